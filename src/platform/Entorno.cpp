@@ -1,0 +1,28 @@
+#include "Entorno.h"
+
+#include <QFile>
+#include <QString>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace orv {
+
+Entorno& ElEntorno() {
+    static Entorno e;
+    return e;
+}
+
+QString NombreUsuarioSistema() {
+    // The GECOS field holds the full name ("Name,Room,Phone,...").
+    if (const passwd* pw = getpwuid(getuid())) {
+        QString gecos = QString::fromLocal8Bit(pw->pw_gecos ? pw->pw_gecos : "");
+        QString nombre = gecos.section(QLatin1Char(','), 0, 0).trimmed();
+        if (!nombre.isEmpty()) return nombre;
+        if (pw->pw_name && *pw->pw_name) return QString::fromLocal8Bit(pw->pw_name);
+    }
+    const QByteArray login = qgetenv("USER");
+    return login.isEmpty() ? QStringLiteral("Usuario") : QString::fromLocal8Bit(login);
+}
+
+}  // namespace orv

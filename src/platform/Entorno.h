@@ -1,0 +1,29 @@
+// Entorno.h — the program's shared settings: folders, user, edition and the
+// locale's separators.  Filled once at start-up by the main window; tests
+// fill their own.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace orv {
+
+struct Entorno {
+    QString RutaPrograma;          // folder of the executable (program folder)
+    QString DirectorioDatos;       // per-user data folder
+    QString DirectorioTemporales;  // DirectorioDatos + "/Temporales"
+    QString UsuarioPrograma;       // the account's full name, or its login
+    QString TextoEdicion = QStringLiteral("2024");
+    QChar SeparadorDecimal = QLatin1Char('.');
+    QChar SeparadorMiles = QLatin1Char(',');
+    int ExcelNoInstalado = 0;      // the workbook writer is always there
+    int VersionExcel = 16;
+};
+
+// The one instance of the running program.
+Entorno& ElEntorno();
+
+// The account's full name, or its login name when no full name is set.
+QString NombreUsuarioSistema();
+
+}  // namespace orv

@@ -1,0 +1,42 @@
+#include "ModeloProyecto.h"
+#include "ResultadosAnalisis.h"
+
+namespace orv {
+
+ModeloProyecto& Proyecto() {
+    static ModeloProyecto m;
+    return m;
+}
+
+ResultadosAnalisis& Resultados() {
+    static ResultadosAnalisis r;
+    return r;
+}
+
+void ResultadosAnalisis::Borrar() {
+    NumeroNodoI.Borrar();
+    NumeroNodoJ.Borrar();
+    NodoConectado.Borrar();
+    UnidadesGastoPropias.Borrar();
+    UnidadesGastoNodo.Borrar();
+    UnidadesGastoRamal.Borrar();
+    TipoGasto.Borrar();
+    GastoProbable.Borrar();
+    DiametroTeorico.Borrar();
+    DiametroTeoricoTexto.Borrar();
+    VelocidadTeorica.Borrar();
+    DiametroAsumido.Borrar();
+    VelocidadAsumida.Borrar();
+    LongitudConexionRamal.Borrar();
+    LongitudEquivalenteRamal.Borrar();
+    LongitudReduccion.Borrar();
+    RamalAnterior.Borrar();
+    NodoInicioRamal.Borrar();
+    NodoFinRamal.Borrar();
+    PresionNodo.Borrar();
+    PresionFinalRamal.Borrar();
+    PerdidaUnitaria.Borrar();
+    PerdidaRamal.Borrar();
+}
+
+}  // namespace orv

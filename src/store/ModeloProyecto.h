@@ -1,0 +1,86 @@
+// ModeloProyecto.h — the building project in memory: general data, branches,
+// the fixture and fitting lines of each branch, and the nodes.
+//
+// N = NumeroRamales.  Node 1 is the start of branch 1; the end of branch i is
+// node i + 1.  Lengths, elevations and pressure heads in metres (of water),
+// velocities in m/s.
+#pragma once
+
+#include "Arreglos.h"
+
+#include "platform/BaseDatos.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+namespace orv {
+
+// Positions per branch for fixture and fitting lines (0..30, 0 unused).
+inline constexpr int MaximoLineasRamal = 30;
+
+struct ModeloProyecto {
+    // ---- general data ----
+    QString NombreProyecto;
+    QString UbicacionProyecto;
+    QString Calculista;
+    QString Cliente;
+    QString ComentarioProyecto;
+    QDate FechaProyecto;
+    std::uint8_t OpcionUsoPiezas = 0;       // 0..3
+    std::uint8_t OpcionPresionInicial = 0;  // 0 computed, 1 given, 2 elevated tank
+    double Valor1 = 7.0;                    // m
+    double Valor2 = 0.0;                    // m
+    double Valor3 = 3.0;                    // m
+    double Velocidad = 1.2;                 // m/s
+    std::uint8_t OpcionDiametro = 0;        // 0 nearest, 1 upper, 2 lower
+    bool DiametroMinimo = false;            // 3/4" as the smallest
+    std::uint8_t OpcionPerdidas = 0;        // 0, 1 Hunter; 2 Hazen-Williams
+    double CoeficienteC = 140.0;
+    bool OpcionPresionM = false;
+    double PresionM = 0.0;                  // m
+    std::int16_t NumeroRamales = 0;
+    std::int16_t NumeroNodos = 0;
+
+    // ---- per branch, 0..N (NodoI/NodoJ 0..N+1 after a load) ----
+    Arreglo<QString> NodoI;
+    Arreglo<QString> NodoJ;
+    Arreglo<double> LongitudReal;           // m
+    Arreglo<std::uint8_t> OpcionDiseno;     // 0 tank fixtures, 1 flush valve
+    Arreglo<double> ValvulaR;               // m
+    Arreglo<QString> ComentarioRamales;
+    Arreglo<QString> Predimensionado;       // assumed nominal diameter label
+    Arreglo<QString> Reduccion;             // reducer text at the branch start
+    Arreglo<std::int16_t> NPiezas;          // 0..30
+    Arreglo<std::int16_t> NConexiones;      // 0..30
+
+    // ---- fixture and fitting lines (k, i): 0..30 by 0..N ----
+    Arreglo2<std::int16_t> ClavePieza;
+    Arreglo2<QString> NombrePieza;
+    Arreglo2<double> UnidadesGastoPieza;
+    Arreglo2<std::int16_t> CantidadPieza;
+    Arreglo2<std::int16_t> ClaveConexion;
+    Arreglo2<QString> NombreConexion;
+    Arreglo2<double> LongitudEquivalente;   // m
+    Arreglo2<std::int16_t> CantidadConexion;
+    Arreglo2<bool> OpcionAutomatico;
+
+    // ---- per node, 0..N+1 ----
+    Arreglo<QString> NombreNodo;
+    Arreglo<double> CotaPiso;               // m
+    Arreglo<double> AlturaNodo;             // m above the reference node
+
+    // ---- the open project file ----
+    QString ArchivoProyecto;
+    QString TituloArchivoProyecto;
+    Conexion BaseProyecto;
+    Recordset TablaProyecto;
+
+    bool ProyectoModificado = false;
+};
+
+// The program's one building project.
+ModeloProyecto& Proyecto();
+
+}  // namespace orv
