@@ -69,6 +69,7 @@ public:
     sqlite3* Manejador() const;
 
 private:
+    friend class Recordset;   // recordsets share the connection's handle
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -102,6 +103,10 @@ public:
     QStringList Campos() const;
     bool TieneCampo(const QString& nombre) const;   // case-insensitive
     Valor Campo(const QString& nombre) const;       // Null when unknown
+    // Column number of a field (0-based, case-insensitive), -1 when unknown;
+    // with Campo(int) it spares the name look-up inside long loops.
+    int IndiceCampo(const QString& nombre) const;
+    Valor Campo(int indice) const;                  // Null when out of range
     // Sets a field of the current record (or of the record being added).
     // Returns false for an unknown column.
     bool AsignarCampo(const QString& nombre, const Valor& valor);

@@ -1,0 +1,195 @@
+#include "Formatos.h"
+
+#include "Entorno.h"
+#include "RoundOrv.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace orv {
+
+namespace {
+
+bool EsBlanco(QChar c) {
+    return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007);
+}
+
+// A thousands separator of the locale that is a kind of blank also matches
+// the other blanks users type (plain space, no-break space).
+bool EsSeparadorMiles(QChar c, QChar miles) {
+    if (c == miles) return true;
+    return EsBlanco(miles) && EsBlanco(c);
+}
+
+}  // namespace
+
+QString FormatearNumero(double valor, int decimales, QChar separadorDecimal,
+                        QChar separadorMiles, bool agrupar) {
+    if (!std::isfinite(valor)) return QString();
+    if (decimales < 0) decimales = 0;
+    if (decimales > 15) decimales = 15;
+    const double r = RoundOrv(valor, decimales);
+    QString t = QString::number(std::fabs(r), 'f', decimales);
+    const bool negativo = r < 0.0;
+    const int punto = t.indexOf(QLatin1Char('.'));
+    QString entera = punto >= 0 ? t.left(punto) : t;
+    const QString fraccion = punto >= 0 ? t.mid(punto + 1) : QString();
+    if (agrupar && separadorMiles != separadorDecimal && !separadorMiles.isNull()) {
+        QString g;
+        const int n = entera.size();
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0) g += separadorMiles;
+            g += entera[i];
+        }
+        entera = g;
+    }
+    QString s;
+    if (negativo) s += QLatin1Char('-');
+    s += entera;
+    if (decimales > 0) {
+        s += separadorDecimal;
+        s += fraccion;
+    }
+    return s;
+}
+
+QString FormatearNumero(double valor, int decimales, bool agrupar) {
+    const Entorno& e = ElEntorno();
+    return FormatearNumero(valor, decimales, e.SeparadorDecimal, e.SeparadorMiles, agrupar);
+}
+
+QString FormatearPatron(double valor, const QString& patron, QChar separadorDecimal,
+                        QChar separadorMiles) {
+    static const QRegularExpression re(QStringLiteral("^([#,]*)0+(?:\\.(0+))?$"));
+    const QRegularExpressionMatch m = re.match(patron.trimmed());
+    if (!m.hasMatch()) return FormatearNumero(valor, 2, separadorDecimal, separadorMiles, true);
+    const bool agrupar = m.captured(1).contains(QLatin1Char(','));
+    const int decimales = static_cast<int>(m.captured(2).size());
+    return FormatearNumero(valor, decimales, separadorDecimal, separadorMiles, agrupar);
+}
+
+QString FormatearPatron(double valor, const QString& patron) {
+    const Entorno& e = ElEntorno();
+    return FormatearPatron(valor, patron, e.SeparadorDecimal, e.SeparadorMiles);
+}
+
+bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
+                QChar separadorMiles) {
+    // Trim every kind of blank at both ends.
+    int a = 0, z = static_cast<int>(texto.size());
+    while (a < z && EsBlanco(texto[a])) ++a;
+    while (z > a && EsBlanco(texto[z - 1])) --z;
+    if (a >= z) return false;
+    const bool hayMiles = !separadorMiles.isNull() && separadorMiles != separadorDecimal;
+
+    std::string limpio;   // "C" form for strtod: [-]digits[.digits][e[-]digits]
+    int i = a;
+    if (texto[i] == QLatin1Char('+') || texto[i] == QLatin1Char('-')) {
+        if (texto[i] == QLatin1Char('-')) limpio += '-';
+        ++i;
+    }
+    // integer part, with optional grouping
+    int digitosEnteros = 0, grupo = 0;
+    bool agrupado = false;
+    while (i < z) {
+        const QChar c = texto[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            limpio += static_cast<char>(c.unicode());
+            ++digitosEnteros;
+            ++grupo;
+            if (agrupado && grupo > 3) return false;
+            ++i;
+        } else if (hayMiles && EsSeparadorMiles(c, separadorMiles) && c != separadorDecimal) {
+            // first group 1..3 digits, every later group exactly 3
+            if (digitosEnteros == 0) return false;
+            if (!agrupado && grupo > 3) return false;
+            if (agrupado && grupo != 3) return false;
+            agrupado = true;
+            grupo = 0;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (agrupado && grupo != 3) return false;
+    int digitosFraccion = 0;
+    if (i < z && texto[i] == separadorDecimal) {
+        limpio += '.';
+        ++i;
+        while (i < z && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9')) {
+            limpio += static_cast<char>(texto[i].unicode());
+            ++digitosFraccion;
+            ++i;
+        }
+    }
+    if (digitosEnteros == 0 && digitosFraccion == 0) return false;
+    if (i < z && (texto[i] == QLatin1Char('e') || texto[i] == QLatin1Char('E'))) {
+        limpio += 'e';
+        ++i;
+        if (i < z && (texto[i] == QLatin1Char('+') || texto[i] == QLatin1Char('-'))) {
+            if (texto[i] == QLatin1Char('-')) limpio += '-';
+            ++i;
+        }
+        int digitosExp = 0;
+        while (i < z && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9')) {
+            limpio += static_cast<char>(texto[i].unicode());
+            ++digitosExp;
+            ++i;
+        }
+        if (digitosExp == 0) return false;
+    }
+    if (i != z) return false;
+    char* fin = nullptr;
+    const double v = std::strtod(limpio.c_str(), &fin);
+    if (!fin || *fin != '\0' || !std::isfinite(v)) return false;
+    valor = v == 0.0 ? 0.0 : v;   // no negative zero
+    return true;
+}
+
+bool LeerNumero(const QString& texto, double& valor) {
+    const Entorno& e = ElEntorno();
+    return LeerNumero(texto, valor, e.SeparadorDecimal, e.SeparadorMiles);
+}
+
+bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
+                std::int64_t maximo, QChar separadorDecimal, QChar separadorMiles) {
+    double v = 0.0;
+    if (!LeerNumero(texto, v, separadorDecimal, separadorMiles)) return false;
+    if (v != std::floor(v)) return false;
+    // 2^63 is exactly representable; anything at or beyond it cannot be held.
+    if (v >= 9223372036854775808.0 || v < -9223372036854775808.0) return false;
+    const auto n = static_cast<std::int64_t>(v);
+    if (n < minimo || n > maximo) return false;
+    valor = n;
+    return true;
+}
+
+bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
+                std::int64_t maximo) {
+    const Entorno& e = ElEntorno();
+    return LeerEntero(texto, valor, minimo, maximo, e.SeparadorDecimal, e.SeparadorMiles);
+}
+
+QString TextoFecha(const QDate& fecha) {
+    if (!fecha.isValid()) return QString();
+    return fecha.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate LeerFecha(const QString& texto) {
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})(?:[ T]+\\d{1,2}:\\d{2}(?::\\d{2})?(?:\\s*[AaPp]\\.?\\s*[Mm]\\.?)?)?\\s*$"));
+    const QRegularExpressionMatch m = re.match(texto);
+    if (!m.hasMatch()) return QDate();
+    const int dia = m.captured(1).toInt();
+    const int mes = m.captured(3).toInt();
+    int anio = m.captured(4).toInt();
+    if (m.captured(4).size() == 2) anio += anio < 30 ? 2000 : 1900;
+    if (!QDate::isValid(anio, mes, dia)) return QDate();
+    return QDate(anio, mes, dia);
+}
+
+}  // namespace orv

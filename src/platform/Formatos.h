@@ -1,0 +1,61 @@
+// Formatos.h — numbers and dates as the screens show and read them.
+//
+// Numbers are shown in the style "#,##0.00": thousands grouped, at least one
+// integer digit, a fixed count of decimals, rounded with RoundOrv, with the
+// locale's separators taken at start-up (ElEntorno().SeparadorDecimal and
+// SeparadorMiles).  Typed numbers are read with the same separators and are
+// refused, never guessed, when they do not fit that pattern.  Dates are
+// "dd/MM/yyyy" text and are read day first.
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+namespace orv {
+
+// Number with `decimales` decimals (0..15), thousands grouped when `agrupar`,
+// with the given separators.  NaN and infinities give an empty text.
+QString FormatearNumero(double valor, int decimales, QChar separadorDecimal,
+                        QChar separadorMiles, bool agrupar = true);
+// The same with the locale's separators.
+QString FormatearNumero(double valor, int decimales = 2, bool agrupar = true);
+
+// Number with a pattern of the style "#,##0.00", "0.0000", "#,##0" or "0":
+// a comma in the integer part asks for grouping, the zeros after the point
+// give the decimals.  Other patterns fall back to "#,##0.00".
+QString FormatearPatron(double valor, const QString& patron, QChar separadorDecimal,
+                        QChar separadorMiles);
+QString FormatearPatron(double valor, const QString& patron);
+
+// Reads a number typed with the given separators: blanks around it, an
+// optional sign, digits with the thousands separator only between groups of
+// three ("1,234.5" or "1234.5", not "1,5" or "12,34"), an optional decimal
+// part and an optional exponent ("1.5E3").  Returns false, leaving `valor`
+// as it was, for anything else, an empty text included, and for results that
+// are not finite.
+bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
+                QChar separadorMiles);
+bool LeerNumero(const QString& texto, double& valor);
+
+// Reads a whole number within [minimo, maximo] (a decimal part of zeros is
+// accepted).  Returns false, leaving `valor` as it was, when the text is not
+// a number, has a fraction or lies outside the range: nothing wraps.
+bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
+                std::int64_t maximo, QChar separadorDecimal, QChar separadorMiles);
+bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
+                std::int64_t maximo);
+
+// "dd/MM/yyyy"; an invalid date gives an empty text.
+QString TextoFecha(const QDate& fecha);
+
+// Reads a date day first: day, month and year separated by "/", "-" or "."
+// (one or two digits for day and month; four digits for the year, or two,
+// 00..29 meaning 2000..2029 and 30..99 meaning 1930..1999).  A time of day
+// after a blank is ignored.  Anything else gives an invalid QDate, so the
+// caller keeps its default.
+QDate LeerFecha(const QString& texto);
+
+}  // namespace orv

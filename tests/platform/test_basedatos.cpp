@@ -1,0 +1,500 @@
+#include "platform/BaseDatos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+
+using namespace orv;
+
+namespace {
+
+// Creates a database file with the given SQL, through the engine directly.
+void CrearBase(const QString& ruta, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+qlonglong Contar(Conexion& c, const QString& tabla) {
+    Recordset r;
+    if (!r.Abrir(c, QStringLiteral("SELECT count(*) AS n FROM ") + tabla)) return -1;
+    return r.Campo(QStringLiteral("n")).toLongLong();
+}
+
+class BaseDatosTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ruta = dir.filePath(QStringLiteral("prueba.plm"));
+        CrearBase(ruta,
+                  "CREATE TABLE Piezas (ClavePieza INTEGER, Descripcion TEXT, Unidades REAL, Foto BLOB);"
+                  "INSERT INTO Piezas VALUES (3, 'Lavamanos', 1.5, NULL);"
+                  "INSERT INTO Piezas VALUES (1, 'Inodoro', 3.0, NULL);"
+                  "INSERT INTO Piezas VALUES (2, 'Ducha', 2.0, x'0102');"
+                  "CREATE TABLE \"OpcionDiseño\" (\"Año\" INTEGER, [Nombre Largo] TEXT);");
+        ASSERT_TRUE(c.Abrir(ruta)) << c.UltimoError().toStdString();
+    }
+    QTemporaryDir dir;
+    QString ruta;
+    Conexion c;
+};
+
+}  // namespace
+
+TEST(Conexion, MissingFileIsNotOpenAndNotCreated) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("no-existe.plm"));
+    Conexion c;
+    EXPECT_FALSE(c.Abrir(ruta));
+    EXPECT_FALSE(c.EstaAbierta());
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("CREATE TABLE T (x)")));
+    EXPECT_FALSE(QFileInfo::exists(ruta));
+    Recordset r;
+    EXPECT_FALSE(r.Abrir(c, QStringLiteral("T")));
+    EXPECT_FALSE(r.EstaAbierto());
+    EXPECT_TRUE(r.Eof());
+    EXPECT_TRUE(r.Bof());
+    EXPECT_EQ(r.RecordCount(), 0);
+    EXPECT_FALSE(c.IniciarTransaccion());
+    EXPECT_FALSE(c.ExisteTabla(QStringLiteral("T")));
+}
+
+TEST(Conexion, RandomBytesAreNotADatabase) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("basura.plm"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    std::mt19937 g(42);
+    QByteArray bytes(70000, '\0');
+    for (auto& b : bytes) b = static_cast<char>(g() & 0xFF);
+    f.write(bytes);
+    f.close();
+    Conexion c;
+    EXPECT_FALSE(c.Abrir(ruta));
+    EXPECT_FALSE(c.EstaAbierta());
+    EXPECT_FALSE(c.UltimoError().isEmpty());
+    QFile g2(ruta);
+    ASSERT_TRUE(g2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g2.readAll(), bytes);   // untouched
+}
+
+TEST(Conexion, HeaderOfADatabaseFollowedByGarbage) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("roto.plm"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes("SQLite format 3");
+    bytes.append('\0');
+    std::mt19937 g(7);
+    for (int i = 0; i < 8192; ++i) bytes.append(static_cast<char>(g() & 0xFF));
+    f.write(bytes);
+    f.close();
+    Conexion c;
+    c.Abrir(ruta);   // may or may not open; it must not crash
+    Recordset r;
+    r.Abrir(c, QStringLiteral("DatosGenerales"));
+    EXPECT_FALSE(r.EstaAbierto());
+}
+
+TEST(Conexion, DirectoryIsNotADatabase) {
+    QTemporaryDir dir;
+    Conexion c;
+    EXPECT_FALSE(c.Abrir(dir.path()));
+    EXPECT_FALSE(c.Abrir(QString()));
+}
+
+TEST(Conexion, EmptyDatabaseOpens) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("vacia.plm"));
+    CrearBase(ruta, "PRAGMA user_version=1;");
+    Conexion c;
+    ASSERT_TRUE(c.Abrir(ruta));
+    EXPECT_FALSE(c.ExisteTabla(QStringLiteral("DatosGenerales")));
+    Recordset r;
+    EXPECT_FALSE(r.Abrir(c, QStringLiteral("DatosGenerales")));
+    EXPECT_FALSE(r.EstaAbierto());
+}
+
+TEST(Conexion, DefensiveAndUntrustedSchema) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("t.plm"));
+    CrearBase(ruta, "CREATE TABLE T (x);");
+    Conexion c;
+    ASSERT_TRUE(c.Abrir(ruta));
+    sqlite3* db = c.Manejador();
+    int v = -1;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, -1, &v);
+    EXPECT_EQ(v, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &v);
+    EXPECT_EQ(v, 0);
+    // Defensive mode refuses what would corrupt the file.
+    c.Ejecutar(QStringLiteral("PRAGMA writable_schema=ON"));
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("UPDATE sqlite_master SET sql='x' WHERE name='T'")));
+}
+
+TEST(Conexion, UntrustedTriggerCannotCallAnUnsafeFunction) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("t.plm"));
+    CrearBase(ruta,
+              "CREATE TABLE T (x); CREATE TABLE Registro (y);"
+              "CREATE TRIGGER tr AFTER INSERT ON T BEGIN INSERT INTO Registro VALUES (peligrosa(NEW.x)); END;");
+    Conexion c;
+    ASSERT_TRUE(c.Abrir(ruta));
+    // A function registered by the program, not marked innocuous, is refused
+    // inside the file's own trigger.
+    static int llamadas = 0;
+    llamadas = 0;
+    sqlite3_create_function(
+        c.Manejador(), "peligrosa", 1, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value**) { ++llamadas; sqlite3_result_int(ctx, 1); },
+        nullptr, nullptr);
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("INSERT INTO T VALUES (?1)"), {Valor(1)}));
+    EXPECT_EQ(llamadas, 0);
+    EXPECT_EQ(Contar(c, QStringLiteral("T")), 0);
+    EXPECT_EQ(Contar(c, QStringLiteral("Registro")), 0);
+}
+
+TEST_F(BaseDatosTest, SnapshotOfATable) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
+    EXPECT_TRUE(r.EstaAbierto());
+    EXPECT_EQ(r.RecordCount(), 3);
+    EXPECT_FALSE(r.Eof());
+    EXPECT_FALSE(r.Bof());
+    EXPECT_EQ(r.AbsolutePosition(), 1);
+    EXPECT_EQ(r.Campos(), (QStringList{"ClavePieza", "Descripcion", "Unidades", "Foto"}));
+    EXPECT_EQ(r.Campo(QStringLiteral("clavepieza")).toInt(), 3);
+    EXPECT_EQ(r.Campo(QStringLiteral("DESCRIPCION")).toString(), QStringLiteral("Lavamanos"));
+    EXPECT_TRUE(EsNulo(r.Campo(QStringLiteral("Foto"))));
+    EXPECT_TRUE(EsNulo(r.Campo(QStringLiteral("NoExiste"))));
+    EXPECT_TRUE(r.TieneCampo(QStringLiteral("unidades")));
+    EXPECT_FALSE(r.TieneCampo(QStringLiteral("NoExiste")));
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(r.Campo(QStringLiteral("Unidades")).typeId(), QMetaType::Double);
+    r.MoveNext();
+    r.MoveNext();
+    EXPECT_EQ(r.Campo(QStringLiteral("Foto")).toByteArray(), QByteArray("\x01\x02", 2));
+    EXPECT_EQ(r.AbsolutePosition(), 3);
+    r.MoveNext();
+    EXPECT_TRUE(r.Eof());
+    EXPECT_EQ(r.AbsolutePosition(), 0);
+    EXPECT_TRUE(EsNulo(r.Campo(QStringLiteral("ClavePieza"))));
+    r.MoveNext();   // stays on EOF
+    EXPECT_TRUE(r.Eof());
+    r.MovePrevious();
+    EXPECT_EQ(r.AbsolutePosition(), 3);
+    r.MoveFirst();
+    r.MovePrevious();
+    EXPECT_TRUE(r.Bof());
+    EXPECT_FALSE(r.Eof());
+    r.MoveNext();
+    EXPECT_EQ(r.AbsolutePosition(), 1);
+    r.MoveLast();
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 2);
+    r.SetAbsolutePosition(2);
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 1);
+    r.SetAbsolutePosition(9);   // out of range: stays
+    EXPECT_EQ(r.AbsolutePosition(), 2);
+    EXPECT_EQ(r.IndiceCampo(QStringLiteral("descripcion")), 1);
+    EXPECT_EQ(r.Campo(1).toString(), QStringLiteral("Inodoro"));
+    EXPECT_TRUE(EsNulo(r.Campo(9)));
+    r.Cerrar();
+    EXPECT_FALSE(r.EstaAbierto());
+}
+
+TEST_F(BaseDatosTest, QueryWithNoRowsIsOpenAndEmpty) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT * FROM Piezas WHERE ClavePieza > 100")));
+    EXPECT_TRUE(r.EstaAbierto());
+    EXPECT_EQ(r.RecordCount(), 0);
+    EXPECT_TRUE(r.Eof());
+    EXPECT_TRUE(r.Bof());
+    EXPECT_EQ(r.AbsolutePosition(), 0);
+    r.MoveNext();
+    r.MovePrevious();
+    r.MoveLast();
+    EXPECT_TRUE(r.Eof());
+}
+
+TEST_F(BaseDatosTest, MissingTableIsNotOpen) {
+    Recordset r;
+    EXPECT_FALSE(r.Abrir(c, QStringLiteral("NoExiste")));
+    EXPECT_FALSE(r.EstaAbierto());
+    EXPECT_FALSE(r.Abrir(c, QStringLiteral("SELECT * FROM NoExiste")));
+    EXPECT_FALSE(r.EstaAbierto());
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("x"), 1));
+    r.AddNew();
+    EXPECT_FALSE(r.Update());
+}
+
+TEST_F(BaseDatosTest, ARecordsetSourceMustNotWrite) {
+    Recordset r;
+    EXPECT_FALSE(r.Abrir(c, QStringLiteral("DELETE FROM Piezas")));
+    EXPECT_FALSE(r.Abrir(c, QStringLiteral("SELECT 1; DELETE FROM Piezas")));
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 3);
+}
+
+TEST_F(BaseDatosTest, OrderedQueryAndWrites) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza")));
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 1);
+    r.MoveNext();
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("descripcion"), QStringLiteral("Ducha nueva")));
+    EXPECT_EQ(r.Campo(QStringLiteral("Descripcion")).toString(), QStringLiteral("Ducha nueva"));
+    ASSERT_TRUE(r.Update()) << r.UltimoError().toStdString();
+    // The row written is the one read, whatever the order.
+    Recordset v;
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT Descripcion FROM Piezas WHERE ClavePieza=2")));
+    EXPECT_EQ(v.Campo(QStringLiteral("Descripcion")).toString(), QStringLiteral("Ducha nueva"));
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT Descripcion FROM Piezas WHERE ClavePieza=3")));
+    EXPECT_EQ(v.Campo(QStringLiteral("Descripcion")).toString(), QStringLiteral("Lavamanos"));
+
+    // AddNew, Null, blob
+    r.AddNew();
+    EXPECT_TRUE(EsNulo(r.Campo(QStringLiteral("ClavePieza"))));
+    r.AsignarCampo(QStringLiteral("ClavePieza"), 9);
+    r.AsignarCampo(QStringLiteral("Descripcion"), Valor());
+    r.AsignarCampo(QStringLiteral("Foto"), QByteArray("BM\0\1", 4));
+    ASSERT_TRUE(r.Update()) << r.UltimoError().toStdString();
+    EXPECT_EQ(r.RecordCount(), 4);
+    EXPECT_EQ(r.AbsolutePosition(), 4);
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 9);
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT * FROM Piezas WHERE ClavePieza=9")));
+    EXPECT_EQ(v.RecordCount(), 1);
+    EXPECT_TRUE(EsNulo(v.Campo(QStringLiteral("Descripcion"))));
+    EXPECT_EQ(v.Campo(QStringLiteral("Foto")).toByteArray(), QByteArray("BM\0\1", 4));
+
+    // Delete keeps the position until the next move, like the desktop engine
+    r.MoveFirst();                    // key 1
+    ASSERT_TRUE(r.Delete());
+    EXPECT_EQ(r.RecordCount(), 3);
+    EXPECT_FALSE(r.Eof());
+    r.MoveNext();                     // key 2 (the next row)
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 2);
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas WHERE ClavePieza=1")), 0);
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 3);
+}
+
+TEST_F(BaseDatosTest, DeleteAllInALoop) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
+    while (!r.Eof()) {
+        ASSERT_TRUE(r.Delete());
+        r.MoveNext();
+    }
+    EXPECT_EQ(r.RecordCount(), 0);
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 0);
+}
+
+TEST_F(BaseDatosTest, MoveStoresPendingEdit) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
+    r.AsignarCampo(QStringLiteral("Unidades"), 7.25);
+    r.MoveNext();
+    Recordset v;
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT Unidades FROM Piezas WHERE ClavePieza=3")));
+    EXPECT_DOUBLE_EQ(v.Campo(QStringLiteral("Unidades")).toDouble(), 7.25);
+    // CancelUpdate forgets
+    r.AsignarCampo(QStringLiteral("Unidades"), 99.0);
+    r.CancelUpdate();
+    EXPECT_DOUBLE_EQ(r.Campo(QStringLiteral("Unidades")).toDouble(), 3.0);
+    r.MoveNext();
+    ASSERT_TRUE(v.Requery());
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT Unidades FROM Piezas WHERE ClavePieza=1")));
+    EXPECT_DOUBLE_EQ(v.Campo(QStringLiteral("Unidades")).toDouble(), 3.0);
+}
+
+TEST_F(BaseDatosTest, AssigningOnEofOrUnknownColumnFails) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("NoExiste"), 1));
+    r.MoveLast();
+    r.MoveNext();
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("ClavePieza"), 1));
+}
+
+TEST_F(BaseDatosTest, ComputedAndJoinedSourcesAreReadOnly) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT ClavePieza, Unidades*2 AS Doble FROM Piezas ORDER BY 1")));
+    EXPECT_DOUBLE_EQ(r.Campo(QStringLiteral("Doble")).toDouble(), 6.0);
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("Doble"), 1));
+    EXPECT_TRUE(r.AsignarCampo(QStringLiteral("ClavePieza"), 11));
+    EXPECT_TRUE(r.Update());
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT count(*) AS n FROM Piezas")));
+    EXPECT_EQ(r.Campo(QStringLiteral("n")).toInt(), 3);
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("n"), 1));
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT a.ClavePieza FROM Piezas a, Piezas b")));
+    EXPECT_EQ(r.RecordCount(), 9);
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("ClavePieza"), 1));
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT DISTINCT Unidades FROM Piezas")));
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("Unidades"), 1));
+}
+
+TEST_F(BaseDatosTest, QuotedIdentifiers) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("[OpcionDiseño]")));
+    r.AddNew();
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("año"), 2024));
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("Nombre Largo"), QStringLiteral("x\"y")));
+    ASSERT_TRUE(r.Update()) << r.UltimoError().toStdString();
+    Recordset v;
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT * FROM \"OpcionDiseño\" WHERE \"Año\"=2024")));
+    EXPECT_EQ(v.Campo(QStringLiteral("Nombre Largo")).toString(), QStringLiteral("x\"y"));
+}
+
+TEST_F(BaseDatosTest, ValuesAreBound) {
+    const QString malicioso = QStringLiteral("x'); DROP TABLE Piezas; --");
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, Descripcion) VALUES (?1, ?2)"),
+                           {Valor(20), Valor(malicioso)}));
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT Descripcion FROM Piezas WHERE ClavePieza=20")));
+    EXPECT_EQ(r.Campo(QStringLiteral("Descripcion")).toString(), malicioso);
+    EXPECT_TRUE(c.ExisteTabla(QStringLiteral("piezas")));
+    // Too many values, two statements: refused
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza=?1"), {Valor(1), Valor(2)}));
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza=?1; DROP TABLE Piezas"), {Valor(1)}));
+    EXPECT_TRUE(c.ExisteTabla(QStringLiteral("Piezas")));
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 4);
+}
+
+TEST_F(BaseDatosTest, OlderDialectDeleteAll) {
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE * FROM Piezas")));
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 0);
+    EXPECT_TRUE(c.Ejecutar(QStringLiteral("delete  *  from  [OpcionDiseño]")));
+}
+
+TEST_F(BaseDatosTest, OlderDialectInsertFromFile) {
+    const QString otra = dir.filePath(QStringLiteral("O'Brien datos.mdb"));
+    CrearBase(otra,
+              "CREATE TABLE Piezas (Foto BLOB, ClavePieza INTEGER, Descripcion TEXT, Extra TEXT);"
+              "INSERT INTO Piezas VALUES (NULL, 50, 'A', 'z'); INSERT INTO Piezas VALUES (NULL, 51, 'B', 'z');");
+    QString escapado = otra;
+    escapado.replace(QLatin1String("'"), QLatin1String("''"));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE * FROM Piezas")));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas SELECT * FROM Piezas IN '") + escapado +
+                           QStringLiteral("'")))
+        << c.UltimoError().toStdString();
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza")));
+    ASSERT_EQ(r.RecordCount(), 2);
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 50);   // matched by name
+    EXPECT_EQ(r.Campo(QStringLiteral("Descripcion")).toString(), QStringLiteral("A"));
+    // Detached afterwards: the file can be attached again, and nothing is left attached
+    Recordset bases;
+    ASSERT_TRUE(bases.Abrir(c, QStringLiteral("SELECT name FROM pragma_database_list")));
+    EXPECT_EQ(bases.RecordCount(), 1);
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas SELECT * FROM Piezas IN '") + escapado + "'"));
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 4);
+
+    // Inside a transaction, twice from the same file, then rolled back
+    ASSERT_TRUE(c.IniciarTransaccion());
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE * FROM Piezas")));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas SELECT * FROM Piezas IN '") + escapado + "'"));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas SELECT * FROM Piezas IN '") + escapado + "'"));
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 4);
+    c.DeshacerTransaccion();
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 4);
+    ASSERT_TRUE(bases.Requery());
+    EXPECT_EQ(bases.RecordCount(), 1);
+
+    // A missing file is refused and not created
+    const QString falta = dir.filePath(QStringLiteral("falta.mdb"));
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas SELECT * FROM Piezas IN '") + falta + "'"));
+    EXPECT_FALSE(QFileInfo::exists(falta));
+    // A file that is not a database
+    const QString basura = dir.filePath(QStringLiteral("basura.mdb"));
+    QFile f(basura);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_FALSE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas SELECT * FROM Piezas IN '") + basura + "'"));
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 4);
+    ASSERT_TRUE(bases.Requery());
+    EXPECT_EQ(bases.RecordCount(), 1);
+}
+
+TEST_F(BaseDatosTest, TransactionsCommitRollbackAndNest) {
+    ASSERT_TRUE(c.IniciarTransaccion());
+    EXPECT_TRUE(c.EnTransaccion());
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza=1")));
+    ASSERT_TRUE(c.IniciarTransaccion());
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza=2")));
+    c.DeshacerTransaccion();   // inner only
+    EXPECT_TRUE(c.EnTransaccion());
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 2);
+    ASSERT_TRUE(c.ConfirmarTransaccion());
+    EXPECT_FALSE(c.EnTransaccion());
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 2);
+    EXPECT_FALSE(c.ConfirmarTransaccion());
+
+    // A recordset's writes inside a transaction, rolled back
+    ASSERT_TRUE(c.IniciarTransaccion());
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
+    for (int i = 0; i < 1000; ++i) {
+        r.AddNew();
+        r.AsignarCampo(QStringLiteral("ClavePieza"), 100 + i);
+        ASSERT_TRUE(r.Update());
+    }
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 1002);
+    c.DeshacerTransaccion();
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 2);
+}
+
+TEST_F(BaseDatosTest, RecordsetOutlivesItsConnection) {
+    Recordset r;
+    {
+        Conexion otra;
+        ASSERT_TRUE(otra.Abrir(ruta));
+        ASSERT_TRUE(r.Abrir(otra, QStringLiteral("Piezas")));
+    }
+    EXPECT_TRUE(r.EstaAbierto());
+    EXPECT_EQ(r.RecordCount(), 3);
+    EXPECT_TRUE(r.AsignarCampo(QStringLiteral("ClavePieza"), 5));
+    EXPECT_FALSE(r.Update());
+    r.CancelUpdate();
+    EXPECT_FALSE(r.Delete());
+    EXPECT_FALSE(r.Requery());
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 3);
+}
+
+TEST_F(BaseDatosTest, ReopenCloseAndMove) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
+    c.Cerrar();
+    EXPECT_FALSE(c.EstaAbierta());
+    EXPECT_FALSE(r.Delete());
+    Conexion m(std::move(c));
+    EXPECT_FALSE(m.EstaAbierta());
+    ASSERT_TRUE(m.Abrir(ruta));
+    Conexion n;
+    n = std::move(m);
+    EXPECT_TRUE(n.EstaAbierta());
+    EXPECT_FALSE(m.EstaAbierta());
+    ASSERT_TRUE(r.Abrir(n, QStringLiteral("Piezas")));
+    Recordset s(std::move(r));
+    EXPECT_EQ(s.RecordCount(), 3);
+    EXPECT_FALSE(r.EstaAbierto());
+    ASSERT_TRUE(s.Delete());
+    ASSERT_TRUE(s.Requery());
+    EXPECT_EQ(s.RecordCount(), 2);
+}
+
+TEST_F(BaseDatosTest, ViewsAreReadable) {
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("CREATE VIEW V AS SELECT ClavePieza FROM Piezas")));
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("V")));
+    EXPECT_EQ(r.RecordCount(), 3);
+    EXPECT_FALSE(r.AsignarCampo(QStringLiteral("ClavePieza"), 1));
+}

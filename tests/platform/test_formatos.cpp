@@ -1,0 +1,121 @@
+#include "platform/Entorno.h"
+#include "platform/Formatos.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace orv;
+
+namespace {
+const QChar kPunto = QLatin1Char('.');
+const QChar kComa = QLatin1Char(',');
+}  // namespace
+
+TEST(Formatos, NumberWithGrouping) {
+    EXPECT_EQ(FormatearNumero(0.0, 2, kPunto, kComa), QStringLiteral("0.00"));
+    EXPECT_EQ(FormatearNumero(1234567.891, 2, kPunto, kComa), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(FormatearNumero(-1234.5, 2, kPunto, kComa), QStringLiteral("-1,234.50"));
+    EXPECT_EQ(FormatearNumero(1234567.891, 2, kComa, kPunto), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(FormatearNumero(999.995, 2, kPunto, kComa), QStringLiteral("1,000.00"));
+    EXPECT_EQ(FormatearNumero(2.675, 2, kPunto, kComa), QStringLiteral("2.68"));
+    EXPECT_EQ(FormatearNumero(-0.001, 2, kPunto, kComa), QStringLiteral("0.00"));   // no "-0.00"
+    EXPECT_EQ(FormatearNumero(0.12345, 4, kPunto, kComa), QStringLiteral("0.1235"));
+    EXPECT_EQ(FormatearNumero(123456.0, 0, kPunto, kComa), QStringLiteral("123,456"));
+    EXPECT_EQ(FormatearNumero(123456.5, 2, kPunto, kComa, false), QStringLiteral("123456.50"));
+    EXPECT_EQ(FormatearNumero(9999999999.99, 2, kPunto, kComa), QStringLiteral("9,999,999,999.99"));
+    EXPECT_EQ(FormatearNumero(100.0, 2, kComa, QChar(0x00A0)), QStringLiteral("100,00"));
+    EXPECT_EQ(FormatearNumero(1000.0, 2, kComa, QChar(0x00A0)), QString("1") + QChar(0x00A0) + "000,00");
+    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::quiet_NaN(), 2, kPunto, kComa).isEmpty());
+    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::infinity(), 2, kPunto, kComa).isEmpty());
+}
+
+TEST(Formatos, Pattern) {
+    EXPECT_EQ(FormatearPatron(1234.5, QStringLiteral("#,##0.00"), kPunto, kComa), QStringLiteral("1,234.50"));
+    EXPECT_EQ(FormatearPatron(1234.5, QStringLiteral("0.0000"), kPunto, kComa), QStringLiteral("1234.5000"));
+    EXPECT_EQ(FormatearPatron(1234.5, QStringLiteral("#,##0"), kPunto, kComa), QStringLiteral("1,235"));
+    EXPECT_EQ(FormatearPatron(1234.5, QStringLiteral("0"), kPunto, kComa), QStringLiteral("1235"));
+    EXPECT_EQ(FormatearPatron(1234.5, QStringLiteral("raro"), kPunto, kComa), QStringLiteral("1,234.50"));
+}
+
+TEST(Formatos, UsesTheLocaleSeparators) {
+    Entorno& e = ElEntorno();
+    const QChar d = e.SeparadorDecimal, m = e.SeparadorMiles;
+    e.SeparadorDecimal = kComa;
+    e.SeparadorMiles = kPunto;
+    EXPECT_EQ(FormatearNumero(1234.5), QStringLiteral("1.234,50"));
+    double v = 0;
+    EXPECT_TRUE(LeerNumero(QStringLiteral("1.234,5"), v));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_FALSE(LeerNumero(QStringLiteral("1.5"), v));   // not 15
+    e.SeparadorDecimal = d;
+    e.SeparadorMiles = m;
+}
+
+TEST(Formatos, ReadNumber) {
+    double v = -7;
+    EXPECT_TRUE(LeerNumero(QStringLiteral("  1,234.5 "), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("1234.5"), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("-0.25"), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, -0.25);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("+.5"), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, 0.5);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("3."), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, 3.0);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("1.5E3"), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, 1500.0);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("1,234,567"), v, kPunto, kComa));
+    EXPECT_DOUBLE_EQ(v, 1234567.0);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("1.234,5"), v, kComa, kPunto));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("-0"), v, kPunto, kComa));
+    EXPECT_FALSE(std::signbit(v));
+    EXPECT_TRUE(LeerNumero(QString("1") + QChar(0x00A0) + "234,5", v, kComa, QChar(0x00A0)));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    EXPECT_TRUE(LeerNumero(QStringLiteral("1 234,5"), v, kComa, QChar(0x00A0)));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+
+    v = 42;
+    for (const char* malo : {"", "   ", "-", ".", "1,5", "12,34", "1,2345", ",123", "1,,234", "1.2.3",
+                             "abc", "1a", "1e", "1e+", "0x10", "1e999", "inf", "nan", "--1", "1 2",
+                             "1,234.5.6", "1.5"}) {
+        if (QString::fromLatin1(malo) == QLatin1String("1.5")) {
+            EXPECT_FALSE(LeerNumero(QString::fromLatin1(malo), v, kComa, kPunto)) << malo;
+        } else {
+            EXPECT_FALSE(LeerNumero(QString::fromLatin1(malo), v, kPunto, kComa)) << malo;
+        }
+        EXPECT_EQ(v, 42) << malo;
+    }
+}
+
+TEST(Formatos, ReadWholeNumberNeverWraps) {
+    std::int64_t n = 5;
+    EXPECT_TRUE(LeerEntero(QStringLiteral("32,767"), n, -32768, 32767, kPunto, kComa));
+    EXPECT_EQ(n, 32767);
+    EXPECT_TRUE(LeerEntero(QStringLiteral("12.00"), n, -32768, 32767, kPunto, kComa));
+    EXPECT_EQ(n, 12);
+    n = 5;
+    EXPECT_FALSE(LeerEntero(QStringLiteral("32768"), n, -32768, 32767, kPunto, kComa));
+    EXPECT_FALSE(LeerEntero(QStringLiteral("-32769"), n, -32768, 32767, kPunto, kComa));
+    EXPECT_FALSE(LeerEntero(QStringLiteral("1.5"), n, -32768, 32767, kPunto, kComa));
+    EXPECT_FALSE(LeerEntero(QStringLiteral("99999999999999999999"), n, INT64_MIN, INT64_MAX, kPunto, kComa));
+    EXPECT_FALSE(LeerEntero(QStringLiteral("x"), n, 0, 10, kPunto, kComa));
+    EXPECT_EQ(n, 5);
+}
+
+TEST(Formatos, Dates) {
+    EXPECT_EQ(TextoFecha(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(TextoFecha(QDate()), QString());
+    EXPECT_EQ(LeerFecha(QStringLiteral("05/03/2024")), QDate(2024, 3, 5));   // day first
+    EXPECT_EQ(LeerFecha(QStringLiteral("5/3/2024")), QDate(2024, 3, 5));
+    EXPECT_EQ(LeerFecha(QStringLiteral(" 31-12-1999 ")), QDate(1999, 12, 31));
+    EXPECT_EQ(LeerFecha(QStringLiteral("05.03.24")), QDate(2024, 3, 5));
+    EXPECT_EQ(LeerFecha(QStringLiteral("05/03/95")), QDate(1995, 3, 5));
+    EXPECT_EQ(LeerFecha(QStringLiteral("05/03/2024 10:15:00")), QDate(2024, 3, 5));
+    EXPECT_EQ(LeerFecha(QStringLiteral("29/02/2024")), QDate(2024, 2, 29));
+    for (const char* malo : {"", "29/02/2023", "13/13/2024", "00/01/2024", "2024-03-05", "05/03",
+                             "05/03-2024", "ayer", "05/03/2024x", "32/01/2024", "5/3/202"})
+        EXPECT_FALSE(LeerFecha(QString::fromLatin1(malo)).isValid()) << malo;
+}
