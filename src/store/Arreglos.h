@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <type_traits>
 #include <vector>
 
 namespace orv {
@@ -59,7 +61,7 @@ public:
             ni_ = ni;
             return;
         }
-        std::vector<T> n(static_cast<std::size_t>(nk) * static_cast<std::size_t>(ni), T{});
+        Almacen n(static_cast<std::size_t>(nk) * static_cast<std::size_t>(ni), T{});
         for (int i = 0; i < ni && i < ni_; ++i)
             for (int k = 0; k < nk && k < nk_; ++k)
                 n[static_cast<std::size_t>(i) * nk + k] = std::move(v_[static_cast<std::size_t>(i) * nk_ + k]);
@@ -82,7 +84,9 @@ private:
         if (!Valido(k, i)) return v_.size();  // makes at() throw
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(nk_) + static_cast<std::size_t>(k);
     }
-    std::vector<T> v_;
+    // std::vector<bool> hands out proxies, not bool&: flags live in a deque.
+    using Almacen = std::conditional_t<std::is_same_v<T, bool>, std::deque<T>, std::vector<T>>;
+    Almacen v_;
     int nk_ = 0, ni_ = 0;
 };
 
