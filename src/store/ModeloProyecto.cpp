@@ -31,12 +31,15 @@ void ResultadosAnalisis::Borrar() {
     LongitudEquivalenteRamal.Borrar();
     LongitudReduccion.Borrar();
     RamalAnterior.Borrar();
+    TextoReduccion.Borrar();
     NodoInicioRamal.Borrar();
     NodoFinRamal.Borrar();
     PresionNodo.Borrar();
     PresionFinalRamal.Borrar();
     PerdidaUnitaria.Borrar();
     PerdidaRamal.Borrar();
+    ReduccionAcumulada.Borrar();
+    PresionDisponible.Borrar();
 }
 
 }  // namespace orv

@@ -40,6 +40,8 @@ struct ResultadosAnalisis {
     Arreglo<double> LongitudEquivalenteRamal; // 0..N, m
     Arreglo<double> LongitudReduccion;        // 0..N, m, 2 decimals
     Arreglo<std::int16_t> RamalAnterior;      // 0..N
+    Arreglo<QString> TextoReduccion;          // 0..N, reducer text written into
+                                              // DatosRamales.Reduccion (empty: Null)
 
     // losses and pressures
     Arreglo<std::int16_t> NodoInicioRamal;    // 0..N+1
@@ -51,6 +53,12 @@ struct ResultadosAnalisis {
     double PresionInicial = 0.0;              // m
     std::int16_t NodoCritico = 0;
     QString NombreNodoCritico;
+
+    // pressure-reducing valves (computed for the losses-and-pressures table)
+    Arreglo<double> ReduccionAcumulada;       // 0..N+1, m, valve settings summed
+                                              // from the source down to a node
+    Arreglo<double> PresionDisponible;        // 0..N, m, pressure at the end node
+                                              // of the branch after the valves
 
     // Erases every array; scalar results keep their values.
     void Borrar();

@@ -1,0 +1,144 @@
+// Numeracion.cpp — branch numbering check and node numbers.
+//
+// A building network is a tree of branches between labelled nodes, listed so
+// that it can be walked from the source.  Node 1 is the start of branch 1
+// (the source); the end of branch i is node i + 1.  Branch j starts at the
+// node its start label names: the end node of the branch that ends at that
+// label, or node 1 when the label is the source.  Two rules are checked: no
+// branch from the second on starts and ends at the same label, and every
+// branch starts at the source or at the end of an earlier branch.
+//
+// Labels are compared exactly (case-sensitive, no trimming).  Every look-up
+// of a label goes through a hash of the end labels met so far, so the check
+// is linear in the number of branches.
+
+#include "Analisis.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <new>
+#include <stdexcept>
+
+namespace orv {
+
+EstadoAnalisis EstadoAnalisis::Error(QString texto, QString encabezado, QString titulo) {
+    EstadoAnalisis e;
+    e.Correcto = false;
+    e.Mensaje.Texto = std::move(texto);
+    e.Mensaje.Encabezado = std::move(encabezado);
+    e.Mensaje.Titulo = std::move(titulo);
+    return e;
+}
+
+void NumereNodosInicio(const ModeloProyecto& m, Arreglo<std::int16_t>& inicio) {
+    const int N = m.NumeroRamales;
+    inicio.Redimensionar(N + 1);
+    if (N < 1) return;
+    inicio(1) = 1;
+    const QString& fuente = m.NodoI(1);
+    QHash<QString, int> primerFin;  // end label -> first branch ending there
+    primerFin.reserve(N);
+    for (int j = 2; j <= N; ++j) {
+        const QString& fin = m.NodoJ(j - 1);       // the first branch ending
+        if (!primerFin.contains(fin)) primerFin.insert(fin, j - 1);  // there wins
+        const QString& etiqueta = m.NodoI(j);
+        if (etiqueta == m.NodoJ(j - 1)) {          // continues the branch before
+            inicio(j) = static_cast<std::int16_t>(j);
+            continue;
+        }
+        const auto it = primerFin.constFind(etiqueta);
+        if (it != primerFin.constEnd())
+            inicio(j) = static_cast<std::int16_t>(it.value() + 1);
+        else if (etiqueta == fuente)
+            inicio(j) = 1;
+        else
+            inicio(j) = static_cast<std::int16_t>(j);  // loose: reported by the check
+    }
+}
+
+namespace {
+
+MensajeAnalisis MensajeNumeracion(QString texto) {
+    MensajeAnalisis msj;
+    msj.Texto = std::move(texto);
+    msj.Encabezado = QStringLiteral("Error en la Numeración...");
+    return msj;
+}
+
+EstadoAnalisis Violacion(ResultadosAnalisis& r, QString texto) {
+    r.ErrorNumeracion = 1;
+    EstadoAnalisis e;
+    e.Correcto = false;
+    e.Mensaje = MensajeNumeracion(std::move(texto));
+    return e;
+}
+
+EstadoAnalisis FallaAtrapada(int numero, const QString& descripcion) {
+    return EstadoAnalisis::Error(descripcion + QLatin1Char(' ') + QString::number(numero),
+                                 QStringLiteral("Error ") + QString::number(numero),
+                                 QStringLiteral("Control de Errores Ocurridos"));
+}
+
+EstadoAnalisis Verifique(const ModeloProyecto& m, ResultadosAnalisis& r) {
+    const int N = m.NumeroRamales;
+    r.ErrorNumeracion = 0;
+    r.NumeroNodoJ.Redimensionar(N + 1);
+    for (int i = 1; i <= N; ++i) r.NumeroNodoJ(i) = static_cast<std::int16_t>(i + 1);
+    NumereNodosInicio(m, r.NumeroNodoI);
+    if (N < 1) {
+        r.NodoConectado.Redimensionar(N + 1);
+        return EstadoAnalisis::Bien();
+    }
+
+    // Equal labels, from the second branch on; the first one met is reported.
+    for (int j = 2; j <= N; ++j) {
+        if (m.NodoJ(j) == m.NodoI(j)) {
+            return Violacion(r, QStringLiteral("Existe un Error en la Numeración de los Ramales...\n")
+                                    + QStringLiteral("Ramal-> ") + QString::number(j)
+                                    + QStringLiteral("   ( I ) = ") + m.NodoI(j)
+                                    + QStringLiteral("  ó  ") + QStringLiteral(" ( J ) = ") + m.NodoJ(j)
+                                    + QStringLiteral("\n¡Debe Corregir el Error para realizar el Análisis!"));
+        }
+    }
+
+    // Connection: a branch starts at the source or at the end of an earlier branch.
+    r.NodoConectado.Redimensionar(N + 1);
+    r.NodoConectado(1) = 1;
+    r.NodoConectado(N + 1) = 1;
+    const QString& fuente = m.NodoI(1);
+    QSet<QString> finales;
+    finales.reserve(N);
+    for (int j = 2; j <= N; ++j) {
+        finales.insert(m.NodoJ(j - 1));
+        if (m.NodoI(j) == fuente || finales.contains(m.NodoI(j))) r.NodoConectado(j) = 1;
+    }
+    for (int k = 1; k <= N + 1; ++k) {
+        if (r.NodoConectado(k) == 0) {
+            return Violacion(r, QStringLiteral("El Nodo-> ( ") + m.NodoI(k) + QStringLiteral("  del Ramal: ")
+                                    + QString::number(k) + QStringLiteral(" )\n")
+                                    + QStringLiteral("¡Este Nodo está Desconectado!\n")
+                                    + QStringLiteral("Debe Corregir el Error para Realizar el Análisis..."));
+        }
+    }
+    return EstadoAnalisis::Bien();
+}
+
+}  // namespace
+
+EstadoAnalisis VerifiqueNumeracionRamales(const ModeloProyecto& m, ResultadosAnalisis& r) {
+    // Every failure inside the check is trapped and shown with its number.
+    try {
+        return Verifique(m, r);
+    } catch (const std::out_of_range&) {
+        return FallaAtrapada(9, QStringLiteral("El subíndice está fuera del intervalo"));
+    } catch (const std::bad_alloc&) {
+        return FallaAtrapada(7, QStringLiteral("Memoria insuficiente"));
+    } catch (const std::exception&) {
+        return FallaAtrapada(5, QStringLiteral("Llamada a procedimiento o argumento no válidos"));
+    }
+}
+
+EstadoAnalisis VerifiqueNumeracionRamales() { return VerifiqueNumeracionRamales(Proyecto(), Resultados()); }
+
+}  // namespace orv

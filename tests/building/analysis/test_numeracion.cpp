@@ -1,0 +1,123 @@
+// Branch numbering check: node numbers, the two rules and their messages.
+#include "ModeloPrueba.h"
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::prueba;
+
+namespace {
+
+struct Red {
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    EstadoAnalisis e;
+    Red(std::vector<std::pair<const char*, const char*>> ramales) {
+        std::vector<RamalPrueba> v;
+        for (auto& [i, j] : ramales) v.push_back({QString::fromUtf8(i), QString::fromUtf8(j)});
+        ArmeModelo(m, v);
+        e = VerifiqueNumeracionRamales(m, r);
+    }
+    std::vector<int> Inicios() const {
+        std::vector<int> v;
+        for (int i = 1; i <= m.NumeroRamales; ++i) v.push_back(r.NumeroNodoI(i));
+        return v;
+    }
+};
+
+const QString Desconectado(const char* nodo, int ramal) {
+    return QStringLiteral("El Nodo-> ( ") + QString::fromUtf8(nodo) + QStringLiteral("  del Ramal: ")
+           + QString::number(ramal) + QStringLiteral(" )\n¡Este Nodo está Desconectado!\n")
+           + QStringLiteral("Debe Corregir el Error para Realizar el Análisis...");
+}
+
+}  // namespace
+
+TEST(Numeracion, ValidTreesGetTheirNodeNumbers) {
+    struct Caso {
+        std::vector<std::pair<const char*, const char*>> ramales;
+        std::vector<int> inicios;
+    } casos[] = {
+        {{{"A", "B"}}, {1}},
+        {{{"A", "B"}, {"B", "C"}, {"C", "D"}, {"B", "E"}}, {1, 2, 3, 2}},   // tee at an earlier start
+        {{{"A", "B"}, {"A", "C"}}, {1, 1}},                                  // second branch from the source
+        {{{"A", "A"}}, {1}},                                                 // branch 1 is never tested
+        // A branch that starts at the end of a branch other than the one just
+        // before it is numbered from that end (node 3), not from node 4.
+        {{{"A", "B"}, {"B", "C"}, {"B", "D"}, {"C", "E"}}, {1, 2, 2, 3}},
+        // A later branch leaving the source is connected and starts at node 1.
+        {{{"A", "B"}, {"B", "C"}, {"A", "D"}, {"D", "E"}}, {1, 2, 1, 4}},
+    };
+    for (const Caso& c : casos) {
+        Red red(c.ramales);
+        EXPECT_TRUE(red.e.Correcto) << red.e.Mensaje.Texto.toStdString();
+        EXPECT_EQ(red.r.ErrorNumeracion, 0);
+        EXPECT_EQ(red.Inicios(), c.inicios);
+        for (int i = 1; i <= red.m.NumeroRamales; ++i) EXPECT_EQ(red.r.NumeroNodoJ(i), i + 1);
+    }
+}
+
+TEST(Numeracion, EqualLabelsAreReportedWithTheExactText) {
+    Red red({{"A", "B"}, {"B", "B"}});
+    ASSERT_FALSE(red.e.Correcto);
+    EXPECT_EQ(red.r.ErrorNumeracion, 1);
+    EXPECT_EQ(red.e.Mensaje.Texto,
+              QStringLiteral("Existe un Error en la Numeración de los Ramales...\n"
+                             "Ramal-> 2   ( I ) = B  ó   ( J ) = B\n"
+                             "¡Debe Corregir el Error para realizar el Análisis!"));
+    EXPECT_EQ(red.e.Mensaje.Encabezado, QStringLiteral("Error en la Numeración..."));
+    EXPECT_EQ(red.e.Mensaje.Titulo, QStringLiteral("Proyecto de Miravel"));
+    EXPECT_EQ(red.e.Mensaje.Botones, 0);
+    EXPECT_EQ(red.e.Mensaje.BotonInicial, 0);
+    EXPECT_EQ(red.e.Mensaje.Icono, 2);
+}
+
+TEST(Numeracion, DisconnectedStartsAreReportedWithTheExactText) {
+    struct Caso {
+        std::vector<std::pair<const char*, const char*>> ramales;
+        const char* nodo;
+        int ramal;
+    } casos[] = {
+        {{{"A", "B"}, {"B", "C"}, {"X", "Y"}}, "X", 3},
+        {{{"A", "b"}, {"B", "C"}}, "B", 2},   // labels are case-sensitive
+        // Branch 2 starting neither at the source nor at an end is loose too:
+        // it would otherwise be computed from the end of branch 1.
+        {{{"A", "B"}, {"C", "D"}}, "C", 2},
+    };
+    for (const Caso& c : casos) {
+        Red red(c.ramales);
+        ASSERT_FALSE(red.e.Correcto);
+        EXPECT_EQ(red.r.ErrorNumeracion, 1);
+        EXPECT_EQ(red.e.Mensaje.Texto, Desconectado(c.nodo, c.ramal));
+        EXPECT_EQ(red.e.Mensaje.Encabezado, QStringLiteral("Error en la Numeración..."));
+    }
+}
+
+TEST(Numeracion, EqualLabelsAreCheckedBeforeConnection) {
+    Red red({{"A", "B"}, {"X", "Y"}, {"C", "C"}});
+    ASSERT_FALSE(red.e.Correcto);
+    EXPECT_TRUE(red.e.Mensaje.Texto.startsWith(QStringLiteral("Existe un Error")));
+    EXPECT_TRUE(red.e.Mensaje.Texto.contains(QStringLiteral("Ramal-> 3 ")));
+}
+
+TEST(Numeracion, AFailureInsideTheCheckIsTrappedAndShown) {
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    ArmeModelo(m, {{"A", "B"}, {"B", "C"}, {"C", "D"}});
+    m.NodoJ.Redimensionar(2);  // fewer labels than branches
+    const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);
+    ASSERT_FALSE(e.Correcto);
+    EXPECT_EQ(e.Mensaje.Titulo, QStringLiteral("Control de Errores Ocurridos"));
+    EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error 9"));
+    EXPECT_EQ(e.Mensaje.Texto, QStringLiteral("El subíndice está fuera del intervalo 9"));
+    EXPECT_EQ(r.ErrorNumeracion, 0);
+}
+
+TEST(Numeracion, ACleanCheckClearsAnEarlierError) {
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    r.ErrorNumeracion = 1;
+    ArmeModelo(m, {{"A", "B"}, {"B", "C"}});
+    EXPECT_TRUE(VerifiqueNumeracionRamales(m, r).Correcto);
+    EXPECT_EQ(r.ErrorNumeracion, 0);
+}
