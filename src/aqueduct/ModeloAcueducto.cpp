@@ -1,0 +1,69 @@
+// ModeloAcueducto.cpp — the one network model of the program, new-network
+// values and erasing of the arrays.
+#include "ModeloAcueducto.h"
+
+namespace orv {
+
+ModeloAcueducto& ElAcueducto() {
+    static ModeloAcueducto m;
+    return m;
+}
+
+void AsigneValoresRedNueva(ModeloAcueducto& m, const QString& usuario) {
+    m.ProyectoAcueducto.clear();
+    m.UbicacionAcueducto.clear();
+    m.ComentarioAcueducto.clear();
+    m.FechaAcueducto = QDate::currentDate();
+    m.CalculistaAcueducto = usuario;
+    m.OpcionConsumo = 1;
+    m.OpcionDiametroAcu = 1;
+    m.CoeficienteCAcu = 100;
+    m.CasoPorcentaje = 1;
+    m.DeltaPorcentaje = 5.0;
+    m.FactorQMax = 2.5;
+    m.FactorIncendio = 1.8;
+    m.LitrosIncendio = 16.0;
+    m.NumeroTramos = 0;
+    m.NumeroNodosAcu = 0;
+}
+
+void BorreArreglosAcueducto(ModeloAcueducto& m) {
+    m.InicioTramo.Borrar();
+    m.FinalTramo.Borrar();
+    m.NodosTramo.Borrar();
+    m.LongitudTramo.Borrar();
+    m.DiametroTramo.Borrar();
+    m.CoeficienteCTramo.Borrar();
+    m.DemandaTramo.Borrar();
+    m.NombreNodoAcu.Borrar();
+    m.CotaTerrenoNodo.Borrar();
+    m.CotaBombaEstanqueNodo.Borrar();
+    m.ConsumoMedioNodo.Borrar();
+    m.NumeroConexionesNodo.Borrar();
+    m.DescripcionNodo.Borrar();
+    m.NumeroNodoTramo.Borrar();
+}
+
+void BorreResultadosAcueducto(ModeloAcueducto& m) {
+    m.DemandaNodo.Borrar();
+    m.CaudalNodo.Borrar();
+    m.CaudalTramo.Borrar();
+    m.CotaFuente.Borrar();
+    m.NodoFuente.Borrar();
+    m.VelocidadTramo.Borrar();
+    m.ConductanciaTramo.Borrar();
+    m.LongitudCalculo.Borrar();
+    m.MatrizBanda.Borrar();
+    m.VectorTerminos.Borrar();
+    m.PerdidaTramo.Borrar();
+    m.CotaPiezometrica.Borrar();
+}
+
+QString QuiteBlancos(const QString& s) {
+    int a = 0, b = static_cast<int>(s.size());
+    while (a < b && s[a] == QLatin1Char(' ')) ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
+    return (a == 0 && b == s.size()) ? s : s.mid(a, b - a);
+}
+
+}  // namespace orv

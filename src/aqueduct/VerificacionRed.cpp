@@ -1,0 +1,123 @@
+// VerificacionRed.cpp — tramo data and connection check, node rebuild.
+#include "VerificacionRed.h"
+
+#include "NumeracionNodos.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orv {
+
+ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m) {
+    ResultadoVerificacion r;
+    const int nt = std::max<int>(m.NumeroTramos, 0);
+    m.InicioTramo.RedimensionarPreservando(nt);
+    m.FinalTramo.RedimensionarPreservando(nt);
+    m.LongitudTramo.RedimensionarPreservando(nt);
+    m.DiametroTramo.RedimensionarPreservando(nt);
+    m.CoeficienteCTramo.RedimensionarPreservando(nt);
+    m.DemandaTramo.RedimensionarPreservando(nt);
+
+    // Data check: the first failing field of the first failing tramo.
+    for (int t = 1; t <= nt; ++t) {
+        int columna = 0;
+        if (QuiteBlancos(m.InicioTramo[t]).isEmpty())
+            columna = 1;
+        else if (QuiteBlancos(m.FinalTramo[t]).isEmpty())
+            columna = 2;
+        else if (m.LongitudTramo[t] == 0)
+            columna = 3;
+        else if (m.DiametroTramo[t] == 0)
+            columna = 4;
+        if (columna != 0) {
+            r.ErrorRamales = 1;
+            r.Columna = columna;
+            r.Fila = t;
+            r.Beep = true;
+            return r;
+        }
+    }
+    if (nt == 0) return r;
+
+    QString error;
+    if (!ArmeNodosAcueducto(m, &error)) {
+        r.ErrorRamales = 1;
+        r.Columna = 1;
+        r.Fila = 1;
+        r.Mensaje = error;
+        r.Encabezado = QStringLiteral("Verificando la Red...");
+        r.Titulo = QStringLiteral("Proyecto de Miravel");
+        return r;
+    }
+
+    // Connection check: everything reached from tramo 1 through shared nodes.
+    const int nn = m.NumeroNodosAcu;
+    std::vector<std::vector<int>> tramosNodo(static_cast<std::size_t>(nn) + 1);
+    for (int t = 1; t <= nt; ++t)
+        for (int e = 1; e <= 2; ++e) tramosNodo[static_cast<std::size_t>(m.NumeroNodoTramo(t, e))].push_back(t);
+    std::vector<char> tramoAlcanzado(static_cast<std::size_t>(nt) + 1, 0), nodoAlcanzado(static_cast<std::size_t>(nn) + 1, 0);
+    std::vector<int> pila{1};
+    tramoAlcanzado[1] = 1;
+    while (!pila.empty()) {
+        const int t = pila.back();
+        pila.pop_back();
+        for (int e = 1; e <= 2; ++e) {
+            const int k = m.NumeroNodoTramo(t, e);
+            if (nodoAlcanzado[static_cast<std::size_t>(k)]) continue;
+            nodoAlcanzado[static_cast<std::size_t>(k)] = 1;
+            for (int u : tramosNodo[static_cast<std::size_t>(k)])
+                if (!tramoAlcanzado[static_cast<std::size_t>(u)]) {
+                    tramoAlcanzado[static_cast<std::size_t>(u)] = 1;
+                    pila.push_back(u);
+                }
+        }
+    }
+    for (int t = 1; t <= nt; ++t) {
+        if (tramoAlcanzado[static_cast<std::size_t>(t)]) continue;
+        r.ErrorRamales = 1;
+        r.Columna = 1;
+        r.Fila = t;
+        r.Mensaje = QStringLiteral("Existen Ramales Desconectados en la Red!\nVerifique el Tramo->( ") +
+                    QuiteBlancos(m.InicioTramo[t]) + QStringLiteral(" - ") + QuiteBlancos(m.FinalTramo[t]) +
+                    QStringLiteral(" )");
+        r.Encabezado = QStringLiteral("Verificando la Red...");
+        r.Titulo = QStringLiteral("Proyecto de Miravel");
+        return r;
+    }
+    return r;
+}
+
+ResultadoNodos RecalculeNodos(ModeloAcueducto& m) {
+    ResultadoNodos r;
+    r.NodosAntes = std::max<int>(m.NumeroNodosAcu, 0);
+    QString error;
+    if (ArmeNodosAcueducto(m, &error)) {
+        ArmeConexionesNodos(m);
+        if (m.OpcionConsumo == 1) DistribuyaConsumoNodos(m);
+    } else {
+        r.Error = error;
+    }
+    const int nn = std::max<int>(m.NumeroNodosAcu, 0);
+    m.CotaTerrenoNodo.RedimensionarPreservando(nn);
+    m.CotaBombaEstanqueNodo.RedimensionarPreservando(nn);
+    m.ConsumoMedioNodo.RedimensionarPreservando(nn);
+    m.NumeroConexionesNodo.RedimensionarPreservando(nn);
+    m.DescripcionNodo.RedimensionarPreservando(nn);
+    if (m.NombreNodoAcu.Ultimo() < nn) m.NombreNodoAcu.RedimensionarPreservando(nn);
+    r.NodosDespues = nn;
+    r.Filas.reserve(static_cast<std::size_t>(nn));
+    for (int k = 1; k <= nn; ++k) {
+        FilaNodo f;
+        f.Nombre = m.NombreNodoAcu[k];
+        f.Consumo = m.ConsumoMedioNodo[k];
+        f.CotaTerreno = m.CotaTerrenoNodo[k];
+        f.NivelNumero = m.CotaBombaEstanqueNodo[k];
+        if (f.NivelNumero > 0) f.NivelBombaEstanque = QString::number(f.NivelNumero, 'g', 17);
+        f.Conexiones = m.NumeroConexionesNodo[k];
+        f.Descripcion = m.DescripcionNodo[k];
+        r.Filas.push_back(std::move(f));
+    }
+    return r;
+}
+
+}  // namespace orv

@@ -1,0 +1,59 @@
+// VerificacionRed.h — the tramo check and the node rebuild of the network
+// data screen, without the screen: each returns what the screen shows.
+#pragma once
+
+#include "ModeloAcueducto.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+// What VerifiqueRamales found.  ErrorRamales is 1 at the first fault; Columna
+// and Fila are the tramo grid cell to make active (columns 1 start label,
+// 2 end label, 3 length, 4 diameter; the row is the tramo).  A data fault
+// only beeps (Beep); a disconnected tramo also shows Mensaje under
+// Encabezado, caption Titulo, one accept button, icon 2.
+struct ResultadoVerificacion {
+    std::uint8_t ErrorRamales = 0;
+    int Columna = 0;
+    int Fila = 0;
+    bool Beep = false;
+    QString Mensaje;
+    QString Encabezado;
+    QString Titulo;
+};
+
+// Checks that every tramo has both labels, a length and a diameter (not 0),
+// and that every tramo is connected to tramo 1 through shared nodes.  The
+// model is not changed except for the numbering it rebuilds.
+ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m = ElAcueducto());
+
+// One row of the node grid: label, average consumption (l/s), ground
+// elevation (m), pump or tank level (m; empty text when not above 0), tramos
+// at the node and their list.
+struct FilaNodo {
+    QString Nombre;
+    double Consumo = 0;
+    double CotaTerreno = 0;
+    QString NivelBombaEstanque;   // empty, or the level as a number text
+    double NivelNumero = 0;       // the level itself
+    int Conexiones = 0;
+    QString Descripcion;
+};
+
+struct ResultadoNodos {
+    int NodosAntes = 0;           // node count before the rebuild
+    int NodosDespues = 0;         // node count after it
+    std::vector<FilaNodo> Filas;  // Filas[k - 1] is node k
+    QString Error;                // empty unless the numbering was refused
+};
+
+// Rebuilds the node list from the tramo labels (node data follow their
+// labels), the connection lists and, with OpcionConsumo 1, the demands; and
+// returns the rows of the node grid.  Does not raise DatosAcueductoModificados.
+ResultadoNodos RecalculeNodos(ModeloAcueducto& m = ElAcueducto());
+
+}  // namespace orv

@@ -1,0 +1,261 @@
+// Node numbering, Nodos.Dat, connection lists, node demands, and node data
+// that follow their labels.
+#include "RedPrueba.h"
+
+#include "aqueduct/ArchivoNodos.h"
+#include "aqueduct/NumeracionNodos.h"
+#include "platform/Entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+using namespace orv;
+using namespace orv::prueba;
+
+namespace {
+
+class Numeracion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("Trabajo"));
+        guardado = ElEntorno();
+        ElEntorno().DirectorioDatos = dir.path();
+        ElEntorno().DirectorioTemporales = dir.filePath(QStringLiteral("Temporales"));
+        m.OpcionConsumo = 2;
+    }
+    void TearDown() override { ElEntorno() = guardado; }
+
+    QByteArray ArchivoNodos() const {
+        QFile f(dir.filePath(QStringLiteral("Trabajo/Nodos.Dat")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::vector<int> Extremos() const {
+        std::vector<int> r;
+        for (int t = 1; t <= m.NumeroTramos; ++t) {
+            r.push_back(m.NumeroNodoTramo(t, 1));
+            r.push_back(m.NumeroNodoTramo(t, 2));
+        }
+        return r;
+    }
+
+    QTemporaryDir dir;
+    Entorno guardado;
+    ModeloAcueducto m;
+};
+
+TEST_F(Numeracion, FirstAppearanceOrderEndNumbersAndWorkFileLayout) {
+    PongaTramos(m, {{"A", "B"}, {"B", "C"}, {"C", "A"}, {"C", "D"}});
+    ASSERT_EQ(m.NumeroNodosAcu, 4);
+    EXPECT_EQ(m.NombreNodoAcu[1], "A");
+    EXPECT_EQ(m.NombreNodoAcu[2], "B");
+    EXPECT_EQ(m.NombreNodoAcu[3], "C");
+    EXPECT_EQ(m.NombreNodoAcu[4], "D");
+    EXPECT_EQ(Extremos(), (std::vector<int>{1, 2, 2, 3, 3, 1, 3, 4}));
+    EXPECT_GE(m.NombreNodoAcu.Ultimo(), m.NumeroTramos + 10);
+
+    const QByteArray f = ArchivoNodos();
+    ASSERT_EQ(f.size(), 4 * 24);
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray r = f.mid(k * 24, 24);
+        EXPECT_EQ(r.at(0), "ABCD"[k]);
+        EXPECT_EQ(r.mid(1, 19), QByteArray(19, ' '));
+        EXPECT_EQ(static_cast<unsigned char>(r.at(20)), k + 1);  // number, low byte first
+        EXPECT_EQ(r.at(21), '\0');
+        EXPECT_EQ(r.at(22), '\0');                               // the unused integer
+        EXPECT_EQ(r.at(23), '\0');
+    }
+}
+
+TEST_F(Numeracion, WorkFileRecordsText1252NumbersLittleEndianAndBoundedReads) {
+    // "Ñandú €" in Windows-1252, a number above 255, a label longer than 20.
+    const QByteArray r = CodifiqueRegistroNodo(QString::fromUtf8("Ñandú €"), 0x1234);
+    ASSERT_EQ(r.size(), 24);
+    EXPECT_EQ(r.left(7), QByteArray("\xD1" "and\xFA" " \x80", 7));
+    EXPECT_EQ(r.mid(7, 13), QByteArray(13, ' '));
+    EXPECT_EQ(static_cast<unsigned char>(r.at(20)), 0x34);
+    EXPECT_EQ(static_cast<unsigned char>(r.at(21)), 0x12);
+    EXPECT_EQ(CodifiqueRegistroNodo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 1).left(20),
+              QByteArray("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_EQ(CodifiqueRegistroNodo(QString::fromUtf8("日本"), 1).left(2), QByteArray("??"));
+    EXPECT_EQ(CodifiqueRegistroNodo(QString(), -2).mid(20, 2), QByteArray("\xFE\xFF", 2));
+
+    // Reading back: whole records only, labels within their 20 bytes.
+    QByteArray datos = r + CodifiqueRegistroNodo(QStringLiteral("X"), 2) + QByteArray("partial", 7);
+    const auto regs = DecodifiqueRegistrosNodos(datos);
+    ASSERT_EQ(regs.size(), 2u);
+    EXPECT_EQ(regs[0].Nombre, QString::fromUtf8("Ñandú €"));
+    EXPECT_EQ(regs[0].Numero, 0x1234);
+    EXPECT_EQ(regs[0].Libre, 0);
+    EXPECT_EQ(regs[1].Nombre, "X");
+    QByteArray sinBlancos(24, 'Z');
+    EXPECT_EQ(DecodifiqueRegistrosNodos(sinBlancos)[0].Nombre, QString(20, 'Z'));
+}
+
+TEST_F(Numeracion, ConnectionListsAndSelfLoops) {
+    PongaTramos(m, {{"A", "B"}, {"B", "C"}, {"C", "A"}, {"C", "D"}, {"E", "E", 10, 0.1, 100, 0}});
+    const int c = NumeroDe(m, "C"), a = NumeroDe(m, "A"), e = NumeroDe(m, "E");
+    EXPECT_EQ(m.NumeroConexionesNodo[c], 3);
+    EXPECT_EQ(m.DescripcionNodo[c], "C-B,  C-A,  C-D");
+    EXPECT_EQ(m.NumeroConexionesNodo[a], 2);
+    EXPECT_EQ(m.DescripcionNodo[a], "A-B,  A-C");
+    EXPECT_EQ(m.NumeroConexionesNodo[e], 2);
+    EXPECT_EQ(m.DescripcionNodo[e], "E-E,  E-E");
+}
+
+TEST_F(Numeracion, LabelsKeepLetterCaseButNotSurroundingBlanks) {
+    PongaTramos(m, {{"a", "A"}, {" A ", "B"}, {"B ", "a"}});
+    ASSERT_EQ(m.NumeroNodosAcu, 3);
+    EXPECT_EQ(m.NombreNodoAcu[1], "a");
+    EXPECT_EQ(m.NombreNodoAcu[2], "A");
+    EXPECT_EQ(m.NombreNodoAcu[3], "B");
+    EXPECT_EQ(Extremos(), (std::vector<int>{1, 2, 2, 3, 3, 1}));
+    EXPECT_EQ(m.DescripcionNodo[2], "A-a,  A-B");
+}
+
+TEST_F(Numeracion, LongLabelsKeepTheirNodesAndNeverMerge) {
+    const QString largo1 = QStringLiteral("Urbanizacion Los Samanes Norte");  // 30 characters
+    const QString largo2 = QStringLiteral("Urbanizacion Los Samanes Sur");    // same first 20
+    PongaTramos(m, {{"T", largo1}, {largo1, largo2}, {largo2, "T"}});
+    ASSERT_EQ(m.NumeroNodosAcu, 3);
+    EXPECT_EQ(m.NombreNodoAcu[2], largo1);
+    EXPECT_EQ(m.NombreNodoAcu[3], largo2);
+    EXPECT_EQ(Extremos(), (std::vector<int>{1, 2, 2, 3, 3, 1}));
+    for (int t = 1; t <= 3; ++t) {
+        EXPECT_NE(m.NumeroNodoTramo(t, 1), 0);
+        EXPECT_NE(m.NumeroNodoTramo(t, 2), 0);
+    }
+    // The work file keeps the first 20 characters of each.
+    const auto regs = DecodifiqueRegistrosNodos(ArchivoNodos());
+    ASSERT_EQ(regs.size(), 3u);
+    EXPECT_EQ(regs[1].Nombre, largo1.left(20));
+    EXPECT_EQ(regs[2].Nombre, largo2.left(20));
+}
+
+TEST_F(Numeracion, DisconnectedTramosNeverOverrunTheNodeList) {
+    // 30 tramos sharing no node: 60 labels, more than the 40 of the old room.
+    ModeloAcueducto& r = m;
+    r.NumeroTramos = 30;
+    r.InicioTramo.Redimensionar(30);
+    r.FinalTramo.Redimensionar(30);
+    for (int t = 1; t <= 30; ++t) {
+        r.InicioTramo[t] = QStringLiteral("I%1").arg(t);
+        r.FinalTramo[t] = QStringLiteral("J%1").arg(t);
+    }
+    ASSERT_TRUE(ArmeNodosAcueducto(r));
+    EXPECT_EQ(r.NumeroNodosAcu, 60);
+    EXPECT_EQ(r.NombreNodoAcu[60], "J30");
+    EXPECT_EQ(r.NumeroNodoTramo(30, 2), 60);
+    EXPECT_EQ(r.DescripcionNodo[60], "J30-I30");
+}
+
+TEST_F(Numeracion, DemandSplitBetweenTramoEnds) {
+    m.OpcionConsumo = 1;
+    PongaTramos(m, {{"A", "B", 100, 0.1, 100, 2}, {"B", "C", 100, 0.1, 100, 1}, {"D", "D", 100, 0.1, 100, 0.7}});
+    EXPECT_DOUBLE_EQ(m.ConsumoMedioNodo[NumeroDe(m, "A")], 1.0);
+    EXPECT_DOUBLE_EQ(m.ConsumoMedioNodo[NumeroDe(m, "B")], 1.5);
+    EXPECT_DOUBLE_EQ(m.ConsumoMedioNodo[NumeroDe(m, "C")], 0.5);
+    EXPECT_DOUBLE_EQ(m.ConsumoMedioNodo[NumeroDe(m, "D")], 0.7);  // the whole demand of a self-loop
+
+    // Rounded to 3 decimals after every addition: 0.0015 + 0.0015.
+    m.DemandaTramo[1] = 0.003;
+    m.DemandaTramo[2] = 0.003;
+    DistribuyaConsumoNodos(m);
+    EXPECT_DOUBLE_EQ(m.ConsumoMedioNodo[NumeroDe(m, "B")], 0.004);
+
+    m.OpcionConsumo = 2;
+    m.ConsumoMedioNodo[1] = 9.25;
+    DistribuyaConsumoNodos(m);
+    EXPECT_EQ(m.ConsumoMedioNodo[1], 9.25);
+    m.OpcionConsumo = 3;
+    DistribuyaConsumoNodos(m);
+    EXPECT_EQ(m.ConsumoMedioNodo[1], 0.0);
+}
+
+TEST_F(Numeracion, NoTramosChangesNothing) {
+    PongaTramos(m, {{"A", "B"}});
+    m.ConsumoMedioNodo[2] = 4;
+    m.NumeroTramos = 0;
+    EXPECT_TRUE(ArmeNodosAcueducto(m));
+    EXPECT_EQ(m.NumeroNodosAcu, 2);
+    EXPECT_EQ(m.NombreNodoAcu[2], "B");
+    EXPECT_EQ(m.ConsumoMedioNodo[2], 4.0);
+}
+
+// Node data stay with their labels when the order of first appearance changes.
+struct CambioTramos {
+    const char* nombre;
+    std::vector<std::pair<QString, QString>> despues;
+};
+
+class NodosSiguenEtiquetas : public Numeracion, public ::testing::WithParamInterface<CambioTramos> {};
+
+TEST_P(NodosSiguenEtiquetas, DataFollowLabels) {
+    PongaTramos(m, {{"T", "A"}, {"A", "B"}, {"B", "C"}, {"C", "D"}});
+    PongaNodos(m, {{"T", 0, 80, 100}, {"A", 1, 71, 0}, {"B", 2, 72, 0}, {"C", 3, 73, 0}, {"D", 4, 74, 0}});
+
+    const auto& despues = GetParam().despues;
+    m.NumeroTramos = static_cast<std::int16_t>(despues.size());
+    m.InicioTramo.Redimensionar(m.NumeroTramos);
+    m.FinalTramo.Redimensionar(m.NumeroTramos);
+    for (int t = 1; t <= m.NumeroTramos; ++t) {
+        m.InicioTramo[t] = despues[static_cast<std::size_t>(t) - 1].first;
+        m.FinalTramo[t] = despues[static_cast<std::size_t>(t) - 1].second;
+    }
+    ASSERT_TRUE(ArmeNodosAcueducto(m));
+    const std::map<QString, std::array<double, 3>> datos = {
+        {"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {4, 74, 0}}};
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+        SCOPED_TRACE(m.NombreNodoAcu[k].toStdString());
+        auto it = datos.find(m.NombreNodoAcu[k]);
+        const std::array<double, 3> esperado = it != datos.end() ? it->second : std::array<double, 3>{0, 0, 0};
+        EXPECT_EQ(m.ConsumoMedioNodo[k], esperado[0]);
+        EXPECT_EQ(m.CotaTerrenoNodo[k], esperado[1]);
+        EXPECT_EQ(m.CotaBombaEstanqueNodo[k], esperado[2]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cambios, NodosSiguenEtiquetas,
+    ::testing::Values(
+        CambioTramos{"inserted", {{"T", "A"}, {"A", "X"}, {"X", "B"}, {"B", "C"}, {"C", "D"}}},
+        CambioTramos{"insertedFirst", {{"C", "D"}, {"T", "A"}, {"A", "B"}, {"B", "C"}}},
+        CambioTramos{"deleted", {{"T", "A"}, {"B", "C"}, {"A", "B"}, {"C", "D"}}},
+        CambioTramos{"relabelled", {{"T", "A"}, {"A", "Z"}, {"Z", "C"}, {"C", "D"}}},
+        CambioTramos{"reversed", {{"A", "T"}, {"B", "A"}, {"C", "B"}, {"D", "C"}}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Numeracion, SolverNumberingCarriesDataAndSetsBandWidth) {
+    PongaTramos(m, {{"T", "A"}, {"A", "B"}, {"B", "C"}, {"C", "T"}});
+    PongaNodos(m, {{"T", 0, 80, 100}, {"C", 3, 73, 0}});
+    EXPECT_TRUE(NumereNodosMalla(m));
+    EXPECT_EQ(m.AnchoBanda, 4);  // tramo C-T joins nodes 4 and 1
+    // Reversing the first tramo (as the results screen does) renumbers A first.
+    m.InicioTramo[1] = "A";
+    m.FinalTramo[1] = "T";
+    EXPECT_TRUE(NumereNodosMalla(m));
+    EXPECT_EQ(m.NombreNodoAcu[1], "A");
+    EXPECT_EQ(m.CotaBombaEstanqueNodo[NumeroDe(m, "T")], 100.0);
+    EXPECT_EQ(m.ConsumoMedioNodo[NumeroDe(m, "C")], 3.0);
+    EXPECT_EQ(m.CotaBombaEstanqueNodo[1], 0.0);
+}
+
+TEST_F(Numeracion, DataSetByNumberWithoutLabelsStayByNumber) {
+    m.NumeroTramos = 1;
+    m.InicioTramo.Redimensionar(1);
+    m.FinalTramo.Redimensionar(1);
+    m.InicioTramo[1] = "T";
+    m.FinalTramo[1] = "A";
+    m.CotaBombaEstanqueNodo.Redimensionar(2);
+    m.CotaBombaEstanqueNodo[1] = 100;
+    EXPECT_TRUE(NumereNodosMalla(m));
+    EXPECT_EQ(m.CotaBombaEstanqueNodo[1], 100.0);
+}
+
+}  // namespace
