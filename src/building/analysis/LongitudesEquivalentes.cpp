@@ -16,7 +16,7 @@
 #include "Analisis.h"
 #include "DiametrosNominales.h"
 
-#include "platform/RoundOrv.h"
+#include "Redondeo.h"
 
 #include <QHash>
 
@@ -86,13 +86,21 @@ void CalculeLongitudReduccion(ResultadosAnalisis& r, double R, int ramal) {
         D = r.DiametroAsumido(anterior);
         R = r.DiametroAsumido(anterior) / r.DiametroAsumido(ramal);
     }
-    r.LongitudReduccion(ramal) = RoundOrv(LongitudReduccionPolinomio(R, D), 2);
+    r.LongitudReduccion(ramal) = Redondee(LongitudReduccionPolinomio(R, D), 2);
     r.LongitudEquivalenteRamal(ramal) = r.LongitudReduccion(ramal) + r.LongitudEquivalenteRamal(ramal);
 }
 
 QString TextoReduccionEtiquetas(const QString& desde, const QString& hasta) {
-    return QStringLiteral("REDUCCIÓN DE  ") + desde + QLatin1Char('"') + QStringLiteral("  a  ") + hasta
-           + QLatin1Char('"');
+    static const QString inicio = QStringLiteral("REDUCCIÓN DE  ");
+    static const QString medio = QStringLiteral("\"  a  ");
+    QString t;
+    t.reserve(inicio.size() + desde.size() + medio.size() + hasta.size() + 1);
+    t += inicio;
+    t += desde;
+    t += medio;
+    t += hasta;
+    t += QLatin1Char('"');
+    return t;
 }
 
 void CalculeLongitudesEquivalentesSinArchivo(const ModeloProyecto& m, ResultadosAnalisis& r) {

@@ -15,7 +15,6 @@
 #include "Analisis.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <new>
 #include <stdexcept>
@@ -31,31 +30,41 @@ EstadoAnalisis EstadoAnalisis::Error(QString texto, QString encabezado, QString 
     return e;
 }
 
-void NumereNodosInicio(const ModeloProyecto& m, Arreglo<std::int16_t>& inicio) {
+namespace {
+
+// Node numbers of the branch starts; conectado(j) = 1 when branch j starts at
+// the source or at the end of an earlier branch (when asked for).
+void NumereNodos(const ModeloProyecto& m, Arreglo<std::int16_t>& inicio, Arreglo<std::int16_t>* conectado) {
     const int N = m.NumeroRamales;
     inicio.Redimensionar(N + 1);
+    if (conectado) conectado->Redimensionar(N + 1);
     if (N < 1) return;
     inicio(1) = 1;
     const QString& fuente = m.NodoI(1);
     QHash<QString, int> primerFin;  // end label -> first branch ending there
     primerFin.reserve(N);
     for (int j = 2; j <= N; ++j) {
-        const QString& fin = m.NodoJ(j - 1);       // the first branch ending
-        if (!primerFin.contains(fin)) primerFin.insert(fin, j - 1);  // there wins
+        const QString& fin = m.NodoJ(j - 1);
+        if (!primerFin.contains(fin)) primerFin.insert(fin, j - 1);
         const QString& etiqueta = m.NodoI(j);
-        if (etiqueta == m.NodoJ(j - 1)) {          // continues the branch before
+        bool unido = true;
+        if (etiqueta == fin) {                       // continues the branch before
             inicio(j) = static_cast<std::int16_t>(j);
-            continue;
-        }
-        const auto it = primerFin.constFind(etiqueta);
-        if (it != primerFin.constEnd())
+        } else if (const auto it = primerFin.constFind(etiqueta); it != primerFin.constEnd()) {
             inicio(j) = static_cast<std::int16_t>(it.value() + 1);
-        else if (etiqueta == fuente)
+        } else if (etiqueta == fuente) {
             inicio(j) = 1;
-        else
+        } else {
             inicio(j) = static_cast<std::int16_t>(j);  // loose: reported by the check
+            unido = false;
+        }
+        if (conectado && unido) (*conectado)(j) = 1;
     }
 }
+
+}  // namespace
+
+void NumereNodosInicio(const ModeloProyecto& m, Arreglo<std::int16_t>& inicio) { NumereNodos(m, inicio, nullptr); }
 
 namespace {
 
@@ -85,11 +94,10 @@ EstadoAnalisis Verifique(const ModeloProyecto& m, ResultadosAnalisis& r) {
     r.ErrorNumeracion = 0;
     r.NumeroNodoJ.Redimensionar(N + 1);
     for (int i = 1; i <= N; ++i) r.NumeroNodoJ(i) = static_cast<std::int16_t>(i + 1);
-    NumereNodosInicio(m, r.NumeroNodoI);
-    if (N < 1) {
-        r.NodoConectado.Redimensionar(N + 1);
-        return EstadoAnalisis::Bien();
-    }
+    // The numbering also tells which branches start at the source or at the
+    // end of an earlier branch.
+    NumereNodos(m, r.NumeroNodoI, &r.NodoConectado);
+    if (N < 1) return EstadoAnalisis::Bien();
 
     // Equal labels, from the second branch on; the first one met is reported.
     for (int j = 2; j <= N; ++j) {
@@ -103,16 +111,8 @@ EstadoAnalisis Verifique(const ModeloProyecto& m, ResultadosAnalisis& r) {
     }
 
     // Connection: a branch starts at the source or at the end of an earlier branch.
-    r.NodoConectado.Redimensionar(N + 1);
     r.NodoConectado(1) = 1;
     r.NodoConectado(N + 1) = 1;
-    const QString& fuente = m.NodoI(1);
-    QSet<QString> finales;
-    finales.reserve(N);
-    for (int j = 2; j <= N; ++j) {
-        finales.insert(m.NodoJ(j - 1));
-        if (m.NodoI(j) == fuente || finales.contains(m.NodoI(j))) r.NodoConectado(j) = 1;
-    }
     for (int k = 1; k <= N + 1; ++k) {
         if (r.NodoConectado(k) == 0) {
             return Violacion(r, QStringLiteral("El Nodo-> ( ") + m.NodoI(k) + QStringLiteral("  del Ramal: ")
