@@ -1,0 +1,44 @@
+// CeldasSpread.h — the five cell helpers the screens use to lay out their
+// grids, so that every table shows numbers and texts alike: number cells
+// with fixed limits and the locale's separators, text cells of up to 32000
+// characters.  Ranges count columns and rows from 1; a row of -1 means every
+// row.  An alignment code other than 0, 1 or 2 leaves that alignment as it
+// was.
+#pragma once
+
+#include <cstdint>
+
+namespace orv {
+
+class Spread;
+
+// Limits of the number cells, as texts in the program's own form.
+inline constexpr const char* kMaximoNumero = "9999999999.99";
+inline constexpr const char* kMaximoPositivo = "99999999.99";
+inline constexpr const char* kMinimoNegativo = "-9999999999.99";
+inline constexpr const char* kMinimoPositivo = "0.00";
+
+// Whole columns first..last become number cells.  `mostrarMiles` shows the
+// thousands separator; `negativos` lowers the minimum to "-9999999999.99";
+// `negativoRojo` draws negative values in red.
+void ConfigureCeldaNumero(Spread& s, int colInicial, int colFinal, int decimales, int alinH, int alinV,
+                          bool mostrarMiles, bool negativos, bool negativoRojo);
+
+// The same for the block of cells.
+void ConfigureBloqueNumero(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal,
+                           int decimales, int alinH, int alinV, bool mostrarMiles, bool negativos,
+                           bool negativoRojo);
+
+// Whole columns of positive numbers, "0.00" to "99999999.99", thousands shown.
+void ConfigureCeldaNumeroPositivo(Spread& s, int colInicial, int colFinal, int decimales, uint8_t alinH,
+                                  uint8_t alinV);
+
+// The cell (col, fila), or the whole column when fila is -1, becomes a text
+// cell of 32000 characters, vertically centred.
+void ConfigureColumnasTexto(Spread& s, int col, int fila, int alinH);
+
+// The block becomes text cells of 32000 characters.
+void ConfigureBloqueTexto(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal, int alinH,
+                          int alinV);
+
+}  // namespace orv

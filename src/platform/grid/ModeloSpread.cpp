@@ -1,0 +1,662 @@
+// ModeloSpread.cpp — storage of the grid: values, formats, sizes, joins and
+// the row operations that keep all of them together.
+#include "ModeloSpread.h"
+
+#include "FormatoNumero.h"
+#include "platform/Entorno.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace orv {
+
+void Formato::Aplicar(const Formato& f, uint32_t mascara) {
+    const uint32_t m = f.fijado & mascara;
+    if (m & AtrTipo) {
+        tipo = f.tipo;
+        numero = f.numero;
+        texto = f.texto;
+        lista = f.lista;
+    }
+    if (m & AtrBloqueo) bloqueada = f.bloqueada;
+    if (m & AtrFondo) fondo = f.fondo;
+    if (m & AtrColorTexto) colorTexto = f.colorTexto;
+    if (m & AtrFuente) fuente = f.fuente;
+    if (m & AtrAlinH) alinH = f.alinH;
+    if (m & AtrAlinV) alinV = f.alinV;
+    for (int lado = 0; lado < 5; ++lado)
+        if (m & AtributoDeLado(lado)) bordes[lado] = f.bordes[lado];
+    fijado |= m;
+}
+
+namespace {
+constexpr int MaximoFilas = 50'000'000;
+constexpr int MaximoCols = 16'384;
+constexpr uint32_t TodosLosAtributos = (AtrContorno << 1) - 1;
+}  // namespace
+
+struct ModeloSpread::FilasExtraidas {
+    struct PorColumna {
+        std::vector<ValorCelda> valores;
+        std::vector<std::pair<int, QString>> textos;
+        std::vector<std::pair<int, QImage>> imagenes;
+        std::vector<std::pair<int, Formato>> formatos;
+    };
+    std::vector<PorColumna> cols;
+    std::vector<std::pair<int, Formato>> formatosFila;
+    std::vector<std::pair<int, double>> altos;
+    std::vector<Union> uniones;   // rows relative to the range's first row
+    int n = 0;
+
+    template <typename T>
+    static void Remapear(std::vector<std::pair<int, T>>& v, const std::vector<int>& nuevo) {
+        for (auto& p : v) p.first = nuevo[static_cast<size_t>(p.first)];
+    }
+};
+
+ModeloSpread::ModeloSpread(QObject* padre) : QAbstractTableModel(padre) {
+    sepDecimal_ = ElEntorno().SeparadorDecimal;
+    sepMiles_ = ElEntorno().SeparadorMiles;
+    // Defaults carry every attribute, so a look-up always ends on a value.
+    formatoGrid_.fijado = TodosLosAtributos;
+    formatoGrid_.fondo = QColor(255, 255, 255);
+    formatoGrid_.colorTexto = QColor(0, 0, 0);
+    formatoGrid_.alinH = AlinIzquierda;
+    formatoGrid_.alinV = AlinCentroV;
+    formatoEncabezado_ = formatoGrid_;
+    formatoEncabezado_.bloqueada = true;
+    formatoEncabezado_.fondo = QColor(236, 236, 236);
+    formatoEncabezado_.alinH = AlinCentroH;
+    cols_.resize(1);
+    cols_[0].ancho = 4.0;
+}
+
+// --- size ------------------------------------------------------------------------
+
+void ModeloSpread::FijarMaxFilas(int n) {
+    if (n < 0 || n > MaximoFilas || n == maxFilas_) return;
+    if (avisos_) beginResetModel();
+    if (n < maxFilas_) {
+        for (Columna& c : cols_) {
+            c.valores.Truncar(n);
+            c.textos.Truncar(n);
+            c.imagenes.Truncar(n);
+            c.formatos.Truncar(n);
+        }
+        formatosFila_.Truncar(n);
+        altos_.Truncar(n);
+        std::vector<Union> quedan;
+        for (Union u : uniones_) {
+            if (u.fila >= 1 && u.fila > n) continue;
+            if (u.fila >= 1 && u.fila + u.nFilas - 1 > n) u.nFilas = n - u.fila + 1;
+            if (u.nFilas * u.nCols > 1) quedan.push_back(u);
+        }
+        uniones_.swap(quedan);
+    }
+    maxFilas_ = n;
+    if (avisos_) endResetModel();
+}
+
+void ModeloSpread::FijarMaxCols(int n) {
+    if (n < 0 || n > MaximoCols || n == maxCols_) return;
+    if (avisos_) beginResetModel();
+    cols_.resize(static_cast<size_t>(n) + 1);
+    std::vector<Union> quedan;
+    for (Union u : uniones_) {
+        if (u.col > n) continue;
+        if (u.col + u.nCols - 1 > n) u.nCols = n - u.col + 1;
+        if (u.nFilas * u.nCols > 1) quedan.push_back(u);
+    }
+    uniones_.swap(quedan);
+    maxCols_ = n;
+    if (avisos_) endResetModel();
+}
+
+void ModeloSpread::FijarFilasEncabezado(int n) {
+    if (n < 0 || n > 2) return;
+    filasEncabezado_ = n;
+}
+
+bool ModeloSpread::CeldaValida(int col, int fila) const {
+    fila = FilaInterna(fila);
+    if (col < 0 || col > maxCols_) return false;
+    if (fila == FilaEncabezado || fila == FilaEncabezado + 1) return true;
+    return fila >= 1 && fila <= maxFilas_;
+}
+
+// --- values ------------------------------------------------------------------------
+
+bool ModeloSpread::Numero(int col, int fila, double* v) const {
+    const Columna* c = Col(col);
+    if (!c || fila < 1 || !c->valores.Tiene(fila)) return false;
+    const double x = c->valores.Datos()[static_cast<size_t>(fila)].v;
+    if (std::isnan(x)) return false;
+    if (v) *v = x;
+    return true;
+}
+
+QString ModeloSpread::TextoGuardado(int col, int fila) const {
+    const Columna* c = Col(col);
+    if (!c) return {};
+    const QString* t = c->textos.Buscar(FilaInterna(fila));
+    return t ? *t : QString();
+}
+
+bool ModeloSpread::Vacia(int col, int fila) const {
+    return !Numero(col, fila, nullptr) && TextoGuardado(col, fila).isEmpty();
+}
+
+void ModeloSpread::PonerNumero(int col, int fila, double v) {
+    fila = FilaInterna(fila);
+    if (!CeldaValida(col, fila) || !std::isfinite(v)) return;
+    if (fila < 1) {   // header cells hold text
+        PonerTexto(col, fila, QString::number(v, 'g', 15));
+        return;
+    }
+    Columna& c = cols_[static_cast<size_t>(col)];
+    c.valores.Celda(fila).v = v == 0.0 ? 0.0 : v;
+    if (!c.textos.Vacio()) c.textos.Borrar(fila);
+    Avisar(col, fila);
+}
+
+void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
+    fila = FilaInterna(fila);
+    if (!CeldaValida(col, fila)) return;
+    Columna& c = cols_[static_cast<size_t>(col)];
+    if (fila >= 1 && c.valores.Tiene(fila)) c.valores.Datos()[static_cast<size_t>(fila)] = ValorCelda{};
+    if (t.isEmpty()) c.textos.Borrar(fila);
+    else c.textos[fila] = t;
+    Avisar(col, fila);
+}
+
+void ModeloSpread::Vaciar(int col, int fila) { PonerTexto(col, fila, QString()); }
+
+QImage ModeloSpread::Imagen(int col, int fila) const {
+    const Columna* c = Col(col);
+    if (!c) return {};
+    const QImage* i = c->imagenes.Buscar(FilaInterna(fila));
+    return i ? *i : QImage();
+}
+
+void ModeloSpread::PonerImagen(int col, int fila, const QImage& img) {
+    fila = FilaInterna(fila);
+    if (!CeldaValida(col, fila)) return;
+    Columna& c = cols_[static_cast<size_t>(col)];
+    if (img.isNull()) c.imagenes.Borrar(fila);
+    else c.imagenes[fila] = img;
+    Avisar(col, fila);
+}
+
+void ModeloSpread::ReservarFilas(int col, int filas) {
+    if (Columna* c = Col(col)) c->valores.Reservar(std::min(filas, maxFilas_));
+}
+
+// --- formats -----------------------------------------------------------------------
+
+const Formato& ModeloSpread::Fuente(int col, int fila, uint32_t atributo) const {
+    fila = FilaInterna(fila);
+    const Columna* c = Col(col);
+    if (c) {
+        if (const Formato* f = c->formatos.Buscar(fila); f && (f->fijado & atributo)) return *f;
+    }
+    if (fila < 1 || col == 0) {
+        if (c && col == 0 && fila >= 1 && (c->formato.fijado & atributo)) return c->formato;
+        return formatoEncabezado_;
+    }
+    if (const Formato* f = formatosFila_.Buscar(fila); f && (f->fijado & atributo)) return *f;
+    if (c && (c->formato.fijado & atributo)) return c->formato;
+    return formatoGrid_;
+}
+
+void ModeloSpread::QuitarAtributos(Formato& f, uint32_t mascara) { f.fijado &= ~mascara; }
+
+void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f) {
+    const uint32_t mascara = f.fijado;
+    if (!mascara) return;
+    if ((c1 < -1) || (c2 < -1)) return;
+    f1 = FilaInterna(f1);
+    f2 = FilaInterna(f2);
+    const bool todasCols = c1 == Todas;
+    const bool todasFilas = f1 == Todas;
+    if (!todasCols) {
+        if (c2 == Todas) c2 = c1;
+        if (c1 > c2) std::swap(c1, c2);
+        c2 = std::min(c2, maxCols_);
+        if (c1 > maxCols_) return;
+    }
+    if (!todasFilas) {
+        if (f2 == Todas) f2 = f1;
+        if (f1 > f2) std::swap(f1, f2);
+        if (f1 < 1) {   // header rows: cell by cell only
+            if (f1 < FilaEncabezado || f2 > FilaEncabezado + 1) return;
+        } else {
+            f2 = std::min(f2, maxFilas_);
+            if (f1 > maxFilas_) return;
+        }
+    }
+    auto limpiarCeldas = [&](Columna& col, uint32_t m) {
+        for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();) {
+            QuitarAtributos(it->second, m);
+            it = it->second.fijado ? std::next(it) : col.formatos.Mapa_().erase(it);
+        }
+    };
+    if (todasCols && todasFilas) {
+        formatoGrid_.Aplicar(f);
+        for (size_t c = 1; c < cols_.size(); ++c) {
+            QuitarAtributos(cols_[c].formato, mascara);
+            limpiarCeldas(cols_[c], mascara);
+        }
+        for (auto& [fila, fm] : formatosFila_.Mapa_()) QuitarAtributos(fm, mascara);
+    } else if (todasFilas) {
+        for (int c = std::max(c1, 0); c <= c2; ++c) {
+            Columna& col = cols_[static_cast<size_t>(c)];
+            col.formato.Aplicar(f);
+            limpiarCeldas(col, mascara);
+            // Rows with their own setting of these attributes: the column's
+            // newer setting wins on their cells.
+            for (auto& [fila, fm] : formatosFila_.Mapa_())
+                if (fila >= 1 && (fm.fijado & mascara)) col.formatos[fila].Aplicar(f, fm.fijado);
+        }
+    } else if (todasCols) {
+        for (int fila = f1; fila <= f2; ++fila) {
+            if (fila < 1) {
+                for (size_t c = 0; c < cols_.size(); ++c) cols_[c].formatos[fila].Aplicar(f);
+                continue;
+            }
+            formatosFila_[fila].Aplicar(f);
+            for (size_t c = 1; c < cols_.size(); ++c) {
+                if (Formato* fm = cols_[c].formatos.Buscar(fila)) {
+                    QuitarAtributos(*fm, mascara);
+                    if (!fm->fijado) cols_[c].formatos.Borrar(fila);
+                }
+            }
+        }
+    } else {
+        for (int c = std::max(c1, 0); c <= c2; ++c)
+            for (int fila = f1; fila <= f2; ++fila)
+                if (fila >= 1 || fila == FilaEncabezado || fila == FilaEncabezado + 1)
+                    cols_[static_cast<size_t>(c)].formatos[fila].Aplicar(f);
+    }
+    if (avisos_) emit dataChanged(index(0, 0), index(std::max(0, maxFilas_ - 1), std::max(0, maxCols_ - 1)));
+}
+
+void ModeloSpread::FijarSeparadores(QChar decimal, QChar miles) {
+    if (decimal.isNull() || decimal == miles) return;
+    sepDecimal_ = decimal;
+    sepMiles_ = miles;
+}
+
+QString ModeloSpread::TextoMostrado(int col, int fila) const {
+    fila = FilaInterna(fila);
+    if (!CeldaValida(col, fila)) return {};
+    double v = 0;
+    const bool esNumero = Numero(col, fila, &v);
+    if (fila < 1) return TextoGuardado(col, fila);
+    if (col == 0) {
+        const QString t = TextoGuardado(col, fila);
+        if (!t.isEmpty() || !numerosEnFilas_) return esNumero ? QString::number(v, 'g', 15) : t;
+        return esNumero ? QString::number(v, 'g', 15) : QString::number(fila);
+    }
+    const Formato& f = Fuente(col, fila, AtrTipo);
+    switch (f.tipo) {
+    case TipoCelda::Numero: {
+        if (!esNumero) {
+            const QString t = TextoGuardado(col, fila);
+            if (t.isEmpty() || !InterpretarNumero(t, sepDecimal_, sepMiles_, &v)) return {};
+        }
+        return FormatearNumero(v, f.numero.decimales, f.numero.mostrarMiles, sepDecimal_, sepMiles_);
+    }
+    case TipoCelda::Casilla: {
+        if (esNumero) return v != 0.0 ? QStringLiteral("1") : QStringLiteral("0");
+        return TextoGuardado(col, fila).trimmed() == QLatin1String("1") ? QStringLiteral("1")
+                                                                          : QStringLiteral("0");
+    }
+    default:
+        if (esNumero) {
+            QString s = QString::number(v, 'g', 15);
+            if (sepDecimal_ != QLatin1Char('.')) s.replace(QLatin1Char('.'), sepDecimal_);
+            return s;
+        }
+        return TextoGuardado(col, fila);
+    }
+}
+
+// --- sizes -------------------------------------------------------------------------
+
+double ModeloSpread::AnchoColumna(int col) const {
+    const Columna* c = Col(col);
+    return c ? c->ancho : 0.0;
+}
+
+void ModeloSpread::FijarAnchoColumna(int col, double ancho) {
+    if (!std::isfinite(ancho) || ancho < 0 || ancho > 1000) return;
+    if (col == Todas) {
+        for (size_t c = 1; c < cols_.size(); ++c) cols_[c].ancho = ancho;
+    } else if (Columna* c = Col(col)) {
+        c->ancho = ancho;
+    }
+}
+
+bool ModeloSpread::ColumnaOculta(int col) const {
+    const Columna* c = Col(col);
+    return c && c->oculta;
+}
+
+void ModeloSpread::OcultarColumna(int col, bool oculta) {
+    if (Columna* c = Col(col)) c->oculta = oculta;
+}
+
+double ModeloSpread::AltoFila(int fila) const {
+    fila = FilaInterna(fila);
+    if (fila == FilaEncabezado) return altoEncabezado_[0];
+    if (fila == FilaEncabezado + 1) return altoEncabezado_[1];
+    if (fila < 1 || fila > maxFilas_) return 0.0;
+    const double* a = altos_.Buscar(fila);
+    return a ? *a : altoDefecto_;
+}
+
+void ModeloSpread::FijarAltoFila(int fila, double alto) {
+    if (!std::isfinite(alto) || alto < 0 || alto > 1000) return;
+    fila = FilaInterna(fila);
+    if (fila == Todas) {
+        altoDefecto_ = alto;
+        altos_.Limpiar();
+    } else if (fila == FilaEncabezado || fila == FilaEncabezado + 1) {
+        altoEncabezado_[fila - FilaEncabezado] = alto;
+    } else if (fila >= 1 && fila <= maxFilas_) {
+        if (alto == altoDefecto_) altos_.Borrar(fila);
+        else altos_[fila] = alto;
+    }
+}
+
+// --- joined cells ------------------------------------------------------------------
+
+bool ModeloSpread::AgregarUnion(int col, int fila, int nCols, int nFilas) {
+    fila = FilaInterna(fila);
+    if (nCols < 1 || nFilas < 1 || col < 0 || col + nCols - 1 > maxCols_) return false;
+    if (fila < 1) {
+        if (fila < FilaEncabezado || fila + nFilas - 1 > FilaEncabezado + 1) return false;
+    } else if (fila + nFilas - 1 > maxFilas_) {
+        return false;
+    }
+    const Union nueva{col, fila, nCols, nFilas};
+    auto solapa = [&](const Union& u) {
+        return u.col < nueva.col + nueva.nCols && nueva.col < u.col + u.nCols &&
+               u.fila < nueva.fila + nueva.nFilas && nueva.fila < u.fila + u.nFilas;
+    };
+    uniones_.erase(std::remove_if(uniones_.begin(), uniones_.end(), solapa), uniones_.end());
+    if (nCols * nFilas > 1) uniones_.push_back(nueva);
+    return true;
+}
+
+void ModeloSpread::QuitarUnion(int col, int fila) {
+    fila = FilaInterna(fila);
+    uniones_.erase(std::remove_if(uniones_.begin(), uniones_.end(),
+                                  [&](const Union& u) { return u.col == col && u.fila == fila; }),
+                   uniones_.end());
+}
+
+const Union* ModeloSpread::UnionEn(int col, int fila) const {
+    fila = FilaInterna(fila);
+    for (const Union& u : uniones_)
+        if (u.Contiene(col, fila)) return &u;
+    return nullptr;
+}
+
+void ModeloSpread::DesplazarUniones(int en, int n) {
+    std::vector<Union> quedan;
+    for (Union u : uniones_) {
+        if (u.fila >= 1) {
+            if (n > 0) {
+                if (u.fila >= en) u.fila += n;
+                else if (en < u.fila + u.nFilas) u.nFilas += n;   // insertion inside the join
+            } else {
+                const int borrados = -n;
+                const int finB = en + borrados - 1;
+                const int finU = u.fila + u.nFilas - 1;
+                const int solapeIni = std::max(u.fila, en), solapeFin = std::min(finU, finB);
+                const int solape = std::max(0, solapeFin - solapeIni + 1);
+                if (u.fila > finB) u.fila -= borrados;
+                else if (u.fila >= en) u.fila = en;
+                u.nFilas -= solape;
+                if (u.nFilas <= 0) continue;
+            }
+            if (u.fila > maxFilas_) continue;
+            u.nFilas = std::min(u.nFilas, maxFilas_ - u.fila + 1);
+        }
+        if (u.nFilas * u.nCols > 1) quedan.push_back(u);
+    }
+    uniones_.swap(quedan);
+}
+
+// --- row operations ----------------------------------------------------------------
+
+bool ModeloSpread::InsertarFilas(int en, int n) {
+    if (en < 1 || en > maxFilas_ || n < 1) return false;
+    n = std::min(n, maxFilas_ - en + 1);
+    if (avisos_) beginResetModel();
+    for (Columna& c : cols_) {
+        c.valores.Insertar(en, n);
+        c.valores.Truncar(maxFilas_);
+        c.textos.Insertar(en, n);
+        c.textos.Truncar(maxFilas_);
+        c.imagenes.Insertar(en, n);
+        c.imagenes.Truncar(maxFilas_);
+        c.formatos.Insertar(en, n);
+        c.formatos.Truncar(maxFilas_);
+    }
+    formatosFila_.Insertar(en, n);
+    formatosFila_.Truncar(maxFilas_);
+    altos_.Insertar(en, n);
+    altos_.Truncar(maxFilas_);
+    DesplazarUniones(en, n);
+    if (avisos_) endResetModel();
+    return true;
+}
+
+bool ModeloSpread::EliminarFilas(int en, int n) {
+    if (en < 1 || en > maxFilas_ || n < 1) return false;
+    n = std::min(n, maxFilas_ - en + 1);
+    if (avisos_) beginResetModel();
+    for (Columna& c : cols_) {
+        c.valores.Eliminar(en, n);
+        c.textos.Eliminar(en, n);
+        c.imagenes.Eliminar(en, n);
+        c.formatos.Eliminar(en, n);
+    }
+    formatosFila_.Eliminar(en, n);
+    altos_.Eliminar(en, n);
+    DesplazarUniones(en, -n);
+    if (avisos_) endResetModel();
+    return true;
+}
+
+ModeloSpread::FilasExtraidas ModeloSpread::Extraer(int desde, int hasta) {
+    FilasExtraidas e;
+    e.n = hasta - desde + 1;
+    e.cols.resize(cols_.size());
+    for (size_t c = 0; c < cols_.size(); ++c) {
+        e.cols[c].valores = cols_[c].valores.Extraer(desde, hasta);
+        e.cols[c].textos = cols_[c].textos.Extraer(desde, hasta);
+        e.cols[c].imagenes = cols_[c].imagenes.Extraer(desde, hasta);
+        e.cols[c].formatos = cols_[c].formatos.Extraer(desde, hasta);
+    }
+    e.formatosFila = formatosFila_.Extraer(desde, hasta);
+    e.altos = altos_.Extraer(desde, hasta);
+    std::vector<Union> quedan;
+    for (const Union& u : uniones_) {
+        const bool dentro = u.fila >= desde && u.fila + u.nFilas - 1 <= hasta;
+        const bool toca = u.fila <= hasta && u.fila + u.nFilas - 1 >= desde && u.fila >= 1;
+        if (dentro) e.uniones.push_back({u.col, u.fila - desde, u.nCols, u.nFilas});
+        else if (!toca) quedan.push_back(u);   // a join cut by the range is undone
+    }
+    uniones_.swap(quedan);
+    return e;
+}
+
+void ModeloSpread::Poner(int destino, FilasExtraidas&& e) {
+    for (size_t c = 0; c < cols_.size() && c < e.cols.size(); ++c) {
+        cols_[c].valores.Poner(destino, std::move(e.cols[c].valores));
+        cols_[c].textos.Poner(destino, std::move(e.cols[c].textos));
+        cols_[c].imagenes.Poner(destino, std::move(e.cols[c].imagenes));
+        cols_[c].formatos.Poner(destino, std::move(e.cols[c].formatos));
+    }
+    formatosFila_.Poner(destino, std::move(e.formatosFila));
+    altos_.Poner(destino, std::move(e.altos));
+    for (Union u : e.uniones) {
+        u.fila += destino;
+        uniones_.push_back(u);
+    }
+}
+
+bool ModeloSpread::MoverFilas(int desde, int hasta, int destino) {
+    if (desde < 1 || hasta < desde || hasta > maxFilas_) return false;
+    const int n = hasta - desde + 1;
+    if (destino < 1 || destino + n - 1 > maxFilas_) return false;
+    if (destino == desde) return true;
+    if (avisos_) beginResetModel();
+    FilasExtraidas origen = Extraer(desde, hasta);
+    Extraer(destino, destino + n - 1);   // what stood there is replaced
+    Poner(destino, std::move(origen));
+    if (avisos_) endResetModel();
+    return true;
+}
+
+bool ModeloSpread::IntercambiarFilas(int desde, int hasta, int destino) {
+    if (desde < 1 || hasta < desde || hasta > maxFilas_) return false;
+    const int n = hasta - desde + 1;
+    if (destino < 1 || destino + n - 1 > maxFilas_) return false;
+    if (destino == desde) return true;
+    if (std::abs(destino - desde) < n) return false;   // overlapping ranges cannot swap
+    if (avisos_) beginResetModel();
+    FilasExtraidas a = Extraer(desde, hasta);
+    FilasExtraidas b = Extraer(destino, destino + n - 1);
+    Poner(destino, std::move(a));
+    Poner(desde, std::move(b));
+    if (avisos_) endResetModel();
+    return true;
+}
+
+void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) {
+    if (c1 == Todas) { c1 = 0; c2 = maxCols_; }
+    if (c2 == Todas) c2 = c1;
+    if (c1 > c2) std::swap(c1, c2);
+    c1 = std::max(c1, 0);
+    c2 = std::min(c2, maxCols_);
+    const bool todasFilas = f1 == Todas;
+    if (!todasFilas) {
+        f1 = FilaInterna(f1);
+        f2 = f2 == Todas ? f1 : FilaInterna(f2);
+        if (f1 > f2) std::swap(f1, f2);
+        f2 = std::min(f2, maxFilas_);
+    }
+    if (avisos_) beginResetModel();
+    for (int c = c1; c <= c2; ++c) {
+        Columna& col = cols_[static_cast<size_t>(c)];
+        if (todasFilas) {
+            col.valores.Limpiar();
+            col.textos.Truncar(0);
+            col.imagenes.Truncar(0);
+            if (!soloDatos) { col.formatos.Truncar(0); col.formato.fijado = 0; }
+            continue;
+        }
+        for (int f = f1; f <= f2; ++f) {
+            if (!CeldaValida(c, f)) continue;
+            if (f >= 1 && col.valores.Tiene(f)) col.valores.Datos()[static_cast<size_t>(f)] = ValorCelda{};
+            col.textos.Borrar(f);
+            col.imagenes.Borrar(f);
+            if (!soloDatos) col.formatos.Borrar(f);
+        }
+    }
+    if (avisos_) endResetModel();
+}
+
+bool ModeloSpread::OrdenarFilas(int f1, int f2, int colClave, bool ascendente) {
+    if (f1 < 1 || f2 < f1 || f2 > maxFilas_ || !Col(colClave)) return false;
+    const int n = f2 - f1 + 1;
+    std::vector<int> orden(static_cast<size_t>(n));
+    std::iota(orden.begin(), orden.end(), 0);
+    auto clave = [&](int i, double* v, QString* t) {
+        if (Numero(colClave, f1 + i, v)) return true;
+        *t = TextoMostrado(colClave, f1 + i);
+        return InterpretarNumero(*t, sepDecimal_, sepMiles_, v);
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        double va = 0, vb = 0;
+        QString ta, tb;
+        bool na = clave(a, &va, &ta), nb = clave(b, &vb, &tb);
+        if (!ascendente) { std::swap(va, vb); std::swap(ta, tb); std::swap(na, nb); }
+        if (na && nb) return va < vb;
+        if (na != nb) return na;   // numbers before texts
+        return QString::localeAwareCompare(ta, tb) < 0;
+    });
+    std::vector<int> nuevo(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) nuevo[static_cast<size_t>(orden[static_cast<size_t>(i)])] = i;
+    if (avisos_) beginResetModel();
+    FilasExtraidas e = Extraer(f1, f2);
+    for (auto& pc : e.cols) {
+        std::vector<ValorCelda> v(static_cast<size_t>(n));
+        for (size_t i = 0; i < pc.valores.size(); ++i) v[static_cast<size_t>(nuevo[i])] = pc.valores[i];
+        pc.valores.swap(v);
+        FilasExtraidas::Remapear(pc.textos, nuevo);
+        FilasExtraidas::Remapear(pc.imagenes, nuevo);
+        FilasExtraidas::Remapear(pc.formatos, nuevo);
+    }
+    FilasExtraidas::Remapear(e.formatosFila, nuevo);
+    FilasExtraidas::Remapear(e.altos, nuevo);
+    e.uniones.clear();   // joins do not survive a sort
+    Poner(f1, std::move(e));
+    if (avisos_) endResetModel();
+    return true;
+}
+
+// --- notices and the table-model face -----------------------------------------------
+
+void ModeloSpread::Avisar(int col, int fila) {
+    if (!avisos_ || col < 1 || fila < 1) return;
+    const QModelIndex i = index(fila - 1, col - 1);
+    emit dataChanged(i, i);
+}
+
+void ModeloSpread::AvisarTodo() {
+    beginResetModel();
+    endResetModel();
+}
+
+int ModeloSpread::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : maxFilas_; }
+int ModeloSpread::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : maxCols_; }
+
+QVariant ModeloSpread::data(const QModelIndex& i, int rol) const {
+    if (!i.isValid()) return {};
+    const int col = i.column() + 1, fila = i.row() + 1;
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return TextoMostrado(col, fila);
+    case Qt::BackgroundRole: return Fuente(col, fila, AtrFondo).fondo;
+    case Qt::ForegroundRole: return Fuente(col, fila, AtrColorTexto).colorTexto;
+    case Qt::FontRole: return Fuente(col, fila, AtrFuente).fuente;
+    case Qt::CheckStateRole:
+        if (Tipo(col, fila) != TipoCelda::Casilla) return {};
+        return TextoMostrado(col, fila) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole: {
+        const QImage img = Imagen(col, fila);
+        return img.isNull() ? QVariant() : QVariant(img);
+    }
+    default: return {};
+    }
+}
+
+QVariant ModeloSpread::headerData(int seccion, Qt::Orientation o, int rol) const {
+    if (rol != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return TextoMostrado(0, seccion + 1);
+    QStringList partes;
+    for (int h = 0; h < filasEncabezado_; ++h) {
+        const QString t = TextoGuardado(seccion + 1, FilaEncabezado + h);
+        if (!t.isEmpty()) partes << t;
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+}  // namespace orv

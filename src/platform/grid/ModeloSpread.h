@@ -1,0 +1,158 @@
+// ModeloSpread.h — the grid's data: values, pictures, formats, joined cells
+// and sizes of every cell, stored compactly so that a million rows of
+// numbers fit in a few bytes per cell.
+//
+// Storage:
+//  - per column a dense vector of doubles, grown only as far as the column
+//    is written; an empty or text cell holds a quiet NaN (texts live in a
+//    sparse map, so numeric columns pay 8 bytes a row and nothing more);
+//  - formats as overrides carrying only the attributes set on them, at four
+//    levels (grid, column, row, cell; the most specific wins) and set so
+//    that a later setting over a larger range replaces earlier ones inside;
+//  - header cells are stored under the rows FilaEncabezado and
+//    FilaEncabezado + 1, which row operations never move.
+//
+// It is also a QAbstractTableModel (data rows and columns from 1 shown as
+// 0-based indexes), so that other views or exporters can read it.
+#pragma once
+
+#include "FilasDispersas.h"
+#include "TiposSpread.h"
+
+#include <QAbstractTableModel>
+#include <QImage>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace orv {
+
+// A cell value: a number, or a quiet NaN when the cell is empty or holds text.
+struct ValorCelda {
+    double v = std::numeric_limits<double>::quiet_NaN();
+    bool operator==(const ValorCelda& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
+};
+
+class ModeloSpread : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloSpread(QObject* padre = nullptr);
+
+    // --- size -----------------------------------------------------------------
+    int MaxFilas() const { return maxFilas_; }
+    int MaxCols() const { return maxCols_; }
+    void FijarMaxFilas(int n);           // shrinking drops rows with everything on them
+    void FijarMaxCols(int n);
+    int FilasEncabezado() const { return filasEncabezado_; }
+    void FijarFilasEncabezado(int n);    // 0, 1 or 2
+
+    // True for a data cell (1..MaxCols, 1..MaxFilas), a row header (col 0) or
+    // a header cell (rows FilaEncabezado, FilaEncabezado + 1 within the count).
+    bool CeldaValida(int col, int fila) const;
+    // Row 0 addresses the upper header row.
+    static int FilaInterna(int fila) { return fila == 0 ? FilaEncabezado : fila; }
+
+    // --- values -----------------------------------------------------------------
+    bool Numero(int col, int fila, double* v) const;
+    QString TextoGuardado(int col, int fila) const;   // the raw text, empty for numbers
+    bool Vacia(int col, int fila) const;
+    void PonerNumero(int col, int fila, double v);    // v must be finite
+    void PonerTexto(int col, int fila, const QString& t);
+    void Vaciar(int col, int fila);
+    QImage Imagen(int col, int fila) const;
+    void PonerImagen(int col, int fila, const QImage& img);
+    void ReservarFilas(int col, int filas);
+
+    // --- formats ----------------------------------------------------------------
+    // The most specific format carrying `atributo` for the cell, or the grid's
+    // defaults (data cells) / header defaults (headers).
+    const Formato& Fuente(int col, int fila, uint32_t atributo) const;
+    TipoCelda Tipo(int col, int fila) const { return Fuente(col, fila, AtrTipo).tipo; }
+    // Sets the attributes `f.fijado` on the range; -1 means every row/column.
+    void FijarFormato(int c1, int f1, int c2, int f2, const Formato& f);
+    uint32_t SiguienteOrden() { return ++orden_; }
+
+    // The text a cell shows: a number cell shows its formatted number, a
+    // check box "1" or "0", a picture cell nothing.
+    QString TextoMostrado(int col, int fila) const;
+    QChar SeparadorDecimal() const { return sepDecimal_; }
+    QChar SeparadorMiles() const { return sepMiles_; }
+    void FijarSeparadores(QChar decimal, QChar miles);
+    // Row headers without a text of their own show the row number (or nothing).
+    bool NumerosEnFilas() const { return numerosEnFilas_; }
+    void FijarNumerosEnFilas(bool si) { numerosEnFilas_ = si; }
+
+    // --- sizes (the grid's units; the widget turns them into pixels) ----------
+    double AnchoColumna(int col) const;
+    void FijarAnchoColumna(int col, double ancho);    // col -1: every column
+    bool ColumnaOculta(int col) const;
+    void OcultarColumna(int col, bool oculta);
+    double AltoFila(int fila) const;                  // rows 0, FilaEncabezado(+1) or data
+    void FijarAltoFila(int fila, double alto);        // -1: every data row
+    bool AltosUniformes() const { return altos_.Vacio(); }
+    double AltoPorDefecto() const { return altoDefecto_; }
+
+    // --- joined cells -------------------------------------------------------------
+    bool AgregarUnion(int col, int fila, int nCols, int nFilas);
+    void QuitarUnion(int col, int fila);
+    const Union* UnionEn(int col, int fila) const;    // the join covering the cell
+    const std::vector<Union>& Uniones() const { return uniones_; }
+
+    // --- row operations (the row count stays; what passes the end is lost) ----
+    bool InsertarFilas(int en, int n);
+    bool EliminarFilas(int en, int n);
+    bool MoverFilas(int desde, int hasta, int destino);
+    bool IntercambiarFilas(int desde, int hasta, int destino);
+    void LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos);
+    bool OrdenarFilas(int f1, int f2, int colClave, bool ascendente);
+
+    // Change notices are held back while the widget's redraw is frozen.
+    void FijarAvisos(bool activos) { avisos_ = activos; }
+    void AvisarTodo();
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+
+private:
+    struct Columna {
+        FilasDensas<ValorCelda> valores;
+        FilasDispersas<QString> textos;
+        FilasDispersas<QImage> imagenes;
+        FilasDispersas<Formato> formatos;
+        Formato formato;          // column-level overrides
+        double ancho = 9.0;
+        bool oculta = false;
+    };
+    struct FilasExtraidas;        // a range of rows taken out for a move or swap
+
+    Columna* Col(int c) { return c >= 0 && c < static_cast<int>(cols_.size()) ? &cols_[static_cast<size_t>(c)] : nullptr; }
+    const Columna* Col(int c) const { return c >= 0 && c < static_cast<int>(cols_.size()) ? &cols_[static_cast<size_t>(c)] : nullptr; }
+    void Avisar(int col, int fila);
+    void QuitarAtributos(Formato& f, uint32_t mascara);
+    FilasExtraidas Extraer(int desde, int hasta);
+    void Poner(int destino, FilasExtraidas&& e);
+    void DesplazarUniones(int en, int n);
+
+    int maxFilas_ = 0;
+    int maxCols_ = 0;
+    int filasEncabezado_ = 1;
+    std::vector<Columna> cols_;                 // 0 .. maxCols_
+    FilasDispersas<Formato> formatosFila_;      // row-level overrides
+    Formato formatoGrid_;                       // grid defaults of data cells
+    Formato formatoEncabezado_;                 // defaults of header cells
+    FilasDispersas<double> altos_;              // data rows with their own height
+    double altoDefecto_ = 15.0;
+    double altoEncabezado_[2] = {15.0, 15.0};
+    std::vector<Union> uniones_;
+    QChar sepDecimal_;
+    QChar sepMiles_;
+    uint32_t orden_ = 0;
+    bool avisos_ = true;
+    bool numerosEnFilas_ = true;
+};
+
+}  // namespace orv

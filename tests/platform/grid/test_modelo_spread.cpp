@@ -1,0 +1,300 @@
+// Storage of the grid: number texts, format precedence, row operations
+// carrying values, pictures and formats, joins, and the row count.
+#include "platform/grid/FormatoNumero.h"
+#include "platform/grid/Spread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace orv;
+
+TEST(FormatoNumero, TableOfTexts) {
+    struct Caso { double v; int dec; bool miles; char sd; char sm; const char* esperado; };
+    const Caso casos[] = {
+        {1234.5, 2, true, '.', ',', "1,234.50"},
+        {1234.5, 2, true, ',', '.', "1.234,50"},
+        {1234.5, 2, false, ',', '.', "1234,50"},
+        {-1234567.891, 2, true, '.', ',', "-1,234,567.89"},
+        {2.675, 2, false, '.', ',', "2.68"},          // RoundOrv, not binary rounding
+        {999.995, 2, true, '.', ',', "1,000.00"},
+        {0.0, 0, true, '.', ',', "0"},
+        {-0.001, 2, false, '.', ',', "0.00"},         // no "-0.00"
+        {9999999999.99, 2, true, '.', ',', "9,999,999,999.99"},
+        {3.05, 3, false, '.', ',', "3.050"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FormatearNumero(c.v, c.dec, c.miles, QLatin1Char(c.sd), QLatin1Char(c.sm)),
+                  QString::fromLatin1(c.esperado)) << c.v;
+    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::quiet_NaN(), 2, true, '.', ',').isEmpty());
+    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::infinity(), 2, true, '.', ',').isEmpty());
+}
+
+TEST(FormatoNumero, ReadingTexts) {
+    struct Caso { const char* t; char sd; char sm; bool ok; double v; };
+    const Caso casos[] = {
+        {"1.234,50", ',', '.', true, 1234.5},
+        {"1234,5", ',', '.', true, 1234.5},
+        {" -12.5 ", '.', ',', true, -12.5},
+        {"1,234.50", '.', ',', true, 1234.5},
+        {"abc", '.', ',', false, 0},
+        {"", '.', ',', false, 0},
+        {"1e400", '.', ',', false, 0},     // not finite
+        {"nan", '.', ',', false, 0},
+        {"1.2.3", '.', ',', false, 0},
+    };
+    for (const Caso& c : casos) {
+        double v = 0;
+        EXPECT_EQ(InterpretarNumero(QString::fromLatin1(c.t), QLatin1Char(c.sd), QLatin1Char(c.sm), &v), c.ok) << c.t;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.v) << c.t;
+        }
+    }
+}
+
+class ModeloGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s.SetMaxCols(4);
+        s.SetMaxRows(6);
+        s.SetSeparators(QLatin1Char('.'), QLatin1Char(','));
+    }
+    Spread s;
+};
+
+TEST_F(ModeloGrid, NumberCellShowsFormattedTextAndKeepsValue) {
+    CeldaNumero n;
+    n.decimales = 2;
+    n.mostrarMiles = true;
+    s.SetTypeNumber(2, Todas, 2, Todas, n);
+    s.SetFloat(2, 1, 1234.5);
+    EXPECT_EQ(s.GetText(2, 1), "1,234.50");
+    double v = 0;
+    ASSERT_TRUE(s.GetFloat(2, 1, &v));
+    EXPECT_DOUBLE_EQ(v, 1234.5);
+    s.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_EQ(s.GetText(2, 1), "1.234,50");
+    // A text written into a number cell is read with the separators.
+    s.SetText(2, 2, "7,25");
+    EXPECT_EQ(s.GetText(2, 2), "7,25");
+    // What is no number leaves the cell as it was; NaN and infinity are refused.
+    s.SetText(2, 2, "abc");
+    EXPECT_EQ(s.GetText(2, 2), "7,25");
+    s.SetFloat(2, 2, std::numeric_limits<double>::quiet_NaN());
+    s.SetFloat(2, 2, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(s.GetText(2, 2), "7,25");
+    s.SetText(2, 2, "");
+    EXPECT_EQ(s.GetText(2, 2), "");
+    // Writes outside the grid are ignored.
+    s.SetFloat(9, 1, 1.0);
+    s.SetText(1, 99, "x");
+    s.SetText(-3, 1, "x");
+    EXPECT_EQ(s.GetText(9, 1), "");
+}
+
+TEST_F(ModeloGrid, TypeSwitchesPerCell) {
+    CeldaNumero n;
+    n.decimales = 2;
+    s.SetTypeNumber(3, Todas, 3, Todas, n);
+    s.SetFloat(3, 2, 1.5);
+    s.SetTypeEdit(3, 2, 3, 2);
+    s.SetText(3, 2, "Automático");
+    EXPECT_EQ(s.CellType(3, 2), TipoCelda::Texto);
+    EXPECT_EQ(s.GetText(3, 2), "Automático");
+    EXPECT_EQ(s.CellType(3, 3), TipoCelda::Numero);
+    s.SetTypeNumber(3, 2, 3, 2, n);
+    s.SetFloat(3, 2, 4);
+    EXPECT_EQ(s.GetText(3, 2), "4.00");
+    s.SetTypeCheckBox(4, Todas, 4, Todas);
+    EXPECT_EQ(s.GetText(4, 1), "0");
+    s.SetText(4, 1, "1");
+    EXPECT_EQ(s.GetText(4, 1), "1");
+}
+
+TEST_F(ModeloGrid, LaterSettingOnLargerRangeWins) {
+    s.SetBackColor(2, 3, 2, 3, QColor(1, 2, 3));
+    s.SetBackColor(2, Todas, 2, Todas, QColor(10, 20, 30));   // the whole column
+    EXPECT_EQ(s.BackColor(2, 3), QColor(10, 20, 30));
+    s.SetBackColor(2, 4, 2, 4, QColor(251, 225, 225));         // then one cell
+    EXPECT_EQ(s.BackColor(2, 4), QColor(251, 225, 225));
+    EXPECT_EQ(s.BackColor(2, 5), QColor(10, 20, 30));
+    s.SetBackColor(Todas, 5, Todas, 5, QColor(9, 9, 9));       // a whole row
+    EXPECT_EQ(s.BackColor(2, 5), QColor(9, 9, 9));
+    s.SetBackColor(2, Todas, 2, Todas, QColor(7, 7, 7));       // the column again
+    EXPECT_EQ(s.BackColor(2, 5), QColor(7, 7, 7));
+    EXPECT_EQ(s.BackColor(1, 5), QColor(9, 9, 9));
+    s.SetBackColor(Todas, Todas, Todas, Todas, QColor(255, 255, 255));
+    EXPECT_EQ(s.BackColor(2, 5), QColor(255, 255, 255));
+    // Other attributes are untouched by a colour.
+    s.SetLock(1, Todas, 1, Todas, true);
+    s.SetBackColor(1, Todas, 1, Todas, QColor(255, 244, 214));
+    EXPECT_TRUE(s.Lock(1, 2));
+    EXPECT_FALSE(s.Lock(2, 2));
+}
+
+TEST_F(ModeloGrid, UnknownAlignmentCodeLeavesAlignment) {
+    s.SetHAlign(2, Todas, 2, Todas, AlinDerecha);
+    s.SetHAlign(2, Todas, 2, Todas, 12);
+    s.SetHAlign(2, Todas, 2, Todas, 5);
+    EXPECT_EQ(s.HAlign(2, 1), AlinDerecha);
+}
+
+TEST_F(ModeloGrid, RowsGrowWithTheColumnSettingsAndShrinkWithTheirFormatting) {
+    s.SetBackColor(2, Todas, 2, Todas, QColor(255, 244, 214));
+    s.SetBackColor(3, 6, 3, 6, QColor(250, 216, 216));
+    s.SetText(3, 6, "marca");
+    s.SetMaxRows(3);
+    s.SetMaxRows(8);
+    EXPECT_EQ(s.BackColor(2, 8), QColor(255, 244, 214));
+    EXPECT_EQ(s.BackColor(3, 6), QColor(255, 255, 255));
+    EXPECT_EQ(s.GetText(3, 6), "");
+    s.SetMaxRows(-1);   // refused
+    EXPECT_EQ(s.MaxRows(), 8);
+}
+
+// Rows 1..6 hold "a".."f" in column 1, a colour on row 3 and a picture on row 4.
+class OperacionesFilas : public ModeloGrid {
+protected:
+    void SetUp() override {
+        ModeloGrid::SetUp();
+        for (int f = 1; f <= 6; ++f) s.SetText(1, f, QString(QChar('a' + f - 1)));
+        s.SetBackColor(1, 3, 4, 3, QColor(251, 225, 225));
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        s.SetPicture(2, 4, img);
+        s.SetRowHeight(4, 43.61);
+    }
+    QString Columna() const {
+        QString r;
+        for (int f = 1; f <= s.MaxRows(); ++f) r += s.GetText(1, f).isEmpty() ? QStringLiteral(".") : s.GetText(1, f);
+        return r;
+    }
+};
+
+TEST_F(OperacionesFilas, InsertKeepsTheRowCountAndMovesEverything) {
+    ASSERT_TRUE(s.InsertRows(2, 1));
+    EXPECT_EQ(Columna(), "a.bcde");
+    EXPECT_EQ(s.BackColor(2, 4), QColor(251, 225, 225));
+    EXPECT_EQ(s.BackColor(2, 3), QColor(255, 255, 255));
+    EXPECT_FALSE(s.GetPicture(2, 5).isNull());
+    EXPECT_DOUBLE_EQ(s.RowHeight(5), 43.61);
+    EXPECT_FALSE(s.InsertRows(0, 1));
+    EXPECT_FALSE(s.InsertRows(7, 1));
+    EXPECT_FALSE(s.InsertRows(2, 0));
+}
+
+TEST_F(OperacionesFilas, DeleteMovesRowsUp) {
+    ASSERT_TRUE(s.DeleteRows(2, 2));
+    EXPECT_EQ(Columna(), "adef..");
+    EXPECT_FALSE(s.GetPicture(2, 2).isNull());
+    EXPECT_EQ(s.BackColor(2, 2), QColor(255, 255, 255));   // row 3's colour went with it
+    EXPECT_TRUE(s.DeleteRows(5, 100));                     // clipped to the end
+    EXPECT_FALSE(s.DeleteRows(7, 1));
+}
+
+TEST_F(OperacionesFilas, MovesAndSwaps) {
+    struct Caso { const char* nombre; int op; int desde, hasta, destino; bool ok; const char* columna; };
+    // op 0 move, 1 swap
+    const Caso casos[] = {
+        {"swap up", 1, 3, 3, 2, true, "acbdef"},
+        {"swap down", 1, 3, 3, 4, true, "abdcef"},
+        {"swap two rows", 1, 1, 2, 5, true, "efcdab"},
+        {"swap overlapping refused", 1, 1, 2, 2, false, "abcdef"},
+        {"move onto another row", 0, 4, 4, 1, true, "dbc.ef"},
+        {"move past the end refused", 0, 5, 6, 6, false, "abcdef"},
+    };
+    for (const Caso& c : casos) {
+        OperacionesFilas::SetUp();
+        const bool ok = c.op == 0 ? s.MoveRowRange(c.desde, c.hasta, c.destino)
+                                  : s.SwapRowRange(c.desde, c.hasta, c.destino);
+        EXPECT_EQ(ok, c.ok) << c.nombre;
+        EXPECT_EQ(Columna(), QString::fromLatin1(c.columna)) << c.nombre;
+        s.SetMaxRows(0);
+    }
+}
+
+TEST_F(OperacionesFilas, MoveToFirstPositionAsTheEntryScreensDoIt) {
+    // Row 4 of 6 to the first position: grow, insert at 1, move 5 to 1, delete 5, shrink.
+    s.SetMaxRows(7);
+    s.InsertRows(1, 1);
+    s.MoveRowRange(5, 5, 1);
+    s.DeleteRows(5, 1);
+    s.SetMaxRows(6);
+    EXPECT_EQ(Columna(), "dabcef");
+    EXPECT_FALSE(s.GetPicture(2, 1).isNull());              // the picture travelled
+    EXPECT_DOUBLE_EQ(s.RowHeight(1), 43.61);
+    EXPECT_EQ(s.BackColor(1, 4), QColor(251, 225, 225));  // "c" kept its colour
+    // Row 2 to the last position.
+    s.SetMaxRows(7);
+    s.MoveRowRange(2, 2, 7);
+    s.DeleteRows(2, 1);
+    s.SetMaxRows(6);
+    EXPECT_EQ(Columna(), "dbcefa");
+}
+
+TEST_F(OperacionesFilas, SortByColumn) {
+    CeldaNumero n;
+    s.SetTypeNumber(3, Todas, 3, Todas, n);
+    const double v[] = {5, 1, 4, 2, 6, 3};
+    for (int f = 1; f <= 6; ++f) s.SetFloat(3, f, v[f - 1]);
+    ASSERT_TRUE(s.SortRows(1, 6, 3, true));
+    EXPECT_EQ(Columna(), "bdfcae");
+    ASSERT_TRUE(s.SortRows(1, 6, 1, false));
+    EXPECT_EQ(Columna(), "fedcba");
+}
+
+TEST_F(ModeloGrid, JoinsFollowRowOperations) {
+    ASSERT_TRUE(s.AddCellSpan(1, 2, 1, 3));   // rows 2-4
+    Union u;
+    ASSERT_TRUE(s.GetCellSpan(1, 3, &u));
+    EXPECT_EQ(u.fila, 2);
+    s.InsertRows(1, 1);
+    ASSERT_TRUE(s.GetCellSpan(1, 4, &u));
+    EXPECT_EQ(u.fila, 3);
+    EXPECT_EQ(u.nFilas, 3);
+    s.InsertRows(4, 1);                       // inside the join: it grows
+    ASSERT_TRUE(s.GetCellSpan(1, 3, &u));
+    EXPECT_EQ(u.nFilas, 4);
+    s.DeleteRows(3, 2);
+    ASSERT_TRUE(s.GetCellSpan(1, 3, &u));
+    EXPECT_EQ(u.nFilas, 2);
+    s.RemoveCellSpan(1, 3);
+    EXPECT_FALSE(s.GetCellSpan(1, 3, nullptr));
+    EXPECT_FALSE(s.AddCellSpan(1, 5, 1, 10));   // past the last row
+    EXPECT_FALSE(s.AddCellSpan(4, 1, 2, 1));    // past the last column
+    // Header joins: over both header rows and across columns.
+    s.SetColHeaderRows(2);
+    EXPECT_TRUE(s.AddCellSpan(0, FilaEncabezado, 1, 2));
+    EXPECT_TRUE(s.AddCellSpan(1, FilaEncabezado, 2, 1));
+    EXPECT_FALSE(s.AddCellSpan(1, FilaEncabezado, 1, 3));
+    s.SetText(1, 0, "Ramal");
+    s.SetText(1, FilaEncabezado + 1, "Nodo I");
+    EXPECT_EQ(s.GetText(1, FilaEncabezado), "Ramal");
+    EXPECT_EQ(s.GetText(1, FilaEncabezado + 1), "Nodo I");
+    s.DeleteRows(1, 3);                         // header cells never move
+    EXPECT_EQ(s.GetText(1, 0), "Ramal");
+    EXPECT_TRUE(s.GetCellSpan(2, FilaEncabezado, nullptr));
+}
+
+TEST_F(ModeloGrid, RowHeadersShowNumbersOrTheirText) {
+    EXPECT_EQ(s.GetText(0, 3), "3");
+    s.SetText(0, 3, "Ramal 3");
+    EXPECT_EQ(s.GetText(0, 3), "Ramal 3");
+    s.SetRowHeaderNumbers(false);
+    EXPECT_EQ(s.GetText(0, 4), "");
+}
+
+TEST_F(ModeloGrid, UnitsAndSizes) {
+    s.SetColWidth(1, 10);
+    s.SetColWidth(2, 0);
+    EXPECT_GT(s.ColWidthPixels(1), 40);
+    EXPECT_EQ(s.ColWidthPixels(2), 0);
+    s.SetColWidth(1, -4);                       // refused
+    s.SetColWidth(1, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(s.ColWidth(1), 10);
+    s.SetRowHeight(Todas, 20);
+    EXPECT_EQ(s.RowHeightPixels(5), static_cast<int>(std::lround(20 * s.logicalDpiY() / 72.0)));
+    s.SetColHidden(3, true);
+    EXPECT_EQ(s.ColWidthPixels(3), 0);
+}
