@@ -1,11 +1,16 @@
-// orv-miravel: the program's entry point.
+// orv-miravel: the program's entry point.  The main window is the start-up
+// object; the commands of the other modules are plugged in first.
+#include "ComandosPrograma.h"
+#include "MenuPrincipal.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ORV-MIRAVEL 2024"));
-    w.showMaximized();
+    QApplication::setApplicationName(QStringLiteral("Orv-Miravel"));
+    QApplication::setOrganizationName(QStringLiteral("Orv Software"));
+    orv::RegistreComandosPrograma();
+    orv::MenuPrincipal menu(orv::ParametrosArranque::DelSistema());
+    menu.show();
     return app.exec();
 }

@@ -1,0 +1,322 @@
+// Dialogos.cpp — the scripted door of every modal question (see Dialogos.h).
+#include "Dialogos.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace orv {
+
+namespace {
+
+Respuesta Aceptar(ClaseDialogo c) {
+    Respuesta r;
+    r.Clase = c;
+    r.Aceptada = true;
+    return r;
+}
+
+// Runs the action on the modal window once it is up; retries briefly when
+// the window is not showing yet.
+void ProgramarAccion(std::function<void(QWidget*)> accion, int intentos = 50) {
+    QTimer::singleShot(intentos == 50 ? 0 : 10, qApp, [accion = std::move(accion), intentos]() mutable {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w && intentos > 0) {
+            ProgramarAccion(std::move(accion), intentos - 1);
+            return;
+        }
+        accion(w);
+    });
+}
+
+// Arms the queued action for the window about to be shown.  False when the
+// window must not be shown (strict mode, nothing to drive it).
+bool PrepararVentanaReal() {
+    GuionDialogos& g = Guion();
+    if (auto accion = g.TomarAccion()) {
+        ProgramarAccion(std::move(*accion));
+        return true;
+    }
+    return !g.Estricto;
+}
+
+}  // namespace
+
+// ---- the script ----
+
+void GuionDialogos::Mensaje(int boton) {
+    Respuesta r = Aceptar(ClaseDialogo::Mensaje);
+    r.Boton = boton;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::EscapeMensaje() {
+    Respuesta r;
+    r.Clase = ClaseDialogo::Mensaje;
+    r.Escape = true;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::Texto(const QString& texto) {
+    Respuesta r = Aceptar(ClaseDialogo::Entrada);
+    r.Texto = texto;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::Archivo(const QString& ruta) {
+    // Serves open and save dialogs alike; the kind is checked loosely.
+    Respuesta r = Aceptar(ClaseDialogo::AbrirArchivo);
+    r.Texto = ruta;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::Carpeta(const QString& ruta) {
+    Respuesta r = Aceptar(ClaseDialogo::Carpeta);
+    r.Texto = ruta;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::Fecha(const QDate& fecha) {
+    Respuesta r = Aceptar(ClaseDialogo::Fecha);
+    r.Fecha = fecha;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::Color(const QColor& color) {
+    Respuesta r = Aceptar(ClaseDialogo::Color);
+    r.Color = color;
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::Cancelar() {
+    Respuesta r;
+    r.Aceptada = false;
+    r.Escape = true;
+    r.Boton = -1;  // marks "any kind"
+    respuestas_.push_back(r);
+}
+
+void GuionDialogos::AlMostrar(std::function<void(QWidget*)> accion) {
+    acciones_.push_back(std::move(accion));
+}
+
+void GuionDialogos::Reiniciar() {
+    respuestas_.clear();
+    acciones_.clear();
+    Preguntas.clear();
+    DocumentosAbiertos.clear();
+    Errores.clear();
+    SinRespuesta = 0;
+}
+
+std::optional<Respuesta> GuionDialogos::Tomar(const Pregunta& p) {
+    Preguntas.push_back(p);
+    if (respuestas_.empty()) return std::nullopt;
+    Respuesta r = respuestas_.front();
+    respuestas_.pop_front();
+    const bool cualquiera = !r.Aceptada && r.Boton == -1;
+    const bool archivo = (p.Clase == ClaseDialogo::AbrirArchivo || p.Clase == ClaseDialogo::GuardarArchivo) &&
+                         r.Clase == ClaseDialogo::AbrirArchivo;
+    if (cualquiera) {
+        r.Clase = p.Clase;
+        r.Boton = 0;
+        return r;
+    }
+    if (r.Clase != p.Clase && !archivo) {
+        Errores << QStringLiteral("respuesta de otra clase para \"%1\"").arg(p.Titulo);
+        return std::nullopt;
+    }
+    r.Clase = p.Clase;
+    return r;
+}
+
+std::optional<std::function<void(QWidget*)>> GuionDialogos::TomarAccion() {
+    if (acciones_.empty()) return std::nullopt;
+    auto a = std::move(acciones_.front());
+    acciones_.pop_front();
+    return a;
+}
+
+GuionDialogos& Guion() {
+    static GuionDialogos g;
+    return g;
+}
+
+// ---- the door ----
+
+Respuesta Preguntar(const Pregunta& p, const std::function<Respuesta()>& mostrar) {
+    GuionDialogos& g = Guion();
+    if (auto r = g.Tomar(p)) return *r;
+    if (!PrepararVentanaReal()) {
+        ++g.SinRespuesta;
+        Respuesta r;
+        r.Clase = p.Clase;
+        r.Escape = true;
+        return r;
+    }
+    Respuesta r = mostrar();
+    r.Clase = p.Clase;
+    return r;
+}
+
+int EjecutarModal(QDialog& dialogo) {
+    if (!PrepararVentanaReal()) {
+        ++Guion().SinRespuesta;
+        return QDialog::Rejected;
+    }
+    return dialogo.exec();
+}
+
+// ---- standard questions ----
+
+std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const QString& etiqueta,
+                                  const QString& inicial) {
+    Pregunta p;
+    p.Clase = ClaseDialogo::Entrada;
+    p.Titulo = titulo;
+    p.Texto = etiqueta;
+    p.ValorInicial = inicial;
+    Respuesta r = Preguntar(p, [&] {
+        Respuesta x;
+        bool ok = false;
+        x.Texto = QInputDialog::getText(padre, titulo, etiqueta, QLineEdit::Normal, inicial, &ok);
+        x.Aceptada = ok;
+        return x;
+    });
+    if (!r.Aceptada) return std::nullopt;
+    return r.Texto;
+}
+
+QString FiltroQt(const QString& filtroOrv) {
+    const QStringList partes = filtroOrv.split(QLatin1Char('|'));
+    QStringList filtros;
+    for (int i = 0; i + 1 < partes.size(); i += 2) {
+        QString desc = partes[i].trimmed();
+        QString pat = partes[i + 1];
+        pat.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char(' '));
+        pat = pat.simplified();
+        // The description may already carry its pattern: "Miravel (*.plm)".
+        if (desc.contains(QLatin1Char('('))) desc = desc.left(desc.indexOf(QLatin1Char('('))).trimmed();
+        if (desc.isEmpty()) desc = pat;
+        filtros << QStringLiteral("%1 (%2)").arg(desc, pat);
+    }
+    if (filtros.isEmpty() && !filtroOrv.trimmed().isEmpty()) filtros << filtroOrv.trimmed();
+    return filtros.join(QStringLiteral(";;"));
+}
+
+static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo,
+                                           const QString& filtro, const QString& carpeta, bool confirmar) {
+    Pregunta p;
+    p.Clase = clase;
+    p.Titulo = titulo;
+    p.Filtro = filtro;
+    p.Carpeta = carpeta;
+    Respuesta r = Preguntar(p, [&] {
+        Respuesta x;
+        QFileDialog d(padre, titulo, carpeta, FiltroQt(filtro));
+        if (clase == ClaseDialogo::AbrirArchivo) {
+            d.setAcceptMode(QFileDialog::AcceptOpen);
+            d.setFileMode(QFileDialog::ExistingFile);
+        } else {
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setFileMode(QFileDialog::AnyFile);
+            d.setOption(QFileDialog::DontConfirmOverwrite, !confirmar);
+        }
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            x.Aceptada = true;
+            x.Texto = d.selectedFiles().constFirst();
+        }
+        return x;
+    });
+    if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
+    return r.Texto;
+}
+
+std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
+                                         const QString& carpeta) {
+    return PedirArchivo(ClaseDialogo::AbrirArchivo, padre, titulo, filtro, carpeta, false);
+}
+
+std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                           const QString& carpeta, bool confirmarSobrescribir) {
+    return PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta, confirmarSobrescribir);
+}
+
+std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta) {
+    Pregunta p;
+    p.Clase = ClaseDialogo::Carpeta;
+    p.Titulo = titulo;
+    p.Carpeta = carpeta;
+    Respuesta r = Preguntar(p, [&] {
+        Respuesta x;
+        x.Texto = QFileDialog::getExistingDirectory(padre, titulo, carpeta);
+        x.Aceptada = !x.Texto.isEmpty();
+        return x;
+    });
+    if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
+    return r.Texto;
+}
+
+std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial) {
+    Pregunta p;
+    p.Clase = ClaseDialogo::Fecha;
+    p.Titulo = titulo;
+    p.FechaInicial = inicial;
+    Respuesta r = Preguntar(p, [&] {
+        Respuesta x;
+        QDialog d(padre);
+        d.setWindowTitle(titulo);
+        auto* cal = new QCalendarWidget(&d);
+        if (inicial.isValid()) cal->setSelectedDate(inicial);
+        auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        auto* lay = new QVBoxLayout(&d);
+        lay->addWidget(cal);
+        lay->addWidget(botones);
+        QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        QObject::connect(cal, &QCalendarWidget::activated, &d, &QDialog::accept);
+        if (d.exec() == QDialog::Accepted) {
+            x.Aceptada = true;
+            x.Fecha = cal->selectedDate();
+        }
+        return x;
+    });
+    if (!r.Aceptada || !r.Fecha.isValid()) return std::nullopt;
+    return r.Fecha;
+}
+
+std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo) {
+    Pregunta p;
+    p.Clase = ClaseDialogo::Color;
+    p.Titulo = titulo;
+    p.ColorInicial = inicial;
+    Respuesta r = Preguntar(p, [&] {
+        Respuesta x;
+        QColor c = QColorDialog::getColor(inicial, padre, titulo);
+        x.Aceptada = c.isValid();
+        x.Color = c;
+        return x;
+    });
+    if (!r.Aceptada || !r.Color.isValid()) return std::nullopt;
+    return r.Color;
+}
+
+bool AbrirConEscritorio(const QString& ruta) {
+    GuionDialogos& g = Guion();
+    g.DocumentosAbiertos << ruta;
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return false;
+    if (g.InterceptarEscritorio) return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+}
+
+}  // namespace orv

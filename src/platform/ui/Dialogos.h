@@ -1,0 +1,155 @@
+// Dialogos.h — the one door through which every modal question of the
+// program passes: message box answers, the input box, open/save file
+// dialogs, the date picker, the colour dialog, the folder chooser and the
+// opening of documents with the desktop's program.
+//
+// Screens never call QFileDialog, QInputDialog, QColorDialog, ... directly.
+// They call the helpers at the bottom of this header (PedirArchivoAbrir,
+// PedirTexto, PedirColor, ...), or Preguntar() with a function that shows
+// their own dialog (the message box and the calendar do this).  Screens are
+// shown modally with EjecutarModal() instead of QDialog::exec().
+//
+// Tests drive all of it headless through the script, Guion():
+//
+//     orv::Guion().Mensaje(1);                 // next message box: "Sí"
+//     orv::Guion().Archivo("/tmp/x.plm");      // next file dialog: this file
+//     orv::Guion().Cancelar();                 // next question: cancelled
+//     orv::Guion().AlMostrar([](QWidget* w) {  // next real modal window:
+//         QTest::keyClick(w, Qt::Key_Escape);  //   act on it once it shows
+//     });
+//     ... run the command ...
+//     EXPECT_EQ(orv::Guion().Preguntas.back().Encabezado, "Salir de Orv-Miravel...");
+//
+// Queued answers are taken in order, one per question.  An answer queued
+// for another kind of question is a script error: it is recorded in
+// Guion().Errores and the question is treated as unanswered.
+//
+// In strict mode (Guion().Estricto, set by the tests' main) a question with
+// nothing queued never shows a window: it is counted in SinRespuesta and
+// answered as cancelled (message boxes: 0), and EjecutarModal() does not
+// open a screen unless an AlMostrar action is queued.  No test can hang on
+// a dialog nobody answers.
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace orv {
+
+enum class ClaseDialogo { Mensaje, Entrada, AbrirArchivo, GuardarArchivo, Fecha, Color, Carpeta };
+
+// What a screen asks.  Fields that do not apply stay empty.
+struct Pregunta {
+    ClaseDialogo Clase = ClaseDialogo::Mensaje;
+    QString Titulo;         // window caption or dialog title
+    QString Texto;          // message text or input-box prompt
+    QString Encabezado;     // message box heading
+    int Botones = 0;        // message box button set (0, 1, 2)
+    int BotonInicial = 0;   // message box default button
+    int Icono = 0;          // message box icon
+    QString Filtro;         // file dialogs, in the program's form "Description|*.ext"
+    QString Carpeta;        // initial folder of file dialogs
+    QString ValorInicial;   // input-box default text
+    QDate FechaInicial;
+    QColor ColorInicial;
+};
+
+// The user's answer.
+struct Respuesta {
+    ClaseDialogo Clase = ClaseDialogo::Mensaje;
+    bool Aceptada = false;  // false: cancelled (cancel button, Escape, close box)
+    int Boton = 0;          // message box: the answer of the button (1 Sí, 0 No/Aceptar, 2 Cancelar)
+    bool Escape = false;    // message box: the Escape key instead of a button
+    QString Texto;          // input text, or the path chosen in a file/folder dialog
+    QDate Fecha;
+    QColor Color;
+};
+
+class GuionDialogos {
+public:
+    // ---- queue answers, taken in order by the next questions ----
+    void Mensaje(int boton);            // a message-box button: 0, 1 or 2
+    void EscapeMensaje();               // the Escape key on the next message box
+    void Texto(const QString& texto);   // input box accepted with this text
+    void Archivo(const QString& ruta);  // open or save dialog accepted with this path
+    void Carpeta(const QString& ruta);  // folder chooser accepted with this folder
+    void Fecha(const QDate& fecha);     // date picker accepted with this date
+    void Color(const QColor& color);    // colour dialog accepted with this colour
+    void Cancelar();                    // the next question of any kind is cancelled
+    // Runs `accion` on the next real modal window (a screen shown with
+    // EjecutarModal or a dialog that nobody scripted) once it is showing.
+    void AlMostrar(std::function<void(QWidget*)> accion);
+
+    int Pendientes() const { return static_cast<int>(respuestas_.size()); }
+    int AccionesPendientes() const { return static_cast<int>(acciones_.size()); }
+
+    // Forgets every queued answer and action and clears the records.
+    void Reiniciar();
+
+    // ---- records ----
+    std::vector<Pregunta> Preguntas;     // every question asked, scripted or not
+    QStringList DocumentosAbiertos;      // every path handed to the desktop
+    QStringList Errores;                 // script errors (answer of the wrong kind)
+    int SinRespuesta = 0;                // strict mode: questions met with nothing queued
+
+    // ---- modes ----
+    bool Estricto = false;               // never show an unscripted window
+    bool InterceptarEscritorio = false;  // record documents instead of opening them
+
+    // ---- used by the helpers below ----
+    // Records the question; returns the queued answer for it, if any.
+    std::optional<Respuesta> Tomar(const Pregunta& p);
+    std::optional<std::function<void(QWidget*)>> TomarAccion();
+
+private:
+    std::deque<Respuesta> respuestas_;
+    std::deque<std::function<void(QWidget*)>> acciones_;
+};
+
+// The program's one script.
+GuionDialogos& Guion();
+
+// Asks `p`.  A scripted answer is returned at once; otherwise `mostrar`
+// shows the real dialog and its answer is returned (in strict mode with
+// nothing scripted: a cancelled answer, without showing anything).
+Respuesta Preguntar(const Pregunta& p, const std::function<Respuesta()>& mostrar);
+
+// QDialog::exec() for the program's screens, with the queued AlMostrar
+// action run once the screen shows.  In strict mode without an action it
+// returns QDialog::Rejected without opening the screen.
+int EjecutarModal(QDialog& dialogo);
+
+// ---- standard questions ----
+// Each returns std::nullopt when the user cancelled.
+std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const QString& etiqueta,
+                                  const QString& inicial = {});
+// `filtro` in the program's form: "Description|*.a;*.b|Other|*.c".  The open
+// dialog asks for an existing file; the save dialog asks before overwriting
+// when `confirmarSobrescribir`.
+std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
+                                         const QString& carpeta);
+std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                           const QString& carpeta, bool confirmarSobrescribir = true);
+std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
+std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial);
+std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo = {});
+
+// "Archivos|*.bmp; *.jpg|Todos|*.*" -> "Archivos (*.bmp *.jpg);;Todos (*.*)".
+QString FiltroQt(const QString& filtroOrv);
+
+// Opens a document or a folder with the desktop's program
+// (QDesktopServices::openUrl on a local file URL; never a command line).
+// Returns false when the path does not exist or the desktop refuses it.
+bool AbrirConEscritorio(const QString& ruta);
+
+}  // namespace orv

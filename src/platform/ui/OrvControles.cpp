@@ -1,0 +1,212 @@
+// OrvControles.cpp — scroll bar with a cancellable change, numbered tab
+// strip, picture view with display modes and effects.
+#include "OrvControles.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+// ---- OrvScroll ----
+
+OrvScroll::OrvScroll(Qt::Orientation o, QWidget* padre) : QScrollBar(o, padre) {
+    connect(this, &QAbstractSlider::actionTriggered, this, &OrvScroll::AlAccionar);
+    connect(this, &QAbstractSlider::valueChanged, this, &OrvScroll::Cambio);
+}
+
+void OrvScroll::AlAccionar(int) {
+    // The slider position already holds the new value; the value does not yet.
+    const int nuevo = sliderPosition();
+    if (nuevo == value()) return;
+    bool cancelar = false;
+    emit AntesDeCambiar(nuevo, cancelar);
+    if (cancelar) setSliderPosition(value());
+}
+
+// ---- OrvTabN ----
+
+OrvTabN::OrvTabN(QWidget* padre) : QWidget(padre), barra_(new QTabBar(this)), paginas_(new QStackedWidget(this)) {
+    barra_->setDrawBase(false);
+    barra_->setExpanding(false);
+    paginas_->hide();
+    connect(barra_, &QTabBar::currentChanged, this, [this](int i) {
+        if (paginas_->count() > i && i >= 0 && paginas_->widget(i)) paginas_->setCurrentIndex(i);
+        if (!silencio_ && i >= 0) emit Click(i + 1);
+    });
+}
+
+int OrvTabN::AgregarPestana(const QString& titulo, QWidget* pagina) {
+    silencio_ = true;
+    const int i = barra_->addTab(titulo);
+    silencio_ = false;
+    while (paginas_->count() < i) paginas_->addWidget(new QWidget(paginas_));
+    paginas_->addWidget(pagina ? pagina : new QWidget(paginas_));
+    if (pagina) paginas_->show();
+    Acomodar();
+    return i + 1;
+}
+
+int OrvTabN::Pestanas() const { return barra_->count(); }
+int OrvTabN::Tab() const { return barra_->currentIndex() + 1; }
+
+void OrvTabN::FijarTab(int n) {
+    if (n < 1 || n > barra_->count()) return;
+    silencio_ = true;
+    barra_->setCurrentIndex(n - 1);
+    silencio_ = false;
+    if (paginas_->count() >= n) paginas_->setCurrentIndex(n - 1);
+}
+
+void OrvTabN::HabilitarPestana(int n, bool habilitada) {
+    if (n >= 1 && n <= barra_->count()) barra_->setTabEnabled(n - 1, habilitada);
+}
+
+bool OrvTabN::PestanaHabilitada(int n) const {
+    return n >= 1 && n <= barra_->count() && barra_->isTabEnabled(n - 1);
+}
+
+QString OrvTabN::TituloPestana(int n) const {
+    return (n >= 1 && n <= barra_->count()) ? barra_->tabText(n - 1) : QString();
+}
+
+int OrvTabN::AltoPestanas() const { return barra_->sizeHint().height(); }
+
+void OrvTabN::resizeEvent(QResizeEvent*) { Acomodar(); }
+
+void OrvTabN::Acomodar() {
+    const int alto = AltoPestanas();
+    barra_->setGeometry(2, 0, std::max(0, width() - 4), alto);
+    paginas_->setGeometry(3, alto + 3, std::max(0, width() - 6), std::max(0, height() - alto - 6));
+    paginas_->lower();
+}
+
+void OrvTabN::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionTabWidgetFrame op;
+    op.initFrom(this);
+    const int alto = AltoPestanas();
+    op.rect = QRect(0, alto - 1, width(), std::max(0, height() - alto + 1));
+    op.tabBarSize = barra_->sizeHint();
+    op.shape = QTabBar::RoundedNorth;
+    p.drawPrimitive(QStyle::PE_FrameTabWidget, op);
+}
+
+// ---- OrvPicture ----
+
+OrvPicture::OrvPicture(QWidget* padre) : QWidget(padre) {}
+
+bool OrvPicture::Cargar(const QString& ruta) {
+    QImageReader lector(ruta);
+    lector.setAutoTransform(true);
+    QImage img = lector.read();
+    if (img.isNull()) {
+        Limpiar();
+        return false;
+    }
+    FijarImagen(img);
+    ruta_ = ruta;
+    return true;
+}
+
+void OrvPicture::FijarImagen(const QImage& imagen) {
+    imagen_ = imagen;
+    ruta_.clear();
+    efectoCache_ = QImage();
+    if ((modo_ == 3 || modo_ == 1) && !imagen_.isNull()) resize(imagen_.size());
+    update();
+}
+
+void OrvPicture::Limpiar() {
+    imagen_ = QImage();
+    efectoCache_ = QImage();
+    ruta_.clear();
+    update();
+}
+
+void OrvPicture::FijarModo(int modo) {
+    if (modo < 1 || modo > 3) return;
+    modo_ = modo;
+    if ((modo_ == 3 || modo_ == 1) && !imagen_.isNull()) resize(imagen_.size());
+    update();
+}
+
+void OrvPicture::FijarEfecto(int efecto) {
+    if (efecto < 0 || efecto > MaximoEfecto) efecto = 0;
+    if (efecto != efecto_) efectoCache_ = QImage();
+    efecto_ = efecto;
+    update();
+}
+
+QImage OrvPicture::ImagenConEfecto() const {
+    if (efecto_ == 0 || imagen_.isNull()) return imagen_;
+    if (efectoCache_.isNull()) const_cast<OrvPicture*>(this)->efectoCache_ = AplicarEfecto(imagen_, efecto_);
+    return efectoCache_;
+}
+
+QImage OrvPicture::AplicarEfecto(const QImage& imagen, int efecto) {
+    if (imagen.isNull() || efecto <= 0 || efecto > MaximoEfecto) return imagen;
+    QImage img = imagen.convertToFormat(QImage::Format_ARGB32);
+    const int w = img.width(), h = img.height();
+    // Effects 1..27: a few families of per-pixel tones, mirrors and blur.
+    if (efecto == 25) return img.mirrored(true, false);
+    if (efecto == 26) return img.mirrored(false, true);
+    if (efecto == 27) return img.scaled(std::max(1, w / 8), std::max(1, h / 8)).scaled(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* fila = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = fila[x];
+            int r = qRed(c), g = qGreen(c), b = qBlue(c);
+            const int gris = (r * 11 + g * 16 + b * 5) / 32;
+            switch (efecto) {
+            case 1: r = g = b = gris; break;                                             // grey
+            case 2: r = 255 - r; g = 255 - g; b = 255 - b; break;                        // negative
+            case 3: r = std::min(255, gris + 40); g = std::min(255, gris + 20); b = gris; break;  // sepia
+            case 4: r = g = b = gris > 127 ? 255 : 0; break;                             // black and white
+            case 5: std::swap(r, b); break;
+            case 6: std::swap(r, g); break;
+            case 7: std::swap(g, b); break;
+            case 8: g = b = 0; break;                                                    // red channel
+            case 9: r = b = 0; break;
+            case 10: r = g = 0; break;
+            default: {
+                // 11..24: brightness steps down and up.
+                const int paso = efecto <= 17 ? -(efecto - 10) * 14 : (efecto - 17) * 14;
+                r = qBound(0, r + paso, 255);
+                g = qBound(0, g + paso, 255);
+                b = qBound(0, b + paso, 255);
+            }
+            }
+            fila[x] = qRgba(r, g, b, qAlpha(c));
+        }
+    }
+    return img;
+}
+
+bool OrvPicture::GuardarJpeg(const QString& ruta, int calidad) const {
+    return !imagen_.isNull() && ImagenConEfecto().convertToFormat(QImage::Format_RGB32).save(ruta, "JPG", qBound(0, calidad, 100));
+}
+
+bool OrvPicture::GuardarBmp(const QString& ruta) const {
+    return !imagen_.isNull() && ImagenConEfecto().convertToFormat(QImage::Format_RGB32).save(ruta, "BMP");
+}
+
+void OrvPicture::paintEvent(QPaintEvent*) {
+    if (imagen_.isNull()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage img = ImagenConEfecto();
+    if (modo_ == 3) {
+        p.drawImage(QPoint(0, 0), img);
+    } else {
+        p.drawImage(rect(), img);
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,52 @@
+// Ventanas.h — window services the screens share: geometry in twips, the
+// busy cursor, the window-update lock, controls' tags and colour values as
+// the configuration stores them.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace orv {
+
+// ---- twips: 1440 per inch at the screen's logical DPI (15 per pixel at 96 dpi) ----
+double TwipsPorPixel();
+int Px(double twips);            // twips -> pixels, rounded
+double Tw(int pixeles);          // pixels -> twips
+QRect RectTwips(double izquierda, double arriba, double ancho, double alto);
+void ColoqueTwips(QWidget* w, double izquierda, double arriba, double ancho, double alto);
+double AnchoTwips(const QWidget* w);
+double AltoTwips(const QWidget* w);
+// The available screen area (the display of the screen sizing helpers).
+QRect Pantalla();
+
+// ---- busy cursor ----
+// Shows the hourglass while alive and restores the previous pointer.
+class CursorEspera {
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+// The default arrow again: drops every busy cursor still set.
+void PunteroNormal();
+
+// ---- window-update lock: one window at a time ----
+// Stops painting `w` (releasing the window locked before); nullptr releases
+// the lock and repaints the window that held it.
+void BloquearVentana(QWidget* w);
+QWidget* VentanaBloqueada();
+
+// ---- tags: the designer's free text of a control ----
+QString Etiqueta(const QWidget* w);
+void AsignarEtiqueta(QWidget* w, const QString& tag);
+
+// ---- colours as stored: &H00BBGGRR, or a system colour with bit 31 set ----
+QColor ColorDesdeValor(quint32 valor);
+quint32 ValorDesdeColor(const QColor& c);
+
+}  // namespace orv

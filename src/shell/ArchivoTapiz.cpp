@@ -1,0 +1,152 @@
+// ArchivoTapiz.cpp — reading, correcting and writing Tapiz.orv.
+#include "ArchivoTapiz.h"
+
+#include "Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace orv {
+
+QString RutaArchivoTapiz(const QString& directorioDatos) {
+    return QDir(directorioDatos).filePath(QStringLiteral("Tapiz.orv"));
+}
+
+QString RutaTapizDefecto(const QString& directorioDatos) {
+    return QDir(directorioDatos).filePath(QStringLiteral("Tapices/TapizOrv.jpg"));
+}
+
+ConfiguracionTapiz TapizPorDefecto(const QString& directorioDatos) {
+    ConfiguracionTapiz c;
+    c.ArchivoTapiz = RutaTapizDefecto(directorioDatos);
+    c.ColorFondoAyuda = ColorFondoAyudaDefecto;
+    return c;
+}
+
+namespace {
+
+// The record n (1-based), padded with zeros when the file is short.
+QByteArray Registro(const QByteArray& bytes, int n) {
+    QByteArray r = bytes.mid((n - 1) * LongitudRegistroTapiz, LongitudRegistroTapiz);
+    r.append(QByteArray(LongitudRegistroTapiz - r.size(), '\0'));
+    return r;
+}
+
+std::int16_t Leer16(const QByteArray& r) { return qFromLittleEndian<qint16>(r.constData()); }
+std::uint32_t Leer32(const QByteArray& r) { return qFromLittleEndian<quint32>(r.constData()); }
+std::uint8_t Leer8(const QByteArray& r) { return static_cast<std::uint8_t>(r.at(0)); }
+
+void Poner16(QByteArray& b, int n, std::int16_t v) {
+    qToLittleEndian<qint16>(v, b.data() + (n - 1) * LongitudRegistroTapiz);
+}
+void Poner32(QByteArray& b, int n, std::uint32_t v) {
+    qToLittleEndian<quint32>(v, b.data() + (n - 1) * LongitudRegistroTapiz);
+}
+void Poner8(QByteArray& b, int n, std::uint8_t v) { b[(n - 1) * LongitudRegistroTapiz] = static_cast<char>(v); }
+std::int16_t Booleano(bool v) { return v ? -1 : 0; }
+
+}  // namespace
+
+ConfiguracionTapiz DecodifiqueTapiz(const QByteArray& bytes) {
+    ConfiguracionTapiz c;
+    const QByteArray r1 = Registro(bytes, 1);
+    const int largo = Leer16(r1);
+    const int disponibles = std::max(0, static_cast<int>(std::min<qsizetype>(bytes.size(), LongitudRegistroTapiz)) - 2);
+    if (largo > 0 && largo <= MaximoRutaTapiz && largo <= disponibles) {
+        c.ArchivoTapiz = DecodifiqueWindows1252(r1.mid(2, largo));
+    }
+    c.AlineacionVertical = Leer16(Registro(bytes, 2));
+    c.AlineacionHorizontal = Leer16(Registro(bytes, 3));
+    c.AjustarTapiz = Leer16(Registro(bytes, 4)) != 0;
+    c.EfectoTapiz = Leer8(Registro(bytes, 5));
+    c.AjusteProporcional = Leer16(Registro(bytes, 6)) != 0;
+    c.TamanoLetraAyuda = Leer8(Registro(bytes, 7));
+    c.ColorFondoAyuda = Leer32(Registro(bytes, 8));
+    c.ColorLetraAyuda = Leer32(Registro(bytes, 9));
+    c.AyudaCentrada = Leer16(Registro(bytes, 10)) != 0;
+    c.AyudaTradicional = Leer16(Registro(bytes, 11)) != 0;
+    return c;
+}
+
+bool RutaCabeEnTapiz(const QString& ruta) {
+    bool ok = false;
+    const QByteArray b = CodifiqueWindows1252(ruta, &ok);
+    return ok && b.size() <= MaximoRutaTapiz;
+}
+
+bool CodifiqueTapiz(const ConfiguracionTapiz& c, QByteArray& bytes) {
+    bool ok = false;
+    const QByteArray ruta = CodifiqueWindows1252(c.ArchivoTapiz, &ok);
+    if (!ok || ruta.size() > MaximoRutaTapiz) return false;
+    bytes = QByteArray(LongitudRegistroTapiz * RegistrosTapiz, '\0');
+    Poner16(bytes, 1, static_cast<std::int16_t>(ruta.size()));
+    bytes.replace(2, ruta.size(), ruta);
+    Poner16(bytes, 2, c.AlineacionVertical);
+    Poner16(bytes, 3, c.AlineacionHorizontal);
+    Poner16(bytes, 4, Booleano(c.AjustarTapiz));
+    Poner8(bytes, 5, c.EfectoTapiz);
+    Poner16(bytes, 6, Booleano(c.AjusteProporcional));
+    Poner8(bytes, 7, c.TamanoLetraAyuda);
+    Poner32(bytes, 8, c.ColorFondoAyuda);
+    Poner32(bytes, 9, c.ColorLetraAyuda);
+    Poner16(bytes, 10, Booleano(c.AyudaCentrada));
+    Poner16(bytes, 11, Booleano(c.AyudaTradicional));
+    return true;
+}
+
+bool LeaTapiz(const QString& ruta, ConfiguracionTapiz& c) {
+    QFile f(ruta);
+    if (!f.exists()) {
+        // An absent file is created empty, as opening it for records does.
+        if (f.open(QIODevice::WriteOnly)) f.close();
+        c = ConfiguracionTapiz();
+        return true;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        c = ConfiguracionTapiz();
+        return false;
+    }
+    c = DecodifiqueTapiz(f.read(LongitudRegistroTapiz * RegistrosTapiz));
+    return true;
+}
+
+bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c) {
+    QByteArray bytes;
+    if (!CodifiqueTapiz(c, bytes)) return false;
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen, bool* escribioDefectos) {
+    const QString archivo = RutaArchivoTapiz(directorioDatos);
+    ConfiguracionTapiz c;
+    LeaTapiz(archivo, c);
+    if (c.EfectoTapiz > 27) c.EfectoTapiz = 0;
+    if (c.AlineacionVertical < 0 || c.AlineacionVertical > 2) c.AlineacionVertical = 0;
+    if (c.AlineacionHorizontal < 0 || c.AlineacionHorizontal > 2) c.AlineacionHorizontal = 0;
+    const QString ruta = c.ArchivoTapiz.trimmed();
+    bool defectos = false;
+    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
+        imagen = ruta;
+    } else {
+        // The values read stay in force for this run; the defaults count from the next start.
+        EscribaTapiz(archivo, TapizPorDefecto(directorioDatos));
+        c.ArchivoTapiz = RutaTapizDefecto(directorioDatos);
+        imagen = c.ArchivoTapiz;
+        defectos = true;
+    }
+    if (c.TamanoLetraAyuda > 4) c.TamanoLetraAyuda = 0;
+    if (c.ColorFondoAyuda == 0) c.ColorFondoAyuda = 0xEAFFFF;
+    if (escribioDefectos) *escribioDefectos = defectos;
+    return c;
+}
+
+}  // namespace orv

@@ -1,0 +1,164 @@
+// ArranqueDatos.cpp — data folder, templates and work databases of the start-up.
+#include "ArranqueDatos.h"
+
+#include "platform/Entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace orv {
+
+const QStringList& SubcarpetasDatos() {
+    static const QStringList l = {
+        QStringLiteral("BDatos"), QStringLiteral("Proyectos"), QStringLiteral("ReportesExportados"),
+        QStringLiteral("RespaldoZIP"), QStringLiteral("Temporales"), QStringLiteral("Tapices"),
+        QStringLiteral("Trabajo"), QStringLiteral("Fotos"), QStringLiteral("Redes"),
+    };
+    return l;
+}
+
+const std::vector<ArchivoPlantilla>& ArchivosRestaurados() {
+    static const std::vector<ArchivoPlantilla> l = {
+        {"Imagen/Vivienda con Tanque Hidroneumatico.orv", "Proyectos/Vivienda con Tanque Hidroneumatico.plm"},
+        {"Imagen/Vivienda con Tanque Elevado.orv", "Proyectos/Vivienda con Tanque Elevado.plm"},
+        {"Imagen/Edificio_MontantePH.orv", "Proyectos/Edificio_MontantePH.plm"},
+        {"Imagen/Edificio_GeneralesConserjeria.orv", "Proyectos/Edificio_GeneralesConserjeria.plm"},
+        {"Imagen/Edificio_ApartamentoTipo.orv", "Proyectos/Edificio_ApartamentoTipo.plm"},
+        {"Imagen/BDPiezasConexiones.orv", "BDatos/BD_Piezas_Conexiones.mdb"},
+        {"Imagen/BDColores.orv", "BDatos/BDColores.mdb"},
+        {"Imagen/TapizOrv.jpg", "Tapices/TapizOrv.jpg"},
+        {"Imagen/Maturin.orv", "Redes/Maturin.acu"},
+        {"Imagen/Varsen.orv", "Redes/Varsen.acu"},
+    };
+    return l;
+}
+
+const std::vector<BaseTrabajoPlantilla>& BasesTrabajo() {
+    static const std::vector<BaseTrabajoPlantilla> l = {
+        {"Trabajo/Trabajo.mbd", "Imagen/Trabajo.orv", "Trabajo/Trabajo.mdb"},
+        {"Trabajo/Proyecto.mbd", "Imagen/Proyecto.orv", "Trabajo/Proyecto.mdb"},
+        {"Trabajo/Resultados.mdb", "Imagen/Resultados.orv", "Trabajo/Resultados.mdb"},
+        {"Trabajo/Redes.mbd", "Imagen/Malla.orv", "Trabajo/Datos.mdb"},
+    };
+    return l;
+}
+
+static bool EsCarpeta(const QString& ruta) { return QFileInfo(ruta).isDir(); }
+static bool EsArchivo(const QString& ruta) { return QFileInfo(ruta).isFile(); }
+
+static bool CreeCarpeta(const QString& ruta) {
+    if (EsCarpeta(ruta)) return true;
+    if (QFileInfo::exists(ruta)) return false;   // something else stands there
+    return QDir().mkpath(ruta);
+}
+
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar) {
+    if (!EsArchivo(fuente)) return false;
+    if (!reemplazar && QFileInfo::exists(destino)) return false;
+    QFile origen(fuente);
+    if (!origen.open(QIODevice::ReadOnly)) return false;
+    QTemporaryFile temporal(QFileInfo(destino).absolutePath() + QStringLiteral("/.copia-XXXXXX"));
+    temporal.setAutoRemove(true);
+    if (!temporal.open()) return false;
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = origen.read(buffer, sizeof buffer);
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (temporal.write(buffer, n) != n) return false;
+    }
+    if (!temporal.flush()) return false;
+    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther);
+    std::error_code ec;
+    const std::filesystem::path t = QFile::encodeName(temporal.fileName()).toStdString();
+    const std::filesystem::path d = QFile::encodeName(destino).toStdString();
+    if (!reemplazar) {
+        // Hard-link, so an existing target is never replaced.
+        std::filesystem::create_hard_link(t, d, ec);
+        if (ec) {
+            if (QFileInfo::exists(destino)) return false;
+            std::filesystem::copy_file(t, d, ec);
+            return !ec;
+        }
+        return true;
+    }
+    temporal.close();
+    std::filesystem::rename(t, d, ec);
+    if (ec) return false;
+    temporal.setAutoRemove(false);
+    return true;
+}
+
+void VerificaTapizOrv(const Entorno& e) {
+    const QFileInfo copia(QDir(e.DirectorioDatos).filePath(QStringLiteral("Tapices/TapizOrv.jpg")));
+    const QFileInfo plantilla(QDir(e.RutaPrograma).filePath(QStringLiteral("Imagen/TapizOrv.jpg")));
+    if (!copia.isFile() || !plantilla.isFile()) return;
+    const qint64 diferencia = copia.size() - plantilla.size();
+    if (diferencia > 10 || diferencia < -10) QFile::remove(copia.filePath());
+}
+
+bool VerifiqueDirectorios(Entorno& e) {
+    const QDir datos(e.DirectorioDatos);
+    if (!CreeCarpeta(e.DirectorioDatos)) return false;
+    for (const QString& sub : SubcarpetasDatos()) {
+        if (!CreeCarpeta(datos.filePath(sub))) return false;
+        if (sub == QLatin1String("Temporales")) e.DirectorioTemporales = datos.filePath(sub);
+        if (sub == QLatin1String("Tapices")) VerificaTapizOrv(e);
+    }
+    const QDir programa(e.RutaPrograma);
+    for (const ArchivoPlantilla& a : ArchivosRestaurados()) {
+        const QString destino = datos.filePath(a.Destino);
+        if (QFileInfo::exists(destino)) continue;   // a user's copy is never touched
+        if (!CopieArchivo(programa.filePath(a.Fuente), destino, false)) return false;
+    }
+    return true;
+}
+
+void RestablezcaBasesTrabajo(const Entorno& e) {
+    const QDir datos(e.DirectorioDatos);
+    const QDir programa(e.RutaPrograma);
+    for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
+        const QString borrar = datos.filePath(b.Borrar);
+        if (EsArchivo(borrar)) QFile::remove(borrar);
+        CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true);
+    }
+}
+
+void DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos) {
+    const QString empresa = QDir(base).filePath(QLatin1String(CarpetaEmpresa));
+    e.DirectorioDatos = QDir(empresa).filePath(QLatin1String(CarpetaPrograma));
+    if (!EsCarpeta(empresa)) CreeCarpeta(empresa);
+    if (!EsCarpeta(empresa)) {
+        const QString otra = QDir(documentos).filePath(QLatin1String(CarpetaEmpresa));
+        if (!EsCarpeta(otra)) CreeCarpeta(otra);
+        e.DirectorioDatos = QDir(otra).filePath(QLatin1String(CarpetaPrograma));
+    }
+    VerifiqueDirectorios(e);
+    RestablezcaBasesTrabajo(e);
+}
+
+std::pair<QChar, QChar> SeparadoresLocale(const QLocale& l) {
+    const QString dec = l.decimalPoint();
+    const QString mil = l.groupSeparator();
+    QChar d = dec.isEmpty() ? QLatin1Char('.') : dec.at(0);
+    QChar m = mil.isEmpty() ? QChar() : mil.at(0);
+    if (m.isNull() || m == d || m.isDigit() || d.isDigit()) {
+        if (d.isDigit()) d = QLatin1Char('.');
+        m = d == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    }
+    return {d, m};
+}
+
+void SeparadorPrograma(Entorno& e, const QLocale& l) {
+    const auto s = SeparadoresLocale(l);
+    e.SeparadorDecimal = s.first;
+    e.SeparadorMiles = s.second;
+}
+
+}  // namespace orv

@@ -1,0 +1,72 @@
+// ArranqueDatos.h — the data folder of the start-up: choosing it, creating
+// its sub-folders, restoring missing examples and templates, resetting the
+// four work databases, and the locale's number separators.
+//
+// Headless: the main window calls these in its load; tests call them on a
+// temporary base folder and a program folder of their own.
+#pragma once
+
+#include <QChar>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+struct Entorno;
+
+// Sub-folders of the data folder, in the order they are created.
+const QStringList& SubcarpetasDatos();
+
+struct ArchivoPlantilla {
+    QString Fuente;    // under the program folder
+    QString Destino;   // under the data folder
+};
+// Files restored only when missing, in order.
+const std::vector<ArchivoPlantilla>& ArchivosRestaurados();
+
+struct BaseTrabajoPlantilla {
+    QString Borrar;    // deleted first when it exists (under the data folder)
+    QString Fuente;    // template under the program folder
+    QString Destino;   // replaced from the template
+};
+// The four work databases reset at every start, in order.
+const std::vector<BaseTrabajoPlantilla>& BasesTrabajo();
+
+inline constexpr char CarpetaEmpresa[] = "Orv Software";
+inline constexpr char CarpetaPrograma[] = "Orv-Miravel 2024";
+
+// Chooses DirectorioDatos under `base` (the per-user data location), or
+// under `documentos` when "<base>/Orv Software" cannot be created; then
+// checks the folders and resets the work databases.
+void DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos);
+
+// Creates the data folder and its sub-folders, runs VerificaTapizOrv and
+// restores missing files.  Stops at the first failure (returns false);
+// DirectorioTemporales is set once "Temporales" exists.
+bool VerifiqueDirectorios(Entorno& e);
+
+// Deletes the data folder's copy of the default wallpaper when its length
+// differs from the template's by more than 10 bytes.  When the template
+// itself is missing the copy is kept (nothing could replace it).
+void VerificaTapizOrv(const Entorno& e);
+
+// Deletes the ".mbd" leftovers and copies each work database's template
+// over its target.  A missing template leaves the previous database,
+// except Resultados.mdb, which is deleted before its copy.
+void RestablezcaBasesTrabajo(const Entorno& e);
+
+// Copies `fuente` to `destino` through a temporary file in the target
+// folder and an atomic rename; the copy is writable by its owner.
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar);
+
+// The locale's decimal and thousands separators, one character each.  A
+// locale without grouping, or whose grouping equals its decimal sign,
+// gets "," (or "." when the decimal sign is ",") as thousands separator.
+std::pair<QChar, QChar> SeparadoresLocale(const QLocale& l);
+void SeparadorPrograma(Entorno& e, const QLocale& l = QLocale());
+
+}  // namespace orv

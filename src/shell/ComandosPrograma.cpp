@@ -1,0 +1,14 @@
+// ComandosPrograma.cpp — the commands of the other modules, by procedure
+// name (see TablaComandos.h for the names the main window expects).
+#include "ComandosPrograma.h"
+
+#include "TablaComandos.h"
+
+namespace orv {
+
+void RegistreComandosPrograma() {
+    // Each module registers its procedures here, for example:
+    //   RegistreComando("AbrirProyecto", [](MenuPrincipal& m) { AbrirProyecto(m); });
+}
+
+}  // namespace orv

@@ -1,0 +1,41 @@
+// PruebasUi.cpp — gtest main for widget tests: a QApplication on the
+// offscreen platform and a strict dialog script, so no test can wait on a
+// window nobody answers and no document is really opened.
+#include "PruebasUi.h"
+
+#include "platform/ui/Dialogos.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+
+#include <gtest/gtest.h>
+
+namespace orv::pruebas {
+
+void ReinicieGuion() {
+    GuionDialogos& g = Guion();
+    g.Reiniciar();
+    g.Estricto = true;
+    g.InterceptarEscritorio = true;
+}
+
+void Procese(int milisegundos) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (t.elapsed() < milisegundos);
+}
+
+}  // namespace orv::pruebas
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orv::pruebas::ReinicieGuion();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

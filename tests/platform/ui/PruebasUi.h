@@ -1,0 +1,18 @@
+// PruebasUi.h — support shared by the widget tests: the gtest main with a
+// QApplication (offscreen), the strict dialog script, and small helpers.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QWidget;
+
+namespace orv::pruebas {
+
+// Clears the dialog script (strict, desktop intercepted) between tests.
+void ReinicieGuion();
+
+// Waits for pending events (and deferred deletes) to be processed.
+void Procese(int milisegundos = 0);
+
+}  // namespace orv::pruebas

@@ -1,0 +1,232 @@
+// Controls and window services: tool registry, scroll bar, tab strip,
+// picture view, number boxes, tool-tip control, twips, cursor and lock.
+#include "PruebasUi.h"
+
+#include "platform/Entorno.h"
+#include "platform/ui/Herramientas.h"
+#include "platform/ui/OrvControles.h"
+#include "platform/ui/OrvNumero.h"
+#include "platform/ui/OrvToolTip.h"
+#include "platform/ui/Ventanas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace orv;
+
+TEST(Herramientas, OneToolActsInEveryPlaceItStands) {
+    QWidget ventana;
+    QMenuBar barra(&ventana);
+    QToolBar botones(&ventana);
+    RegistroHerramientas r;
+    r.Herramienta("ID_A", "A...", " tip A ");
+    r.Herramienta("ID_B", "B...");
+    r.Menu("ID_M", "MENU", {"ID_A", "/", "ID_B"});
+    r.LlenarBarraMenu(&barra, {"ID_M"});
+    r.LlenarBarraBotones(&botones, {"ID_A", "/", "ID_B"});
+    ASSERT_EQ(r.MenuDe("ID_M")->actions().size(), 3);
+    EXPECT_EQ(r.MenuDe("ID_M")->actions()[0], r.Accion("ID_A"));
+    EXPECT_EQ(botones.actions()[0], r.Accion("ID_A"));
+    r.Habilitado("ID_A", false);
+    EXPECT_FALSE(r.MenuDe("ID_M")->actions()[0]->isEnabled());
+    r.Visible("ID_M", false);
+    EXPECT_FALSE(r.EsVisible("ID_M"));
+    EXPECT_FALSE(barra.actions()[0]->isVisible());
+    EXPECT_EQ(r.Accion("ID_A")->toolTip(), " tip A ");
+    EXPECT_EQ(r.Accion("nada"), nullptr);
+}
+
+TEST(Herramientas, ClickSignalCarriesTheIdentifierOnlyForUsableTools) {
+    RegistroHerramientas r;
+    r.Herramienta("ID_A", "A");
+    r.Herramienta("ID_B", "B");
+    QSignalSpy spy(&r, &RegistroHerramientas::ToolClick);
+    r.Pulsar("ID_A");
+    r.Habilitado("ID_B", false);
+    r.Pulsar("ID_B");
+    r.Habilitado("ID_B", true);
+    r.Visible("ID_B", false);
+    r.Pulsar("ID_B");
+    r.Pulsar("ID_desconocido");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toString(), "ID_A");
+}
+
+TEST(Herramientas, SeparatorsAroundHiddenToolsCollapse) {
+    QToolBar barra;
+    RegistroHerramientas r;
+    for (const char* id : {"A", "B", "C", "D"}) r.Herramienta(id, id);
+    r.LlenarBarraBotones(&barra, {"A", "/", "B", "/", "C", "/", "D"});
+    auto visibles = [&] {
+        QString s;
+        for (QAction* a : barra.actions()) {
+            if (a->isVisible()) s += a->isSeparator() ? QString("/") : a->text();
+        }
+        return s;
+    };
+    EXPECT_EQ(visibles(), "A/B/C/D");
+    r.Visible("B", false);
+    r.Visible("C", false);
+    EXPECT_EQ(visibles(), "A/D");
+    r.Visible("A", false);
+    EXPECT_EQ(visibles(), "D");
+    r.Visible("D", false);
+    EXPECT_EQ(visibles(), "");
+}
+
+TEST(OrvScroll, BeforeChangeCanRefuseTheUsersMove) {
+    OrvVScroll s;
+    s.setRange(0, 10);
+    s.setValue(3);
+    bool rechazar = true;
+    int propuesto = -1;
+    QObject::connect(&s, &OrvScroll::AntesDeCambiar, [&](int nuevo, bool& cancelar) {
+        propuesto = nuevo;
+        cancelar = rechazar;
+    });
+    s.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(propuesto, 4);
+    EXPECT_EQ(s.value(), 3);
+    rechazar = false;
+    s.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(s.value(), 4);
+}
+
+TEST(OrvTabN, TabsNumberedFromOneWithDisabledTabs) {
+    OrvTabN t;
+    t.AgregarPestana("Uno");
+    t.AgregarPestana("Dos");
+    t.AgregarPestana("Tab 0");
+    t.HabilitarPestana(3, false);
+    QSignalSpy spy(&t, &OrvTabN::Click);
+    EXPECT_EQ(t.Tab(), 1);
+    t.FijarTab(2);
+    EXPECT_EQ(t.Tab(), 2);
+    EXPECT_EQ(spy.count(), 0);   // setting it from the program is no click
+    t.Barra()->setCurrentIndex(0);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][0].toInt(), 1);
+    EXPECT_FALSE(t.PestanaHabilitada(3));
+    EXPECT_FALSE(t.PestanaHabilitada(9));
+    t.FijarTab(7);
+    EXPECT_EQ(t.Tab(), 1);
+}
+
+TEST(OrvPicture, DisplayModesAndEffects) {
+    OrvPicture v;
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(QColor(200, 100, 50));
+    v.FijarImagen(img);
+    v.FijarModo(3);
+    EXPECT_EQ(v.size(), QSize(40, 20));
+    v.FijarModo(2);
+    v.resize(100, 100);
+    EXPECT_EQ(v.size(), QSize(100, 100));
+    v.FijarModo(1);
+    EXPECT_EQ(v.size(), QSize(40, 20));
+    for (int e : {-1, 28, 200}) {
+        v.FijarEfecto(e);
+        EXPECT_EQ(v.Efecto(), 0) << e;
+    }
+    for (int e = 0; e <= OrvPicture::MaximoEfecto; ++e) {
+        const QImage r = OrvPicture::AplicarEfecto(img, e);
+        EXPECT_EQ(r.size(), img.size()) << e;
+    }
+    EXPECT_EQ(QColor(OrvPicture::AplicarEfecto(img, 2).pixel(0, 0)), QColor(55, 155, 205));
+    EXPECT_FALSE(v.Cargar("/no/existe.jpg"));
+    EXPECT_TRUE(v.Vacia());
+}
+
+TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
+    Entorno& e = ElEntorno();
+    const Entorno antes = e;
+    e.SeparadorDecimal = ',';
+    e.SeparadorMiles = '.';
+    double valor = 2.5;
+    OrvDouble caja;
+    caja.Vincular(&valor);
+    EXPECT_EQ(caja.text(), "2,50");
+    caja.selectAll();
+    QTest::keyClicks(&caja, "1.234,5");
+    EXPECT_DOUBLE_EQ(valor, 1234.5);
+    caja.selectAll();
+    QTest::keyClicks(&caja, "abc");
+    EXPECT_DOUBLE_EQ(valor, 1234.5);   // not a number: the last good value stays
+    caja.FijarValor(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isfinite(valor));
+    EXPECT_EQ(OrvNumeroBase::Formatear(-1234567.891, 2), "-1.234.567,89");
+    double x = 0;
+    EXPECT_FALSE(OrvNumeroBase::Interpretar("1e999", x));
+    EXPECT_FALSE(OrvNumeroBase::Interpretar("inf", x));
+    std::int32_t entero = 7;
+    OrvLong largo;
+    largo.Vincular(&entero);
+    largo.selectAll();
+    QTest::keyClicks(&largo, "42");
+    EXPECT_EQ(entero, 42);
+    e = antes;
+}
+
+TEST(OrvToolTip, RegistersAndShowsTitleAndText) {
+    QWidget pantalla;
+    QWidget boton(&pantalla);
+    OrvToolTip tip(&pantalla);
+    tip.AgregarHerramienta(&boton, "Texto del botón", "Título");
+    tip.AgregarHerramienta(&boton, "Otro texto", "Otro");   // replaces
+    ASSERT_EQ(tip.Registros().size(), 1u);
+    EXPECT_EQ(tip.Registros()[0].Texto, "Otro texto");
+    pantalla.show();
+    tip.Mostrar(&boton, QPoint(10, 10));
+    ASSERT_NE(tip.Ventana(), nullptr);
+    EXPECT_TRUE(tip.Ventana()->isVisible());
+    tip.LimpiarHerramientas();
+    EXPECT_FALSE(tip.Ventana()->isVisible());
+    EXPECT_TRUE(tip.Registros().empty());
+}
+
+TEST(Ventanas, TwipsCursorLockTagsAndColours) {
+    const double tpp = TwipsPorPixel();
+    EXPECT_NEAR(Px(1440), 1440 / tpp, 0.5);
+    EXPECT_NEAR(Tw(Px(3000)), 3000, tpp);
+    if (std::abs(tpp - 15.0) < 1e-9) {
+        EXPECT_EQ(Px(15), 1);
+        EXPECT_EQ(RectTwips(60, 690, 1500, 300), QRect(4, 46, 100, 20));
+    }
+    EXPECT_EQ(Px(std::numeric_limits<double>::quiet_NaN()), 0);
+
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    {
+        CursorEspera espera;
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    PunteroNormal();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QWidget a, b;
+    BloquearVentana(&a);
+    EXPECT_FALSE(a.updatesEnabled());
+    BloquearVentana(&b);   // one window at a time
+    EXPECT_TRUE(a.updatesEnabled());
+    EXPECT_FALSE(b.updatesEnabled());
+    BloquearVentana(nullptr);
+    EXPECT_TRUE(b.updatesEnabled());
+    EXPECT_EQ(VentanaBloqueada(), nullptr);
+
+    AsignarEtiqueta(&a, " Título ");
+    EXPECT_EQ(Etiqueta(&a), " Título ");
+    EXPECT_EQ(ColorDesdeValor(0xD6F4FF), QColor(0xFF, 0xF4, 0xD6));
+    EXPECT_EQ(ValorDesdeColor(QColor(0xFF, 0xF4, 0xD6)), 0xD6F4FFu);
+    EXPECT_TRUE(ColorDesdeValor(0x80000012).isValid());
+}

@@ -1,0 +1,215 @@
+// The message box: layout in twips, answers of each button set, Escape
+// rules, the close box, captions, and the scripted path.
+#include "PruebasUi.h"
+
+#include "platform/ui/Dialogos.h"
+#include "store/ui/MsgBox.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+class Mensajes : public ::testing::Test {
+protected:
+    void SetUp() override { pruebas::ReinicieGuion(); }
+};
+
+TEST(DisposicionMensaje, WidthRules) {
+    // A short message: the minimum width of the set, the message area unchanged.
+    const auto d0 = CalculeDisposicionMensaje(800, 1000, 240, 240, 0);
+    const auto d1 = CalculeDisposicionMensaje(800, 1000, 240, 240, 1);
+    const auto d2 = CalculeDisposicionMensaje(800, 1000, 240, 240, 2);
+    EXPECT_EQ(d0.AnchoVentana, 3900);
+    EXPECT_EQ(d1.AnchoVentana, 4300);
+    EXPECT_EQ(d2.AnchoVentana, 4300);
+    EXPECT_EQ(d0.AnchoTexto, 1350);
+    EXPECT_EQ(d1.AnchoTexto, 1350);
+    EXPECT_EQ(d0.AltoTexto, 440);
+    EXPECT_EQ(d0.AltoVentana, 440 + 780 + 1400);
+    EXPECT_EQ(d0.ArribaBotones, 780 + 440 + 90);
+
+    // A long heading over a short message: the heading's width + 200 wins.
+    const auto h = CalculeDisposicionMensaje(6000, 1000, 240, 240, 0);
+    EXPECT_EQ(h.AnchoTexto, 6200);
+    EXPECT_EQ(h.AnchoVentana, 6200 + 600 + 400);
+
+    // At the cap: 10500 wide, a 9600 area that wraps, H + 500.
+    const auto c = CalculeDisposicionMensaje(100, 9150, 240, 240, 1);   // S = 9500, S + 1000 = 10500
+    EXPECT_EQ(c.AnchoVentana, 10500);
+    EXPECT_EQ(c.AnchoTexto, 9600);
+    EXPECT_TRUE(c.Ajustado);
+    EXPECT_EQ(c.AltoTexto, 740);
+    const auto justo = CalculeDisposicionMensaje(100, 9149, 240, 240, 1);   // S + 1000 = 10499
+    EXPECT_FALSE(justo.Ajustado);
+    EXPECT_EQ(justo.AnchoVentana, 10499);
+    // A wrapped text taller than its unwrapped height keeps all its lines.
+    EXPECT_EQ(CalculeDisposicionMensaje(100, 30000, 240, 960, 0).AltoTexto, 1460);
+
+    // Halves round to even.
+    EXPECT_EQ(CalculeDisposicionMensaje(3000.5, 0, 0, 0, 0).AnchoTexto, 3200);
+    EXPECT_EQ(CalculeDisposicionMensaje(3001.5, 0, 0, 0, 0).AnchoTexto, 3202);
+}
+
+TEST(DisposicionMensaje, ButtonsAreCentredWithTheirGaps) {
+    const auto d0 = CalculeDisposicionMensaje(0, 1000, 240, 240, 0);
+    EXPECT_EQ(d0.IzquierdaBoton1, (3900 - 1275) / 2);
+    const auto d1 = CalculeDisposicionMensaje(0, 1000, 240, 240, 1);
+    EXPECT_EQ(d1.IzquierdaBoton1 - (d1.IzquierdaBoton2 + AnchoBotonMensaje), 90);
+    EXPECT_DOUBLE_EQ(d1.IzquierdaBoton2 + (d1.IzquierdaBoton1 + AnchoBotonMensaje), d1.AnchoVentana);
+    const auto d2 = CalculeDisposicionMensaje(0, 1000, 240, 240, 2);
+    EXPECT_EQ(d2.IzquierdaBoton2 - (d2.IzquierdaBoton3 + AnchoBotonMensaje), 45);
+    EXPECT_EQ(d2.IzquierdaBoton1 - (d2.IzquierdaBoton2 + AnchoBotonMensaje), 45);
+    EXPECT_DOUBLE_EQ(d2.IzquierdaBoton3 + d2.IzquierdaBoton1 + AnchoBotonMensaje, d2.AnchoVentana);
+}
+
+TEST(DisposicionMensaje, MoreLinesMakeATallerWindow) {
+    const auto una = MidaMensaje("Una línea", "Encabezado...", 0);
+    const auto tres = MidaMensaje("Una línea\nDos\nTres", "Encabezado...", 0);
+    EXPECT_GT(tres.AltoVentana, una.AltoVentana);
+    EXPECT_NEAR((tres.AltoTexto - 200) / 3, una.AltoTexto - 200, 1.0);
+}
+
+TEST(TituloMensaje, BlankCaptionsGetTheDefault) {
+    EXPECT_EQ(TituloMensaje(""), "Orv-Caja de Mensajes");
+    EXPECT_EQ(TituloMensaje("    "), "Orv-Caja de Mensajes");
+    EXPECT_EQ(TituloMensaje("  Proyecto de Miravel "), "Proyecto de Miravel");
+}
+
+// Runs a real message box and acts on it once it shows.
+static int Real(int botones, int inicial, std::function<void(frmMsgBox*)> accion) {
+    Guion().AlMostrar([accion](QWidget* w) { accion(qobject_cast<frmMsgBox*>(w)); });
+    return MostrarMensaje("Mensaje de prueba", "Prueba...", "Proyecto de Miravel", botones, inicial, 2);
+}
+
+TEST_F(Mensajes, EachButtonAnswersItsCode) {
+    const struct {
+        int botones;
+        const char* boton;
+        int respuesta;
+    } casos[] = {
+        {0, "Button1", 0},
+        {1, "Button2", 1}, {1, "Button1", 0},
+        {2, "Button3", 1}, {2, "Button2", 0}, {2, "Button1", 2},
+    };
+    for (const auto& c : casos) {
+        QString texto;
+        const int r = Real(c.botones, 0, [&](frmMsgBox* m) {
+            ASSERT_NE(m, nullptr);
+            auto* b = m->findChild<QPushButton*>(c.boton);
+            texto = b->text();
+            QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(r, c.respuesta) << c.botones << " " << c.boton << " " << texto.toStdString();
+        EXPECT_EQ(MsgBox().ResultadoMensaje, c.respuesta);
+    }
+}
+
+TEST_F(Mensajes, CaptionsAndVisibleButtonsOfEachSet) {
+    QStringList vistos;
+    Real(2, 2, [&](frmMsgBox* m) {
+        vistos << m->Button3->text() << m->Button2->text() << m->Button1->text();
+        EXPECT_EQ(m->windowTitle(), "Proyecto de Miravel");
+        EXPECT_LT(m->Button3->x(), m->Button2->x());
+        EXPECT_LT(m->Button2->x(), m->Button1->x());
+        EXPECT_FALSE(m->windowFlags() & Qt::WindowCloseButtonHint);
+        m->Button1->click();
+    });
+    EXPECT_EQ(vistos, QStringList({"Sí", "No", "Cancelar"}));
+    Real(0, 0, [&](frmMsgBox* m) {
+        EXPECT_EQ(m->Button1->text(), "Aceptar");
+        EXPECT_FALSE(m->Button2->isVisible());
+        EXPECT_FALSE(m->Button3->isVisible());
+        m->Button1->click();
+    });
+}
+
+TEST_F(Mensajes, EscapeFollowsTheButtonSet) {
+    // Set 0: answers 0.  Set 2: answers 2.
+    EXPECT_EQ(Real(0, 0, [](frmMsgBox* m) { QTest::keyClick(m, Qt::Key_Escape); }), 0);
+    EXPECT_EQ(Real(2, 2, [](frmMsgBox* m) { QTest::keyClick(m, Qt::Key_Escape); }), 2);
+    // Set 1: ignored; the window stays until a button answers.
+    bool seguiaAbierta = false;
+    const int r = Real(1, 0, [&](frmMsgBox* m) {
+        QTest::keyClick(m, Qt::Key_Escape);
+        seguiaAbierta = m->isVisible();
+        m->Button2->click();
+    });
+    EXPECT_TRUE(seguiaAbierta);
+    EXPECT_EQ(r, 1);
+}
+
+TEST_F(Mensajes, CloseBoxAnswersZeroInSetZeroAndIsRefusedInQuestions) {
+    EXPECT_EQ(Real(0, 0, [](frmMsgBox* m) { m->close(); }), 0);
+    bool seguiaAbierta = false;
+    EXPECT_EQ(Real(2, 2, [&](frmMsgBox* m) {
+                  m->close();
+                  seguiaAbierta = m->isVisible();
+                  m->Button2->click();
+              }),
+              0);
+    EXPECT_TRUE(seguiaAbierta);
+}
+
+TEST_F(Mensajes, DefaultButtonGetsTheFocus) {
+    const struct {
+        int botones, inicial;
+        const char* boton;
+    } casos[] = {{1, 0, "Button1"}, {1, 1, "Button2"}, {1, 7, "Button2"},
+                 {2, 0, "Button1"}, {2, 1, "Button2"}, {2, 2, "Button3"}, {0, 2, "Button1"}};
+    for (const auto& c : casos) {
+        QString enfocado;
+        Real(c.botones, c.inicial, [&](frmMsgBox* m) {
+            pruebas::Procese(30);
+            if (QWidget* f = m->focusWidget()) enfocado = f->objectName();
+            m->Button1->click();
+        });
+        EXPECT_EQ(enfocado, c.boton) << c.botones << "/" << c.inicial;
+    }
+}
+
+TEST_F(Mensajes, ScriptedAnswersKeepTheEscapeRules) {
+    Guion().EscapeMensaje();   // ignored by a yes/no question
+    Guion().Mensaje(1);
+    EXPECT_EQ(MostrarMensaje("¿Seguro?", "Eliminar...", "Proyecto de Miravel", 1, 0, 2), 1);
+    Guion().EscapeMensaje();
+    EXPECT_EQ(MostrarMensaje("¿Salvar?", "Salvar las Modificaciones...", "", 2, 2, 2), 2);
+    Guion().EscapeMensaje();
+    EXPECT_EQ(MostrarMensaje("Aviso", "Aviso...", "", 0, 0, 0), 0);
+    Guion().Mensaje(2);   // impossible with Sí/No
+    EXPECT_EQ(MostrarMensaje("¿Seguro?", "Eliminar...", "", 1, 0, 2), 0);
+    EXPECT_EQ(Guion().Errores.size(), 1);
+    const Pregunta& p = Guion().Preguntas[2];
+    EXPECT_EQ(p.Encabezado, "Salvar las Modificaciones...");
+    EXPECT_EQ(p.Titulo, "Orv-Caja de Mensajes");
+    EXPECT_EQ(p.Botones, 2);
+    EXPECT_EQ(MsgBox().ModoEscapeMensaje, 1);
+    EXPECT_EQ(MsgBox().BotonInicialMensaje, 0);
+}
+
+TEST_F(Mensajes, UnansweredInStrictModeGivesTheSafeAnswer) {
+    EXPECT_EQ(MostrarMensaje("a", "b", "c", 0, 0, 0), 0);
+    EXPECT_EQ(MostrarMensaje("a", "b", "c", 1, 1, 1), 0);
+    EXPECT_EQ(MostrarMensaje("a", "b", "c", 2, 2, 2), 2);
+    EXPECT_EQ(Guion().SinRespuesta, 3);
+}
+
+TEST_F(Mensajes, IconsAndPictures) {
+    for (int i = 0; i <= 3; ++i) EXPECT_EQ(IconoMensaje(i).size(), QSize(32, 32)) << i;
+    EXPECT_EQ(IconoMensaje(4).size(), QSize(48, 48));
+    EXPECT_TRUE(IconoMensaje(5).isNull());
+    EXPECT_TRUE(IconoMensaje(7).isNull());
+    frmMsgBox m;
+    m.Preparar("x", "y", "z", 0, 0, 5, QPixmap());   // icon 5 with an empty picture: none
+    EXPECT_TRUE(m.Picture1->pixmap().isNull());
+    m.Preparar("x", "y", "z", 0, 0, 7, QPixmap());
+    EXPECT_TRUE(m.Picture1->pixmap().isNull());
+    QPixmap foto(10, 10);
+    foto.fill(Qt::red);
+    m.Preparar("x", "y", "z", 0, 0, 5, foto);
+    EXPECT_FALSE(m.Picture1->pixmap().isNull());
+}
