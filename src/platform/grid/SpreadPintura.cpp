@@ -199,7 +199,10 @@ private:
         const Formato& al = m_.Fuente(c, f, AtrAlinH);
         const int alH = al.alinH;
         const int alV = m_.Fuente(c, f, AtrAlinV).alinV;
-        p_.drawText(zonaTexto, Alineacion(alH, alV) | (encabezado ? Qt::TextWordWrap : 0), texto);
+        // Header texts wrap where the cell has room for more than one line;
+        // a line feed in the text always starts a new line.
+        const bool envolver = encabezado && zonaTexto.height() >= 2 * p_.fontMetrics().lineSpacing();
+        p_.drawText(zonaTexto, Alineacion(alH, alV) | (envolver ? Qt::TextWordWrap : 0), texto);
     }
 
     // Of two borders on one edge the later one wins.
@@ -216,7 +219,6 @@ private:
     }
 
     void Bordes(const Caja& k) {
-        if (k.fila < 1) return;
         const int c0 = k.col, f0 = k.fila, c1 = k.col + k.nCols - 1, f1 = k.fila + k.nFilas - 1;
         const QRect& r = k.r;
         Borde izq = Ultimo(Lado(c0, f0, LadoIzq), Lado(c0 - 1, f0, LadoDer));
