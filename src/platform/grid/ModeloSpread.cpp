@@ -278,7 +278,7 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
                 if (fila >= 1 || fila == FilaEncabezado || fila == FilaEncabezado + 1)
                     cols_[static_cast<size_t>(c)].formatos[fila].Aplicar(f);
     }
-    if (avisos_) emit dataChanged(index(0, 0), index(std::max(0, maxFilas_ - 1), std::max(0, maxCols_ - 1)));
+    if (avisos_ && maxFilas_ > 0 && maxCols_ > 0) emit dataChanged(index(0, 0), index(maxFilas_ - 1, maxCols_ - 1));
 }
 
 void ModeloSpread::FijarSeparadores(QChar decimal, QChar miles) {

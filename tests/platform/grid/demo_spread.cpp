@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
 
     s.resize(1100, 460);
     s.show();
+    s.activateWindow();
     s.setFocus();
     s.SetActiveCell(4, 2);
     QTimer::singleShot(200, [&] {

@@ -298,3 +298,29 @@ TEST_F(ModeloGrid, UnitsAndSizes) {
     s.SetColHidden(3, true);
     EXPECT_EQ(s.ColWidthPixels(3), 0);
 }
+
+TEST_F(ModeloGrid, AutoSizeTakesTheSizeOfRowsAndColumns) {
+    s.SetColWidth(Todas, 10);
+    s.SetRowHeight(Todas, 20);
+    s.SetAutoSize(true);
+    const QSize t = s.ContentSize();
+    int ancho = 2 * s.frameWidth(), alto = 2 * s.frameWidth() + s.RowHeightPixels(0);
+    for (int c = 0; c <= s.MaxCols(); ++c) ancho += s.ColWidthPixels(c);
+    for (int f = 1; f <= s.MaxRows(); ++f) alto += s.RowHeightPixels(f);
+    EXPECT_EQ(t, QSize(ancho, alto));
+    EXPECT_EQ(s.size(), t);
+    s.SetMaxRows(2);   // the grid follows its content
+    EXPECT_EQ(s.size().height(), 2 * s.frameWidth() + s.RowHeightPixels(0) + 2 * s.RowHeightPixels(1));
+}
+
+TEST_F(ModeloGrid, TableModelFaceShowsTheCells) {
+    CeldaNumero n;
+    s.SetTypeNumber(2, Todas, 2, Todas, n);
+    s.SetFloat(2, 3, 1234.5);
+    s.SetText(1, 0, "Nodo");
+    const ModeloSpread* m = s.Modelo();
+    EXPECT_EQ(m->rowCount(), 6);
+    EXPECT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->data(m->index(2, 1), Qt::DisplayRole).toString(), "1234.50");
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Nodo");
+}
