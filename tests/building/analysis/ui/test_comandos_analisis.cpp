@@ -98,6 +98,8 @@ TEST_F(ComandosAnalisis, DiametrosIgualaAsumidosYArchivo) {
     ASSERT_EQ(m_.Predimensionado(2), "2");
     EXPECT_EQ(p_.predimensionado.En(7, 2).fondo, ColorTotales);
     ASSERT_TRUE(IgualeDiametrosTeoricos(m_, r_));
+    EXPECT_EQ(ColoquePredimensionado(m_, r_).En(8, 2).numero, r_.VelocidadTeorica(2));
+    ASSERT_TRUE(RecalculeDesdeLongitudes(m_, r_));
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(m_.Predimensionado(i), r_.DiametroTeoricoTexto(i));
         EXPECT_EQ(r_.DiametroAsumido(i), r_.DiametroTeorico(i));
@@ -134,6 +136,7 @@ TEST_F(ComandosAnalisis, ValvulaInvalidaNoCambiaNada) {
 TEST_F(ComandosAnalisis, DiametroAsumidoElegidoRecalculaReduccionesYArchivo) {
     Analizar();
     ASSERT_TRUE(FijeDiametroAsumido(m_, r_, 3, QStringLiteral(" 2\" ")));
+    ASSERT_TRUE(RecalculeDesdeLongitudes(m_, r_));
     EXPECT_EQ(m_.Predimensionado(3), "2");
     EXPECT_EQ(r_.DiametroAsumido(3), 2.0);
     EXPECT_EQ(Campo(3, "Predimensionado"), "2");

@@ -88,7 +88,7 @@ EstadoAnalisis IgualeDiametrosTeoricos(ModeloProyecto& m, ResultadosAnalisis& r)
         r.DiametroAsumido(i) = r.DiametroTeorico(i);
         r.VelocidadAsumida(i) = r.VelocidadTeorica(i);
     }
-    return RecalculeDesdeLongitudes(m, r);
+    return EstadoAnalisis::Bien();
 }
 
 EstadoAnalisis FijeValvula(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, double valor) {
@@ -129,7 +129,7 @@ EstadoAnalisis FijeDiametroAsumido(ModeloProyecto& m, ResultadosAnalisis& r, int
         r.VelocidadAsumida(ramal) = velocidadAntes;
         return e;
     }
-    return RecalculeDesdeLongitudes(m, r);
+    return EstadoAnalisis::Bien();
 }
 
 EstadoAnalisis CalculePerdidasAltura(ModeloProyecto& m, ResultadosAnalisis& r, double H) {

@@ -43,8 +43,9 @@ EstadoAnalisis GuardeCamposRamales(Conexion& base, const QString& campo,
                                    const std::vector<std::pair<int, Valor>>& valores);
 
 // Assumed diameter, label and velocity := the theoretical ones on every
-// branch; the labels written into the file; equivalent lengths, losses,
-// pressures and valves recalculated.
+// branch; the labels written into the file.  The caller fills the
+// pre-sizing table, then recalculates from the equivalent lengths
+// (RecalculeDesdeLongitudes).
 EstadoAnalisis IgualeDiametrosTeoricos(ModeloProyecto& m, ResultadosAnalisis& r);
 
 // Largest valve setting the losses table accepts, m.
@@ -59,8 +60,8 @@ EstadoAnalisis FijeValvula(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, 
 QString EtiquetaDeCelda(const QString& texto);
 
 // Predimensionado of the branch := the label of `textoCelda`; its size and
-// velocity; into the file; equivalent lengths, reducers, losses, pressures
-// and valves recalculated.
+// velocity; into the file.  The caller shows the new velocity, then
+// recalculates from the equivalent lengths (RecalculeDesdeLongitudes).
 EstadoAnalisis FijeDiametroAsumido(ModeloProyecto& m, ResultadosAnalisis& r, int ramal,
                                    const QString& textoCelda);
 
