@@ -1,0 +1,51 @@
+-- House of one storey fed from an elevated tank on a tower beside the roof.
+-- Branch 1 is the pipe down from the tank to the foot of the tower (node 2,
+-- the reference level); the tank height is computed for 3 m at the most
+-- unfavourable outlet.
+INSERT INTO DatosGenerales (Proyecto, Calculista, Cliente, Fecha, Comentario, OpcionUsoPiezas, OpcionPresionInicial, Valor1, Valor2, Valor3, Velocidad, OpcionDiametro, DiametroMinimo, OpcionPerdidas, CoeficienteC, OpcionPresionM, PresionM, Ubicacion) VALUES ('Vivienda con Tanque Elevado', 'Ing. Luis Hernández', 'Sr. Andrés Colmenares', '03/05/2024', 'Altura del tanque elevado calculada por iteración.', 0, 2, 7.0, 0.0, 3.0, 1.0, 1, 0, 1, 140.0, 0, 0.0, 'Sector La Floresta, Barquisimeto');
+INSERT INTO DatosRamales VALUES (1, 'TQ', 'T1', 2.0, 0, 0.0, 'Bajante del tanque elevado', NULL, NULL, 0, 2);
+INSERT INTO DatosRamales VALUES (2, 'T1', 'A', 3.0, 0, 0.0, 'Distribuidor en el techo', NULL, NULL, 0, 2);
+INSERT INTO DatosRamales VALUES (3, 'A', 'B', 6.0, 0, 0.0, 'Cocina', NULL, NULL, 1, 2);
+INSERT INTO DatosRamales VALUES (4, 'B', 'C', 4.0, 0, 0.0, 'Lavadero', NULL, NULL, 2, 1);
+INSERT INTO DatosRamales VALUES (5, 'A', 'D', 5.0, 0, 0.0, 'Hacia los baños', NULL, NULL, 0, 2);
+INSERT INTO DatosRamales VALUES (6, 'D', 'E', 3.0, 0, 0.0, 'Baño principal', NULL, NULL, 1, 2);
+INSERT INTO DatosRamales VALUES (7, 'D', 'F', 4.0, 0, 0.0, 'Baño de la planta', NULL, NULL, 1, 2);
+INSERT INTO DatosRamales VALUES (8, 'A', 'G', 9.0, 0, 0.0, 'Riego', NULL, NULL, 1, 1);
+INSERT INTO DatosNodos VALUES (1, 'TQ', 3.0);
+INSERT INTO DatosNodos VALUES (2, 'T1', 3.0);
+INSERT INTO DatosNodos VALUES (3, 'A', 2.5);
+INSERT INTO DatosNodos VALUES (4, 'B', 1.0);
+INSERT INTO DatosNodos VALUES (5, 'C', 1.0);
+INSERT INTO DatosNodos VALUES (6, 'D', 2.5);
+INSERT INTO DatosNodos VALUES (7, 'E', 1.8);
+INSERT INTO DatosNodos VALUES (8, 'F', 1.8);
+INSERT INTO DatosNodos VALUES (9, 'G', 0.6);
+INSERT INTO DatosPiezas VALUES (3, 7, 'FREGADERO DE COCINA', 2.0, 1, 1);
+INSERT INTO DatosPiezas VALUES (4, 8, 'LAVADERO (BATEA)', 3.0, 1, 1);
+INSERT INTO DatosPiezas VALUES (4, 9, 'LAVADORA DE ROPA', 2.0, 1, 2);
+INSERT INTO DatosPiezas VALUES (6, 15, 'SALA DE BAÑO CON WC DE TANQUE', 6.0, 1, 1);
+INSERT INTO DatosPiezas VALUES (7, 15, 'SALA DE BAÑO CON WC DE TANQUE', 6.0, 1, 1);
+INSERT INTO DatosPiezas VALUES (8, 18, 'GRIFO DE RIEGO (MANGUERA)', 2.0, 1, 1);
+INSERT INTO DatosConexiones VALUES (1, 3, 'LLAVE DE COMPUERTA ABIERTA', 0.15, 1, 1, 1);
+INSERT INTO DatosConexiones VALUES (1, 5, 'CODO DE 90 GRADOS', 0.64, 1, 1, 2);
+INSERT INTO DatosConexiones VALUES (2, 5, 'CODO DE 90 GRADOS', 0.64, 2, 1, 1);
+INSERT INTO DatosConexiones VALUES (2, 11, 'TEE NORMAL (SALIDA LATERAL)', 1.37, 1, 1, 2);
+INSERT INTO DatosConexiones VALUES (3, 5, 'CODO DE 90 GRADOS', 0.64, 3, 1, 1);
+INSERT INTO DatosConexiones VALUES (3, 3, 'LLAVE DE COMPUERTA ABIERTA', 0.15, 1, 1, 2);
+INSERT INTO DatosConexiones VALUES (4, 5, 'CODO DE 90 GRADOS', 0.64, 2, 1, 1);
+INSERT INTO DatosConexiones VALUES (5, 5, 'CODO DE 90 GRADOS', 0.64, 1, 1, 1);
+INSERT INTO DatosConexiones VALUES (5, 10, 'TEE NORMAL (PASO DIRECTO)', 0.4, 1, 1, 2);
+INSERT INTO DatosConexiones VALUES (6, 5, 'CODO DE 90 GRADOS', 0.64, 3, 1, 1);
+INSERT INTO DatosConexiones VALUES (6, 3, 'LLAVE DE COMPUERTA ABIERTA', 0.15, 1, 1, 2);
+INSERT INTO DatosConexiones VALUES (7, 5, 'CODO DE 90 GRADOS', 0.64, 3, 1, 1);
+INSERT INTO DatosConexiones VALUES (7, 3, 'LLAVE DE COMPUERTA ABIERTA', 0.15, 1, 1, 2);
+INSERT INTO DatosConexiones VALUES (8, 5, 'CODO DE 90 GRADOS', 0.64, 2, 1, 1);
+INSERT INTO ImgPiezas VALUES (7, 1, archivo('catalogo/fotos/p07.bmp'));
+INSERT INTO ImgPiezas VALUES (8, 1, archivo('catalogo/fotos/p08.bmp'));
+INSERT INTO ImgPiezas VALUES (9, 1, archivo('catalogo/fotos/p09.bmp'));
+INSERT INTO ImgPiezas VALUES (15, 1, archivo('catalogo/fotos/p15.bmp'));
+INSERT INTO ImgPiezas VALUES (18, 1, archivo('catalogo/fotos/p18.bmp'));
+INSERT INTO ImgConexiones VALUES (3, 1, archivo('catalogo/fotos/c03.bmp'));
+INSERT INTO ImgConexiones VALUES (5, 1, archivo('catalogo/fotos/c05.bmp'));
+INSERT INTO ImgConexiones VALUES (10, 1, archivo('catalogo/fotos/c10.bmp'));
+INSERT INTO ImgConexiones VALUES (11, 1, archivo('catalogo/fotos/c11.bmp'));
