@@ -1,0 +1,181 @@
+// The data folder of the start-up: sub-folders, restored templates, the
+// work databases, the wallpaper check, the fallback folder and separators.
+#include "ProgramaPrueba.h"
+
+#include "platform/Entorno.h"
+#include "shell/ArranqueDatos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+namespace {
+
+Entorno EntornoDe(const ProgramaPrueba& p) {
+    Entorno e;
+    e.RutaPrograma = p.Programa.path();
+    return e;
+}
+
+}  // namespace
+
+TEST(Arranque, FreshDataFolderGetsEverything) {
+    ProgramaPrueba p;
+    Entorno e = EntornoDe(p);
+    DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+    EXPECT_EQ(e.DirectorioDatos, p.Datos());
+    EXPECT_EQ(e.DirectorioTemporales, QDir(p.Datos()).filePath("Temporales"));
+    const QDir datos(p.Datos());
+    ASSERT_EQ(SubcarpetasDatos().size(), 9);
+    for (const QString& sub : SubcarpetasDatos()) EXPECT_TRUE(QFileInfo(datos.filePath(sub)).isDir()) << sub.toStdString();
+    for (const ArchivoPlantilla& a : ArchivosRestaurados()) {
+        const QString destino = datos.filePath(a.Destino);
+        ASSERT_TRUE(QFileInfo(destino).isFile()) << a.Destino.toStdString();
+        EXPECT_EQ(LeaArchivo(destino), LeaArchivo(p.Plantilla(a.Fuente))) << a.Destino.toStdString();
+        EXPECT_TRUE(QFileInfo(destino).isWritable()) << a.Destino.toStdString();
+    }
+    for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
+        EXPECT_EQ(LeaArchivo(datos.filePath(b.Destino)), LeaArchivo(p.Plantilla(b.Fuente))) << b.Destino.toStdString();
+    }
+    // No temporary copies are left behind.
+    EXPECT_EQ(QDir(datos.filePath("Trabajo")).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST(Arranque, UsersCopiesAreNeverOverwrittenAndDeletedOnesComeBack) {
+    ProgramaPrueba p;
+    Entorno e = EntornoDe(p);
+    DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+    const QDir datos(p.Datos());
+    const QString propio = datos.filePath("Proyectos/Vivienda con Tanque Elevado.plm");
+    const QString borrado = datos.filePath("Redes/Maturin.acu");
+    ASSERT_TRUE(EscribaArchivo(propio, "editado por el usuario"));
+    ASSERT_TRUE(QFile::remove(borrado));
+    // Something a report left in a work database is gone after the next start.
+    ASSERT_TRUE(EscribaArchivo(datos.filePath("Trabajo/Trabajo.mdb"), "restos de un reporte"));
+    ASSERT_TRUE(EscribaArchivo(datos.filePath("Trabajo/Trabajo.mbd"), "viejo"));
+
+    Entorno otra = EntornoDe(p);
+    DirectorioTrabajo(otra, p.Base.path(), p.Documentos.path());
+    EXPECT_EQ(LeaArchivo(propio), "editado por el usuario");
+    EXPECT_EQ(LeaArchivo(borrado), LeaArchivo(p.Plantilla("Imagen/Maturin.orv")));
+    EXPECT_EQ(LeaArchivo(datos.filePath("Trabajo/Trabajo.mdb")), LeaArchivo(p.Plantilla("Imagen/Trabajo.orv")));
+    EXPECT_FALSE(QFileInfo::exists(datos.filePath("Trabajo/Trabajo.mbd")));
+}
+
+TEST(Arranque, MissingWorkTemplateKeepsTheOldDatabaseExceptResultados) {
+    ProgramaPrueba p;
+    Entorno e = EntornoDe(p);
+    DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+    const QDir datos(p.Datos());
+    EscribaArchivo(datos.filePath("Trabajo/Trabajo.mdb"), "anterior");
+    QFile::remove(p.Plantilla("Imagen/Trabajo.orv"));
+    QFile::remove(p.Plantilla("Imagen/Resultados.orv"));
+    RestablezcaBasesTrabajo(e);
+    EXPECT_EQ(LeaArchivo(datos.filePath("Trabajo/Trabajo.mdb")), "anterior");
+    EXPECT_FALSE(QFileInfo::exists(datos.filePath("Trabajo/Resultados.mdb")));
+}
+
+TEST(Arranque, WallpaperLengthRule) {
+    const struct {
+        int diferencia;
+        bool conservada;
+    } casos[] = {{0, true}, {10, true}, {-10, true}, {11, false}, {-11, false}};
+    for (const auto& c : casos) {
+        ProgramaPrueba p;
+        Entorno e = EntornoDe(p);
+        DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+        const QString copia = QDir(p.Datos()).filePath("Tapices/TapizOrv.jpg");
+        QByteArray bytes = LeaArchivo(p.Plantilla("Imagen/TapizOrv.jpg"));
+        ASSERT_GT(bytes.size(), 20);
+        if (c.diferencia > 0) bytes.append(QByteArray(c.diferencia, 'x'));
+        if (c.diferencia < 0) bytes.chop(-c.diferencia);
+        const QByteArray modificada = bytes;
+        ASSERT_TRUE(EscribaArchivo(copia, modificada));
+        VerificaTapizOrv(e);
+        EXPECT_EQ(QFileInfo::exists(copia), c.conservada) << c.diferencia;
+        // The folder check of the same start-up copies it back from the template.
+        VerifiqueDirectorios(e);
+        EXPECT_EQ(LeaArchivo(copia), c.conservada ? modificada : LeaArchivo(p.Plantilla("Imagen/TapizOrv.jpg")))
+            << c.diferencia;
+    }
+}
+
+TEST(Arranque, MissingWallpaperTemplateKeepsTheCopy) {
+    ProgramaPrueba p;
+    Entorno e = EntornoDe(p);
+    DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+    QFile::remove(p.Plantilla("Imagen/TapizOrv.jpg"));
+    VerificaTapizOrv(e);
+    EXPECT_TRUE(QFileInfo::exists(QDir(p.Datos()).filePath("Tapices/TapizOrv.jpg")));
+}
+
+TEST(Arranque, FolderCheckStopsAtTheFirstFailure) {
+    ProgramaPrueba p;
+    Entorno e = EntornoDe(p);
+    e.DirectorioDatos = p.Datos();
+    // A file where the "Tapices" folder should be.
+    ASSERT_TRUE(EscribaArchivo(QDir(p.Datos()).filePath("Tapices"), "no soy una carpeta"));
+    EXPECT_FALSE(VerifiqueDirectorios(e));
+    EXPECT_TRUE(QFileInfo(QDir(p.Datos()).filePath("Temporales")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(p.Datos()).filePath("Trabajo")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(p.Datos()).filePath("Proyectos/Edificio_MontantePH.plm")));
+}
+
+TEST(Arranque, FallsBackToTheDocumentsFolder) {
+    ProgramaPrueba p;
+    // A file named "Orv Software" makes the folder impossible to create.
+    ASSERT_TRUE(EscribaArchivo(QDir(p.Base.path()).filePath("Orv Software"), "bloqueo"));
+    Entorno e = EntornoDe(p);
+    DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+    EXPECT_EQ(e.DirectorioDatos, QDir(p.Documentos.path()).filePath("Orv Software/Orv-Miravel 2024"));
+    EXPECT_TRUE(QFileInfo(QDir(e.DirectorioDatos).filePath("Redes/Varsen.acu")).isFile());
+}
+
+TEST(Arranque, CopyNeverReplacesWhenAskedNotTo) {
+    ProgramaPrueba p;
+    const QString fuente = p.Plantilla("Imagen/Varsen.orv");
+    const QString destino = QDir(p.Base.path()).filePath("x.acu");
+    EscribaArchivo(destino, "mio");
+    EXPECT_FALSE(CopieArchivo(fuente, destino, false));
+    EXPECT_EQ(LeaArchivo(destino), "mio");
+    EXPECT_TRUE(CopieArchivo(fuente, destino, true));
+    EXPECT_EQ(LeaArchivo(destino), LeaArchivo(fuente));
+    EXPECT_FALSE(CopieArchivo(QDir(p.Base.path()).filePath("no-existe"), destino, true));
+    EXPECT_EQ(LeaArchivo(destino), LeaArchivo(fuente));
+}
+
+TEST(Separadores, FromTheLocale) {
+    const struct {
+        QLocale::Language idioma;
+        QLocale::Territory pais;
+        char decimal;
+        QChar miles;
+    } casos[] = {
+        {QLocale::English, QLocale::UnitedStates, '.', ','},
+        {QLocale::German, QLocale::Germany, ',', '.'},
+        {QLocale::Spanish, QLocale::Spain, ',', '.'},
+        {QLocale::Spanish, QLocale::Venezuela, ',', '.'},
+    };
+    for (const auto& c : casos) {
+        Entorno e;
+        SeparadorPrograma(e, QLocale(c.idioma, c.pais));
+        EXPECT_EQ(e.SeparadorDecimal, QLatin1Char(c.decimal)) << QLocale(c.idioma, c.pais).name().toStdString();
+        EXPECT_EQ(e.SeparadorMiles, c.miles) << QLocale(c.idioma, c.pais).name().toStdString();
+    }
+    // French groups with a narrow no-break space: taken as it is.
+    const auto fr = SeparadoresLocale(QLocale(QLocale::French, QLocale::France));
+    EXPECT_EQ(fr.first, QLatin1Char(','));
+    EXPECT_EQ(fr.second, QLocale(QLocale::French, QLocale::France).groupSeparator().at(0));
+    // Never a digit, never the same sign twice.
+    for (const QLocale& l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const auto s = SeparadoresLocale(l);
+        EXPECT_FALSE(s.first.isDigit()) << l.name().toStdString();
+        EXPECT_FALSE(s.second.isDigit()) << l.name().toStdString();
+        EXPECT_NE(s.first, s.second) << l.name().toStdString();
+    }
+}

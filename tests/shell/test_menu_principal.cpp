@@ -1,0 +1,238 @@
+// The main window on a data folder of its own: start-up, caption, command
+// table and modes, Escape and unload, and the document commands.
+#include "ProgramaPrueba.h"
+#include "PruebasUi.h"
+
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Herramientas.h"
+#include "platform/ui/OrvControles.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ModeloProyecto.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QTest>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+class Principal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinicieGuion();
+        OlvideComandos();
+        Proyecto().TituloArchivoProyecto.clear();
+        ParametrosArranque par;
+        par.RutaPrograma = p.Programa.path();
+        par.CarpetaBase = p.Base.path();
+        par.CarpetaDocumentos = p.Documentos.path();
+        par.Localidad = QLocale(QLocale::German, QLocale::Germany);
+        m = std::make_unique<MenuPrincipal>(par);
+    }
+    void TearDown() override {
+        m.reset();
+        OlvideComandos();
+        ElEntorno().SeparadorDecimal = '.';
+        ElEntorno().SeparadorMiles = ',';
+    }
+    ProgramaPrueba p;
+    std::unique_ptr<MenuPrincipal> m;
+};
+
+TEST_F(Principal, StartUpPreparesTheDataFolderAndShowsMaximised) {
+    const Entorno& e = ElEntorno();
+    EXPECT_EQ(e.DirectorioDatos, p.Datos());
+    EXPECT_EQ(e.RutaPrograma, QDir::cleanPath(p.Programa.path()));
+    EXPECT_EQ(e.SeparadorDecimal, QLatin1Char(','));
+    EXPECT_EQ(e.SeparadorMiles, QLatin1Char('.'));
+    EXPECT_TRUE(QFileInfo(QDir(p.Datos()).filePath("Trabajo/Datos.mdb")).isFile());
+    EXPECT_EQ(QFileInfo(QDir(p.Datos()).filePath("Tapiz.orv")).size(), 1408);
+    EXPECT_EQ(Estado().ArchivoAyuda, QDir(e.RutaPrograma).filePath("AyudaMiravel2024.html"));
+    EXPECT_EQ(m->windowTitle(), "ORV-MIRAVEL 2024    PROYECTO: [  ]");
+    EXPECT_FALSE(m->Image1->Vacia());   // the default wallpaper
+    EXPECT_EQ(m->ImagenColocada, 1);
+    EXPECT_EQ(m->CargandoPantalla, 0);
+    EXPECT_EQ(VentanaBloqueada(), m.get());   // frozen until the first activation
+    m->show();
+    m->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+    Procese(400);
+    EXPECT_TRUE(m->isMaximized());
+    EXPECT_EQ(VentanaBloqueada(), nullptr);
+    EXPECT_EQ(m->PrimeraActivacion, 1);
+    EXPECT_GT(m->Panel1->width(), 0);
+    EXPECT_GT(m->Panel1->height(), 0);
+}
+
+TEST_F(Principal, ActivationResetsPointerAndFlags) {
+    Proyecto().ProyectoModificado = true;
+    Estado().CatalogoDesdeRamal = 1;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m->show();
+    QApplication::setActiveWindow(m.get());
+    QEvent activar(QEvent::WindowActivate);
+    QApplication::sendEvent(m.get(), &activar);
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+    EXPECT_EQ(Estado().CatalogoDesdeRamal, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Principal, StartsInBuildingModeAndTheTabSwitchesTools) {
+    RegistroHerramientas* t = m->SSActiveToolBars1;
+    EXPECT_EQ(Estado().ModoRed, 0);
+    EXPECT_EQ(m->Tab1->Tab(), 1);
+    for (const QString& id : HerramientasAcueducto()) EXPECT_FALSE(t->EsVisible(id)) << id.toStdString();
+    for (const QString& id : HerramientasEdificacion()) EXPECT_TRUE(t->EsVisible(id)) << id.toStdString();
+    EXPECT_FALSE(t->EstaHabilitado("ID_M1_SalvarComo"));
+    EXPECT_FALSE(t->EstaHabilitado("ID_A_Salvar"));
+    EXPECT_TRUE(t->EstaHabilitado("ID_M1_Eliminar"));
+
+    Proyecto().TituloArchivoProyecto = "casa.plm";
+    m->Tab1->Barra()->setCurrentIndex(1);   // the user clicks tab 2
+    EXPECT_EQ(Estado().ModoRed, 1);
+    for (const QString& id : HerramientasAcueducto()) EXPECT_TRUE(t->EsVisible(id)) << id.toStdString();
+    for (const QString& id : HerramientasEdificacion()) EXPECT_FALSE(t->EsVisible(id)) << id.toStdString();
+    EXPECT_FALSE(t->EsVisible("ID_M3_Piezas"));
+    // Work sheets, maintenance and help stay reachable through the aqueduct menus.
+    for (const char* id : {"ID_M4_ImprimirHojas", "ID_M5_Reparar", "ID_M5_Respaldar", "ID_TemasAyuda", "ID_Sobre"})
+        EXPECT_TRUE(t->EsVisible(id)) << id;
+    EXPECT_EQ(m->windowTitle(), "ORV-MIRAVEL 2024    PROYECTO: [ CASA.PLM ]");
+    m->Tab1Click(2);   // the tab already current repeats the same settings
+    EXPECT_EQ(Estado().ModoRed, 1);
+    m->Tab1Click(5);   // another number changes nothing
+    EXPECT_EQ(Estado().ModoRed, 1);
+    m->Tab1->Barra()->setCurrentIndex(0);
+    EXPECT_EQ(Estado().ModoRed, 0);
+    EXPECT_TRUE(t->EsVisible("ID_M3_Piezas"));
+    EXPECT_NE(VentanaBloqueada(), m.get());   // the switch released its lock
+    Proyecto().TituloArchivoProyecto.clear();
+}
+
+TEST_F(Principal, MenusAndButtonBarFollowTheTable) {
+    QStringList menus;
+    for (QAction* a : m->Menu1->actions()) menus << a->text();
+    EXPECT_EQ(menus.size(), 11);
+    EXPECT_EQ(menus.first(), "MIRAVEL");
+    EXPECT_EQ(m->SSActiveToolBars1->Accion("ID_M1_Nuevo")->text(), "CREAR PROYECTO DE MIRAVEL...");
+    EXPECT_EQ(m->SSActiveToolBars1->Accion("ID_M4_Configurar")->text(), "CONFIGURACIÓN DEL PROGRAMA..");
+    int botones = 0;
+    for (QAction* a : m->ToolBar1->actions()) botones += a->isSeparator() ? 0 : 1;
+    EXPECT_EQ(botones, 18);
+}
+
+TEST_F(Principal, EscapeNoEscapeSequence) {
+    m->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m.get()));
+    Guion().Mensaje(0);   // "No"
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    const Pregunta& q = Guion().Preguntas[0];
+    EXPECT_EQ(q.Texto, "¿Desea Salir de Orv-Miravel y Zuruvodera 2024?");
+    EXPECT_EQ(q.Encabezado, "Salir de Orv-Miravel...");
+    EXPECT_EQ(q.Titulo, "Orv-Miravel y Zuruvodera 2024");
+    EXPECT_EQ(q.Botones, 1);
+    EXPECT_EQ(q.BotonInicial, 0);
+    EXPECT_EQ(q.Icono, 2);
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->SalidaConEscape, 1);
+    // The second Escape only clears the flag.
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(m->SalidaConEscape, 0);
+    // A third asks again; "Sí" ends the program.
+    Guion().Mensaje(1);
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    EXPECT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_FALSE(m->isVisible());
+}
+
+TEST_F(Principal, AfterANoTheExitCommandAlsoAsks) {
+    m->show();
+    Guion().Mensaje(0);
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    Guion().Mensaje(0);
+    m->SSActiveToolBars1->Pulsar("ID_M1_Salida");
+    EXPECT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_TRUE(m->isVisible());
+    QTest::keyClick(m.get(), Qt::Key_A);   // any other key clears the flag
+    m->SSActiveToolBars1->Pulsar("ID_M1_Salida");
+    EXPECT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_FALSE(m->isVisible());
+}
+
+TEST_F(Principal, DocumentCommandsOpenThroughTheDesktop) {
+    const QDir prog(ElEntorno().RutaPrograma);
+    // Missing manual: the message names the full path on its second line.
+    m->SSActiveToolBars1->Pulsar("ID_Manual");
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "No se Puede Abrir el Archivo:\n" + prog.filePath("Manual/ManualMiravel24.pdf"));
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Manual del Programa...");
+    EXPECT_EQ(Guion().Preguntas[0].Titulo, "Proyecto de Miravel");
+    EXPECT_EQ(Guion().Preguntas[0].Icono, 2);
+    // Examples by mode, with the trailing blank and no line feed.
+    m->SSActiveToolBars1->Pulsar("ID_Ejemplos");
+    EXPECT_EQ(Guion().Preguntas[1].Texto,
+              "No se Puede Abrir el Archivo: " + prog.filePath("Manual/Ejemplo Viviendas y Edificios.pdf"));
+    EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Manual del Usuario...");
+    m->Tab1Click(2);
+    m->SSActiveToolBars1->Pulsar("ID_Ejemplos");
+    EXPECT_TRUE(Guion().Preguntas[2].Texto.endsWith("Manual/Ejemplo Zuruvodera.pdf"));
+    // With the document present nothing is asked.
+    EscribaArchivo(prog.filePath("Manual/ManualMiravel24.pdf"), "%PDF");
+    m->SSActiveToolBars1->Pulsar("ID_Manual");
+    EXPECT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_EQ(Guion().DocumentosAbiertos.last(), prog.filePath("Manual/ManualMiravel24.pdf"));
+    // The explorer opens the networks folder in aqueduct mode, projects otherwise.
+    m->SSActiveToolBars1->Pulsar("ID_Explorador");
+    EXPECT_EQ(Guion().DocumentosAbiertos.last(), QDir(p.Datos()).filePath("Redes"));
+    m->Tab1Click(1);
+    m->SSActiveToolBars1->Pulsar("ID_Explorador");
+    EXPECT_EQ(Guion().DocumentosAbiertos.last(), QDir(p.Datos()).filePath("Proyectos"));
+    // Help opens the contents page and reports nothing of its own.
+    m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+    EXPECT_EQ(Guion().DocumentosAbiertos.last(), Estado().ArchivoAyuda);
+    EXPECT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Principal, CommandsOfOtherModulesArePluggedInByName) {
+    QStringList llamados;
+    for (const QString& proc : ProcedimientosExternos())
+        RegistreComando(proc, [&llamados, proc](MenuPrincipal&) { llamados << proc; });
+    m->SSActiveToolBars1->Habilitado("ID_M1_SalvarComo", true);
+    for (const char* id : {"ID_M1_Nuevo", "ID_M1_Abrir", "ID_M1_SalvarComo", "ID_M1_Eliminar", "ID_M2_AnalisisRed",
+                           "ID_M3_Piezas", "ID_M4_ImprimirHojas", "ID_M5_Reparar"})
+        m->SSActiveToolBars1->Pulsar(id);
+    EXPECT_EQ(llamados, QStringList({"NuevoProyecto", "AbrirProyecto", "SalvarComo", "EliminarProyectos",
+                                     "ResultadosAnalisis", "BDPiezas", "ImpreHojas", "Compactar1"}));
+    // Both Delete tools run the same procedure.
+    m->Tab1Click(2);
+    m->SSActiveToolBars1->Pulsar("ID_A_Eliminar");
+    m->SSActiveToolBars1->Pulsar("ID_A_Analisis");
+    EXPECT_EQ(llamados.mid(8), QStringList({"EliminarProyectos", "ACUResultados"}));
+    EXPECT_TRUE(Guion().Preguntas.empty());
+}
+
+TEST_F(Principal, AMissingCommandGivesANoticeInsteadOfACrash) {
+    for (const DefinicionHerramienta& h : TablaHerramientas()) {
+        if (!ProcedimientosExternos().contains(h.Procedimiento)) continue;
+        Guion().Mensaje(0);
+        m->EjecuteProcedimiento(h.Procedimiento);
+    }
+    EXPECT_FALSE(Guion().Preguntas.empty());
+    EXPECT_EQ(Guion().Preguntas.front().Encabezado, "Opción no Disponible...");
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
