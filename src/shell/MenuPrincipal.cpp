@@ -108,6 +108,7 @@ void MenuPrincipal::CreeControles() {
     QFont f = Tab1->Barra()->font();
     f.setBold(true);
     Tab1->Barra()->setFont(f);
+    Tab1->Barra()->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 34px; padding: 0 16px; }"));
     connect(Tab1, &OrvTabN::Click, this, &MenuPrincipal::Tab1Click);
 
     Panel1 = new QWidget(Tab1);

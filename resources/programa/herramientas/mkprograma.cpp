@@ -144,101 +144,121 @@ int Pdf(const QString& fuente, const QString& salida) {
     return QFileInfo(salida).size() > 0 ? 0 : 1;
 }
 
-// The default wallpaper: a building's water network over a deep blue.
+// The default wallpaper: a building's water network over a deep blue whose
+// edges fade into the colour of the main window's panel, so the picture
+// blends in on screens larger than itself.
 int Tapiz(const QString& salida) {
-    const int W = 1600, H = 1000;
+    const int W = 1280, H = 760;
+    const QColor panel(38, 52, 72);
     QImage img(W, H, QImage::Format_RGB32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fondo(0, 0, W * 0.3, H);
-    fondo.setColorAt(0, QColor(10, 36, 78));
+    QLinearGradient fondo(0, 0, W * 0.4, H);
+    fondo.setColorAt(0, QColor(12, 40, 84));
     fondo.setColorAt(0.6, QColor(22, 78, 140));
-    fondo.setColorAt(1, QColor(44, 130, 186));
+    fondo.setColorAt(1, QColor(36, 112, 170));
     p.fillRect(img.rect(), fondo);
-    QRadialGradient brillo(W * 0.72, H * 0.35, W * 0.55);
-    brillo.setColorAt(0, QColor(255, 255, 255, 46));
+    QRadialGradient brillo(W * 0.7, H * 0.4, W * 0.5);
+    brillo.setColorAt(0, QColor(255, 255, 255, 40));
     brillo.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillRect(img.rect(), brillo);
 
     // Faint grid, as on a drawing sheet.
-    p.setPen(QPen(QColor(255, 255, 255, 16), 1));
-    for (int x = 0; x < W; x += 40) p.drawLine(x, 0, x, H);
-    for (int y = 0; y < H; y += 40) p.drawLine(0, y, W, y);
+    p.setPen(QPen(QColor(255, 255, 255, 14), 1));
+    for (int x = 0; x < W; x += 32) p.drawLine(x, 0, x, H);
+    for (int y = 0; y < H; y += 32) p.drawLine(0, y, W, y);
 
-    // The building: floors, a riser and branches to fixtures.
-    const QRectF edificio(880, 180, 520, 700);
-    p.setPen(QPen(QColor(200, 225, 245, 140), 3));
-    p.setBrush(QColor(255, 255, 255, 18));
+    // The building: floors, an elevated tank, a riser and branches to fixtures.
+    const QRectF edificio(720, 170, 400, 520);
+    p.setPen(QPen(QColor(200, 225, 245, 140), 2.5));
+    p.setBrush(QColor(255, 255, 255, 16));
     p.drawRect(edificio);
-    for (int i = 1; i < 5; ++i) {
-        const double y = edificio.top() + i * edificio.height() / 5;
+    const int pisos = 4;
+    for (int i = 1; i < pisos; ++i) {
+        const double y = edificio.top() + i * edificio.height() / pisos;
         p.drawLine(QPointF(edificio.left(), y), QPointF(edificio.right(), y));
     }
     QPainterPath techo;
-    techo.moveTo(edificio.left() - 20, edificio.top());
-    techo.lineTo(edificio.center().x(), edificio.top() - 90);
-    techo.lineTo(edificio.right() + 20, edificio.top());
+    techo.moveTo(edificio.left() - 16, edificio.top());
+    techo.lineTo(edificio.center().x(), edificio.top() - 60);
+    techo.lineTo(edificio.right() + 16, edificio.top());
     p.drawPath(techo);
-    // Elevated tank.
     p.setBrush(QColor(120, 190, 240, 120));
-    p.drawRoundedRect(QRectF(1180, 40, 140, 80), 16, 16);
+    p.drawRoundedRect(QRectF(960, 60, 110, 62), 14, 14);
+    p.setPen(QPen(QColor(200, 225, 245, 140), 2.5));
+    p.drawLine(QPointF(975, 122), QPointF(975, 150));
+    p.drawLine(QPointF(1055, 122), QPointF(1055, 150));
 
     const QColor agua(110, 200, 255);
-    p.setPen(QPen(agua, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const double xm = 960;
-    p.drawLine(QPointF(1250, 120), QPointF(1250, 160));
-    p.drawLine(QPointF(1250, 160), QPointF(xm, 160));
-    p.drawLine(QPointF(xm, 160), QPointF(xm, edificio.bottom() - 30));
-    for (int i = 0; i < 5; ++i) {
-        const double y = edificio.top() + (i + 0.72) * edificio.height() / 5;
-        p.setPen(QPen(agua, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(xm, y), QPointF(edificio.right() - 50, y));
+    const double xm = 770;
+    p.setPen(QPen(agua, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(1015, 122), QPointF(1015, 140));
+    p.drawLine(QPointF(1015, 140), QPointF(xm, 140));
+    p.drawLine(QPointF(xm, 140), QPointF(xm, edificio.bottom() - 20));
+    for (int i = 0; i < pisos; ++i) {
+        const double y = edificio.top() + (i + 0.74) * edificio.height() / pisos;
+        p.setPen(QPen(agua, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(xm, y), QPointF(edificio.right() - 40, y));
         for (int k = 0; k < 4; ++k) {
-            const double x = xm + 90 + k * 95;
-            p.setPen(QPen(agua, 3.5));
-            p.drawLine(QPointF(x, y), QPointF(x, y - 40));
+            const double x = xm + 75 + k * 78;
+            p.setPen(QPen(agua, 3));
+            p.drawLine(QPointF(x, y), QPointF(x, y - 34));
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(190, 235, 255));
-            p.drawEllipse(QPointF(x, y - 46), 9, 9);
+            p.drawEllipse(QPointF(x, y - 40), 8, 8);
         }
         p.setBrush(QColor(255, 210, 80));
-        p.drawEllipse(QPointF(xm, y), 10, 10);
+        p.drawEllipse(QPointF(xm, y), 8.5, 8.5);
     }
 
-    // Falling drops.
-    for (int i = 0; i < 14; ++i) {
-        const double x = 120 + std::fmod(i * 173.0, 640.0);
-        const double y = 520 + std::fmod(i * 97.0, 380.0);
-        const double r = 10 + (i % 4) * 5;
+    // A few drops.
+    const double gotas[][3] = {{130, 560, 16}, {215, 610, 11}, {300, 545, 20}, {395, 625, 13},
+                               {470, 570, 9},  {545, 640, 17}, {610, 585, 11}};
+    for (const auto& g : gotas) {
+        const double x = g[0], y = g[1], r = g[2];
         QPainterPath gota;
         gota.moveTo(x, y - 2.2 * r);
         gota.cubicTo(x + r * 0.6, y - r, x + r, y - r * 0.3, x + r, y);
         gota.arcTo(QRectF(x - r, y - r, 2 * r, 2 * r), 0, -180);
         gota.cubicTo(x - r, y - r * 0.3, x - r * 0.6, y - r, x, y - 2.2 * r);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(160, 220, 255, 60 + (i % 5) * 18));
+        p.setBrush(QColor(160, 220, 255, 90));
         p.drawPath(gota);
     }
 
     // Name and subject.
     QFont titulo(QStringLiteral("DejaVu Sans"));
     titulo.setBold(true);
-    titulo.setPixelSize(96);
+    titulo.setPixelSize(84);
     p.setFont(titulo);
     p.setPen(QColor(0, 0, 0, 90));
-    p.drawText(QPointF(84, 264), QStringLiteral("Orv-Miravel"));
+    p.drawText(QPointF(84, 244), QStringLiteral("Orv-Miravel"));
     p.setPen(Qt::white);
-    p.drawText(QPointF(80, 260), QStringLiteral("Orv-Miravel"));
+    p.drawText(QPointF(80, 240), QStringLiteral("Orv-Miravel"));
     QFont sub(QStringLiteral("DejaVu Sans"));
-    sub.setPixelSize(34);
+    sub.setPixelSize(30);
     p.setFont(sub);
     p.setPen(QColor(200, 230, 255));
-    p.drawText(QPointF(84, 320), QStringLiteral("y Zuruvodera 2024"));
-    sub.setPixelSize(26);
+    p.drawText(QPointF(84, 294), QStringLiteral("y Zuruvodera 2024"));
+    sub.setPixelSize(22);
     p.setFont(sub);
     p.setPen(QColor(230, 240, 250, 220));
-    p.drawText(QPointF(84, 390), QStringLiteral("Análisis y Diseño de Redes de Agua Potable"));
-    p.drawText(QPointF(84, 428), QStringLiteral("de Edificaciones y Acueductos Urbanos"));
+    p.drawText(QPointF(84, 356), QStringLiteral("Análisis y Diseño de Redes de Agua Potable"));
+    p.drawText(QPointF(84, 388), QStringLiteral("de Edificaciones y Acueductos Urbanos"));
+
+    // Edges fade into the panel's colour.
+    const int borde = 90;
+    auto desvanecer = [&](QPointF a, QPointF b, QRectF zona) {
+        QLinearGradient g(a, b);
+        g.setColorAt(0, panel);
+        QColor transparente = panel;
+        transparente.setAlpha(0);
+        g.setColorAt(1, transparente);
+        p.fillRect(zona, g);
+    };
+    desvanecer(QPointF(W, 0), QPointF(W - borde, 0), QRectF(W - borde, 0, borde, H));
+    desvanecer(QPointF(0, H), QPointF(0, H - borde), QRectF(0, H - borde, W, borde));
+    desvanecer(QPointF(0, 0), QPointF(0, borde / 2.0), QRectF(0, 0, W, borde / 2.0));
     p.end();
     QDir().mkpath(QFileInfo(salida).absolutePath());
     return img.save(salida, "JPG", 88) ? 0 : 1;
