@@ -15,10 +15,9 @@
 
 #include "Analisis.h"
 #include "DiametrosNominales.h"
+#include "IndiceEtiquetas.h"
 
 #include "Redondeo.h"
-
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -133,14 +132,11 @@ void CalculeLongitudesEquivalentesSinArchivo(const ModeloProyecto& m, Resultados
     r.LongitudReduccion.Redimensionar(N);
     r.RamalAnterior.Redimensionar(N);
     r.TextoReduccion.Redimensionar(N);
-    QHash<QString, int> primerFin;
-    primerFin.reserve(N);
+    IndiceEtiquetas finales(m);
     for (int i = 2; i <= N; ++i) {
-        const QString& fin = m.NodoJ(i - 1);
-        if (!primerFin.contains(fin)) primerFin.insert(fin, i - 1);
-        const auto it = primerFin.constFind(m.NodoI(i));
-        if (it == primerFin.constEnd()) continue;  // leaves the source (or hangs loose)
-        const int anterior = it.value();
+        finales.Agregue(i - 1);
+        const int anterior = finales.Busque(m.NodoI(i));
+        if (anterior == 0) continue;  // leaves the source (or hangs loose)
         r.RamalAnterior(i) = static_cast<std::int16_t>(anterior);
         const double di = r.DiametroAsumido(i);
         const double da = r.DiametroAsumido(anterior);

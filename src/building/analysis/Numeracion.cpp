@@ -13,8 +13,7 @@
 // is linear in the number of branches.
 
 #include "Analisis.h"
-
-#include <QHash>
+#include "IndiceEtiquetas.h"
 
 #include <new>
 #include <stdexcept>
@@ -41,17 +40,15 @@ void NumereNodos(const ModeloProyecto& m, Arreglo<std::int16_t>& inicio, Arreglo
     if (N < 1) return;
     inicio(1) = 1;
     const QString& fuente = m.NodoI(1);
-    QHash<QString, int> primerFin;  // end label -> first branch ending there
-    primerFin.reserve(N);
+    IndiceEtiquetas finales(m);  // end label -> first branch ending there
     for (int j = 2; j <= N; ++j) {
-        const QString& fin = m.NodoJ(j - 1);
-        if (!primerFin.contains(fin)) primerFin.insert(fin, j - 1);
+        finales.Agregue(j - 1);
         const QString& etiqueta = m.NodoI(j);
         bool unido = true;
-        if (etiqueta == fin) {                       // continues the branch before
+        if (etiqueta == m.NodoJ(j - 1)) {            // continues the branch before
             inicio(j) = static_cast<std::int16_t>(j);
-        } else if (const auto it = primerFin.constFind(etiqueta); it != primerFin.constEnd()) {
-            inicio(j) = static_cast<std::int16_t>(it.value() + 1);
+        } else if (const int anterior = finales.Busque(etiqueta); anterior > 0) {
+            inicio(j) = static_cast<std::int16_t>(anterior + 1);
         } else if (etiqueta == fuente) {
             inicio(j) = 1;
         } else {

@@ -121,3 +121,36 @@ TEST(Numeracion, ACleanCheckClearsAnEarlierError) {
     EXPECT_TRUE(VerifiqueNumeracionRamales(m, r).Correcto);
     EXPECT_EQ(r.ErrorNumeracion, 0);
 }
+
+TEST(Numeracion, HashedNumberingMatchesThePairwiseRule) {
+    // Random trees in entry order, with repeated end labels (as bad data
+    // may hold), labels differing only in case, and a few loose branches.
+    std::srand(7);
+    for (int prueba = 0; prueba < 200; ++prueba) {
+        const int N = 1 + std::rand() % 60;
+        std::vector<RamalPrueba> v;
+        std::vector<QString> nodos{QStringLiteral("R")};
+        for (int j = 1; j <= N; ++j) {
+            QString i = nodos[static_cast<std::size_t>(std::rand()) % nodos.size()];
+            if (std::rand() % 25 == 0) i = QStringLiteral("Z%1").arg(j);          // loose
+            QString fin = QStringLiteral("n%1").arg(std::rand() % (N + 5));        // repeats
+            if (std::rand() % 2) fin = fin.toUpper();
+            v.emplace_back(i, fin);
+            nodos.push_back(fin);
+        }
+        ModeloProyecto m;
+        ArmeModelo(m, v);
+        Arreglo<std::int16_t> inicio;
+        NumereNodosInicio(m, inicio);
+        for (int j = 2; j <= N; ++j) {
+            int esperado = j;
+            if (m.NodoI(j) != m.NodoJ(j - 1)) {
+                int primero = 0;
+                for (int k = 1; k < j && !primero; ++k)
+                    if (m.NodoJ(k) == m.NodoI(j)) primero = k;
+                esperado = primero ? primero + 1 : m.NodoI(j) == m.NodoI(1) ? 1 : j;
+            }
+            ASSERT_EQ(inicio(j), esperado) << "case " << prueba << " branch " << j;
+        }
+    }
+}
