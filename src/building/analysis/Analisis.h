@@ -117,12 +117,12 @@ EstadoAnalisis CalculeLongitudesEquivalentes();
 // LongitudReduccion, RamalAnterior and TextoReduccion.
 void CalculeLongitudesEquivalentesSinArchivo(const ModeloProyecto& m, ResultadosAnalisis& r);
 // Reducer at the start of branch i, R = DiametroAsumido(i) / DiametroAsumido
-// of the feeding branch: writes LongitudReduccion(i) and adds it to
-// LongitudEquivalenteRamal(i).
+// of the feeding branch RamalAnterior(i): writes LongitudReduccion(i) (m, 2
+// decimals) and adds it to LongitudEquivalenteRamal(i).  An enlargement
+// (R > 1) is given the length of the reduction between the same two sizes.
 void CalculeLongitudReduccion(ResultadosAnalisis& r, double R, int ramal);
-// Equivalent length (m, unrounded) of a reduction to the nominal size D (in)
-// with diameter ratio R < 1; an enlargement is given the reduction between
-// the same two sizes.
+// The fitted polynomial alone: equivalent length (m, unrounded) of a
+// reduction to the nominal size D (in) with diameter ratio R (< 1).
 double LongitudReduccionPolinomio(double R, double D);
 // Equivalent length (m) of one automatic fitting (keys 1..11) on a nominal
 // size (in); 0 for another key or size.
