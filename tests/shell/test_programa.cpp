@@ -1,0 +1,43 @@
+// The program itself, started with a fresh home and data location on the
+// offscreen platform: it creates the data folder and keeps running with
+// its main window until it is ended.
+#include "shell/ArranqueDatos.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+TEST(Programa, FreshHomeGetsItsDataFolder) {
+    const QString programa = QDir(QStringLiteral(ORV_PROGRAM_DIR)).filePath("orv-miravel");
+    ASSERT_TRUE(QFileInfo(programa).isExecutable());
+    QTemporaryDir home;
+    const QString xdg = QDir(home.path()).filePath("datos");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", xdg);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home.path());
+    p.start(programa, {});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const QDir datos(QDir(xdg).filePath("Orv Software/Orv-Miravel 2024"));
+    const QString tapiz = datos.filePath("Tapiz.orv");
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo(tapiz).size() != 1408 && t.elapsed() < 20000 && p.state() == QProcess::Running) QThread::msleep(50);
+    // Still running: the main window is up and waits for the user.
+    QThread::msleep(300);
+    EXPECT_EQ(p.state(), QProcess::Running);
+    p.kill();   // the child this test started, by its own handle
+    p.waitForFinished(10000);
+    EXPECT_EQ(QFileInfo(tapiz).size(), 1408);
+    for (const QString& sub : orv::SubcarpetasDatos()) EXPECT_TRUE(QFileInfo(datos.filePath(sub)).isDir()) << sub.toStdString();
+    EXPECT_TRUE(QFileInfo(datos.filePath("Trabajo/Trabajo.mdb")).isFile());
+    EXPECT_TRUE(QFileInfo(datos.filePath("Tapices/TapizOrv.jpg")).isFile());
+}
