@@ -310,17 +310,26 @@ struct Conexion::Impl {
     std::shared_ptr<Estado> estado = std::make_shared<Estado>();
     QString ruta;
     QString error;
+    int codigo = 0;                      // engine result code of the last failure
     int profundidad = 0;                 // transaction depth (savepoints beyond 1)
     std::map<QString, QString> adjuntas; // attached file path -> schema name
     int siguienteAdjunta = 0;
 
     sqlite3* db() const { return estado->db; }
+    void Fallo(int rc) {
+        codigo = rc;
+        error = Mensaje(db(), rc);
+    }
+    void Fallo(int rc, const QString& texto) {
+        codigo = rc;
+        error = texto;
+    }
 
     bool EjecutarSimple(const char* sql) {
         char* msg = nullptr;
         const int rc = sqlite3_exec(db(), sql, nullptr, nullptr, &msg);
         if (rc != SQLITE_OK) {
-            error = msg ? QString::fromUtf8(msg) : Mensaje(db(), rc);
+            Fallo(rc, msg ? QString::fromUtf8(msg) : Mensaje(db(), rc));
             sqlite3_free(msg);
             return false;
         }
@@ -359,16 +368,17 @@ bool Conexion::Abrir(const QString& ruta) {
     d->estado = std::make_shared<Estado>();
     d->ruta = ruta;
     d->error.clear();
+    d->codigo = 0;
     const QFileInfo info(ruta);
     if (ruta.isEmpty() || !info.exists() || !info.isFile()) {
-        d->error = QStringLiteral("No se encuentra el archivo: ") + ruta;
+        d->Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + ruta);
         return false;
     }
     sqlite3* db = nullptr;
     const QByteArray r = ruta.toUtf8();
     int rc = sqlite3_open_v2(r.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        d->error = Mensaje(db, rc);
+        d->Fallo(rc, Mensaje(db, rc));
         if (db) sqlite3_close_v2(db);
         return false;
     }
@@ -382,7 +392,7 @@ bool Conexion::Abrir(const QString& ruta) {
     rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF; SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        d->error = msg ? QString::fromUtf8(msg) : Mensaje(db, rc);
+        d->Fallo(rc, msg ? QString::fromUtf8(msg) : Mensaje(db, rc));
         sqlite3_free(msg);
         sqlite3_close_v2(db);
         return false;
@@ -405,13 +415,14 @@ void Conexion::Cerrar() {
 bool Conexion::EstaAbierta() const { return d && d->estado && d->estado->db; }
 QString Conexion::Ruta() const { return d ? d->ruta : QString(); }
 QString Conexion::UltimoError() const { return d ? d->error : QString(); }
+int Conexion::UltimoCodigo() const { return d ? d->codigo : 0; }
 sqlite3* Conexion::Manejador() const { return d && d->estado ? d->estado->db : nullptr; }
 
 bool Conexion::Impl::InsertarDesdeArchivo(const QString& destino, const QString& origen,
                                           const QString& archivo) {
     const QFileInfo info(archivo);
     if (!info.exists() || !info.isFile()) {
-        error = QStringLiteral("No se encuentra el archivo: ") + archivo;
+        Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + archivo);
         return false;
     }
     const QString clave = info.absoluteFilePath();
@@ -430,7 +441,7 @@ bool Conexion::Impl::InsertarDesdeArchivo(const QString& destino, const QString&
             rc = sqlite3_step(s);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        if (rc != SQLITE_OK) error = Mensaje(db(), rc);
+        if (rc != SQLITE_OK) Fallo(rc);
         sqlite3_finalize(s);
         if (rc != SQLITE_OK) return false;
         adjuntas.emplace(clave, esquema);
@@ -440,13 +451,13 @@ bool Conexion::Impl::InsertarDesdeArchivo(const QString& destino, const QString&
     auto columnas = [this](const QString& tabla, const QString& esq, QStringList& salida) {
         sqlite3_stmt* s = nullptr;
         int rc = sqlite3_prepare_v2(db(), "SELECT name FROM pragma_table_info(?1, ?2)", -1, &s, nullptr);
-        if (rc != SQLITE_OK) { error = Mensaje(db(), rc); return false; }
+        if (rc != SQLITE_OK) { Fallo(rc); return false; }
         const QByteArray t = tabla.toUtf8(), e = esq.toUtf8();
         sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, e.constData(), e.size(), SQLITE_TRANSIENT);
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
             salida << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        if (rc != SQLITE_DONE) error = Mensaje(db(), rc);
+        if (rc != SQLITE_DONE) Fallo(rc);
         sqlite3_finalize(s);
         return rc == SQLITE_DONE;
     };
@@ -454,7 +465,7 @@ bool Conexion::Impl::InsertarDesdeArchivo(const QString& destino, const QString&
     bool ok = columnas(destino, QStringLiteral("main"), deDestino) &&
               columnas(origen, esquema, deOrigen);
     if (ok && (deDestino.isEmpty() || deOrigen.isEmpty())) {
-        error = QStringLiteral("No existe la tabla: ") + (deDestino.isEmpty() ? destino : origen);
+        Fallo(SQLITE_ERROR, QStringLiteral("No existe la tabla: ") + (deDestino.isEmpty() ? destino : origen));
         ok = false;
     }
     QStringList comunes;
@@ -463,7 +474,7 @@ bool Conexion::Impl::InsertarDesdeArchivo(const QString& destino, const QString&
             for (const QString& o : deOrigen)
                 if (c.compare(o, Qt::CaseInsensitive) == 0) { comunes << Citar(c); break; }
         if (comunes.isEmpty()) {
-            error = QStringLiteral("Las tablas no tienen columnas en común");
+            Fallo(SQLITE_ERROR, QStringLiteral("Las tablas no tienen columnas en común"));
             ok = false;
         }
     }
@@ -507,14 +518,14 @@ bool Conexion::Impl::EjecutarTexto(const QString& texto) {
         const char* cola = nullptr;
         int rc = sqlite3_prepare_v2(db(), p, -1, &s, &cola);
         if (rc != SQLITE_OK) {
-            error = Mensaje(db(), rc);
+            Fallo(rc);
             ok = false;
             break;
         }
         if (s) {
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
             if (rc != SQLITE_DONE) {
-                error = Mensaje(db(), rc);
+                Fallo(rc);
                 ok = false;
             }
             sqlite3_finalize(s);
@@ -528,25 +539,27 @@ bool Conexion::Impl::EjecutarTexto(const QString& texto) {
 }
 
 bool Conexion::Ejecutar(const QString& sql) {
-    if (!EstaAbierta()) { d->error = QStringLiteral("La conexión no está abierta"); return false; }
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
     d->error.clear();
+    d->codigo = 0;
     return d->EjecutarTexto(sql);
 }
 
 bool Conexion::Ejecutar(const QString& sql, const std::vector<Valor>& parametros) {
-    if (!EstaAbierta()) { d->error = QStringLiteral("La conexión no está abierta"); return false; }
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
     d->error.clear();
+    d->codigo = 0;
     sqlite3_stmt* s = d->estado->Preparar(sql.toStdString(), d->error);
-    if (!s) return false;
+    if (!s) { d->codigo = SQLITE_ERROR; return false; }
     const int n = sqlite3_bind_parameter_count(s);
     if (static_cast<int>(parametros.size()) > n) {
-        d->error = QStringLiteral("Hay más valores que parámetros");
+        d->Fallo(SQLITE_RANGE, QStringLiteral("Hay más valores que parámetros"));
         return false;
     }
     for (int i = 0; i < static_cast<int>(parametros.size()); ++i) {
         const int rc = Enlazar(s, i + 1, parametros[static_cast<std::size_t>(i)]);
         if (rc != SQLITE_OK) {
-            d->error = Mensaje(d->db(), rc);
+            d->Fallo(rc);
             sqlite3_clear_bindings(s);
             return false;
         }
@@ -554,7 +567,7 @@ bool Conexion::Ejecutar(const QString& sql, const std::vector<Valor>& parametros
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) d->error = Mensaje(d->db(), rc);
+    if (!ok) d->Fallo(rc);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     d->SoltarAdjuntas();
@@ -563,7 +576,7 @@ bool Conexion::Ejecutar(const QString& sql, const std::vector<Valor>& parametros
 }
 
 bool Conexion::IniciarTransaccion() {
-    if (!EstaAbierta()) { d->error = QStringLiteral("La conexión no está abierta"); return false; }
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
     if (sqlite3_get_autocommit(d->db())) {
         d->profundidad = 0;
         if (!d->EjecutarSimple("BEGIN IMMEDIATE")) return false;
@@ -577,10 +590,10 @@ bool Conexion::IniciarTransaccion() {
 }
 
 bool Conexion::ConfirmarTransaccion() {
-    if (!EstaAbierta()) { d->error = QStringLiteral("La conexión no está abierta"); return false; }
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
     if (sqlite3_get_autocommit(d->db())) {
         d->profundidad = 0;
-        d->error = QStringLiteral("No hay una transacción en curso");
+        d->Fallo(SQLITE_MISUSE, QStringLiteral("No hay una transacción en curso"));
         return false;
     }
     bool ok;

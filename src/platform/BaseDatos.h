@@ -66,6 +66,9 @@ public:
 
     bool ExisteTabla(const QString& tabla) const;
     QString UltimoError() const;
+    // The engine's result code of the last failure (SQLITE_CANTOPEN when the
+    // file is missing), 0 after a success.
+    int UltimoCodigo() const;
     sqlite3* Manejador() const;
 
 private:
