@@ -65,6 +65,9 @@ inline void RestePorEscalar(double* __restrict y, const double* __restrict x, do
 
 }  // namespace
 
+// Built twice, for processors with and without AVX2, and chosen at load
+// time: the same operations in the same order, only wider registers.
+__attribute__((target_clones("avx2", "default")))
 int MatrizPerfil::Resuelva(Arreglo<double>& B, int ancho, int factorizar) {
     const int N = n_;
     int ceros = 0;
@@ -83,7 +86,9 @@ int MatrizPerfil::Resuelva(Arreglo<double>& B, int ancho, int factorizar) {
     for (int n = 1; n <= N - 1; ++n) {
         if (!frente.empty() && frente.front() == n) frente.erase(frente.begin());
         auto [g0, g1] = grupo(n);
-        if (g0 != g1) {
+        if (g0 != g1 && (frente.empty() || *g0 > frente.back())) {
+            frente.insert(frente.end(), g0, g1);  // the usual case: new columns lie beyond the front
+        } else if (g0 != g1) {
             nuevo.clear();
             std::merge(frente.begin(), frente.end(), g0, g1, std::back_inserter(nuevo));
             frente.swap(nuevo);

@@ -1,0 +1,248 @@
+// ArchivoAcueducto.cpp — reading and rewriting the network file.
+#include "ArchivoAcueducto.h"
+
+#include "NumeracionNodos.h"
+
+#include "platform/RoundOrv.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+QString Texto(const Valor& v) { return EsNulo(v) ? QString() : v.toString(); }
+
+double Numero(const Valor& v) {
+    if (EsNulo(v)) return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0.0;
+}
+
+// Whole value held in [minimo, maximo]; false when it does not fit.
+bool Entero(const Valor& v, long minimo, long maximo, long& r) {
+    const double d = std::round(Numero(v));
+    if (d < minimo || d > maximo) return false;
+    r = static_cast<long>(d);
+    return true;
+}
+
+std::uint8_t Byte(const Valor& v, std::uint8_t actual) {
+    long r;
+    return Entero(v, 0, 255, r) ? static_cast<std::uint8_t>(r) : actual;
+}
+
+std::int16_t Entero16(const Valor& v) {
+    long r;
+    return Entero(v, -32768, 32767, r) ? static_cast<std::int16_t>(r) : std::int16_t{0};
+}
+
+ResultadoArchivo Error(const QString& mensaje) { return ResultadoArchivo{false, mensaje}; }
+
+QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QDate FechaDe(const QString& s, const QDate& actual) {
+    const QString t = s.trimmed();
+    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy"}) {
+        const QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid()) return d;
+    }
+    return actual;
+}
+
+}  // namespace
+
+bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t) {
+    if (!QFileInfo::exists(archivo)) return false;
+    if (!t.BaseAcueducto.Abrir(archivo)) return false;
+    if (!t.TablaGenerales.Abrir(t.BaseAcueducto, QStringLiteral("Generales"))) return false;
+    if (!t.TablaNodos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Nodos ORDER BY Numero"))) return false;
+    if (!t.TablaTramos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Tramos ORDER BY Numero"))) return false;
+    return true;
+}
+
+ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
+    TablasAcueducto t;
+    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
+        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto);
+    if (t.TablaTramos.RecordCount() > MaximoNodosAcu)
+        return Error(QStringLiteral("El Archivo tiene %1 Tramos: el Máximo es %2...")
+                         .arg(t.TablaTramos.RecordCount()).arg(MaximoNodosAcu));
+
+    ModeloAcueducto n = m;  // read into a copy: a failure leaves the model as it was
+    if (t.TablaGenerales.RecordCount() > 0) {
+        Recordset& g = t.TablaGenerales;
+        g.MoveFirst();
+        n.ProyectoAcueducto = Texto(g.Campo(QStringLiteral("Proyecto")));
+        n.UbicacionAcueducto = Texto(g.Campo(QStringLiteral("Ubicacion")));
+        n.CalculistaAcueducto = Texto(g.Campo(QStringLiteral("Calculista")));
+        n.FechaAcueducto = FechaDe(Texto(g.Campo(QStringLiteral("Fecha"))), n.FechaAcueducto);
+        n.ComentarioAcueducto = Texto(g.Campo(QStringLiteral("Comentario")));
+        n.OpcionConsumo = Byte(g.Campo(QStringLiteral("OpcionConsumo")), n.OpcionConsumo);
+        n.OpcionDiametroAcu = Byte(g.Campo(QStringLiteral("OpcionDiametro")), n.OpcionDiametroAcu);
+        n.CoeficienteCAcu = Entero16(g.Campo(QStringLiteral("C")));
+        n.CasoPorcentaje = Byte(g.Campo(QStringLiteral("CasoPorcentaje")), n.CasoPorcentaje);
+        n.DeltaPorcentaje = Numero(g.Campo(QStringLiteral("DeltaPorcentaje")));
+        n.FactorQMax = Numero(g.Campo(QStringLiteral("FactorQMax")));
+        n.FactorIncendio = Numero(g.Campo(QStringLiteral("FactorIncendio")));
+        n.LitrosIncendio = Numero(g.Campo(QStringLiteral("LitrosIncendio")));
+        n.NumeroTramos = std::max<std::int16_t>(Entero16(g.Campo(QStringLiteral("NumeroTramos"))), 0);
+    }
+
+    // Tramos, in the order of Numero; the rows are the tramos.
+    Recordset& tr = t.TablaTramos;
+    if (tr.RecordCount() > 0) n.NumeroTramos = static_cast<std::int16_t>(tr.RecordCount());
+    const int nt = n.NumeroTramos;
+    n.InicioTramo.Redimensionar(nt);
+    n.FinalTramo.Redimensionar(nt);
+    n.LongitudTramo.Redimensionar(nt);
+    n.DiametroTramo.Redimensionar(nt);
+    n.CoeficienteCTramo.Redimensionar(nt);
+    n.DemandaTramo.Redimensionar(nt);
+    if (tr.RecordCount() > 0) {
+        const int cI = tr.IndiceCampo(QStringLiteral("Inicio")), cF = tr.IndiceCampo(QStringLiteral("Final"));
+        const int cL = tr.IndiceCampo(QStringLiteral("Longitud")), cD = tr.IndiceCampo(QStringLiteral("Diametro"));
+        const int cC = tr.IndiceCampo(QStringLiteral("CoeficienteC")), cQ = tr.IndiceCampo(QStringLiteral("Demanda"));
+        int i = 0;
+        for (tr.MoveFirst(); !tr.Eof() && i < nt; tr.MoveNext()) {
+            ++i;
+            n.InicioTramo[i] = Texto(tr.Campo(cI));
+            n.FinalTramo[i] = Texto(tr.Campo(cF));
+            n.LongitudTramo[i] = Numero(tr.Campo(cL));
+            n.DiametroTramo[i] = Numero(tr.Campo(cD));
+            n.CoeficienteCTramo[i] = Entero16(tr.Campo(cC));
+            n.DemandaTramo[i] = Numero(tr.Campo(cQ));
+        }
+    }
+
+    // The node list of the tramos; the stored node data replace the demands.
+    n.NombreNodoAcu.Borrar();
+    n.ConsumoMedioNodo.Borrar();
+    n.CotaTerrenoNodo.Borrar();
+    n.CotaBombaEstanqueNodo.Borrar();
+    QString error;
+    if (!ArmeNodosAcueducto(n, &error)) return Error(error);
+    Recordset& no = t.TablaNodos;
+    const int filas = no.RecordCount();
+    if (nt == 0) {
+        // No tramos: the node list is the stored one.
+        n.NumeroNodosAcu = static_cast<std::int16_t>(std::min(filas, MaximoNodosAcu));
+        n.NombreNodoAcu.Redimensionar(n.NumeroNodosAcu);
+    }
+    const int nn = n.NumeroNodosAcu;
+    n.NombreNodoAcu.RedimensionarPreservando(nn);
+    n.ConsumoMedioNodo.Redimensionar(nn);
+    n.CotaTerrenoNodo.Redimensionar(nn);
+    n.CotaBombaEstanqueNodo.Redimensionar(nn);
+    if (filas > 0) {
+        struct Fila { QString nombre; double consumo, terreno, nivel; };
+        std::vector<Fila> leidas;
+        leidas.reserve(static_cast<std::size_t>(filas));
+        const int cN = no.IndiceCampo(QStringLiteral("Nodos")), cQ = no.IndiceCampo(QStringLiteral("ConsumoMedio"));
+        const int cT = no.IndiceCampo(QStringLiteral("CotaTerreno")), cB = no.IndiceCampo(QStringLiteral("CotaBombaEstanque"));
+        for (no.MoveFirst(); !no.Eof(); no.MoveNext())
+            leidas.push_back({QuiteBlancos(Texto(no.Campo(cN))), Numero(no.Campo(cQ)), Numero(no.Campo(cT)), Numero(no.Campo(cB))});
+        if (nt == 0)
+            for (int k = 1; k <= nn; ++k) n.NombreNodoAcu[k] = leidas[static_cast<std::size_t>(k) - 1].nombre;
+        QHash<QString, int> nodo;
+        for (int k = 1; k <= nn; ++k) nodo.insert(n.NombreNodoAcu[k], k);
+        std::vector<char> conFila(static_cast<std::size_t>(nn) + 1, 0);
+        std::vector<char> filaUsada(leidas.size(), 0);
+        for (std::size_t r = 0; r < leidas.size(); ++r) {
+            const int k = nodo.value(leidas[r].nombre, 0);
+            if (k == 0 || conFila[static_cast<std::size_t>(k)]) continue;
+            conFila[static_cast<std::size_t>(k)] = 1;
+            filaUsada[r] = 1;
+            n.ConsumoMedioNodo[k] = leidas[r].consumo;
+            n.CotaTerrenoNodo[k] = leidas[r].terreno;
+            n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+        }
+        // Rows whose label is no node of the tramos: by position.
+        for (int k = 1; k <= nn && static_cast<std::size_t>(k) <= leidas.size(); ++k) {
+            const std::size_t r = static_cast<std::size_t>(k) - 1;
+            if (conFila[static_cast<std::size_t>(k)] || filaUsada[r] || nodo.contains(leidas[r].nombre)) continue;
+            n.ConsumoMedioNodo[k] = leidas[r].consumo;
+            n.CotaTerrenoNodo[k] = leidas[r].terreno;
+            n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+        }
+    }
+    m = std::move(n);
+    return {};
+}
+
+ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
+    TablasAcueducto t;
+    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
+        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto);
+    Conexion& c = t.BaseAcueducto;
+    if (!c.IniciarTransaccion()) return Error(c.UltimoError());
+    auto falla = [&](const QString& paso) {
+        const QString e = c.UltimoError();
+        c.DeshacerTransaccion();
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, e));
+    };
+
+    for (const char* tabla : {"Generales", "Tramos", "Nodos"})
+        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla))) return falla(QLatin1String(tabla));
+
+    const Valor delta = m.CasoPorcentaje == 1 ? Valor(m.DeltaPorcentaje) : Valor(0);
+    if (!c.Ejecutar(QStringLiteral("INSERT INTO Generales (Proyecto, Ubicacion, Calculista, Fecha, Comentario, "
+                                   "OpcionConsumo, OpcionDiametro, C, CasoPorcentaje, DeltaPorcentaje, FactorQMax, "
+                                   "FactorIncendio, LitrosIncendio, NumeroTramos) "
+                                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)"),
+                    {m.ProyectoAcueducto, m.UbicacionAcueducto, m.CalculistaAcueducto, TextoFecha(m.FechaAcueducto),
+                     m.ComentarioAcueducto, int(m.OpcionConsumo), int(m.OpcionDiametroAcu), int(m.CoeficienteCAcu),
+                     int(m.CasoPorcentaje), delta, m.FactorQMax, m.FactorIncendio, m.LitrosIncendio,
+                     int(m.NumeroTramos)}))
+        return falla(QStringLiteral("Generales"));
+
+    const int nt = std::max<int>(m.NumeroTramos, 0);
+    m.InicioTramo.RedimensionarPreservando(nt);
+    m.FinalTramo.RedimensionarPreservando(nt);
+    m.LongitudTramo.RedimensionarPreservando(nt);
+    m.DiametroTramo.RedimensionarPreservando(nt);
+    m.CoeficienteCTramo.RedimensionarPreservando(nt);
+    m.DemandaTramo.RedimensionarPreservando(nt);
+    const QString insertaTramo = QStringLiteral(
+        "INSERT INTO Tramos (Numero, Inicio, Final, Longitud, Diametro, CoeficienteC, Demanda) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (int i = 1; i <= nt; ++i)
+        if (!c.Ejecutar(insertaTramo, {i, QuiteBlancos(m.InicioTramo[i]), QuiteBlancos(m.FinalTramo[i]),
+                                       RoundOrv(m.LongitudTramo[i], 2), RoundOrv(m.DiametroTramo[i], 3),
+                                       int(m.CoeficienteCTramo[i]), RoundOrv(m.DemandaTramo[i], 3)}))
+            return falla(QStringLiteral("Tramos"));
+
+    QString error;
+    if (!ArmeNodosAcueducto(m, &error)) {
+        c.DeshacerTransaccion();
+        return Error(error);
+    }
+    const int nn = std::max<int>(m.NumeroNodosAcu, 0);
+    m.NombreNodoAcu.RedimensionarPreservando(nn);
+    m.ConsumoMedioNodo.RedimensionarPreservando(nn);
+    m.CotaTerrenoNodo.RedimensionarPreservando(nn);
+    m.CotaBombaEstanqueNodo.RedimensionarPreservando(nn);
+    const QString insertaNodo = QStringLiteral(
+        "INSERT INTO Nodos (Numero, Nodos, ConsumoMedio, CotaTerreno, CotaBombaEstanque) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (int k = 1; k <= nn; ++k)
+        if (!c.Ejecutar(insertaNodo, {k, QuiteBlancos(m.NombreNodoAcu[k]), RoundOrv(m.ConsumoMedioNodo[k], 3),
+                                      RoundOrv(m.CotaTerrenoNodo[k], 2), RoundOrv(m.CotaBombaEstanqueNodo[k], 2)}))
+            return falla(QStringLiteral("Nodos"));
+
+    if (!c.ConfirmarTransaccion()) return falla(QStringLiteral("Confirmación"));
+    t.TablaGenerales.Cerrar();
+    t.TablaNodos.Cerrar();
+    t.TablaTramos.Cerrar();
+    c.Cerrar();
+    m.DatosAcueductoModificados = false;
+    return {};
+}
+
+}  // namespace orv

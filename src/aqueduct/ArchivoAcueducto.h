@@ -1,0 +1,47 @@
+// ArchivoAcueducto.h — the network file (*.acu): an SQLite database with the
+// tables Generales (one row), Tramos and Nodos (one row per tramo and per
+// node, read in the order of Numero).  The file is not held open: each read
+// or write opens it, does its work and closes it.
+#pragma once
+
+#include "ModeloAcueducto.h"
+
+#include "platform/BaseDatos.h"
+
+#include <QString>
+
+namespace orv {
+
+// The connection and the three recordsets of one read, write or tramo reversal.
+struct TablasAcueducto {
+    Conexion BaseAcueducto;
+    Recordset TablaGenerales;   // "Generales"
+    Recordset TablaNodos;       // "SELECT * FROM Nodos ORDER BY Numero"
+    Recordset TablaTramos;      // "SELECT * FROM Tramos ORDER BY Numero"
+};
+
+// Opens the file and the three recordsets (each on its first row when it has
+// one).  Returns false when the file cannot be opened or lacks a table.
+bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t);
+
+struct ResultadoArchivo {
+    bool Correcto = true;
+    QString Mensaje;            // why the read or write failed (Spanish)
+};
+
+// Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
+// node list.  With no general row the general values keep theirs.  The
+// tramo count is that of the Tramos rows.  Node rows are matched to the
+// nodes of the numbering by label, so node data follow their labels even in
+// a file whose tramos were reversed after it was saved; a row whose label is
+// not a node of the tramos gives its data to the node at its position when
+// that node's label has no row.  On failure the model is left as it was.
+ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
+
+// Rewrites the three tables from the model in one transaction: it either
+// completes or leaves the file as it was.  Clears DatosAcueductoModificados
+// only on success.  Lengths and elevations are stored rounded to 2
+// decimals, diameters and demands to 3; the model keeps full precision.
+ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
+
+}  // namespace orv
