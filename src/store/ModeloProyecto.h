@@ -83,4 +83,29 @@ struct ModeloProyecto {
 // The program's one building project.
 ModeloProyecto& Proyecto();
 
+struct ResultadosAnalisis;
+
+// Reset to new-project defaults: empty texts (Calculista = UsuarioPrograma),
+// today's date, the default options and values, N = 0, every model array and
+// every analysis result array erased, then the project recordset and
+// connection closed.  ProyectoModificado, ArchivoProyecto and
+// TituloArchivoProyecto are left as they were.  Never fails.
+void ValoresIniciales(ModeloProyecto& modelo, ResultadosAnalisis& resultados);
+void ValoresIniciales();   // on Proyecto() and Resultados()
+
+// Re-dimensions the model to the branch count NumeroRamales (N, negative
+// counts as 0), keeping the contents of the indices that remain: the
+// per-branch arrays (NodoI and NodoJ included) to 0..N, the fixture and
+// fitting arrays to 0..30 by 0..N; NumeroNodos = N + 1 and CotaPiso to
+// 0..N+1.  NombreNodo and AlturaNodo are not touched.
+void RedimensioneVariables(ModeloProyecto& modelo);
+void RedimensioneVariables();   // on Proyecto()
+
+// Heights of the nodes above the reference node: the floor elevation of
+// node 1, or of node 2 when OpcionPresionInicial >= 2 (the elevated tank);
+// before the reference node is reached the reference counts as 0.  Fills
+// AlturaNodo(1..NumeroNodos) from CotaPiso (entries outside the arrays count
+// as 0).
+void CalcularAlturasNodos(ModeloProyecto& modelo);
+
 }  // namespace orv

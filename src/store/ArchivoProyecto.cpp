@@ -1,0 +1,498 @@
+#include "ArchivoProyecto.h"
+
+#include "GeneralADO.h"
+
+#include "platform/Formatos.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+// The largest branch count whose node count N + 1 still fits in 16 bits.
+constexpr int kMaximoRamales = 32766;
+
+// ---- conversions of a field to the type of a model variable ----
+// Each returns false, leaving the target alone, for Null or a value that
+// cannot be converted.
+
+bool LeerNumeroTexto(const QString& t, double& x) {
+    static const QRegularExpression re(
+        QStringLiteral("^[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
+    const QString s = t.trimmed();
+    if (re.match(s).hasMatch()) {
+        bool ok = false;
+        const double v = s.toDouble(&ok);
+        if (ok && std::isfinite(v)) { x = v; return true; }
+        return false;
+    }
+    // A number written with the locale's separators.
+    return LeerNumero(s, x);
+}
+
+bool ADoble(const Valor& v, double& salida) {
+    if (EsNulo(v)) return false;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+    case QMetaType::Bool: {
+        const double x = v.toDouble();
+        if (!std::isfinite(x)) return false;
+        salida = x;
+        return true;
+    }
+    case QMetaType::QString:
+        return LeerNumeroTexto(v.toString(), salida);
+    default:
+        return false;
+    }
+}
+
+// Whole number within [minimo, maximo]; a fraction rounds half to even, as
+// the conversions of the desktop language did.  Out of range: not converted.
+bool AEntero(const Valor& v, long long minimo, long long maximo, long long& salida) {
+    if (EsNulo(v)) return false;
+    if (v.typeId() == QMetaType::LongLong) {
+        const long long n = v.toLongLong();
+        if (n < minimo || n > maximo) return false;
+        salida = n;
+        return true;
+    }
+    double x = 0.0;
+    if (!ADoble(v, x)) return false;
+    const double r = std::nearbyint(x);   // FE_TONEAREST: halves to even
+    if (r < static_cast<double>(minimo) || r > static_cast<double>(maximo)) return false;
+    salida = static_cast<long long>(r);
+    return true;
+}
+
+bool AByte(const Valor& v, std::uint8_t& salida) {
+    long long n = 0;
+    if (!AEntero(v, 0, 255, n)) return false;
+    salida = static_cast<std::uint8_t>(n);
+    return true;
+}
+
+bool AEntero16(const Valor& v, std::int16_t& salida) {
+    long long n = 0;
+    if (!AEntero(v, -32768, 32767, n)) return false;
+    salida = static_cast<std::int16_t>(n);
+    return true;
+}
+
+bool ABooleano(const Valor& v, bool& salida) {
+    if (EsNulo(v)) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed().toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("verdadero") || t == QLatin1String("sí") ||
+            t == QLatin1String("si") || t == QLatin1String("yes")) {
+            salida = true;
+            return true;
+        }
+        if (t == QLatin1String("false") || t == QLatin1String("falso") || t == QLatin1String("no")) {
+            salida = false;
+            return true;
+        }
+    }
+    double x = 0.0;
+    if (!ADoble(v, x)) return false;
+    salida = x != 0.0;
+    return true;
+}
+
+// Text of a field; Null (and a picture) read as empty text.
+QString ATexto(const Valor& v) {
+    if (EsNulo(v) || v.typeId() == QMetaType::QByteArray) return QString();
+    return v.toString();
+}
+
+template <class T>
+T ValorEn(const Arreglo<T>& a, int i) {
+    return a.Valido(i) ? a[i] : T{};
+}
+
+template <class T>
+T ValorEn(const Arreglo2<T>& a, int k, int i) {
+    return a.Valido(k, i) ? a(k, i) : T{};
+}
+
+int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
+    const int n = ValorEn(a, i);
+    return std::clamp(n, 0, MaximoLineasRamal);
+}
+
+// ---- load steps ----
+
+void LeerGenerales(ModeloProyecto& m) {
+    Recordset& t = m.TablaProyecto;
+    AbrirTabla(m.BaseProyecto, t, QStringLiteral("DatosGenerales"));
+    if (!t.EstaAbierto()) return;
+    if (t.RecordCount() >= 1) {
+        t.MoveFirst();
+        auto texto = [&t](const char* columna, QString& destino) {
+            const QString c = QString::fromLatin1(columna);
+            if (t.TieneCampo(c)) destino = ATexto(t.Campo(c));
+        };
+        texto("Proyecto", m.NombreProyecto);
+        texto("Calculista", m.Calculista);
+        texto("Cliente", m.Cliente);
+        texto("Comentario", m.ComentarioProyecto);
+        texto("Ubicacion", m.UbicacionProyecto);
+        const Valor fecha = t.Campo(QStringLiteral("Fecha"));
+        if (!EsNulo(fecha)) {
+            const QDate f = fecha.typeId() == QMetaType::QString ? LeerFecha(fecha.toString()) : QDate();
+            if (f.isValid()) m.FechaProyecto = f;
+        }
+        AByte(t.Campo(QStringLiteral("OpcionUsoPiezas")), m.OpcionUsoPiezas);
+        AByte(t.Campo(QStringLiteral("OpcionPresionInicial")), m.OpcionPresionInicial);
+        ADoble(t.Campo(QStringLiteral("Valor1")), m.Valor1);
+        ADoble(t.Campo(QStringLiteral("Valor2")), m.Valor2);
+        ADoble(t.Campo(QStringLiteral("Valor3")), m.Valor3);
+        ADoble(t.Campo(QStringLiteral("Velocidad")), m.Velocidad);
+        AByte(t.Campo(QStringLiteral("OpcionDiametro")), m.OpcionDiametro);
+        ABooleano(t.Campo(QStringLiteral("DiametroMinimo")), m.DiametroMinimo);
+        AByte(t.Campo(QStringLiteral("OpcionPerdidas")), m.OpcionPerdidas);
+        ADoble(t.Campo(QStringLiteral("CoeficienteC")), m.CoeficienteC);
+        ABooleano(t.Campo(QStringLiteral("OpcionPresionM")), m.OpcionPresionM);
+        ADoble(t.Campo(QStringLiteral("PresionM")), m.PresionM);
+    }
+    t.Cerrar();
+}
+
+// Returns true when the branch table held rows (N was set from them).
+bool LeerRamales(ModeloProyecto& m) {
+    Recordset& t = m.TablaProyecto;
+    AbrirTabla(m.BaseProyecto, t, QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero"));
+    if (!t.EstaAbierto() || t.RecordCount() < 1) {
+        t.Cerrar();
+        return false;
+    }
+    const int n = std::min(t.RecordCount(), kMaximoRamales);
+    m.NumeroRamales = static_cast<std::int16_t>(n);
+    m.NodoI.Redimensionar(n + 1);
+    m.NodoJ.Redimensionar(n + 1);
+    m.LongitudReal.Redimensionar(n);
+    m.OpcionDiseno.Redimensionar(n);
+    m.ValvulaR.Redimensionar(n);
+    m.ComentarioRamales.Redimensionar(n);
+    m.Predimensionado.Redimensionar(n);
+    m.Reduccion.Redimensionar(n);
+    m.NPiezas.Redimensionar(n);
+    m.NConexiones.Redimensionar(n);
+
+    const int cNodoI = t.IndiceCampo(QStringLiteral("NodoI"));
+    const int cNodoJ = t.IndiceCampo(QStringLiteral("Nodoj"));
+    const int cLongitud = t.IndiceCampo(QStringLiteral("longitudReal"));
+    const int cOpcion = t.IndiceCampo(QStringLiteral("OpcionDiseño"));
+    const int cValvula = t.IndiceCampo(QStringLiteral("ValvulaR"));
+    const int cComentario = t.IndiceCampo(QStringLiteral("Comentario"));
+    const int cPredim = t.IndiceCampo(QStringLiteral("Predimensionado"));
+    const int cReduccion = t.IndiceCampo(QStringLiteral("Reduccion"));
+    const int cNPiezas = t.IndiceCampo(QStringLiteral("NPiezas"));
+    const int cNConexiones = t.IndiceCampo(QStringLiteral("NConexiones"));
+
+    t.MoveFirst();
+    for (int i = 1; i <= n && !t.Eof(); ++i, t.MoveNext()) {
+        m.NodoI[i] = ATexto(t.Campo(cNodoI));
+        m.NodoJ[i] = ATexto(t.Campo(cNodoJ));
+        ADoble(t.Campo(cLongitud), m.LongitudReal[i]);
+        AByte(t.Campo(cOpcion), m.OpcionDiseno[i]);
+        ADoble(t.Campo(cValvula), m.ValvulaR[i]);
+        m.ComentarioRamales[i] = ATexto(t.Campo(cComentario));
+        m.Predimensionado[i] = ATexto(t.Campo(cPredim));
+        m.Reduccion[i] = ATexto(t.Campo(cReduccion));
+        // Counts are held within 0..30: a negative count is 0, more than
+        // 30 lines cannot be held.
+        long long c = 0;
+        if (AEntero(t.Campo(cNPiezas), -32768, 32767, c))
+            m.NPiezas[i] = static_cast<std::int16_t>(std::clamp<long long>(c, 0, MaximoLineasRamal));
+        c = 0;
+        if (AEntero(t.Campo(cNConexiones), -32768, 32767, c))
+            m.NConexiones[i] = static_cast<std::int16_t>(std::clamp<long long>(c, 0, MaximoLineasRamal));
+    }
+    t.Cerrar();
+    return true;
+}
+
+void LeerNodos(ModeloProyecto& m, bool hayRamales) {
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    Recordset& t = m.TablaProyecto;
+    AbrirTabla(m.BaseProyecto, t, QStringLiteral("SELECT * FROM DatosNodos ORDER BY Numero"));
+    const bool hayNodos = t.EstaAbierto() && t.RecordCount() >= 1;
+    // With branches the node arrays always cover 0..N+1, node rows or not.
+    if (!hayNodos && !hayRamales) {
+        t.Cerrar();
+        return;
+    }
+    m.NumeroNodos = static_cast<std::int16_t>(n + 1);
+    m.NombreNodo.Redimensionar(n + 1);
+    m.CotaPiso.Redimensionar(n + 1);
+    m.AlturaNodo.Redimensionar(n + 1);
+    if (n >= 1) {
+        m.NombreNodo[1] = ValorEn(m.NodoI, 1);
+        for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
+    }
+    if (hayNodos) {
+        const int cCota = t.IndiceCampo(QStringLiteral("CotaPiso"));
+        t.MoveFirst();
+        for (int k = 1; k <= n + 1 && !t.Eof(); ++k, t.MoveNext()) ADoble(t.Campo(cCota), m.CotaPiso[k]);
+    }
+    t.Cerrar();
+    CalcularAlturasNodos(m);
+}
+
+// Fixture or fitting lines: one ordered query for the whole table instead of
+// one query per branch.  The branch numbers 1..N come from a recursive
+// sequence joined on "Ramal = i", so a line belongs to branch i exactly when
+// "SELECT ... WHERE Ramal=i" would return it (the comparison follows the
+// column's type as it would there), and within a branch the lines keep the
+// order of Posicion, ties in the order of the rows in the file.  The k-th
+// line of branch i goes to position k; lines beyond the 30th are ignored.
+// Returns the number of lines found per branch (0..30), or an empty vector
+// when the table could not be read.
+template <class Llenar>
+std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, Llenar llenar) {
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    std::vector<int> lineas(static_cast<std::size_t>(n) + 1, 0);
+    if (n == 0) return lineas;
+    Recordset& t = m.TablaProyecto;
+    const QString consulta =
+        QStringLiteral("WITH RECURSIVE OrvRamales(OrvRamal) AS (SELECT 1 UNION ALL SELECT OrvRamal + 1 "
+                       "FROM OrvRamales WHERE OrvRamal < %1) "
+                       "SELECT OrvRamales.OrvRamal AS OrvRamal, L.* FROM OrvRamales JOIN %2 AS L "
+                       "ON L.Ramal = OrvRamales.OrvRamal ORDER BY OrvRamales.OrvRamal, L.Posicion")
+            .arg(n)
+            .arg(tabla);
+    AbrirTabla(m.BaseProyecto, t, consulta + QStringLiteral(", L.rowid"));
+    if (!t.EstaAbierto()) AbrirTabla(m.BaseProyecto, t, consulta);   // a table without rowid
+    if (!t.EstaAbierto()) {
+        t.Cerrar();
+        return {};
+    }
+    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
+        const int i = static_cast<int>(t.Campo(0).toLongLong());
+        if (i < 1 || i > n) continue;
+        int& k = lineas[static_cast<std::size_t>(i)];
+        if (k >= MaximoLineasRamal) continue;
+        ++k;
+        llenar(t, k, i);
+    }
+    t.Cerrar();
+    return lineas;
+}
+
+void LeerPiezas(ModeloProyecto& m) {
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    m.ClavePieza.Redimensionar(MaximoLineasRamal, n);
+    m.NombrePieza.Redimensionar(MaximoLineasRamal, n);
+    m.UnidadesGastoPieza.Redimensionar(MaximoLineasRamal, n);
+    m.CantidadPieza.Redimensionar(MaximoLineasRamal, n);
+    int cClave = -1, cPieza = -1, cUnidades = -1, cCantidad = -1;
+    bool columnas = false;
+    const std::vector<int> lineas =
+        LeerLineas(m, QStringLiteral("DatosPiezas"), [&](const Recordset& t, int k, int i) {
+            if (!columnas) {
+                cClave = t.IndiceCampo(QStringLiteral("Clave"));
+                cPieza = t.IndiceCampo(QStringLiteral("Pieza"));
+                cUnidades = t.IndiceCampo(QStringLiteral("UnidadesGasto"));
+                cCantidad = t.IndiceCampo(QStringLiteral("Cantidad"));
+                columnas = true;
+            }
+            AEntero16(t.Campo(cClave), m.ClavePieza(k, i));
+            m.NombrePieza(k, i) = ATexto(t.Campo(cPieza));
+            ADoble(t.Campo(cUnidades), m.UnidadesGastoPieza(k, i));
+            AEntero16(t.Campo(cCantidad), m.CantidadPieza(k, i));
+        });
+    for (int i = 1; i <= n && m.NPiezas.Valido(i); ++i) {
+        const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
+        if (m.NPiezas[i] > hay) m.NPiezas[i] = static_cast<std::int16_t>(hay);
+    }
+}
+
+void LeerConexiones(ModeloProyecto& m) {
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    m.ClaveConexion.Redimensionar(MaximoLineasRamal, n);
+    m.NombreConexion.Redimensionar(MaximoLineasRamal, n);
+    m.LongitudEquivalente.Redimensionar(MaximoLineasRamal, n);
+    m.CantidadConexion.Redimensionar(MaximoLineasRamal, n);
+    m.OpcionAutomatico.Redimensionar(MaximoLineasRamal, n);
+    int cClave = -1, cConexion = -1, cLongitud = -1, cCantidad = -1, cAutomatico = -1;
+    bool columnas = false;
+    const std::vector<int> lineas =
+        LeerLineas(m, QStringLiteral("DatosConexiones"), [&](const Recordset& t, int k, int i) {
+            if (!columnas) {
+                cClave = t.IndiceCampo(QStringLiteral("Clave"));
+                cConexion = t.IndiceCampo(QStringLiteral("Conexion"));
+                cLongitud = t.IndiceCampo(QStringLiteral("LongitudEquivalente"));
+                cCantidad = t.IndiceCampo(QStringLiteral("Cantidad"));
+                cAutomatico = t.IndiceCampo(QStringLiteral("OpcionAutomatico"));
+                columnas = true;
+            }
+            AEntero16(t.Campo(cClave), m.ClaveConexion(k, i));
+            m.NombreConexion(k, i) = ATexto(t.Campo(cConexion));
+            ADoble(t.Campo(cLongitud), m.LongitudEquivalente(k, i));
+            AEntero16(t.Campo(cCantidad), m.CantidadConexion(k, i));
+            bool b = false;
+            if (ABooleano(t.Campo(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
+        });
+    for (int i = 1; i <= n && m.NConexiones.Valido(i); ++i) {
+        const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
+        if (m.NConexiones[i] > hay) m.NConexiones[i] = static_cast<std::int16_t>(hay);
+    }
+}
+
+// Every per-branch array covers 0..N after a load, whatever the file held.
+void AsegurarLimites(ModeloProyecto& m) {
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    if (n == 0) return;
+    auto cubrir = [](auto& a, int ultimo) {
+        if (a.Ultimo() < ultimo) a.RedimensionarPreservando(ultimo);
+    };
+    cubrir(m.NodoI, n);
+    cubrir(m.NodoJ, n);
+    cubrir(m.LongitudReal, n);
+    cubrir(m.OpcionDiseno, n);
+    cubrir(m.ValvulaR, n);
+    cubrir(m.ComentarioRamales, n);
+    cubrir(m.Predimensionado, n);
+    cubrir(m.Reduccion, n);
+    cubrir(m.NPiezas, n);
+    cubrir(m.NConexiones, n);
+    for (int i = 1; i <= n; ++i) {
+        m.NPiezas[i] = static_cast<std::int16_t>(std::clamp<int>(m.NPiezas[i], 0, MaximoLineasRamal));
+        m.NConexiones[i] = static_cast<std::int16_t>(std::clamp<int>(m.NConexiones[i], 0, MaximoLineasRamal));
+    }
+}
+
+}  // namespace
+
+void AbrirBaseProyecto(ModeloProyecto& m) {
+    m.TablaProyecto.Cerrar();
+    AbrirBase(m.BaseProyecto, m.ArchivoProyecto);
+}
+
+void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
+
+void LeerProyecto(ModeloProyecto& m) {
+    LeerGenerales(m);
+    const bool hayRamales = LeerRamales(m);
+    AsegurarLimites(m);
+    LeerNodos(m, hayRamales);
+    LeerPiezas(m);
+    LeerConexiones(m);
+    m.TablaProyecto.Cerrar();
+}
+
+void LeerProyecto() { LeerProyecto(Proyecto()); }
+
+bool SalvarProyecto(ModeloProyecto& m, QString* error) {
+    AbrirBaseProyecto(m);
+    Conexion& c = m.BaseProyecto;
+    auto fallar = [&](const QString& donde) {
+        const QString texto = donde + QStringLiteral(": ") + c.UltimoError();
+        if (c.EnTransaccion()) c.DeshacerTransaccion();
+        if (error) *error = texto;
+        return false;
+    };
+    if (!c.EstaAbierta()) {
+        if (error) *error = QStringLiteral("No se puede abrir el proyecto ") + m.ArchivoProyecto +
+                            QStringLiteral(": ") + c.UltimoError();
+        return false;
+    }
+    if (!c.IniciarTransaccion()) return fallar(QStringLiteral("Iniciar la transacción"));
+
+    // General data.
+    if (!c.Ejecutar(QStringLiteral("DELETE * FROM DatosGenerales"))) return fallar(QStringLiteral("DatosGenerales"));
+    const Valor fecha = m.FechaProyecto.isValid() ? Valor(TextoFecha(m.FechaProyecto)) : Valor();
+    if (!c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Calculista, Cliente, Fecha, "
+                                   "Comentario, OpcionUsoPiezas, OpcionPresionInicial, Valor1, Valor2, "
+                                   "Valor3, Velocidad, OpcionDiametro, DiametroMinimo, OpcionPerdidas, "
+                                   "CoeficienteC, OpcionPresionM, PresionM, Ubicacion) VALUES "
+                                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                                   "?16, ?17, ?18)"),
+                    {m.NombreProyecto, m.Calculista, m.Cliente, fecha, m.ComentarioProyecto,
+                     Valor(int(m.OpcionUsoPiezas)), Valor(int(m.OpcionPresionInicial)), m.Valor1, m.Valor2,
+                     m.Valor3, m.Velocidad, Valor(int(m.OpcionDiametro)), Valor(m.DiametroMinimo ? 1 : 0),
+                     Valor(int(m.OpcionPerdidas)), m.CoeficienteC, Valor(m.OpcionPresionM ? 1 : 0),
+                     m.PresionM, m.UbicacionProyecto}))
+        return fallar(QStringLiteral("DatosGenerales"));
+
+    for (const char* tabla : {"DatosRamales", "DatosNodos", "DatosPiezas", "DatosConexiones"}) {
+        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla)))
+            return fallar(QLatin1String(tabla));
+    }
+
+    const int n = m.NumeroRamales;
+    if (n >= 1) {
+        // Branches.
+        const QString sqlRamal = QStringLiteral(
+            "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, \"OpcionDiseño\", ValvulaR, "
+            "Comentario, Predimensionado, Reduccion, NPiezas, NConexiones) VALUES "
+            "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        for (int i = 1; i <= n; ++i) {
+            const QString reduccion = ValorEn(m.Reduccion, i);
+            if (!c.Ejecutar(sqlRamal,
+                            {Valor(i), ValorEn(m.NodoI, i).trimmed(), ValorEn(m.NodoJ, i).trimmed(),
+                             ValorEn(m.LongitudReal, i), Valor(int(ValorEn(m.OpcionDiseno, i))),
+                             ValorEn(m.ValvulaR, i), ValorEn(m.ComentarioRamales, i),
+                             ValorEn(m.Predimensionado, i),
+                             reduccion.trimmed().isEmpty() ? Valor() : Valor(reduccion),
+                             Valor(ContarLineas(m.NPiezas, i)), Valor(ContarLineas(m.NConexiones, i))}))
+                return fallar(QStringLiteral("DatosRamales"));
+        }
+
+        // Nodes: NombreNodo is rebuilt from the branches.
+        m.NumeroNodos = static_cast<std::int16_t>(std::min(n + 1, 32767));
+        m.NombreNodo.Redimensionar(n + 1);
+        m.NombreNodo[1] = ValorEn(m.NodoI, 1);
+        for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
+        const QString sqlNodo = QStringLiteral("INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) VALUES (?1, ?2, ?3)");
+        for (int k = 1; k <= n + 1; ++k) {
+            if (!c.Ejecutar(sqlNodo, {Valor(k), m.NombreNodo[k], ValorEn(m.CotaPiso, k)}))
+                return fallar(QStringLiteral("DatosNodos"));
+        }
+
+        // Fixture lines.
+        const QString sqlPieza = QStringLiteral(
+            "INSERT INTO DatosPiezas (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, Posicion) VALUES "
+            "(?1, ?2, ?3, ?4, ?5, ?6)");
+        for (int i = 1; i <= n; ++i) {
+            const int lineas = ContarLineas(m.NPiezas, i);
+            for (int k = 1; k <= lineas; ++k) {
+                if (!c.Ejecutar(sqlPieza, {Valor(i), Valor(int(ValorEn(m.ClavePieza, k, i))),
+                                           ValorEn(m.NombrePieza, k, i), ValorEn(m.UnidadesGastoPieza, k, i),
+                                           Valor(int(ValorEn(m.CantidadPieza, k, i))), Valor(k)}))
+                    return fallar(QStringLiteral("DatosPiezas"));
+            }
+        }
+
+        // Fitting lines.
+        const QString sqlConexion = QStringLiteral(
+            "INSERT INTO DatosConexiones (Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, "
+            "OpcionAutomatico, Posicion) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        for (int i = 1; i <= n; ++i) {
+            const int lineas = ContarLineas(m.NConexiones, i);
+            for (int k = 1; k <= lineas; ++k) {
+                if (!c.Ejecutar(sqlConexion,
+                                {Valor(i), Valor(int(ValorEn(m.ClaveConexion, k, i))),
+                                 ValorEn(m.NombreConexion, k, i), ValorEn(m.LongitudEquivalente, k, i),
+                                 Valor(int(ValorEn(m.CantidadConexion, k, i))),
+                                 Valor(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0), Valor(k)}))
+                    return fallar(QStringLiteral("DatosConexiones"));
+            }
+        }
+    }
+
+    if (!c.ConfirmarTransaccion()) return fallar(QStringLiteral("Confirmar la transacción"));
+    return true;
+}
+
+bool SalvarProyecto(QString* error) { return SalvarProyecto(Proyecto(), error); }
+
+}  // namespace orv

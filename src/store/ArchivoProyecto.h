@@ -1,0 +1,47 @@
+// ArchivoProyecto.h — the building project file (*.plm): open it, load the
+// whole file into the model, write the whole model back.
+//
+// Tables: DatosGenerales (one row), DatosRamales (N rows), DatosNodos (N + 1
+// rows), DatosPiezas and DatosConexiones (one row per fixture or fitting
+// line, with its branch and position), ImgPiezas and ImgConexiones (pictures,
+// kept by the fixture and fitting screens; the store leaves them alone).
+#pragma once
+
+#include "ModeloProyecto.h"
+
+#include <QString>
+
+namespace orv {
+
+// Opens a new BaseProyecto on ArchivoProyecto (the connection held before is
+// released).  A missing file or one that is not a database leaves it not
+// open; nothing is reported.
+void AbrirBaseProyecto(ModeloProyecto& modelo);
+void AbrirBaseProyecto();
+
+// Loads the file on the open connection BaseProyecto into the model (callers
+// reset the model first with ValoresIniciales).  Never stops and reports
+// nothing: a missing table or column, a Null or a value that cannot be
+// converted leaves the variable at its reset value.  Leaves BaseProyecto
+// open and TablaProyecto closed.
+//
+// Bounds after a load with N >= 1 branch rows: NodoI/NodoJ 0..N+1, the other
+// per-branch arrays 0..N, the fixture and fitting arrays 0..30 by 0..N, the
+// node arrays 0..N+1 and NumeroNodos = N + 1 (missing node rows give floor
+// elevation 0).  NPiezas(i) and NConexiones(i) are held within 0..30 and to
+// the lines of the branch actually in the file, so positions
+// 1..NPiezas(i) / 1..NConexiones(i) always hold loaded lines.  N is at most
+// 32766, so that the node count fits in 16 bits.
+void LeerProyecto(ModeloProyecto& modelo);
+void LeerProyecto();
+
+// Opens the file again (AbrirBaseProyecto) and rewrites DatosGenerales,
+// DatosRamales, DatosNodos, DatosPiezas and DatosConexiones from the model,
+// in one transaction: either every table is rewritten or the file is left
+// exactly as it was.  Sets NumeroNodos = N + 1 and rebuilds NombreNodo.
+// Returns false with the reason in *error on failure.  Leaves BaseProyecto
+// open and TablaProyecto closed; does not touch ProyectoModificado.
+bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr);
+bool SalvarProyecto(QString* error = nullptr);
+
+}  // namespace orv

@@ -1,0 +1,34 @@
+// BaseDatosCatalogo.h — the fixed connections of the program: the catalogue
+// of fixtures and fittings with its two ordered recordsets, and the two
+// report work databases.  They live in EstadoBasesDatos (GeneralADO.h).
+#pragma once
+
+#include "GeneralADO.h"
+
+#include <QString>
+
+namespace orv {
+
+// Opens BaseCatalogo on the catalogue file (normally DirectorioDatos +
+// "/BDatos/BD_Piezas_Conexiones.mdb").
+void AbrirBaseCatalogo(EstadoBasesDatos& estado, const QString& ruta);
+void AbrirBaseCatalogo(const QString& ruta);
+
+// Opens TablaPiezas on "SELECT * FROM Piezas ORDER BY ClavePieza", on its
+// first record when there is one.
+void AbrirTablaPiezas(EstadoBasesDatos& estado);
+void AbrirTablaPiezas();
+
+// Opens TablaConexiones on "SELECT * FROM Conexiones ORDER BY ClaveConexion".
+void AbrirTablaConexiones(EstadoBasesDatos& estado);
+void AbrirTablaConexiones();
+
+// Opens BaseTrabajo on DirectorioDatos + "/Trabajo/Trabajo.mdb".
+void AbrirBaseTrabajo(EstadoBasesDatos& estado, const QString& directorioDatos);
+void AbrirBaseTrabajo();
+
+// Opens BaseProyectoTrabajo on DirectorioDatos + "/Trabajo/Proyecto.mdb".
+void AbrirBaseProyectoTrabajo(EstadoBasesDatos& estado, const QString& directorioDatos);
+void AbrirBaseProyectoTrabajo();
+
+}  // namespace orv

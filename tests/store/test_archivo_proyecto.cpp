@@ -1,0 +1,670 @@
+// The building project file: save, load, and what a load makes of files that
+// are odd, damaged or hostile.
+#include "AyudaPruebas.h"
+
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include "platform/Entorno.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+using namespace orv;
+using prueba::Filas;
+
+namespace {
+
+class ArchivoProyectoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ElEntorno().UsuarioPrograma = QStringLiteral("Ingeniera Prueba");
+        ruta = dir.filePath(QStringLiteral("proyecto.plm"));
+        prueba::CrearProyectoVacio(ruta);
+        m = std::make_unique<ModeloProyecto>();
+        r = std::make_unique<ResultadosAnalisis>();
+        ValoresIniciales(*m, *r);
+        m->ArchivoProyecto = ruta;
+    }
+
+    // A fresh model loaded from the file, as a command does it.
+    std::unique_ptr<ModeloProyecto> Cargar(const QString& archivo) {
+        auto c = std::make_unique<ModeloProyecto>();
+        ResultadosAnalisis res;
+        ValoresIniciales(*c, res);
+        c->ArchivoProyecto = archivo;
+        AbrirBaseProyecto(*c);
+        LeerProyecto(*c);
+        return c;
+    }
+
+    // A project of n branches; branch i has (i % 4) fixture lines and
+    // ((i + 1) % 3) fitting lines.
+    void Llenar(ModeloProyecto& p, int n) {
+        p.NombreProyecto = QStringLiteral("Edificio Ñandú \"Torre\" O'Brien");
+        p.UbicacionProyecto = QStringLiteral("Caracas, Venezuela");
+        p.Calculista = QStringLiteral("María Pérez");
+        p.Cliente = QStringLiteral("Inversiones 2024, C.A.");
+        p.ComentarioProyecto = QStringLiteral("Línea 1\nLínea 2");
+        p.FechaProyecto = QDate(2024, 3, 5);
+        p.OpcionUsoPiezas = 3;
+        p.OpcionPresionInicial = 1;
+        p.Valor1 = 8.5;
+        p.Valor2 = 21.25;
+        p.Valor3 = 4.75;
+        p.Velocidad = 1.35;
+        p.OpcionDiametro = 2;
+        p.DiametroMinimo = true;
+        p.OpcionPerdidas = 2;
+        p.CoeficienteC = 150.0;
+        p.OpcionPresionM = true;
+        p.PresionM = 40.5;
+        p.NumeroRamales = static_cast<std::int16_t>(n);
+        RedimensioneVariables(p);
+        for (int i = 1; i <= n; ++i) {
+            p.NodoI[i] = i == 1 ? QStringLiteral("A") : QStringLiteral("N%1").arg(i);
+            p.NodoJ[i] = QStringLiteral("N%1").arg(i + 1);
+            p.LongitudReal[i] = 1.5 * i;
+            p.OpcionDiseno[i] = static_cast<std::uint8_t>(i % 2);
+            p.ValvulaR[i] = i % 3 == 0 ? 12.5 : 0.0;
+            p.ComentarioRamales[i] = i % 2 ? QStringLiteral("Comentario %1").arg(i) : QString();
+            p.Predimensionado[i] = i % 2 ? QStringLiteral("1 1/4") : QStringLiteral("3/4");
+            p.Reduccion[i] = i % 3 == 1 ? QStringLiteral("Red. 1\" x 3/4\"") : QString();
+            p.NPiezas[i] = static_cast<std::int16_t>(i % 4);
+            p.NConexiones[i] = static_cast<std::int16_t>((i + 1) % 3);
+            for (int k = 1; k <= p.NPiezas[i]; ++k) {
+                p.ClavePieza(k, i) = static_cast<std::int16_t>(100 + k);
+                p.NombrePieza(k, i) = QStringLiteral("Pieza %1-%2").arg(i).arg(k);
+                p.UnidadesGastoPieza(k, i) = 0.75 * k;
+                p.CantidadPieza(k, i) = static_cast<std::int16_t>(k + i);
+            }
+            for (int k = 1; k <= p.NConexiones[i]; ++k) {
+                p.ClaveConexion(k, i) = static_cast<std::int16_t>(200 + k);
+                p.NombreConexion(k, i) = QStringLiteral("Codo %1-%2").arg(i).arg(k);
+                p.LongitudEquivalente(k, i) = 0.1 * k + i;
+                p.CantidadConexion(k, i) = static_cast<std::int16_t>(2 * k);
+                p.OpcionAutomatico(k, i) = k % 2 == 1;
+            }
+        }
+        for (int k = 1; k <= n + 1; ++k) p.CotaPiso[k] = 100.0 - 2.5 * k;
+    }
+
+    void Salvar(ModeloProyecto& p) {
+        QString error;
+        ASSERT_TRUE(SalvarProyecto(p, &error)) << error.toStdString();
+    }
+
+    QTemporaryDir dir;
+    QString ruta;
+    std::unique_ptr<ModeloProyecto> m;
+    std::unique_ptr<ResultadosAnalisis> r;
+};
+
+}  // namespace
+
+TEST_F(ArchivoProyectoTest, RoundTripOfAFullProject) {
+    const int n = 7;
+    Llenar(*m, n);
+    Salvar(*m);
+    EXPECT_TRUE(m->BaseProyecto.EstaAbierta());
+    EXPECT_FALSE(m->TablaProyecto.EstaAbierto());
+    EXPECT_EQ(m->NumeroNodos, n + 1);
+    EXPECT_EQ(m->NombreNodo[1], QStringLiteral("A"));
+    EXPECT_EQ(m->NombreNodo[n + 1], QStringLiteral("N%1").arg(n + 1));
+
+    auto c = Cargar(ruta);
+    EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
+    EXPECT_FALSE(c->TablaProyecto.EstaAbierto());
+    EXPECT_EQ(c->NombreProyecto, m->NombreProyecto);
+    EXPECT_EQ(c->UbicacionProyecto, m->UbicacionProyecto);   // location and client both kept
+    EXPECT_EQ(c->Cliente, m->Cliente);
+    EXPECT_EQ(c->Calculista, m->Calculista);
+    EXPECT_EQ(c->ComentarioProyecto, m->ComentarioProyecto);
+    EXPECT_EQ(c->FechaProyecto, QDate(2024, 3, 5));
+    EXPECT_EQ(c->OpcionUsoPiezas, 3);
+    EXPECT_EQ(c->OpcionPresionInicial, 1);
+    EXPECT_EQ(c->Valor1, 8.5);
+    EXPECT_EQ(c->Valor2, 21.25);
+    EXPECT_EQ(c->Valor3, 4.75);
+    EXPECT_EQ(c->Velocidad, 1.35);
+    EXPECT_EQ(c->OpcionDiametro, 2);
+    EXPECT_TRUE(c->DiametroMinimo);
+    EXPECT_EQ(c->OpcionPerdidas, 2);
+    EXPECT_EQ(c->CoeficienteC, 150.0);
+    EXPECT_TRUE(c->OpcionPresionM);
+    EXPECT_EQ(c->PresionM, 40.5);
+    ASSERT_EQ(c->NumeroRamales, n);
+    EXPECT_EQ(c->NumeroNodos, n + 1);
+    EXPECT_EQ(c->NodoI.Ultimo(), n + 1);
+    EXPECT_EQ(c->NodoJ.Ultimo(), n + 1);
+    EXPECT_EQ(c->LongitudReal.Ultimo(), n);
+    EXPECT_EQ(c->NPiezas.Ultimo(), n);
+    EXPECT_EQ(c->ClavePieza.UltimoK(), 30);
+    EXPECT_EQ(c->ClavePieza.UltimoI(), n);
+    EXPECT_EQ(c->OpcionAutomatico.UltimoI(), n);
+    EXPECT_EQ(c->NombreNodo.Ultimo(), n + 1);
+    EXPECT_EQ(c->CotaPiso.Ultimo(), n + 1);
+    EXPECT_EQ(c->AlturaNodo.Ultimo(), n + 1);
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c->NodoI[i], m->NodoI[i]);
+        EXPECT_EQ(c->NodoJ[i], m->NodoJ[i]);
+        EXPECT_EQ(c->LongitudReal[i], m->LongitudReal[i]);
+        EXPECT_EQ(c->OpcionDiseno[i], m->OpcionDiseno[i]);
+        EXPECT_EQ(c->ValvulaR[i], m->ValvulaR[i]);
+        EXPECT_EQ(c->ComentarioRamales[i], m->ComentarioRamales[i]);
+        EXPECT_EQ(c->Predimensionado[i], m->Predimensionado[i]);
+        EXPECT_EQ(c->Reduccion[i], m->Reduccion[i]);
+        ASSERT_EQ(c->NPiezas[i], m->NPiezas[i]);
+        ASSERT_EQ(c->NConexiones[i], m->NConexiones[i]);
+        for (int k = 1; k <= c->NPiezas[i]; ++k) {
+            EXPECT_EQ(c->ClavePieza(k, i), m->ClavePieza(k, i));
+            EXPECT_EQ(c->NombrePieza(k, i), m->NombrePieza(k, i));
+            EXPECT_EQ(c->UnidadesGastoPieza(k, i), m->UnidadesGastoPieza(k, i));
+            EXPECT_EQ(c->CantidadPieza(k, i), m->CantidadPieza(k, i));
+        }
+        for (int k = 1; k <= c->NConexiones[i]; ++k) {
+            EXPECT_EQ(c->ClaveConexion(k, i), m->ClaveConexion(k, i));
+            EXPECT_EQ(c->NombreConexion(k, i), m->NombreConexion(k, i));
+            EXPECT_EQ(c->LongitudEquivalente(k, i), m->LongitudEquivalente(k, i));
+            EXPECT_EQ(c->CantidadConexion(k, i), m->CantidadConexion(k, i));
+            EXPECT_EQ(c->OpcionAutomatico(k, i), m->OpcionAutomatico(k, i));
+        }
+    }
+    for (int k = 1; k <= n + 1; ++k) {
+        EXPECT_EQ(c->CotaPiso[k], m->CotaPiso[k]);
+        EXPECT_EQ(c->NombreNodo[k], m->NombreNodo[k]);
+        EXPECT_DOUBLE_EQ(c->AlturaNodo[k], m->CotaPiso[k] - m->CotaPiso[1]);
+    }
+
+    // What the file holds, column by column.
+    EXPECT_EQ(Filas(ruta, "SELECT Proyecto, Calculista, Cliente, Fecha, Comentario, OpcionUsoPiezas, "
+                          "OpcionPresionInicial, Valor1, Valor2, Valor3, Velocidad, OpcionDiametro, "
+                          "DiametroMinimo, OpcionPerdidas, CoeficienteC, OpcionPresionM, PresionM, "
+                          "Ubicacion, FormatoColor, Empresa, Titulo FROM DatosGenerales"),
+              QStringList{QStringLiteral("Edificio Ñandú \"Torre\" O'Brien|María Pérez|Inversiones 2024, "
+                                         "C.A.|05/03/2024|Línea 1\nLínea 2|3|1|8.5|21.25|4.75|1.35|2|1|2|"
+                                         "150.0|1|40.5|Caracas, Venezuela|<null>|<null>|<null>")});
+    EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosRamales WHERE Numero=1"),
+              QStringList{QStringLiteral("1|A|N2|1.5|1|0.0|Comentario 1|1 1/4|Red. 1\" x 3/4\"|1|2")});
+    EXPECT_EQ(Filas(ruta, "SELECT Reduccion FROM DatosRamales WHERE Numero=2"), QStringList{"<null>"});
+    EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosNodos WHERE Numero=3"), QStringList{"3|N3|92.5"});
+    EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosPiezas WHERE Ramal=3 ORDER BY Posicion"),
+              (QStringList{"3|101|Pieza 3-1|0.75|4|1", "3|102|Pieza 3-2|1.5|5|2", "3|103|Pieza 3-3|2.25|6|3"}));
+    EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosConexiones WHERE Ramal=1 ORDER BY Posicion"),
+              (QStringList{"1|201|Codo 1-1|1.1|2|1|1", "1|202|Codo 1-2|1.2|4|0|2"}));
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosNodos"), QStringList{QString::number(n + 1)});
+}
+
+TEST_F(ArchivoProyectoTest, SavingTwiceReplacesEveryTable) {
+    Llenar(*m, 5);
+    Salvar(*m);
+    m->NumeroRamales = 2;
+    RedimensioneVariables(*m);
+    Salvar(*m);
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosGenerales"), QStringList{"1"});
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"2"});
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosNodos"), QStringList{"3"});
+    EXPECT_EQ(Filas(ruta, "SELECT max(Ramal) FROM DatosPiezas"), QStringList{"2"});
+    EXPECT_EQ(Filas(ruta, "SELECT max(Ramal) FROM DatosConexiones"), QStringList{"1"});   // branch 2 has none
+}
+
+TEST_F(ArchivoProyectoTest, PicturesOfTheProjectAreLeftAlone) {
+    prueba::Ejecutar(ruta, "INSERT INTO ImgPiezas VALUES (7, 1, x'424D00');"
+                           "INSERT INTO ImgConexiones VALUES (8, 0, NULL);");
+    Llenar(*m, 2);
+    Salvar(*m);
+    EXPECT_EQ(Filas(ruta, "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas"), QStringList{"7|1|424D00"});
+    EXPECT_EQ(Filas(ruta, "SELECT * FROM ImgConexiones"), QStringList{"8|0|<null>"});
+}
+
+TEST_F(ArchivoProyectoTest, NoBranchesWritesOnlyTheGeneralData) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    ValoresIniciales(*m, *r);
+    m->NombreProyecto = QStringLiteral("Vacío");
+    Salvar(*m);
+    EXPECT_EQ(Filas(ruta, "SELECT Proyecto FROM DatosGenerales"), QStringList{"Vacío"});
+    for (const char* t : {"SELECT count(*) FROM DatosRamales", "SELECT count(*) FROM DatosNodos",
+                          "SELECT count(*) FROM DatosPiezas", "SELECT count(*) FROM DatosConexiones"})
+        EXPECT_EQ(Filas(ruta, t), QStringList{"0"}) << t;
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->NumeroRamales, 0);
+    EXPECT_EQ(c->NombreProyecto, QStringLiteral("Vacío"));
+    EXPECT_TRUE(c->NodoI.Vacio());
+    EXPECT_TRUE(c->LongitudReal.Vacio());
+    EXPECT_TRUE(c->CotaPiso.Vacio());
+    EXPECT_EQ(c->NumeroNodos, 0);
+}
+
+TEST_F(ArchivoProyectoTest, DatesAreWrittenAndReadDayFirst) {
+    m->FechaProyecto = QDate(2024, 3, 5);
+    Salvar(*m);
+    EXPECT_EQ(Filas(ruta, "SELECT Fecha FROM DatosGenerales"), QStringList{"05/03/2024"});
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha='12/01/2023'");
+    EXPECT_EQ(Cargar(ruta)->FechaProyecto, QDate(2023, 1, 12));
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha='31/02/2023'");   // no such day
+    EXPECT_EQ(Cargar(ruta)->FechaProyecto, QDate::currentDate());
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha=NULL");
+    EXPECT_EQ(Cargar(ruta)->FechaProyecto, QDate::currentDate());
+}
+
+TEST_F(ArchivoProyectoTest, ReducerOfBlanksIsStoredAsNull) {
+    Llenar(*m, 2);
+    m->Reduccion[1] = QStringLiteral("   ");
+    m->Reduccion[2] = QStringLiteral(" 1\" x 1/2\" ");
+    Salvar(*m);
+    EXPECT_EQ(Filas(ruta, "SELECT Reduccion FROM DatosRamales ORDER BY Numero"),
+              (QStringList{"<null>", " 1\" x 1/2\" "}));
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->Reduccion[1], QString());
+    EXPECT_EQ(c->Reduccion[2], QStringLiteral(" 1\" x 1/2\" "));
+}
+
+TEST_F(ArchivoProyectoTest, NodeLabelsAreTrimmedOnSave) {
+    Llenar(*m, 2);
+    m->NodoI[1] = QStringLiteral("  A ");
+    m->NodoJ[1] = QStringLiteral("B  ");
+    m->NodoI[2] = QStringLiteral("B");
+    m->NodoJ[2] = QStringLiteral(" C");
+    Salvar(*m);
+    EXPECT_EQ(Filas(ruta, "SELECT NodoI, Nodoj FROM DatosRamales ORDER BY Numero"), (QStringList{"A|B", "B|C"}));
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->NombreNodo[1], QStringLiteral("A"));
+    EXPECT_EQ(c->NombreNodo[2], QStringLiteral("B"));
+    EXPECT_EQ(c->NombreNodo[3], QStringLiteral("C"));
+    EXPECT_EQ(c->NumeroNodos, 3);
+}
+
+TEST_F(ArchivoProyectoTest, LinesLoadInPositionOrder) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    prueba::Ejecutar(ruta,
+                     "DELETE FROM DatosPiezas WHERE Ramal=3;"
+                     "INSERT INTO DatosPiezas VALUES (3, 5, 'cinco', 5.0, 1, 5);"
+                     "INSERT INTO DatosPiezas VALUES (3, 2, 'dos', 2.0, 1, 2);"
+                     "INSERT INTO DatosPiezas VALUES (3, 9, 'nueve', 9.0, 1, 9);"
+                     "DELETE FROM DatosConexiones WHERE Ramal=2;"
+                     "INSERT INTO DatosConexiones VALUES (2, 7, 'siete', 7.0, 1, 1, 7);"
+                     "INSERT INTO DatosConexiones VALUES (2, 3, 'tres', 3.0, 1, 0, 3);"
+                     "UPDATE DatosRamales SET NConexiones=2 WHERE Numero=2;");
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NPiezas[3], 3);
+    EXPECT_EQ(c->NombrePieza(1, 3), QStringLiteral("dos"));
+    EXPECT_EQ(c->NombrePieza(2, 3), QStringLiteral("cinco"));
+    EXPECT_EQ(c->NombrePieza(3, 3), QStringLiteral("nueve"));
+    EXPECT_EQ(c->ClavePieza(3, 3), 9);
+    ASSERT_EQ(c->NConexiones[2], 2);
+    EXPECT_EQ(c->NombreConexion(1, 2), QStringLiteral("tres"));
+    EXPECT_FALSE(c->OpcionAutomatico(1, 2));
+    EXPECT_EQ(c->NombreConexion(2, 2), QStringLiteral("siete"));
+    EXPECT_TRUE(c->OpcionAutomatico(2, 2));
+    // Other branches keep their lines.
+    EXPECT_EQ(c->NPiezas[1], 1);
+    EXPECT_EQ(c->NombrePieza(1, 1), QStringLiteral("Pieza 1-1"));
+}
+
+TEST_F(ArchivoProyectoTest, BranchesLoadInNumberOrderWhateverTheirNumbers) {
+    prueba::Ejecutar(ruta,
+                     "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, NPiezas, NConexiones) VALUES (20, 'B', 'C', 0, 0);"
+                     "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, NPiezas, NConexiones) VALUES (5, 'A', 'B', 0, 0);");
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NumeroRamales, 2);
+    EXPECT_EQ(c->NodoI[1], QStringLiteral("A"));
+    EXPECT_EQ(c->NodoI[2], QStringLiteral("B"));
+}
+
+TEST_F(ArchivoProyectoTest, ThirtyFiveFixtureRowsOnABranch) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    QByteArray sql = "DELETE FROM DatosPiezas WHERE Ramal=2; UPDATE DatosRamales SET NPiezas=35 WHERE Numero=2;";
+    // positions written in reverse, 35 rows
+    for (int k = 35; k >= 1; --k)
+        sql += QStringLiteral("INSERT INTO DatosPiezas VALUES (2, %1, 'P%1', 1.0, 1, %1);").arg(k).toUtf8();
+    prueba::Ejecutar(ruta, sql);
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NPiezas[2], 30);
+    for (int k = 1; k <= 30; ++k) EXPECT_EQ(c->NombrePieza(k, 2), QStringLiteral("P%1").arg(k));
+    EXPECT_EQ(c->ClavePieza.UltimoK(), 30);
+    // Saving it back keeps the first 30.
+    Salvar(*c);
+    EXPECT_EQ(Filas(ruta, "SELECT count(*), max(Posicion) FROM DatosPiezas WHERE Ramal=2"), QStringList{"30|30"});
+}
+
+TEST_F(ArchivoProyectoTest, CountsAreHeldToTheLinesInTheFile) {
+    Llenar(*m, 4);
+    Salvar(*m);
+    prueba::Ejecutar(ruta,
+                     "UPDATE DatosRamales SET NPiezas=-3, NConexiones=-1 WHERE Numero=1;"
+                     "UPDATE DatosRamales SET NPiezas=10 WHERE Numero=2;"       // 2 lines in the file
+                     "UPDATE DatosRamales SET NConexiones=40 WHERE Numero=3;"   // 1 line in the file
+                     "UPDATE DatosRamales SET NPiezas=NULL, NConexiones='abc' WHERE Numero=4;"
+                     "INSERT INTO DatosPiezas VALUES (9, 1, 'fuera', 1.0, 1, 1);"   // no branch 9
+                     "INSERT INTO DatosPiezas VALUES (0, 1, 'cero', 1.0, 1, 1);"
+                     "INSERT INTO DatosPiezas VALUES ('x', 1, 'texto', 1.0, 1, 1);");
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->NPiezas[1], 0);
+    EXPECT_EQ(c->NConexiones[1], 0);
+    EXPECT_EQ(c->NPiezas[2], 2);
+    EXPECT_EQ(c->NConexiones[3], 1);
+    EXPECT_EQ(c->NPiezas[4], 0);
+    EXPECT_EQ(c->NConexiones[4], 0);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_GE(c->NPiezas[i], 0);
+        EXPECT_LE(c->NPiezas[i], 30);
+        for (int k = 1; k <= c->NPiezas[i]; ++k) EXPECT_FALSE(c->NombrePieza(k, i).isEmpty());
+        for (int k = 1; k <= c->NConexiones[i]; ++k) EXPECT_FALSE(c->NombreConexion(k, i).isEmpty());
+    }
+}
+
+// The lines of a branch are those that "Ramal = i" selects, in Posicion
+// order, whatever the column types of the file: the same as a query per branch.
+TEST_F(ArchivoProyectoTest, LinesAreThoseAQueryPerBranchWouldFind) {
+    Llenar(*m, 3);
+    for (int i = 1; i <= 3; ++i) m->NPiezas[i] = 0;
+    Salvar(*m);
+    prueba::Ejecutar(ruta, "UPDATE DatosRamales SET NPiezas=30;");
+    const char* const variantes[] = {
+        // no type: text '2' is not the number 2
+        "CREATE TABLE P2 (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, Posicion);",
+        // text column: 2 and '2' match, '2.0' does not
+        "CREATE TABLE P2 (Ramal TEXT, Clave, Pieza, UnidadesGasto, Cantidad, Posicion);",
+        // the template's column: texts that read as numbers are numbers
+        "CREATE TABLE P2 (Ramal INTEGER, Clave, Pieza, UnidadesGasto, Cantidad, Posicion INTEGER);",
+    };
+    for (const char* crear : variantes) {
+        SCOPED_TRACE(crear);
+        QByteArray sql = "DROP TABLE DatosPiezas;";
+        sql += crear;
+        sql += "INSERT INTO P2 VALUES ('2', 1, 'texto', 1.0, 1, 1);"
+               "INSERT INTO P2 VALUES (2.0, 2, 'real', 1.0, 1, 2);"
+               "INSERT INTO P2 VALUES (' 2', 3, 'blanco', 1.0, 1, 3);"
+               "INSERT INTO P2 VALUES ('2.0', 4, 'texto real', 1.0, 1, 4);"
+               "INSERT INTO P2 VALUES (2, 5, 'entero', 1.0, 1, '5');"
+               "INSERT INTO P2 VALUES (2, 6, 'pos nula', 1.0, 1, NULL);"
+               "INSERT INTO P2 VALUES (3, 7, 'otro', 1.0, 1, 1);"
+               "INSERT INTO P2 VALUES ('3', 8, 'otro texto', 1.0, 1, 2);"
+               "INSERT INTO P2 VALUES (NULL, 9, 'nulo', 1.0, 1, 1);"
+               "ALTER TABLE P2 RENAME TO DatosPiezas;";
+        prueba::Ejecutar(ruta, sql);
+        auto c = Cargar(ruta);
+        for (int i = 1; i <= 3; ++i) {
+            const QByteArray q = "SELECT Pieza FROM DatosPiezas WHERE Ramal=" + QByteArray::number(i) +
+                                 " ORDER BY Posicion";
+            const QStringList esperadas = Filas(ruta, q.constData());
+            QStringList cargadas;
+            for (int k = 1; k <= c->NPiezas[i]; ++k) cargadas << c->NombrePieza(k, i);
+            EXPECT_EQ(cargadas, esperadas) << i;
+        }
+    }
+}
+
+TEST_F(ArchivoProyectoTest, MissingOrFewerNodeRows) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    prueba::Ejecutar(ruta, "DELETE FROM DatosNodos WHERE Numero > 2;");
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NumeroNodos, 4);
+    ASSERT_EQ(c->CotaPiso.Ultimo(), 4);
+    EXPECT_EQ(c->CotaPiso[2], m->CotaPiso[2]);
+    EXPECT_EQ(c->CotaPiso[3], 0.0);
+    EXPECT_EQ(c->CotaPiso[4], 0.0);
+    EXPECT_EQ(c->AlturaNodo[4], -m->CotaPiso[1]);
+
+    prueba::Ejecutar(ruta, "DELETE FROM DatosNodos;");
+    c = Cargar(ruta);
+    EXPECT_EQ(c->NumeroNodos, 4);
+    EXPECT_EQ(c->NombreNodo.Ultimo(), 4);
+    EXPECT_EQ(c->CotaPiso.Ultimo(), 4);
+    EXPECT_EQ(c->AlturaNodo.Ultimo(), 4);
+    EXPECT_EQ(c->NombreNodo[4], m->NodoJ[3]);
+
+    prueba::Ejecutar(ruta, "DROP TABLE DatosNodos;");
+    c = Cargar(ruta);
+    EXPECT_EQ(c->NumeroNodos, 4);
+    EXPECT_EQ(c->CotaPiso.Ultimo(), 4);
+
+    // Extra node rows are ignored.
+    prueba::Ejecutar(ruta, "CREATE TABLE DatosNodos (Numero INTEGER, Nodo TEXT, CotaPiso REAL);"
+                           "INSERT INTO DatosNodos VALUES (1,'A',1),(2,'B',2),(3,'C',3),(4,'D',4),(5,'E',5),(6,'F',6);");
+    c = Cargar(ruta);
+    EXPECT_EQ(c->CotaPiso.Ultimo(), 4);
+    EXPECT_EQ(c->CotaPiso[4], 4.0);
+}
+
+TEST_F(ArchivoProyectoTest, HeightsWithAnElevatedTank) {
+    m->OpcionPresionInicial = 2;
+    m->NumeroRamales = 2;
+    RedimensioneVariables(*m);
+    m->NodoI[1] = "T";
+    m->NodoJ[1] = "P";
+    m->NodoI[2] = "P";
+    m->NodoJ[2] = "Q";
+    m->CotaPiso[1] = 30;
+    m->CotaPiso[2] = 10;
+    m->CotaPiso[3] = 13;
+    Salvar(*m);
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->AlturaNodo[1], 30.0);
+    EXPECT_EQ(c->AlturaNodo[2], 0.0);
+    EXPECT_EQ(c->AlturaNodo[3], 3.0);
+    // Without the tank the reference is node 1.
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial=0");
+    c = Cargar(ruta);
+    EXPECT_EQ(c->AlturaNodo[1], 0.0);
+    EXPECT_EQ(c->AlturaNodo[2], -20.0);
+    EXPECT_EQ(c->AlturaNodo[3], -17.0);
+}
+
+TEST_F(ArchivoProyectoTest, NullAndUnconvertibleValuesKeepTheResetValues) {
+    Llenar(*m, 1);
+    Salvar(*m);
+    prueba::Ejecutar(ruta,
+                     "UPDATE DatosGenerales SET Valor1=NULL, Valor3='abc', Velocidad='2.5', "
+                     "OpcionUsoPiezas=300, OpcionDiametro=-1, OpcionPerdidas=NULL, CoeficienteC=x'00', "
+                     "DiametroMinimo=NULL, Proyecto=NULL, Calculista=NULL, Cliente=NULL, Ubicacion=NULL;"
+                     "UPDATE DatosRamales SET NodoI=NULL, longitudReal='largo', Comentario=NULL, "
+                     "Predimensionado=NULL, \"OpcionDiseño\"=7000;"
+                     "UPDATE DatosPiezas SET Clave=99999, Pieza=NULL, UnidadesGasto=NULL, Cantidad='3';");
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->Valor1, 7.0);
+    EXPECT_EQ(c->Valor3, 3.0);
+    EXPECT_EQ(c->Velocidad, 2.5);
+    EXPECT_EQ(c->OpcionUsoPiezas, 0);
+    EXPECT_EQ(c->OpcionDiametro, 0);
+    EXPECT_EQ(c->OpcionPerdidas, 0);
+    EXPECT_EQ(c->CoeficienteC, 140.0);
+    EXPECT_FALSE(c->DiametroMinimo);
+    EXPECT_EQ(c->NombreProyecto, QString());
+    EXPECT_EQ(c->Calculista, QString());
+    EXPECT_EQ(c->Cliente, QString());
+    EXPECT_EQ(c->UbicacionProyecto, QString());
+    EXPECT_EQ(c->OpcionPresionInicial, 1);   // untouched columns still load
+    ASSERT_EQ(c->NumeroRamales, 1);
+    EXPECT_EQ(c->NodoI[1], QString());
+    EXPECT_EQ(c->LongitudReal[1], 0.0);
+    EXPECT_EQ(c->OpcionDiseno[1], 0);
+    EXPECT_EQ(c->ComentarioRamales[1], QString());
+    ASSERT_EQ(c->NPiezas[1], 1);
+    EXPECT_EQ(c->ClavePieza(1, 1), 0);
+    EXPECT_EQ(c->NombrePieza(1, 1), QString());
+    EXPECT_EQ(c->UnidadesGastoPieza(1, 1), 0.0);
+    EXPECT_EQ(c->CantidadPieza(1, 1), 3);
+}
+
+TEST_F(ArchivoProyectoTest, EmptyGeneralDataLoadsTheResetValues) {
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->NumeroRamales, 0);
+    EXPECT_EQ(c->Valor1, 7.0);
+    EXPECT_EQ(c->Valor3, 3.0);
+    EXPECT_EQ(c->Velocidad, 1.2);
+    EXPECT_EQ(c->CoeficienteC, 140.0);
+    EXPECT_EQ(c->Calculista, QStringLiteral("Ingeniera Prueba"));
+    EXPECT_EQ(c->FechaProyecto, QDate::currentDate());
+}
+
+TEST_F(ArchivoProyectoTest, OlderFileWithoutSomeColumns) {
+    // A file whose DatosGenerales lacks Ubicacion and Cliente, and whose
+    // DatosRamales lacks Reduccion: the load fills what it finds.
+    const QString viejo = dir.filePath(QStringLiteral("viejo.plm"));
+    prueba::Ejecutar(viejo,
+                     "CREATE TABLE DatosGenerales (Proyecto TEXT, Valor1 REAL);"
+                     "INSERT INTO DatosGenerales VALUES ('Viejo', 9.0);"
+                     "CREATE TABLE DatosRamales (Numero INTEGER, NodoI TEXT, Nodoj TEXT, NPiezas INTEGER);"
+                     "INSERT INTO DatosRamales VALUES (1, 'A', 'B', 0);");
+    auto c = Cargar(viejo);
+    EXPECT_EQ(c->NombreProyecto, QStringLiteral("Viejo"));
+    EXPECT_EQ(c->Valor1, 9.0);
+    EXPECT_EQ(c->Calculista, QStringLiteral("Ingeniera Prueba"));
+    ASSERT_EQ(c->NumeroRamales, 1);
+    EXPECT_EQ(c->Reduccion[1], QString());
+    EXPECT_EQ(c->NPiezas[1], 0);
+    EXPECT_EQ(c->ClavePieza.UltimoI(), 1);
+    EXPECT_EQ(c->NumeroNodos, 2);
+    EXPECT_EQ(c->NombreNodo[2], QStringLiteral("B"));
+    // The save cannot write the missing tables and says so; the file stays.
+    const QByteArray antes = prueba::Huella(viejo);
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*c, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(prueba::Huella(viejo), antes);
+}
+
+TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
+    Llenar(*m, 6);
+    Salvar(*m);
+    const QByteArray antes = prueba::Huella(ruta);
+    const QStringList generalesAntes = Filas(ruta, "SELECT * FROM DatosGenerales");
+
+    // A trigger of the file stops the insertion of branch 4's fixture lines,
+    // after three tables have been rewritten.
+    prueba::Ejecutar(ruta, "CREATE TRIGGER alto BEFORE INSERT ON DatosPiezas WHEN NEW.Ramal = 3 "
+                           "BEGIN SELECT RAISE(ABORT, 'ramal 3 rechazado'); END;");
+    const QByteArray conDisparador = prueba::Huella(ruta);
+    ASSERT_NE(conDisparador, antes);
+    m->NombreProyecto = QStringLiteral("Cambiado");
+    m->NumeroRamales = 4;
+    RedimensioneVariables(*m);
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*m, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ramal 3 rechazado"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("DatosPiezas"))) << error.toStdString();
+    EXPECT_FALSE(m->BaseProyecto.EnTransaccion());
+    m->BaseProyecto.Cerrar();
+    EXPECT_EQ(prueba::Huella(ruta), conDisparador);
+    EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosGenerales"), generalesAntes);
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"6"});
+
+    // A column dropped from the last table: the failure comes at the very end.
+    prueba::Ejecutar(ruta, "DROP TRIGGER alto; ALTER TABLE DatosConexiones DROP COLUMN OpcionAutomatico;");
+    const QByteArray sinColumna = prueba::Huella(ruta);
+    EXPECT_FALSE(SalvarProyecto(*m, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("DatosConexiones"))) << error.toStdString();
+    m->BaseProyecto.Cerrar();
+    EXPECT_EQ(prueba::Huella(ruta), sinColumna);
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->NumeroRamales, 6);
+    EXPECT_EQ(c->NombreProyecto, QStringLiteral("Edificio Ñandú \"Torre\" O'Brien"));
+}
+
+TEST_F(ArchivoProyectoTest, ReadOnlyFileIsNotChangedAndTheFailureIsReported) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    const QByteArray antes = prueba::Huella(ruta);
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    if (QFileInfo(ruta).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*m, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(prueba::Huella(ruta), antes);
+}
+
+TEST_F(ArchivoProyectoTest, MissingFileOrRandomBytes) {
+    const QString falta = dir.filePath(QStringLiteral("falta.plm"));
+    auto c = Cargar(falta);
+    EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+    EXPECT_EQ(c->NumeroRamales, 0);
+    EXPECT_EQ(c->Valor1, 7.0);
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*c, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(falta));
+
+    const QString basura = dir.filePath(QStringLiteral("basura.plm"));
+    QFile f(basura);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    std::mt19937 g(1234);
+    QByteArray bytes(50000, '\0');
+    for (auto& b : bytes) b = static_cast<char>(g() & 0xFF);
+    f.write(bytes);
+    f.close();
+    c = Cargar(basura);
+    EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+    EXPECT_EQ(c->NumeroRamales, 0);
+    EXPECT_FALSE(SalvarProyecto(*c, &error));
+    EXPECT_EQ(prueba::LeerArchivo(basura), bytes);
+}
+
+TEST_F(ArchivoProyectoTest, EmptyDatabase) {
+    const QString vacia = dir.filePath(QStringLiteral("vacia.plm"));
+    prueba::Ejecutar(vacia, "PRAGMA user_version=3;");
+    const QByteArray antes = prueba::Huella(vacia);
+    auto c = Cargar(vacia);
+    EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
+    EXPECT_EQ(c->NumeroRamales, 0);
+    EXPECT_EQ(c->Velocidad, 1.2);
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*c, &error));
+    c->BaseProyecto.Cerrar();
+    EXPECT_EQ(prueba::Huella(vacia), antes);
+}
+
+TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFunctions) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    prueba::Ejecutar(ruta,
+                     "CREATE TABLE Bitacora (x);"
+                     "CREATE TRIGGER t1 AFTER INSERT ON DatosRamales BEGIN "
+                     "  SELECT load_extension('/tmp/no-existe.so'); END;"
+                     "CREATE TRIGGER t2 AFTER DELETE ON DatosGenerales BEGIN "
+                     "  INSERT INTO Bitacora VALUES (fts3_tokenizer('simple')); END;"
+                     "CREATE VIEW Vista AS SELECT load_extension('/tmp/no-existe.so') AS x;");
+    const QByteArray antes = prueba::Huella(ruta);
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->NumeroRamales, 3);
+    c->BaseProyecto.Cerrar();
+    EXPECT_EQ(prueba::Huella(ruta), antes);   // reading fired nothing
+
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*c, &error));   // the triggers' calls are refused
+    EXPECT_FALSE(error.isEmpty());
+    c->BaseProyecto.Cerrar();
+    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM Bitacora"), QStringList{"0"});
+}
+
+TEST_F(ArchivoProyectoTest, TheGlobalProjectWorksAsWell) {
+    ModeloProyecto& p = Proyecto();
+    ValoresIniciales();
+    p.ArchivoProyecto = ruta;
+    Llenar(p, 2);
+    QString error;
+    ASSERT_TRUE(SalvarProyecto(&error)) << error.toStdString();
+    ValoresIniciales();
+    EXPECT_FALSE(p.BaseProyecto.EstaAbierta());
+    EXPECT_EQ(p.ArchivoProyecto, ruta);
+    AbrirBaseProyecto();
+    LeerProyecto();
+    EXPECT_EQ(p.NumeroRamales, 2);
+    ValoresIniciales();
+}
