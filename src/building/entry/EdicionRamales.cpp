@@ -59,14 +59,6 @@ bool DimensionesCompletas(const ModeloProyecto& m) {
 
 }  // namespace
 
-void RedimensionarModeloRamales(ModeloProyecto& m) {
-    const int n = m.NumeroRamales < 0 ? 0 : m.NumeroRamales;
-    ParaCadaArregloRamal(m, [n](auto& a) { a.RedimensionarPreservando(n); });
-    ParaCadaArregloLineas(m, [n](auto& a) { a.RedimensionarPreservando(MaximoLineasRamal, n); });
-    m.NumeroNodos = static_cast<std::int16_t>(n + 1);
-    m.CotaPiso.RedimensionarPreservando(n + 1);
-}
-
 void CopiarRamal(ModeloProyecto& m, int destino, int origen) {
     if (destino == origen) return;
     ParaCadaArregloRamal(m, [destino, origen](auto& a) { a(destino) = a(origen); });
@@ -84,10 +76,10 @@ void VaciarRamal(ModeloProyecto& m, int k) {
 bool InsertarRamalModelo(ModeloProyecto& m, int k) {
     const int n = m.NumeroRamales;
     if (k < 1 || k > n || n >= MaximoRamales) return false;
-    if (!DimensionesCompletas(m)) RedimensionarModeloRamales(m);
+    if (!DimensionesCompletas(m)) RedimensioneVariables(m);
 
     m.NumeroRamales = static_cast<std::int16_t>(n + 1);
-    RedimensionarModeloRamales(m);  // NumeroNodos = N + 2 now
+    RedimensioneVariables(m);  // NumeroNodos = N + 2 now
     for (int i = m.NumeroRamales; i >= k + 1; --i) CopiarRamal(m, i, i - 1);
     VaciarRamal(m, k);
     for (int nodo = m.NumeroNodos; nodo >= k + 2; --nodo) m.CotaPiso(nodo) = m.CotaPiso(nodo - 1);
@@ -98,12 +90,12 @@ bool InsertarRamalModelo(ModeloProyecto& m, int k) {
 bool EliminarRamalModelo(ModeloProyecto& m, int k) {
     const int n = m.NumeroRamales;
     if (k < 1 || k > n) return false;
-    if (!DimensionesCompletas(m)) RedimensionarModeloRamales(m);
+    if (!DimensionesCompletas(m)) RedimensioneVariables(m);
 
     for (int i = k; i <= n - 1; ++i) CopiarRamal(m, i, i + 1);
     for (int nodo = k + 1; nodo <= m.NumeroNodos - 1; ++nodo) m.CotaPiso(nodo) = m.CotaPiso(nodo + 1);
     m.NumeroRamales = static_cast<std::int16_t>(n - 1);
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     return true;
 }
 

@@ -8,6 +8,7 @@
 // Node i + 1 is the end of branch i, so the floor elevations move with the
 // end nodes of the branches that move.
 //
+// The resize to a new branch count is the store's RedimensioneVariables.
 // Headless: links no Qt Widgets; the data screen calls it.
 #pragma once
 
@@ -17,12 +18,6 @@ namespace orv {
 
 // Node numbers are 16-bit: N + 1 nodes must stay within 32767.
 inline constexpr int MaximoRamales = 32766;
-
-// Resizes every branch array to 0..NumeroRamales, the fixture and fitting
-// arrays to 0..30 by 0..NumeroRamales, keeping what remains; sets
-// NumeroNodos = N + 1 and resizes CotaPiso to 0..N+1.  NombreNodo and
-// AlturaNodo are left alone.
-void RedimensionarModeloRamales(ModeloProyecto& m);
 
 // Branch `destino` takes every field of branch `origen` (both 1..N).
 void CopiarRamal(ModeloProyecto& m, int destino, int origen);

@@ -3,6 +3,11 @@
 
 #include "EdicionRamales.h"
 
+#include "platform/Entorno.h"
+#include "platform/Formatos.h"
+
+#include <cmath>
+
 namespace orv {
 
 namespace {
@@ -15,35 +20,30 @@ QString FueraDeRango(const QString& campo, std::int64_t minimo, std::int64_t max
 }  // namespace
 
 EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
-                              const QString& campo, QChar miles) {
+                              const QString& campo, QChar separadorDecimal, QChar separadorMiles) {
     EnteroLeido r;
-    QString t = texto.trimmed();
-    if (!miles.isNull() && !miles.isSpace()) t.remove(miles);
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok) {
-        // Digits beyond 64 bits are still a whole number, and out of range.
-        bool digitos = !t.isEmpty();
-        int desde = (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) ? 1 : 0;
-        if (desde >= t.size()) digitos = false;
-        for (int i = desde; digitos && i < t.size(); ++i) digitos = t.at(i).isDigit() && t.at(i).unicode() < 128;
-        if (digitos) {
-            r.numero = true;
-            r.valor = t.startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
-            r.mensaje = FueraDeRango(campo, minimo, maximo);
-        } else {
-            r.mensaje = campo + QStringLiteral(" debe ser un Número Entero...");
-        }
+    double v = 0.0;
+    if (!LeerNumero(texto, v, separadorDecimal, separadorMiles) || v != std::floor(v)) {
+        r.mensaje = campo + QStringLiteral(" debe ser un Número Entero...");
         return r;
     }
     r.numero = true;
-    r.valor = v;
-    if (v < minimo || v > maximo) {
+    // Beyond 64 bits the number is still out of range, never wrapped.
+    if (v >= 9223372036854775807.0) r.valor = INT64_MAX;
+    else if (v <= -9223372036854775808.0) r.valor = INT64_MIN;
+    else r.valor = static_cast<std::int64_t>(v);
+    if (r.valor < minimo || r.valor > maximo) {
         r.mensaje = FueraDeRango(campo, minimo, maximo);
         return r;
     }
     r.valido = true;
     return r;
+}
+
+EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
+                              const QString& campo) {
+    const Entorno& e = ElEntorno();
+    return LeerEnteroAcotado(texto, minimo, maximo, campo, e.SeparadorDecimal, e.SeparadorMiles);
 }
 
 std::optional<QString> RechazoNumeroRamales(std::int64_t n) {

@@ -20,11 +20,13 @@ struct EnteroLeido {
     QString mensaje;         // why it was refused (empty when valido)
 };
 
-// Reads a whole number typed with optional thousands separators (`miles`)
-// and surrounding blanks; refuses text that is not a whole number and a
-// number outside [minimo, maximo], with a message that names `campo`.
+// Reads a whole number typed with the locale's separators (or the ones
+// given); refuses text that is not a whole number and a number outside
+// [minimo, maximo], with a message that names `campo`.
 EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
-                              const QString& campo, QChar miles);
+                              const QString& campo, QChar separadorDecimal, QChar separadorMiles);
+EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
+                              const QString& campo);
 
 // The branch count of the data screen: 0 .. MaximoRamales (N + 1 nodes must
 // fit in 16 bits).  Returns the refusal message, or nothing when accepted.

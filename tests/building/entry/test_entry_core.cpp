@@ -45,7 +45,7 @@ FotoRamal Foto(const ModeloProyecto& m, int i) {
 // i fixtures and (i % 3) + 1 fittings; node n has elevation 10 n.
 void Llenar(ModeloProyecto& m, int n) {
     m.NumeroRamales = static_cast<std::int16_t>(n);
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     for (int i = 1; i <= n; ++i) {
         m.NodoI(i) = QStringLiteral("I%1").arg(i);
         m.NodoJ(i) = QStringLiteral("J%1").arg(i);
@@ -76,7 +76,7 @@ void Llenar(ModeloProyecto& m, int n) {
 
 }  // namespace
 
-TEST(RedimensionarRamales, ShrinkAndGrowKeepTheRemainingBranches) {
+TEST(RedimensioneVariables, ShrinkAndGrowKeepTheRemainingBranches) {
     ModeloProyecto m;
     Llenar(m, 5);
     std::vector<FotoRamal> antes;
@@ -85,12 +85,12 @@ TEST(RedimensionarRamales, ShrinkAndGrowKeepTheRemainingBranches) {
     {
         ModeloProyecto v;
         v.NumeroRamales = 1;
-        RedimensionarModeloRamales(v);
+        RedimensioneVariables(v);
         vacio = Foto(v, 1);
     }
 
     m.NumeroRamales = 3;
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     EXPECT_EQ(m.NumeroNodos, 4);
     EXPECT_EQ(m.CotaPiso.Ultimo(), 4);
     EXPECT_EQ(m.NodoI.Ultimo(), 3);
@@ -98,7 +98,7 @@ TEST(RedimensionarRamales, ShrinkAndGrowKeepTheRemainingBranches) {
     EXPECT_EQ(m.ClavePieza.UltimoK(), MaximoLineasRamal);
 
     m.NumeroRamales = 5;
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(Foto(m, i), antes[i - 1]) << "branch " << i;
     EXPECT_EQ(Foto(m, 4), vacio);
     EXPECT_EQ(Foto(m, 5), vacio);
@@ -107,15 +107,15 @@ TEST(RedimensionarRamales, ShrinkAndGrowKeepTheRemainingBranches) {
     EXPECT_EQ(m.CotaPiso(4), 40.0);
 }
 
-TEST(RedimensionarRamales, AfterAResetEveryEntryIsEmpty) {
+TEST(RedimensioneVariables, AfterAResetEveryEntryIsEmpty) {
     ModeloProyecto m;
     Llenar(m, 4);
     ModeloProyecto limpio;  // a reset erases every array
     m = ModeloProyecto{};
     m.NumeroRamales = 3;
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     limpio.NumeroRamales = 3;
-    RedimensionarModeloRamales(limpio);
+    RedimensioneVariables(limpio);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(Foto(m, i), Foto(limpio, i));
 }
 
@@ -244,7 +244,7 @@ TEST(InsertarRamal, RefusedOutsideTheTableOrBeyondTheNodeLimit) {
 
     ModeloProyecto g;
     g.NumeroRamales = MaximoRamales;
-    RedimensionarModeloRamales(g);
+    RedimensioneVariables(g);
     EXPECT_EQ(g.NumeroNodos, 32767);
     EXPECT_FALSE(InsertarRamalModelo(g, 1));  // 32768 nodes would wrap
     EXPECT_EQ(g.NumeroRamales, MaximoRamales);
@@ -288,7 +288,7 @@ namespace {
 ModeloProyecto Tabla(std::initializer_list<std::pair<const char*, const char*>> ramales) {
     ModeloProyecto m;
     m.NumeroRamales = static_cast<std::int16_t>(ramales.size());
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     int i = 0;
     for (auto [a, b] : ramales) {
         ++i;
@@ -346,7 +346,7 @@ TEST(CompatibilidadNodos, NumberingRules) {
 TEST(CompatibilidadNodos, LargeTableIsCheckedInOnePass) {
     ModeloProyecto m;
     m.NumeroRamales = MaximoRamales;
-    RedimensionarModeloRamales(m);
+    RedimensioneVariables(m);
     for (int i = 1; i <= MaximoRamales; ++i) {
         m.NodoI(i) = QString::number(i == 1 ? 0 : i - 1);
         m.NodoJ(i) = QString::number(i);
@@ -367,15 +367,18 @@ TEST(ValidacionEntrada, BoundedWholeNumbers) {
         {"32768", 0, 32767, false, 32768},      // never wrapped to -32768
         {"65537", 0, 32767, false, 65537},      // never wrapped to 1
         {"32.767", 0, 32767, true, 32767},      // thousands separator '.'
+        {"12,0", 0, 32767, true, 12},           // decimal comma, no fraction
         {"-1", 0, 32767, false, -1},
         {"abc", 0, 32767, false, 0},
         {"", 0, 32767, false, 0},
-        {"1,5", 0, 32767, false, 0},
+        {"1,5", 0, 32767, false, 0},            // a fraction is no whole number
+        {"3.27", 0, 32767, false, 0},           // misplaced grouping
         {"99999999999999999999999", 0, 32767, false, INT64_MAX},
     };
     for (const auto& c : casos) {
         const auto r = LeerEnteroAcotado(QString::fromUtf8(c.texto), c.min, c.max,
-                                         QStringLiteral("La Cantidad"), QLatin1Char('.'));
+                                         QStringLiteral("La Cantidad"), QLatin1Char(','),
+                                         QLatin1Char('.'));
         EXPECT_EQ(r.valido, c.valido) << c.texto;
         EXPECT_EQ(r.valor, c.valor) << c.texto;
         EXPECT_EQ(r.mensaje.isEmpty(), c.valido) << c.texto;

@@ -1,0 +1,224 @@
+// ComandosProyecto.cpp — New, Open, Modify, Save As and Delete of building
+// project files, as the main window runs them.
+#include "ComandosProyecto.h"
+
+#include "aqueduct/ModeloAcueducto.h"
+#include "building/entry/CompatibilidadNodos.h"
+#include "building/entry/EstadoEntrada.h"
+#include "building/entry/TextosEntrada.h"
+#include "building/entry/ui/DatosRamales.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Herramientas.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orv {
+
+namespace {
+
+const QString FiltroPlm = QStringLiteral("*.plm|*.plm");
+const QString TituloEliminar = QStringLiteral("Eliminar Proyecto Existente...");
+
+QString CarpetaProyectos() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")); }
+
+// The chosen path, with the project extension when the user typed none.
+QString ConExtension(const QString& ruta, const QString& extension) {
+    QFileInfo f(ruta);
+    if (f.suffix().isEmpty()) return ruta + QLatin1Char('.') + extension;
+    return ruta;
+}
+
+bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
+
+void MostrarDatosRamales(MenuPrincipal& m) {
+    Entrada().EdicionDesdeAnalisis = 0;
+    DatosRamales pantalla(&m);
+    EjecutarModal(pantalla);
+}
+
+// Copies `origen` onto `destino` (replacing it); false when the copy failed.
+bool Copiar(const QString& origen, const QString& destino) {
+    if (QFileInfo(origen).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()) return QFile::exists(origen);
+    if (QFile::exists(destino) && !QFile::remove(destino)) return false;
+    return QFile::copy(origen, destino);
+}
+
+void AvisoArchivo(const QString& texto, const QString& encabezado) {
+    MsgBox().Mensaje = texto;
+    MostrarMensaje(MsgBox().Mensaje, encabezado, TituloProyectoMiravel, 0, 0, 3);
+}
+
+}  // namespace
+
+QString MensajeEliminarProyecto1(const QString& titulo) {
+    return QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') +
+           QStringLiteral("¿Esta Seguro de Querer Eliminarlo?") + QLatin1Char('\n') +
+           QStringLiteral("(Recuerde Sacar Respaldos!)");
+}
+
+QString MensajeEliminarProyecto2(const QString& titulo) {
+    return QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') +
+           QStringLiteral("¿Esta Seguro de Eliminar el Proyecto Seleccionado?");
+}
+
+QString MensajeMismoNombre(const QString& actual, const QString& elegido) {
+    return QStringLiteral("Proyecto Existente: ") + actual.trimmed() + QLatin1Char('\n') +
+           QStringLiteral("Salvarlo Como: ") + elegido.trimmed() + QLatin1Char('\n') +
+           QStringLiteral("No se Puede Salvar el Proyecto con el Mismo Nombre...");
+}
+
+void NuevoProyecto(MenuPrincipal& m) {
+    const auto elegido = PedirArchivoGuardar(&m, QStringLiteral("Crear un Nuevo Proyecto"),
+                                             QStringLiteral("Miravel (*.plm)|*.plm"), CarpetaProyectos(), true);
+    if (!elegido) {
+        PunteroNormal();
+        return;
+    }
+    const QString ruta = QFileInfo(ConExtension(*elegido, QStringLiteral("plm"))).absoluteFilePath();
+    const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Proyecto.orv"));
+    // A project that could not be created is reported before any typing.
+    if (!Copiar(plantilla, ruta)) {
+        AvisoArchivo(QStringLiteral("No se Pudo Crear el Proyecto: ") + QFileInfo(ruta).fileName() +
+                         QLatin1Char('\n') + QStringLiteral("Revise la Carpeta y el Archivo Proyecto.orv..."),
+                     QStringLiteral("Crear un Nuevo Proyecto..."));
+        return;
+    }
+    QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+    ModeloProyecto& p = Proyecto();
+    p.TituloArchivoProyecto = QFileInfo(ruta).fileName();
+    p.ArchivoProyecto = ruta;
+    m.EscribaTituloEdificacion();
+    ValoresIniciales();
+    AbrirBaseProyecto(p);
+    p.ProyectoModificado = true;   // a new project starts as modified
+    MostrarDatosRamales(m);
+    m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
+}
+
+void AbrirProyecto(MenuPrincipal& m) {
+    const auto elegido =
+        PedirArchivoAbrir(&m, QStringLiteral("Abrir un Proyecto Existente"), FiltroPlm, CarpetaProyectos());
+    if (!elegido) return;
+    ModeloProyecto& p = Proyecto();
+    const QFileInfo f(*elegido);
+    p.TituloArchivoProyecto = f.fileName();
+    p.ArchivoProyecto = f.absoluteFilePath();
+    m.EscribaTituloEdificacion();
+    m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
+}
+
+void ModificarProyecto(MenuPrincipal& m) {
+    ModeloProyecto& p = Proyecto();
+    if (p.TituloArchivoProyecto.trimmed().isEmpty()) {
+        AbrirProyecto(m);
+        if (p.TituloArchivoProyecto.trimmed().isEmpty()) return;
+    }
+    ValoresIniciales();
+    AbrirBaseProyecto(p);
+    LeerProyecto(p);
+    MostrarDatosRamales(m);
+}
+
+void SalvarComo(MenuPrincipal& m) {
+    ModeloProyecto& p = Proyecto();
+    for (;;) {
+        const auto elegido = PedirArchivoGuardar(&m, p.TituloArchivoProyecto + QStringLiteral("  Salvarlo como..."),
+                                                 FiltroPlm, CarpetaProyectos(), true);
+        if (!elegido) {
+            PunteroNormal();
+            return;
+        }
+        const QString ruta = QFileInfo(ConExtension(*elegido, QStringLiteral("plm"))).absoluteFilePath();
+        const QString titulo = QFileInfo(ruta).fileName();
+        if (MismoTitulo(titulo, p.TituloArchivoProyecto)) {
+            MsgBox().Mensaje = MensajeMismoNombre(p.TituloArchivoProyecto, titulo);
+            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Salvar Proyecto Como..."), TituloProyectoMiravel, 0, 0, 2);
+            continue;
+        }
+        p.TablaProyecto.Cerrar();
+        p.BaseProyecto.Cerrar();
+        // The copy becomes current only when it exists.
+        if (!Copiar(p.ArchivoProyecto, ruta)) {
+            AvisoArchivo(QStringLiteral("No se Pudo Salvar el Proyecto: ") + p.TituloArchivoProyecto.trimmed() +
+                             QLatin1Char('\n') + QStringLiteral("Como: ") + titulo,
+                         QStringLiteral("Salvar Proyecto Como..."));
+            m.EscribaTituloEdificacion();
+            return;
+        }
+        p.TituloArchivoProyecto = titulo;
+        p.ArchivoProyecto = ruta;
+        m.EscribaTituloEdificacion();
+        return;
+    }
+}
+
+void EliminarProyectos(MenuPrincipal& m) {
+    const bool acueducto = Estado().ModoRed == 1;
+    ModeloAcueducto& red = ElAcueducto();
+    ModeloProyecto& p = Proyecto();
+    const QString carpeta =
+        acueducto ? QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")) : CarpetaProyectos();
+    const auto elegido = PedirArchivoAbrir(&m, QStringLiteral("Eliminar Proyectos Existentes..."),
+                                           acueducto ? QStringLiteral("*.ACU|*.acu") : FiltroPlm, carpeta);
+    if (!elegido) return;
+    const QFileInfo f(*elegido);
+    const QString titulo = f.fileName();
+    auto titulos = [&] {
+        if (acueducto) {
+            m.setWindowTitle((QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion +
+                              QStringLiteral(" (Redes)    Proyecto: [ ") + red.TituloArchivoAcueducto +
+                              QStringLiteral(" ]"))
+                                 .toUpper());
+        } else {
+            m.EscribaTituloEdificacion();
+        }
+    };
+
+    MsgBox().Mensaje = MensajeEliminarProyecto1(titulo);
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, TituloEliminar, TituloProyectoMiravel, 1, 0, 2);
+    if (MsgBox().RespuestaMensaje == 1) {
+        MsgBox().Mensaje = MensajeEliminarProyecto2(titulo);
+        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, TituloEliminar, TituloProyectoMiravel, 1, 1, 2);
+        if (MsgBox().RespuestaMensaje == 1) {
+            const QString actual = acueducto ? red.TituloArchivoAcueducto : p.TituloArchivoProyecto;
+            const bool esActual = MismoTitulo(actual, titulo) && !actual.trimmed().isEmpty();
+            if (esActual && !acueducto) {
+                p.TablaProyecto.Cerrar();
+                p.BaseProyecto.Cerrar();
+            }
+            if (!QFile::remove(f.absoluteFilePath()) && f.exists()) {
+                // Not deleted: say so, and the current project stays current.
+                AvisoArchivo(QStringLiteral("No se Pudo Eliminar el Proyecto: ") + titulo, TituloEliminar);
+            } else if (esActual) {
+                if (acueducto) {
+                    red.TituloArchivoAcueducto.clear();
+                    m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_A_Salvar"), false);
+                } else {
+                    p.TituloArchivoProyecto.clear();
+                    m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), false);
+                }
+            }
+        }
+    }
+    titulos();
+}
+
+void RegistreComandosProyecto() {
+    RegistreComando(QStringLiteral("NuevoProyecto"), [](MenuPrincipal& m) { NuevoProyecto(m); });
+    RegistreComando(QStringLiteral("AbrirProyecto"), [](MenuPrincipal& m) { AbrirProyecto(m); });
+    RegistreComando(QStringLiteral("ModificarProyecto"), [](MenuPrincipal& m) { ModificarProyecto(m); });
+    RegistreComando(QStringLiteral("SalvarComo"), [](MenuPrincipal& m) { SalvarComo(m); });
+    RegistreComando(QStringLiteral("EliminarProyectos"), [](MenuPrincipal& m) { EliminarProyectos(m); });
+}
+
+}  // namespace orv

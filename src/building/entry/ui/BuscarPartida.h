@@ -1,0 +1,40 @@
+// BuscarPartida.h — the dialog "Buscar un Ramal": asks for a branch number
+// so that the opener can jump to it.
+//
+// Caller's protocol: put the current branch in Entrada().NumeroRamalBuscado,
+// call MostrarBuscarPartida(), then read Entrada().BusquedaAceptada; when
+// true, take NumeroRamalBuscado and check it against the opener's own table.
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace orv {
+
+class OrvLong;
+class OrvToolTip;
+
+class BuscarPartida : public QDialog {
+    Q_OBJECT
+public:
+    explicit BuscarPartida(QWidget* padre = nullptr);
+
+    QGroupBox* Frame1;
+    QLabel* Image1;
+    QLabel* Label1;     // "Ramal Número:"
+    OrvLong* Long1;
+    QPushButton* Command2;   // Aceptar
+    QPushButton* Command1;   // Cancelar
+    OrvToolTip* Tip1;
+
+private:
+    void Aceptar();
+};
+
+// Shows the dialog modally (through the seam's modal runner).
+void MostrarBuscarPartida(QWidget* padre);
+
+}  // namespace orv

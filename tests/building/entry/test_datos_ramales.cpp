@@ -1,0 +1,453 @@
+// The project data screen driven offscreen: a new project's defaults, the
+// general data and branches typed, saved, closed and reopened identical;
+// the close question; Abrir; the date picker; the branch count limit.
+#include "AyudaEntrada.h"
+
+#include "building/entry/TextosEntrada.h"
+#include "building/entry/ui/CotasNodos.h"
+#include "building/entry/ui/DatosRamales.h"
+#include "platform/ui/OrvNumero.h"
+#include "store/ui/MsgBox.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace orv;
+using orv::pruebas::EntradaPrueba;
+
+namespace {
+
+class DatosRamalesPrueba : public EntradaPrueba {
+protected:
+    std::unique_ptr<DatosRamales> Abra() {
+        auto d = std::make_unique<DatosRamales>();
+        d->show();
+        QApplication::processEvents();
+        return d;
+    }
+    // Five branches A-B, B-C, C-D, B-E, E-F typed in the grid.
+    void TecleeCincoRamales(DatosRamales& d) {
+        d.MostrarTab2();
+        d.Long2->selectAll();
+        Teclas(d.Long2, QStringLiteral("5"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(Proyecto().NumeroRamales, 5);
+        const char* ramales[5][2] = {{"a", "b"}, {"b", "c"}, {"c", "d"}, {"b", "e"}, {"e", "f"}};
+        for (int i = 0; i < 5; ++i) {
+            Celda(d.Spread1, 1, i + 1, QString::fromLatin1(ramales[i][0]));
+            // the start label moves the cursor to the end label of the row
+            EXPECT_EQ(d.Spread1->ActiveCol(), 2);
+            EXPECT_EQ(d.Spread1->ActiveRow(), i + 1);
+            Celda(d.Spread1, 2, i + 1, QString::fromLatin1(ramales[i][1]));
+            Celda(d.Spread1, 3, i + 1, QString::number(10 + i) + ElEntorno().SeparadorDecimal + QStringLiteral("5"));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(DatosRamalesPrueba, NewProjectShowsTheDefaultsAndClosesWithoutAsking) {
+    CreeProyecto(QStringLiteral("nuevo.plm"));
+    Proyecto().ProyectoModificado = true;   // the New command leaves it raised
+    auto d = Abra();
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024    PROYECTO: [ NUEVO.PLM ]"));
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+    EXPECT_EQ(d->Text1->text(), QString());
+    EXPECT_EQ(d->Text2->text(), QStringLiteral("Ana Pérez"));
+    EXPECT_EQ(d->Date1->date(), QDate::currentDate());
+    EXPECT_TRUE(d->LSOption1->isChecked());
+    EXPECT_TRUE(d->Option1->isChecked());
+    EXPECT_EQ(d->Double1->text(), QStringLiteral("7.00"));
+    EXPECT_EQ(d->Double2->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(d->Double3->text(), QStringLiteral("3.00"));
+    EXPECT_TRUE(d->Double1->isEnabled());
+    EXPECT_FALSE(d->Double2->isEnabled());
+    EXPECT_FALSE(d->Double3->isEnabled());
+    EXPECT_FALSE(d->LabelP3->isEnabled());
+    EXPECT_EQ(d->Double4->text(), QStringLiteral("1.20"));
+    EXPECT_TRUE(d->Option4->isChecked());
+    EXPECT_FALSE(d->Check1->isChecked());
+    EXPECT_EQ(d->Check1->palette().color(QPalette::Window), QColor(205, 224, 220));
+    EXPECT_TRUE(d->Option8->isChecked());
+    EXPECT_EQ(d->Long1->text(), QStringLiteral("140"));
+    EXPECT_FALSE(d->Long1->isEnabled());
+    EXPECT_FALSE(d->Check2->isChecked());
+    EXPECT_FALSE(d->Double5->isEnabled());
+    EXPECT_EQ(d->Long2->text(), QStringLiteral("0"));
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 0 )"));
+    EXPECT_EQ(d->Spread1->MaxRows(), 0);
+    // tab 1 state
+    EXPECT_TRUE(d->Siguiente->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{d->Posterior, d->LSButton11, d->LSButton10, d->LSButton9,
+                                                       d->OrvButton1, d->Check5})
+        EXPECT_FALSE(w->isEnabled());
+    // Without branches the branch-tab buttons do nothing.
+    d->MostrarTab2();
+    for (QPushButton* b : {d->LSButton3, d->LSButton4, d->LSButton6, d->LSButton7, d->OrvButton1, d->LSButton8,
+                           d->LSButton11, d->LSButton10, d->LSButton9})
+        b->click();
+    d->LSButton1->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(Guion().Preguntas.empty());
+}
+
+TEST_F(DatosRamalesPrueba, EnablingRulesFollowTheOptions) {
+    CreeProyecto(QStringLiteral("reglas.plm"));
+    auto d = Abra();
+    d->Option2->click();
+    EXPECT_EQ(Proyecto().OpcionPresionInicial, 1);
+    EXPECT_TRUE(d->Double2->isEnabled());
+    EXPECT_TRUE(d->LabelP2->isEnabled());
+    EXPECT_FALSE(d->Double1->isEnabled());
+    d->Option3->click();
+    EXPECT_EQ(Proyecto().OpcionPresionInicial, 2);
+    EXPECT_TRUE(d->Double3->isEnabled());
+    EXPECT_FALSE(d->Double2->isEnabled());
+    d->Option7->click();
+    EXPECT_EQ(Proyecto().OpcionPerdidas, 2);
+    EXPECT_TRUE(d->Long1->isEnabled());
+    EXPECT_TRUE(d->LSLabel2->isEnabled());
+    d->Option9->click();
+    EXPECT_EQ(Proyecto().OpcionPerdidas, 1);
+    EXPECT_FALSE(d->Long1->isEnabled());
+    d->Check2->click();
+    EXPECT_TRUE(Proyecto().OpcionPresionM);
+    EXPECT_TRUE(d->Double5->isEnabled());
+    d->Check1->click();
+    EXPECT_TRUE(Proyecto().DiametroMinimo);
+    EXPECT_EQ(d->Check1->palette().color(QPalette::Window), QColor(248, 194, 194));
+    for (auto [o, v] : {std::pair{d->LSOption4, 3}, {d->LSOption2, 1}}) {
+        o->click();
+        EXPECT_EQ(Proyecto().OpcionUsoPiezas, v);
+    }
+    d->Option6->click();
+    EXPECT_EQ(Proyecto().OpcionDiametro, 2);
+    EXPECT_TRUE(Proyecto().ProyectoModificado);
+    Guion().Mensaje(0);   // the close question: No
+    d->close();
+}
+
+TEST_F(DatosRamalesPrueba, TypedDataAndFiveBranchesSurviveSaveCloseAndReopen) {
+    const QString ruta = CreeProyecto(QStringLiteral("edificio.plm"));
+    ElEntorno().SeparadorDecimal = QLatin1Char(',');   // numbers typed the locale's way
+    ElEntorno().SeparadorMiles = QLatin1Char('.');
+    auto d = Abra();
+    Teclas(d->Text1, QStringLiteral("  Edificio Las Acacias  "));
+    d->Text2->selectAll();
+    Teclas(d->Text2, QStringLiteral("Ing. Ruiz"));
+    Teclas(d->Text3, QStringLiteral("Constructora Sur"));
+    Teclas(d->Text4, QStringLiteral("Montante principal"));
+    EXPECT_EQ(Proyecto().NombreProyecto, QStringLiteral("Edificio Las Acacias"));   // stored trimmed
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("  Edificio Las Acacias  "));    // shown as typed
+    Guion().Fecha(QDate(2024, 3, 5));
+    d->Fecha->click();
+    EXPECT_EQ(Proyecto().FechaProyecto, QDate(2024, 3, 5));
+    EXPECT_EQ(d->Date1->date(), QDate(2024, 3, 5));
+    EXPECT_FALSE(Entrada().FechaAceptada);   // reset after reading
+    d->LSOption3->click();
+    d->Option2->click();
+    d->Double2->selectAll();
+    Teclas(d->Double2, QStringLiteral("25,5"));
+    d->Double4->selectAll();
+    Teclas(d->Double4, QStringLiteral("1,5"));
+    d->Option5->click();
+    d->Check1->click();
+    d->Option7->click();
+    d->Long1->selectAll();
+    Teclas(d->Long1, QStringLiteral("100"));
+    d->Check2->click();
+    d->Double5->selectAll();
+    Teclas(d->Double5, QStringLiteral("1.234,5"));
+    EXPECT_DOUBLE_EQ(Proyecto().Valor2, 25.5);
+    EXPECT_DOUBLE_EQ(Proyecto().Velocidad, 1.5);
+    EXPECT_DOUBLE_EQ(Proyecto().CoeficienteC, 100.0);
+    EXPECT_DOUBLE_EQ(Proyecto().PresionM, 1234.5);
+
+    TecleeCincoRamales(*d);
+    ModeloProyecto& m = Proyecto();
+    EXPECT_EQ(m.NodoI(1), QStringLiteral("A"));
+    EXPECT_EQ(m.NodoJ(5), QStringLiteral("F"));
+    EXPECT_DOUBLE_EQ(m.LongitudReal(3), 12.5);
+    // design option, valve and comment of branch 4
+    Celda(d->Spread1, 5, 4, QStringLiteral("3,25"));
+    Celda(d->Spread1, 8, 4, QStringLiteral("  ramal del bano  "));
+    d->Spread1->SetActiveCell(4, 4);
+    d->Spread1->SetText(4, 4, QStringLiteral("Piezas de Válvula"));
+    emit d->Spread1->Change(4, 4);
+    EXPECT_EQ(m.OpcionDiseno(4), 1);
+    EXPECT_EQ(d->Spread1->BackColor(4, 4), QColor(251, 225, 225));
+    EXPECT_DOUBLE_EQ(m.ValvulaR(4), 3.25);
+    EXPECT_EQ(m.ComentarioRamales(4), QStringLiteral("ramal del bano"));
+    // fixtures and fittings placed as the branch screens would
+    m.NPiezas(2) = 2;
+    m.ClavePieza(1, 2) = 3;  m.NombrePieza(1, 2) = QStringLiteral("Lavamanos");
+    m.UnidadesGastoPieza(1, 2) = 1;  m.CantidadPieza(1, 2) = 2;
+    m.ClavePieza(2, 2) = 5;  m.NombrePieza(2, 2) = QStringLiteral("Ducha");
+    m.UnidadesGastoPieza(2, 2) = 2;  m.CantidadPieza(2, 2) = 1;
+    m.NConexiones(2) = 1;
+    m.ClaveConexion(1, 2) = 3;  m.NombreConexion(1, 2) = QStringLiteral("Codo 90");
+    m.CantidadConexion(1, 2) = 4;  m.OpcionAutomatico(1, 2) = true;
+    m.Predimensionado(2) = QStringLiteral("3/4");
+    d->ColoqueNPiezas();
+    EXPECT_EQ(d->Spread1->GetText(6, 2), QStringLiteral("2"));
+
+    // elevations through the node dialog
+    Guion().AlMostrar([](QWidget* w) {
+        auto* c = qobject_cast<CotasNodos*>(w);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->Spread1->MaxRows(), 6);
+        EXPECT_EQ(c->Spread1->GetText(1, 1), QStringLiteral("A"));
+        EXPECT_EQ(c->Spread1->GetText(1, 6), QStringLiteral("F"));
+        for (int n = 1; n <= 6; ++n) EntradaPrueba::Celda(c->Spread1, 2, n, QString::number(n * 3) + QStringLiteral(",5"));
+        EXPECT_EQ(c->Spread1->GetText(2, 6), QStringLiteral("18,50"));
+        c->LSButton8->click();
+    });
+    m.ProyectoModificado = false;
+    d->LSButton6->click();
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    EXPECT_DOUBLE_EQ(m.CotaPiso(1), 3.5);
+    EXPECT_DOUBLE_EQ(m.CotaPiso(6), 18.5);
+    EXPECT_TRUE(m.ProyectoModificado);   // new elevations are an edit of the project
+
+    ASSERT_TRUE(d->Salvar());
+    EXPECT_FALSE(m.ProyectoModificado);
+    d->LSButton1->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(Guion().Preguntas.size() == 1u);   // only the date picker asked
+    d.reset();
+
+    // Reopen as Modify does: everything comes back.
+    Recargue();
+    auto e = Abra();
+    EXPECT_EQ(e->Text1->text(), QStringLiteral("Edificio Las Acacias"));
+    EXPECT_EQ(e->Text2->text(), QStringLiteral("Ing. Ruiz"));
+    EXPECT_EQ(e->Text3->text(), QStringLiteral("Constructora Sur"));
+    EXPECT_EQ(e->Text4->text(), QStringLiteral("Montante principal"));
+    EXPECT_EQ(e->Date1->date(), QDate(2024, 3, 5));
+    EXPECT_TRUE(e->LSOption3->isChecked());
+    EXPECT_TRUE(e->Option2->isChecked());
+    EXPECT_EQ(e->Double2->text(), QStringLiteral("25,50"));
+    EXPECT_EQ(e->Double4->text(), QStringLiteral("1,50"));
+    EXPECT_TRUE(e->Option5->isChecked());
+    EXPECT_TRUE(e->Check1->isChecked());
+    EXPECT_TRUE(e->Option7->isChecked());
+    EXPECT_EQ(e->Long1->text(), QStringLiteral("100"));
+    EXPECT_TRUE(e->Check2->isChecked());
+    EXPECT_EQ(e->Double5->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(e->Long2->text(), QStringLiteral("5"));
+    ASSERT_EQ(e->Spread1->MaxRows(), 5);
+    const char* esperado[5][3] = {{"A", "B", "10,50"}, {"B", "C", "11,50"}, {"C", "D", "12,50"},
+                                  {"B", "E", "13,50"}, {"E", "F", "14,50"}};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(e->Spread1->GetText(1, i), QString::fromLatin1(esperado[i - 1][0]));
+        EXPECT_EQ(e->Spread1->GetText(2, i), QString::fromLatin1(esperado[i - 1][1]));
+        EXPECT_EQ(e->Spread1->GetText(3, i), QString::fromLatin1(esperado[i - 1][2]));
+    }
+    EXPECT_EQ(e->Spread1->GetText(4, 4), QStringLiteral("Piezas de Válvula"));
+    EXPECT_EQ(e->Spread1->ForeColor(4, 4), QColor(255, 0, 0));   // the load marks it by red text
+    EXPECT_EQ(e->Spread1->GetText(5, 4), QStringLiteral("3,25"));
+    EXPECT_EQ(e->Spread1->GetText(5, 3), QString());
+    EXPECT_EQ(e->Spread1->GetText(6, 2), QStringLiteral("2"));
+    EXPECT_EQ(e->Spread1->GetText(7, 2), QStringLiteral("1"));
+    EXPECT_EQ(e->Spread1->GetText(8, 4), QStringLiteral("ramal del bano"));
+    const ModeloProyecto& r = Proyecto();
+    EXPECT_EQ(r.NombrePieza(2, 2), QStringLiteral("Ducha"));
+    EXPECT_EQ(r.CantidadConexion(1, 2), 4);
+    EXPECT_TRUE(r.OpcionAutomatico(1, 2));
+    EXPECT_EQ(r.Predimensionado(2), QStringLiteral("3/4"));
+    for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(r.CotaPiso(n), n * 3 + 0.5) << n;
+    e->close();
+    EXPECT_FALSE(e->isVisible());
+    (void)ruta;
+}
+
+TEST_F(DatosRamalesPrueba, CloseQuestionThreeAnswers) {
+    struct Caso { int respuesta; bool abierta; bool guardado; };
+    const Caso casos[] = {{2, true, false}, {0, false, false}, {1, false, true}};
+    for (const Caso& c : casos) {
+        CreeProyecto(QStringLiteral("pregunta.plm"));
+        orv::pruebas::ReinicieGuion();
+        auto d = Abra();
+        Teclas(d->Text1, QStringLiteral("Nuevo Nombre"));
+        Guion().Mensaje(c.respuesta);
+        d->close();
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        const Pregunta& p = Guion().Preguntas.front();
+        EXPECT_EQ(p.Texto, MensajeSalvarCambios);
+        EXPECT_EQ(p.Encabezado, QStringLiteral("Salvar las Modificaciones..."));
+        EXPECT_EQ(p.Titulo, QStringLiteral("Proyecto de Miravel"));
+        EXPECT_EQ(p.Botones, 2);
+        EXPECT_EQ(p.BotonInicial, 2);
+        EXPECT_EQ(d->isVisible(), c.abierta) << c.respuesta;
+        EXPECT_EQ(Proyecto().NombreProyecto, QStringLiteral("Nuevo Nombre"));   // the edits stay in the model
+        if (c.abierta) {
+            EXPECT_EQ(d->Text1->text(), QStringLiteral("Nuevo Nombre"));
+            Guion().Mensaje(0);
+            d->close();
+        }
+        d.reset();
+        Recargue();
+        EXPECT_EQ(Proyecto().NombreProyecto, c.guardado ? QStringLiteral("Nuevo Nombre") : QString()) << c.respuesta;
+    }
+}
+
+TEST_F(DatosRamalesPrueba, SavingFromTheResultsScreenAsksItToRecalculate) {
+    for (int via = 0; via < 2; ++via) {   // Salvar, then the close question's Sí
+        CreeProyecto(QStringLiteral("analisis.plm"));
+        Entrada().EdicionDesdeAnalisis = 1;
+        Entrada().RecalcularAnalisis = false;
+        auto d = Abra();
+        EXPECT_FALSE(d->LSButton5->isEnabled());   // no other project from here
+        Teclas(d->Text4, QStringLiteral("x"));
+        if (via == 0) {
+            d->LSButton2->click();
+        } else {
+            Guion().Mensaje(1);
+            d->close();
+            EXPECT_FALSE(d->isVisible());
+        }
+        EXPECT_TRUE(Entrada().RecalcularAnalisis) << via;
+        d.reset();
+    }
+}
+
+TEST_F(DatosRamalesPrueba, AFailedSaveIsReportedAndKeepsTheEdits) {
+    const QString ruta = CreeProyecto(QStringLiteral("roto.plm"));
+    auto d = Abra();
+    Teclas(d->Text1, QStringLiteral("Cambio"));
+    // The file is replaced by something that is no project database.
+    ValoresIniciales();
+    Proyecto().NombreProyecto = QStringLiteral("Cambio");
+    QFile::remove(ruta);
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("esto no es una base de datos");
+    }
+    EXPECT_FALSE(d->Salvar());
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, TituloErrorSalvar);
+    EXPECT_TRUE(Proyecto().ProyectoModificado);
+    // The close question's Sí fails the same way: the screen stays open.
+    Guion().Mensaje(1);
+    d->close();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, TituloErrorSalvar);
+    EXPECT_TRUE(Proyecto().ProyectoModificado);
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("Cambio"));
+    Guion().Mensaje(0);
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(DatosRamalesPrueba, AbrirLoadsAnotherProjectWithItsOwnDate) {
+    // Another project, saved with an old date and three branches.
+    const QString otro = CreeProyecto(QStringLiteral("otro.plm"));
+    ModeloProyecto& m = Proyecto();
+    m.NombreProyecto = QStringLiteral("Otro");
+    m.FechaProyecto = QDate(2020, 1, 2);
+    m.NumeroRamales = 3;
+    RedimensioneVariables(m);
+    for (int i = 1; i <= 3; ++i) {
+        m.NodoI(i) = QString::number(i);
+        m.NodoJ(i) = QString::number(i + 1);
+    }
+    ASSERT_TRUE(SalvarProyecto(m));
+
+    CreeProyecto(QStringLiteral("actual.plm"));
+    auto d = Abra();
+    d->MostrarTab2();
+    d->Long2->selectAll();
+    Teclas(d->Long2, QStringLiteral("6"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(d->Spread1->MaxRows(), 6);
+
+    // With pending edits, Cancelar shows no file dialog.
+    Guion().Mensaje(2);
+    d->LSButton5->click();
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("actual.plm"));
+
+    // Sí saves; the dialog then cancelled leaves the flag raised.
+    Guion().Mensaje(1);
+    Guion().Cancelar();
+    d->LSButton5->click();
+    EXPECT_EQ(Guion().Preguntas.back().Clase, ClaseDialogo::AbrirArchivo);
+    EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Abrir un Proyecto Existente"));
+    EXPECT_TRUE(m.ProyectoModificado);
+    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("actual.plm"));
+
+    // Saved above, so this time no question: straight to the file.
+    m.ProyectoModificado = false;
+    Guion().Archivo(otro);
+    d->LSButton5->click();
+    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("otro.plm"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024   PROYECTO: [OTRO.PLM ]"));
+    EXPECT_EQ(d->Spread1->MaxRows(), 3);
+    EXPECT_EQ(d->Long2->text(), QStringLiteral("3"));
+    EXPECT_EQ(d->Text1->text(), QStringLiteral("Otro"));
+    EXPECT_EQ(d->Date1->date(), QDate(2020, 1, 2));   // never today's date
+    EXPECT_EQ(m.FechaProyecto, QDate(2020, 1, 2));
+    EXPECT_FALSE(m.ProyectoModificado);
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    // The first project kept the six branches it was saved with.
+    d.reset();
+    m.ArchivoProyecto = QDir(Proyectos()).filePath(QStringLiteral("actual.plm"));
+    Recargue();
+    EXPECT_EQ(m.NumeroRamales, 6);
+}
+
+TEST_F(DatosRamalesPrueba, BranchCountBeyondTheNodeLimitIsRefused) {
+    CreeProyecto(QStringLiteral("limite.plm"));
+    auto d = Abra();
+    d->MostrarTab2();
+    d->Long2->selectAll();
+    Teclas(d->Long2, QStringLiteral("4"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(Proyecto().NumeroRamales, 4);
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 1 )"));
+    for (const char* t : {"32767", "40000", "70000", "-3", "abc"}) {
+        Guion().Mensaje(0);
+        d->Long2->setFocus();
+        d->Long2->selectAll();
+        Teclas(d->Long2, QString::fromLatin1(t));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Proyecto().NumeroRamales, 4) << t;
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Número de Ramales...")) << t;
+        EXPECT_EQ(d->Long2->text(), QStringLiteral("4")) << t;
+        EXPECT_EQ(d->Spread1->MaxRows(), 4) << t;
+    }
+    const auto preguntas = Guion().Preguntas.size();
+    d->Long2->setFocus();
+    d->Long2->selectAll();
+    Teclas(d->Long2, QStringLiteral("0"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Proyecto().NumeroRamales, 0);
+    EXPECT_EQ(Proyecto().NumeroNodos, 1);
+    EXPECT_EQ(d->Spread1->MaxRows(), 0);
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 0 )"));
+    EXPECT_EQ(QApplication::focusWidget(), d->Long2);   // no rows: the focus stays in the box
+    EXPECT_EQ(Guion().Preguntas.size(), preguntas);
+    Guion().Mensaje(0);
+    d->close();
+}
+
+TEST_F(DatosRamalesPrueba, TheDatePickerCancelledChangesNothing) {
+    CreeProyecto(QStringLiteral("fecha.plm"));
+    auto d = Abra();
+    const QDate antes = Proyecto().FechaProyecto;
+    Guion().Cancelar();
+    d->Fecha->click();
+    EXPECT_EQ(Proyecto().FechaProyecto, antes);
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+    EXPECT_EQ(Guion().Preguntas.back().Clase, ClaseDialogo::Fecha);
+    EXPECT_EQ(Guion().Preguntas.back().FechaInicial, antes);
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+}
