@@ -166,6 +166,7 @@ void DatosRamales::CreeGenerales() {
     per->addWidget(Long1, 2, 1);
     per->setColumnStretch(2, 1);
     per->addWidget(LSLabel2, 3, 0, 1, 3);
+    per->setRowStretch(4, 1);
 
     // Maximum pressure.
     FramePresionMaxima = new QGroupBox(QStringLiteral("Presión Máxima Permitida en la Red ( metros )"), Frame1);
@@ -180,6 +181,7 @@ void DatosRamales::CreeGenerales() {
     max->addWidget(Double5, 0, 1);
     max->setColumnStretch(2, 1);
     max->addWidget(nota, 1, 0, 1, 3);
+    max->setRowStretch(2, 1);
 
     auto* capa = new QVBoxLayout(Frame1);
     capa->addLayout(id);
@@ -193,8 +195,7 @@ void DatosRamales::CreeGenerales() {
     derecha->addWidget(FramePerdidas);
     derecha->addWidget(FramePresionMaxima);
     filaB->addLayout(derecha, 1);
-    capa->addLayout(filaB);
-    capa->addStretch(1);
+    capa->addLayout(filaB, 1);   // the lower frames reach the bottom of the general-data frame
 }
 
 void DatosRamales::ConecteGenerales() {
