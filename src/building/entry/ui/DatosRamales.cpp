@@ -161,6 +161,9 @@ void DatosRamales::Form_Load() {
 
     ModeloProyecto& m = Proyecto();
     setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
+    // The arrays hold every branch and node the screen shows (a file
+    // without node rows leaves no elevations at all).
+    if (m.NumeroRamales > 0) RedimensioneVariables();
     ConfigurarSpread();
     ColoquePantalla();
     LRamal->setText(m.NumeroRamales > 0 ? QStringLiteral("Ramal ( 1 )") : QStringLiteral("Ramal ( 0 )"));
