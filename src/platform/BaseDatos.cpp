@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -376,7 +377,8 @@ bool Conexion::Abrir(const QString& ruta) {
     }
     sqlite3* db = nullptr;
     const QByteArray r = ruta.toUtf8();
-    int rc = sqlite3_open_v2(r.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection: no locking inside the engine.
+    int rc = sqlite3_open_v2(r.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         d->Fallo(rc, Mensaje(db, rc));
         if (db) sqlite3_close_v2(db);
@@ -662,17 +664,57 @@ struct Recordset::Impl {
     std::vector<QString> origen;              // column of the table, empty when not writable
     QString tabla;                            // the one table written, empty when read-only
     QString aliasRowid;                       // how the table's rowid is named
-    std::vector<std::vector<Valor>> filas;
-    std::vector<sqlite3_int64> rowids;
+    // The snapshot in blocks of rows (no block ever moves once filled): the
+    // first block holds kPrimerBloque rows, every later one kBloque rows.
+    // `orden` maps the position of a row in the recordset to its place in
+    // the blocks, so that deleting a row moves integers, not fields.
+    static constexpr int kPrimerBloque = 16;
+    static constexpr int kBloque = 1024;
+    std::vector<std::unique_ptr<Valor[]>> bloques;
+    std::size_t nc = 0;
+    int guardadas = 0;                        // rows ever stored in the blocks
+    std::vector<int> orden;                   // position -> stored row
+    std::vector<sqlite3_int64> rowids;        // per position
 
-    int actual = 0;                           // index into filas; -1 BOF, size() EOF
+    int actual = 0;                           // current row; -1 BOF, N() EOF
     bool recienBorrado = false;               // current row was deleted; no move yet
     Modo modo = Modo::Ninguno;
     std::vector<Valor> buffer;
     std::vector<char> asignado;
     std::map<std::vector<int>, std::string> sqlInsertar, sqlActualizar;
 
-    int N() const { return static_cast<int>(filas.size()); }
+    int N() const { return static_cast<int>(orden.size()); }
+    Valor* Guardada(int g) const {
+        if (g < kPrimerBloque) return bloques[0].get() + static_cast<std::size_t>(g) * nc;
+        const int q = g - kPrimerBloque;
+        return bloques[static_cast<std::size_t>(q / kBloque + 1)].get() +
+               static_cast<std::size_t>(q % kBloque) * nc;
+    }
+    Valor* Fila(int r) const { return Guardada(orden[static_cast<std::size_t>(r)]); }
+    // A new row of Null fields at the end; its rowid is pushed by the caller.
+    Valor* AgregarFila() {
+        const int g = guardadas;
+        if (g == 0 || g == kPrimerBloque || (g > kPrimerBloque && (g - kPrimerBloque) % kBloque == 0)) {
+            const std::size_t filas = g == 0 ? kPrimerBloque : kBloque;
+            bloques.push_back(std::make_unique<Valor[]>(filas * std::max<std::size_t>(nc, 1)));
+        }
+        ++guardadas;
+        orden.push_back(g);
+        return Guardada(g);
+    }
+    // Removes the row at position r; the later rows move up one position.
+    void QuitarFila(int r) {
+        Valor* f = Fila(r);
+        for (std::size_t k = 0; k < nc; ++k) f[k] = Valor();   // frees its texts and blobs
+        orden.erase(orden.begin() + r);
+        rowids.erase(rowids.begin() + r);
+    }
+    void Vaciar() {
+        bloques.clear();
+        orden.clear();
+        rowids.clear();
+        guardadas = 0;
+    }
     bool EnRegistro() const { return !recienBorrado && actual >= 0 && actual < N(); }
 
     bool Leer(const std::shared_ptr<Estado>& e, const QString& fuenteTexto);
@@ -750,8 +792,8 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
     origen.clear();
     tabla.clear();
     aliasRowid.clear();
-    filas.clear();
-    rowids.clear();
+    Vaciar();
+    nc = 0;
     sqlInsertar.clear();
     sqlActualizar.clear();
     actual = 0;
@@ -865,19 +907,17 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
     }
     if (conRowid && algunaEscribible) tabla = tablaCandidata;
 
+    nc = static_cast<std::size_t>(ncampos);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::vector<Valor> fila;
-        fila.reserve(static_cast<std::size_t>(ncampos));
-        for (int col = 0; col < ncampos; ++col) fila.push_back(LeerColumna(s, col));
-        filas.push_back(std::move(fila));
+        Valor* fila = AgregarFila();
+        for (int col = 0; col < ncampos; ++col) fila[col] = LeerColumna(s, col);
         rowids.push_back(conRowid ? sqlite3_column_int64(s, ncampos) : 0);
     }
     if (rc != SQLITE_DONE) {
         error = Mensaje(db, rc);
         sqlite3_finalize(s);
-        filas.clear();
-        rowids.clear();
+        Vaciar();
         campos.clear();
         indice.clear();
         origen.clear();
@@ -929,7 +969,7 @@ bool Recordset::Impl::Guardar() {
             error = QStringLiteral("No se encuentra el registro que se desea actualizar");
             return false;
         }
-        filas[static_cast<std::size_t>(actual)] = std::move(buffer);
+        std::move(buffer.begin(), buffer.end(), Fila(actual));
         Cancelar();
         return true;
     }
@@ -962,7 +1002,7 @@ bool Recordset::Impl::Guardar() {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (!ok) return false;
-    filas.push_back(std::move(buffer));
+    std::move(buffer.begin(), buffer.end(), AgregarFila());
     rowids.push_back(sqlite3_last_insert_rowid(estado->db));
     actual = N() - 1;
     recienBorrado = false;
@@ -994,8 +1034,7 @@ void Recordset::Cerrar() {
     d->indice.clear();
     d->origen.clear();
     d->tabla.clear();
-    d->filas.clear();
-    d->rowids.clear();
+    d->Vaciar();
     d->sqlInsertar.clear();
     d->sqlActualizar.clear();
     d->actual = 0;
@@ -1071,7 +1110,7 @@ Valor Recordset::Campo(const QString& nombre) const {
     const std::size_t k = static_cast<std::size_t>(it.value());
     if (d->modo != Impl::Modo::Ninguno) return d->buffer[k];
     if (!d->EnRegistro()) return Valor();
-    return d->filas[static_cast<std::size_t>(d->actual)][k];
+    return d->Fila(d->actual)[k];
 }
 
 int Recordset::IndiceCampo(const QString& nombre) const {
@@ -1084,7 +1123,7 @@ Valor Recordset::Campo(int indice) const {
     const std::size_t k = static_cast<std::size_t>(indice);
     if (d->modo != Impl::Modo::Ninguno) return d->buffer[k];
     if (!d->EnRegistro()) return Valor();
-    return d->filas[static_cast<std::size_t>(d->actual)][k];
+    return d->Fila(d->actual)[k];
 }
 
 bool Recordset::AsignarCampo(const QString& nombre, const Valor& valor) {
@@ -1102,7 +1141,7 @@ bool Recordset::AsignarCampo(const QString& nombre, const Valor& valor) {
     if (d->modo == Impl::Modo::Ninguno) {
         if (!d->EnRegistro()) { d->error = QStringLiteral("No hay registro actual"); return false; }
         d->modo = Impl::Modo::Editando;
-        d->buffer = d->filas[static_cast<std::size_t>(d->actual)];
+        d->buffer.assign(d->Fila(d->actual), d->Fila(d->actual) + d->nc);
         d->asignado.assign(d->buffer.size(), 0);
     }
     d->buffer[k] = valor;
@@ -1146,8 +1185,7 @@ bool Recordset::Delete() {
     sqlite3_clear_bindings(s);
     if (!ok) return false;
     const auto pos = static_cast<std::size_t>(d->actual);
-    d->filas.erase(d->filas.begin() + static_cast<std::ptrdiff_t>(pos));
-    d->rowids.erase(d->rowids.begin() + static_cast<std::ptrdiff_t>(pos));
+    d->QuitarFila(static_cast<int>(pos));
     d->recienBorrado = true;
     return true;
 }
@@ -1163,5 +1201,160 @@ bool Recordset::Requery() {
 }
 
 QString Recordset::UltimoError() const { return d->error; }
+
+// =========================== Sentencia ==================================
+
+struct Sentencia::Impl {
+    std::shared_ptr<Estado> estado;   // keeps the handle's owner alive
+    sqlite3_stmt* s = nullptr;
+    QString error;
+    QHash<QString, int> indice;       // lower-case column name -> column
+    bool enFila = false;
+
+    bool Viva() {
+        if (!s) { error = QStringLiteral("La sentencia no está preparada"); return false; }
+        if (!estado || !estado->db) { error = QStringLiteral("La conexión no está abierta"); return false; }
+        return true;
+    }
+    void Liberar() {
+        if (s) sqlite3_finalize(s);   // also after the connection closed (close_v2)
+        s = nullptr;
+        estado.reset();
+        indice.clear();
+        enFila = false;
+    }
+};
+
+Sentencia::Sentencia() : d(std::make_unique<Impl>()) {}
+Sentencia::~Sentencia() { d->Liberar(); }
+Sentencia::Sentencia(Sentencia&& o) noexcept : d(std::make_unique<Impl>()) { d.swap(o.d); }
+Sentencia& Sentencia::operator=(Sentencia&& o) noexcept {
+    if (this != &o) {
+        d->Liberar();
+        d.swap(o.d);
+    }
+    return *this;
+}
+
+bool Sentencia::Preparar(Conexion& conexion, const QString& sql) {
+    d->Liberar();
+    d->error.clear();
+    if (!conexion.EstaAbierta()) {
+        d->error = QStringLiteral("La conexión no está abierta");
+        return false;
+    }
+    d->estado = conexion.d->estado;
+    sqlite3* db = d->estado->db;
+    const QByteArray u = sql.toUtf8();
+    const char* cola = nullptr;
+    const int rc = sqlite3_prepare_v3(db, u.constData(), u.size(), SQLITE_PREPARE_PERSISTENT, &d->s, &cola);
+    if (rc != SQLITE_OK || !d->s) {
+        d->error = rc != SQLITE_OK ? Mensaje(db, rc) : QStringLiteral("Sentencia vacía");
+        d->Liberar();
+        return false;
+    }
+    for (const char* p = cola; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+            d->error = QStringLiteral("Una sola sentencia por llamada");
+            d->Liberar();
+            return false;
+        }
+    }
+    const int n = sqlite3_column_count(d->s);
+    for (int c = 0; c < n; ++c) {
+        const QString clave = QString::fromUtf8(sqlite3_column_name(d->s, c)).toLower();
+        if (!d->indice.contains(clave)) d->indice.insert(clave, c);
+    }
+    return true;
+}
+
+bool Sentencia::EstaPreparada() const { return d->s != nullptr; }
+void Sentencia::Liberar() { d->Liberar(); }
+
+void Sentencia::Enlazar(int parametro, const Valor& valor) {
+    if (d->s) orv::Enlazar(d->s, parametro, valor);
+}
+void Sentencia::EnlazarEntero(int parametro, std::int64_t valor) {
+    if (d->s) sqlite3_bind_int64(d->s, parametro, valor);
+}
+void Sentencia::EnlazarReal(int parametro, double valor) {
+    if (d->s) sqlite3_bind_double(d->s, parametro, valor);
+}
+void Sentencia::EnlazarTexto(int parametro, const QString& valor) {
+    if (!d->s) return;
+    const QByteArray t = valor.toUtf8();
+    sqlite3_bind_text64(d->s, parametro, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+                        SQLITE_UTF8);
+}
+void Sentencia::EnlazarNulo(int parametro) {
+    if (d->s) sqlite3_bind_null(d->s, parametro);
+}
+
+bool Sentencia::Ejecutar() {
+    d->error.clear();
+    if (!d->Viva()) return false;
+    sqlite3_reset(d->s);
+    d->enFila = false;
+    int rc;
+    while ((rc = sqlite3_step(d->s)) == SQLITE_ROW) {}
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) d->error = Mensaje(d->estado->db, rc);
+    sqlite3_reset(d->s);
+    return ok;
+}
+
+bool Sentencia::Siguiente() {
+    if (!d->enFila) d->error.clear();
+    if (!d->Viva()) { d->enFila = false; return false; }
+    const int rc = sqlite3_step(d->s);
+    if (rc == SQLITE_ROW) {
+        d->enFila = true;
+        return true;
+    }
+    if (rc != SQLITE_DONE) d->error = Mensaje(d->estado->db, rc);
+    d->enFila = false;
+    sqlite3_reset(d->s);
+    return false;
+}
+
+void Sentencia::Reiniciar() {
+    if (d->s) sqlite3_reset(d->s);
+    d->enFila = false;
+}
+
+int Sentencia::Columnas() const { return d->s ? sqlite3_column_count(d->s) : 0; }
+
+QString Sentencia::NombreColumna(int columna) const {
+    if (!d->s || columna < 0 || columna >= sqlite3_column_count(d->s)) return QString();
+    return QString::fromUtf8(sqlite3_column_name(d->s, columna));
+}
+
+int Sentencia::IndiceColumna(const QString& nombre) const {
+    const auto it = d->indice.constFind(nombre.toLower());
+    return it == d->indice.constEnd() ? -1 : it.value();
+}
+
+Valor Sentencia::Columna(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return Valor();
+    return LeerColumna(d->s, columna);
+}
+
+bool Sentencia::EsNula(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return true;
+    return sqlite3_column_type(d->s, columna) == SQLITE_NULL;
+}
+
+bool Sentencia::EsTexto(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return false;
+    return sqlite3_column_type(d->s, columna) == SQLITE_TEXT;
+}
+
+QByteArrayView Sentencia::Utf8(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return {};
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, columna));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(d->s, columna)) : QByteArrayView();
+}
+
+QString Sentencia::UltimoError() const { return d->error; }
 
 }  // namespace orv

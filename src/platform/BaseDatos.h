@@ -18,14 +18,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace orv {
 
@@ -72,7 +75,8 @@ public:
     sqlite3* Manejador() const;
 
 private:
-    friend class Recordset;   // recordsets share the connection's handle
+    friend class Recordset;   // recordsets and statements share the connection's handle
+    friend class Sentencia;
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -122,6 +126,62 @@ public:
     bool Delete();
     // Reads the source again; positioned on the first record.
     bool Requery();
+
+    QString UltimoError() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// One prepared statement with positional parameters ?1, ?2, ..., for the
+// long loops of the file readers and writers: values are bound, the
+// statement runs again and again without being prepared anew, and a query is
+// read forward row by row without a snapshot.  It stays usable while its
+// connection is open; after the connection closes it fails.
+class Sentencia {
+public:
+    Sentencia();
+    ~Sentencia();
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+    Sentencia(Sentencia&&) noexcept;
+    Sentencia& operator=(Sentencia&&) noexcept;
+
+    // Prepares one statement through the connection (what was prepared
+    // before is released).  Returns false, with the reason in UltimoError,
+    // for an error or a connection that is not open.
+    bool Preparar(Conexion& conexion, const QString& sql);
+    bool EstaPreparada() const;
+    void Liberar();
+
+    // Values of the parameters (1-based); they stay bound until changed.
+    void Enlazar(int parametro, const Valor& valor);
+    void EnlazarEntero(int parametro, std::int64_t valor);
+    void EnlazarReal(int parametro, double valor);
+    void EnlazarTexto(int parametro, const QString& valor);
+    void EnlazarNulo(int parametro);
+
+    // Runs the statement to its end (a write) and leaves it ready to run
+    // again.  Returns false with the reason in UltimoError.
+    bool Ejecutar();
+
+    // Steps a query: true while positioned on a row; false at the end or on
+    // an error (then UltimoError is not empty).  At the end the statement is
+    // ready to run again.
+    bool Siguiente();
+    // Back to before the first row, keeping the bound values.
+    void Reiniciar();
+
+    int Columnas() const;
+    QString NombreColumna(int columna) const;
+    int IndiceColumna(const QString& nombre) const;   // case-insensitive, -1 when unknown
+    // Fields of the current row (0-based); out of range gives Null.
+    Valor Columna(int columna) const;
+    bool EsNula(int columna) const;
+    bool EsTexto(int columna) const;   // the field holds text (not a number, blob or Null)
+    // The field's bytes as UTF-8 text, valid until the next step.
+    QByteArrayView Utf8(int columna) const;
 
     QString UltimoError() const;
 

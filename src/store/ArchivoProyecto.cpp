@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -165,15 +168,41 @@ void LeerGenerales(ModeloProyecto& m) {
     t.Cerrar();
 }
 
+// Texts that repeat (catalogue names of the lines, node labels) are made
+// once and shared by the model's arrays.
+class Textos {
+public:
+    QString Leer(const Sentencia& q, int columna) {
+        if (columna < 0 || q.EsNula(columna)) return QString();
+        if (!q.EsTexto(columna)) return ATexto(q.Columna(columna));
+        const QByteArrayView u = q.Utf8(columna);
+        const std::string_view clave(u.data(), static_cast<std::size_t>(u.size()));
+        const auto it = mapa_.find(clave);
+        if (it != mapa_.end()) return it->second;
+        QString t = QString::fromUtf8(u);
+        if (mapa_.size() < 4096) mapa_.emplace(std::string(clave), t);
+        return t;
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> mapa_;
+};
+
 // Returns true when the branch table held rows (N was set from them).
 bool LeerRamales(ModeloProyecto& m) {
-    Recordset& t = m.TablaProyecto;
-    AbrirTabla(m.BaseProyecto, t, QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero"));
-    if (!t.EstaAbierto() || t.RecordCount() < 1) {
-        t.Cerrar();
+    Sentencia q;
+    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT count(*) FROM DatosRamales")) || !q.Siguiente())
         return false;
-    }
-    const int n = std::min(t.RecordCount(), kMaximoRamales);
+    const long long filas = q.Columna(0).toLongLong();
+    q.Liberar();
+    if (filas < 1) return false;
+    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero"))) return false;
+
+    const int n = static_cast<int>(std::min<long long>(filas, kMaximoRamales));
     m.NumeroRamales = static_cast<std::int16_t>(n);
     m.NodoI.Redimensionar(n + 1);
     m.NodoJ.Redimensionar(n + 1);
@@ -186,50 +215,46 @@ bool LeerRamales(ModeloProyecto& m) {
     m.NPiezas.Redimensionar(n);
     m.NConexiones.Redimensionar(n);
 
-    const int cNodoI = t.IndiceCampo(QStringLiteral("NodoI"));
-    const int cNodoJ = t.IndiceCampo(QStringLiteral("Nodoj"));
-    const int cLongitud = t.IndiceCampo(QStringLiteral("longitudReal"));
-    const int cOpcion = t.IndiceCampo(QStringLiteral("OpcionDiseño"));
-    const int cValvula = t.IndiceCampo(QStringLiteral("ValvulaR"));
-    const int cComentario = t.IndiceCampo(QStringLiteral("Comentario"));
-    const int cPredim = t.IndiceCampo(QStringLiteral("Predimensionado"));
-    const int cReduccion = t.IndiceCampo(QStringLiteral("Reduccion"));
-    const int cNPiezas = t.IndiceCampo(QStringLiteral("NPiezas"));
-    const int cNConexiones = t.IndiceCampo(QStringLiteral("NConexiones"));
+    const int cNodoI = q.IndiceColumna(QStringLiteral("NodoI"));
+    const int cNodoJ = q.IndiceColumna(QStringLiteral("Nodoj"));
+    const int cLongitud = q.IndiceColumna(QStringLiteral("longitudReal"));
+    const int cOpcion = q.IndiceColumna(QStringLiteral("OpcionDiseño"));
+    const int cValvula = q.IndiceColumna(QStringLiteral("ValvulaR"));
+    const int cComentario = q.IndiceColumna(QStringLiteral("Comentario"));
+    const int cPredim = q.IndiceColumna(QStringLiteral("Predimensionado"));
+    const int cReduccion = q.IndiceColumna(QStringLiteral("Reduccion"));
+    const int cNPiezas = q.IndiceColumna(QStringLiteral("NPiezas"));
+    const int cNConexiones = q.IndiceColumna(QStringLiteral("NConexiones"));
 
-    t.MoveFirst();
-    for (int i = 1; i <= n && !t.Eof(); ++i, t.MoveNext()) {
-        m.NodoI[i] = ATexto(t.Campo(cNodoI));
-        m.NodoJ[i] = ATexto(t.Campo(cNodoJ));
-        ADoble(t.Campo(cLongitud), m.LongitudReal[i]);
-        AByte(t.Campo(cOpcion), m.OpcionDiseno[i]);
-        ADoble(t.Campo(cValvula), m.ValvulaR[i]);
-        m.ComentarioRamales[i] = ATexto(t.Campo(cComentario));
-        m.Predimensionado[i] = ATexto(t.Campo(cPredim));
-        m.Reduccion[i] = ATexto(t.Campo(cReduccion));
+    Textos textos;
+    for (int i = 1; i <= n && q.Siguiente(); ++i) {
+        m.NodoI[i] = textos.Leer(q, cNodoI);
+        m.NodoJ[i] = textos.Leer(q, cNodoJ);
+        ADoble(q.Columna(cLongitud), m.LongitudReal[i]);
+        AByte(q.Columna(cOpcion), m.OpcionDiseno[i]);
+        ADoble(q.Columna(cValvula), m.ValvulaR[i]);
+        m.ComentarioRamales[i] = textos.Leer(q, cComentario);
+        m.Predimensionado[i] = textos.Leer(q, cPredim);
+        m.Reduccion[i] = textos.Leer(q, cReduccion);
         // Counts are held within 0..30: a negative count is 0, more than
         // 30 lines cannot be held.
         long long c = 0;
-        if (AEntero(t.Campo(cNPiezas), -32768, 32767, c))
+        if (AEntero(q.Columna(cNPiezas), -32768, 32767, c))
             m.NPiezas[i] = static_cast<std::int16_t>(std::clamp<long long>(c, 0, MaximoLineasRamal));
         c = 0;
-        if (AEntero(t.Campo(cNConexiones), -32768, 32767, c))
+        if (AEntero(q.Columna(cNConexiones), -32768, 32767, c))
             m.NConexiones[i] = static_cast<std::int16_t>(std::clamp<long long>(c, 0, MaximoLineasRamal));
     }
-    t.Cerrar();
     return true;
 }
 
 void LeerNodos(ModeloProyecto& m, bool hayRamales) {
     const int n = std::max<int>(m.NumeroRamales, 0);
-    Recordset& t = m.TablaProyecto;
-    AbrirTabla(m.BaseProyecto, t, QStringLiteral("SELECT * FROM DatosNodos ORDER BY Numero"));
-    const bool hayNodos = t.EstaAbierto() && t.RecordCount() >= 1;
+    Sentencia q;
+    const bool abierta = q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosNodos ORDER BY Numero"));
+    const bool hayNodos = abierta && q.Siguiente();
     // With branches the node arrays always cover 0..N+1, node rows or not.
-    if (!hayNodos && !hayRamales) {
-        t.Cerrar();
-        return;
-    }
+    if (!hayNodos && !hayRamales) return;
     m.NumeroNodos = static_cast<std::int16_t>(n + 1);
     m.NombreNodo.Redimensionar(n + 1);
     m.CotaPiso.Redimensionar(n + 1);
@@ -239,11 +264,13 @@ void LeerNodos(ModeloProyecto& m, bool hayRamales) {
         for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
     }
     if (hayNodos) {
-        const int cCota = t.IndiceCampo(QStringLiteral("CotaPiso"));
-        t.MoveFirst();
-        for (int k = 1; k <= n + 1 && !t.Eof(); ++k, t.MoveNext()) ADoble(t.Campo(cCota), m.CotaPiso[k]);
+        const int cCota = q.IndiceColumna(QStringLiteral("CotaPiso"));
+        int k = 1;
+        do {
+            ADoble(q.Columna(cCota), m.CotaPiso[k]);
+            ++k;
+        } while (k <= n + 1 && q.Siguiente());
     }
-    t.Cerrar();
     CalcularAlturasNodos(m);
 }
 
@@ -261,7 +288,6 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, Llenar llen
     const int n = std::max<int>(m.NumeroRamales, 0);
     std::vector<int> lineas(static_cast<std::size_t>(n) + 1, 0);
     if (n == 0) return lineas;
-    Recordset& t = m.TablaProyecto;
     const QString consulta =
         QStringLiteral("WITH RECURSIVE OrvRamales(OrvRamal) AS (SELECT 1 UNION ALL SELECT OrvRamal + 1 "
                        "FROM OrvRamales WHERE OrvRamal < %1) "
@@ -269,22 +295,19 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, Llenar llen
                        "ON L.Ramal = OrvRamales.OrvRamal ORDER BY OrvRamales.OrvRamal, L.Posicion")
             .arg(n)
             .arg(tabla);
-    AbrirTabla(m.BaseProyecto, t, consulta + QStringLiteral(", L.rowid"));
-    if (!t.EstaAbierto()) AbrirTabla(m.BaseProyecto, t, consulta);   // a table without rowid
-    if (!t.EstaAbierto()) {
-        t.Cerrar();
+    Sentencia q;
+    if (!q.Preparar(m.BaseProyecto, consulta + QStringLiteral(", L.rowid")) &&
+        !q.Preparar(m.BaseProyecto, consulta))   // a table without rowid
         return {};
-    }
-    for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
-        const int i = static_cast<int>(t.Campo(0).toLongLong());
+    while (q.Siguiente()) {
+        const int i = static_cast<int>(q.Columna(0).toLongLong());
         if (i < 1 || i > n) continue;
         int& k = lineas[static_cast<std::size_t>(i)];
         if (k >= MaximoLineasRamal) continue;
         ++k;
-        llenar(t, k, i);
+        llenar(q, k, i);
     }
-    t.Cerrar();
-    return lineas;
+    return lineas;   // a read that broke off keeps what was read
 }
 
 void LeerPiezas(ModeloProyecto& m) {
@@ -295,19 +318,20 @@ void LeerPiezas(ModeloProyecto& m) {
     m.CantidadPieza.Redimensionar(MaximoLineasRamal, n);
     int cClave = -1, cPieza = -1, cUnidades = -1, cCantidad = -1;
     bool columnas = false;
+    Textos textos;
     const std::vector<int> lineas =
-        LeerLineas(m, QStringLiteral("DatosPiezas"), [&](const Recordset& t, int k, int i) {
+        LeerLineas(m, QStringLiteral("DatosPiezas"), [&](const Sentencia& q, int k, int i) {
             if (!columnas) {
-                cClave = t.IndiceCampo(QStringLiteral("Clave"));
-                cPieza = t.IndiceCampo(QStringLiteral("Pieza"));
-                cUnidades = t.IndiceCampo(QStringLiteral("UnidadesGasto"));
-                cCantidad = t.IndiceCampo(QStringLiteral("Cantidad"));
+                cClave = q.IndiceColumna(QStringLiteral("Clave"));
+                cPieza = q.IndiceColumna(QStringLiteral("Pieza"));
+                cUnidades = q.IndiceColumna(QStringLiteral("UnidadesGasto"));
+                cCantidad = q.IndiceColumna(QStringLiteral("Cantidad"));
                 columnas = true;
             }
-            AEntero16(t.Campo(cClave), m.ClavePieza(k, i));
-            m.NombrePieza(k, i) = ATexto(t.Campo(cPieza));
-            ADoble(t.Campo(cUnidades), m.UnidadesGastoPieza(k, i));
-            AEntero16(t.Campo(cCantidad), m.CantidadPieza(k, i));
+            AEntero16(q.Columna(cClave), m.ClavePieza(k, i));
+            m.NombrePieza(k, i) = textos.Leer(q, cPieza);
+            ADoble(q.Columna(cUnidades), m.UnidadesGastoPieza(k, i));
+            AEntero16(q.Columna(cCantidad), m.CantidadPieza(k, i));
         });
     for (int i = 1; i <= n && m.NPiezas.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
@@ -324,22 +348,23 @@ void LeerConexiones(ModeloProyecto& m) {
     m.OpcionAutomatico.Redimensionar(MaximoLineasRamal, n);
     int cClave = -1, cConexion = -1, cLongitud = -1, cCantidad = -1, cAutomatico = -1;
     bool columnas = false;
+    Textos textos;
     const std::vector<int> lineas =
-        LeerLineas(m, QStringLiteral("DatosConexiones"), [&](const Recordset& t, int k, int i) {
+        LeerLineas(m, QStringLiteral("DatosConexiones"), [&](const Sentencia& q, int k, int i) {
             if (!columnas) {
-                cClave = t.IndiceCampo(QStringLiteral("Clave"));
-                cConexion = t.IndiceCampo(QStringLiteral("Conexion"));
-                cLongitud = t.IndiceCampo(QStringLiteral("LongitudEquivalente"));
-                cCantidad = t.IndiceCampo(QStringLiteral("Cantidad"));
-                cAutomatico = t.IndiceCampo(QStringLiteral("OpcionAutomatico"));
+                cClave = q.IndiceColumna(QStringLiteral("Clave"));
+                cConexion = q.IndiceColumna(QStringLiteral("Conexion"));
+                cLongitud = q.IndiceColumna(QStringLiteral("LongitudEquivalente"));
+                cCantidad = q.IndiceColumna(QStringLiteral("Cantidad"));
+                cAutomatico = q.IndiceColumna(QStringLiteral("OpcionAutomatico"));
                 columnas = true;
             }
-            AEntero16(t.Campo(cClave), m.ClaveConexion(k, i));
-            m.NombreConexion(k, i) = ATexto(t.Campo(cConexion));
-            ADoble(t.Campo(cLongitud), m.LongitudEquivalente(k, i));
-            AEntero16(t.Campo(cCantidad), m.CantidadConexion(k, i));
+            AEntero16(q.Columna(cClave), m.ClaveConexion(k, i));
+            m.NombreConexion(k, i) = textos.Leer(q, cConexion);
+            ADoble(q.Columna(cLongitud), m.LongitudEquivalente(k, i));
+            AEntero16(q.Columna(cCantidad), m.CantidadConexion(k, i));
             bool b = false;
-            if (ABooleano(t.Campo(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
+            if (ABooleano(q.Columna(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
         });
     for (int i = 1; i <= n && m.NConexiones.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
@@ -430,21 +455,43 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
 
     const int n = m.NumeroRamales;
     if (n >= 1) {
+        Sentencia q;
+        auto preparar = [&](const QString& sql, const QString& tabla) {
+            if (q.Preparar(c, sql)) return true;
+            if (error) *error = tabla + QStringLiteral(": ") + q.UltimoError();
+            c.DeshacerTransaccion();
+            return false;
+        };
+        auto fallo = [&](const QString& tabla) {
+            if (error) *error = tabla + QStringLiteral(": ") + q.UltimoError();
+            q.Liberar();
+            c.DeshacerTransaccion();
+            return false;
+        };
+        auto texto = [&q](int p, const QString& t) { q.EnlazarTexto(p, t); };
+
         // Branches.
-        const QString sqlRamal = QStringLiteral(
-            "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, \"OpcionDiseño\", ValvulaR, "
-            "Comentario, Predimensionado, Reduccion, NPiezas, NConexiones) VALUES "
-            "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        const QString ramales = QStringLiteral("DatosRamales");
+        if (!preparar(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, "
+                                     "\"OpcionDiseño\", ValvulaR, Comentario, Predimensionado, Reduccion, "
+                                     "NPiezas, NConexiones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
+                      ramales))
+            return false;
         for (int i = 1; i <= n; ++i) {
+            q.EnlazarEntero(1, i);
+            texto(2, ValorEn(m.NodoI, i).trimmed());
+            texto(3, ValorEn(m.NodoJ, i).trimmed());
+            q.EnlazarReal(4, ValorEn(m.LongitudReal, i));
+            q.EnlazarEntero(5, ValorEn(m.OpcionDiseno, i));
+            q.EnlazarReal(6, ValorEn(m.ValvulaR, i));
+            texto(7, ValorEn(m.ComentarioRamales, i));
+            texto(8, ValorEn(m.Predimensionado, i));
             const QString reduccion = ValorEn(m.Reduccion, i);
-            if (!c.Ejecutar(sqlRamal,
-                            {Valor(i), ValorEn(m.NodoI, i).trimmed(), ValorEn(m.NodoJ, i).trimmed(),
-                             ValorEn(m.LongitudReal, i), Valor(int(ValorEn(m.OpcionDiseno, i))),
-                             ValorEn(m.ValvulaR, i), ValorEn(m.ComentarioRamales, i),
-                             ValorEn(m.Predimensionado, i),
-                             reduccion.trimmed().isEmpty() ? Valor() : Valor(reduccion),
-                             Valor(ContarLineas(m.NPiezas, i)), Valor(ContarLineas(m.NConexiones, i))}))
-                return fallar(QStringLiteral("DatosRamales"));
+            if (reduccion.trimmed().isEmpty()) q.EnlazarNulo(9);
+            else texto(9, reduccion);
+            q.EnlazarEntero(10, ContarLineas(m.NPiezas, i));
+            q.EnlazarEntero(11, ContarLineas(m.NConexiones, i));
+            if (!q.Ejecutar()) return fallo(ramales);
         }
 
         // Nodes: NombreNodo is rebuilt from the branches.
@@ -452,41 +499,55 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
         m.NombreNodo.Redimensionar(n + 1);
         m.NombreNodo[1] = ValorEn(m.NodoI, 1);
         for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
-        const QString sqlNodo = QStringLiteral("INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) VALUES (?1, ?2, ?3)");
+        const QString nodos = QStringLiteral("DatosNodos");
+        if (!preparar(QStringLiteral("INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) VALUES (?1, ?2, ?3)"), nodos))
+            return false;
         for (int k = 1; k <= n + 1; ++k) {
-            if (!c.Ejecutar(sqlNodo, {Valor(k), m.NombreNodo[k], ValorEn(m.CotaPiso, k)}))
-                return fallar(QStringLiteral("DatosNodos"));
+            q.EnlazarEntero(1, k);
+            texto(2, m.NombreNodo[k]);
+            q.EnlazarReal(3, ValorEn(m.CotaPiso, k));
+            if (!q.Ejecutar()) return fallo(nodos);
         }
 
         // Fixture lines.
-        const QString sqlPieza = QStringLiteral(
-            "INSERT INTO DatosPiezas (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, Posicion) VALUES "
-            "(?1, ?2, ?3, ?4, ?5, ?6)");
+        const QString piezas = QStringLiteral("DatosPiezas");
+        if (!preparar(QStringLiteral("INSERT INTO DatosPiezas (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, "
+                                     "Posicion) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
+                      piezas))
+            return false;
         for (int i = 1; i <= n; ++i) {
             const int lineas = ContarLineas(m.NPiezas, i);
             for (int k = 1; k <= lineas; ++k) {
-                if (!c.Ejecutar(sqlPieza, {Valor(i), Valor(int(ValorEn(m.ClavePieza, k, i))),
-                                           ValorEn(m.NombrePieza, k, i), ValorEn(m.UnidadesGastoPieza, k, i),
-                                           Valor(int(ValorEn(m.CantidadPieza, k, i))), Valor(k)}))
-                    return fallar(QStringLiteral("DatosPiezas"));
+                q.EnlazarEntero(1, i);
+                q.EnlazarEntero(2, ValorEn(m.ClavePieza, k, i));
+                texto(3, ValorEn(m.NombrePieza, k, i));
+                q.EnlazarReal(4, ValorEn(m.UnidadesGastoPieza, k, i));
+                q.EnlazarEntero(5, ValorEn(m.CantidadPieza, k, i));
+                q.EnlazarEntero(6, k);
+                if (!q.Ejecutar()) return fallo(piezas);
             }
         }
 
         // Fitting lines.
-        const QString sqlConexion = QStringLiteral(
-            "INSERT INTO DatosConexiones (Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, "
-            "OpcionAutomatico, Posicion) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        const QString conexiones = QStringLiteral("DatosConexiones");
+        if (!preparar(QStringLiteral("INSERT INTO DatosConexiones (Ramal, Clave, Conexion, LongitudEquivalente, "
+                                     "Cantidad, OpcionAutomatico, Posicion) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
+                      conexiones))
+            return false;
         for (int i = 1; i <= n; ++i) {
             const int lineas = ContarLineas(m.NConexiones, i);
             for (int k = 1; k <= lineas; ++k) {
-                if (!c.Ejecutar(sqlConexion,
-                                {Valor(i), Valor(int(ValorEn(m.ClaveConexion, k, i))),
-                                 ValorEn(m.NombreConexion, k, i), ValorEn(m.LongitudEquivalente, k, i),
-                                 Valor(int(ValorEn(m.CantidadConexion, k, i))),
-                                 Valor(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0), Valor(k)}))
-                    return fallar(QStringLiteral("DatosConexiones"));
+                q.EnlazarEntero(1, i);
+                q.EnlazarEntero(2, ValorEn(m.ClaveConexion, k, i));
+                texto(3, ValorEn(m.NombreConexion, k, i));
+                q.EnlazarReal(4, ValorEn(m.LongitudEquivalente, k, i));
+                q.EnlazarEntero(5, ValorEn(m.CantidadConexion, k, i));
+                q.EnlazarEntero(6, ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
+                q.EnlazarEntero(7, k);
+                if (!q.Ejecutar()) return fallo(conexiones);
             }
         }
+        q.Liberar();
     }
 
     if (!c.ConfirmarTransaccion()) return fallar(QStringLiteral("Confirmar la transacción"));

@@ -498,3 +498,121 @@ TEST_F(BaseDatosTest, ViewsAreReadable) {
     EXPECT_EQ(r.RecordCount(), 3);
     EXPECT_FALSE(r.AsignarCampo(QStringLiteral("ClavePieza"), 1));
 }
+
+TEST_F(BaseDatosTest, LargeSnapshotAcrossBlocks) {
+    ASSERT_TRUE(c.IniciarTransaccion());
+    for (int i = 0; i < 2100; ++i)
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, Descripcion) VALUES (?1, ?2)"),
+                               {Valor(1000 + i), Valor(QStringLiteral("P%1").arg(i))}));
+    ASSERT_TRUE(c.ConfirmarTransaccion());
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT * FROM Piezas WHERE ClavePieza >= 1000 ORDER BY ClavePieza")));
+    ASSERT_EQ(r.RecordCount(), 2100);
+    for (int p : {1, 16, 17, 18, 1040, 1041, 2100}) {
+        r.SetAbsolutePosition(p);
+        EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 999 + p) << p;
+    }
+    // delete rows on both sides of block boundaries; later rows move up
+    r.SetAbsolutePosition(16);
+    ASSERT_TRUE(r.Delete());
+    r.MoveNext();
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 1016);
+    EXPECT_EQ(r.AbsolutePosition(), 16);
+    r.SetAbsolutePosition(1040);
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 2040);
+    ASSERT_TRUE(r.Delete());
+    r.MoveLast();
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 3099);
+    EXPECT_EQ(r.RecordCount(), 2098);
+    // and the rows written are the right ones
+    r.SetAbsolutePosition(2000);
+    const int clave = r.Campo(QStringLiteral("ClavePieza")).toInt();
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("Descripcion"), QStringLiteral("cambiada")));
+    ASSERT_TRUE(r.Update());
+    Recordset v;
+    ASSERT_TRUE(v.Abrir(c, QStringLiteral("SELECT ClavePieza FROM Piezas WHERE Descripcion='cambiada'")));
+    ASSERT_EQ(v.RecordCount(), 1);
+    EXPECT_EQ(v.Campo(QStringLiteral("ClavePieza")).toInt(), clave);
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas WHERE ClavePieza >= 1000")), 2098);
+    // delete everything, then add again
+    ASSERT_TRUE(c.IniciarTransaccion());
+    r.MoveFirst();
+    while (!r.Eof()) {
+        ASSERT_TRUE(r.Delete());
+        r.MoveNext();
+    }
+    ASSERT_TRUE(c.ConfirmarTransaccion());
+    EXPECT_EQ(r.RecordCount(), 0);
+    for (int i = 0; i < 20; ++i) {
+        r.AddNew();
+        r.AsignarCampo(QStringLiteral("ClavePieza"), 5000 + i);
+        ASSERT_TRUE(r.Update());
+    }
+    EXPECT_EQ(r.RecordCount(), 20);
+    r.SetAbsolutePosition(18);
+    EXPECT_EQ(r.Campo(QStringLiteral("ClavePieza")).toInt(), 5017);
+}
+
+TEST_F(BaseDatosTest, PreparedStatements) {
+    Sentencia s;
+    EXPECT_FALSE(s.EstaPreparada());
+    EXPECT_FALSE(s.Ejecutar());
+    ASSERT_TRUE(s.Preparar(c, QStringLiteral("INSERT INTO Piezas (ClavePieza, Descripcion, Unidades, Foto) "
+                                              "VALUES (?1, ?2, ?3, ?4)")));
+    ASSERT_TRUE(c.IniciarTransaccion());
+    for (int i = 0; i < 100; ++i) {
+        s.EnlazarEntero(1, 100 + i);
+        s.EnlazarTexto(2, QStringLiteral("Ñ%1").arg(i));
+        s.EnlazarReal(3, i * 0.5);
+        if (i % 2) s.EnlazarNulo(4);
+        else s.Enlazar(4, QByteArray("\0\1", 2));
+        ASSERT_TRUE(s.Ejecutar()) << s.UltimoError().toStdString();
+    }
+    ASSERT_TRUE(c.ConfirmarTransaccion());
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 103);
+
+    Sentencia q;
+    ASSERT_TRUE(q.Preparar(c, QStringLiteral("SELECT ClavePieza, Descripcion, Unidades, Foto FROM Piezas "
+                                              "WHERE ClavePieza >= ?1 ORDER BY ClavePieza")));
+    EXPECT_EQ(q.Columnas(), 4);
+    EXPECT_EQ(q.NombreColumna(1), QStringLiteral("Descripcion"));
+    EXPECT_EQ(q.IndiceColumna(QStringLiteral("unidades")), 2);
+    EXPECT_EQ(q.IndiceColumna(QStringLiteral("x")), -1);
+    q.EnlazarEntero(1, 198);
+    ASSERT_TRUE(q.Siguiente());
+    EXPECT_EQ(q.Columna(0).toInt(), 198);
+    EXPECT_TRUE(q.EsTexto(1));
+    EXPECT_FALSE(q.EsTexto(0));
+    EXPECT_EQ(QString::fromUtf8(q.Utf8(1)), QStringLiteral("Ñ98"));
+    EXPECT_EQ(q.Columna(1).toString(), QStringLiteral("Ñ98"));
+    EXPECT_DOUBLE_EQ(q.Columna(2).toDouble(), 49.0);
+    EXPECT_EQ(q.Columna(3).toByteArray(), QByteArray("\0\1", 2));
+    EXPECT_TRUE(EsNulo(q.Columna(9)));
+    ASSERT_TRUE(q.Siguiente());
+    EXPECT_TRUE(q.EsNula(3));
+    EXPECT_FALSE(q.Siguiente());
+    EXPECT_TRUE(q.UltimoError().isEmpty());
+    EXPECT_TRUE(EsNulo(q.Columna(0)));   // no current row
+    // ready to run again, with the same value bound
+    ASSERT_TRUE(q.Siguiente());
+    EXPECT_EQ(q.Columna(0).toInt(), 198);
+    q.Reiniciar();
+    q.EnlazarEntero(1, 199);
+    ASSERT_TRUE(q.Siguiente());
+    EXPECT_EQ(q.Columna(0).toInt(), 199);
+
+    // errors
+    Sentencia e;
+    EXPECT_FALSE(e.Preparar(c, QStringLiteral("SELECT * FROM NoExiste")));
+    EXPECT_FALSE(e.UltimoError().isEmpty());
+    EXPECT_FALSE(e.Preparar(c, QStringLiteral("DELETE FROM Piezas; DROP TABLE Piezas")));
+    EXPECT_TRUE(c.ExisteTabla(QStringLiteral("Piezas")));
+    ASSERT_TRUE(e.Preparar(c, QStringLiteral("INSERT INTO Piezas (ClavePieza) VALUES (?1)")));
+    c.Cerrar();
+    e.EnlazarEntero(1, 1);
+    EXPECT_FALSE(e.Ejecutar());   // the connection is closed: fails, no crash
+    EXPECT_FALSE(q.Siguiente());
+    Conexion cerrada;
+    EXPECT_FALSE(e.Preparar(cerrada, QStringLiteral("SELECT 1")));
+    EXPECT_FALSE(e.EstaPreparada());
+}

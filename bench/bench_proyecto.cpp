@@ -1,0 +1,108 @@
+// Load and save of a building project of 32,766 branches, each with five
+// fixture lines and five fitting lines (163,830 of each, 32,767 nodes).
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace orv;
+
+namespace {
+
+constexpr int kRamales = 32766;
+constexpr int kLineas = 5;
+
+QString CrearArchivo(const QTemporaryDir& dir) {
+    const QString ruta = dir.filePath(QStringLiteral("grande.plm"));
+    QFile f(QStringLiteral(ORV_SOURCE_DIR "/resources/proyecto/esquema.sql"));
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    const QByteArray sql = "BEGIN;" + f.readAll() + "COMMIT;";
+    sqlite3* db = nullptr;
+    sqlite3_open(ruta.toUtf8().constData(), &db);
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    sqlite3_close(db);
+    return ruta;
+}
+
+void Llenar(ModeloProyecto& m) {
+    m.NombreProyecto = QStringLiteral("Edificio grande");
+    m.NumeroRamales = kRamales;
+    RedimensioneVariables(m);
+    for (int i = 1; i <= kRamales; ++i) {
+        m.NodoI[i] = i == 1 ? QStringLiteral("N1") : QStringLiteral("N%1").arg(i / 2 + 1);
+        m.NodoJ[i] = QStringLiteral("N%1").arg(i + 1);
+        m.LongitudReal[i] = 2.5;
+        m.Predimensionado[i] = QStringLiteral("1");
+        m.NPiezas[i] = kLineas;
+        m.NConexiones[i] = kLineas;
+        for (int k = 1; k <= kLineas; ++k) {
+            m.ClavePieza(k, i) = static_cast<std::int16_t>(k);
+            m.NombrePieza(k, i) = QStringLiteral("Lavamanos");
+            m.UnidadesGastoPieza(k, i) = 1.5;
+            m.CantidadPieza(k, i) = 2;
+            m.ClaveConexion(k, i) = static_cast<std::int16_t>(k);
+            m.NombreConexion(k, i) = QStringLiteral("Codo 90");
+            m.LongitudEquivalente(k, i) = 0.6;
+            m.CantidadConexion(k, i) = 1;
+            m.OpcionAutomatico(k, i) = k % 2 == 0;
+        }
+    }
+    for (int k = 1; k <= kRamales + 1; ++k) m.CotaPiso[k] = 0.1 * (k % 100);
+}
+
+void BM_SalvarProyecto(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto m = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis r;
+    ValoresIniciales(*m, r);
+    m->ArchivoProyecto = CrearArchivo(dir);
+    Llenar(*m);
+    for (auto _ : state) {
+        QString error;
+        if (!SalvarProyecto(*m, &error)) state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["ramales"] = kRamales;
+}
+BENCHMARK(BM_SalvarProyecto)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LeerProyecto(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto m = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis r;
+    ValoresIniciales(*m, r);
+    m->ArchivoProyecto = CrearArchivo(dir);
+    Llenar(*m);
+    QString error;
+    if (!SalvarProyecto(*m, &error)) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    auto c = std::make_unique<ModeloProyecto>();
+    for (auto _ : state) {
+        // The reset of the previous load (freeing a large model) is not timed.
+        state.PauseTiming();
+        ValoresIniciales(*c, r);
+        state.ResumeTiming();
+        c->ArchivoProyecto = m->ArchivoProyecto;
+        AbrirBaseProyecto(*c);
+        LeerProyecto(*c);
+        if (c->NumeroRamales != kRamales || c->NPiezas[kRamales] != kLineas ||
+            c->NombreConexion(kLineas, kRamales) != QStringLiteral("Codo 90"))
+            state.SkipWithError("the project did not load whole");
+    }
+    state.counters["ramales"] = kRamales;
+}
+BENCHMARK(BM_LeerProyecto)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
