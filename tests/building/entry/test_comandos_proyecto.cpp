@@ -9,7 +9,6 @@
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
-#include "aqueduct/ModeloAcueducto.h"
 #include "shell/EstadoPrograma.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
@@ -257,29 +256,16 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
     EXPECT_EQ(Guion().Preguntas[0].Titulo, QStringLiteral("Abrir un Proyecto Existente"));
 }
 
-TEST_F(ComandosProyectoPrueba, DeleteInAqueductModeWorksOnNetworkFiles) {
-    const QString redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
-    QDir().mkpath(redes);
-    const QString red = QDir(redes).filePath(QStringLiteral("pueblo.acu"));
-    {
-        QFile f(red);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
+TEST_F(ComandosProyectoPrueba, DeleteInAqueductModeIsTheNetworkModulesBranch) {
     Archivo(QStringLiteral("casa.plm"), QStringLiteral("Casa"));
     Proyecto().TituloArchivoProyecto = QStringLiteral("casa.plm");
-    ElAcueducto().TituloArchivoAcueducto = QStringLiteral("PUEBLO.acu");
+    int llamadas = 0;
+    RegistreComando(QStringLiteral("EliminarProyectosACU"), [&](MenuPrincipal&) { ++llamadas; });
     Estado().ModoRed = 1;
-    Guion().Archivo(red);
-    Guion().Mensaje(1);
-    Guion().Mensaje(1);
     m->EjecuteProcedimiento(QStringLiteral("EliminarProyectos"));
-    EXPECT_EQ(Guion().Preguntas[0].Filtro, QStringLiteral("*.ACU|*.acu"));
-    EXPECT_EQ(Guion().Preguntas[0].Carpeta, redes);
-    EXPECT_FALSE(QFile::exists(red));
-    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QString());
-    EXPECT_FALSE(m->SSActiveToolBars1->EstaHabilitado(QStringLiteral("ID_A_Salvar")));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.plm"));   // the building pair is left alone
-    EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024 (REDES)    PROYECTO: [  ]"));
     Estado().ModoRed = 0;
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_TRUE(Guion().Preguntas.empty());   // no building dialog
+    EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.plm"))));
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.plm"));
 }

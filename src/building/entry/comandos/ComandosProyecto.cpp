@@ -2,7 +2,6 @@
 // project files, as the main window runs them.
 #include "ComandosProyecto.h"
 
-#include "aqueduct/ModeloAcueducto.h"
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/TextosEntrada.h"
@@ -163,26 +162,18 @@ void SalvarComo(MenuPrincipal& m) {
 }
 
 void EliminarProyectos(MenuPrincipal& m) {
-    const bool acueducto = Estado().ModoRed == 1;
-    ModeloAcueducto& red = ElAcueducto();
+    // In aqueduct mode the town-network files are deleted by the network
+    // module's own branch of this command.
+    if (Estado().ModoRed == 1) {
+        if (AccionComando red = ComandoRegistrado(QStringLiteral("EliminarProyectosACU"))) red(m);
+        return;
+    }
     ModeloProyecto& p = Proyecto();
-    const QString carpeta =
-        acueducto ? QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")) : CarpetaProyectos();
-    const auto elegido = PedirArchivoAbrir(&m, QStringLiteral("Eliminar Proyectos Existentes..."),
-                                           acueducto ? QStringLiteral("*.ACU|*.acu") : FiltroPlm, carpeta);
+    const auto elegido = PedirArchivoAbrir(&m, QStringLiteral("Eliminar Proyectos Existentes..."), FiltroPlm,
+                                           CarpetaProyectos());
     if (!elegido) return;
     const QFileInfo f(*elegido);
     const QString titulo = f.fileName();
-    auto titulos = [&] {
-        if (acueducto) {
-            m.setWindowTitle((QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion +
-                              QStringLiteral(" (Redes)    Proyecto: [ ") + red.TituloArchivoAcueducto +
-                              QStringLiteral(" ]"))
-                                 .toUpper());
-        } else {
-            m.EscribaTituloEdificacion();
-        }
-    };
 
     MsgBox().Mensaje = MensajeEliminarProyecto1(titulo);
     MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, TituloEliminar, TituloProyectoMiravel, 1, 0, 2);
@@ -190,9 +181,9 @@ void EliminarProyectos(MenuPrincipal& m) {
         MsgBox().Mensaje = MensajeEliminarProyecto2(titulo);
         MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, TituloEliminar, TituloProyectoMiravel, 1, 1, 2);
         if (MsgBox().RespuestaMensaje == 1) {
-            const QString actual = acueducto ? red.TituloArchivoAcueducto : p.TituloArchivoProyecto;
-            const bool esActual = MismoTitulo(actual, titulo) && !actual.trimmed().isEmpty();
-            if (esActual && !acueducto) {
+            const bool esActual =
+                !p.TituloArchivoProyecto.trimmed().isEmpty() && MismoTitulo(p.TituloArchivoProyecto, titulo);
+            if (esActual) {
                 p.TablaProyecto.Cerrar();
                 p.BaseProyecto.Cerrar();
             }
@@ -200,17 +191,12 @@ void EliminarProyectos(MenuPrincipal& m) {
                 // Not deleted: say so, and the current project stays current.
                 AvisoArchivo(QStringLiteral("No se Pudo Eliminar el Proyecto: ") + titulo, TituloEliminar);
             } else if (esActual) {
-                if (acueducto) {
-                    red.TituloArchivoAcueducto.clear();
-                    m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_A_Salvar"), false);
-                } else {
-                    p.TituloArchivoProyecto.clear();
-                    m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), false);
-                }
+                p.TituloArchivoProyecto.clear();
+                m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), false);
             }
         }
     }
-    titulos();
+    m.EscribaTituloEdificacion();
 }
 
 void RegistreComandosProyecto() {

@@ -5,7 +5,8 @@
 //
 // RegistreComandosProyecto() plugs them into the main window's command
 // table by procedure name.  Delete is shared with the town networks: in
-// aqueduct mode it deletes network files (*.acu) instead.
+// aqueduct mode it runs the procedure registered as "EliminarProyectosACU"
+// (the network module's branch, which deletes *.acu files).
 #pragma once
 
 #include <QString>
