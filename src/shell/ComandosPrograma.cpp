@@ -4,11 +4,16 @@
 
 #include "TablaComandos.h"
 
+#include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/entry/comandos/ComandosProyecto.h"
+
 namespace orv {
 
 void RegistreComandosPrograma() {
     // Each module registers its procedures here, for example:
     //   RegistreComando("AbrirProyecto", [](MenuPrincipal& m) { AbrirProyecto(m); });
+    RegistreComandoResultadosAnalisis();
+    RegistreComandosProyecto();
 }
 
 }  // namespace orv

@@ -2,6 +2,9 @@
 #include "ProyectoPrueba.h"
 
 #include "platform/BaseDatos.h"
+#include "store/ArchivoProyecto.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 
@@ -90,6 +93,22 @@ bool CrearArchivo(ModeloProyecto& m, const QString& ruta) {
             return false;
     }
     return true;
+}
+
+bool GuardarProyecto(ModeloProyecto& m, const QString& ruta) {
+    QFile::remove(ruta);
+    if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ruta)) return false;
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    m.ArchivoProyecto = ruta;
+    m.TituloArchivoProyecto = QFileInfo(ruta).fileName();
+    for (int i = 1; i <= m.NumeroRamales; ++i) {
+        m.NombreNodo(1) = m.NodoI(1);
+        m.NombreNodo(i + 1) = m.NodoJ(i);
+    }
+    QString error;
+    const bool ok = SalvarProyecto(m, &error);
+    m.BaseProyecto.Cerrar();
+    return ok;
 }
 
 QString CampoRamal(const QString& ruta, int ramal, const QString& campo) {

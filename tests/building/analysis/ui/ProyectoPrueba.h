@@ -24,6 +24,10 @@ void Ramal(orv::ModeloProyecto& m, int i, const char* nodoI, const char* nodoJ, 
 // assumed label, Null when empty) and opens m.BaseProyecto on it.
 bool CrearArchivo(orv::ModeloProyecto& m, const QString& ruta);
 
+// Saves the model as a complete project file at `ruta` (the template, then
+// SalvarProyecto); the model's ArchivoProyecto and title become that file.
+bool GuardarProyecto(orv::ModeloProyecto& m, const QString& ruta);
+
 // A text field of a branch's row; "<null>" for Null, "<none>" without a row.
 QString CampoRamal(const QString& ruta, int ramal, const QString& campo);
 

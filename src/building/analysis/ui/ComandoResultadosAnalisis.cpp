@@ -1,0 +1,78 @@
+// ComandoResultadosAnalisis.cpp — the analysis command of the main window.
+#include "ComandoResultadosAnalisis.h"
+
+#include "AnalisisRed.h"
+#include "EstadoAnalisisRed.h"
+
+#include "building/entry/EstadoEntrada.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Herramientas.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ui/MsgBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace orv {
+
+bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<void()>& abrirProyecto) {
+    ModeloProyecto& m = Proyecto();
+    ResultadosAnalisis& r = Resultados();
+    if (m.TituloArchivoProyecto.trimmed().isEmpty()) {
+        if (abrirProyecto) abrirProyecto();
+        if (m.TituloArchivoProyecto.trimmed().isEmpty()) return false;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ValoresIniciales(m, r);
+    AbrirBaseProyecto(m);
+    LeerProyecto(m);
+    if (m.NumeroRamales > 0) {
+        r.ErrorNumeracion = 0;
+        const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);
+        if (!e) {
+            PunteroNormal();
+            MsgBox().Mensaje = e.Mensaje.Texto;
+            MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, e.Mensaje.Botones,
+                           e.Mensaje.BotonInicial, e.Mensaje.Icono);
+            r.ErrorNumeracion = 0;
+            return false;
+        }
+    }
+    Entrada().EdicionDesdeAnalisis = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        AnalisisRed pantalla(ventanaPrincipal);
+        EjecutarModal(pantalla);
+    }
+    m.BaseProyecto.Cerrar();
+    PunteroNormal();
+    return true;
+}
+
+void RegistreComandoResultadosAnalisis() {
+    RegistreComando(QStringLiteral("ResultadosAnalisis"), [](MenuPrincipal& menu) {
+        EstadoResultados().TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
+        EjecuteResultadosAnalisis(&menu, [&menu] {
+            if (AccionComando abrir = ComandoRegistrado(QStringLiteral("AbrirProyecto"))) {
+                abrir(menu);
+                return;
+            }
+            // No Open command plugged in: the same dialog and steps here.
+            const std::optional<QString> ruta = PedirArchivoAbrir(
+                &menu, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.plm|*.plm"),
+                ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
+            if (!ruta) return;
+            Proyecto().TituloArchivoProyecto = QFileInfo(*ruta).fileName();
+            Proyecto().ArchivoProyecto = *ruta;
+            menu.EscribaTituloEdificacion();
+            menu.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
+        });
+    });
+}
+
+}  // namespace orv

@@ -1,0 +1,121 @@
+// LlenadoGrids.cpp — layouts and fills of the results tables on the grid.
+#include "LlenadoGrids.h"
+
+#include "platform/grid/Spread.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <cmath>
+
+namespace orv::analisis {
+
+void ConfigureGrid(Spread& s, const DefinicionGrid& g) {
+    const int ultima = g.UltimaColumna();
+    s.SetReDraw(false);
+    s.SetMaxCols(ultima);
+    s.SetMaxRows(0);
+    s.SetColHeaderRows(2);
+    s.SetColsFrozen(g.columnasFijas);
+    s.SetRowHeaderNumbers(!g.columnas.empty() && !g.columnas[0].superior.isEmpty());
+
+    // Header texts one point smaller than the cells, so that the longer
+    // ones ("Equivalente (m)") fit their columns.
+    QFont letraCabecera = s.font();
+    if (letraCabecera.pointSizeF() > 7) letraCabecera.setPointSizeF(letraCabecera.pointSizeF() - 1);
+    for (int c = 0; c <= ultima; ++c) {
+        const ColumnaGrid& col = g.columnas[static_cast<std::size_t>(c)];
+        s.SetColWidth(c, col.ancho);
+        s.SetCellFont(c, FilaEncabezado, c, FilaEncabezado + 1, letraCabecera);
+        s.SetText(c, FilaEncabezado, col.superior);
+        if (col.ambasFilas) {
+            s.AddCellSpan(c, FilaEncabezado, 1, 2);
+        } else {
+            s.SetText(c, FilaEncabezado + 1, col.inferior);
+        }
+        if (col.cabeceraResaltada) {
+            QFont f = letraCabecera;
+            f.setBold(true);
+            f.setItalic(true);
+            s.SetCellFont(c, FilaEncabezado, c, FilaEncabezado, f);
+        }
+        if (c == 0) continue;
+        switch (col.tipo) {
+        case TipoColumna::Numero: {
+            CeldaNumero n;
+            n.decimales = col.decimales;
+            n.minimo = col.negativos ? QStringLiteral("-9999999999.99") : QStringLiteral("0.00");
+            n.maximo = QStringLiteral("9999999999.99");
+            n.mostrarMiles = true;
+            s.SetTypeNumber(c, Todas, c, Todas, n);
+            s.SetHAlign(c, Todas, c, Todas, AlinDerecha);
+            break;
+        }
+        case TipoColumna::Lista:
+            s.SetTypeComboBox(c, Todas, c, Todas, g.lista.join(QLatin1Char('\t')));
+            s.SetHAlign(c, Todas, c, Todas, AlinCentroH);
+            break;
+        default: {
+            CeldaTexto t;
+            t.longitudMaxima = col.longitudMaxima;
+            s.SetTypeEdit(c, Todas, c, Todas, t);
+            break;
+        }
+        }
+        s.SetVAlign(c, Todas, c, Todas, AlinCentroV);
+        s.SetLock(c, Todas, c, Todas, !col.editable);
+        if (col.conFondo) s.SetBackColor(c, Todas, c, Todas, QColor(col.fondo));
+    }
+    for (const GrupoCabecera& grupo : g.grupos) {
+        s.SetText(grupo.columna1, FilaEncabezado, grupo.texto);
+        s.AddCellSpan(grupo.columna1, FilaEncabezado, grupo.columna2 - grupo.columna1 + 1, 1);
+    }
+    for (const BordeColumna& b : g.bordes) {
+        const int tipo = b.clase == BordeColumna::Clase::Contorno ? BordeContorno : BordeDerecho;
+        s.SetCellBorder(b.columna1, Todas, b.columna2, Todas, tipo, QColor(b.color), BordeSolido);
+        if (b.desdeCabecera)
+            s.SetCellBorder(b.columna1, FilaEncabezado, b.columna2, FilaEncabezado + 1, BordeDerecho,
+                            QColor(b.color), BordeSolido);
+    }
+    s.SetRowHeight(Todas, g.altoFila);
+    s.SetRowHeight(FilaEncabezado, g.altoCabecera);
+    s.SetRowHeight(FilaEncabezado + 1, g.altoCabecera);
+    s.SetReDraw(true);
+}
+
+void LleneGrid(Spread& s, const TablaResultados& t) {
+    const bool redibujo = s.ReDraw();
+    s.SetReDraw(false);
+    // Rows, cell formats and joins of the earlier fill go with its rows.
+    s.SetMaxRows(0);
+    s.SetMaxRows(t.Filas());
+    const int columnas = std::min(t.Columnas(), s.MaxCols());
+    for (int f = 1; f <= t.Filas(); ++f) {
+        for (int c = 0; c <= columnas; ++c) {
+            const CeldaTabla& x = t.En(c, f);
+            if (!x.Escrita()) continue;
+            if (x.clase == CeldaTabla::Clase::Numero) {
+                if (c == 0)
+                    s.SetText(0, f, QString::number(static_cast<long long>(x.numero)));
+                else if (std::isfinite(x.numero))
+                    s.SetFloat(c, f, x.numero);
+                else
+                    s.SetText(c, f, QString());
+            } else {
+                s.SetText(c, f, x.texto);
+            }
+            if (x.conFondo) s.SetBackColor(c, f, c, f, QColor(x.fondo));
+            if (x.conLetra) s.SetForeColor(c, f, c, f, QColor(x.letra));
+            if (x.contorno) s.SetCellBorder(c, f, c, f, BordeContorno, QColor(ColorBorde), BordeSolido);
+        }
+    }
+    for (const UnionCeldas& u : t.uniones) s.AddCellSpan(u.columna, u.fila, 1, u.filas);
+    for (const LineaFila& l : t.lineas) {
+        const int tipo = l.lado == LineaFila::Lado::Arriba ? BordeSuperior : BordeInferior;
+        s.SetCellBorder(l.columna1, l.fila, l.columna2, l.fila, tipo, QColor(l.color), BordeSolido);
+    }
+    if (t.filaActiva >= 1 && t.filaActiva <= t.Filas()) s.SetActiveCell(t.columnaActiva, t.filaActiva);
+    s.SetReDraw(redibujo);
+}
+
+}  // namespace orv::analisis

@@ -1,0 +1,23 @@
+// LlenadoGrids.h — hands the layouts and the fills of the results tables
+// (tablas/) to the grid widget.  A fill replaces the grid's rows entirely:
+// values, single-cell colours, joined cells and lines of an earlier fill
+// never stay behind.
+#pragma once
+
+#include "tablas/DefinicionGrids.h"
+#include "tablas/TablaResultados.h"
+
+namespace orv {
+class Spread;
+}
+
+namespace orv::analisis {
+
+// Header rows, joins, widths, cell types, locks, column colours, frozen
+// columns, borders and row heights of one grid.
+void ConfigureGrid(Spread& grid, const DefinicionGrid& definicion);
+
+// The grid's rows become exactly those of the table.
+void LleneGrid(Spread& grid, const TablaResultados& tabla);
+
+}  // namespace orv::analisis
