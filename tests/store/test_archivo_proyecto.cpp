@@ -668,3 +668,107 @@ TEST_F(ArchivoProyectoTest, TheGlobalProjectWorksAsWell) {
     EXPECT_EQ(p.NumeroRamales, 2);
     ValoresIniciales();
 }
+
+// A new project is a copy of the template the build makes from its SQL text.
+TEST(PlantillaProyecto, ANewProjectFromTheTemplateSavesAndLoads) {
+    const QString plantilla = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv");
+    ASSERT_TRUE(QFileInfo::exists(plantilla));
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("nuevo.plm"));
+    ASSERT_TRUE(QFile::copy(plantilla, ruta));
+    QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const char* t : {"DatosGenerales", "DatosRamales", "DatosNodos", "DatosPiezas", "DatosConexiones",
+                          "ImgPiezas", "ImgConexiones"})
+        EXPECT_EQ(Filas(ruta, (QByteArray("SELECT count(*) FROM ") + t).constData()), QStringList{"0"}) << t;
+    auto m = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis r;
+    ValoresIniciales(*m, r);
+    m->ArchivoProyecto = ruta;
+    m->NombreProyecto = QStringLiteral("Casa");
+    m->NumeroRamales = 1;
+    RedimensioneVariables(*m);
+    m->NodoI[1] = QStringLiteral("A");
+    m->NodoJ[1] = QStringLiteral("B");
+    m->NPiezas[1] = 1;
+    m->NombrePieza(1, 1) = QStringLiteral("Ducha");
+    m->NConexiones[1] = 1;
+    m->OpcionAutomatico(1, 1) = true;
+    QString error;
+    ASSERT_TRUE(SalvarProyecto(*m, &error)) << error.toStdString();
+    auto c = std::make_unique<ModeloProyecto>();
+    ValoresIniciales(*c, r);
+    c->ArchivoProyecto = ruta;
+    AbrirBaseProyecto(*c);
+    LeerProyecto(*c);
+    EXPECT_EQ(c->NombreProyecto, QStringLiteral("Casa"));
+    ASSERT_EQ(c->NumeroRamales, 1);
+    EXPECT_EQ(c->NombrePieza(1, 1), QStringLiteral("Ducha"));
+    EXPECT_TRUE(c->OpcionAutomatico(1, 1));
+    EXPECT_EQ(c->NombreNodo[2], QStringLiteral("B"));
+}
+
+// Every building project among the program's examples loads within its
+// bounds, and saving it into a copy and loading the copy gives it back.
+TEST(PlantillaProyecto, ExampleProjectsRoundTrip) {
+    const QDir imagen(QStringLiteral(ORV_PROGRAM_DIR "/Imagen"));
+    int probados = 0;
+    for (const QString& nombre : imagen.entryList({QStringLiteral("*.orv")}, QDir::Files)) {
+        const QString origen = imagen.filePath(nombre);
+        if (Filas(origen, "SELECT count(*) FROM DatosRamales") == QStringList{"0"}) continue;
+        if (Filas(origen, "SELECT count(*) FROM DatosRamales").value(0).startsWith(QLatin1Char('<'))) continue;
+        SCOPED_TRACE(nombre.toStdString());
+        QTemporaryDir dir;
+        const QString copia = dir.filePath(QStringLiteral("copia.plm"));
+        ASSERT_TRUE(QFile::copy(origen, copia));
+        QFile::setPermissions(copia, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ResultadosAnalisis r;
+        auto a = std::make_unique<ModeloProyecto>();
+        ValoresIniciales(*a, r);
+        a->ArchivoProyecto = copia;
+        AbrirBaseProyecto(*a);
+        LeerProyecto(*a);
+        const int n = a->NumeroRamales;
+        ASSERT_GT(n, 0);
+        EXPECT_EQ(a->NumeroNodos, n + 1);
+        EXPECT_EQ(a->CotaPiso.Ultimo(), n + 1);
+        EXPECT_EQ(a->AlturaNodo.Ultimo(), n + 1);
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_GE(a->NPiezas[i], 0);
+            EXPECT_LE(a->NPiezas[i], 30);
+            EXPECT_GE(a->NConexiones[i], 0);
+            EXPECT_LE(a->NConexiones[i], 30);
+        }
+        QString error;
+        ASSERT_TRUE(SalvarProyecto(*a, &error)) << error.toStdString();
+        auto b = std::make_unique<ModeloProyecto>();
+        ValoresIniciales(*b, r);
+        b->ArchivoProyecto = copia;
+        AbrirBaseProyecto(*b);
+        LeerProyecto(*b);
+        ASSERT_EQ(b->NumeroRamales, n);
+        EXPECT_EQ(b->NombreProyecto, a->NombreProyecto);
+        EXPECT_EQ(b->Cliente, a->Cliente);
+        EXPECT_EQ(b->UbicacionProyecto, a->UbicacionProyecto);
+        EXPECT_EQ(b->FechaProyecto, a->FechaProyecto);
+        EXPECT_EQ(b->OpcionPresionInicial, a->OpcionPresionInicial);
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_EQ(b->NodoI[i], a->NodoI[i].trimmed());
+            EXPECT_EQ(b->NodoJ[i], a->NodoJ[i].trimmed());
+            EXPECT_EQ(b->LongitudReal[i], a->LongitudReal[i]);
+            EXPECT_EQ(b->Reduccion[i], a->Reduccion[i].trimmed().isEmpty() ? QString() : a->Reduccion[i]);
+            ASSERT_EQ(b->NPiezas[i], a->NPiezas[i]);
+            ASSERT_EQ(b->NConexiones[i], a->NConexiones[i]);
+            for (int k = 1; k <= a->NPiezas[i]; ++k) {
+                EXPECT_EQ(b->NombrePieza(k, i), a->NombrePieza(k, i));
+                EXPECT_EQ(b->UnidadesGastoPieza(k, i), a->UnidadesGastoPieza(k, i));
+            }
+            for (int k = 1; k <= a->NConexiones[i]; ++k) {
+                EXPECT_EQ(b->NombreConexion(k, i), a->NombreConexion(k, i));
+                EXPECT_EQ(b->OpcionAutomatico(k, i), a->OpcionAutomatico(k, i));
+            }
+        }
+        for (int k = 1; k <= n + 1; ++k) EXPECT_EQ(b->CotaPiso[k], a->CotaPiso[k]);
+        ++probados;
+    }
+    if (probados == 0) GTEST_SKIP() << "no example project built yet";
+}
