@@ -1210,6 +1210,8 @@ struct Sentencia::Impl {
     QString error;
     QHash<QString, int> indice;       // lower-case column name -> column
     bool enFila = false;
+    std::vector<QByteArray> textos;   // bound texts, kept alive while bound
+
 
     bool Viva() {
         if (!s) { error = QStringLiteral("La sentencia no está preparada"); return false; }
@@ -1219,6 +1221,7 @@ struct Sentencia::Impl {
     void Liberar() {
         if (s) sqlite3_finalize(s);   // also after the connection closed (close_v2)
         s = nullptr;
+        textos.clear();
         estado.reset();
         indice.clear();
         enFila = false;
@@ -1281,10 +1284,14 @@ void Sentencia::EnlazarReal(int parametro, double valor) {
     if (d->s) sqlite3_bind_double(d->s, parametro, valor);
 }
 void Sentencia::EnlazarTexto(int parametro, const QString& valor) {
-    if (!d->s) return;
-    const QByteArray t = valor.toUtf8();
-    sqlite3_bind_text64(d->s, parametro, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT,
+    if (!d->s || parametro < 1 || parametro > sqlite3_bind_parameter_count(d->s)) return;
+    // The engine reads the bytes in place: they stay in `textos` until the
+    // parameter gets another value or the statement is released.
+    QByteArray t = valor.toUtf8();
+    sqlite3_bind_text64(d->s, parametro, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_STATIC,
                         SQLITE_UTF8);
+    if (d->textos.size() < static_cast<std::size_t>(parametro)) d->textos.resize(static_cast<std::size_t>(parametro));
+    d->textos[static_cast<std::size_t>(parametro - 1)] = std::move(t);
 }
 void Sentencia::EnlazarNulo(int parametro) {
     if (d->s) sqlite3_bind_null(d->s, parametro);

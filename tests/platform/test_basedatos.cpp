@@ -570,6 +570,9 @@ TEST_F(BaseDatosTest, PreparedStatements) {
     }
     ASSERT_TRUE(c.ConfirmarTransaccion());
     EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 103);
+    // every row kept its own text, though the bound bytes were replaced each time
+    EXPECT_EQ(Contar(c, QStringLiteral("(SELECT DISTINCT Descripcion FROM Piezas WHERE ClavePieza >= 100)")), 100);
+    EXPECT_EQ(Contar(c, QStringLiteral("Piezas WHERE Descripcion = 'Ñ' || (ClavePieza - 100)")), 100);
 
     Sentencia q;
     ASSERT_TRUE(q.Preparar(c, QStringLiteral("SELECT ClavePieza, Descripcion, Unidades, Foto FROM Piezas "
