@@ -59,11 +59,4 @@ void BorreResultadosAcueducto(ModeloAcueducto& m) {
     m.CotaPiezometrica.Borrar();
 }
 
-QString QuiteBlancos(const QString& s) {
-    int a = 0, b = static_cast<int>(s.size());
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return (a == 0 && b == s.size()) ? s : s.mid(a, b - a);
-}
-
 }  // namespace orv

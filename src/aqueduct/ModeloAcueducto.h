@@ -16,6 +16,8 @@
 // One instance lives for the whole run (ElAcueducto()); tests build their own.
 #pragma once
 
+#include "platform/Textos.h"
+
 #include "store/Arreglos.h"
 
 #include <QDate>
@@ -131,7 +133,5 @@ void BorreArreglosAcueducto(ModeloAcueducto& m);
 // Erases the solver's arrays (the analysis command does it before a load).
 void BorreResultadosAcueducto(ModeloAcueducto& m);
 
-// Spaces removed at both ends (the labels' own trim: blanks only).
-QString QuiteBlancos(const QString& s);
 
 }  // namespace orv

@@ -13,13 +13,6 @@
 
 namespace orv {
 
-QString QuiteBlancos(const QString& s) {
-    int a = 0, b = static_cast<int>(s.size());
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
-
 void AsigneDiametrosAsumidos(ModeloProyecto& m, ResultadosAnalisis& r, const Arreglo<QString>& etiquetas,
                              Arreglo<std::uint8_t>& escribir) {
     const int N = m.NumeroRamales;

@@ -4,6 +4,8 @@
 // matched exactly.
 #pragma once
 
+#include "platform/Textos.h"
+
 #include <QString>
 
 namespace orv {
@@ -24,7 +26,5 @@ extern const DiametroNominal DiametrosNominales[NumeroDiametros + 1];
 int IndiceDiametro(double nominal);
 int IndiceEtiqueta(const QString& etiqueta);
 
-// A label read from the file without the blanks around it.
-QString QuiteBlancos(const QString& s);
 
 }  // namespace orv

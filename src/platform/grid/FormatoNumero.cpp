@@ -1,6 +1,8 @@
 // FormatoNumero.cpp — formatting and reading of number-cell texts.
 #include "FormatoNumero.h"
 
+#include "platform/Formatos.h"
+
 #include "platform/RoundOrv.h"
 
 #include <cmath>
@@ -55,35 +57,15 @@ QString TextoEdicionNumero(double valor, int decimales, QChar sepDecimal) {
 }
 
 bool InterpretarNumero(const QString& texto, QChar sepDecimal, QChar sepMiles, double* valor) {
-    const QString t = texto.trimmed();
-    if (t.isEmpty()) return false;
-    auto leer = [&](QChar dec, QChar miles) -> bool {
-        QString c;
-        c.reserve(t.size());
-        bool vistoDecimal = false;
-        for (QChar ch : t) {
-            if (ch == dec) {
-                if (vistoDecimal) return false;
-                vistoDecimal = true;
-                c.append(QLatin1Char('.'));
-            } else if (!miles.isNull() && ch == miles && miles != dec) {
-                if (vistoDecimal) return false;   // no grouping after the decimals
-            } else if (ch.isDigit() || ch == QLatin1Char('-') || ch == QLatin1Char('+') ||
-                       ch == QLatin1Char('e') || ch == QLatin1Char('E')) {
-                c.append(ch);
-            } else {
-                return false;
-            }
-        }
-        bool ok = false;
-        const double v = c.toDouble(&ok);
-        if (!ok || !std::isfinite(v)) return false;
-        *valor = v == 0.0 ? 0.0 : v;   // no negative zero
-        return true;
-    };
-    if (leer(sepDecimal, sepMiles)) return true;
-    if (sepDecimal != QLatin1Char('.')) return leer(QLatin1Char('.'), QChar());
-    return false;
+    // The locale's form first, with the thousands separator only between
+    // groups of three ("1.234,5" but never "12.5" read as 125); then the
+    // program's own form with a point, for texts written by code.
+    double v = 0.0;
+    bool ok = LeerNumero(texto, v, sepDecimal, sepMiles);
+    if (!ok && sepDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    if (!ok || !std::isfinite(v)) return false;
+    *valor = v == 0.0 ? 0.0 : v;   // no negative zero
+    return true;
 }
 
 double LeerLimite(const QString& limite, double siFalla) {

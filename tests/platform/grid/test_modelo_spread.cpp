@@ -43,6 +43,9 @@ TEST(FormatoNumero, ReadingTexts) {
         {"1e400", '.', ',', false, 0},     // not finite
         {"nan", '.', ',', false, 0},
         {"1.2.3", '.', ',', false, 0},
+        {"12.5", ',', '.', true, 12.5},     // never 125: a group needs three digits
+        {"1.234", ',', '.', true, 1234.0},
+        {"12,34", '.', ',', false, 0},
     };
     for (const Caso& c : casos) {
         double v = 0;
