@@ -204,12 +204,7 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
         return falla(QStringLiteral("Generales"));
 
     const int nt = std::max<int>(m.NumeroTramos, 0);
-    m.InicioTramo.RedimensionarPreservando(nt);
-    m.FinalTramo.RedimensionarPreservando(nt);
-    m.LongitudTramo.RedimensionarPreservando(nt);
-    m.DiametroTramo.RedimensionarPreservando(nt);
-    m.CoeficienteCTramo.RedimensionarPreservando(nt);
-    m.DemandaTramo.RedimensionarPreservando(nt);
+    AjusteTramos(m);
     const QString insertaTramo = QStringLiteral(
         "INSERT INTO Tramos (Numero, Inicio, Final, Longitud, Diametro, CoeficienteC, Demanda) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");

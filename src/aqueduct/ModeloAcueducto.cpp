@@ -2,6 +2,8 @@
 // values and erasing of the arrays.
 #include "ModeloAcueducto.h"
 
+#include <algorithm>
+
 namespace orv {
 
 ModeloAcueducto& ElAcueducto() {
@@ -57,6 +59,17 @@ void BorreResultadosAcueducto(ModeloAcueducto& m) {
     m.VectorTerminos.Borrar();
     m.PerdidaTramo.Borrar();
     m.CotaPiezometrica.Borrar();
+}
+
+// Sizes the tramo arrays to NumeroTramos, keeping what they hold.
+void AjusteTramos(ModeloAcueducto& m) {
+    const int nt = std::max<int>(m.NumeroTramos, 0);
+    m.InicioTramo.RedimensionarPreservando(nt);
+    m.FinalTramo.RedimensionarPreservando(nt);
+    m.LongitudTramo.RedimensionarPreservando(nt);
+    m.DiametroTramo.RedimensionarPreservando(nt);
+    m.CoeficienteCTramo.RedimensionarPreservando(nt);
+    m.DemandaTramo.RedimensionarPreservando(nt);
 }
 
 }  // namespace orv

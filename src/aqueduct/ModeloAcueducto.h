@@ -133,5 +133,8 @@ void BorreArreglosAcueducto(ModeloAcueducto& m);
 // Erases the solver's arrays (the analysis command does it before a load).
 void BorreResultadosAcueducto(ModeloAcueducto& m);
 
+// Sizes the tramo arrays to NumeroTramos (0..NumeroTramos), keeping their contents.
+void AjusteTramos(ModeloAcueducto& m);
+
 
 }  // namespace orv

@@ -21,16 +21,6 @@ T ValorEn(const Arreglo<T>& a, int k) {
     return a.Valido(k) ? a[k] : T{};
 }
 
-void AjusteTramos(ModeloAcueducto& m) {
-    const int nt = std::max<int>(m.NumeroTramos, 0);
-    m.InicioTramo.RedimensionarPreservando(nt);
-    m.FinalTramo.RedimensionarPreservando(nt);
-    m.LongitudTramo.RedimensionarPreservando(nt);
-    m.DiametroTramo.RedimensionarPreservando(nt);
-    m.CoeficienteCTramo.RedimensionarPreservando(nt);
-    m.DemandaTramo.RedimensionarPreservando(nt);
-}
-
 // Steps shared by both numberings: the node list, the tramo end numbers, the
 // work file, and the node data carried over by label.
 bool NumereEtiquetas(ModeloAcueducto& m, QString* error) {

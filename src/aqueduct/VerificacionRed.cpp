@@ -11,12 +11,7 @@ namespace orv {
 ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m) {
     ResultadoVerificacion r;
     const int nt = std::max<int>(m.NumeroTramos, 0);
-    m.InicioTramo.RedimensionarPreservando(nt);
-    m.FinalTramo.RedimensionarPreservando(nt);
-    m.LongitudTramo.RedimensionarPreservando(nt);
-    m.DiametroTramo.RedimensionarPreservando(nt);
-    m.CoeficienteCTramo.RedimensionarPreservando(nt);
-    m.DemandaTramo.RedimensionarPreservando(nt);
+    AjusteTramos(m);
 
     // Data check: the first failing field of the first failing tramo.
     for (int t = 1; t <= nt; ++t) {

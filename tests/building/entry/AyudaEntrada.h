@@ -79,7 +79,7 @@ protected:
         QWidget* v = w->window();
         if (QApplication::activeWindow() != v) {
             v->activateWindow();
-            QTest::qWaitForWindowActive(v);
+            (void)QTest::qWaitForWindowActive(v);  // offscreen may not report it; keys still arrive
         }
     }
     static void Teclas(QWidget* w, const QString& texto) {

@@ -153,6 +153,7 @@ public:
     void BotonPiezas();
     void BotonConexiones();
     void BotonCotas();
+    bool RamalesConNodos();
     void BotonDiseno();
     void BotonLongitudes();
     void AplicarNumeroRamales();   // the branch count typed in Long2

@@ -401,14 +401,21 @@ void DatosRamales::NumeracionNodos() {
     Spread1->SetActiveCell(falla->celda.columna, falla->celda.fila);
 }
 
-void DatosRamales::BotonCompatibilidad() {
-    if (Proyecto().NumeroRamales <= 0) return;
+// The branch buttons need branches and every label filled; on a blank label
+// the check has already said so and the table keeps the focus.
+bool DatosRamales::RamalesConNodos() {
+    if (Proyecto().NumeroRamales <= 0) return false;
     VerificaNodos();
     if (ErrorNodos == 1) {
         ErrorNodos = 0;
         Spread1->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void DatosRamales::BotonCompatibilidad() {
+    if (!RamalesConNodos()) return;
     NumeracionNodos();
     if (ErrorNumeracion == 1) {
         ErrorNumeracion = 0;
@@ -503,13 +510,7 @@ void DatosRamales::ColoquePiezasTemp() {
 // ---- buttons that lead to the screens of a branch ----
 
 void DatosRamales::BotonPiezas() {
-    if (Proyecto().NumeroRamales <= 0) return;
-    VerificaNodos();
-    if (ErrorNodos == 1) {
-        ErrorNodos = 0;
-        Spread1->setFocus();
-        return;
-    }
+    if (!RamalesConNodos()) return;
     {
         CursorEspera espera;
         Entrada().RamalActual = static_cast<std::int16_t>(Spread1->ActiveRow());
@@ -521,13 +522,7 @@ void DatosRamales::BotonPiezas() {
 }
 
 void DatosRamales::BotonConexiones() {
-    if (Proyecto().NumeroRamales <= 0) return;
-    VerificaNodos();
-    if (ErrorNodos == 1) {
-        ErrorNodos = 0;
-        Spread1->setFocus();
-        return;
-    }
+    if (!RamalesConNodos()) return;
     {
         CursorEspera espera;
         Entrada().RamalActual = static_cast<std::int16_t>(Spread1->ActiveRow());
@@ -539,13 +534,7 @@ void DatosRamales::BotonConexiones() {
 }
 
 void DatosRamales::BotonCotas() {
-    if (Proyecto().NumeroRamales <= 0) return;
-    VerificaNodos();
-    if (ErrorNodos == 1) {
-        ErrorNodos = 0;
-        Spread1->setFocus();
-        return;
-    }
+    if (!RamalesConNodos()) return;
     {
         CursorEspera espera;
         CotasNodos cotas(this);
