@@ -222,7 +222,7 @@ void AnalisisRed::Form_Load() {
     Tab1->move(0, 0);
     Tab1->resize(width(), Tab1->height());
     Tab1->FijarTab(1);
-    EstadoBotones();
+    EstadoBotones(true);
     const QRect p = Pantalla();
     resize(static_cast<int>(p.width() * 0.95), static_cast<int>(p.height() * 0.90));
     move(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2);

@@ -125,7 +125,9 @@ private:
     bool Analice();
     void VacieGrids();
     void MuestreTanque();
-    void EstadoBotones();
+    // Buttons that need branches and results; without branches Diámetros,
+    // Listado and Reportes are hidden (`ocultarSinRamales`) or disabled.
+    void EstadoBotones(bool ocultarSinRamales);
     void DevuelvaFoco(int tab);
     bool Informe(const EstadoAnalisis& e);
     void AvisoNoDisponible(const QString& encabezado);

@@ -142,12 +142,14 @@ void AnalisisRed::MuestreTanque() {
     }
 }
 
-void AnalisisRed::EstadoBotones() {
+void AnalisisRed::EstadoBotones(bool ocultarSinRamales) {
     const bool ramales = Proyecto().NumeroRamales > 0;
     const bool pestana1 = Tab1->Tab() <= 1;
-    LSButton2->setVisible(ramales);
-    LSButton8->setVisible(ramales);
-    LSButton3->setVisible(ramales);
+    if (ramales || ocultarSinRamales) {
+        LSButton2->setVisible(ramales);
+        LSButton8->setVisible(ramales);
+        LSButton3->setVisible(ramales);
+    }
     LSButton9->setVisible(true);
     LSButton2->setEnabled(ramales && vigente_ && pestana1);
     LSButton8->setEnabled(ramales);
@@ -165,7 +167,7 @@ void AnalisisRed::Retorno() { reject(); }
 
 void AnalisisRed::Tab1Click(int tab) {
     TabActual = static_cast<std::int16_t>(tab);
-    EstadoBotones();
+    EstadoBotones(false);
 }
 
 void AnalisisRed::Diametros() {
@@ -257,7 +259,7 @@ void AnalisisRed::Abrir() {
     if (Spread4->MaxRows() >= 1) Spread4->SetActiveCell(3, 1);
     Spread4->setFocus();
     SSPanel1->setText(QString::number(m.NumeroRamales));
-    EstadoBotones();
+    EstadoBotones(true);
     RefrescaPantalla();
     BloquearVentana(nullptr);
     PunteroNormal();
@@ -345,7 +347,8 @@ void AnalisisRed::EditarDatos() {
     Tab1->FijarTab(1);
     TabActual = 1;
     if (Spread4->MaxRows() >= 1) Spread4->SetActiveCell(3, 1);
-    EstadoBotones();
+    // Without branches the buttons that need them stay in the bar, disabled.
+    EstadoBotones(false);
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(true);
     BloquearVentana(nullptr);
     Entrada().EdicionDesdeAnalisis = 0;

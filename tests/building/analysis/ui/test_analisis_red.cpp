@@ -382,6 +382,47 @@ TEST_F(PantallaAnalisisRed, EditarDatosSigueConLosDatosDelArchivo) {
     EXPECT_FALSE(p.LSButton2->isEnabled());
 }
 
+// Without branches, Editar Datos leaves Diámetros, Listado and Reportes in
+// the bar disabled; Abrir takes them out of it; branches bring them back.
+TEST_F(PantallaAnalisisRed, SinRamalesEditarDatosDeshabilitaYAbrirOculta) {
+    const QString casa = Guardar(Arbol(), "casa.plm");
+    const QString vacio = Guardar(prueba::Modelo(0), "vacio.plm");
+    const QString otra = Guardar(Arbol(), "otra.plm");
+    Cargar(casa);
+    AnalisisRed p;
+    p.show();
+    pruebas::Procese();
+
+    EstadoResultados().EditarDatos = [](QWidget*) {
+        ModeloProyecto& m = Proyecto();
+        m.NumeroRamales = 0;
+        RedimensioneVariables(m);
+        ASSERT_TRUE(SalvarProyecto(m));
+    };
+    QTest::mouseClick(p.LSButton11, Qt::LeftButton);
+    EXPECT_EQ(p.SSPanel1->text(), "0");
+    EXPECT_FALSE(p.Frame3->isVisible());
+    for (QPushButton* b : {p.LSButton2, p.LSButton8, p.LSButton3}) {
+        EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    }
+    p.Tab1->Barra()->setCurrentIndex(1);
+    p.Tab1->Barra()->setCurrentIndex(0);
+    EXPECT_TRUE(p.LSButton8->isVisible());
+    EXPECT_FALSE(p.LSButton2->isEnabled());
+
+    struct Caso { QString ruta; bool visibles; };
+    for (const Caso& c : {Caso{vacio, false}, Caso{otra, true}}) {
+        Guion().Archivo(c.ruta);
+        QTest::mouseClick(p.LSButton5, Qt::LeftButton);
+        for (QPushButton* b : {p.LSButton2, p.LSButton8, p.LSButton3}) {
+            EXPECT_EQ(b->isVisible(), c.visibles) << b->text().toStdString();
+            EXPECT_EQ(b->isEnabled(), c.visibles) << b->text().toStdString();
+        }
+        EXPECT_TRUE(p.LSButton9->isVisible());
+    }
+}
+
 TEST_F(PantallaAnalisisRed, ComandosDeOtrasPantallasAvisanSinFallar) {
     Cargar(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
