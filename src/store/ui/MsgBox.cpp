@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -82,6 +83,34 @@ static QFont FuenteMensaje(double puntos) {
     return f;
 }
 
+QStringList LineasAjustadasMensaje(const QString& mensaje) {
+    // Lines break between words; a word wider than the area (a long path)
+    // is broken where it reaches the edge, so nothing is cut off.
+    const QFont fuente = FuenteMensaje(10);
+    const double ancho = (MaximoAnchoMensaje - IzquierdaTexto - 300) / Tw(1);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QStringList lineas;
+    for (const QString& parrafo : mensaje.split(QLatin1Char('\n'))) {
+        QTextLayout disposicion(parrafo, fuente);
+        disposicion.setTextOption(opcion);
+        disposicion.beginLayout();
+        QStringList partes;
+        for (QTextLine l = disposicion.createLine(); l.isValid(); l = disposicion.createLine()) {
+            l.setLineWidth(ancho);
+            partes << parrafo.mid(l.textStart(), l.textLength());
+        }
+        disposicion.endLayout();
+        if (partes.isEmpty()) partes << QString();
+        // The blanks where a line was broken are not shown.
+        for (int i = 0; i + 1 < partes.size(); ++i) {
+            while (partes[i].endsWith(QLatin1Char(' '))) partes[i].chop(1);
+        }
+        lineas << partes;
+    }
+    return lineas;
+}
+
 DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado, int botones) {
     const QFontMetricsF m14(FuenteMensaje(14));
     const QFontMetricsF m10(FuenteMensaje(10));
@@ -92,11 +121,9 @@ DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado
     };
     const int lineas = static_cast<int>(mensaje.count(QLatin1Char('\n'))) + 1;
     const double alto = Tw(1) * m10.lineSpacing() * lineas;
-    const double anchoAjuste = (MaximoAnchoMensaje - IzquierdaTexto - 300) / Tw(1);
-    const QRectF ajustado = m10.boundingRect(QRectF(0, 0, anchoAjuste, 1e6), Qt::TextWordWrap | Qt::AlignLeft,
-                                             mensaje);
+    const double altoAjustado = Tw(1) * m10.lineSpacing() * LineasAjustadasMensaje(mensaje).size();
     return CalculeDisposicionMensaje(Tw(1) * ancho(m14, encabezado), Tw(1) * ancho(m10, mensaje), alto,
-                                     Tw(1) * ajustado.height(), botones);
+                                     altoAjustado, botones);
 }
 
 QString TituloMensaje(const QString& titulo) {
@@ -211,7 +238,9 @@ void frmMsgBox::Preparar(const QString& mensaje, const QString& encabezado, cons
         Picture1->setPixmap(IconoMensaje(icono));
     }
     disp_ = MidaMensaje(mensaje, encabezado, botones);
-    Text1->setWordWrap(disp_.Ajustado);
+    // A capped window shows the message broken into the lines it was measured with.
+    Text1->setWordWrap(false);
+    if (disp_.Ajustado) Text1->setText(LineasAjustadasMensaje(mensaje).join(QLatin1Char('\n')));
     ColoqueTwips(Text1, IzquierdaTexto, ArribaTexto, disp_.AnchoTexto, disp_.AltoTexto);
     setFixedSize(Px(disp_.AnchoVentana), Px(disp_.AltoVentana - MarcoVertical));
     for (QPushButton* b : {Button1, Button2, Button3}) b->resize(Px(AnchoBotonMensaje), Px(AltoBotonMensaje));

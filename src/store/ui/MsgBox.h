@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
@@ -57,6 +58,10 @@ inline constexpr double MaximoAnchoMensaje = 10500;
 // the message wrapped at 9600 twips (used when the width is capped).
 DisposicionMensaje CalculeDisposicionMensaje(double anchoEncabezado, double anchoMensaje, double altoMensaje,
                                              double altoAjustado, int botones);
+
+// The message as it shows in a capped window: its lines wrapped at the
+// 9600-twip message area (at 10 point), long words broken at the edge.
+QStringList LineasAjustadasMensaje(const QString& mensaje);
 
 // Measures the texts with the window's font (Arial) and lays the call out.
 DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado, int botones);

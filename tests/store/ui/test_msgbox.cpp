@@ -6,6 +6,7 @@
 #include "store/ui/MsgBox.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -212,4 +213,23 @@ TEST_F(Mensajes, IconsAndPictures) {
     foto.fill(Qt::red);
     m.Preparar("x", "y", "z", 0, 0, 5, foto);
     EXPECT_FALSE(m.Picture1->pixmap().isNull());
+}
+
+TEST(DisposicionMensaje, CappedMessageShowsEveryCharacterWithinItsArea) {
+    // Messages that reach the cap: a long path without blanks, and words.
+    const QString ruta = "/home/usuario/.local/share/Orv Software/Orv-Miravel 2024/Proyectos/" +
+                         QString("SubcarpetaDeProyectosMuyLarga/").repeated(6) + "Edificio.plm";
+    const QString palabras = QString("Una frase de prueba bastante larga ").repeated(12);
+    for (const QString& mensaje : {"No se Puede Abrir el Archivo:\n" + ruta, palabras}) {
+        frmMsgBox m;
+        m.Preparar(mensaje, "Prueba...", "", 0, 0, 2, QPixmap());
+        ASSERT_TRUE(m.Disposicion().Ajustado);
+        const QStringList lineas = m.Text1->text().split('\n');
+        QString junto = lineas.join("");
+        EXPECT_EQ(junto.remove(' '), QString(mensaje).remove('\n').remove(' '));   // nothing lost
+        const QFontMetricsF fm(m.Text1->font());
+        for (const QString& l : lineas) EXPECT_LE(fm.horizontalAdvance(l), m.Text1->width()) << l.toStdString();
+        // The area is tall enough for all the lines it shows.
+        EXPECT_GE(m.Text1->height() + 1, fm.lineSpacing() * lineas.size());
+    }
 }
