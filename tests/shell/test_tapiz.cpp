@@ -86,6 +86,21 @@ TEST(Tapiz, RoundTripOfEveryRecord) {
     EXPECT_EQ(CodifiqueWindows1252(QString::fromUtf8("€")), QByteArray("\x80"));
 }
 
+TEST(Tapiz, EveryByteOfAStoredPathIsWrittenBackAsItWasRead) {
+    // All 256 bytes, the five the code page leaves undefined among them: a
+    // path read from the file can be stored again unchanged.
+    QByteArray todos;
+    for (int b = 1; b < 256; ++b) todos += static_cast<char>(b);
+    bool ok = false;
+    EXPECT_EQ(CodifiqueWindows1252(DecodifiqueWindows1252(todos), &ok), todos);
+    EXPECT_TRUE(ok);
+    ConfiguracionTapiz c;
+    c.ArchivoTapiz = DecodifiqueWindows1252(QByteArray("/tmp/a\x81\x8d\x8f\x90\x9d.jpg"));
+    QByteArray b;
+    ASSERT_TRUE(CodifiqueTapiz(c, b));
+    EXPECT_EQ(DecodifiqueTapiz(b).ArchivoTapiz, c.ArchivoTapiz);
+}
+
 TEST(Tapiz, PathsThatDoNotFitAreRefused) {
     ConfiguracionTapiz c;
     QByteArray b;
