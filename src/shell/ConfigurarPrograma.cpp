@@ -347,6 +347,8 @@ void ConfigurarPrograma::OwlButton2Click() {
 }
 
 void ConfigurarPrograma::Command6Click() {
+    const QString archivo = RutaArchivoTapiz(ElEntorno().DirectorioDatos);
+    bool guardado = false;
     {
         CursorEspera espera;
         EstadoPrograma& s = Estado();
@@ -387,7 +389,13 @@ void ConfigurarPrograma::Command6Click() {
         c.ColorLetraAyuda = a.ColorLetraAyuda;
         c.AyudaCentrada = a.AyudaCentrada;
         c.AyudaTradicional = a.AyudaTradicional;
-        EscribaTapiz(RutaArchivoTapiz(ElEntorno().DirectorioDatos), c);
+        guardado = EscribaTapiz(archivo, c);
+    }
+    if (!guardado) {
+        // The settings stay in force for this run; the user learns they were not kept.
+        MsgBox().Mensaje = QStringLiteral("No se Puede Guardar la Configuración en el Archivo:\n") + archivo;
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Configurar el Programa..."),
+                       QStringLiteral("Configurar el Programa"), 0, 0, 2);
     }
     accept();
     PunteroNormal();

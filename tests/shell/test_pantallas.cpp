@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -163,6 +164,21 @@ TEST_F(Pantallas, AcceptAppliesTheWallpaperAndWritesTheFile) {
     EXPECT_EQ(m->Image1->Efecto(), 3);
     EXPECT_NEAR(m->Image1->x() + m->Image1->width(), m->Panel1->width(), 1);
     EXPECT_NEAR(m->Image1->y() + m->Image1->height(), m->Panel1->height(), 1);
+}
+
+TEST_F(Pantallas, AcceptThatCannotWriteTheFileSaysSo) {
+    // Something that is not a file stands where Tapiz.orv goes.
+    ASSERT_TRUE(QFile::remove(Tapiz()));
+    ASSERT_TRUE(QDir().mkpath(Tapiz()));
+    ConfigurarPrograma c(m.get());
+    c.Option2->setChecked(true);
+    Guion().Mensaje(0);
+    c.Command6->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, QString::fromUtf8("No se Puede Guardar la Configuración en el Archivo:\n") + Tapiz());
+    EXPECT_EQ(Guion().Preguntas[0].Icono, 2);
+    EXPECT_EQ(Estado().AlineacionVertical, 1);   // still applied for this run
+    EXPECT_EQ(c.result(), QDialog::Accepted);
 }
 
 TEST_F(Pantallas, CommandsOpenTheirScreensModally) {
