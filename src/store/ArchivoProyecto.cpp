@@ -3,6 +3,7 @@
 #include "GeneralADO.h"
 
 #include "platform/Formatos.h"
+#include "platform/Textos.h"
 
 #include <QRegularExpression>
 
@@ -479,15 +480,16 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
             return false;
         for (int i = 1; i <= n; ++i) {
             q.EnlazarEntero(1, i);
-            texto(2, ValorEn(m.NodoI, i).trimmed());
-            texto(3, ValorEn(m.NodoJ, i).trimmed());
+            // Labels lose the spaces around them (tabs and other characters stay).
+            texto(2, QuiteBlancos(ValorEn(m.NodoI, i)));
+            texto(3, QuiteBlancos(ValorEn(m.NodoJ, i)));
             q.EnlazarReal(4, ValorEn(m.LongitudReal, i));
             q.EnlazarEntero(5, ValorEn(m.OpcionDiseno, i));
             q.EnlazarReal(6, ValorEn(m.ValvulaR, i));
             texto(7, ValorEn(m.ComentarioRamales, i));
             texto(8, ValorEn(m.Predimensionado, i));
             const QString reduccion = ValorEn(m.Reduccion, i);
-            if (reduccion.trimmed().isEmpty()) q.EnlazarNulo(9);
+            if (QuiteBlancos(reduccion).isEmpty()) q.EnlazarNulo(9);
             else texto(9, reduccion);
             q.EnlazarEntero(10, ContarLineas(m.NPiezas, i));
             q.EnlazarEntero(11, ContarLineas(m.NConexiones, i));

@@ -284,6 +284,33 @@ TEST_F(ArchivoProyectoTest, NodeLabelsAreTrimmedOnSave) {
     EXPECT_EQ(c->NumeroNodos, 3);
 }
 
+// Only spaces count as blanks: a tab, a line break or a no-break space in a
+// label or a reducer text is part of the text.
+TEST_F(ArchivoProyectoTest, OnlySpacesAreTrimmedFromLabelsAndReducers) {
+    struct Caso {
+        QString escrito;
+        const char* etiqueta;   // NodoI as stored
+        const char* reduccion;  // Reduccion as stored ("<null>" for Null)
+    };
+    const Caso casos[] = {
+        {QStringLiteral("  A  "), "A", "  A  "},
+        {QStringLiteral("\tA "), "\tA", "\tA "},
+        {QStringLiteral("A\n"), "A\n", "A\n"},
+        {QStringLiteral(" A\u00A0"), "A\u00A0", " A\u00A0"},
+        {QStringLiteral("   "), "", "<null>"},
+        {QStringLiteral(" \t "), "\t", " \t "},
+    };
+    for (const Caso& c : casos) {
+        Llenar(*m, 1);
+        m->NodoI[1] = c.escrito;
+        m->Reduccion[1] = c.escrito;
+        Salvar(*m);
+        EXPECT_EQ(Filas(ruta, "SELECT NodoI, Reduccion FROM DatosRamales"),
+                  QStringList{QString::fromUtf8(c.etiqueta) + QLatin1Char('|') + QString::fromUtf8(c.reduccion)})
+            << c.escrito.toStdString();
+    }
+}
+
 TEST_F(ArchivoProyectoTest, LinesLoadInPositionOrder) {
     Llenar(*m, 3);
     Salvar(*m);
