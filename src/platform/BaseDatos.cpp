@@ -512,28 +512,35 @@ bool Conexion::Impl::EjecutarTexto(const QString& texto) {
     const QRegularExpressionMatch b = borrarTodo.match(sql);
     if (b.hasMatch()) sql.replace(0, b.capturedLength(), QStringLiteral("DELETE FROM "));
 
+    // One statement per call: a text that holds a second statement is
+    // refused before anything runs, so that nothing appended to a statement
+    // can ride along with it.
     const QByteArray utf8 = sql.toUtf8();
-    const char* p = utf8.constData();
+    sqlite3_stmt* s = nullptr;
+    const char* cola = nullptr;
+    int rc = sqlite3_prepare_v2(db(), utf8.constData(), static_cast<int>(utf8.size()), &s, &cola);
+    if (rc != SQLITE_OK) {
+        Fallo(rc);
+        return false;
+    }
+    if (cola && *cola) {
+        sqlite3_stmt* resto = nullptr;
+        const int rcResto = sqlite3_prepare_v2(db(), cola, -1, &resto, nullptr);
+        if (rcResto != SQLITE_OK || resto) {
+            if (resto) sqlite3_finalize(resto);
+            sqlite3_finalize(s);
+            Fallo(SQLITE_ERROR, QStringLiteral("Una sola sentencia por llamada"));
+            return false;
+        }
+    }
     bool ok = true;
-    while (p && *p) {
-        sqlite3_stmt* s = nullptr;
-        const char* cola = nullptr;
-        int rc = sqlite3_prepare_v2(db(), p, -1, &s, &cola);
-        if (rc != SQLITE_OK) {
+    if (s) {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE) {
             Fallo(rc);
             ok = false;
-            break;
         }
-        if (s) {
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
-            if (rc != SQLITE_DONE) {
-                Fallo(rc);
-                ok = false;
-            }
-            sqlite3_finalize(s);
-            if (!ok) break;
-        }
-        p = cola;
+        sqlite3_finalize(s);
     }
     SoltarAdjuntas();
     if (sqlite3_get_autocommit(db())) profundidad = 0;

@@ -57,6 +57,7 @@ public:
     // Runs one statement of the system's SQL texts.  Understands the older
     // desktop-database forms "DELETE * FROM T" and
     // "INSERT INTO T SELECT * FROM T IN 'file'" (the file path is bound).
+    // A text holding more than one statement is refused and nothing runs.
     // Returns false (and keeps the message in UltimoError) on failure.
     bool Ejecutar(const QString& sql);
     // Runs a statement with positional parameters ?1, ?2, ... bound to values.

@@ -368,6 +368,30 @@ TEST_F(BaseDatosTest, ValuesAreBound) {
     EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 4);
 }
 
+TEST_F(BaseDatosTest, ATextRunsOneStatementOnly) {
+    struct Caso {
+        const char* sql;
+        bool corre;
+    };
+    const Caso casos[] = {
+        {"DELETE FROM Piezas WHERE ClavePieza=1; DROP TABLE Piezas", false},
+        {"DELETE * FROM Piezas WHERE ClavePieza=1; DELETE FROM Piezas", false},
+        {"DELETE FROM Piezas WHERE ClavePieza=1; x", false},
+        {"DELETE FROM Piezas WHERE ClavePieza=1;", true},
+        {"DELETE FROM Piezas WHERE ClavePieza=1 ; ;  -- fin\n", true},
+        {"/* nota */ DELETE FROM Piezas WHERE ClavePieza=1", true},
+    };
+    for (const Caso& caso : casos) {
+        CrearBase(ruta, "DELETE FROM Piezas; INSERT INTO Piezas (ClavePieza) VALUES (1), (2);");
+        EXPECT_EQ(c.Ejecutar(QString::fromUtf8(caso.sql)), caso.corre) << caso.sql;
+        ASSERT_TRUE(c.ExisteTabla(QStringLiteral("Piezas"))) << caso.sql;
+        EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), caso.corre ? 1 : 2) << caso.sql;   // nothing ran when refused
+    }
+    // a trigger is one statement, whatever its body holds
+    EXPECT_TRUE(c.Ejecutar(QStringLiteral(
+        "CREATE TRIGGER T1 AFTER DELETE ON Piezas BEGIN SELECT 1; SELECT 2; END")));
+}
+
 TEST_F(BaseDatosTest, OlderDialectDeleteAll) {
     ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE * FROM Piezas")));
     EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), 0);
