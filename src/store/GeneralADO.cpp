@@ -193,6 +193,9 @@ ResultadoBusqueda BuscarRegistro(EstadoBasesDatos& estado, Recordset& tabla, con
         if (error) *error = QStringLiteral("No existe el campo: ") + c.columna;
         return ResultadoBusqueda::CriterioInvalido;
     }
+    // Right after a Delete the current record is the deleted one: the search
+    // starts from the record that followed it.
+    if (!tabla.Eof() && !tabla.Bof() && tabla.AbsolutePosition() == 0) tabla.MoveNext();
     const int n = tabla.RecordCount();
     int inicio;
     if (tabla.Eof()) inicio = n + 1;

@@ -106,6 +106,20 @@ TEST_F(GeneralADOTest, FindForwardThenBackward) {
     EXPECT_TRUE(t.Bof());
 }
 
+TEST_F(GeneralADOTest, FindRightAfterADeleteStartsFromTheNextRecord) {
+    Recordset t;
+    AbrirTabla(e.BaseCatalogo, t, QStringLiteral("Piezas"));   // keys 4, 1, 2, 3, 2
+    t.SetAbsolutePosition(4);
+    ASSERT_TRUE(t.Delete());                                    // 4, 1, 2, [3], 2
+    EXPECT_EQ(BuscarRegistro(e, t, QStringLiteral("ClavePieza=2")), ResultadoBusqueda::Encontrado);
+    EXPECT_EQ(t.AbsolutePosition(), 4);
+    EXPECT_EQ(t.Campo(QStringLiteral("Nombre")).toString(), QStringLiteral("Ducha doble"));
+    // the last record deleted: only the backward search is left
+    ASSERT_TRUE(t.Delete());                                    // 4, 1, 2, [2]
+    EXPECT_EQ(BuscarRegistro(e, t, QStringLiteral("ClavePieza=4")), ResultadoBusqueda::Encontrado);
+    EXPECT_EQ(t.AbsolutePosition(), 1);
+}
+
 TEST_F(GeneralADOTest, CriterionForms) {
     Recordset t;
     AbrirTabla(e.BaseCatalogo, t, QStringLiteral("Piezas"));
