@@ -11,7 +11,7 @@
 // rounded to 2 decimals.  The fit is for reductions; an enlargement is given
 // the length of the reduction between the same two sizes.  A text naming
 // the two sizes describes the reducer; the file keeps it in
-// DatosRamales.Reduccion (ReduccionArchivo.cpp).
+// DatosRamales.Reduccion (ArchivoAnalisis.cpp).
 
 #include "Analisis.h"
 #include "DiametrosNominales.h"
