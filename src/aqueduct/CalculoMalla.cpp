@@ -138,10 +138,12 @@ bool CalculeMalla(ModeloAcueducto& m) {
     m.NodoPresionMinima = 0;
     m.NodoPresionMaxima = 0;
 
+    // A network without tramos has nothing to number: its node list stays.
+    if (m.NumeroTramos <= 0) return Falla(m, QStringLiteral("La Red no tiene Tramos..."));
     QString error;
     if (!NumereNodosMalla(m, &error)) return Falla(m, error);
     const int nt = m.NumeroTramos, nn = m.NumeroNodosAcu;
-    if (nt <= 0 || nn <= 0) return Falla(m, QStringLiteral("La Red no tiene Tramos..."));
+    if (nn <= 0) return Falla(m, QStringLiteral("La Red no tiene Tramos..."));
     if (m.CasoDemanda < 1 || m.CasoDemanda > 3)
         return Falla(m, QStringLiteral("Caso de Demanda %1 no Válido...").arg(m.CasoDemanda));
 

@@ -194,6 +194,19 @@ TEST(CalculeMalla, ErrorExitInsteadOfGarbage) {
     EXPECT_EQ(m.ErrorCalculo, 1);
 }
 
+// A network without tramos is refused before any numbering: the node list
+// read from its file stays as it was.
+TEST(CalculeMalla, NoTramosIsRefusedAndKeepsTheNodeList) {
+    ModeloAcueducto m = TanqueYNodo();
+    m.NumeroTramos = 0;
+    EXPECT_FALSE(CalculeMalla(m));
+    EXPECT_EQ(m.ErrorCalculo, 1);
+    ASSERT_EQ(m.NumeroNodosAcu, 2);
+    EXPECT_EQ(m.NombreNodoAcu[1], "T");
+    EXPECT_EQ(m.CotaBombaEstanqueNodo[1], 100.0);
+    EXPECT_EQ(m.ConsumoMedioNodo[2], 10.0);
+}
+
 TEST(CalculeMalla, FireNodeNeverComesFromAnEarlierNetwork) {
     ModeloAcueducto m;
     m.OpcionConsumo = 2;
