@@ -149,28 +149,37 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
         const int cT = no.IndiceCampo(QStringLiteral("CotaTerreno")), cB = no.IndiceCampo(QStringLiteral("CotaBombaEstanque"));
         for (no.MoveFirst(); !no.Eof(); no.MoveNext())
             leidas.push_back({QuiteBlancos(Texto(no.Campo(cN))), Numero(no.Campo(cQ)), Numero(no.Campo(cT)), Numero(no.Campo(cB))});
-        if (nt == 0)
-            for (int k = 1; k <= nn; ++k) n.NombreNodoAcu[k] = leidas[static_cast<std::size_t>(k) - 1].nombre;
-        QHash<QString, int> nodo;
-        for (int k = 1; k <= nn; ++k) nodo.insert(n.NombreNodoAcu[k], k);
-        std::vector<char> conFila(static_cast<std::size_t>(nn) + 1, 0);
-        std::vector<char> filaUsada(leidas.size(), 0);
-        for (std::size_t r = 0; r < leidas.size(); ++r) {
-            const int k = nodo.value(leidas[r].nombre, 0);
-            if (k == 0 || conFila[static_cast<std::size_t>(k)]) continue;
-            conFila[static_cast<std::size_t>(k)] = 1;
-            filaUsada[r] = 1;
-            n.ConsumoMedioNodo[k] = leidas[r].consumo;
-            n.CotaTerrenoNodo[k] = leidas[r].terreno;
-            n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
-        }
-        // Rows whose label is no node of the tramos: by position.
-        for (int k = 1; k <= nn && static_cast<std::size_t>(k) <= leidas.size(); ++k) {
-            const std::size_t r = static_cast<std::size_t>(k) - 1;
-            if (conFila[static_cast<std::size_t>(k)] || filaUsada[r] || nodo.contains(leidas[r].nombre)) continue;
-            n.ConsumoMedioNodo[k] = leidas[r].consumo;
-            n.CotaTerrenoNodo[k] = leidas[r].terreno;
-            n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+        if (nt == 0) {
+            // Without tramos the rows are the nodes, one by one.
+            for (int k = 1; k <= nn; ++k) {
+                const Fila& f = leidas[static_cast<std::size_t>(k) - 1];
+                n.NombreNodoAcu[k] = f.nombre;
+                n.ConsumoMedioNodo[k] = f.consumo;
+                n.CotaTerrenoNodo[k] = f.terreno;
+                n.CotaBombaEstanqueNodo[k] = f.nivel;
+            }
+        } else {
+            QHash<QString, int> nodo;
+            for (int k = 1; k <= nn; ++k) nodo.insert(n.NombreNodoAcu[k], k);
+            std::vector<char> conFila(static_cast<std::size_t>(nn) + 1, 0);
+            std::vector<char> filaUsada(leidas.size(), 0);
+            for (std::size_t r = 0; r < leidas.size(); ++r) {
+                const int k = nodo.value(leidas[r].nombre, 0);
+                if (k == 0 || conFila[static_cast<std::size_t>(k)]) continue;
+                conFila[static_cast<std::size_t>(k)] = 1;
+                filaUsada[r] = 1;
+                n.ConsumoMedioNodo[k] = leidas[r].consumo;
+                n.CotaTerrenoNodo[k] = leidas[r].terreno;
+                n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+            }
+            // Rows whose label is no node of the tramos: by position.
+            for (int k = 1; k <= nn && static_cast<std::size_t>(k) <= leidas.size(); ++k) {
+                const std::size_t r = static_cast<std::size_t>(k) - 1;
+                if (conFila[static_cast<std::size_t>(k)] || filaUsada[r] || nodo.contains(leidas[r].nombre)) continue;
+                n.ConsumoMedioNodo[k] = leidas[r].consumo;
+                n.CotaTerrenoNodo[k] = leidas[r].terreno;
+                n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+            }
         }
     }
     m = std::move(n);

@@ -133,6 +133,27 @@ TEST_F(Archivo, RowsAreReadInTheOrderOfNumeroAndNodeDataByLabel) {
     EXPECT_EQ(m.CotaTerrenoNodo[4], 72.0);
 }
 
+// A file without tramos: its node rows are the nodes, the k-th row node k.
+TEST_F(Archivo, WithoutTramosTheNodeRowsAreReadByPosition) {
+    Conexion c;
+    ASSERT_TRUE(c.Abrir(ruta));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Nodos VALUES (1, ' A ', 1, 70, 0)")));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Nodos VALUES (2, 'A', 2, 71, 0)")));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Nodos VALUES (3, 'T', 0, 80, 100)")));
+    c.Cerrar();
+    ModeloAcueducto m = Nueva();
+    ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+    EXPECT_EQ(m.NumeroTramos, 0);
+    ASSERT_EQ(m.NumeroNodosAcu, 3);
+    EXPECT_EQ(m.NombreNodoAcu[1], "A");
+    EXPECT_EQ(m.ConsumoMedioNodo[1], 1.0);
+    EXPECT_EQ(m.CotaTerrenoNodo[1], 70.0);
+    EXPECT_EQ(m.NombreNodoAcu[2], "A");
+    EXPECT_EQ(m.ConsumoMedioNodo[2], 2.0);
+    EXPECT_EQ(m.CotaTerrenoNodo[2], 71.0);
+    EXPECT_EQ(m.CotaBombaEstanqueNodo[3], 100.0);
+}
+
 TEST_F(Archivo, FailedWriteLeavesTheFileAsItWasAndIsReported) {
     ModeloAcueducto m = Nueva();
     m.OpcionConsumo = 2;
