@@ -3,6 +3,8 @@
 
 #include "NumeracionNodos.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <vector>
 
@@ -107,7 +109,7 @@ ResultadoNodos RecalculeNodos(ModeloAcueducto& m) {
         f.Consumo = m.ConsumoMedioNodo[k];
         f.CotaTerreno = m.CotaTerrenoNodo[k];
         f.NivelNumero = m.CotaBombaEstanqueNodo[k];
-        if (f.NivelNumero > 0) f.NivelBombaEstanque = QString::number(f.NivelNumero, 'g', 17);
+        if (f.NivelNumero > 0) f.NivelBombaEstanque = QString::number(f.NivelNumero, 'g', QLocale::FloatingPointShortest);
         f.Conexiones = m.NumeroConexionesNodo[k];
         f.Descripcion = m.DescripcionNodo[k];
         r.Filas.push_back(std::move(f));

@@ -69,6 +69,9 @@ TEST(RecalculeNodos, RowsOfTheNodeGridAndLabelChanges) {
     EXPECT_EQ(r.NodosAntes, 4);
     EXPECT_EQ(r.Filas[0].Nombre, "T");
     EXPECT_EQ(r.Filas[0].NivelBombaEstanque, "100");
+    m.CotaBombaEstanqueNodo[1] = 100.1;  // shown as typed, not as its binary expansion
+    EXPECT_EQ(RecalculeNodos(m).Filas[0].NivelBombaEstanque, "100.1");
+    m.CotaBombaEstanqueNodo[1] = 100;
     EXPECT_TRUE(r.Filas[2].NivelBombaEstanque.isEmpty());  // level below 0: empty cell
     EXPECT_TRUE(r.Filas[3].NivelBombaEstanque.isEmpty());
     EXPECT_EQ(r.Filas[1].Conexiones, 3);
