@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,6 +129,20 @@ TEST_F(DatosRamalesPrueba, EnablingRulesFollowTheOptions) {
     EXPECT_EQ(Proyecto().OpcionDiametro, 2);
     EXPECT_TRUE(Proyecto().ProyectoModificado);
     Guion().Mensaje(0);   // the close question: No
+    d->close();
+}
+
+TEST_F(DatosRamalesPrueba, TheCoefficientBoxKeepsTheProjectsValueWhenLeft) {
+    CreeProyecto(QStringLiteral("coeficiente.plm"));
+    Proyecto().OpcionPerdidas = 2;
+    Proyecto().CoeficienteC = 100.0;
+    auto d = Abra();
+    EXPECT_EQ(d->Long1->text(), QStringLiteral("100"));
+    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d->Long1, &salida);
+    EXPECT_EQ(d->Long1->text(), QStringLiteral("100"));
+    EXPECT_EQ(Proyecto().CoeficienteC, 100.0);
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
     d->close();
 }
 

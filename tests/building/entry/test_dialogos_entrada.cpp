@@ -8,6 +8,7 @@
 #include "platform/ui/OrvNumero.h"
 
 #include <QCalendarWidget>
+#include <QFocusEvent>
 #include <QPushButton>
 
 using namespace orv;
@@ -123,6 +124,44 @@ TEST_F(DialogosEntrada, BranchSearchAcceptsCancelsAndRefusesBeyond16Bits) {
         EXPECT_FALSE(b.isVisible());
         EXPECT_EQ(e.BusquedaAceptada, c.aceptada) << c.tecleado;
         EXPECT_EQ(e.NumeroRamalBuscado, c.final) << c.tecleado;
+    }
+}
+
+TEST_F(DialogosEntrada, BranchSearchKeepsTheNumberWhenTheBoxLosesTheFocus) {
+    // A click on Aceptar takes the focus from the number box first.
+    EstadoEntrada& e = Entrada();
+    e.NumeroRamalBuscado = 7;
+    BuscarPartida b;
+    b.show();
+    QFocusEvent salida(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(b.Long1, &salida);
+    EXPECT_EQ(b.Long1->text(), QStringLiteral("7"));
+    b.Command2->click();
+    EXPECT_TRUE(e.BusquedaAceptada);
+    EXPECT_EQ(e.NumeroRamalBuscado, 7);
+}
+
+TEST_F(DialogosEntrada, BranchSearchEnterAcceptsOnce) {
+    EstadoEntrada& e = Entrada();
+    struct Caso { const char* tecleado; bool aceptada; int final; int preguntas; };
+    const Caso casos[] = {
+        {"9", true, 9, 0},
+        {"40000", false, 4, 1},   // refused once, the dialog stays
+    };
+    for (const Caso& c : casos) {
+        Guion().Reiniciar();
+        e.NumeroRamalBuscado = 4;
+        BuscarPartida b;
+        b.show();
+        b.Long1->selectAll();
+        QTest::keyClicks(b.Long1, QString::fromLatin1(c.tecleado));
+        if (c.preguntas) Guion().Mensaje(0);
+        QTest::keyClick(b.Long1, Qt::Key_Return);
+        EXPECT_EQ(static_cast<int>(Guion().Preguntas.size()), c.preguntas) << c.tecleado;
+        EXPECT_EQ(b.isVisible(), !c.aceptada) << c.tecleado;
+        EXPECT_EQ(e.BusquedaAceptada, c.aceptada) << c.tecleado;
+        EXPECT_EQ(e.NumeroRamalBuscado, c.final) << c.tecleado;
+        b.reject();
     }
 }
 

@@ -291,6 +291,7 @@ TEST_F(TablaRamales, BranchButtonsStopOnABlankLabel) {
     // A double-click on the fixture count opens the same screen for that row.
     emit d->Spread1->DblClick(6, 2);
     EXPECT_EQ(llamadas, 2);
+    EXPECT_EQ(Entrada().RamalActual, 2);
     PantallasDeRamales() = PantallasRamales{};
     d->close();
 }

@@ -67,12 +67,15 @@ BuscarPartida::BuscarPartida(QWidget* padre) : QDialog(padre) {
 
     connect(Command2, &QPushButton::clicked, this, &BuscarPartida::Aceptar);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Long1, &QLineEdit::returnPressed, this, &BuscarPartida::Aceptar);
+    // Enter in the number box reaches Aceptar as the dialog's default button.
 
     // Opening.
     AsigneToolTips(this, Tip1);
     EstadoEntrada& e = Entrada();
-    Long1->setText(QString::number(e.NumeroRamalBuscado));
+    // The box's own value, so that leaving the box (a click on Aceptar)
+    // shows and gives back this number, not the box's initial 0.
+    Long1->FijarValor(e.NumeroRamalBuscado);
+    Long1->setText(QString::number(e.NumeroRamalBuscado));   // plain, as the caller wrote it
     e.BusquedaAceptada = false;
     PunteroNormal();
     Long1->selectAll();

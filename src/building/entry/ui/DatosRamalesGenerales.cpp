@@ -32,6 +32,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace orv {
 
 namespace {
@@ -311,7 +313,10 @@ void DatosRamales::ColoquePantalla() {
     Double3->FijarValor(m.Valor3);
     Double4->FijarValor(m.Velocidad);
     Double5->FijarValor(m.PresionM);
-    Long1->setText(OrvNumeroBase::Formatear(m.CoeficienteC, 0, false));
+    // Through the box's own value: a text written around it would come back
+    // as the box's last value (0) as soon as the box loses the focus.
+    Long1->FijarValor(static_cast<std::int32_t>(
+        std::lround(std::isfinite(m.CoeficienteC) ? qBound(0.0, m.CoeficienteC, 2147483647.0) : 0.0)));
     Check1->setChecked(m.DiametroMinimo);
     Check2->setChecked(m.OpcionPresionM);
     Long2->FijarValor(m.NumeroRamales);

@@ -337,6 +337,7 @@ void DatosRamales::AlDejarCelda(int, int fila, int, int filaNueva) {
 
 void DatosRamales::AlDobleClic(int c, int f) {
     if (f < 1) return;
+    if (c >= 1) Spread1->SetActiveCell(c, f);   // the branch double-clicked is the one opened
     if (c == 6) BotonPiezas();
     else if (c == 7) BotonConexiones();
 }
