@@ -273,6 +273,7 @@ void AnalisisRed::CalcularPerdidas() {
     if (Informe(CalculePerdidasAltura(Proyecto(), Resultados(), h))) {
         ColoquePerdidasPresiones();
     } else {
+        Double1->FijarValor(Proyecto().LongitudReal(1));
         Double1->setText(TextoNumero(Proyecto().LongitudReal(1)));
     }
     PunteroNormal();
