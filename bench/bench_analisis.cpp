@@ -16,23 +16,9 @@ void Genere(ModeloProyecto& m, int profundidad) {
     const int N = (1 << (profundidad + 2)) - 2;
     m = ModeloProyecto{};
     m.NumeroRamales = static_cast<std::int16_t>(N);
-    m.NumeroNodos = static_cast<std::int16_t>(N + 1);
-    m.OpcionPresionInicial = 0;
-    m.Valor1 = 7.0;
+    RedimensioneVariables(m);   // branch, line and elevation arrays, NumeroNodos
     m.NodoI.Redimensionar(N + 1);
     m.NodoJ.Redimensionar(N + 1);
-    m.LongitudReal.Redimensionar(N);
-    m.OpcionDiseno.Redimensionar(N);
-    m.ValvulaR.Redimensionar(N);
-    m.Predimensionado.Redimensionar(N);
-    m.NPiezas.Redimensionar(N);
-    m.NConexiones.Redimensionar(N);
-    m.ClavePieza.Redimensionar(MaximoLineasRamal, N);
-    m.UnidadesGastoPieza.Redimensionar(MaximoLineasRamal, N);
-    m.CantidadPieza.Redimensionar(MaximoLineasRamal, N);
-    m.ClaveConexion.Redimensionar(MaximoLineasRamal, N);
-    m.LongitudEquivalente.Redimensionar(MaximoLineasRamal, N);
-    m.CantidadConexion.Redimensionar(MaximoLineasRamal, N);
     m.AlturaNodo.Redimensionar(N + 1);
     int i = 0;
     std::function<void(const QString&, int)> rama = [&](const QString& desde, int nivel) {

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-double RoundOrv(double x, int decimales) {
+double RoundOrvPorTexto(double x, int decimales) {
     if (!std::isfinite(x) || x == 0.0) return std::isfinite(x) ? 0.0 : x;
     const bool negativo = std::signbit(x);
     const double a = std::fabs(x);

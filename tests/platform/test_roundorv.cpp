@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <cstring>
 #include <limits>
 
 using orv::RoundOrv;
+using orv::RoundOrvPorTexto;
 
 TEST(RoundOrv, TableOfCases) {
     struct Caso { double x; int d; double esperado; };
@@ -39,4 +42,36 @@ TEST(RoundOrv, TableOfCases) {
 TEST(RoundOrv, NonFiniteValuesPassThrough) {
     EXPECT_TRUE(std::isnan(RoundOrv(std::numeric_limits<double>::quiet_NaN(), 2)));
     EXPECT_EQ(RoundOrv(std::numeric_limits<double>::infinity(), 2), std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+bool MismoDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The quick path gives exactly what the text form gives.
+TEST(RoundOrv, SameAsTheTextFormOnHalvesAndRandomValues) {
+    const double casos[] = {2.675, 1.005, 0.125, -0.125, 0.375, 1.115, 4.0049999, 0.0, -0.0, 0.004, -0.004,
+                            0.005, 0.015, 10.885, 1234567.125, 99999999.995, 1e8, 1e12, 1e-12, 0.33325,
+                            0.33335, -2.5e-5, 34.9, 40.3};
+    for (double x : casos)
+        for (int d : {0, 1, 2, 3, 4})
+            EXPECT_TRUE(MismoDouble(RoundOrv(x, d), RoundOrvPorTexto(x, d))) << x << " " << d;
+
+    std::mt19937_64 g(20240101);
+    std::uniform_real_distribution<double> mantisa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponente(-8, 10);
+    std::uniform_int_distribution<long> centesimos(-10000000, 10000000);
+    for (int n = 0; n < 200000; ++n) {
+        const double x = mantisa(g) * std::pow(10.0, exponente(g));
+        // values near a decimal half: k / 1000 and k / 100000 with a 5 last
+        const double medio = (static_cast<double>(centesimos(g)) * 10.0 + 5.0) / 1000.0;
+        const double medio4 = (static_cast<double>(centesimos(g)) * 10.0 + 5.0) / 100000.0;
+        for (int d : {2, 4}) {
+            ASSERT_TRUE(MismoDouble(RoundOrv(x, d), RoundOrvPorTexto(x, d))) << x << " " << d;
+            ASSERT_TRUE(MismoDouble(RoundOrv(medio, d), RoundOrvPorTexto(medio, d))) << medio << " " << d;
+            ASSERT_TRUE(MismoDouble(RoundOrv(medio4, d), RoundOrvPorTexto(medio4, d))) << medio4 << " " << d;
+        }
+    }
 }

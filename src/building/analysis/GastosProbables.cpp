@@ -10,7 +10,7 @@
 
 #include "Analisis.h"
 
-#include "Redondeo.h"
+#include "platform/RoundOrv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ void EvaluePolinomio(ResultadosAnalisis& r, double U, double a0, double a1, doub
 
 double GastoProbableUnidades(double U, int tipoGasto, bool diametroMinimo) {
     double ultimo = 0.0;
-    return Redondee(GastoSinRedondeo(U, tipoGasto, diametroMinimo, ultimo), 2);
+    return RoundOrv(GastoSinRedondeo(U, tipoGasto, diametroMinimo, ultimo), 2);
 }
 
 EstadoAnalisis CalculeGastosProbables(const ModeloProyecto& m, ResultadosAnalisis& r) {
@@ -129,7 +129,7 @@ EstadoAnalisis CalculeGastosProbables(const ModeloProyecto& m, ResultadosAnalisi
                     + QStringLiteral("Debe Corregir las Piezas del Ramal para Realizar el Análisis..."),
                 QStringLiteral("Error en los Gastos Probables..."));
         }
-        r.GastoProbable(i) = Redondee(q, 2);
+        r.GastoProbable(i) = RoundOrv(q, 2);
     }
     return EstadoAnalisis::Bien();
 }

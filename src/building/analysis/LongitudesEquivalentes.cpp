@@ -17,7 +17,7 @@
 #include "DiametrosNominales.h"
 #include "IndiceEtiquetas.h"
 
-#include "Redondeo.h"
+#include "platform/RoundOrv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +85,7 @@ void CalculeLongitudReduccion(ResultadosAnalisis& r, double R, int ramal) {
         D = r.DiametroAsumido(anterior);
         R = r.DiametroAsumido(anterior) / r.DiametroAsumido(ramal);
     }
-    r.LongitudReduccion(ramal) = Redondee(LongitudReduccionPolinomio(R, D), 2);
+    r.LongitudReduccion(ramal) = RoundOrv(LongitudReduccionPolinomio(R, D), 2);
     r.LongitudEquivalenteRamal(ramal) = r.LongitudReduccion(ramal) + r.LongitudEquivalenteRamal(ramal);
 }
 

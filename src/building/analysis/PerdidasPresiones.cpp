@@ -24,7 +24,7 @@
 #include "Analisis.h"
 #include "DiametrosNominales.h"
 
-#include "Redondeo.h"
+#include "platform/RoundOrv.h"
 
 #include <cmath>
 
@@ -94,24 +94,24 @@ EstadoAnalisis EtapaTanque(ModeloProyecto& m, ResultadosAnalisis& r) {
     PerdidaCamino(r, k, S, S1);
     const double J1 = r.PerdidaUnitaria(1);
     const double Le1 = r.LongitudEquivalenteRamal(1);
-    r.PerdidaRamal(1) = Redondee((m.Valor3 + S + Le1) * J1, 2);
+    r.PerdidaRamal(1) = RoundOrv((m.Valor3 + S + Le1) * J1, 2);
     double H = m.Valor3 + S1 + r.PerdidaRamal(1) + m.AlturaNodo(r.NodoFinRamal(k));
     // Each pass raises the height by the change of the riser's loss; the
     // change shrinks by the unit loss J1 each time (J1 < 1 converges).
     bool convergio = false;
     for (int n = 0; n < MaximoIteracionesTanque && std::isfinite(H); ++n) {
         const double anterior = r.PerdidaRamal(1);
-        r.PerdidaRamal(1) = Redondee((H + Le1) * J1, 2);
+        r.PerdidaRamal(1) = RoundOrv((H + Le1) * J1, 2);
         const double cambio = r.PerdidaRamal(1) - anterior;
         H = H + cambio;
-        if (std::fabs(Redondee(cambio, 2)) < 0.01) {
+        if (std::fabs(RoundOrv(cambio, 2)) < 0.01) {
             convergio = std::isfinite(H);
             break;
         }
     }
     if (!convergio) return ErrorTanque(r);
     m.LongitudReal(1) = H;
-    r.PerdidaRamal(1) = Redondee((H + Le1) * J1, 2);
+    r.PerdidaRamal(1) = RoundOrv((H + Le1) * J1, 2);
     m.AlturaNodo(r.NodoInicioRamal(1)) = H;
     r.PresionInicial = 0.0;
     return EstadoAnalisis::Bien();
@@ -170,10 +170,10 @@ EstadoAnalisis CalculePerdidasPresiones(ModeloProyecto& m, ResultadosAnalisis& r
                 EncabezadoPerdidas);
         }
         const double d = DiametrosNominales[n].InteriorCm;
-        r.VelocidadAsumida(i) = Redondee(4.0 * (Q / 1000.0) / (Pi * std::pow(d / 100.0, 2.0)), 2);
+        r.VelocidadAsumida(i) = RoundOrv(4.0 * (Q / 1000.0) / (Pi * std::pow(d / 100.0, 2.0)), 2);
         const double J = PerdidaUnitariaFormula(m.OpcionPerdidas, Q, d, r.DiametroAsumido(i), m.CoeficienteC);
-        r.PerdidaUnitaria(i) = Redondee(J, 4);
-        r.PerdidaRamal(i) = Redondee((r.LongitudEquivalenteRamal(i) + m.LongitudReal(i)) * r.PerdidaUnitaria(i), 2);
+        r.PerdidaUnitaria(i) = RoundOrv(J, 4);
+        r.PerdidaRamal(i) = RoundOrv((r.LongitudEquivalenteRamal(i) + m.LongitudReal(i)) * r.PerdidaUnitaria(i), 2);
         if (!std::isfinite(r.PerdidaRamal(i)) || !std::isfinite(r.VelocidadAsumida(i))) {
             return EstadoAnalisis::Error(
                 QStringLiteral("La Pérdida del Ramal-> ") + QString::number(i)
@@ -230,7 +230,7 @@ EstadoAnalisis CalculePresionesAlturaTanque(ModeloProyecto& m, ResultadosAnalisi
         return EstadoAnalisis::Error(QStringLiteral("La Altura del Tanque Elevado no es un Valor Válido."),
                                      QStringLiteral("Error en la Altura del Tanque..."));
     }
-    r.PerdidaRamal(1) = Redondee((H + r.LongitudEquivalenteRamal(1)) * r.PerdidaUnitaria(1), 2);
+    r.PerdidaRamal(1) = RoundOrv((H + r.LongitudEquivalenteRamal(1)) * r.PerdidaUnitaria(1), 2);
     m.LongitudReal(1) = H;
     m.AlturaNodo(r.NodoInicioRamal(1)) = H;
     r.PresionInicial = 0.0;

@@ -11,7 +11,7 @@
 #include "Analisis.h"
 #include "DiametrosNominales.h"
 
-#include "Redondeo.h"
+#include "platform/RoundOrv.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ double Velocidad(double Q, double nominal) {
     const int n = IndiceDiametro(nominal);
     if (n == 0) return 0.0;
     const double d = DiametrosNominales[n].InteriorM;
-    return Redondee((Q / 1000.0 * 4.0) / (std::pow(d, 2.0) * Pi), 2);
+    return RoundOrv((Q / 1000.0 * 4.0) / (std::pow(d, 2.0) * Pi), 2);
 }
 
 // Label and velocity of the theoretical size (CalculeVelocidadDiametro, selector 0).

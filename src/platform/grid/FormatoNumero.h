@@ -6,12 +6,9 @@
 #include <QChar>
 #include <QString>
 
-namespace orv {
+#include "platform/Formatos.h"   // FormatearNumero: how a number cell shows its value
 
-// "1,234.50" for 1234.5 with 2 decimals, '.' and ',' (thousands shown).
-// A value that is not finite gives an empty text.
-QString FormatearNumero(double valor, int decimales, bool mostrarMiles,
-                        QChar sepDecimal, QChar sepMiles);
+namespace orv {
 
 // The text shown in the editor when the user starts editing a number: the
 // same digits without thousands separators.

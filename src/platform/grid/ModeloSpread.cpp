@@ -305,7 +305,7 @@ QString ModeloSpread::TextoMostrado(int col, int fila) const {
             const QString t = TextoGuardado(col, fila);
             if (t.isEmpty() || !InterpretarNumero(t, sepDecimal_, sepMiles_, &v)) return {};
         }
-        return FormatearNumero(v, f.numero.decimales, f.numero.mostrarMiles, sepDecimal_, sepMiles_);
+        return FormatearNumero(v, f.numero.decimales, sepDecimal_, sepMiles_, f.numero.mostrarMiles);
     }
     case TipoCelda::Casilla: {
         if (esNumero) return v != 0.0 ? QStringLiteral("1") : QStringLiteral("0");

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -73,6 +74,15 @@ QString Etiqueta(const QWidget* w) {
 
 void AsignarEtiqueta(QWidget* w, const QString& tag) {
     if (w) w->setProperty("Tag", tag);
+}
+
+QPushButton* BotonConAyuda(QWidget* padre, const QString& texto, const QString& titulo,
+                           const QString& ayuda) {
+    auto* b = new QPushButton(texto, padre);
+    b->setToolTip(ayuda);
+    AsignarEtiqueta(b, titulo);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QColor ColorDesdeValor(quint32 valor) {

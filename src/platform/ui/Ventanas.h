@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QPushButton;
+
 class QWidget;
 
 namespace orv {
@@ -44,6 +46,11 @@ QWidget* VentanaBloqueada();
 // ---- tags: the designer's free text of a control ----
 QString Etiqueta(const QWidget* w);
 void AsignarEtiqueta(QWidget* w, const QString& tag);
+
+// A command button of a screen: its caption, the tag that titles its tool-tip
+// and the tool-tip text; Enter never presses it by default.
+QPushButton* BotonConAyuda(QWidget* padre, const QString& texto, const QString& titulo,
+                           const QString& ayuda);
 
 // ---- colours as stored: &H00BBGGRR, or a system colour with bit 31 set ----
 QColor ColorDesdeValor(quint32 valor);

@@ -28,28 +28,10 @@ inline void ArmeModelo(ModeloProyecto& m, const std::vector<RamalPrueba>& ramale
                        const std::vector<double>& cotas = {}) {
     const int N = static_cast<int>(ramales.size());
     m.NumeroRamales = static_cast<std::int16_t>(N);
-    m.NumeroNodos = static_cast<std::int16_t>(N + 1);
+    RedimensioneVariables(m);   // branch, line and elevation arrays, NumeroNodos
     m.NodoI.Redimensionar(N + 1);
     m.NodoJ.Redimensionar(N + 1);
-    m.LongitudReal.Redimensionar(N);
-    m.OpcionDiseno.Redimensionar(N);
-    m.ValvulaR.Redimensionar(N);
-    m.ComentarioRamales.Redimensionar(N);
-    m.Predimensionado.Redimensionar(N);
-    m.Reduccion.Redimensionar(N);
-    m.NPiezas.Redimensionar(N);
-    m.NConexiones.Redimensionar(N);
-    m.ClavePieza.Redimensionar(MaximoLineasRamal, N);
-    m.NombrePieza.Redimensionar(MaximoLineasRamal, N);
-    m.UnidadesGastoPieza.Redimensionar(MaximoLineasRamal, N);
-    m.CantidadPieza.Redimensionar(MaximoLineasRamal, N);
-    m.ClaveConexion.Redimensionar(MaximoLineasRamal, N);
-    m.NombreConexion.Redimensionar(MaximoLineasRamal, N);
-    m.LongitudEquivalente.Redimensionar(MaximoLineasRamal, N);
-    m.CantidadConexion.Redimensionar(MaximoLineasRamal, N);
-    m.OpcionAutomatico.Redimensionar(MaximoLineasRamal, N);
     m.NombreNodo.Redimensionar(N + 1);
-    m.CotaPiso.Redimensionar(N + 1);
     m.AlturaNodo.Redimensionar(N + 1);
     for (int i = 1; i <= N; ++i) {
         const RamalPrueba& b = ramales[static_cast<std::size_t>(i - 1)];

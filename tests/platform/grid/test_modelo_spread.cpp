@@ -25,10 +25,10 @@ TEST(FormatoNumero, TableOfTexts) {
         {3.05, 3, false, '.', ',', "3.050"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormatearNumero(c.v, c.dec, c.miles, QLatin1Char(c.sd), QLatin1Char(c.sm)),
+        EXPECT_EQ(FormatearNumero(c.v, c.dec, QLatin1Char(c.sd), QLatin1Char(c.sm), c.miles),
                   QString::fromLatin1(c.esperado)) << c.v;
-    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::quiet_NaN(), 2, true, '.', ',').isEmpty());
-    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::infinity(), 2, true, '.', ',').isEmpty());
+    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::quiet_NaN(), 2, QLatin1Char('.'), QLatin1Char(',')).isEmpty());
+    EXPECT_TRUE(FormatearNumero(std::numeric_limits<double>::infinity(), 2, QLatin1Char('.'), QLatin1Char(',')).isEmpty());
 }
 
 TEST(FormatoNumero, ReadingTexts) {

@@ -44,14 +44,6 @@ constexpr double AltoBoton = 675;
 constexpr double ArribaBoton = 150;
 constexpr double MargenBarra = 90;
 
-QPushButton* Boton(QWidget* padre, const QString& texto, const QString& titulo, const QString& ayuda) {
-    auto* b = new QPushButton(texto, padre);
-    b->setToolTip(ayuda);
-    AsignarEtiqueta(b, titulo);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // A tab page tinted with the tab's gradient.
 QWidget* Pagina(QWidget* padre, QColor inicio, QColor fin) {
     auto* p = new QWidget(padre);
@@ -123,8 +115,8 @@ void AnalisisRed::CreeControles() {
     Double1->Minimo = 0.0;
     Double1->Maximo = 99999999.99;
     Double1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LSButton6 = Boton(PanelT, QStringLiteral("Calcular Pérdidas"), {}, {});
-    LSButton7 = Boton(PanelT, QStringLiteral("Calcular la Altura"), {}, {});
+    LSButton6 = BotonConAyuda(PanelT, QStringLiteral("Calcular Pérdidas"), {}, {});
+    LSButton7 = BotonConAyuda(PanelT, QStringLiteral("Calcular la Altura"), {}, {});
     ColoqueTwips(Frame3, 0, 0, 3600, 1560);
     ColoqueTwips(PanelT, 60, 300, 3480, 1200);
     ColoqueTwips(LSLabel1, 60, 90, 1500, 345);
@@ -136,20 +128,20 @@ void AnalisisRed::CreeControles() {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     AsignarEtiqueta(Panel1, QStringLiteral("Tab0"));
-    LSButton5 = Boton(Panel1, QStringLiteral("Abrir"), QStringLiteral("Abrir Proyecto"),
+    LSButton5 = BotonConAyuda(Panel1, QStringLiteral("Abrir"), QStringLiteral("Abrir Proyecto"),
                       QStringLiteral("Abre un proyecto existente. "));
-    LSButton11 = Boton(Panel1, QStringLiteral("Editar Datos"), QStringLiteral("Editar los Datos"),
+    LSButton11 = BotonConAyuda(Panel1, QStringLiteral("Editar Datos"), QStringLiteral("Editar los Datos"),
                        QStringLiteral("Edita los datos del Red. "));
-    LSButton2 = Boton(Panel1, QStringLiteral("Diámetros"), QStringLiteral("Diámetro de los Ramales"), {});
-    LSButton8 = Boton(Panel1, QStringLiteral("Listado"), QStringLiteral("Listado Piezas y Conexiones"),
+    LSButton2 = BotonConAyuda(Panel1, QStringLiteral("Diámetros"), QStringLiteral("Diámetro de los Ramales"), {});
+    LSButton8 = BotonConAyuda(Panel1, QStringLiteral("Listado"), QStringLiteral("Listado Piezas y Conexiones"),
                       QStringLiteral("Listado de piezas y conexiones de la red. "));
-    LSButton9 = Boton(Panel1, QStringLiteral("Comentarios"), QStringLiteral("Comentario de los Ramales"),
+    LSButton9 = BotonConAyuda(Panel1, QStringLiteral("Comentarios"), QStringLiteral("Comentario de los Ramales"),
                       QStringLiteral("Editar el comentario de los ramales. "));
-    LSButton4 = Boton(Panel1, QStringLiteral("Exportar a Excel"), QStringLiteral("Exportar a Excel"),
+    LSButton4 = BotonConAyuda(Panel1, QStringLiteral("Exportar a Excel"), QStringLiteral("Exportar a Excel"),
                       QStringLiteral("Exportar el análisis de la red a Excel. "));
-    LSButton3 = Boton(Panel1, QStringLiteral("Reportes"), QStringLiteral("Imprimir los Resultados"),
+    LSButton3 = BotonConAyuda(Panel1, QStringLiteral("Reportes"), QStringLiteral("Imprimir los Resultados"),
                       QStringLiteral("Imprimir los resultados del análisis de la red. "));
-    LSButton1 = Boton(Panel1, QStringLiteral("Retorno"), {}, QStringLiteral(" Retorno "));
+    LSButton1 = BotonConAyuda(Panel1, QStringLiteral("Retorno"), {}, QStringLiteral(" Retorno "));
     QPushButton* barra[] = {LSButton5, LSButton11, LSButton2, LSButton8, LSButton9, LSButton4, LSButton3, LSButton1};
     for (int k = 0; k < 8; ++k) ColoqueTwips(barra[k], MargenBarra + k * AnchoBoton, ArribaBoton, AnchoBoton - 30, AltoBoton);
     ColoqueTwips(Panel1, 0, 0, 2 * MargenBarra + 8 * AnchoBoton, AltoBoton + 2 * ArribaBoton);
@@ -173,7 +165,7 @@ void AnalisisRed::CreeControles() {
     ProgressBar1 = new QProgressBar(OwlFrame1);
     LabelP = new QLabel(QStringLiteral("CREANDO EL ÍNDICE GENERAL"), OwlFrame1);
     LabelP->setAlignment(Qt::AlignCenter);
-    LSButton10 = Boton(OwlFrame1, QStringLiteral("Cancelar"), {}, {});
+    LSButton10 = BotonConAyuda(OwlFrame1, QStringLiteral("Cancelar"), {}, {});
     ColoqueTwips(Panel21, 0, 0, 6000, 2100);
     ColoqueTwips(OwlFrame1, 120, 90, 5760, 1920);
     ColoqueTwips(LabelP, 120, 360, 5520, 330);

@@ -23,14 +23,6 @@ namespace {
 
 const QString TituloMiravel = QStringLiteral("Proyecto de Miravel");
 
-QPushButton* Boton(QWidget* padre, const QString& texto, const QString& titulo, const QString& ayuda) {
-    auto* b = new QPushButton(texto, padre);
-    b->setToolTip(ayuda);
-    AsignarEtiqueta(b, titulo);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The results screen's pre-sizing grid, when it is open.
 Spread* GridComentarios() {
     AnalisisRed* p = EstadoResultados().Pantalla;
@@ -53,11 +45,11 @@ ComentarioRamal::ComentarioRamal(QWidget* padre) : QDialog(padre) {
     VScroll1->setMinimum(1);
     VScroll1->setPageStep(1);
     VScroll1->setTracking(false);   // dragging shows branches; the release changes
-    LSButton1 = Boton(this, QStringLiteral("Fijar"), QStringLiteral("Fijar Comentario"),
+    LSButton1 = BotonConAyuda(this, QStringLiteral("Fijar"), QStringLiteral("Fijar Comentario"),
                       QStringLiteral("Fijar el comentario seleccionado."));
-    LSButton2 = Boton(this, QStringLiteral("Quitar"), QStringLiteral("Quitar Comentario"),
+    LSButton2 = BotonConAyuda(this, QStringLiteral("Quitar"), QStringLiteral("Quitar Comentario"),
                       QStringLiteral("Quitar el comentario seleccionado."));
-    LSButton3 = Boton(this, QStringLiteral("Retorno"), {}, QStringLiteral("Retorno"));
+    LSButton3 = BotonConAyuda(this, QStringLiteral("Retorno"), {}, QStringLiteral("Retorno"));
     Tip1 = new OrvToolTip(this);
 
     ColoqueTwips(Frame1, 120, 60, 6600, 1200);
