@@ -18,7 +18,7 @@
 
 #include "platform/Textos.h"
 
-#include "store/Arreglos.h"
+#include "platform/Arreglos.h"
 
 #include <QDate>
 #include <QString>

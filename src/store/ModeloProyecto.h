@@ -6,7 +6,7 @@
 // velocities in m/s.
 #pragma once
 
-#include "Arreglos.h"
+#include "platform/Arreglos.h"
 
 #include "platform/BaseDatos.h"
 

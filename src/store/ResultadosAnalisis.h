@@ -5,7 +5,7 @@
 // screen, the tank screen, the reports and the workbook export.
 #pragma once
 
-#include "Arreglos.h"
+#include "platform/Arreglos.h"
 
 #include <QString>
 

@@ -16,7 +16,7 @@
 
 #include "TablaResultados.h"
 
-#include "store/Arreglos.h"
+#include "platform/Arreglos.h"
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"
 

@@ -1,4 +1,4 @@
-#include "store/Arreglos.h"
+#include "platform/Arreglos.h"
 
 #include <gtest/gtest.h>
 
