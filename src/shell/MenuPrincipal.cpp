@@ -350,9 +350,7 @@ void MenuPrincipal::EjecuteProcedimiento(const QString& procedimiento) {
         }
         PunteroNormal();
     } else {
-        MsgBox().Mensaje = QStringLiteral("Esta opción no está disponible en esta versión del programa.");
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Opción no Disponible..."),
-                       QStringLiteral("Proyecto de Miravel"), 0, 0, 0);
+        AvisoOpcionNoDisponible();
     }
 }
 
@@ -371,9 +369,7 @@ void MenuPrincipal::RepararArchivos() {
             a(*this);
         } else {
             PunteroNormal();
-            MsgBox().Mensaje = QStringLiteral("Esta opción no está disponible en esta versión del programa.");
-            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Opción no Disponible..."),
-                           QStringLiteral("Proyecto de Miravel"), 0, 0, 0);
+            AvisoOpcionNoDisponible();
             return;
         }
     }

@@ -398,4 +398,9 @@ int MostrarMensaje(const QString& mensaje, const QString& encabezado, const QStr
     }
 }
 
+void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {
+    MsgBox().Mensaje = QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa.");
+    MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 0);
+}
+
 }  // namespace orv

@@ -75,6 +75,12 @@ QPixmap IconoMensaje(int icono);
 int MostrarMensaje(const QString& mensaje, const QString& encabezado, const QString& titulo, int botones,
                    int botonInicial, int icono, const QPixmap& foto = QPixmap());
 
+// The notice of a command or button that this version does not offer yet:
+// "Esta Opción no está Disponible en esta Versión del Programa." under the
+// given heading (by default "Opción no Disponible...") and caption.
+void AvisoOpcionNoDisponible(const QString& encabezado = QStringLiteral("Opción no Disponible..."),
+                             const QString& titulo = QStringLiteral("Proyecto de Miravel"));
+
 class frmMsgBox : public QDialog {
     Q_OBJECT
 public:

@@ -92,8 +92,7 @@ bool AnalisisRed::Informe(const EstadoAnalisis& e) {
 
 void AnalisisRed::AvisoNoDisponible(const QString& encabezado) {
     PunteroNormal();
-    MsgBox().Mensaje = QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa.");
-    MostrarMensaje(MsgBox().Mensaje, encabezado, TituloMiravel, 0, 0, 0);
+    AvisoOpcionNoDisponible(encabezado, TituloMiravel);
 }
 
 void AnalisisRed::VacieGrids() {
