@@ -118,6 +118,8 @@ struct ModeloAcueducto {
     std::int16_t NodoPresionMaxima = 0;  // node of highest pressure (0: none)
     std::uint8_t ErrorCalculo = 0;       // 1 after a failed calculation; cleared by callers
     QString MensajeErrorCalculo;         // why the last calculation failed (Spanish)
+    QString AvisoCalculo;                // warning of the last calculation (Spanish), empty
+                                         // when it met the tolerance; results still shown
 };
 
 // The model of the running program.
