@@ -1,0 +1,185 @@
+// Caricatura.cpp — the cartoon chain.
+#include "Caricatura.h"
+
+#include <cmath>
+
+namespace orv::efectos {
+
+void zInitSpatialDomainC(Tabla<double>& tabla, Matriz<double>& kernel, double s) {
+    if (!(s > 0)) return;
+    if (tabla.Bajo() > 0 || tabla.Alto() < 1800 || kernel.Bajo() > -30 || kernel.Alto() < 30) return;
+    for (int d = 0; d <= 1800; ++d) tabla(d) = std::exp(-static_cast<double>(d) / s);
+    for (int i = -30; i <= 30; ++i)
+        for (int j = -30; j <= 30; ++j) kernel(i, j) = tabla(i * i + j * j);
+}
+
+void zInitIntensityDomainC(Tabla<double>& tabla, double s, std::int16_t k) {
+    if (tabla.Bajo() > -25500 || tabla.Alto() < 25500) tabla.Dimensionar(-25500, 25500);
+    const double t = SpreadRango(s, k);
+    bool cortado = false;
+    for (int v = 0; v <= 25500; ++v) {
+        double w = 0;
+        if (!cortado && k >= 0 && k <= 4) {
+            w = PesoRango(v / 25500.0, t, k);
+            if (k == 4 && w < 0) {
+                cortado = true;
+                w = 0;
+            }
+        }
+        tabla(v) = w;
+        tabla(-v) = w;
+    }
+}
+
+void DravikHistogramEQUC(BufferPixeles& fuente, BufferPixeles& salida, Tabla<std::int32_t>& h1,
+                         Tabla<std::int32_t>& h2, Tabla<std::int32_t>& h3, int ultimaColumna, int ultimaFila,
+                         double f) {
+    const int W = ultimaColumna + 1, H = ultimaFila + 1;
+    if (!FormaValida(W, H, {&fuente, &salida})) return;
+    Tabla<std::int32_t>* tablas[3] = {&h1, &h2, &h3};
+    const long long n = static_cast<long long>(W) * H;
+    std::uint8_t mapa[3][256];
+    for (int k = 0; k < 3; ++k) {
+        Tabla<std::int32_t>& h = *tablas[k];
+        h.Dimensionar(0, 255);
+        for (std::size_t i = static_cast<std::size_t>(k); i < fuente.Bytes.size(); i += 4) ++h(fuente.Bytes[i]);
+        long long acumulado = 0, minimo = -1;
+        for (int v = 0; v < 256; ++v) {
+            acumulado += h(v);
+            if (minimo < 0 && h(v) > 0) minimo = h(v);
+            const double e = n > minimo ? std::floor(255.0 * (acumulado - minimo) / (n - minimo) + 0.5) : v;
+            mapa[k][v] = RecorteReal(v + f * (e - v));
+        }
+    }
+    for (std::size_t i = 0; i < fuente.Bytes.size(); i += 4) {
+        for (int k = 0; k < 3; ++k) salida.Bytes[i + k] = mapa[k][fuente.Bytes[i + k]];
+        salida.Bytes[i + 3] = fuente.Bytes[i + 3];
+    }
+    fuente.Bytes = salida.Bytes;
+}
+
+void DrawCartoonizerP(BufferPixeles& destino, std::vector<RegistroCaricatura>& registros,
+                      std::vector<double>& trabajo1, std::vector<double>& trabajo2, const BufferPixeles& fuente,
+                      const Tabla<double>& rango, const Matriz<double>& kernel, int radio, int pasadas, int llenar,
+                      int ultimaColumna, int ultimaFila, std::int16_t ultimoCanal) {
+    const int W = ultimaColumna + 1, H = ultimaFila + 1;
+    if (!FormaValida(W, H, {&fuente, &destino})) return;
+    if (rango.Bajo() > -25500 || rango.Alto() < 25500 || kernel.Vacia()) return;
+    const int r = std::clamp(radio, 0, std::min(30, std::min(-kernel.Bajo(), kernel.Alto())));
+    const int canales = std::clamp<int>(ultimoCanal, 0, 2) + 1;
+    const std::size_t N = static_cast<std::size_t>(W) * H;
+    trabajo1.assign(4 * N, 0.0);
+    trabajo2.assign(4 * N, 0.0);
+    for (std::size_t i = 0; i < 4 * N; ++i) trabajo1[i] = fuente.Bytes[i];
+    std::vector<double> luz(N);
+    for (int p = 0; p < std::clamp(pasadas, 1, 10); ++p) {
+        for (std::size_t i = 0; i < N; ++i)
+            luz[i] = (299.0 * trabajo1[4 * i + 2] + 587.0 * trabajo1[4 * i + 1] + 114.0 * trabajo1[4 * i]) / 1000.0;
+        ParaleloFilas(H, [&](int desde, int hasta) {
+            for (int y = desde; y < hasta; ++y) {
+                const int y0 = std::max(0, y - r), y1 = std::min(ultimaFila, y + r);
+                for (int x = 0; x < W; ++x) {
+                    const int x0 = std::max(0, x - r), x1 = std::min(ultimaColumna, x + r);
+                    const std::size_t c = static_cast<std::size_t>(y) * W + x;
+                    const double Lp = luz[c];
+                    double suma[3] = {0, 0, 0}, pesos = 0;
+                    for (int yy = y0; yy <= y1; ++yy)
+                        for (int xx = x0; xx <= x1; ++xx) {
+                            const std::size_t q = static_cast<std::size_t>(yy) * W + xx;
+                            const double w = kernel(xx - x, yy - y) *
+                                             rango(static_cast<int>(std::lround(100.0 * (luz[q] - Lp))));
+                            pesos += w;
+                            for (int k = 0; k < canales; ++k) suma[k] += w * trabajo1[4 * q + k];
+                        }
+                    for (int k = 0; k < 4; ++k)
+                        trabajo2[4 * c + k] = (k < canales && pesos > 0) ? suma[k] / pesos : trabajo1[4 * c + k];
+                }
+            }
+        });
+        trabajo1.swap(trabajo2);
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        for (int k = 0; k < 3; ++k) destino.Bytes[4 * i + k] = RecorteReal(trabajo1[4 * i + k]);
+        destino.Bytes[4 * i + 3] = fuente.Bytes[4 * i + 3];
+    }
+    if (llenar != 0) {
+        registros.assign(N, RegistroCaricatura{});
+        for (std::size_t i = 0; i < N; ++i)
+            registros[i].Luminancia = LumaReal(destino.Bytes[4 * i], destino.Bytes[4 * i + 1], destino.Bytes[4 * i + 2]);
+    }
+}
+
+void ContourBySobel(std::vector<RegistroCaricatura>& registros, BufferPixeles& bordes, double umbral, double suavidad,
+                    int ultimaColumna, int ultimaFila, std::int16_t) {
+    const int W = ultimaColumna + 1, H = ultimaFila + 1;
+    if (!FormaValida(W, H, {&bordes})) return;
+    if (registros.size() != static_cast<std::size_t>(W) * H) return;
+    const double escala = suavidad > 0 ? suavidad * 255.0 : 1e-9;
+    ParaleloFilas(H, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) {
+            const int ya = Dentro(y - 1, ultimaFila), yb = Dentro(y + 1, ultimaFila);
+            for (int x = 0; x < W; ++x) {
+                const int xa = Dentro(x - 1, ultimaColumna), xb = Dentro(x + 1, ultimaColumna);
+                auto L = [&](int xx, int yy) { return registros[static_cast<std::size_t>(yy) * W + xx].Luminancia; };
+                const double gx = (L(xb, ya) + 2 * L(xb, y) + L(xb, yb)) - (L(xa, ya) + 2 * L(xa, y) + L(xa, yb));
+                const double gy = (L(xa, yb) + 2 * L(x, yb) + L(xb, yb)) - (L(xa, ya) + 2 * L(x, ya) + L(xb, ya));
+                RegistroCaricatura& p = registros[static_cast<std::size_t>(y) * W + x];
+                p.Gx = gx;
+                p.Gy = gy;
+                const double s = std::clamp((std::sqrt(gx * gx + gy * gy) - umbral) / escala, 0.0, 1.0);
+                const std::uint8_t e = RecorteReal(255.0 * (1.0 - s));
+                bordes(0, x, y) = bordes(1, x, y) = bordes(2, x, y) = e;
+                bordes(3, x, y) = 0;
+            }
+        }
+    });
+}
+
+void QuantizeLuminanceC(BufferPixeles& imagen, const std::vector<RegistroCaricatura>&, int ultimaColumna,
+                        int ultimaFila, int n, double m) {
+    const int W = ultimaColumna + 1, H = ultimaFila + 1;
+    if (!FormaValida(W, H, {&imagen}) || n < 2) return;
+    for (std::size_t i = 0; i < imagen.Bytes.size(); i += 4) {
+        std::uint8_t* p = &imagen.Bytes[i];
+        const double L = LumaReal(p[0], p[1], p[2]);
+        const int q = std::min(n - 1, static_cast<int>(std::floor(L * n / 256.0)));
+        const double Lq = q * 255.0 / (n - 1);
+        const double L2 = m * L + (1 - m) * Lq;
+        for (int k = 0; k < 3; ++k) p[k] = L > 0 ? RecorteReal(p[k] * L2 / L) : RecorteReal(L2);
+    }
+}
+
+void ContourApplyC(BufferPixeles& imagen, const BufferPixeles& bordes, int ultimaColumna, int ultimaFila) {
+    const int W = ultimaColumna + 1, H = ultimaFila + 1;
+    if (!FormaValida(W, H, {&imagen, &bordes})) return;
+    for (std::size_t i = 0; i < imagen.Bytes.size(); i += 4)
+        for (int k = 0; k < 3; ++k)
+            imagen.Bytes[i + k] = static_cast<std::uint8_t>(DivRedondeo(imagen.Bytes[i + k] * bordes.Bytes[i + k], 255));
+}
+
+BufferPixeles Caricatura(const BufferPixeles& entrada) {
+    if (entrada.Vacio()) return {};
+    const ParametrosCaricatura p;
+    const int W = entrada.Ancho, H = entrada.Alto;
+    const int ultimaColumna = W - 1, ultimaFila = H - 1;
+    const std::int16_t ultimoCanal = 3;
+    BufferPixeles pixelesFiltro = entrada;
+    BufferPixeles caricatura(W, H), bordes(W, H), ecualizado(W, H);
+    std::vector<double> trabajo1, trabajo2;
+    std::vector<RegistroCaricatura> registros(static_cast<std::size_t>(W) * H);
+    Tabla<std::int32_t> h1, h2, h3;
+    Tabla<double> espacial(0, 1800);
+    Matriz<double> kernel(-30, 30);
+    zInitSpatialDomainC(espacial, kernel, p.DispersionEspacial);
+    Tabla<double> rango(-25500, 25500);
+    zInitIntensityDomainC(rango, p.DispersionRango, p.ClaseRango);
+    DravikHistogramEQUC(pixelesFiltro, ecualizado, h1, h2, h3, ultimaColumna, ultimaFila, p.FactorEcualizacion);
+    DrawCartoonizerP(caricatura, registros, trabajo1, trabajo2, pixelesFiltro, rango, kernel, p.Radio, p.Pasadas,
+                     p.LlenarRegistros, ultimaColumna, ultimaFila, ultimoCanal);
+    ContourBySobel(registros, bordes, p.UmbralBorde, p.SuavidadBorde, ultimaColumna, ultimaFila, ultimoCanal);
+    QuantizeLuminanceC(caricatura, registros, ultimaColumna, ultimaFila, p.Niveles, p.MezclaNiveles);
+    ContourApplyC(caricatura, bordes, ultimaColumna, ultimaFila);
+    return caricatura;
+}
+
+}  // namespace orv::efectos

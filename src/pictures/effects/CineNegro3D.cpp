@@ -1,0 +1,77 @@
+// CineNegro3D.cpp — film noir and the 3D relief.
+#include "Dibujo.h"
+#include "EfectosRGB.h"
+
+#include <cmath>
+
+namespace orv::efectos {
+
+namespace {
+// A fixed grain value -25..25 for a pixel (column x, row y from the top).
+int Grano(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<int>(h % 51u) - 25;
+}
+}  // namespace
+
+void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, std::uint32_t tinte,
+                  int contraste, int vineta, int grano, int brillo, int, std::uint8_t, std::uint8_t, std::uint8_t,
+                  std::uint8_t, std::uint8_t) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+    const int c = std::clamp(contraste, -100, 100);
+    const double v = std::clamp(vineta, 0, 100) / 100.0;
+    const int gr = std::clamp(grano, 0, 100);
+    const double cx = (ancho - 1) / 2.0, cy = (alto - 1) / 2.0;
+    const double esquina2 = cx * cx + cy * cy;
+    int tinteC[3];
+    for (int k = 0; k < 3; ++k) tinteC[k] = CanalColor(tinte, k);
+    ParaleloFilas(alto, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) {
+            const int arriba = alto - 1 - y;   // row counted from the top
+            const std::uint8_t* o = fuente.Fila(y);
+            std::uint8_t* d = destino.Fila(y);
+            for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+                const int L = Luma(o[0], o[1], o[2]);
+                const int L1 = Recorte(128 + DivRedondeo((L - 128) * (100 + c), 100));
+                const int L2 = Recorte(L1 + (brillo - 50));
+                const int L3 = Recorte(L2 + DivRedondeo(gr * Grano(x, arriba), 100));
+                const double dx = x - cx, dy = arriba - cy;
+                const double r2 = esquina2 > 0 ? (dx * dx + dy * dy) / esquina2 : 0.0;
+                const int L4 = RecorteReal(L3 * (1.0 - v * r2));
+                for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(DivRedondeo(L4 * tinteC[k], 255));
+                d[3] = o[3];
+            }
+        }
+    });
+}
+
+void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
+                       int alto, int profundidad, int direccion, std::uint8_t, int) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino, &auxiliar})) return;
+    const int p = std::clamp(profundidad, 0, 100);
+    // Upper left in a bottom-up buffer: one column left, one row up (y + 1).
+    const int dx = direccion < 0 ? -1 : 1, dy = direccion < 0 ? 1 : -1;
+    ParaleloFilas(alto, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) {
+            const std::uint8_t* vecina = fuente.Fila(Dentro(y + dy, alto - 1));
+            const std::uint8_t* o = fuente.Fila(y);
+            std::uint8_t* d = destino.Fila(y);
+            std::uint8_t* a = auxiliar.Fila(y);
+            for (int x = 0; x < ancho; ++x) {
+                const std::uint8_t* q = vecina + 4 * Dentro(x + dx, ancho - 1);
+                const int e = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]) - Luma(q[0], q[1], q[2]);
+                const int relieve = Recorte(128 + 2 * e);
+                for (int k = 0; k < 3; ++k) {
+                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
+                    a[4 * x + k] = static_cast<std::uint8_t>(relieve);
+                }
+                d[4 * x + 3] = a[4 * x + 3] = o[4 * x + 3];
+            }
+        }
+    });
+}
+
+}  // namespace orv::efectos

@@ -1,0 +1,293 @@
+// Dithering.cpp — error diffusion, screens and ordered dithering.
+#include "Dithering.h"
+
+#include "Dibujo.h"
+
+#include <array>
+#include <thread>
+
+namespace orv::efectos {
+
+void CargueNivelesTrama(Tabla<std::int32_t>& medioTono, Tabla<std::int32_t>& linea) {
+    medioTono.Dimensionar(0, 9);
+    const int mt[10] = {25, 50, 75, 100, 125, 150, 175, 200, 230, 0};
+    for (int i = 0; i < 10; ++i) medioTono(i) = mt[i];
+    linea.Dimensionar(0, 2);
+    linea(0) = 60;
+    linea(1) = 120;
+    linea(2) = 180;
+}
+
+namespace {
+// Marks the listed (i, j, k) of a pattern.
+struct Marca {
+    int i, j, k;
+};
+void Marcar(PatronCelda& p, int niveles, std::initializer_list<Marca> marcas) {
+    p.Dimensionar(niveles);
+    for (const Marca& m : marcas) p(m.i, m.j, m.k) = 49;
+}
+}  // namespace
+
+void CarguePatronMedioTono1(PatronCelda& p) {
+    Marcar(p, 9, {{0, 0, 1}, {0, 1, 5}, {0, 2, 3}, {1, 0, 6}, {1, 1, 8}, {1, 2, 4}, {2, 0, 2}, {2, 1, 7}, {2, 2, 0}});
+}
+
+void CarguePatronMedioTono2(PatronCelda& p) {
+    Marcar(p, 9, {{0, 0, 8}, {0, 1, 5}, {0, 2, 4}, {1, 0, 6}, {1, 1, 3}, {1, 2, 1}, {2, 0, 4}, {2, 0, 5}, {2, 1, 2}, {2, 2, 0}});
+}
+
+void CarguePatronLinea1(PatronCelda& p) {
+    Marcar(p, 3, {{0, 0, 2}, {0, 1, 1}, {0, 2, 2}, {1, 0, 2}, {1, 1, 1}, {1, 2, 2}, {2, 0, 2}, {2, 1, 1}, {2, 2, 2}});
+}
+
+void CarguePatronLinea2(PatronCelda& p) {
+    Marcar(p, 9, {{0, 0, 6}, {0, 0, 7}, {0, 1, 1}, {0, 2, 3}, {1, 0, 5}, {1, 1, 0}, {1, 2, 5}, {2, 0, 3}, {2, 1, 1},
+                  {2, 2, 6}, {2, 2, 7}});
+}
+
+namespace {
+
+// The planes of a picture, rows from the top: one (luminance) or three (blue, green, red).
+struct Planos {
+    int W = 0, H = 0, N = 0;
+    std::vector<int> v[3];
+};
+
+Planos LeerPlanos(const BufferPixeles& f, bool color) {
+    Planos p;
+    p.W = f.Ancho;
+    p.H = f.Alto;
+    p.N = color ? 3 : 1;
+    for (int k = 0; k < p.N; ++k) p.v[k].resize(static_cast<std::size_t>(p.W) * p.H);
+    for (int y = 0; y < p.H; ++y) {
+        const std::uint8_t* o = f.Fila(p.H - 1 - y);
+        for (int x = 0; x < p.W; ++x, o += 4) {
+            const std::size_t i = static_cast<std::size_t>(y) * p.W + x;
+            if (color)
+                for (int k = 0; k < 3; ++k) p.v[k][i] = o[k];
+            else
+                p.v[0][i] = Luma(o[0], o[1], o[2]);
+        }
+    }
+    return p;
+}
+
+// Writes shades (0..n-1 per plane, rows from the top) to the output.
+void EscribirTonos(const Planos& p, int n, std::uint32_t claro, int oscuro, const BufferPixeles& fuente,
+                   BufferPixeles& destino) {
+    int valor[3][256];
+    for (int c = 0; c < 3; ++c) {
+        const int a = CanalColor(static_cast<std::uint32_t>(oscuro), c), b = CanalColor(claro, c);
+        for (int q = 0; q < n && q < 256; ++q) valor[c][q] = a + DivRedondeo((b - a) * q, std::max(1, n - 1));
+    }
+    for (int y = 0; y < p.H; ++y) {
+        const int fila = p.H - 1 - y;
+        std::uint8_t* d = destino.Fila(fila);
+        const std::uint8_t* o = fuente.Fila(fila);
+        for (int x = 0; x < p.W; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * p.W + x;
+            for (int c = 0; c < 3; ++c) d[4 * x + c] = Recorte(valor[c][p.v[p.N == 3 ? c : 0][i]]);
+            d[4 * x + 3] = o[4 * x + 3];
+        }
+    }
+}
+
+struct Peso {
+    int dx, dy, w;
+};
+struct Nucleo {
+    int divisor;
+    std::vector<Peso> pesos;
+};
+
+Nucleo NucleoDe(int k) {
+    switch (k) {
+    case 2: return {42, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2},
+                         {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4}, {1, 2, 2}, {2, 2, 1}}};
+    case 3: return {32, {{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}};
+    case 4: return {32, {{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2},
+                         {-1, 2, 2}, {0, 2, 3}, {1, 2, 2}}};
+    case 5: return {48, {{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3},
+                         {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5}, {1, 2, 3}, {2, 2, 1}}};
+    case 6: return {8, {{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}};
+    default: return {16, {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+    }
+}
+
+// Diffuses one plane in place: values become shades 0..n-1.
+void DifundirPlano(std::vector<int>& v, int W, int H, int n, const Nucleo& nk, bool serpentina) {
+    // Gathered error, scaled by the divisor, for the current row and the next two.
+    std::array<std::vector<long long>, 3> error;
+    for (auto& e : error) e.assign(static_cast<std::size_t>(W) + 4, 0);
+    for (int y = 0; y < H; ++y) {
+        const bool alReves = serpentina && (y % 2 == 1);
+        for (int t = 0; t < W; ++t) {
+            const int x = alReves ? W - 1 - t : t;
+            int& p = v[static_cast<std::size_t>(y) * W + x];
+            const long long w = std::clamp<long long>(p + DivRedondeo(error[0][x + 2], static_cast<long long>(nk.divisor)), -255, 510);
+            const int q = static_cast<int>(std::clamp<long long>(DivRedondeo(w * (n - 1), 255LL), 0, n - 1));
+            const long long e = w - DivRedondeo(q * 255, n - 1);
+            p = q;
+            for (const Peso& k : nk.pesos) {
+                const int xx = x + (alReves ? -k.dx : k.dx);
+                if (xx < 0 || xx >= W || y + k.dy >= H) continue;
+                error[k.dy][xx + 2] += e * k.w;
+            }
+        }
+        std::rotate(error.begin(), error.begin() + 1, error.end());
+        std::fill(error[2].begin(), error[2].end(), 0);
+    }
+}
+
+}  // namespace
+
+void DitheringP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles&, BufferPixeles&, int ancho,
+                 int alto, double nivel, std::uint8_t kernel, std::uint8_t modo, std::uint32_t claro, int oscuro, int) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+    const double nv = nivel > 0 ? std::min(nivel, 6000.0) : 0.0;
+    const int n = std::min(256, 2 + static_cast<int>(nv / 25));
+    const int k = kernel > 6 ? 0 : kernel;
+    const Nucleo nk = NucleoDe(k);
+    Planos p = LeerPlanos(fuente, modo == 5);
+    // The three colour planes are independent: one thread each.
+    std::vector<std::thread> hilos;
+    for (int c = 1; c < p.N; ++c)
+        hilos.emplace_back([&, c] { DifundirPlano(p.v[c], ancho, alto, n, nk, k == 1); });
+    DifundirPlano(p.v[0], ancho, alto, n, nk, k == 1);
+    for (std::thread& h : hilos) h.join();
+    EscribirTonos(p, n, claro, oscuro, fuente, destino);
+}
+
+void HTHalfToneP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles&, BufferPixeles&,
+                  const Tabla<std::int32_t>& tabla, const PatronCelda& patron, int ancho, int alto, double nivel,
+                  std::uint32_t claro, int oscuro, std::uint8_t modo, int) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+    if (patron.Niveles < 1 || patron.Bytes.size() != static_cast<std::size_t>(9 * patron.Niveles)) return;
+    const int K = std::min(patron.Niveles, tabla.Vacia() ? 0 : tabla.Alto() - tabla.Bajo() + 1);
+    const long long aumento = 100 + static_cast<long long>(std::clamp(nivel, -100.0, 10000.0));
+    Planos p = LeerPlanos(fuente, modo == 5);
+    // A cell's pixels are lit in the pattern's order: encendida[c][i + 3 j] for c entries passed.
+    std::vector<std::array<bool, 9>> encendida(static_cast<std::size_t>(K) + 1);
+    for (int c = 0; c <= K; ++c)
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                bool e = false;
+                for (int k = 0; k < c; ++k) e = e || patron(i, j, k) == 49;
+                encendida[static_cast<std::size_t>(c)][static_cast<std::size_t>(i + 3 * j)] = e;
+            }
+    for (int pl = 0; pl < p.N; ++pl) {
+        std::vector<int>& v = p.v[pl];
+        for (int cy = 0; cy < alto; cy += 3)
+            for (int cx = 0; cx < ancho; cx += 3) {
+                const int x1 = std::min(ancho, cx + 3), y1 = std::min(alto, cy + 3);
+                int suma = 0;
+                for (int y = cy; y < y1; ++y)
+                    for (int x = cx; x < x1; ++x) suma += v[static_cast<std::size_t>(y) * ancho + x];
+                const int m = DivRedondeo(suma, (x1 - cx) * (y1 - cy));
+                const long long m2 = DivRedondeo(static_cast<long long>(m) * aumento, 100LL);
+                int c = 0;
+                for (int k = 0; k < K; ++k)
+                    if (m2 >= tabla(tabla.Bajo() + k)) ++c;
+                for (int y = cy; y < y1; ++y)
+                    for (int x = cx; x < x1; ++x)
+                        v[static_cast<std::size_t>(y) * ancho + x] =
+                            encendida[static_cast<std::size_t>(c)][static_cast<std::size_t>((x - cx) + 3 * (y - cy))] ? 1 : 0;
+            }
+    }
+    EscribirTonos(p, 2, claro, oscuro, fuente, destino);
+}
+
+void HTLineP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& trabajo1, BufferPixeles& trabajo2,
+              const Tabla<std::int32_t>& tabla, const PatronCelda& patron, int ancho, int alto, double nivel,
+              std::uint32_t claro, int oscuro, std::uint8_t modo, int reservado) {
+    HTHalfToneP1(fuente, destino, trabajo1, trabajo2, tabla, patron, ancho, alto, nivel, claro, oscuro, modo, reservado);
+}
+
+std::vector<int> MatrizBayer(int lado) {
+    std::vector<int> m = {0};
+    for (int s = 1; s < lado; s *= 2) {
+        std::vector<int> n(static_cast<std::size_t>(4 * s * s));
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const int b = 4 * m[static_cast<std::size_t>(y * s + x)];
+                n[static_cast<std::size_t>(y * 2 * s + x)] = b;
+                n[static_cast<std::size_t>(y * 2 * s + x + s)] = b + 2;
+                n[static_cast<std::size_t>((y + s) * 2 * s + x)] = b + 3;
+                n[static_cast<std::size_t>((y + s) * 2 * s + x + s)] = b + 1;
+            }
+        m.swap(n);
+    }
+    return m;
+}
+
+namespace {
+void Ordenado(int lado, const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int nivel,
+              std::uint32_t claro, int oscuro, std::uint8_t modo) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+    const std::vector<int> B = MatrizBayer(lado);
+    const int nv = std::max(0, nivel);
+    Planos p = LeerPlanos(fuente, modo == 5);
+    ParaleloFilas(alto, [&](int desde, int hasta) {
+        for (int pl = 0; pl < p.N; ++pl)
+            for (int y = desde; y < hasta; ++y)
+                for (int x = 0; x < ancho; ++x) {
+                    int& v = p.v[pl][static_cast<std::size_t>(y) * ancho + x];
+                    const int v2 = Recorte(DivRedondeo(v * nv, 100));
+                    const int b = B[static_cast<std::size_t>((y % lado) * lado + (x % lado))];
+                    v = 2 * lado * lado * v2 >= (2 * b + 1) * 256 ? 1 : 0;
+                }
+    });
+    EscribirTonos(p, 2, claro, oscuro, fuente, destino);
+}
+}  // namespace
+
+void OrderedPC1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles&, BufferPixeles&, int ancho,
+                int alto, std::int16_t nivel, std::uint32_t claro, int oscuro, std::uint8_t modo, int) {
+    Ordenado(4, fuente, destino, ancho, alto, nivel, claro, oscuro, modo);
+}
+
+void OrderedPC2(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles&, BufferPixeles&, int ancho,
+                int alto, std::int16_t nivel, std::uint32_t claro, int oscuro, std::uint8_t modo, int) {
+    Ordenado(8, fuente, destino, ancho, alto, nivel, claro, oscuro, modo);
+}
+
+BufferPixeles Dithering(const BufferPixeles& entrada, int metodo, std::uint8_t color, std::int16_t nivel) {
+    if (entrada.Vacio()) return {};
+    const int W = entrada.Ancho, H = entrada.Alto;
+    const BufferPixeles fuente = entrada;
+    BufferPixeles salida(W, H), trabajo1(W, H), trabajo2(W, H);
+    const std::uint8_t modo = color != 0 ? 5 : 0;
+    Tabla<std::int32_t> medioTono, linea;
+    CargueNivelesTrama(medioTono, linea);
+    const std::uint32_t blanco = 16777215;
+    PatronCelda patron;
+    switch (metodo) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7:
+        DitheringP1(fuente, salida, trabajo1, trabajo2, W, H, static_cast<double>(nivel),
+                    static_cast<std::uint8_t>(metodo - 1), modo, blanco, 0, 0);
+        break;
+    case 8:
+        CarguePatronMedioTono1(patron);
+        HTHalfToneP1(fuente, salida, trabajo1, trabajo2, medioTono, patron, W, H, nivel, blanco, 0, modo, 0);
+        break;
+    case 9:
+        CarguePatronMedioTono2(patron);
+        HTHalfToneP1(fuente, salida, trabajo1, trabajo2, medioTono, patron, W, H, nivel, blanco, 0, modo, 0);
+        break;
+    case 10:
+        CarguePatronLinea1(patron);
+        HTLineP1(fuente, salida, trabajo1, trabajo2, linea, patron, W, H, nivel, blanco, 0, modo, 0);
+        break;
+    case 11:
+        CarguePatronLinea2(patron);
+        HTHalfToneP1(fuente, salida, trabajo1, trabajo2, medioTono, patron, W, H, nivel, blanco, 0, modo, 0);
+        break;
+    case 12: OrderedPC1(fuente, salida, trabajo1, trabajo2, W, H, nivel, blanco, 0, modo, 0); break;
+    case 13: OrderedPC2(fuente, salida, trabajo1, trabajo2, W, H, nivel, blanco, 0, modo, 0); break;
+    default: break;
+    }
+    return salida;
+}
+
+}  // namespace orv::efectos

@@ -1,0 +1,80 @@
+// Pixeles.cpp — pixel buffers, their conversion to and from QImage, and
+// the row-band splitter.
+#include "Pixeles.h"
+
+#include <cstring>
+#include <thread>
+
+namespace orv::efectos {
+
+BufferPixeles::BufferPixeles(int ancho, int alto) {
+    if (ancho < 1 || alto < 1) return;
+    Ancho = ancho;
+    Alto = alto;
+    Bytes.assign(4u * static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto), 0);
+}
+
+bool BufferPixeles::Forma(int ancho, int alto) const {
+    return ancho > 0 && alto > 0 && Ancho == ancho && Alto == alto &&
+           Bytes.size() == 4u * static_cast<std::size_t>(ancho) * static_cast<std::size_t>(alto);
+}
+
+bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*> buffers) {
+    if (ancho < 1 || alto < 1) return false;
+    for (const BufferPixeles* b : buffers)
+        if (b == nullptr || !b->Forma(ancho, alto)) return false;
+    return true;
+}
+
+BufferPixeles DesdeImagen(const QImage& imagen) {
+    if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
+    const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
+    BufferPixeles b(img.width(), img.height());
+    const std::size_t fila = 4u * static_cast<std::size_t>(b.Ancho);
+    // Format_RGB32 keeps each pixel as 0xffRRGGBB: in memory blue, green, red, 255.
+    for (int y = 0; y < b.Alto; ++y) std::memcpy(b.Fila(y), img.constScanLine(b.Alto - 1 - y), fila);
+    return b;
+}
+
+QImage AImagen(const BufferPixeles& b) {
+    if (b.Vacio() || !b.Forma(b.Ancho, b.Alto)) return {};
+    QImage img(b.Ancho, b.Alto, QImage::Format_RGB32);
+    for (int y = 0; y < b.Alto; ++y) {
+        const std::uint8_t* o = b.Fila(y);
+        auto* d = reinterpret_cast<QRgb*>(img.scanLine(b.Alto - 1 - y));
+        for (int x = 0; x < b.Ancho; ++x, o += 4) d[x] = qRgb(o[2], o[1], o[0]);
+    }
+    return img;
+}
+
+namespace {
+int hilosFijados = 0;
+}
+
+void FijarHilos(int hilos) { hilosFijados = hilos < 0 ? 0 : hilos; }
+
+int Hilos() {
+    if (hilosFijados > 0) return hilosFijados;
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(std::min(n, 32u));
+}
+
+void ParaleloFilas(int alto, const std::function<void(int, int)>& trabajo) {
+    if (alto <= 0) return;
+    const int bandas = std::min(Hilos(), std::max(1, alto / 16));
+    if (bandas <= 1) {
+        trabajo(0, alto);
+        return;
+    }
+    std::vector<std::thread> hilos;
+    hilos.reserve(static_cast<std::size_t>(bandas - 1));
+    for (int k = 1; k < bandas; ++k) {
+        const int desde = static_cast<int>(static_cast<long long>(alto) * k / bandas);
+        const int hasta = static_cast<int>(static_cast<long long>(alto) * (k + 1) / bandas);
+        hilos.emplace_back(trabajo, desde, hasta);
+    }
+    trabajo(0, static_cast<int>(static_cast<long long>(alto) / bandas));
+    for (std::thread& h : hilos) h.join();
+}
+
+}  // namespace orv::efectos

@@ -1,0 +1,84 @@
+// Pixeles.h — the pixel buffer every image effect works on, and the few
+// helpers the effect families share.
+//
+// A buffer holds W x H pixels of 4 bytes: blue, green, red and a fourth byte
+// that carries no colour.  The byte of channel c of the pixel at column x and
+// row y lies at c + 4x + 4Wy, with no padding between rows; row 0 is the
+// BOTTOM row of the picture and row H-1 the top one (a 32-bit bitmap with
+// positive height).  QImage appears only in the two conversions below.
+//
+// Every operation of the families checks that the W and H it is given match
+// its buffers and does nothing otherwise, so no call can read or write outside
+// a buffer, whatever the size (1 x 1, 1 x N and N x 1 included).
+#pragma once
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace orv::efectos {
+
+struct BufferPixeles {
+    int Ancho = 0;
+    int Alto = 0;
+    std::vector<std::uint8_t> Bytes;
+
+    BufferPixeles() = default;
+    // A zeroed buffer of W x H pixels (nothing when either is below 1).
+    BufferPixeles(int ancho, int alto);
+
+    bool Vacio() const { return Bytes.empty(); }
+    // True when the buffer really holds W x H pixels.
+    bool Forma(int ancho, int alto) const;
+
+    std::size_t Desplazamiento(int c, int x, int y) const {
+        return static_cast<std::size_t>(c) + 4u * static_cast<std::size_t>(x) +
+               4u * static_cast<std::size_t>(Ancho) * static_cast<std::size_t>(y);
+    }
+    std::uint8_t& operator()(int c, int x, int y) { return Bytes[Desplazamiento(c, x, y)]; }
+    std::uint8_t operator()(int c, int x, int y) const { return Bytes[Desplazamiento(c, x, y)]; }
+    std::uint8_t* Fila(int y) { return Bytes.data() + 4u * static_cast<std::size_t>(Ancho) * y; }
+    const std::uint8_t* Fila(int y) const { return Bytes.data() + 4u * static_cast<std::size_t>(Ancho) * y; }
+};
+
+// The picture read into a buffer (converted to 32 bits; the fourth byte as
+// Qt delivers it for an opaque picture, 255).  A null picture gives an empty buffer.
+BufferPixeles DesdeImagen(const QImage& imagen);
+// The buffer as an opaque 32-bit picture (the fourth byte is ignored).
+QImage AImagen(const BufferPixeles& b);
+
+// Sizes of a call checked against its buffers: both positive and every
+// buffer of that shape.
+bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*> buffers);
+
+// ---- arithmetic shared by the families ----
+inline std::uint8_t Recorte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
+// Nearest whole number, halves away from zero, then clamped to 0..255.
+inline std::uint8_t RecorteReal(double v) {
+    if (!(v > 0.0)) return 0;            // also NaN
+    if (v >= 255.0) return 255;
+    return static_cast<std::uint8_t>(v + 0.5);
+}
+// n / d rounded to the nearest whole number, halves away from zero (d > 0).
+inline int DivRedondeo(int n, int d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+inline long long DivRedondeo(long long n, long long d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
+// Luminance of a pixel, 0..255: (299 R + 587 G + 114 B) / 1000, rounded.
+inline int Luma(int b, int g, int r) { return (299 * r + 587 * g + 114 * b + 500) / 1000; }
+// The same without rounding, as a real value 0..255.
+inline double LumaReal(int b, int g, int r) { return (299.0 * r + 587.0 * g + 114.0 * b) / 1000.0; }
+// Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
+inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
+
+// Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands, one per
+// core.  Only for work whose rows do not depend on each other: the result is
+// the same, bit for bit, as one pass over all rows.
+void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& trabajo);
+// The number of bands ParaleloFilas uses (1 forces one pass; 0 restores the default).
+void FijarHilos(int hilos);
+int Hilos();
+
+}  // namespace orv::efectos

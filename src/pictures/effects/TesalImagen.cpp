@@ -1,0 +1,138 @@
+// TesalImagen.cpp — the effect procedures: picture in, buffer, library
+// operation with its fixed settings, picture out.
+#include "TesalImagen.h"
+
+#include "AjusteColor.h"
+#include "Bilateral.h"
+#include "Caricatura.h"
+#include "Dibujo.h"
+#include "Dithering.h"
+#include "EfectosRGB.h"
+#include "Pixeles.h"
+
+namespace orv::efectos {
+
+namespace {
+constexpr std::uint32_t Blanco = 16777215;   // &HFFFFFF
+}
+
+QImage AjusteColores(const QImage& imagen, int saturacion, int brillo, int contraste, std::uint8_t afilado) {
+    const BufferPixeles pixeles = DesdeImagen(imagen);
+    if (pixeles.Vacio()) return {};
+    const int W = pixeles.Ancho, H = pixeles.Alto;
+    const BufferPixeles fuenteAjuste = pixeles;
+    BufferPixeles resultado = pixeles;
+    if (saturacion != 0 || brillo != 0 || contraste != 0)
+        ColorAdjustments(fuenteAjuste, resultado, W, H, saturacion, brillo, contraste, 0, 0, GrisAjuste, 0, 0);
+    if (afilado > 0) {
+        BufferPixeles afilada(W, H);
+        SharpenFilter(resultado, afilada, W, H, static_cast<std::int16_t>(afilado), 0, 0);
+        resultado = std::move(afilada);
+    }
+    return AImagen(resultado);
+}
+
+QImage EfectoBilateral(const QImage& imagen) {
+    BufferPixeles resultado = DesdeImagen(imagen);
+    if (resultado.Vacio()) return {};
+    ApliqueFiltroBilateral(resultado, resultado.Ancho, resultado.Alto);
+    return AImagen(resultado);
+}
+
+QImage EfectoCaricatura(const QImage& imagen) {
+    const BufferPixeles pixelesFiltro = DesdeImagen(imagen);
+    if (pixelesFiltro.Vacio()) return {};
+    return AImagen(Caricatura(pixelesFiltro));
+}
+
+QImage EfectoDibujoLapiz(const QImage& imagen) {
+    const BufferPixeles fuente = DesdeImagen(imagen);
+    if (fuente.Vacio()) return {};
+    BufferPixeles copia = fuente;
+    PencilPlusCALC(fuente, copia, fuente.Ancho, fuente.Alto, 100, Blanco, 0, 0);
+    return AImagen(copia);
+}
+
+QImage EfectoEscalaGrises(const QImage& imagen) {
+    const BufferPixeles fuente = DesdeImagen(imagen);
+    if (fuente.Vacio()) return {};
+    BufferPixeles resultado = fuente;
+    GrayscaleCAL(fuente, resultado, fuente.Ancho, fuente.Alto, 1, 0.5, Blanco, 0, 1, 0, 0);
+    return AImagen(resultado);
+}
+
+QImage EfectoRGB(const QImage& imagen, int n) {
+    const BufferPixeles fuente = DesdeImagen(imagen);
+    if (fuente.Vacio()) return {};
+    BufferPixeles resultado = fuente;
+    RGBEffectsCALC(fuente, resultado, fuente.Ancho, fuente.Alto, n, 180, 1, 1, 1, 0, 0);
+    return AImagen(resultado);
+}
+
+QImage EfectoCineNegro(const QImage& imagen) {
+    const BufferPixeles fuente = DesdeImagen(imagen);
+    if (fuente.Vacio()) return {};
+    BufferPixeles resultado = fuente;
+    FilmNoirCALC(fuente, resultado, fuente.Ancho, fuente.Alto, Blanco, 50, 50, 50, 50, 0, 0, 1, 1, 1, 0);
+    return AImagen(resultado);
+}
+
+QImage EfectoImagen3D(const QImage& imagen) {
+    const BufferPixeles fuente = DesdeImagen(imagen);
+    if (fuente.Vacio()) return {};
+    BufferPixeles resultado = fuente, auxiliar = fuente;
+    ModernArtSculture(fuente, resultado, auxiliar, fuente.Ancho, fuente.Alto, 80, -1, 0, 0);
+    return AImagen(resultado);
+}
+
+QImage EfectoDithering(const QImage& imagen, int metodo, std::uint8_t color, std::int16_t nivel) {
+    const BufferPixeles fuente = DesdeImagen(imagen);
+    if (fuente.Vacio()) return {};
+    return AImagen(Dithering(fuente, metodo, color, nivel));
+}
+
+const QStringList& NombresEfectosRGB() {
+    static const QStringList nombres = [] {
+        QStringList l = {
+            "Dark Green", "Dark Blue", "Dark Red", "Lava", "Flame", "Atmosphere", "Alien", "Neon", "Radiactive",
+            "Thermograph", "Steel", "Nocturne", "Metalic", "Freeze", "Shadow Red", "Shadow Green", "Shadow Blue",
+            "Aqua", "Dream", "Dream-Blue", "Dream-Yellow", "Dream-Red", "Synthesize", "Ocean", "Rainbow", "Sepia",
+            "Sepia Antique", "No Red", "No Green", "No Blue", "Only Blue", "Only Green", "Only Red",
+            "Swap RGB (G, R, B)", "Swap RGB (G, B, R)", "Swap RGB (R, B, G)", "Swap RGB (B, R, G)",
+            "Swap RGB (B, G, R)", "Inverse Blue", "Inverse Green", "Inverse Red", "Inverse Blue-Red",
+            "Inverse Red-Green", "Inverse Blue-Green", "Swap Blue and Red", "Swap Blue and Green",
+            "Swap Red and Green", "Afrika", "Invert RGB", "Invert CYMK", "Invert HUE", "Compound Invert", "Aquarel",
+            "Charcoal", "Dark Moon", "High Flame", "Liquid", "Dark Neon", "Purple Rain", "Spooky", "Total Eclipse",
+            "Unreal", "Yellow", "Solid Greys", "Red X-Ray", "Green X-Ray", "Blue X-Ray", "Night Red", "Night Green",
+            "Night Blue", "Night Brown", "Deep Green", "Deep Blue", "Deep Red", "Carnival"};
+        for (int k = 1; k <= 37; ++k)
+            if (k != 10) l << QStringLiteral("Tesal Effect (%1)").arg(k);
+        return l;
+    }();
+    return nombres;
+}
+
+namespace {
+struct MetodoDithering {
+    const char* nombre;
+    std::int16_t nivel;
+};
+constexpr MetodoDithering Metodos[13] = {
+    {"Floyd-SteinbergA", 14}, {"Floyd-SteinbergB", 12}, {"Stucki", 70},         {"Burkes", 50},
+    {"Sierra", 75},           {"Jarvis et al", 75},     {"Atkinson", 8},        {"Half tone 1", 15},
+    {"Half tone 2", 15},      {"Line 1", 15},           {"Line 2", 18},         {"Ordered (Bayer 4x4)", 110},
+    {"Ordered (Bayer 8x8)", 110}};
+}  // namespace
+
+const QStringList& NombresDithering() {
+    static const QStringList nombres = [] {
+        QStringList l;
+        for (const MetodoDithering& m : Metodos) l << QString::fromLatin1(m.nombre);
+        return l;
+    }();
+    return nombres;
+}
+
+std::int16_t NivelDitheringDe(int metodo) { return metodo >= 1 && metodo <= 13 ? Metodos[metodo - 1].nivel : 0; }
+
+}  // namespace orv::efectos
