@@ -1,0 +1,108 @@
+// frmEfectoImagenOrv.h — the image effects window: the user retouches the
+// picture received from the capture dialog with four colour sliders and
+// eight effect buttons, may restore or export it, and fixes the result.
+//
+// The window keeps the picture in four places: ImageF (the received picture,
+// never changed), Picture1 (the effects picture: effect buttons and both
+// effect lists work on it, so effects gather), Picture2 (the adjustment
+// picture: the received picture through the four sliders, rebuilt at every
+// slider change) and the picture view Picture3 (what is on screen: the
+// latest result of either path).  "Fijar" and "Exportar" both take what is
+// on screen.
+//
+// Caller's protocol:
+//
+//     QImage resultado;
+//     if (orv::EjecuteEfectos(this, recibida, resultado)) ... take resultado ...
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QFrame;
+
+namespace orv {
+
+class OrvHScroll;
+class OrvPicture;
+class OrvToolTip;
+
+class frmEfectoImagenOrv : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmEfectoImagenOrv(const QImage& imagenEfecto, QWidget* padre = nullptr);
+
+    // ---- the pictures ----
+    QImage ImageF;     // the received picture
+    QImage Picture1;   // the effects picture
+    QImage Picture2;   // the adjustment picture
+
+    // ---- controls ----
+    QGroupBox* OrvFrame1;
+    OrvPicture* Picture3;
+    QFrame* Shape1;
+    QGroupBox* Frame2;
+    QLabel* OrvLabel1;
+    QLabel* OrvLabel2;
+    QLabel* OrvLabel3;
+    QLabel* OrvLabel4;
+    OrvHScroll* HScrollST;   // saturation
+    OrvHScroll* HScrollBG;   // brightness
+    OrvHScroll* HScrollCT;   // contrast
+    OrvHScroll* HScrollSH;   // sharpening
+    std::array<QPushButton*, 4> ButtonR{};
+    QPushButton* OrvButton1;    // "Billateral"
+    QPushButton* OrvButton7;    // "Gris Escala"
+    QPushButton* OrvButton10;   // "Imagen 3D"
+    QPushButton* OrvButton5;    // "RGB Efectos"
+    QPushButton* OrvButton3;    // "Cartoonize"
+    QPushButton* OrvButton4;    // "Drawing"
+    QPushButton* OrvButton9;    // "Film Noir"
+    QPushButton* OrvButton11;   // "Dithering"
+    QPushButton* OrvButton2;    // "Reestablece"
+    QPushButton* OrvButton8;    // "Exportar"
+    QPushButton* Command2;      // "Fijar"
+    QPushButton* Button2;       // cancel
+    OrvToolTip* Tip1;
+
+    // True only when "Fijar" closed the window; then ImagenEfecto is the result.
+    bool DialogoAceptado = false;
+    QImage ImagenEfecto;
+
+    // Recomputes the adjustment picture from the received one and shows it.
+    void EjecuteEfecto();
+    void InicializarToolTips();
+    // Puts a picture on screen (the effect lists use it too).
+    void MuestrePantalla(const QImage& imagen);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void ApliqueEfecto(QImage (*efecto)(const QImage&));
+    void Reestablecer();
+    void Exportar();
+    void Fijar();
+    void AbrirRGB();
+    void AbrirDithering();
+    void ColoqueMarco();
+};
+
+// Opens the window modally on `recibida`; true when the user fixed the
+// result, which is then in `resultado` (left untouched otherwise).
+bool EjecuteEfectos(QWidget* padre, const QImage& recibida, QImage& resultado);
+
+// The picture export dialog belongs to the capture tool; the program plugs
+// it in here.  It receives the window and the picture to export.  Until one
+// is plugged in, "Exportar" shows the program's "not available" notice.
+using ExportadorFoto = std::function<void(QWidget* padre, const QImage& imagen)>;
+void FijarExportadorFoto(ExportadorFoto exportador);
+
+}  // namespace orv
