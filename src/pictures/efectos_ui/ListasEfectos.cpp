@@ -30,7 +30,6 @@ ListaEfectos::ListaEfectos(frmEfectoImagenOrv& ventana, const QString& titulo, c
     Spread1->SetMaxRows(filas);
     Spread1->SetText(1, 0, columna);
     Spread1->SetRowHeaderNumbers(true);
-    Spread1->SetColWidth(1, 22);
     Spread1->SetLock(1, -1, 1, -1, true);
     Spread1->SetOperationMode(2);
     Command2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QString(), this);
@@ -108,6 +107,7 @@ frmRGBColors::frmRGBColors(frmEfectoImagenOrv& ventana)
     ColoqueTwips(Panel1, 780, 5310, 1545, 915);
     ColoqueTwips(Command2, 30, 150, 735, 645);
     ColoqueTwips(Button2, 780, 150, 735, 645);
+    Spread1->SetColWidth(1, 17);
 
     AsigneToolTips(this, Tip1);
     CargandoPantalla = 1;
@@ -152,14 +152,17 @@ frmDithering::frmDithering(frmEfectoImagenOrv& ventana)
     setObjectName(QStringLiteral("frmDithering"));
     Check1 = new QCheckBox(QStringLiteral("Imagen a Color"), Frame1);
     Check1->setChecked(true);
-    setFixedSize(Px(3270), Px(7695));
-    ColoqueTwips(Frame1, 210, 30, 2835, 7425);
-    ColoqueTwips(Spread1, 270, 540, 2310, 5280);
+    // 600 twips wider than the list was first drawn, so the longest method
+    // name shows whole beside the row numbers.
+    setFixedSize(Px(3870), Px(7695));
+    ColoqueTwips(Frame1, 210, 30, 3435, 7425);
+    ColoqueTwips(Spread1, 270, 540, 2910, 5280);
+    Spread1->SetColWidth(1, 19);
     ColoqueTwips(Check1, 270, 5970, 2295, 405);
     Command2->setParent(Frame1);
     Button2->setParent(Frame1);
-    ColoqueTwips(Command2, 690, 6510, 735, 645);
-    ColoqueTwips(Button2, 1440, 6510, 735, 645);
+    ColoqueTwips(Command2, 990, 6510, 735, 645);
+    ColoqueTwips(Button2, 1740, 6510, 735, 645);
 
     AsigneToolTips(this, Tip1);
     Picture2 = efectos_.Picture1;

@@ -62,7 +62,8 @@ inline std::vector<int> Grises(const QImage& img) {
 inline BufferPixeles Buffer(const QImage& img) { return DesdeImagen(img); }
 
 // A "photograph": sky, sun, hills, a house with a window and a tree, drawn
-// with gradients so every effect has smooth areas, edges and colours.
+// with gradients and a little noise, so every effect has smooth areas, edges,
+// colours and grain.
 inline QImage FotoSintetica(int W, int H) {
     QImage img(W, H, QImage::Format_RGB32);
     QPainter p(&img);
@@ -100,6 +101,18 @@ inline QImage FotoSintetica(int W, int H) {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(40, 45), 18, 8);
     p.drawEllipse(QPointF(60, 40), 20, 10);
+    p.end();
+    // A little sensor noise, fixed by the pixel's position, as in a real photograph.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            unsigned h = static_cast<unsigned>(x) * 2654435761u ^ static_cast<unsigned>(y) * 40503u;
+            h ^= h >> 15;
+            h *= 2246822519u;
+            h ^= h >> 13;
+            const int d = static_cast<int>(h % 21u) - 10;
+            const QRgb c = img.pixel(x, y);
+            img.setPixel(x, y, qRgb(qBound(0, qRed(c) + d, 255), qBound(0, qGreen(c) + d, 255), qBound(0, qBlue(c) + d, 255)));
+        }
     return img;
 }
 
