@@ -24,7 +24,7 @@ def main(path, max_row):
             "merged": sorted(str(r) for r in ws.merged_cells.ranges),
             "freeze": ws.freeze_panes,
             "gridlines": ws.sheet_view.showGridLines,
-            "selection": ws.sheet_view.selection[0].activeCell if ws.sheet_view.selection else None,
+            "selection": [s.activeCell for s in ws.sheet_view.selection],
             "rows": {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None},
             "cols": {k: v.width for k, v in ws.column_dimensions.items() if v.width},
             "links": {},
