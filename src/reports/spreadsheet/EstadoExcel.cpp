@@ -1,0 +1,10 @@
+#include "EstadoExcel.h"
+
+namespace orv {
+
+EstadoExcel& Excel() {
+    static EstadoExcel e;
+    return e;
+}
+
+}  // namespace orv

@@ -1,0 +1,58 @@
+// GridExcel.h — what a workbook copies from a results grid: the texts the
+// grid displays (header rows and data rows, column 0 the row header) and
+// the cells shown in red.  The screens read it from their grids; the
+// headless callers build it from the model with the grid's own formats.
+// Links no Qt Widgets.
+#pragma once
+
+#include "LibroExcel.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+class GridExcel {
+public:
+    GridExcel() = default;
+    // `ultimaColumna` C (columns 0..C), `filasEncabezado` 1 or 2, `filas` R.
+    GridExcel(int ultimaColumna, int filasEncabezado, int filas);
+
+    int UltimaColumna() const { return ultimaColumna_; }
+    int FilasEncabezado() const { return filasEncabezado_; }
+    int Filas() const { return filas_; }
+
+    // Header row h (1..FilasEncabezado), column c.
+    QString& Encabezado(int h, int c) { return encabezados_[Indice(h - 1, c)]; }
+    const QString& Encabezado(int h, int c) const { return encabezados_[Indice(h - 1, c)]; }
+    // Data row r (1..Filas), column c.
+    QString& Texto(int c, int r) { return textos_[Indice(r - 1, c)]; }
+    const QString& Texto(int c, int r) const { return textos_[Indice(r - 1, c)]; }
+    bool Rojo(int c, int r) const { return rojos_[Indice(r - 1, c)] != 0; }
+    void PongaRojo(int c, int r, bool si = true) { rojos_[Indice(r - 1, c)] = si ? 1 : 0; }
+
+private:
+    std::size_t Indice(int fila, int c) const {
+        return static_cast<std::size_t>(fila) * static_cast<std::size_t>(ultimaColumna_ + 1) +
+               static_cast<std::size_t>(c);
+    }
+    int ultimaColumna_ = 0, filasEncabezado_ = 1, filas_ = 0;
+    std::vector<QString> encabezados_, textos_;
+    std::vector<std::uint8_t> rojos_;
+};
+
+// One displayed grid text as a sheet value: a text that reads as a number
+// under the user's locale becomes that number; anything else stays text,
+// without leading and trailing blanks.  A label (`etiqueta`) is always text,
+// so "1/2" or "12" never turn into a date or a number.
+excel::Valor ValorDeTexto(const QString& texto, bool etiqueta = false);
+
+// The value table of a grid: row 0 empty, then the header rows, then the
+// data rows; columns `primeraColumna`..C at table columns 0..C (earlier
+// columns stay empty).  `etiquetas`: the grid columns written as text.
+excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas);
+
+}  // namespace orv

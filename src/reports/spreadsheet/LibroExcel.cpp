@@ -1,0 +1,571 @@
+// LibroExcel.cpp — the workbook layer: cells and styles in memory, the
+// .xlsx save through libxlsxwriter in constant-memory mode, and the safe
+// replacement of the target file.
+#include "LibroExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <type_traits>
+#include <stdexcept>
+
+namespace orv::excel {
+
+// ---- palette ------------------------------------------------------------------------------------
+
+namespace {
+
+// The spreadsheet's standard 56-colour palette (0xRRGGBB), entry 1 first.
+constexpr std::uint32_t PaletaEstandar[57] = {
+    0x000000,
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+
+}  // namespace
+
+const std::vector<EntradaPaleta>& PaletaPrograma() {
+    static const std::vector<EntradaPaleta> p = {
+        {11, 11966328}, {12, 7098935},  {41, 12578559}, {42, 14085092}, {43, 13750778}, {44, 16049130},
+        {45, 13751998}, {46, 12507132}, {47, 16046542}, {48, 14735852}, {49, 12643812}, {50, 13690590},
+        {51, 14145531}, {52, 15716829}, {53, 13883586}, {54, 13164029}, {55, 15914696},
+    };
+    return p;
+}
+
+std::uint32_t ColorPaleta(int indice) {
+    for (const EntradaPaleta& e : PaletaPrograma())
+        if (e.indice == indice) {
+            const std::uint32_t v = static_cast<std::uint32_t>(e.valor);
+            const std::uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF;
+            return (r << 16) | (g << 8) | b;
+        }
+    if (indice >= 1 && indice <= 56) return PaletaEstandar[indice];
+    return 0x000000;
+}
+
+// ---- addresses ----------------------------------------------------------------------------------
+
+QString LetraColumna(int col) {
+    QString s;
+    while (col > 0) {
+        const int r = (col - 1) % 26;
+        s.prepend(QChar('A' + r));
+        col = (col - 1) / 26;
+    }
+    return s;
+}
+
+QString Direccion(int fila, int col) { return LetraColumna(col) + QString::number(fila); }
+
+namespace {
+
+bool LeaCelda(const QString& t, int& fila, int& col) {
+    int i = 0;
+    col = 0;
+    while (i < t.size() && t[i].isLetter()) {
+        const QChar c = t[i].toUpper();
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z')) return false;
+        col = col * 26 + (c.unicode() - 'A' + 1);
+        if (col > 16384) return false;
+        ++i;
+    }
+    if (i == 0 || i == t.size()) return false;
+    bool ok = false;
+    fila = t.mid(i).toInt(&ok);
+    return ok && fila >= 1 && fila <= 1048576;
+}
+
+}  // namespace
+
+Rango LeaRango(const QString& direccion) {
+    const QStringList partes = direccion.trimmed().split(QLatin1Char(':'));
+    Rango r;
+    if (partes.size() < 1 || partes.size() > 2 || !LeaCelda(partes[0], r.fila1, r.col1))
+        throw std::invalid_argument("bad range: " + direccion.toStdString());
+    r.fila2 = r.fila1;
+    r.col2 = r.col1;
+    if (partes.size() == 2 && !LeaCelda(partes[1], r.fila2, r.col2))
+        throw std::invalid_argument("bad range: " + direccion.toStdString());
+    if (r.fila2 < r.fila1) std::swap(r.fila1, r.fila2);
+    if (r.col2 < r.col1) std::swap(r.col1, r.col2);
+    return r;
+}
+
+// ---- styles -------------------------------------------------------------------------------------
+
+std::size_t LibroExcel::HashEstilo::operator()(const Estilo& e) const {
+    std::size_t h = std::hash<float>()(e.tamano);
+    auto mezcle = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mezcle(e.negrita);
+    mezcle(e.subrayado);
+    mezcle(static_cast<std::size_t>(e.colorLetra + 2));
+    mezcle(static_cast<std::size_t>(e.relleno + 2));
+    mezcle(static_cast<std::size_t>(e.alinH));
+    mezcle(static_cast<std::size_t>(e.alinV));
+    mezcle(e.ajustar);
+    mezcle(e.bloqueada);
+    mezcle(e.bordes);
+    mezcle(e.formato);
+    return h;
+}
+
+LibroExcel::LibroExcel() {
+    formatos_.push_back(QString());   // General
+    Interne(Estilo{});                // style 0: the sheets' "Normal" style
+}
+
+LibroExcel::~LibroExcel() = default;
+
+std::uint32_t LibroExcel::Interne(const Estilo& e) {
+    auto it = indiceEstilos_.find(e);
+    if (it != indiceEstilos_.end()) return it->second;
+    const auto id = static_cast<std::uint32_t>(estilos_.size());
+    estilos_.push_back(e);
+    indiceEstilos_.emplace(e, id);
+    return id;
+}
+
+std::uint16_t LibroExcel::Formato(const QString& patron) {
+    for (std::size_t i = 0; i < formatos_.size(); ++i)
+        if (formatos_[i] == patron) return static_cast<std::uint16_t>(i);
+    formatos_.push_back(patron);
+    return static_cast<std::uint16_t>(formatos_.size() - 1);
+}
+
+HojaExcel& LibroExcel::Hoja(int numero) {
+    if (numero < 1 || numero > CuentaHojas()) throw std::out_of_range("no such sheet");
+    return *hojas_[static_cast<std::size_t>(numero) - 1];
+}
+
+HojaExcel& LibroExcel::AgregueHoja(const QString& nombre) {
+    hojas_.push_back(std::unique_ptr<HojaExcel>(new HojaExcel(this, nombre)));
+    return *hojas_.back();
+}
+
+// ---- sheet cells --------------------------------------------------------------------------------
+
+HojaExcel::Celda& HojaExcel::Tome(int fila, int col) {
+    if (fila < 1 || col < 1 || fila > 1048576 || col > 16384) throw std::out_of_range("cell outside the sheet");
+    if (filas_.size() < static_cast<std::size_t>(fila)) filas_.resize(static_cast<std::size_t>(fila));
+    std::vector<Celda>& f = filas_[static_cast<std::size_t>(fila) - 1];
+    if (f.size() < static_cast<std::size_t>(col)) f.resize(static_cast<std::size_t>(col));
+    return f[static_cast<std::size_t>(col) - 1];
+}
+
+const HojaExcel::Celda* HojaExcel::Busque(int fila, int col) const {
+    if (fila < 1 || col < 1 || static_cast<std::size_t>(fila) > filas_.size()) return nullptr;
+    const std::vector<Celda>& f = filas_[static_cast<std::size_t>(fila) - 1];
+    if (static_cast<std::size_t>(col) > f.size()) return nullptr;
+    return &f[static_cast<std::size_t>(col) - 1];
+}
+
+void HojaExcel::EscribaValor(int fila, int col, const Valor& v) {
+    Celda& c = Tome(fila, col);
+    c.clase = v.clase;
+    c.numero = 0;
+    c.texto = 0;
+    if (v.clase == Valor::Clase::Numero) {
+        c.numero = std::isfinite(v.numero) ? v.numero : 0.0;   // never a NaN or infinity in a cell
+        if (!std::isfinite(v.numero)) c.clase = Valor::Clase::Vacio;
+    } else if (v.clase == Valor::Clase::Texto) {
+        if (v.texto.isEmpty()) {
+            c.clase = Valor::Clase::Vacio;
+        } else {
+            textos_.push_back(v.texto);
+            c.texto = static_cast<std::uint32_t>(textos_.size());
+        }
+    }
+}
+
+void HojaExcel::Escriba(const QString& celda, const QString& texto) {
+    const Rango r = LeaRango(celda);
+    EscribaValor(r.fila1, r.col1, Valor::Texto(texto));
+}
+
+void HojaExcel::Escriba(const QString& celda, double numero) {
+    const Rango r = LeaRango(celda);
+    EscribaValor(r.fila1, r.col1, Valor::Numero(numero));
+}
+
+void HojaExcel::EscribaBloque(const QString& celda, const TablaValores& t) {
+    const Rango r = LeaRango(celda);
+    for (int i = 0; i < t.filas; ++i)
+        for (int j = 0; j < t.columnas; ++j) EscribaValor(r.fila1 + i, r.col1 + j, t.En(i, j));
+}
+
+Valor HojaExcel::ValorDe(int fila, int col) const {
+    const Celda* c = Busque(fila, col);
+    if (!c) return {};
+    if (c->clase == Valor::Clase::Numero) return Valor::Numero(c->numero);
+    if (c->clase == Valor::Clase::Texto) return Valor::Texto(textos_[c->texto - 1]);
+    return {};
+}
+
+QString HojaExcel::TextoDe(int fila, int col) const {
+    const Valor v = ValorDe(fila, col);
+    if (v.clase == Valor::Clase::Numero) return QString::number(v.numero, 'g', 15);
+    return v.texto;
+}
+
+const Estilo& HojaExcel::EstiloDe(int fila, int col) const {
+    const Celda* c = Busque(fila, col);
+    return libro_->EstiloN(c ? c->estilo : 0);
+}
+
+// ---- sheet layout -------------------------------------------------------------------------------
+
+void HojaExcel::Combine(const QString& rango) {
+    const Rango r = LeaRango(rango);
+    if (r.fila1 == r.fila2 && r.col1 == r.col2) return;
+    // A cell merged twice would make the file unreadable: a range that meets
+    // an earlier merge replaces it, as the spreadsheet does.
+    std::erase_if(uniones_, [&r](const Rango& u) {
+        return !(u.fila2 < r.fila1 || u.fila1 > r.fila2 || u.col2 < r.col1 || u.col1 > r.col2);
+    });
+    uniones_.push_back(r);
+    for (int f = r.fila1; f <= r.fila2; ++f)
+        for (int c = r.col1; c <= r.col2; ++c)
+            if (f != r.fila1 || c != r.col1) EscribaValor(f, c, Valor{});
+}
+
+void HojaExcel::AltoFila(int fila, double puntos) { altos_[fila] = puntos; }
+
+void HojaExcel::AnchoColumna(int col, double caracteres) { anchos_[col] = caracteres; }
+
+void HojaExcel::AnchoColumnas(const QString& columnas, double caracteres) {
+    const QStringList p = columnas.split(QLatin1Char(':'));
+    const Rango a = LeaRango(p[0] + QStringLiteral("1"));
+    const Rango b = LeaRango(p.value(p.size() - 1) + QStringLiteral("1"));
+    for (int c = a.col1; c <= b.col1; ++c) AnchoColumna(c, caracteres);
+}
+
+void HojaExcel::InmovilicePaneles(const QString& celda) {
+    const Rango r = LeaRango(celda);
+    congeladaFila_ = r.fila1;
+    congeladaCol_ = r.col1;
+}
+
+void HojaExcel::Seleccione(const QString& celda) {
+    const Rango r = LeaRango(celda);
+    seleccionFila_ = r.fila1;
+    seleccionCol_ = r.col1;
+}
+
+// ---- sheet appearance ---------------------------------------------------------------------------
+
+template <class F>
+void HojaExcel::ModifiqueRango(const Rango& r, F cambio) {
+    // The same change on cells of the same style gives the same new style:
+    // remember it instead of looking it up again.
+    std::map<std::uint32_t, std::uint32_t> hecho;
+    for (int f = r.fila1; f <= r.fila2; ++f)
+        for (int c = r.col1; c <= r.col2; ++c) {
+            Celda& celda = Tome(f, c);
+            auto it = hecho.find(celda.estilo);
+            if (it != hecho.end()) {
+                celda.estilo = it->second;
+                continue;
+            }
+            Estilo e = libro_->EstiloN(celda.estilo);
+            if constexpr (std::is_invocable_v<F, Estilo&>) cambio(e);
+            else cambio(e, f, c);
+            const std::uint32_t nuevo = libro_->Interne(e);
+            // A change that depends on the cell's place cannot be reused.
+            if constexpr (std::is_invocable_v<F, Estilo&>) hecho.emplace(celda.estilo, nuevo);
+            celda.estilo = nuevo;
+        }
+}
+
+// A change that does not depend on the cell's place.
+#define ORV_CAMBIO_SIMPLE(rango, cuerpo)                                                    \
+    do {                                                                                    \
+        const Rango r_ = LeaRango(rango);                                                   \
+        ModifiqueRango(r_, [&](Estilo& e) { cuerpo; });                                     \
+    } while (0)
+
+void HojaExcel::AlineeH(const QString& rango, AlineacionH a) { ORV_CAMBIO_SIMPLE(rango, e.alinH = a); }
+void HojaExcel::AlineeV(const QString& rango, AlineacionV a) { ORV_CAMBIO_SIMPLE(rango, e.alinV = a); }
+void HojaExcel::Centre(const QString& rango) {
+    ORV_CAMBIO_SIMPLE(rango, e.alinH = AlineacionH::Centro; e.alinV = AlineacionV::Centro);
+}
+void HojaExcel::Ajuste(const QString& rango, bool si) { ORV_CAMBIO_SIMPLE(rango, e.ajustar = si); }
+void HojaExcel::Bloquee(const QString& rango, bool si) { ORV_CAMBIO_SIMPLE(rango, e.bloqueada = si); }
+void HojaExcel::Fuente(const QString& rango, double tamano, bool negrita) {
+    ORV_CAMBIO_SIMPLE(rango, e.tamano = static_cast<float>(tamano); e.negrita = negrita);
+}
+void HojaExcel::Tamano(const QString& rango, double tamano) {
+    ORV_CAMBIO_SIMPLE(rango, e.tamano = static_cast<float>(tamano));
+}
+void HojaExcel::Negrita(const QString& rango, bool si) { ORV_CAMBIO_SIMPLE(rango, e.negrita = si); }
+void HojaExcel::Subraye(const QString& rango, bool si) { ORV_CAMBIO_SIMPLE(rango, e.subrayado = si); }
+void HojaExcel::ColorLetra(const QString& rango, int indice) {
+    ORV_CAMBIO_SIMPLE(rango, e.colorLetra = static_cast<std::int8_t>(indice));
+}
+void HojaExcel::Relleno(const QString& rango, int indice) {
+    ORV_CAMBIO_SIMPLE(rango, e.relleno = static_cast<std::int8_t>(indice));
+}
+void HojaExcel::FormatoNumero(const QString& rango, const QString& formato) {
+    const std::uint16_t id = libro_->Formato(formato);
+    ORV_CAMBIO_SIMPLE(rango, e.formato = id);
+}
+
+#undef ORV_CAMBIO_SIMPLE
+
+void HojaExcel::ColoqueBordes(const QString& rango, bool izquierda, bool arriba, bool derecha, bool abajo,
+                              bool horizontalesInteriores, bool verticalesInteriores) {
+    const Rango r = LeaRango(rango);
+    ModifiqueRango(r, [&](Estilo& e, int f, int c) {
+        if (izquierda && c == r.col1) e.bordes |= BordeIzquierdo;
+        if (arriba && f == r.fila1) e.bordes |= BordeArriba;
+        if (abajo && f == r.fila2) e.bordes |= BordeAbajo;
+        if (derecha && c == r.col2) e.bordes |= BordeDerecho;
+        if (verticalesInteriores) {
+            if (c > r.col1) e.bordes |= BordeIzquierdo;
+            if (c < r.col2) e.bordes |= BordeDerecho;
+        }
+        if (horizontalesInteriores) {
+            if (f > r.fila1) e.bordes |= BordeArriba;
+            if (f < r.fila2) e.bordes |= BordeAbajo;
+        }
+    });
+}
+
+void HojaExcel::Hipervinculo(const QString& celda, const QString& subDireccion, const QString& texto) {
+    const Rango r = LeaRango(celda);
+    std::erase_if(vinculos_, [&r](const Vinculo& v) { return v.fila == r.fila1 && v.col == r.col1; });
+    vinculos_.push_back({r.fila1, r.col1, subDireccion, texto});
+    EscribaValor(r.fila1, r.col1, Valor::Texto(texto));
+}
+
+// ---- save ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+QString MotivoError(lxw_error e) {
+    switch (e) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+        return QStringLiteral("no se pudo crear el archivo: la carpeta no permite escribir en ella");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde");
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("no hay memoria suficiente");
+    default:
+        return QString::fromUtf8(lxw_strerror(e));
+    }
+}
+
+}  // namespace
+
+// Writes the sheets of a workbook through libxlsxwriter.
+class EscritorLibro {
+public:
+    EscritorLibro(const LibroExcel& libro, lxw_workbook* wb) : libro_(libro), wb_(wb) {}
+
+    lxw_format* FormatoDe(std::uint32_t id) {
+        if (id < cache_.size() && cache_[id]) return cache_[id];
+        const Estilo& e = libro_.EstiloN(id);
+        lxw_format* f = workbook_add_format(wb_);
+        format_set_font_name(f, "Arial");
+        format_set_font_size(f, e.tamano);
+        if (e.negrita) format_set_bold(f);
+        if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if (e.colorLetra != ColorAutomatico) format_set_font_color(f, ColorPaleta(e.colorLetra));
+        if (e.relleno != ColorAutomatico) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, ColorPaleta(e.relleno));
+        }
+        switch (e.alinH) {
+        case AlineacionH::Izquierda: format_set_align(f, LXW_ALIGN_LEFT); break;
+        case AlineacionH::Centro: format_set_align(f, LXW_ALIGN_CENTER); break;
+        case AlineacionH::Derecha: format_set_align(f, LXW_ALIGN_RIGHT); break;
+        default: break;
+        }
+        if (e.alinV == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (e.alinV == AlineacionV::Arriba) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (e.ajustar) format_set_text_wrap(f);
+        if (!e.bloqueada) format_set_unlocked(f);
+        if (e.bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
+        if (e.bordes & BordeArriba) format_set_top(f, LXW_BORDER_THIN);
+        if (e.bordes & BordeAbajo) format_set_bottom(f, LXW_BORDER_THIN);
+        if (e.bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
+        if (e.formato != 0) format_set_num_format(f, Utf8(libro_.PatronFormato(e.formato)).c_str());
+        if (cache_.size() <= id) cache_.resize(id + 1, nullptr);
+        cache_[id] = f;
+        return f;
+    }
+
+    // Every write of a sheet goes through here, strictly row by row (the
+    // constant-memory mode flushes a row as soon as a later one is written).
+    // Merged ranges are recorded directly in the sheet's list: the library's
+    // own merge call writes blank cells down the range, which that mode
+    // cannot take for ranges over several rows, and here every cell of the
+    // range is written with its own format anyway.
+    lxw_error Escriba(lxw_worksheet* ws, const HojaExcel& h) {
+        if (h.cuadriculaOculta_) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+        worksheet_set_default_row(ws, h.altoNormal_, LXW_FALSE);
+        lxw_format* normal = FormatoDe(0);
+        for (const auto& [col, ancho] : h.anchos_) {
+            const lxw_error e = worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1),
+                                                     static_cast<lxw_col_t>(col - 1), ancho, nullptr);
+            if (e != LXW_NO_ERROR) return e;
+        }
+        for (const Rango& u : h.uniones_) {
+            auto* m = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
+            if (!m) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+            m->first_row = static_cast<lxw_row_t>(u.fila1 - 1);
+            m->last_row = static_cast<lxw_row_t>(u.fila2 - 1);
+            m->first_col = static_cast<lxw_col_t>(u.col1 - 1);
+            m->last_col = static_cast<lxw_col_t>(u.col2 - 1);
+            STAILQ_INSERT_TAIL(ws->merged_ranges, m, list_pointers);
+            ++ws->merged_range_count;
+        }
+        std::map<std::pair<int, int>, const HojaExcel::Vinculo*> vinculos;
+        for (const auto& v : h.vinculos_) vinculos[{v.fila, v.col}] = &v;
+        int maxFila = static_cast<int>(h.filas_.size());
+        for (const auto& [fila, alto] : h.altos_) maxFila = std::max(maxFila, fila);
+        for (int f = 1; f <= maxFila; ++f) {
+            auto alto = h.altos_.find(f);
+            if (alto != h.altos_.end()) {
+                const lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(f - 1), alto->second, nullptr);
+                if (e != LXW_NO_ERROR) return e;
+            }
+            if (static_cast<std::size_t>(f) > h.filas_.size()) continue;
+            const auto& fila = h.filas_[static_cast<std::size_t>(f) - 1];
+            for (std::size_t c = 0; c < fila.size(); ++c) {
+                const HojaExcel::Celda& celda = fila[c];
+                const auto r = static_cast<lxw_row_t>(f - 1);
+                const auto k = static_cast<lxw_col_t>(c);
+                lxw_format* fmt = celda.estilo == 0 ? normal : FormatoDe(celda.estilo);
+                lxw_error e = LXW_NO_ERROR;
+                auto v = vinculos.find({f, static_cast<int>(c) + 1});
+                if (v != vinculos.end()) {
+                    const std::string url = "internal:" + Utf8(v->second->destino);
+                    e = worksheet_write_url_opt(ws, r, k, url.c_str(), fmt, Utf8(v->second->texto).c_str(), nullptr);
+                } else if (celda.clase == Valor::Clase::Numero) {
+                    e = worksheet_write_number(ws, r, k, celda.numero, fmt);
+                } else if (celda.clase == Valor::Clase::Texto) {
+                    e = worksheet_write_string(ws, r, k, Utf8(h.textos_[celda.texto - 1]).c_str(), fmt);
+                } else if (celda.estilo != 0) {
+                    e = worksheet_write_blank(ws, r, k, fmt);
+                }
+                if (e != LXW_NO_ERROR) return e;
+            }
+        }
+        if (h.congeladaFila_ > 1 || h.congeladaCol_ > 1)
+            worksheet_freeze_panes(ws, static_cast<lxw_row_t>(h.congeladaFila_ - 1),
+                                   static_cast<lxw_col_t>(h.congeladaCol_ - 1));
+        worksheet_set_selection(ws, static_cast<lxw_row_t>(h.seleccionFila_ - 1),
+                                static_cast<lxw_col_t>(h.seleccionCol_ - 1),
+                                static_cast<lxw_row_t>(h.seleccionFila_ - 1),
+                                static_cast<lxw_col_t>(h.seleccionCol_ - 1));
+        return LXW_NO_ERROR;
+    }
+
+private:
+    const LibroExcel& libro_;
+    lxw_workbook* wb_;
+    std::vector<lxw_format*> cache_;
+};
+
+ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
+    ResultadoGuardar res;
+    const QFileInfo destino(archivo);
+    const QString carpeta = destino.absolutePath();
+    const bool existia = destino.exists();
+    auto falla = [&](const QString& motivo) {
+        res.Correcto = false;
+        res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel:\n") + QDir::toNativeSeparators(archivo) +
+                      QStringLiteral("\n\n(") + motivo + QStringLiteral(").");
+        if (existia) res.Mensaje += QStringLiteral("\n\nEl archivo existente no se ha modificado.");
+        return res;
+    };
+    if (destino.fileName().isEmpty()) return falla(QStringLiteral("falta el nombre del archivo"));
+    if (!QFileInfo(carpeta).isDir()) return falla(QStringLiteral("la carpeta no existe"));
+    if (existia && (destino.isDir() || !destino.isWritable()))
+        return falla(QStringLiteral("el archivo existente está protegido contra escritura o en uso"));
+
+    // The temporary file lies in the target's folder, so the final rename
+    // never crosses file systems and is atomic.
+    QTemporaryFile temporal(carpeta + QStringLiteral("/.~") + destino.completeBaseName() +
+                            QStringLiteral("-XXXXXX.xlsx"));
+    temporal.setAutoRemove(false);
+    if (!temporal.open()) return falla(QStringLiteral("la carpeta no permite escribir en ella"));
+    const QString nombreTemporal = temporal.fileName();
+    temporal.close();
+    const std::string rutaTemporal = QFile::encodeName(nombreTemporal).toStdString();
+
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    opciones.use_zip64 = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(rutaTemporal.c_str(), &opciones);
+    if (!wb) {
+        QFile::remove(nombreTemporal);
+        return falla(QStringLiteral("no se pudo crear el archivo"));
+    }
+    EscritorLibro es(*this, wb);
+    lxw_error error = LXW_NO_ERROR;
+    if (hojas_.empty()) {
+        if (!workbook_add_worksheet(wb, "Hoja1")) error = LXW_ERROR_MEMORY_MALLOC_FAILED;
+    } else {
+        bool primera = true;
+        for (const auto& h : hojas_) {
+            lxw_worksheet* ws = workbook_add_worksheet(wb, Utf8(h->Nombre()).c_str());
+            if (!ws) {
+                error = LXW_ERROR_SHEETNAME_ALREADY_USED;
+                break;
+            }
+            if (primera) worksheet_activate(ws);
+            primera = false;
+            error = es.Escriba(ws, *h);
+            if (error != LXW_NO_ERROR) break;
+        }
+    }
+    const lxw_error cierre = workbook_close(wb);
+    if (error == LXW_NO_ERROR) error = cierre;
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(nombreTemporal);
+        return falla(MotivoError(error));
+    }
+    // The new workbook is complete on disk before it takes the old one's place.
+    const int fd = ::open(rutaTemporal.c_str(), O_RDONLY);
+    const bool sincronizado = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!sincronizado) {
+        QFile::remove(nombreTemporal);
+        return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
+    }
+    QFile::setPermissions(nombreTemporal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther);
+    const std::string rutaFinal = QFile::encodeName(destino.absoluteFilePath()).toStdString();
+    if (std::rename(rutaTemporal.c_str(), rutaFinal.c_str()) != 0) {
+        QFile::remove(nombreTemporal);
+        return falla(QStringLiteral("no se pudo reemplazar el archivo existente"));
+    }
+    res.Correcto = true;
+    return res;
+}
+
+}  // namespace orv::excel

@@ -1,0 +1,231 @@
+// LibroExcel.h — the small workbook layer every spreadsheet writer of the
+// program is written against.  It offers the operations the writers need on
+// a sheet (values, whole-table blocks, merged cells, number formats, fonts,
+// fills from the program's palette, borders, row heights, column widths,
+// frozen panes, hyperlinks inside the workbook, hidden gridlines) and saves
+// the workbook as an .xlsx file through libxlsxwriter.
+//
+// Sheets are kept in memory until the save, cell by cell with a shared
+// table of styles, so the writers may format ranges in any order, as they
+// would on a live spreadsheet; the save writes the rows strictly in order
+// (libxlsxwriter's constant-memory mode) and so stays small in memory even
+// for tens of thousands of rows.
+//
+// The save never touches the user's existing file until the new workbook is
+// complete: it is written to a temporary file in the same folder and then
+// renamed over the target.  Links no Qt Widgets.
+//
+// Addresses are the spreadsheet's own ("B10", "C10:L10"); rows and columns
+// in the numeric calls are numbered from 1 (A = 1).
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orv::excel {
+
+// ---- palette ----------------------------------------------------------------------------------
+
+// The workbook palette: the program's own entries (11, 12, 41..55) and the
+// spreadsheet's standard colours for the rest, as 0xRRGGBB.
+std::uint32_t ColorPaleta(int indice);
+
+// The program's own palette entries in the spreadsheet's colour form
+// (R + 256 G + 65536 B), in the order they are set.
+struct EntradaPaleta {
+    int indice;
+    std::int32_t valor;
+};
+const std::vector<EntradaPaleta>& PaletaPrograma();
+
+// ---- addresses ---------------------------------------------------------------------------------
+
+struct Rango {
+    int fila1 = 1, col1 = 1, fila2 = 1, col2 = 1;
+    bool Valido() const { return fila1 >= 1 && col1 >= 1 && fila2 >= fila1 && col2 >= col1; }
+};
+
+// "C10:L10", "B4" or "A:A"-free forms; throws std::invalid_argument on a bad text.
+Rango LeaRango(const QString& direccion);
+QString Direccion(int fila, int col);          // (10, 3) -> "C10"
+QString LetraColumna(int col);                 // 3 -> "C"
+
+// ---- styles ------------------------------------------------------------------------------------
+
+enum class AlineacionH : std::uint8_t { General, Izquierda, Centro, Derecha };
+enum class AlineacionV : std::uint8_t { Abajo, Centro, Arriba };
+
+inline constexpr int ColorAutomatico = -1;   // no palette entry: the spreadsheet's own colour
+
+// Edges of one cell.
+enum Borde : std::uint8_t { BordeIzquierdo = 1, BordeArriba = 2, BordeAbajo = 4, BordeDerecho = 8 };
+
+struct Estilo {
+    float tamano = 9;                 // points; the font is always Arial
+    bool negrita = false;
+    bool subrayado = false;
+    std::int8_t colorLetra = ColorAutomatico;   // palette index
+    std::int8_t relleno = ColorAutomatico;      // palette index, -1 none
+    AlineacionH alinH = AlineacionH::General;
+    AlineacionV alinV = AlineacionV::Abajo;
+    bool ajustar = false;             // wrap text
+    bool bloqueada = false;           // the sheets unlock every cell
+    std::uint8_t bordes = 0;          // Borde bits
+    std::uint16_t formato = 0;        // number format (0 General), see FormatoNumero
+    bool operator==(const Estilo&) const = default;
+};
+
+// ---- sheets ------------------------------------------------------------------------------------
+
+class LibroExcel;
+
+// One cell value of a value table: empty, a number or a text.
+struct Valor {
+    enum class Clase : std::uint8_t { Vacio, Numero, Texto };
+    Clase clase = Clase::Vacio;
+    double numero = 0;
+    QString texto;
+    static Valor Numero(double v) { return {Clase::Numero, v, {}}; }
+    static Valor Texto(const QString& t) { return {Clase::Texto, 0, t}; }
+};
+
+// A two-dimensional table of values written in one block (row-major).
+struct TablaValores {
+    int filas = 0, columnas = 0;
+    std::vector<Valor> celdas;
+    void Redimensionar(int f, int c) { filas = f; columnas = c; celdas.assign(std::size_t(f) * c, Valor{}); }
+    Valor& En(int f, int c) { return celdas[std::size_t(f) * columnas + c]; }   // 0-based
+    const Valor& En(int f, int c) const { return celdas[std::size_t(f) * columnas + c]; }
+};
+
+class HojaExcel {
+public:
+    const QString& Nombre() const { return nombre_; }
+    void Renombre(const QString& nombre) { nombre_ = nombre; }
+
+    // ---- values ----
+    void Escriba(const QString& celda, const QString& texto);
+    void Escriba(const QString& celda, double numero);
+    void EscribaValor(int fila, int col, const Valor& v);
+    // The whole table at `celda`: its row 0, column 0 at that cell.
+    void EscribaBloque(const QString& celda, const TablaValores& t);
+    Valor ValorDe(int fila, int col) const;
+    // The text a cell holds (a number in its shortest form), empty when none.
+    QString TextoDe(int fila, int col) const;
+
+    // ---- layout ----
+    void Combine(const QString& rango);   // keeps the top-left value
+    void AltoFila(int fila, double puntos);
+    void AltoFilas(double puntos) { altoNormal_ = puntos; }   // every row
+    void AnchoColumna(int col, double caracteres);
+    void AnchoColumnas(const QString& columnas, double caracteres);   // "E:I" or "E"
+    void OculteCuadricula() { cuadriculaOculta_ = true; }
+    void InmovilicePaneles(const QString& celda);   // rows above and columns left stay
+    void Seleccione(const QString& celda);
+
+    // ---- appearance of ranges ----
+    void AlineeH(const QString& rango, AlineacionH a);
+    void AlineeV(const QString& rango, AlineacionV a);
+    void Centre(const QString& rango);              // both ways
+    void Ajuste(const QString& rango, bool si = true);
+    void Bloquee(const QString& rango, bool si = true);
+    void Fuente(const QString& rango, double tamano, bool negrita = false);
+    void Tamano(const QString& rango, double tamano);
+    void Negrita(const QString& rango, bool si = true);
+    void Subraye(const QString& rango, bool si = true);
+    void ColorLetra(const QString& rango, int indicePaleta);
+    void Relleno(const QString& rango, int indicePaleta);
+    void FormatoNumero(const QString& rango, const QString& formato);
+    // Thin continuous lines in automatic colour on the chosen edges of the
+    // range; the inside lines separate its rows or its columns.  Edges not
+    // chosen are left as they are.
+    void ColoqueBordes(const QString& rango, bool izquierda, bool arriba, bool derecha, bool abajo,
+                       bool horizontalesInteriores, bool verticalesInteriores);
+    void Caja(const QString& rango) { ColoqueBordes(rango, true, true, true, true, false, false); }
+    void LineaAbajo(const QString& rango) { ColoqueBordes(rango, false, false, false, true, false, false); }
+
+    // A link to a place of this workbook ("'INDICE GENERAL'!B9") on a cell,
+    // shown with `texto`.
+    void Hipervinculo(const QString& celda, const QString& subDireccion, const QString& texto);
+
+    const Estilo& EstiloDe(int fila, int col) const;
+
+private:
+    friend class LibroExcel;
+    friend class EscritorLibro;
+    explicit HojaExcel(LibroExcel* libro, const QString& nombre) : libro_(libro), nombre_(nombre) {}
+
+    struct Celda {
+        std::uint32_t estilo = 0;
+        std::uint32_t texto = 0;       // 1-based index into textos_ (0: none)
+        Valor::Clase clase = Valor::Clase::Vacio;
+        double numero = 0;
+    };
+    struct Vinculo {
+        int fila, col;
+        QString destino, texto;
+    };
+    Celda& Tome(int fila, int col);
+    const Celda* Busque(int fila, int col) const;
+    template <class F> void ModifiqueRango(const Rango& r, F cambio);
+
+    LibroExcel* libro_;
+    QString nombre_;
+    std::vector<std::vector<Celda>> filas_;   // [fila-1][col-1]
+    std::vector<QString> textos_;
+    std::vector<Rango> uniones_;
+    std::vector<Vinculo> vinculos_;
+    std::unordered_map<int, double> altos_;
+    std::unordered_map<int, double> anchos_;
+    double altoNormal_ = 15;
+    bool cuadriculaOculta_ = false;
+    int congeladaFila_ = 0, congeladaCol_ = 0;
+    int seleccionFila_ = 1, seleccionCol_ = 1;
+};
+
+// The outcome of a save.
+struct ResultadoGuardar {
+    bool Correcto = false;
+    QString Mensaje;   // why it failed, in Spanish, for the user
+};
+
+class LibroExcel {
+public:
+    LibroExcel();
+    ~LibroExcel();
+    LibroExcel(const LibroExcel&) = delete;
+    LibroExcel& operator=(const LibroExcel&) = delete;
+
+    // Sheets in workbook order.
+    int CuentaHojas() const { return static_cast<int>(hojas_.size()); }
+    HojaExcel& Hoja(int numero);              // 1-based
+    HojaExcel& AgregueHoja(const QString& nombre);
+
+    // Saves as `archivo` (.xlsx).  A workbook with no sheet gets one empty
+    // default sheet.  The existing file of that name is replaced only once
+    // the new one is complete; on failure it stays as it was and no
+    // temporary file is left behind.
+    ResultadoGuardar Guarde(const QString& archivo) const;
+
+    // ---- used by the sheets ----
+    std::uint32_t Interne(const Estilo& e);
+    const Estilo& EstiloN(std::uint32_t id) const { return estilos_[id]; }
+    std::uint16_t Formato(const QString& patron);
+    const QString& PatronFormato(std::uint16_t id) const { return formatos_[id]; }
+
+private:
+    struct HashEstilo {
+        std::size_t operator()(const Estilo& e) const;
+    };
+    std::vector<std::unique_ptr<HojaExcel>> hojas_;
+    std::vector<Estilo> estilos_;
+    std::unordered_map<Estilo, std::uint32_t, HashEstilo> indiceEstilos_;
+    std::vector<QString> formatos_;
+};
+
+}  // namespace orv::excel

@@ -1,0 +1,143 @@
+// The workbook layer: the safe save and its failures, values as written,
+// borders, palette and merges, read back with openpyxl.
+#include "LectorLibro.h"
+
+#include "reports/spreadsheet/LibroExcel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace orv;
+using namespace orv::excel;
+using namespace orv::prueba;
+
+namespace {
+
+QByteArray Lea(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Escriba(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+
+QStringList Archivos(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void LibroPequeno(LibroExcel& l) {
+    HojaExcel& h = l.AgregueHoja(QStringLiteral("DATOS"));
+    h.Escriba(QStringLiteral("B2"), QStringLiteral("1/2"));
+    h.Escriba(QStringLiteral("C2"), 3.5);
+}
+
+}  // namespace
+
+TEST(LibroExcel, ReplacesAnExistingFileOnlyOnceTheNewOneIsComplete) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("libro.xlsx"));
+    Escriba(ruta, "libro anterior");
+
+    // A failure in the middle of the save (two sheets of one name) leaves the
+    // old file as it was and no temporary file behind.
+    LibroExcel malo;
+    LibroPequeno(malo);
+    malo.AgregueHoja(QStringLiteral("DATOS"));
+    const ResultadoGuardar r1 = malo.Guarde(ruta);
+    EXPECT_FALSE(r1.Correcto);
+    EXPECT_TRUE(r1.Mensaje.startsWith(QStringLiteral("No se pudo guardar el libro de Excel:"))) << r1.Mensaje.toStdString();
+    EXPECT_TRUE(r1.Mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << r1.Mensaje.toStdString();
+    EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
+    EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("libro.xlsx")});
+
+    // A good save replaces it.
+    LibroExcel bueno;
+    LibroPequeno(bueno);
+    const ResultadoGuardar r2 = bueno.Guarde(ruta);
+    ASSERT_TRUE(r2.Correcto) << r2.Mensaje.toStdString();
+    EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("libro.xlsx")});
+    const LibroLeido l = LeaLibro(ruta);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.Hojas(), QStringList{QStringLiteral("DATOS")});
+    // A fraction is written as a text, never as a date or a number.
+    EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("B2"))[QStringLiteral("t")].toString(), QStringLiteral("s"));
+    EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("B2"))[QStringLiteral("v")].toString(), QStringLiteral("1/2"));
+    EXPECT_DOUBLE_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("C2"))[QStringLiteral("v")].toDouble(), 3.5);
+}
+
+TEST(LibroExcel, FolderOrTargetThatCannotBeWrittenIsReportedInSpanish) {
+    QTemporaryDir dir;
+    struct Caso {
+        const char* nombre;
+        QString ruta;
+        const char* motivo;
+    };
+    QDir(dir.path()).mkpath(QStringLiteral("carpeta.xlsx"));
+    std::vector<Caso> casos = {
+        {"missing folder", dir.filePath(QStringLiteral("no existe/libro.xlsx")), "la carpeta no existe"},
+        // A folder nobody may create files in (also for the superuser).
+        {"read-only folder", QStringLiteral("/proc/self/libro.xlsx"), "la carpeta no permite escribir en ella"},
+        {"target is a folder", dir.filePath(QStringLiteral("carpeta.xlsx")), "protegido contra escritura o en uso"},
+    };
+    if (::geteuid() != 0) {
+        const QString protegido = dir.filePath(QStringLiteral("protegido.xlsx"));
+        Escriba(protegido, "no tocar");
+        QFile::setPermissions(protegido, QFile::ReadOwner);
+        casos.push_back({"read-only file", protegido, "protegido contra escritura o en uso"});
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LibroExcel l;
+        LibroPequeno(l);
+        const ResultadoGuardar r = l.Guarde(c.ruta);
+        EXPECT_FALSE(r.Correcto);
+        EXPECT_TRUE(r.Mensaje.contains(QString::fromUtf8(c.motivo))) << r.Mensaje.toStdString();
+    }
+    EXPECT_EQ(Archivos(dir.path()).size(), ::geteuid() != 0 ? 1 : 0);
+}
+
+TEST(LibroExcel, BordersPaletteMergesAndLinks) {
+    QTemporaryDir dir;
+    LibroExcel libro;
+    HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA"));
+    h.ColoqueBordes(QStringLiteral("B2:B2"), false, false, false, false, false, false);   // nothing
+    h.ColoqueBordes(QStringLiteral("C2"), false, false, false, false, true, true);       // a single cell
+    h.ColoqueBordes(QStringLiteral("B4:D6"), true, true, true, true, false, true);       // a table frame
+    h.Relleno(QStringLiteral("B8"), 41);
+    h.Relleno(QStringLiteral("C8"), 40);
+    h.Escriba(QStringLiteral("B10"), QStringLiteral("arriba"));
+    h.Escriba(QStringLiteral("C10"), QStringLiteral("se pierde"));
+    h.Combine(QStringLiteral("B10:C11"));
+    h.Hipervinculo(QStringLiteral("E2"), QStringLiteral("'HOJA'!B10"), QStringLiteral("Ir"));
+    const QString ruta = dir.filePath(QStringLiteral("b.xlsx"));
+    ASSERT_TRUE(libro.Guarde(ruta).Correcto);
+    const LibroLeido l = LeaLibro(ruta);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    auto bordes = [&](const char* c) { return l.Celda(QStringLiteral("HOJA"), QLatin1String(c))[QStringLiteral("b")].toString(); };
+    EXPECT_EQ(bordes("B2"), QString());
+    EXPECT_EQ(bordes("C2"), QString());
+    EXPECT_EQ(bordes("B4"), QStringLiteral("LTR"));
+    EXPECT_EQ(bordes("C5"), QStringLiteral("LR"));
+    EXPECT_EQ(bordes("D6"), QStringLiteral("LRB"));
+    EXPECT_EQ(l.Celda(QStringLiteral("HOJA"), QStringLiteral("B8"))[QStringLiteral("fill")].toString(), QStringLiteral("FFEEBF"));
+    EXPECT_EQ(l.Celda(QStringLiteral("HOJA"), QStringLiteral("C8"))[QStringLiteral("fill")].toString(), QStringLiteral("FFCC99"));
+    EXPECT_EQ(l.Uniones(QStringLiteral("HOJA")), QStringList{QStringLiteral("B10:C11")});
+    EXPECT_EQ(l.Celda(QStringLiteral("HOJA"), QStringLiteral("B10"))[QStringLiteral("v")].toString(), QStringLiteral("arriba"));
+    EXPECT_EQ(l.Vinculo(QStringLiteral("HOJA"), QStringLiteral("E2")), QStringLiteral("'HOJA'!B10"));
+    EXPECT_EQ(l.Celda(QStringLiteral("HOJA"), QStringLiteral("E2"))[QStringLiteral("name")].toString(), QStringLiteral("Arial"));
+
+    // The program's palette entry 41 in the spreadsheet's colour form.
+    EXPECT_EQ(PaletaPrograma().size(), 17u);
+    EXPECT_EQ(PaletaPrograma()[2].indice, 41);
+    EXPECT_EQ(PaletaPrograma()[2].valor, 12578559);
+    EXPECT_EQ(ColorPaleta(41), 0xFFEEBFu);
+    EXPECT_EQ(ColorPaleta(40), 0xFFCC99u);
+}
