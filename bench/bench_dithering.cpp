@@ -15,6 +15,6 @@ BENCHMARK(BM_Dithering)
     ->ArgsProduct({{1600, 640}, benchmark::CreateDenseRange(1, 13, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(0.1);
+    ->MinTime(0.3);
 
 BENCHMARK_MAIN();

@@ -13,5 +13,5 @@ inline const QImage& FotoBench(int ancho) {
 }
 
 inline void TamanosFoto(benchmark::internal::Benchmark* b) {
-    b->Arg(1600)->Arg(640)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1600)->Arg(640)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 }

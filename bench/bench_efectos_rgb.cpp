@@ -13,7 +13,7 @@ BENCHMARK(BM_EfectoRGB)
     ->ArgsProduct({{1600, 640}, benchmark::CreateDenseRange(1, 111, 1)})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(0.05);
+    ->MinTime(0.3);
 
 static void BM_CineNegro(benchmark::State& s) {
     const QImage& foto = FotoBench(static_cast<int>(s.range(0)));
