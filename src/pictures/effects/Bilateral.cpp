@@ -60,6 +60,11 @@ void BetterImage(const BufferPixeles& fuente, BufferPixeles& destino, const Matr
     if (rango.Bajo() > 0 || rango.Alto() < 255 || kernel.Vacia()) return;
     const int rx = std::clamp(ajusteA, 0, std::min(10, std::min(-kernel.Bajo(), kernel.Alto())));
     const int ry = std::clamp<int>(ajusteB, 0, std::min(10, std::min(-kernel.Bajo(), kernel.Alto())));
+    // The window's spatial weights, row by row: espacial[(dy + ry) * ancho + dx + rx].
+    const int anchoVentana = 2 * rx + 1;
+    std::vector<double> espacial(static_cast<std::size_t>(anchoVentana * (2 * ry + 1)));
+    for (int dy = -ry; dy <= ry; ++dy)
+        for (int dx = -rx; dx <= rx; ++dx) espacial[static_cast<std::size_t>((dy + ry) * anchoVentana + dx + rx)] = kernel(dx, dy);
     ParaleloFilas(H, [&](int desde, int hasta) {
         for (int y = desde; y < hasta; ++y) {
             const int y0 = std::max(0, y - ry), y1 = std::min(ultimaFila, y + ry);
@@ -69,12 +74,14 @@ void BetterImage(const BufferPixeles& fuente, BufferPixeles& destino, const Matr
                 const std::uint8_t* c = fuente.Fila(y) + 4 * x;
                 for (int k = 0; k < 3; ++k) {
                     const int vc = c[k];
+                    const double* pesoRango = &rango(vc, 0);   // the row of the centre's value
                     double suma = 0, pesos = 0;
                     for (int yy = y0; yy <= y1; ++yy) {
-                        const std::uint8_t* f = fuente.Fila(yy);
+                        const std::uint8_t* f = fuente.Fila(yy) + k;
+                        const double* e = espacial.data() + (yy - y + ry) * anchoVentana + rx;   // e[dx], dx = -rx..rx
                         for (int xx = x0; xx <= x1; ++xx) {
-                            const int v = f[4 * xx + k];
-                            const double w = kernel(xx - x, yy - y) * rango(vc, v);
+                            const int v = f[4 * xx];
+                            const double w = e[xx - x] * pesoRango[v];
                             suma += w * v;
                             pesos += w;
                         }
@@ -115,6 +122,10 @@ void ContourImage(const BufferPixeles& imagen, std::vector<RegistroContorno>& da
                   double& desplazamiento, int ultimaColumna, int ultimaFila) {
     const int W = ultimaColumna + 1, H = ultimaFila + 1;
     if (!FormaValida(W, H, {&imagen, &contorno})) return;
+    if (ganancia == 0 && desplazamiento == 0) {   // every d is 0: nothing to measure
+        std::fill(contorno.Bytes.begin(), contorno.Bytes.end(), 0);
+        return;
+    }
     Gradientes(imagen, datosContorno);
     datosBordes.assign(datosContorno.size(), RegistroBorde{});
     for (int y = 0; y < H; ++y)
@@ -144,10 +155,11 @@ void EjecuteFiltroBilateral(const BufferPixeles& fuente, BufferPixeles& destino,
     Matriz<double> kernel(-10, 10);
     const int ultimaColumna = ancho - 1, ultimaFila = alto - 1;
     BufferPixeles filtrado(ancho, alto);
-    const BufferPixeles pixelesFiltro = fuente;
+    const BufferPixeles& pixelesFiltro = fuente;
     BufferPixeles contorno(ancho, alto);
-    std::vector<RegistroContorno> datosContorno(static_cast<std::size_t>(ancho) * alto);
-    std::vector<RegistroBorde> datosBordes(static_cast<std::size_t>(ancho) * alto);
+    // Working data of the contour pass, sized by the pass when it needs them.
+    std::vector<RegistroContorno> datosContorno;
+    std::vector<RegistroBorde> datosBordes;
     CalculeDominioEspacial(distancias, kernel, 10);
     Tabla<double> rangoA;
     Matriz<double> rangoB;

@@ -70,7 +70,8 @@ void BetterImage(const BufferPixeles& fuente, BufferPixeles& destino, const Matr
 // luminance (edge pixels repeat): d = 255 (g G G f + o), rounded and clamped
 // to 0..255, written to channels 0..2 of `contorno` (fourth byte 0), with
 // g = ganancia, f = factor, o = desplazamiento.  The records keep the
-// luminance and gradient of every pixel.  With g = 0 and o = 0 every d is 0.
+// luminance and gradient of every pixel.  With g = 0 and o = 0 every d is 0
+// and the records are left as they are.
 void ContourImage(const BufferPixeles& imagen, std::vector<RegistroContorno>& datosContorno,
                   std::vector<RegistroBorde>& datosBordes, BufferPixeles& contorno, double ganancia, double factor,
                   double& desplazamiento, int ultimaColumna, int ultimaFila);

@@ -68,13 +68,18 @@ void DrawCartoonizerP(BufferPixeles& destino, std::vector<RegistroCaricatura>& r
     const int r = std::clamp(radio, 0, std::min(30, std::min(-kernel.Bajo(), kernel.Alto())));
     const int canales = std::clamp<int>(ultimoCanal, 0, 2) + 1;
     const std::size_t N = static_cast<std::size_t>(W) * H;
-    trabajo1.assign(4 * N, 0.0);
+    trabajo1.assign(fuente.Bytes.begin(), fuente.Bytes.end());
     trabajo2.assign(4 * N, 0.0);
-    for (std::size_t i = 0; i < 4 * N; ++i) trabajo1[i] = fuente.Bytes[i];
+    // Luminance in hundredths, so a difference is the range table's index once rounded.
     std::vector<double> luz(N);
+    const double* pesoRango = &rango(0);
+    const int anchoVentana = 2 * r + 1;
+    std::vector<double> espacial(static_cast<std::size_t>(anchoVentana * anchoVentana));
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) espacial[static_cast<std::size_t>((dy + r) * anchoVentana + dx + r)] = kernel(dx, dy);
     for (int p = 0; p < std::clamp(pasadas, 1, 10); ++p) {
         for (std::size_t i = 0; i < N; ++i)
-            luz[i] = (299.0 * trabajo1[4 * i + 2] + 587.0 * trabajo1[4 * i + 1] + 114.0 * trabajo1[4 * i]) / 1000.0;
+            luz[i] = 100.0 * ((299.0 * trabajo1[4 * i + 2] + 587.0 * trabajo1[4 * i + 1] + 114.0 * trabajo1[4 * i]) / 1000.0);
         ParaleloFilas(H, [&](int desde, int hasta) {
             for (int y = desde; y < hasta; ++y) {
                 const int y0 = std::max(0, y - r), y1 = std::min(ultimaFila, y + r);
@@ -83,14 +88,17 @@ void DrawCartoonizerP(BufferPixeles& destino, std::vector<RegistroCaricatura>& r
                     const std::size_t c = static_cast<std::size_t>(y) * W + x;
                     const double Lp = luz[c];
                     double suma[3] = {0, 0, 0}, pesos = 0;
-                    for (int yy = y0; yy <= y1; ++yy)
+                    for (int yy = y0; yy <= y1; ++yy) {
+                        const double* e = espacial.data() + (yy - y + r) * anchoVentana + r;   // e[dx], dx = -r..r
                         for (int xx = x0; xx <= x1; ++xx) {
                             const std::size_t q = static_cast<std::size_t>(yy) * W + xx;
-                            const double w = kernel(xx - x, yy - y) *
-                                             rango(static_cast<int>(std::lround(100.0 * (luz[q] - Lp))));
+                            const double dif = luz[q] - Lp;   // rounded halves away from zero
+                            const int indice = dif >= 0 ? static_cast<int>(dif + 0.5) : -static_cast<int>(0.5 - dif);
+                            const double w = e[xx - x] * pesoRango[indice];
                             pesos += w;
                             for (int k = 0; k < canales; ++k) suma[k] += w * trabajo1[4 * q + k];
                         }
+                    }
                     for (int k = 0; k < 4; ++k)
                         trabajo2[4 * c + k] = (k < canales && pesos > 0) ? suma[k] / pesos : trabajo1[4 * c + k];
                 }
@@ -166,7 +174,7 @@ BufferPixeles Caricatura(const BufferPixeles& entrada) {
     BufferPixeles pixelesFiltro = entrada;
     BufferPixeles caricatura(W, H), bordes(W, H), ecualizado(W, H);
     std::vector<double> trabajo1, trabajo2;
-    std::vector<RegistroCaricatura> registros(static_cast<std::size_t>(W) * H);
+    std::vector<RegistroCaricatura> registros;   // filled by the smoothing
     Tabla<std::int32_t> h1, h2, h3;
     Tabla<double> espacial(0, 1800);
     Matriz<double> kernel(-30, 30);

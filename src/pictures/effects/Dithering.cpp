@@ -255,8 +255,11 @@ void OrderedPC2(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixel
 BufferPixeles Dithering(const BufferPixeles& entrada, int metodo, std::uint8_t color, std::int16_t nivel) {
     if (entrada.Vacio()) return {};
     const int W = entrada.Ancho, H = entrada.Alto;
-    const BufferPixeles fuente = entrada;
-    BufferPixeles salida(W, H), trabajo1(W, H), trabajo2(W, H);
+    const BufferPixeles& fuente = entrada;
+    BufferPixeles salida(W, H);
+    // The operations here keep their working data themselves: the two work
+    // buffers are handed over empty.
+    BufferPixeles trabajo1, trabajo2;
     const std::uint8_t modo = color != 0 ? 5 : 0;
     Tabla<std::int32_t> medioTono, linea;
     CargueNivelesTrama(medioTono, linea);

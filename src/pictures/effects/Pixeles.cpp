@@ -29,10 +29,17 @@ bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*
 BufferPixeles DesdeImagen(const QImage& imagen) {
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
-    BufferPixeles b(img.width(), img.height());
+    BufferPixeles b;
+    b.Ancho = img.width();
+    b.Alto = img.height();
     const std::size_t fila = 4u * static_cast<std::size_t>(b.Ancho);
+    b.Bytes.reserve(fila * static_cast<std::size_t>(b.Alto));
     // Format_RGB32 keeps each pixel as 0xffRRGGBB: in memory blue, green, red, 255.
-    for (int y = 0; y < b.Alto; ++y) std::memcpy(b.Fila(y), img.constScanLine(b.Alto - 1 - y), fila);
+    // The bottom row goes first.
+    for (int y = b.Alto - 1; y >= 0; --y) {
+        const uchar* o = img.constScanLine(y);
+        b.Bytes.insert(b.Bytes.end(), o, o + fila);
+    }
     return b;
 }
 

@@ -20,10 +20,9 @@ QImage AjusteColores(const QImage& imagen, int saturacion, int brillo, int contr
     const BufferPixeles pixeles = DesdeImagen(imagen);
     if (pixeles.Vacio()) return {};
     const int W = pixeles.Ancho, H = pixeles.Alto;
-    const BufferPixeles fuenteAjuste = pixeles;
     BufferPixeles resultado = pixeles;
     if (saturacion != 0 || brillo != 0 || contraste != 0)
-        ColorAdjustments(fuenteAjuste, resultado, W, H, saturacion, brillo, contraste, 0, 0, GrisAjuste, 0, 0);
+        ColorAdjustments(pixeles, resultado, W, H, saturacion, brillo, contraste, 0, 0, GrisAjuste, 0, 0);
     if (afilado > 0) {
         BufferPixeles afilada(W, H);
         SharpenFilter(resultado, afilada, W, H, static_cast<std::int16_t>(afilado), 0, 0);

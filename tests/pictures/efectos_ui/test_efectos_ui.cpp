@@ -11,6 +11,7 @@
 #include "platform/ui/OrvControles.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -232,4 +233,15 @@ TEST(VentanaEfectosMinima, ImagenesDeUnPixelPorTodosLosBotones) {
         EXPECT_EQ(v.Picture1.size(), s);
         EXPECT_EQ(Guion().AccionesPendientes(), 0);
     }
+}
+
+TEST(VentanaEfectosAyuda, LaPaginaDeAyudaExisteYElIndiceLaEnlaza) {
+    QFile pagina(QStringLiteral(ORV_PROGRAM_DIR "/Ayuda/EfectosImagen.html"));
+    ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(pagina.readAll());
+    for (const char* c : {"Saturación:", "Billateral", "Cartoonize", "Imagen a Color", "Reestablece", "Fijar"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c))) << c;
+    QFile indice(QStringLiteral(ORV_PROGRAM_DIR "/AyudaMiravel2024.html"));
+    ASSERT_TRUE(indice.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(indice.readAll()).contains("Ayuda/EfectosImagen.html"));
 }
