@@ -17,12 +17,15 @@
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
+#include "reports/spreadsheet/ui/ExportarExcel.h"
+#include "reports/spreadsheet/ui/OpcionExcel.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace orv {
@@ -205,12 +208,9 @@ void AnalisisRed::Reportes() {
 void AnalisisRed::ExportarExcel() {
     if (Spread1->MaxRows() == 0) return;
     EstadoAnalisisRed& estado = EstadoResultados();
-    if (!estado.OpcionesExcel || !estado.ExportarExcel) {
-        AvisoNoDisponible(QStringLiteral("Exportar a Excel..."));
-        DevuelvaFoco(Tab1->Tab());
-        return;
-    }
-    if (!estado.OpcionesExcel(*this)) {
+    const bool aceptado =
+        estado.OpcionesExcel ? estado.OpcionesExcel(*this) : MuestreOpcionExcel(this, LibroAnalisis::Edificacion);
+    if (!aceptado) {
         DevuelvaFoco(Tab1->Tab());
         return;
     }
@@ -226,7 +226,23 @@ void AnalisisRed::ExportarExcel() {
 }
 
 void AnalisisRed::ExportarPantallaExcel(const QString& archivo) {
-    if (auto& gancho = EstadoResultados().ExportarExcel) gancho(*this, archivo);
+    if (auto& gancho = EstadoResultados().ExportarExcel) {
+        gancho(*this, archivo);
+        return;
+    }
+    Panel21->raise();
+    Panel21->show();
+    Panel21->repaint();
+    const DatosLibroEdificacion d = DatosDeGridsEdificacion(Proyecto(), Resultados(), *Spread4, *Spread1, *Spread2,
+                                                            *Spread3, FilasPiezasRamal, FilasConexionesRamal);
+    ExportarLibroEdificacion(d, archivo, [this](int valor, const QString& etiqueta) {
+        ProgressBar1->setValue(valor);
+        LabelP->setText(etiqueta);
+        LabelP->repaint();
+    });
+    Panel21->lower();
+    Panel21->hide();
+    PunteroNormal();
 }
 
 void AnalisisRed::Abrir() {

@@ -30,9 +30,10 @@ struct EstadoAnalisisRed {
     std::function<void(QWidget* padre)> EditarDatos;
     // Shows the results reports (ImpreResultados) over the screen.
     std::function<void(AnalisisRed&)> Reportes;
-    // Shows the workbook options (OpcionExcel); true when accepted.
+    // Shows the workbook options; true when accepted.  Unset: OpcionExcel.
     std::function<bool(AnalisisRed&)> OpcionesExcel;
-    // Writes the four grids into a workbook (ExportarPantallaExcel).
+    // Writes the four grids into a workbook.  Unset: the screen's own
+    // ExportarPantallaExcel.
     std::function<void(AnalisisRed&, const QString& archivo)> ExportarExcel;
     // Shows the take-off screen (Computos).
     std::function<void(AnalisisRed&)> Listado;

@@ -428,7 +428,7 @@ TEST_F(PantallaAnalisisRed, ComandosDeOtrasPantallasAvisanSinFallar) {
     AnalisisRed p;
     p.show();
     pruebas::Procese();
-    for (QPushButton* b : {p.LSButton3, p.LSButton4, p.LSButton8}) {
+    for (QPushButton* b : {p.LSButton3, p.LSButton8}) {
         Guion().Mensaje(0);
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(Guion().Preguntas.back().Texto,

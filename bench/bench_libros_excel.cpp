@@ -1,0 +1,153 @@
+// The two results workbooks at their largest: the building workbook of the
+// generated 5,000-branch project with every sheet and the index (from the
+// tables and from the results screen's grids), and the town-network
+// workbook of the largest network the program takes (16,385 nodes, 32,512
+// tramos: a 128 x 128 grid less one link, fed by a tank).  Each iteration
+// builds the workbook and saves it.  "rss_mb" is the process's peak
+// resident memory; run one benchmark per process to read it for that case.
+#include "building/analysis/ui/AnalisisRed.h"
+#include "platform/Entorno.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "reports/spreadsheet/LibroEdificacion.h"
+#include "reports/spreadsheet/ui/ExportarExcel.h"
+#include "aqueduct/NumeracionNodos.h"
+
+#include "ProyectoGrande.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+using namespace orv;
+
+namespace {
+
+double PicoMemoriaMB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void Entorno() {
+    ElEntorno().UsuarioPrograma = QStringLiteral("Banco de Pruebas");
+    Excel() = EstadoExcel{};
+    Excel().FechaExcel = QStringLiteral("14/12/2026");
+    Excel().ImprimirFechaExcel = 1;
+}
+
+void BM_LibroEdificacion(benchmark::State& st) {
+    Entorno();
+    banco::Cargue();
+    DatosLibroEdificacion d;
+    if (!DatosDeProyecto(Proyecto(), Resultados(), d)) {
+        st.SkipWithError("el análisis no se completó");
+        return;
+    }
+    QTemporaryDir dir;
+    for (auto _ : st) {
+        excel::LibroExcel libro;
+        ArmeLibroEdificacion(libro, Excel(), d);
+        if (!libro.Guarde(dir.filePath(QStringLiteral("edificio.xlsx"))).Correcto) st.SkipWithError("no se guardó");
+    }
+    st.counters["ramales"] = d.NumeroRamales;
+    st.counters["filas"] = d.UnidadesGasto.Filas() + d.LongitudesEquivalentes.Filas() + 2.0 * d.NumeroRamales;
+    st.counters["rss_mb"] = PicoMemoriaMB();
+}
+BENCHMARK(BM_LibroEdificacion)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the screen's button does after the dialogs: its grids read, the
+// workbook built and saved.
+void BM_LibroEdificacionDesdePantalla(benchmark::State& st) {
+    Entorno();
+    banco::Cargue();
+    AnalisisRed p;
+    QTemporaryDir dir;
+    for (auto _ : st) {
+        const DatosLibroEdificacion d = DatosDeGridsEdificacion(Proyecto(), Resultados(), *p.Spread4, *p.Spread1,
+                                                                *p.Spread2, *p.Spread3, p.FilasPiezasRamal,
+                                                                p.FilasConexionesRamal);
+        excel::LibroExcel libro;
+        ArmeLibroEdificacion(libro, Excel(), d);
+        if (!libro.Guarde(dir.filePath(QStringLiteral("edificio.xlsx"))).Correcto) st.SkipWithError("no se guardó");
+    }
+    st.counters["rss_mb"] = PicoMemoriaMB();
+}
+BENCHMARK(BM_LibroEdificacionDesdePantalla)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest network, with result arrays as a solve leaves them.
+ModeloAcueducto RedMaxima() {
+    constexpr int L = 128;
+    ModeloAcueducto m;
+    m.OpcionDiametroAcu = 2;
+    m.ProyectoAcueducto = QStringLiteral("Red máxima");
+    std::vector<std::pair<QString, QString>> tramos;
+    auto nodo = [](int r, int c) { return QStringLiteral("%1").arg((r - 1) * L + c); };   // numeric labels
+    tramos.emplace_back(QStringLiteral("TQ-1"), nodo(1, 1));
+    for (int r = 1; r <= L; ++r)
+        for (int c = 1; c <= L; ++c) {
+            if (c < L && !(r == L && c == L - 1)) tramos.emplace_back(nodo(r, c), nodo(r, c + 1));
+            if (r < L) tramos.emplace_back(nodo(r, c), nodo(r + 1, c));
+        }
+    const int nt = static_cast<int>(tramos.size());
+    m.NumeroTramos = static_cast<std::int16_t>(nt);
+    for (auto* a : {&m.InicioTramo, &m.FinalTramo}) a->Redimensionar(nt);
+    for (auto* a : {&m.LongitudTramo, &m.DiametroTramo, &m.DemandaTramo, &m.LongitudCalculo, &m.CaudalTramo,
+                    &m.VelocidadTramo, &m.PerdidaTramo})
+        a->Redimensionar(nt);
+    m.CoeficienteCTramo.Redimensionar(nt);
+    for (int t = 1; t <= nt; ++t) {
+        m.InicioTramo[t] = tramos[std::size_t(t) - 1].first;
+        m.FinalTramo[t] = tramos[std::size_t(t) - 1].second;
+        m.LongitudTramo[t] = 80 + (t * 37) % 150;
+        m.LongitudCalculo[t] = m.LongitudTramo[t] * 1.05;
+        m.DiametroTramo[t] = 150 + 50 * (t % 4);
+        m.CoeficienteCTramo[t] = static_cast<std::int16_t>(100 + (t * 13) % 40);
+        m.CaudalTramo[t] = (t % 5 == 0 ? -1 : 1) * (0.5 + (t % 200) * 0.137);
+        m.VelocidadTramo[t] = m.CaudalTramo[t] / 30.0;
+        m.PerdidaTramo[t] = m.CaudalTramo[t] * 0.0123;
+    }
+    ArmeNodosAcueducto(m);
+    const int nn = m.NumeroNodosAcu;
+    for (auto* a : {&m.CotaPiezometrica, &m.CaudalNodo, &m.DemandaNodo}) a->Redimensionar(nn);
+    for (int k = 1; k <= nn; ++k) {
+        m.CotaTerrenoNodo[k] = 60 + 10 * std::sin(k * 0.01);
+        m.CotaPiezometrica[k] = 120 - k * 0.001;
+        m.CaudalNodo[k] = 0.09;
+        m.DemandaNodo[k] = 0.00009;
+    }
+    m.NodoPresionMinima = static_cast<std::int16_t>(nn);
+    m.NodoPresionMaxima = 2;
+    return m;
+}
+
+void BM_LibroAcueductoMaximo(benchmark::State& st) {
+    Entorno();
+    const ModeloAcueducto m = RedMaxima();
+    QTemporaryDir dir;
+    for (auto _ : st) {
+        const DatosLibroAcueducto d = DatosDeModeloAcueducto(m);
+        excel::LibroExcel libro;
+        ArmeLibroAcueducto(libro, Excel(), d);
+        if (!libro.Guarde(dir.filePath(QStringLiteral("red.xlsx"))).Correcto) st.SkipWithError("no se guardó");
+    }
+    st.counters["nodos"] = m.NumeroNodosAcu;
+    st.counters["tramos"] = m.NumeroTramos;
+    st.counters["rss_mb"] = PicoMemoriaMB();
+}
+BENCHMARK(BM_LibroAcueductoMaximo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "ExportarExcel.h"
+
+#include "OpcionExcel.h"
+
+#include "aqueduct/ModeloAcueducto.h"
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Ventanas.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+#include "store/ui/MsgBox.h"
+
+#include <QDir>
+
+namespace orv {
+
+bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
+                          const QString& titulo) {
+    const excel::ResultadoGuardar r = libro.Guarde(archivo);
+    PunteroNormal();
+    if (!r.Correcto) {
+        MsgBox().Mensaje = r.Mensaje;
+        MostrarMensaje(r.Mensaje, QStringLiteral("Error al Exportar a Excel..."),
+                       QStringLiteral("Control de Errores Ocurridos"), 0, 0, 2);
+        return false;
+    }
+    MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?");
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 1, 1);
+    if (MsgBox().RespuestaMensaje == 1) AbrirConEscritorio(archivo);
+    return true;
+}
+
+GridExcel GridDeSpread(const Spread& s) {
+    const int C = s.MaxCols();
+    const int H = std::max(1, s.ColHeaderRows());
+    const int R = s.MaxRows();
+    GridExcel g(C, H, R);
+    for (int h = 1; h <= H; ++h)
+        for (int c = 0; c <= C; ++c) g.Encabezado(h, c) = s.GetText(c, FilaEncabezado + h - 1);
+    const QColor rojo(255, 0, 0);
+    for (int r = 1; r <= R; ++r)
+        for (int c = 0; c <= C; ++c) {
+            QString t = s.GetText(c, r);
+            if (c == 0 && t.isEmpty()) t = QString::number(r);
+            g.Texto(c, r) = t;
+            if (s.ForeColor(c, r) == rojo) g.PongaRojo(c, r);
+        }
+    return g;
+}
+
+DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                              const Spread& Spread4, const Spread& Spread1, const Spread& Spread2,
+                                              const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
+                                              const Arreglo<std::int16_t>& filasLongitudes) {
+    DatosLibroEdificacion d;
+    d.NombreProyecto = m.NombreProyecto;
+    d.Calculista = m.Calculista;
+    d.OpcionPresionInicial = m.OpcionPresionInicial;
+    d.AlturaTanque = m.LongitudReal.Valido(1) ? m.LongitudReal(1) : 0.0;
+    d.OpcionPresionM = m.OpcionPresionM;
+    d.PresionM = m.PresionM;
+    d.NumeroRamales = m.NumeroRamales;
+    d.NodoCritico = r.NodoCritico;
+    d.NodoFinRamal.assign(static_cast<std::size_t>(std::max<int>(0, m.NumeroRamales)) + 1, 0);
+    for (int i = 1; i <= m.NumeroRamales && r.NodoFinRamal.Valido(i); ++i)
+        d.NodoFinRamal[static_cast<std::size_t>(i)] = r.NodoFinRamal(i);
+    auto filas = [](const Arreglo<std::int16_t>& a) {
+        std::vector<int> v;
+        for (int i = 0; a.Valido(i); ++i) v.push_back(a(i));
+        return v;
+    };
+    d.FilasRamalUnidades = filas(filasUnidades);
+    d.FilasRamalLongitudes = filas(filasLongitudes);
+    d.Predimensionado = GridDeSpread(Spread4);
+    d.UnidadesGasto = GridDeSpread(Spread1);
+    d.LongitudesEquivalentes = GridDeSpread(Spread2);
+    d.PerdidasPresiones = GridDeSpread(Spread3);
+    return d;
+}
+
+bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo, const ProgresoExcel& progreso) {
+    excel::LibroExcel libro;
+    ArmeLibroEdificacion(libro, Excel(), d, progreso);
+    return GuardeLibroYPregunte(libro, archivo, QStringLiteral("Abrir el Archivo con Excel"),
+                                QStringLiteral("Proyecto de Miravel"));
+}
+
+bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
+                                    const QString& demanda, const QString& archivo) {
+    DatosLibroAcueducto d;
+    d.ProyectoAcueducto = m.ProyectoAcueducto;
+    d.CalculistaAcueducto = m.CalculistaAcueducto;
+    d.Demanda = demanda;
+    d.NodoPresionMinima = m.NodoPresionMinima;
+    d.NodoPresionMaxima = m.NodoPresionMaxima;
+    d.Tramos = GridDeSpread(Spread1);
+    d.Nodos = GridDeSpread(Spread2);
+    excel::LibroExcel libro;
+    ArmeLibroAcueducto(libro, Excel(), d);
+    return GuardeLibroYPregunte(libro, archivo, QStringLiteral("Abrir el Archivo con Excel..."),
+                                QStringLiteral("Datos del Proyecto de Zuruvodera"));
+}
+
+void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const Spread& Spread1,
+                            const Spread& Spread2, const QString& demanda) {
+    if (Spread1.MaxRows() == 0) return;
+    if (!MuestreOpcionExcel(pantalla, LibroAnalisis::Acueducto)) return;
+    const bool xlsx = ElEntorno().VersionExcel >= 12;
+    const std::optional<QString> archivo = PedirArchivoGuardar(
+        pantalla, QStringLiteral("Exportar Pantalla Actual a EXCEL"),
+        xlsx ? QStringLiteral("Archivos Excel (*.xlsx)|*.xlsx;") : QStringLiteral("Archivos Excel 1997 - 2003 (*.xls)|*.xls;"),
+        QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")));
+    if (!archivo) return;
+    CursorEspera espera;
+    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo);
+    PunteroNormal();
+}
+
+}  // namespace orv

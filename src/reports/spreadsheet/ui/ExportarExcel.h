@@ -1,0 +1,61 @@
+// ExportarExcel.h — the end of a spreadsheet export on a results screen:
+// the workbook is saved (a failure is reported in Spanish and nothing is
+// offered to open), then the user is asked whether to open it and, on
+// "Sí", it opens with the desktop's spreadsheet program.  Also the grids'
+// contents as a workbook reads them, and the town-network export command.
+#pragma once
+
+#include "platform/Arreglos.h"
+#include "reports/spreadsheet/GridExcel.h"
+#include "reports/spreadsheet/LibroEdificacion.h"
+#include "reports/spreadsheet/LibroExcel.h"
+
+class QWidget;
+
+namespace orv {
+
+class Spread;
+struct ModeloAcueducto;
+struct ModeloProyecto;
+struct ResultadosAnalisis;
+
+// Saves `libro` as `archivo`; true when saved.  On failure shows the reason
+// ("Control de Errores Ocurridos") and asks nothing else.  On success asks
+// "¿Desea Abrir el Archivo Creado de Excel?" with `encabezado` and `titulo`
+// and opens the file on "Sí".
+bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
+                          const QString& titulo);
+
+// The texts a grid displays, its header rows and its red cells.
+GridExcel GridDeSpread(const Spread& grid);
+
+// ---- building results screen ----
+
+// The workbook's inputs from the four grids of the results screen (Spread4,
+// Spread1, Spread2, Spread3), the project and its results.
+DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                              const Spread& Spread4, const Spread& Spread1, const Spread& Spread2,
+                                              const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
+                                              const Arreglo<std::int16_t>& filasLongitudes);
+
+// ExportarPantallaExcel of the building results screen: builds the workbook
+// with the options of Excel(), reporting each step to `progreso`, saves it
+// and asks whether to open it.
+bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo,
+                              const ProgresoExcel& progreso = {});
+
+// ---- town-network results screen ----
+
+// ExportarPantallaExcel of the town-network results screen: the workbook of
+// its grids Spread1 (tramos) and Spread2 (nodes), the network `m` (project,
+// calculist, pressure extremes) and the demand-case text shown by Combo1.
+bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
+                                    const QString& demanda, const QString& archivo);
+
+// The screen's "Exportar a Excel" button: nothing without tramo rows;
+// otherwise the options (OpcionExcelAcu), the save dialog, the hourglass and
+// ExportarPantallaExcelAcueducto.  `pantalla` owns the dialogs.
+void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const Spread& Spread1,
+                            const Spread& Spread2, const QString& demanda);
+
+}  // namespace orv

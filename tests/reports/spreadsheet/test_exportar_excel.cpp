@@ -1,0 +1,259 @@
+// The options dialog, "Procesos", and the exports of the two results
+// screens driven offscreen through the dialog script; the workbooks are
+// read back with openpyxl.
+#include "LectorLibro.h"
+#include "PruebasUi.h"
+
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/CalculoMalla.h"
+#include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/EstadoAnalisisRed.h"
+#include "platform/Entorno.h"
+#include "platform/Formatos.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "reports/spreadsheet/ui/ExportarExcel.h"
+#include "reports/spreadsheet/ui/OpcionExcel.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::prueba;
+
+namespace {
+
+class ExportarExcelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("Trabajo"));
+        ElEntorno().DirectorioDatos = dir.path();
+        ElEntorno().ExcelNoInstalado = 0;
+        ElEntorno().SeparadorDecimal = QLatin1Char('.');
+        ElEntorno().SeparadorMiles = QLatin1Char(',');
+        Excel() = EstadoExcel{};
+        EstadoResultados() = EstadoAnalisisRed{};
+    }
+    void TearDown() override {
+        Proyecto().BaseProyecto.Cerrar();
+        EstadoResultados() = EstadoAnalisisRed{};
+        pruebas::ReinicieGuion();
+    }
+    // The next options dialog: `accion` on it, then "Exportar".
+    void AlAbrirOpciones(const std::function<void(OpcionExcel&)>& accion = {}) {
+        Guion().AlMostrar([accion](QWidget* w) {
+            auto* d = qobject_cast<OpcionExcel*>(w);
+            ASSERT_TRUE(d);
+            if (accion) accion(*d);
+            d->Command2->click();
+        });
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ExportarExcelTest, OptionsDialogDefaultsExportAndCancel) {
+    Excel().ExportarPredimensionado = false;
+    Excel().ExportarResultadosNodos = false;
+    {
+        OpcionExcel d(LibroAnalisis::Edificacion);
+        d.show();
+        pruebas::Procese();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Exportar a Excel"));
+        EXPECT_TRUE(d.CheckP->isChecked() && d.Check1->isChecked() && d.CheckIE->isChecked());
+        EXPECT_FALSE(d.LSCheck6->isChecked());
+        EXPECT_FALSE(d.Date1->isEnabled());
+        EXPECT_FALSE(d.Fecha->isEnabled());
+        EXPECT_FALSE(d.Check2->isVisible());
+        EXPECT_EQ(d.Date1->date(), QDate::currentDate());
+        QTest::mouseClick(d.LSCheck6, Qt::LeftButton);
+        EXPECT_TRUE(d.Date1->isEnabled() && d.Fecha->isEnabled());
+        // ORV_CAPTURAS=<folder> keeps a picture of the dialog to look at.
+        if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty())
+            d.grab().save(c + QStringLiteral("/opcion_excel.png"));
+        // An accepted calendar puts its date in; a cancelled one leaves it.
+        Guion().Fecha(QDate(2024, 3, 5));
+        d.Fecha->click();
+        EXPECT_EQ(d.Date1->date(), QDate(2024, 3, 5));
+        Guion().Cancelar();
+        d.Fecha->click();
+        EXPECT_EQ(d.Date1->date(), QDate(2024, 3, 5));
+        QTest::mouseClick(d.LSCheck6, Qt::LeftButton);   // off again: the date is still written
+        d.Check1->setChecked(false);
+        d.Command2->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    const EstadoExcel& x = Excel();
+    EXPECT_TRUE(x.DialogoAceptado);
+    EXPECT_EQ(x.CeldasEnColores, 0);
+    EXPECT_EQ(x.ImprimirFechaExcel, 0);
+    EXPECT_EQ(x.FechaExcel, QStringLiteral("05/03/2024"));
+    EXPECT_TRUE(x.ExportarPredimensionado);
+    EXPECT_FALSE(x.ExportarResultadosNodos);   // the other workbook's flags stay
+
+    // Cancel writes nothing and leaves DialogoAceptado false.
+    Excel().CeldasEnColores = 1;
+    Guion().AlMostrar([](QWidget* w) {
+        auto* d = qobject_cast<OpcionExcel*>(w);
+        ASSERT_TRUE(d);
+        d->Check1->setChecked(false);
+        d->Command1->click();
+    });
+    EXPECT_FALSE(MuestreOpcionExcel(nullptr, LibroAnalisis::Acueducto));
+    EXPECT_EQ(Excel().CeldasEnColores, 1);
+
+    // Without the workbook writer the dialog cannot be accepted.
+    ElEntorno().ExcelNoInstalado = 1;
+    Guion().AlMostrar([](QWidget* w) {
+        auto* d = qobject_cast<OpcionExcel*>(w);
+        ASSERT_TRUE(d);
+        Guion().Mensaje(0);
+        d->Command2->click();
+        EXPECT_TRUE(d->isVisible());
+        d->Command1->click();
+    });
+    EXPECT_FALSE(MuestreOpcionExcel(nullptr, LibroAnalisis::Edificacion));
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Excel No está Instalado en su Computadora..."));
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// "Procesos" says there is nothing to close and ends nothing.
+TEST_F(ExportarExcelTest, ProcesosEndsNoProcess) {
+    OpcionExcel d(LibroAnalisis::Acueducto);
+    Guion().Mensaje(0);
+    d.Command3->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    const Pregunta& p = Guion().Preguntas.back();
+    EXPECT_EQ(p.Texto, QStringLiteral("NO EXISTEN PROCESOS ABIERTOS DE EXCEL EN MEMORIA..."));
+    EXPECT_EQ(p.Encabezado, QStringLiteral("Liberar Mamoria (Excel) en el Computador..."));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Liberar Espacio en Memoria"));
+    EXPECT_EQ(p.Botones, 0);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// The building results screen: options, file, workbook of its grids, the
+// question and the desktop opening the file on "Sí".
+TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
+    const QString proyecto = dir.filePath(QStringLiteral("casa.plm"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), proyecto));
+    QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = proyecto;
+    ValoresIniciales(m, Resultados());
+    AbrirBaseProyecto(m);
+    LeerProyecto(m);
+    AnalisisRed p;
+    p.show();
+    pruebas::Procese();
+    ASSERT_GT(p.Spread3->MaxRows(), 0);
+
+    const QString libro = dir.filePath(QStringLiteral("ReportesExportados/casa.xlsx"));
+    QDir(dir.path()).mkpath(QStringLiteral("ReportesExportados"));
+    AlAbrirOpciones();
+    Guion().Archivo(libro);
+    Guion().Mensaje(1);
+    QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
+    EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Proyecto de Miravel"));
+    EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{libro});
+    EXPECT_FALSE(p.Panel21->isVisible());
+    EXPECT_EQ(p.ProgressBar1->value(), 100);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+
+    const LibroLeido l = LeaLibro(libro);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    ASSERT_EQ(l.Hojas().size(), 5);
+    const QString h4 = QStringLiteral("PERDIDAS Y PRESIONES");
+    for (int i = 1; i <= p.Spread3->MaxRows(); ++i) {
+        const QString f = QString::number(i + 11);
+        double q = 0;
+        ASSERT_TRUE(LeerNumero(p.Spread3->GetText(15, i), q));
+        EXPECT_DOUBLE_EQ(l.Celda(h4, QStringLiteral("Q") + f)[QStringLiteral("v")].toDouble(), q) << i;
+        EXPECT_EQ(l.Celda(h4, QStringLiteral("F") + f)[QStringLiteral("v")].toString(), p.Spread3->GetText(4, i)) << i;
+        EXPECT_EQ(l.Celda(h4, QStringLiteral("F") + f)[QStringLiteral("t")].toString(), QStringLiteral("s"));
+    }
+    EXPECT_EQ(l.Celda(QStringLiteral("UNIDADES DE GASTO"), QStringLiteral("B10"))[QStringLiteral("v")].toString(),
+              p.Spread1->GetText(1, FilaEncabezado));
+
+    // A file that cannot be written: the reason in Spanish and no question
+    // to open it; the workbook written before is left as it was.
+    const QByteArray antes = [&] { QFile f(libro); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    pruebas::ReinicieGuion();
+    AlAbrirOpciones();
+    Guion().Archivo(dir.filePath(QStringLiteral("no existe/casa.xlsx")));
+    Guion().Mensaje(0);
+    QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith(QStringLiteral("No se pudo guardar el libro de Excel:")));
+    EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Control de Errores Ocurridos"));
+    for (const Pregunta& x : Guion().Preguntas)
+        EXPECT_NE(x.Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
+    EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());
+    EXPECT_FALSE(p.Panel21->isVisible());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    QFile f(libro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+}
+
+// The town-network export command on two grids showing a solved example.
+TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
+    ModeloAcueducto m;
+    m.ArchivoAcueducto = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Maturin.orv");
+    ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+    ASSERT_TRUE(CalculeMalla(m));
+    // Grids as the results screen shows them.
+    Spread s1, s2;
+    auto llene = [](Spread& s, const GridExcel& g) {
+        s.SetMaxCols(g.UltimaColumna());
+        s.SetColHeaderRows(g.FilasEncabezado());
+        s.SetMaxRows(g.Filas());
+        for (int h = 1; h <= g.FilasEncabezado(); ++h)
+            for (int c = 0; c <= g.UltimaColumna(); ++c) s.SetText(c, FilaEncabezado + h - 1, g.Encabezado(h, c));
+        for (int r = 1; r <= g.Filas(); ++r)
+            for (int c = 0; c <= g.UltimaColumna(); ++c) s.SetText(c, r, g.Texto(c, r));
+    };
+    llene(s1, GridTramosAcueducto(m));
+    llene(s2, GridNodosAcueducto(m));
+
+    const QString libro = dir.filePath(QStringLiteral("red.xlsx"));
+    AlAbrirOpciones([](OpcionExcel& d) { d.CheckIE->setChecked(false); });
+    Guion().Archivo(libro);
+    Guion().Mensaje(0);
+    ExportarExcelAcueducto(nullptr, m, s1, s2, TextoDemandaAcueducto(m, 1));
+    EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));
+    EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());   // "No": nothing opened, the file stays
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    const LibroLeido l = LeaLibro(libro);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    ASSERT_EQ(l.Hojas(), (QStringList{QStringLiteral("RESULTADOS RAMALES"), QStringLiteral("RESULTADOS NODOS")}));
+    for (int i = 1; i <= m.NumeroTramos; i += 7) {
+        double v = 0;
+        ASSERT_TRUE(LeerNumero(s1.GetText(8, i), v));
+        EXPECT_DOUBLE_EQ(l.Celda(QStringLiteral("RESULTADOS RAMALES"), QStringLiteral("J%1").arg(i + 11))[QStringLiteral("v")].toDouble(), v);
+    }
+    EXPECT_EQ(l.Celda(QStringLiteral("RESULTADOS NODOS"), QStringLiteral("D10"))[QStringLiteral("v")].toString(),
+              QStringLiteral("Cota del\nTerreno m"));
+
+    // Without tramo rows the command does nothing.
+    pruebas::ReinicieGuion();
+    Spread vacio;
+    ExportarExcelAcueducto(nullptr, m, vacio, s2, QString());
+    EXPECT_TRUE(Guion().Preguntas.empty());
+}
+
+}  // namespace
