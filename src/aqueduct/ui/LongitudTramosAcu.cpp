@@ -51,7 +51,7 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : QDialog(&datos), d
         static_cast<QGridLayout*>(Frame1->layout())->addWidget(d, fila, columna + 1);
     };
     g->addWidget(Spread1, 0, 0, 1, 4);
-    g->addWidget(VScroll1, 0, 4, 5, 1);
+    g->addWidget(VScroll1, 0, 4, 1, 1);
     caja("X ( I ):", 1, 0, Double1);
     caja("Y ( I ):", 2, 0, Double2);
     caja("Z ( I ):", 3, 0, Double3);
@@ -97,7 +97,7 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : QDialog(&datos), d
     s.SetLock(1, Todas, 4, Todas, true);
     s.SetOperationMode(1);
     s.SetReDraw(true);
-    s.setFixedHeight(s.sizeHint().height());
+    s.setFixedHeight(s.ContentSize().height() + 2);
     const int nt = std::max<int>(datos_.Modelo().NumeroTramos, 1);
     VScroll1->setMinimum(1);
     VScroll1->setMaximum(nt);
@@ -112,6 +112,7 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : QDialog(&datos), d
     connect(LSButton8, &QPushButton::clicked, this, &LongitudTramosAcu::FijarLongitud);
     connect(OrvButton1, &QPushButton::clicked, this, &LongitudTramosAcu::Limpiar);
     connect(LSButton6, &QPushButton::clicked, this, &QDialog::accept);
+    VScroll1->setFixedHeight(Spread1->height());
     resize(Px(7200), sizeHint().height());
     PunteroNormal();
 }
