@@ -4,7 +4,7 @@
 
 #include "platform/RoundOrv.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -140,33 +140,41 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     TablasAcueducto t;
     if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
         return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto);
-    // The numbers of the rows that exist.
-    QSet<long long> numeros;
-    const int cN = t.TablaTramos.IndiceCampo(QStringLiteral("Numero"));
-    for (t.TablaTramos.MoveFirst(); !t.TablaTramos.Eof(); t.TablaTramos.MoveNext()) {
-        bool ok = false;
-        const double v = t.TablaTramos.Campo(cN).toDouble(&ok);
-        if (ok && std::isfinite(v)) numeros.insert(static_cast<long long>(std::llround(v)));
-    }
     t.TablaGenerales.Cerrar();
     t.TablaNodos.Cerrar();
     t.TablaTramos.Cerrar();
-
     Conexion& c = t.BaseAcueducto;
+
+    // The row of each number (the first one when a number repeats), so that
+    // every update goes straight to its row.
+    QHash<long long, long long> fila;
+    {
+        Sentencia q;
+        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero FROM Tramos ORDER BY rowid")))
+            return falla(q.UltimoError());
+        while (q.Siguiente()) {
+            bool ok = false;
+            const double v = q.Columna(1).toDouble(&ok);
+            if (!ok || !std::isfinite(v)) continue;
+            const long long n = std::llround(v);
+            if (!fila.contains(n)) fila.insert(n, q.Columna(0).toLongLong());
+        }
+        if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
+    }
     if (!c.IniciarTransaccion()) return falla(c.UltimoError());
     AjusteTramos(m);
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
     std::vector<int> invertidos;
     Sentencia s;
-    if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"))) {
+    if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE rowid = ?3"))) {
         c.DeshacerTransaccion();
         return falla(s.UltimoError());
     }
     for (int i = 1; i <= nt; ++i) {
-        if (!(m.CaudalTramo[i] < 0) || !numeros.contains(i)) continue;
+        if (!(m.CaudalTramo[i] < 0) || !fila.contains(i)) continue;
         s.EnlazarTexto(1, QuiteBlancos(m.FinalTramo[i]));
         s.EnlazarTexto(2, QuiteBlancos(m.InicioTramo[i]));
-        s.EnlazarEntero(3, i);
+        s.EnlazarEntero(3, fila.value(i));
         if (!s.Ejecutar()) {
             const QString e = s.UltimoError();
             s.Liberar();
