@@ -144,20 +144,32 @@ TEST_F(AnalisisACUPrueba, CalculoFallidoSeCierraConSuMensaje) {
     EXPECT_EQ(a.Spread2->MaxRows(), 0);
 }
 
-// Node rows of the file whose labels no tramo uses: the network still
-// solves, and nothing is read out of range.
-TEST_F(AnalisisACUPrueba, EtiquetasDeNodosDesconocidas) {
+// Node rows of the file whose labels no tramo uses, and tramo labels longer
+// than the 20 characters the numbering's work file keeps: the network
+// still solves and every node has its row.
+TEST_F(AnalisisACUPrueba, EtiquetasDesconocidasOLargasNoRompenElCalculo) {
     ModeloAcueducto red = RedCuadrada();
+    const QString largo = QStringLiteral("NODO-CON-UNA-ETIQUETA-MUY-LARGA-");
+    red.FinalTramo[3] = largo + QStringLiteral("C");
+    red.InicioTramo[4] = largo + QStringLiteral("D");
+    red.FinalTramo[4] = largo + QStringLiteral("C");
+    red.FinalTramo[5] = largo + QStringLiteral("D");
     const QString r = carpeta.Guarde(red, QStringLiteral("raros.acu"));
     {
         Conexion c;
         ASSERT_TRUE(c.Abrir(r));
-        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = 'Z' || Numero WHERE Numero > 3")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = 'Z' || Numero WHERE Numero = 2")));
     }
-    CargueRed(r);
+    ModeloAcueducto& m = CargueRed(r);
     AnalisisACU a;
-    a.ChequeosCierre();
-    EXPECT_EQ(a.Spread2->MaxRows() == 0, a.Cerrando());
+    ASSERT_TRUE(a.ChequeosCierre()) << m.MensajeErrorCalculo.toStdString();
+    EXPECT_EQ(m.NumeroNodosAcu, 5);
+    EXPECT_EQ(a.Spread2->MaxRows(), 5);
+    EXPECT_EQ(a.Spread2->GetText(1, 4), largo + QStringLiteral("C"));
+    for (int t = 1; t <= m.NumeroTramos; ++t) {
+        EXPECT_GE(m.NumeroNodoTramo(t, 1), 1);
+        EXPECT_GE(m.NumeroNodoTramo(t, 2), 1);
+    }
 }
 
 TEST_F(AnalisisACUPrueba, CorregirInvierteLosNegativosEnElArchivo) {
