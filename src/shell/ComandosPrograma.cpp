@@ -4,6 +4,7 @@
 
 #include "TablaComandos.h"
 
+#include "aqueduct/ui/ComandosAcueducto.h"
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/entry/comandos/ComandosProyecto.h"
 
@@ -14,6 +15,7 @@ void RegistreComandosPrograma() {
     //   RegistreComando("AbrirProyecto", [](MenuPrincipal& m) { AbrirProyecto(m); });
     RegistreComandoResultadosAnalisis();
     RegistreComandosProyecto();
+    RegistreComandosAcueducto();
 }
 
 }  // namespace orv

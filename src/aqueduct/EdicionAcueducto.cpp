@@ -1,0 +1,198 @@
+// EdicionAcueducto.cpp — tramo count, insertion and deletion, C, case texts,
+// sources and the reversal of negative tramos.
+#include "EdicionAcueducto.h"
+
+#include "platform/RoundOrv.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orv {
+
+bool CoeficienteDesdeNumero(double valor, std::int16_t& c) {
+    if (!std::isfinite(valor)) return false;
+    const double r = std::nearbyint(valor);   // the default rounding mode: halves to even
+    if (r < 0 || r > MaximoCoeficienteC) return false;
+    c = static_cast<std::int16_t>(r);
+    return true;
+}
+
+QString MensajeCoeficienteFueraRango(double valor) {
+    return QStringLiteral("Coeficiente C = %1").arg(std::isfinite(valor) ? QString::number(valor, 'g', 12) : QString()) +
+           QLatin1Char('\n') + QStringLiteral("El Coeficiente C debe estar entre 0 y %1...").arg(MaximoCoeficienteC);
+}
+
+bool ExisteFuenteAcu(const ModeloAcueducto& m) {
+    const int nn = std::min<int>(m.NumeroNodosAcu, m.CotaBombaEstanqueNodo.Ultimo());
+    for (int i = 1; i <= nn; ++i)
+        if (m.CotaBombaEstanqueNodo[i] > 0) return true;
+    return false;
+}
+
+void CambieNumeroTramos(ModeloAcueducto& m, int n, std::int16_t cDefecto) {
+    n = std::clamp(n, 0, 32767);
+    const int antes = std::max<int>(m.NumeroTramos, 0);
+    AjusteTramos(m);   // the arrays as they stand
+    m.NumeroTramos = static_cast<std::int16_t>(n);
+    AjusteTramos(m);
+    for (int t = antes + 1; t <= n; ++t) {
+        m.InicioTramo[t].clear();
+        m.FinalTramo[t].clear();
+        m.LongitudTramo[t] = 0;
+        m.DiametroTramo[t] = 0;
+        m.CoeficienteCTramo[t] = 0;
+        m.DemandaTramo[t] = 0;
+    }
+    for (int t = 1; t <= n; ++t)
+        if (m.CoeficienteCTramo[t] == 0) m.CoeficienteCTramo[t] = cDefecto;
+}
+
+namespace {
+
+template <typename T>
+void Inserte(Arreglo<T>& a, int n, int posicion, const T& valor) {
+    a.RedimensionarPreservando(n);
+    for (int t = n; t > posicion; --t) a[t] = a[t - 1];
+    a[posicion] = valor;
+}
+
+template <typename T>
+void Quite(Arreglo<T>& a, int n, int posicion) {
+    for (int t = posicion; t < n; ++t) a[t] = a[t + 1];
+    a.RedimensionarPreservando(n - 1);
+}
+
+}  // namespace
+
+bool InserteTramo(ModeloAcueducto& m, int posicion, std::int16_t cDefecto) {
+    const int antes = std::max<int>(m.NumeroTramos, 0);
+    if (antes >= 32767 || posicion < 1 || posicion > antes + 1) return false;
+    AjusteTramos(m);
+    const int n = antes + 1;
+    Inserte(m.InicioTramo, n, posicion, QString());
+    Inserte(m.FinalTramo, n, posicion, QString());
+    Inserte(m.LongitudTramo, n, posicion, 0.0);
+    Inserte(m.DiametroTramo, n, posicion, 0.0);
+    Inserte(m.CoeficienteCTramo, n, posicion, cDefecto);
+    Inserte(m.DemandaTramo, n, posicion, 0.0);
+    m.NumeroTramos = static_cast<std::int16_t>(n);
+    return true;
+}
+
+bool EliminarTramo(ModeloAcueducto& m, int posicion) {
+    const int n = std::max<int>(m.NumeroTramos, 0);
+    if (posicion < 1 || posicion > n) return false;
+    AjusteTramos(m);
+    Quite(m.InicioTramo, n, posicion);
+    Quite(m.FinalTramo, n, posicion);
+    Quite(m.LongitudTramo, n, posicion);
+    Quite(m.DiametroTramo, n, posicion);
+    Quite(m.CoeficienteCTramo, n, posicion);
+    Quite(m.DemandaTramo, n, posicion);
+    m.NumeroTramos = static_cast<std::int16_t>(n - 1);
+    return true;
+}
+
+QString UnidadDiametroAcu(int opcionDiametro) {
+    switch (opcionDiametro) {
+        case 2: return QStringLiteral("mm");
+        case 3: return QStringLiteral("plg");
+        default: return QStringLiteral("m");
+    }
+}
+
+QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal) {
+    auto f = [decimal](double v) {
+        QString s = QString::number(RoundOrv(v, 2), 'f', 2);
+        s.replace(QLatin1Char('.'), decimal);
+        return s;
+    };
+    return {QStringLiteral("Qm = Consumo Medio"),
+            QStringLiteral("Q Máximo = ") + f(m.FactorQMax) + QStringLiteral(" x Qm"),
+            QStringLiteral("Q Incendio = ") + f(m.FactorIncendio) + QStringLiteral(" Qm +  ") + f(m.LitrosIncendio) +
+                QStringLiteral("  ")};
+}
+
+double PerdidaPorMil(const ModeloAcueducto& m, int t) {
+    if (!m.LongitudCalculo.Valido(t) || !m.PerdidaTramo.Valido(t)) return 0;
+    const double lc = m.LongitudCalculo[t];
+    if (!(lc > 0)) return 0;
+    return RoundOrv(m.PerdidaTramo[t] * 1000 / lc, 3);
+}
+
+bool HayCaudalNegativo(const ModeloAcueducto& m) {
+    const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
+    for (int i = 1; i <= nt; ++i)
+        if (m.CaudalTramo[i] < 0) return true;
+    return false;
+}
+
+ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
+    ResultadoInversion r;
+    auto falla = [&r](const QString& texto) {
+        r.Correcto = false;
+        r.Invertidos = 0;
+        r.Mensaje = texto;
+        return r;
+    };
+    TablasAcueducto t;
+    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
+        return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto);
+    t.TablaGenerales.Cerrar();
+    t.TablaNodos.Cerrar();
+    t.TablaTramos.Cerrar();
+    Conexion& c = t.BaseAcueducto;
+
+    // The row of each number (the first one when a number repeats), so that
+    // every update goes straight to its row.
+    QHash<long long, long long> fila;
+    {
+        Sentencia q;
+        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero FROM Tramos ORDER BY rowid")))
+            return falla(q.UltimoError());
+        while (q.Siguiente()) {
+            bool ok = false;
+            const double v = q.Columna(1).toDouble(&ok);
+            if (!ok || !std::isfinite(v)) continue;
+            const long long n = std::llround(v);
+            if (!fila.contains(n)) fila.insert(n, q.Columna(0).toLongLong());
+        }
+        if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
+    }
+    if (!c.IniciarTransaccion()) return falla(c.UltimoError());
+    AjusteTramos(m);
+    const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
+    std::vector<int> invertidos;
+    Sentencia s;
+    if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE rowid = ?3"))) {
+        c.DeshacerTransaccion();
+        return falla(s.UltimoError());
+    }
+    for (int i = 1; i <= nt; ++i) {
+        if (!(m.CaudalTramo[i] < 0) || !fila.contains(i)) continue;
+        s.EnlazarTexto(1, QuiteBlancos(m.FinalTramo[i]));
+        s.EnlazarTexto(2, QuiteBlancos(m.InicioTramo[i]));
+        s.EnlazarEntero(3, fila.value(i));
+        if (!s.Ejecutar()) {
+            const QString e = s.UltimoError();
+            s.Liberar();
+            c.DeshacerTransaccion();
+            return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\n%2").arg(i).arg(e));
+        }
+        invertidos.push_back(i);
+    }
+    s.Liberar();
+    if (!c.ConfirmarTransaccion()) {
+        const QString e = c.UltimoError();
+        c.DeshacerTransaccion();
+        return falla(e);
+    }
+    c.Cerrar();
+    for (int i : invertidos) std::swap(m.InicioTramo[i], m.FinalTramo[i]);
+    r.Invertidos = static_cast<int>(invertidos.size());
+    return r;
+}
+
+}  // namespace orv

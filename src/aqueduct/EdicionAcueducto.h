@@ -1,0 +1,71 @@
+// EdicionAcueducto.h — what the network screens do to the model, without the
+// screens: the tramo count, inserting and deleting a tramo, the Hazen-Williams
+// C as the model stores it, the texts of the demand cases, the source rule
+// shared with the solver, and the reversal of the tramos with negative flow.
+#pragma once
+
+#include "ArchivoAcueducto.h"
+#include "ModeloAcueducto.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace orv {
+
+// The model keeps C as a 16-bit whole number.
+inline constexpr int MaximoCoeficienteC = 32767;
+
+// A typed C rounded to the nearest whole number (halves to the even one).
+// False when the result lies outside 0..MaximoCoeficienteC or is no number:
+// such a value is refused, never wrapped.
+bool CoeficienteDesdeNumero(double valor, std::int16_t& c);
+
+// "El Coeficiente C debe estar entre 0 y 32767..." with the typed value.
+QString MensajeCoeficienteFueraRango(double valor);
+
+// A network has a source when some node's pump or tank level is above 0:
+// the solver's rule, which the results screen uses for its check too.
+bool ExisteFuenteAcu(const ModeloAcueducto& m);
+
+// New tramo count: the tramos kept keep their values, added ones start empty;
+// every tramo whose C is 0 takes cDefecto.  n outside 0..32767 is clamped.
+void CambieNumeroTramos(ModeloAcueducto& m, int n, std::int16_t cDefecto);
+
+// Inserts an empty tramo (lengths, diameter and demand 0, C = cDefecto)
+// before tramo `posicion` (1..NumeroTramos + 1).  False when it does not fit.
+bool InserteTramo(ModeloAcueducto& m, int posicion, std::int16_t cDefecto);
+
+// Deletes tramo `posicion`; the tramos below move up.  False when there is none.
+bool EliminarTramo(ModeloAcueducto& m, int posicion);
+
+// Unit of the tramo diameters for a header: "m", "mm" or "plg".
+QString UnidadDiametroAcu(int opcionDiametro);
+
+// The three entries of the demand-case list, with `decimal` as separator:
+// "Qm = Consumo Medio", "Q Máximo = 2.50 x Qm", "Q Incendio = 1.80 Qm +  16.00  ".
+QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal);
+
+// Head loss per 1000 m of calculation length, rounded to 3 decimals; 0 when
+// the calculation length is 0 or less.
+double PerdidaPorMil(const ModeloAcueducto& m, int t);
+
+// True when some tramo carries a negative flow (CaudalTramo below 0).
+bool HayCaudalNegativo(const ModeloAcueducto& m);
+
+struct ResultadoInversion {
+    bool Correcto = true;
+    int Invertidos = 0;
+    QString Mensaje;          // why the file could not be written (Spanish)
+};
+
+// Swaps the start and end labels of every tramo with negative flow, in the
+// network file (row Numero = i, in one transaction) and in the model.  A
+// tramo without its row keeps its direction.  When the file cannot be
+// written nothing changes, neither the file nor the model.  The modified
+// flag is not touched.
+ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m);
+
+}  // namespace orv

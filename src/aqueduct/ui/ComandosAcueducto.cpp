@@ -1,0 +1,229 @@
+// ComandosAcueducto.cpp — New, Open, Modify, Analysis, Save As and Delete of
+// town-network files, as the main window runs them in aqueduct mode.
+#include "ComandosAcueducto.h"
+
+#include "AnalisisACU.h"
+#include "DatosAcueducto.h"
+#include "EstadoPantallasAcu.h"
+
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/ModeloAcueducto.h"
+#include "building/entry/comandos/ComandosProyecto.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Herramientas.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ui/MsgBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orv {
+
+namespace {
+
+const QString FiltroAcu = QStringLiteral("*.ACU|*.acu");
+const QString IdSalvar = QStringLiteral("ID_A_Salvar");
+const QString EncabezadoEliminar = QStringLiteral("Eliminar Proyecto Existente...");
+
+QString CarpetaRedes() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")); }
+
+QString ConExtension(const QString& ruta) {
+    return QFileInfo(ruta).suffix().isEmpty() ? ruta + QStringLiteral(".acu") : ruta;
+}
+
+bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
+
+void EscribaTitulo(MenuPrincipal& m) { m.setWindowTitle(TituloPrincipalAcueducto(ElAcueducto().TituloArchivoAcueducto)); }
+
+void Aviso(const QString& texto, const QString& encabezado, int icono = 2) {
+    MsgBox().Mensaje = texto;
+    MostrarMensaje(MsgBox().Mensaje, encabezado, TituloMensajesMiravel, 0, 0, icono);
+}
+
+// Makes the chosen file the current network.
+void TomeArchivo(MenuPrincipal& m, const QString& ruta) {
+    ModeloAcueducto& a = ElAcueducto();
+    const QFileInfo f(ruta);
+    a.TituloArchivoAcueducto = f.fileName();
+    a.ArchivoAcueducto = f.absoluteFilePath();
+    EscribaTitulo(m);
+    m.SSActiveToolBars1->Habilitado(IdSalvar, true);
+}
+
+// The Open dialog; false when cancelled.
+bool ElijaRed(MenuPrincipal& m) {
+    const auto elegido = PedirArchivoAbrir(&m, QStringLiteral("Abrir un Proyecto Existente"), FiltroAcu, CarpetaRedes());
+    if (!elegido) return false;
+    TomeArchivo(m, *elegido);
+    return true;
+}
+
+// Reads the current network into the erased model; a file that is no
+// network is reported and nothing is shown.
+bool LeaRed(bool conResultados) {
+    ModeloAcueducto& a = ElAcueducto();
+    a.DatosAcueductoModificados = false;
+    BorreArreglosAcueducto(a);
+    if (conResultados) BorreResultadosAcueducto(a);
+    const ResultadoArchivo r = LeerProyectoAcueducto(a);
+    if (r.Correcto) return true;
+    PunteroNormal();
+    Aviso(a.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje + QLatin1Char('\n') +
+              QStringLiteral("Revise el Archivo de Datos..."),
+          QStringLiteral("Error en Lectura de Datos..."));
+    return false;
+}
+
+void MuestreDatos(MenuPrincipal& m) {
+    PantallasAcu().EdicionDesdeAnalisis = 0;
+    DatosAcueducto pantalla(&m);
+    EjecutarModal(pantalla);
+    PunteroNormal();
+}
+
+}  // namespace
+
+QString TituloPrincipalAcueducto(const QString& tituloArchivo) {
+    return (QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral(" (Redes)    Proyecto: [ ") +
+            tituloArchivo + QStringLiteral(" ]"))
+        .toUpper();
+}
+
+QString TituloPrincipalResultadosAcu(const QString& tituloArchivo) {
+    return (QStringLiteral("Orv-ACUEDUCTOS    Proyecto:[ ") + tituloArchivo + QStringLiteral(" ]")).toUpper();
+}
+
+void ACUNuevoProyecto(MenuPrincipal& m) {
+    const auto elegido = PedirArchivoGuardar(&m, QStringLiteral("Crear un Nuevo Proyecto"), FiltroAcu, CarpetaRedes(), true);
+    if (!elegido) {
+        PunteroNormal();
+        return;
+    }
+    const QString ruta = QFileInfo(ConExtension(*elegido)).absoluteFilePath();
+    const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
+    {
+        CursorEspera espera;
+        // A network that could not be created is reported before any typing.
+        const bool borrada = !QFile::exists(ruta) || QFile::remove(ruta);
+        if (!borrada || !QFile::copy(plantilla, ruta)) {
+            PunteroNormal();
+            Aviso(QStringLiteral("No se Pudo Crear el Proyecto: ") + QFileInfo(ruta).fileName() + QLatin1Char('\n') +
+                      QStringLiteral("Revise la Carpeta y el Archivo Malla.orv..."),
+                  QStringLiteral("Crear un Nuevo Proyecto..."), 3);
+            return;
+        }
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        ModeloAcueducto& a = ElAcueducto();
+        AsigneValoresRedNueva(a, ElEntorno().UsuarioPrograma);
+        TomeArchivo(m, ruta);
+        if (!LeaRed(false)) return;
+    }
+    MuestreDatos(m);
+}
+
+void ACUAbrirProyecto(MenuPrincipal& m) { ElijaRed(m); }
+
+void ACUModificarProyecto(MenuPrincipal& m) {
+    if (ElAcueducto().TituloArchivoAcueducto.trimmed().isEmpty() && !ElijaRed(m)) {
+        PunteroNormal();
+        return;
+    }
+    if (!LeaRed(false)) return;
+    MuestreDatos(m);
+}
+
+void ACUResultados(MenuPrincipal& m) {
+    if (ElAcueducto().TituloArchivoAcueducto.trimmed().isEmpty() && !ElijaRed(m)) {
+        PunteroNormal();
+        return;
+    }
+    ModeloAcueducto& a = ElAcueducto();
+    {
+        CursorEspera espera;
+        if (!LeaRed(true)) return;
+    }
+    if (a.NumeroTramos != 0) {
+        {
+            CursorEspera espera;
+            AnalisisACU pantalla(&m);
+            EjecutarModal(pantalla);
+        }
+        PunteroNormal();
+        m.setWindowTitle(TituloPrincipalResultadosAcu(a.TituloArchivoAcueducto));
+    } else {
+        PunteroNormal();
+        Aviso(a.TituloArchivoAcueducto + QStringLiteral("\nNúmero de Ramales = 0\nRevise el Archivo de Datos..."),
+              QStringLiteral("Error en Lectura de Datos..."));
+    }
+}
+
+void SalvarComoACU(MenuPrincipal& m) {
+    ModeloAcueducto& a = ElAcueducto();
+    for (;;) {
+        const auto elegido = PedirArchivoGuardar(&m, a.TituloArchivoAcueducto + QStringLiteral("  Salvarlo como..."),
+                                                 FiltroAcu, CarpetaRedes(), true);
+        if (!elegido) {
+            PunteroNormal();
+            return;
+        }
+        const QString ruta = QFileInfo(ConExtension(*elegido)).absoluteFilePath();
+        const QString titulo = QFileInfo(ruta).fileName();
+        if (MismoTitulo(titulo, a.TituloArchivoAcueducto)) {
+            Aviso(MensajeMismoNombre(a.TituloArchivoAcueducto, titulo), QStringLiteral("Salvar Proyecto Como..."));
+            continue;
+        }
+        // The copy becomes current only when it exists.
+        const bool borrada = !QFile::exists(ruta) || QFile::remove(ruta);
+        if (!borrada || !QFile::copy(a.ArchivoAcueducto, ruta)) {
+            Aviso(QStringLiteral("No se Pudo Salvar el Proyecto: ") + a.TituloArchivoAcueducto.trimmed() +
+                      QStringLiteral("\nComo: ") + titulo,
+                  QStringLiteral("Salvar Proyecto Como..."), 3);
+            EscribaTitulo(m);
+            return;
+        }
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        a.TituloArchivoAcueducto = titulo;
+        a.ArchivoAcueducto = ruta;
+        EscribaTitulo(m);
+        return;
+    }
+}
+
+void EliminarProyectosACU(MenuPrincipal& m) {
+    ModeloAcueducto& a = ElAcueducto();
+    const auto elegido =
+        PedirArchivoAbrir(&m, QStringLiteral("Eliminar Proyectos Existentes..."), FiltroAcu, CarpetaRedes());
+    if (!elegido) return;
+    const QFileInfo f(*elegido);
+    const QString titulo = f.fileName();
+    MsgBox().Mensaje = MensajeEliminarProyecto1(titulo);
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoEliminar, TituloMensajesMiravel, 1, 0, 2);
+    if (MsgBox().RespuestaMensaje == 1) {
+        MsgBox().Mensaje = MensajeEliminarProyecto2(titulo);
+        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoEliminar, TituloMensajesMiravel, 1, 1, 2);
+        if (MsgBox().RespuestaMensaje == 1) {
+            if (!QFile::remove(f.absoluteFilePath()) && f.exists()) {
+                Aviso(QStringLiteral("No se Pudo Eliminar el Proyecto: ") + titulo, EncabezadoEliminar, 3);
+            } else if (MismoTitulo(titulo, a.TituloArchivoAcueducto)) {
+                a.TituloArchivoAcueducto.clear();
+                m.SSActiveToolBars1->Habilitado(IdSalvar, false);
+            }
+        }
+    }
+    EscribaTitulo(m);
+}
+
+void RegistreComandosAcueducto() {
+    RegistreComando(QStringLiteral("ACUNuevoProyecto"), [](MenuPrincipal& m) { ACUNuevoProyecto(m); });
+    RegistreComando(QStringLiteral("ACUAbrirProyecto"), [](MenuPrincipal& m) { ACUAbrirProyecto(m); });
+    RegistreComando(QStringLiteral("ACUModificarProyecto"), [](MenuPrincipal& m) { ACUModificarProyecto(m); });
+    RegistreComando(QStringLiteral("ACUResultados"), [](MenuPrincipal& m) { ACUResultados(m); });
+    RegistreComando(QStringLiteral("SalvarComoACU"), [](MenuPrincipal& m) { SalvarComoACU(m); });
+    RegistreComando(QStringLiteral("EliminarProyectosACU"), [](MenuPrincipal& m) { EliminarProyectosACU(m); });
+}
+
+}  // namespace orv

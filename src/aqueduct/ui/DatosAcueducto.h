@@ -1,0 +1,160 @@
+// DatosAcueducto.h — the data screen of a town network: general data (page
+// 1), the tramo grid (page 2) and the node grid (page 3), changed only by
+// "Anterior" and "Siguiente".
+//
+// The screen edits the network model (ElAcueducto()) in memory and raises
+// DatosAcueductoModificados at every edit; the network file is rewritten
+// only by "Salvar" or by "Sí" to the save question.  "No" to that question
+// reads the model back from the file, so that nothing of the dropped edits
+// reaches a later save or analysis.
+//
+// Split over two sources: DatosAcueducto.cpp (controls, pages, buttons,
+// opening another network, leaving) and DatosAcueductoGrids.cpp (the two
+// grids: set-up, fills, edits, block fills, insert and delete, the check
+// and the node rebuild).
+#pragma once
+
+#include "aqueduct/ModeloAcueducto.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace orv {
+
+class OrvDouble;
+class OrvLong;
+class OrvTabN;
+class OrvToolTip;
+class Spread;
+
+class DatosAcueducto : public QDialog {
+    Q_OBJECT
+public:
+    explicit DatosAcueducto(QWidget* padre = nullptr, ModeloAcueducto& modelo = ElAcueducto());
+    ~DatosAcueducto() override;
+
+    // ---- pages and panels ----
+    OrvTabN* Tab1;
+    QGroupBox* Frame1;   // "Datos Generales del Proyecto"
+    QGroupBox* Frame2;   // "Datos Generales de los Ramales"
+    QGroupBox* Frame3;   // "Datos Generales de los Nodos"
+    QWidget* Panel1;     // Anterior / Siguiente
+    QWidget* Panel2;     // command buttons
+
+    // ---- general data (page 1) ----
+    QLineEdit* Text1;    // Proyecto
+    QLineEdit* Text2;    // Calculista
+    QLineEdit* Text3;    // Cliente
+    QLineEdit* Text4;    // Comentario
+    QDateEdit* Date1;
+    QPushButton* Fecha;
+    QRadioButton* Option1;   // Consumo por Tramo
+    QRadioButton* Option2;   // Consumo por Nodo
+    QRadioButton* Option3;   // Diámetro en Metros
+    QRadioButton* Option4;   // Diámetro en Milímetros
+    QRadioButton* Option5;   // Diámetro en Pulgadas
+    OrvLong* Long1;          // Coeficiente C
+    QPushButton* LSButton1;  // Hazen-Williams table
+    QRadioButton* Option6;   // Como Porcentaje de la Longitud (%):
+    QRadioButton* Option7;   // No Tomar Longitud Equivalente
+    OrvDouble* Double1;      // DeltaPorcentaje
+    OrvDouble* Double2;      // FactorQMax
+    OrvDouble* Double3;      // FactorIncendio
+    OrvDouble* Double4;      // LitrosIncendio
+
+    // ---- tramos (page 2) and nodes (page 3) ----
+    OrvLong* Long2;          // Número Total de Ramales
+    Spread* Spread1;
+    Spread* Spread2;
+
+    // ---- buttons ----
+    QPushButton* Posterior;   // "Anterior"
+    QPushButton* Siguiente;
+    QPushButton* LSButton3;   // Retorno
+    QPushButton* LSButton8;   // Reportes
+    QPushButton* LSButton2;   // Salvar
+    QPushButton* OrvButton1;  // Longitudes
+    QPushButton* LSButton9;   // Compatibilidad
+    QPushButton* LSButton10;  // Eliminar
+    QPushButton* LSButton11;  // Insertar
+    QPushButton* LSButton5;   // Abrir
+    OrvToolTip* Tip1;
+
+    // ---- screen state ----
+    std::uint8_t CantidadTramosCambiada = 0;
+    std::uint8_t ErrorRamales = 0;
+    int Pagina() const { return pagina_; }
+
+    // ---- public procedures ----
+    void ConfigurarSpread();
+    void ColoquePantalla();
+    void ColoqueDatosRamales();
+    void ActualizeTramos();
+    void InsertarTramo(std::int32_t& posicion);
+    void VerifiqueRamales();
+    void RecalculeNodos();
+
+    // ---- commands, as the buttons run them ----
+    void BotonSiguiente();
+    void BotonAnterior();
+    bool Salvar();               // "Salvar"; false when the file could not be written
+    void Reportes();
+    void Compatibilidad();
+    void Eliminar();
+    void Insertar();
+    void Longitudes();
+    void CoeficientesHW();
+    void BotonCalendario();
+    void AbrirOtraRed();         // "Abrir"
+    void AplicarNumeroTramos();  // the count typed in Long2
+    void BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, int f2);
+
+    // Puts a length fixed elsewhere (the coordinates dialog) into tramo
+    // `tramo`: grid column 3, LongitudTramo, and the modified flag.
+    void FijeLongitudTramo(int tramo, double longitud);
+    ModeloAcueducto& Modelo() { return m_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    void CreeControles();
+    void CreeGenerales(QWidget* pagina);
+    void ConecteEventos();
+    void Form_Load();
+    void MostrarPagina(int n);
+    void Modificado();
+    void AvisoError(const QString& texto, const QString& encabezado);
+    // Leaving: false when the user cancelled.
+    bool PreguntaSalvar();
+    void LleneNodos();
+    void LleneFilaTramo(int i);
+    void CambioCeldaTramo(int col, int fila);
+    void CambioCeldaNodo(int col, int fila);
+    void CambioCoeficienteGeneral();
+    void AlGanarFoco(Spread* grid);
+    void AlPerderFoco(Spread* grid);
+    void MenuTramos(int col, int fila);
+
+    ModeloAcueducto& m_;
+    int pagina_ = 1;
+    bool llenando_ = false;     // fills from the program raise nothing
+    bool cerrando_ = false;
+    std::int32_t coeficiente_ = 100;
+    std::int32_t numeroTramos_ = 0;
+};
+
+// The screen's caption for a network title.
+QString TituloDatosAcueducto(const QString& tituloArchivo);
+
+}  // namespace orv

@@ -1,0 +1,83 @@
+// RedesPrueba.h — a data folder of its own for the network screen tests,
+// with network files made from the templates or from a small model.
+#pragma once
+
+#include "RedPrueba.h"
+
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/ModeloAcueducto.h"
+#include "platform/Entorno.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orv::prueba {
+
+class CarpetaRedes {
+public:
+    CarpetaRedes() {
+        QDir(dir_.path()).mkpath(QStringLiteral("Trabajo"));
+        QDir(dir_.path()).mkpath(QStringLiteral("Redes"));
+        ElEntorno().DirectorioDatos = dir_.path();
+        ElEntorno().RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        ElEntorno().SeparadorDecimal = QLatin1Char('.');
+        ElEntorno().SeparadorMiles = QLatin1Char(',');
+    }
+    ~CarpetaRedes() { ElEntorno().DirectorioDatos.clear(); }
+
+    QString Ruta(const QString& nombre) const { return QDir(dir_.path()).filePath(QStringLiteral("Redes/") + nombre); }
+
+    // A copy of a template of the program folder ("Maturin.orv", "Varsen.orv", "Malla.orv").
+    QString Copia(const QString& plantilla, const QString& nombre) const {
+        const QString ruta = Ruta(nombre);
+        QFile::remove(ruta);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta));
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        return ruta;
+    }
+
+    // A network file holding the model `m` (saved over an empty template).
+    QString Guarde(ModeloAcueducto m, const QString& nombre) const {
+        m.ArchivoAcueducto = Copia(QStringLiteral("Malla.orv"), nombre);
+        const ResultadoArchivo r = SalvarProyectoAcueducto(m);
+        EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        return m.ArchivoAcueducto;
+    }
+
+    static QByteArray Bytes(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The program's network model reset and loaded from `ruta`.
+inline ModeloAcueducto& CargueRed(const QString& ruta) {
+    ModeloAcueducto& m = ElAcueducto();
+    m = ModeloAcueducto{};
+    m.ArchivoAcueducto = ruta;
+    m.TituloArchivoAcueducto = QFileInfo(ruta).fileName();
+    const ResultadoArchivo r = LeerProyectoAcueducto(m);
+    EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    return m;
+}
+
+// A small looped network: tank T (level 100) feeding a square A-B-C-D;
+// tramo 2 is entered from B to A, against its flow.
+inline ModeloAcueducto RedCuadrada() {
+    ModeloAcueducto m;
+    m.OpcionConsumo = 2;
+    PongaTramos(m, {{"T", "A", 50, 0.2, 120}, {"B", "A", 100, 0.15}, {"B", "C", 100, 0.1}, {"D", "C", 100, 0.15},
+                    {"A", "D", 100, 0.1}});
+    PongaNodos(m, {{"T", 0, 60, 100}, {"A", 2, 50, 0}, {"B", 3, 52, 0}, {"C", 4, 48, 0}, {"D", 1, 50, 0}});
+    return m;
+}
+
+}  // namespace orv::prueba

@@ -1,0 +1,232 @@
+// The main window's network commands in aqueduct mode, run through the
+// command table with their dialogs answered by the script.
+#include "PruebasUi.h"
+#include "RedesPrueba.h"
+
+#include "aqueduct/ui/AnalisisACU.h"
+#include "aqueduct/ui/ComandosAcueducto.h"
+#include "aqueduct/ui/DatosAcueducto.h"
+#include "aqueduct/ui/EstadoPantallasAcu.h"
+#include "building/entry/comandos/ComandosProyecto.h"
+#include "platform/BaseDatos.h"
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Herramientas.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ModeloProyecto.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include "platform/ui/OrvNumero.h"
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace orv;
+using namespace orv::prueba;
+using namespace orv::pruebas;
+
+namespace {
+
+class ComandosAcueductoPrueba : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinicieGuion();
+        OlvideComandos();
+        RegistreComandosProyecto();
+        RegistreComandosAcueducto();
+        ElAcueducto() = ModeloAcueducto{};
+        PantallasAcu() = EstadoPantallasAcu{};
+        ParametrosArranque par;
+        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        par.CarpetaBase = base_.path();
+        par.CarpetaDocumentos = documentos_.path();
+        par.Localidad = QLocale::c();
+        m = std::make_unique<MenuPrincipal>(par);
+        ReinicieGuion();
+        m->Tab1Click(2);
+        redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
+        QDir().mkpath(redes);
+    }
+    void TearDown() override {
+        m.reset();
+        OlvideComandos();
+        ElAcueducto() = ModeloAcueducto{};
+        ReinicieGuion();
+    }
+    QString Ruta(const QString& nombre) const { return QDir(redes).filePath(nombre); }
+    QString Copia(const QString& plantilla, const QString& nombre) const {
+        const QString r = Ruta(nombre);
+        QFile::remove(r);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, r));
+        QFile(r).setPermissions(QFile(r).permissions() | QFileDevice::WriteOwner);
+        return r;
+    }
+    bool SalvarHabilitado() const { return m->SSActiveToolBars1->EstaHabilitado(QStringLiteral("ID_A_Salvar")); }
+
+    QTemporaryDir base_, documentos_;
+    std::unique_ptr<MenuPrincipal> m;
+    QString redes;
+};
+
+TEST_F(ComandosAcueductoPrueba, NuevoDesdeLaPlantillaConLosValoresIniciales) {
+    ElAcueducto().CoeficienteCAcu = 77;   // left by an earlier network
+    const QString r = Ruta(QStringLiteral("nueva"));
+    Guion().Archivo(r);
+    bool mostrada = false;
+    Guion().AlMostrar([&mostrada](QWidget* w) {
+        auto* d = qobject_cast<DatosAcueducto*>(w);
+        ASSERT_NE(d, nullptr);
+        mostrada = true;
+        EXPECT_EQ(d->Long1->Valor(), 100);
+        EXPECT_TRUE(d->Option1->isChecked());
+        EXPECT_TRUE(d->Option3->isChecked());
+        EXPECT_TRUE(d->Option6->isChecked());
+        EXPECT_EQ(d->Spread1->MaxRows(), 0);
+        d->close();
+    });
+    m->EjecuteProcedimiento(QStringLiteral("ACUNuevoProyecto"));
+    EXPECT_TRUE(mostrada);
+    EXPECT_TRUE(QFile::exists(r + QStringLiteral(".acu")));
+    const ModeloAcueducto& a = ElAcueducto();
+    EXPECT_EQ(a.TituloArchivoAcueducto, QStringLiteral("nueva.acu"));
+    EXPECT_EQ(a.CoeficienteCAcu, 100);
+    EXPECT_EQ(a.FactorQMax, 2.5);
+    EXPECT_EQ(a.FactorIncendio, 1.8);
+    EXPECT_EQ(a.LitrosIncendio, 16);
+    EXPECT_EQ(a.DeltaPorcentaje, 5);
+    EXPECT_EQ(a.CalculistaAcueducto, ElEntorno().UsuarioPrograma);
+    EXPECT_EQ(a.FechaAcueducto, QDate::currentDate());
+    EXPECT_TRUE(SalvarHabilitado());
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-MIRAVEL %1 (REDES)    PROYECTO: [ NUEVA.ACU ]").arg(ElEntorno().TextoEdicion));
+    EXPECT_EQ(Guion().Preguntas.front().Titulo, QStringLiteral("Crear un Nuevo Proyecto"));
+    EXPECT_EQ(Guion().Preguntas.front().Filtro, QStringLiteral("*.ACU|*.acu"));
+}
+
+TEST_F(ComandosAcueductoPrueba, ModificarPideArchivoYAbreLaPantalla) {
+    const QString r = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
+    Guion().Archivo(r);
+    int filas = -1;
+    Guion().AlMostrar([&filas](QWidget* w) {
+        auto* d = qobject_cast<DatosAcueducto*>(w);
+        ASSERT_NE(d, nullptr);
+        filas = d->Spread1->MaxRows();
+        d->close();
+    });
+    m->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
+    EXPECT_EQ(filas, 50);
+    EXPECT_TRUE(SalvarHabilitado());
+    EXPECT_EQ(Guion().Preguntas.front().Titulo, QStringLiteral("Abrir un Proyecto Existente"));
+    // The building project is not touched.
+    EXPECT_TRUE(Proyecto().TituloArchivoProyecto.isEmpty());
+}
+
+// Bad input: a file that is no network opens with a Spanish message and no screen.
+TEST_F(ComandosAcueductoPrueba, ArchivoQueNoEsRedNoAbrePantalla) {
+    const QString texto = Ruta(QStringLiteral("texto.acu"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("hola");
+    }
+    const QString sinTabla = Copia(QStringLiteral("Malla.orv"), QStringLiteral("sintabla.acu"));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(sinTabla));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DROP TABLE Nodos")));
+    }
+    for (const QString& r : {texto, sinTabla}) {
+        for (const char* comando : {"ACUModificarProyecto", "ACUResultados"}) {
+            ReinicieGuion();
+            ElAcueducto().TituloArchivoAcueducto.clear();
+            Guion().Archivo(r);
+            Guion().Mensaje(0);
+            Guion().AlMostrar([](QWidget* w) { w->close(); });
+            m->EjecuteProcedimiento(QString::fromLatin1(comando));
+            EXPECT_EQ(Guion().AccionesPendientes(), 1) << comando << ": no screen was shown";
+            ASSERT_EQ(Guion().Preguntas.size(), 2u) << comando;
+            EXPECT_EQ(Guion().Preguntas[1].Encabezado, QStringLiteral("Error en Lectura de Datos...")) << comando;
+            EXPECT_TRUE(Guion().Preguntas[1].Texto.contains(QFileInfo(r).fileName()));
+        }
+    }
+}
+
+TEST_F(ComandosAcueductoPrueba, AnalisisDeUnaRedSinTramos) {
+    const QString r = Copia(QStringLiteral("Malla.orv"), QStringLiteral("vacia.acu"));
+    Guion().Archivo(r);
+    Guion().Mensaje(0);
+    Guion().AlMostrar([](QWidget* w) { w->close(); });
+    m->EjecuteProcedimiento(QStringLiteral("ACUResultados"));
+    EXPECT_EQ(Guion().AccionesPendientes(), 1);
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("vacia.acu\nNúmero de Ramales = 0\nRevise el Archivo de Datos..."));
+    EXPECT_TRUE(m->windowTitle().contains(QStringLiteral("(REDES)")));
+}
+
+TEST_F(ComandosAcueductoPrueba, AnalisisMuestraLosResultados) {
+    const QString r = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
+    Guion().Archivo(r);
+    int filas = -1;
+    Guion().AlMostrar([&filas](QWidget* w) {
+        auto* a = qobject_cast<AnalisisACU*>(w);
+        ASSERT_NE(a, nullptr);
+        filas = a->Spread1->MaxRows();
+        a->done(QDialog::Accepted);
+    });
+    m->EjecuteProcedimiento(QStringLiteral("ACUResultados"));
+    EXPECT_EQ(filas, 50);
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-ACUEDUCTOS    PROYECTO:[ MATURIN.ACU ]"));
+}
+
+TEST_F(ComandosAcueductoPrueba, SalvarComoYEliminar) {
+    const QString r = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
+    Guion().Archivo(r);
+    m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
+    ASSERT_TRUE(SalvarHabilitado());
+
+    // The same name, in another case, is refused and the dialog comes back.
+    Guion().Archivo(Ruta(QStringLiteral("MATURIN.ACU")));
+    Guion().Mensaje(0);
+    Guion().Archivo(Ruta(QStringLiteral("copia.acu")));
+    m->EjecuteProcedimiento(QStringLiteral("SalvarComoACU"));
+    EXPECT_EQ(Guion().Preguntas[2].Encabezado, QStringLiteral("Salvar Proyecto Como..."));
+    EXPECT_EQ(Guion().Preguntas[1].Titulo, QStringLiteral("maturin.acu  Salvarlo como..."));
+    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("copia.acu"));
+    EXPECT_EQ(CarpetaRedes::Bytes(Ruta(QStringLiteral("copia.acu"))), CarpetaRedes::Bytes(r));
+
+    // Deleting another network keeps the current one; deleting the current one empties it.
+    Estado().ModoRed = 1;
+    Guion().Archivo(r);
+    Guion().Mensaje(1);
+    Guion().Mensaje(1);
+    m->EjecuteProcedimiento(QStringLiteral("EliminarProyectos"));
+    EXPECT_FALSE(QFile::exists(r));
+    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("copia.acu"));
+    EXPECT_TRUE(SalvarHabilitado());
+    Guion().Archivo(Ruta(QStringLiteral("copia.acu")));
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);   // No to the second question
+    m->EjecuteProcedimiento(QStringLiteral("EliminarProyectos"));
+    EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("copia.acu"))));
+    Guion().Archivo(Ruta(QStringLiteral("copia.acu")));
+    Guion().Mensaje(1);
+    Guion().Mensaje(1);
+    m->EjecuteProcedimiento(QStringLiteral("EliminarProyectos"));
+    EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("copia.acu"))));
+    EXPECT_TRUE(ElAcueducto().TituloArchivoAcueducto.isEmpty());
+    EXPECT_FALSE(SalvarHabilitado());
+    EXPECT_TRUE(m->windowTitle().endsWith(QStringLiteral("PROYECTO: [  ]")));
+}
+
+TEST_F(ComandosAcueductoPrueba, NingunComandoDeAcueductosEstaSinHacer) {
+    for (const char* p : {"ACUNuevoProyecto", "ACUAbrirProyecto", "ACUModificarProyecto", "SalvarComoACU", "ACUResultados",
+                          "EliminarProyectosACU"})
+        EXPECT_TRUE(static_cast<bool>(ComandoRegistrado(QString::fromLatin1(p)))) << p;
+}
+
+}  // namespace
