@@ -5,7 +5,10 @@
 #include "TablaComandos.h"
 
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/analysis/ui/Computos.h"
 #include "building/entry/comandos/ComandosProyecto.h"
+#include "building/entry/ui/PantallasRamalesDiseno.h"
+#include "shell/mantenimiento/Compactar1.h"
 
 namespace orv {
 
@@ -14,6 +17,9 @@ void RegistreComandosPrograma() {
     //   RegistreComando("AbrirProyecto", [](MenuPrincipal& m) { AbrirProyecto(m); });
     RegistreComandoResultadosAnalisis();
     RegistreComandosProyecto();
+    RegistreComandosTanqueComputos();
+    RegistreCompactar1();
+    RegistrePantallasDisenoLongitudes();
 }
 
 }  // namespace orv
