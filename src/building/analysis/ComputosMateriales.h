@@ -3,11 +3,12 @@
 // pipe diameter (then the catalogue's own fittings by name), reducers by
 // text, and pipe length by diameter.
 //
-// Only the rows the analysis uses are counted: the branches are the first
-// 32,766 rows of DatosRamales in Numero order (branch i is the i-th), and of
-// the fixture and fitting lines of branch i only the first NPiezas(i) /
-// NConexiones(i) (at most 30) in Posicion order.  Diameter labels are
-// compared trimmed.  Quantities are summed in 64 bits and no list is capped.
+// Only the rows the analysis uses are counted: the branches numbered 1 to
+// 32,766, and of the fixture and fitting lines of branch i only those at
+// positions 1 to NPiezas(i) / NConexiones(i) (at most 30), as the project
+// save writes them.  Lines of a branch that does not exist are left out.
+// Diameter labels are compared trimmed.  Quantities are summed in 64 bits
+// and no list is capped.
 #pragma once
 
 #include "platform/BaseDatos.h"
