@@ -6,7 +6,10 @@
 
 #include "aqueduct/ui/ComandosAcueducto.h"
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/analysis/ui/Computos.h"
 #include "building/entry/comandos/ComandosProyecto.h"
+#include "building/entry/ui/PantallasRamalesDiseno.h"
+#include "shell/mantenimiento/Compactar1.h"
 
 namespace orv {
 
@@ -16,6 +19,9 @@ void RegistreComandosPrograma() {
     RegistreComandoResultadosAnalisis();
     RegistreComandosProyecto();
     RegistreComandosAcueducto();
+    RegistreComandosTanqueComputos();
+    RegistreCompactar1();
+    RegistrePantallasDisenoLongitudes();
 }
 
 }  // namespace orv

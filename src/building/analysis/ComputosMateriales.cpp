@@ -1,0 +1,129 @@
+// ComputosMateriales.cpp — the four take-off lists, one grouped query each.
+#include "ComputosMateriales.h"
+
+#include "DiametrosNominales.h"
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+// The lines of `tabla` the analysis reads: those of an existing branch
+// (Numero 1..32,766) at a position from 1 to the branch's count (at most
+// 30), with the branch's assumed-diameter label as D.  Driven from the
+// branches through the (Ramal, Posicion) index of the lines table.
+QString Lineas(const char* tabla, const char* cuenta) {
+    return QStringLiteral("(SELECT L.*, R.Predimensionado AS D FROM DatosRamales AS R CROSS JOIN %1 AS L "
+                          "ON L.Ramal = R.Numero AND L.Posicion BETWEEN 1 AND MIN(R.%2, 30) "
+                          "WHERE R.Numero BETWEEN 1 AND 32766)")
+        .arg(QLatin1String(tabla), QLatin1String(cuenta));
+}
+
+template <class Fila>
+std::vector<FilaComputo> Lista(Conexion& base, const QString& sql, Fila fila) {
+    std::vector<FilaComputo> v;
+    if (!base.EstaAbierta()) return v;
+    Sentencia q;
+    if (!q.Preparar(base, sql)) return v;
+    while (q.Siguiente()) v.push_back(fila(q));
+    return v;
+}
+
+QString Texto(const Sentencia& q, int c) { return q.EsNula(c) ? QString() : q.Columna(c).toString(); }
+
+}  // namespace
+
+QString NombreTipoConexion(int clave) {
+    static const char* nombres[] = {"LLAVE DE PASO ABIERTA",   "LLAVE DE ANGULO ABIERTA", "LLAVE DE COMPUERTA ABIERTA",
+                                    "CODO DE 45 GRADOS",       "CODO DE 90 GRADOS",       "CODO DE 90 GRADOS MEDIO",
+                                    "CODO DE 90 GRADOS LARGO", "CODO DE 90 GRADOS RECTO", "CODO DE 180 GRADOS",
+                                    "TEE NORMAL"};
+    if (clave == 11) clave = 10;
+    if (clave < 1 || clave > 10) return {};
+    return QString::fromUtf8(nombres[clave - 1]);
+}
+
+std::vector<FilaComputo> ComputosPiezas(Conexion& base) {
+    const QString sql = QStringLiteral("SELECT Pieza, SUM(Cantidad) AS Total FROM ") + Lineas("DatosPiezas", "NPiezas") +
+                        QStringLiteral(" WHERE Clave > 0 AND Clave <> 21 GROUP BY Pieza ORDER BY Pieza");
+    return Lista(base, sql, [](const Sentencia& q) {
+        return FilaComputo{Texto(q, 0), q.Columna(1).toLongLong(), 0.0};
+    });
+}
+
+std::vector<FilaComputo> ComputosConexiones(Conexion& base) {
+    std::vector<FilaComputo> v;
+    if (!base.EstaAbierta()) return v;
+    // One pass over the lines: the automatic fittings (keys 1..11, 11 counted
+    // as 10) grouped by type and trimmed diameter label of their branch, the
+    // catalogue's own fittings (keys above 11) grouped by name.
+    const QString sql =
+        QStringLiteral("SELECT CASE WHEN Clave <= 11 THEN (CASE WHEN Clave = 11 THEN 10 ELSE Clave END) ELSE 0 END AS Tipo, "
+                       "CASE WHEN Clave <= 11 THEN TRIM(D) END AS Diametro, "
+                       "CASE WHEN Clave > 11 THEN Conexion END AS Nombre, SUM(Cantidad) AS Total FROM ") +
+        Lineas("DatosConexiones", "NConexiones") +
+        QStringLiteral(" WHERE Clave >= 1 GROUP BY Tipo, Diametro, Nombre");
+    struct Grupo {
+        int tipo;       // 1..10; 0 for a catalogue fitting
+        int diametro;   // 1..14 in the nominal list
+        QString nombre;
+        qint64 total;
+    };
+    std::vector<Grupo> grupos;
+    {
+        Sentencia q;
+        if (!q.Preparar(base, sql)) return v;
+        while (q.Siguiente()) {
+            const int tipo = static_cast<int>(q.Columna(0).toLongLong());
+            if (tipo == 0) {
+                grupos.push_back({0, 0, Texto(q, 2), q.Columna(3).toLongLong()});
+                continue;
+            }
+            const int d = IndiceEtiqueta(Texto(q, 1));
+            if (d == 0) continue;   // no label, or one outside the fourteen
+            grupos.push_back({tipo, d, QString(), q.Columna(3).toLongLong()});
+        }
+    }
+    // Types in key order, each by diameter in nominal order; then the
+    // catalogue fittings by name (as the engine orders text).
+    std::stable_sort(grupos.begin(), grupos.end(), [](const Grupo& a, const Grupo& b) {
+        const bool ca = a.tipo == 0, cb = b.tipo == 0;
+        if (ca != cb) return cb;
+        if (ca) return a.nombre.toUtf8() < b.nombre.toUtf8();
+        return a.tipo != b.tipo ? a.tipo < b.tipo : a.diametro < b.diametro;
+    });
+    v.reserve(grupos.size());
+    for (const Grupo& g : grupos) {
+        if (g.tipo == 0) v.push_back({g.nombre, g.total, 0.0});
+        else
+            v.push_back({NombreTipoConexion(g.tipo) + QStringLiteral(" DE  ") +
+                             QString::fromLatin1(DiametrosNominales[g.diametro].Etiqueta) + QLatin1Char('"'),
+                         g.total, 0.0});
+    }
+    return v;
+}
+
+std::vector<FilaComputo> ComputosReducciones(Conexion& base) {
+    const QString sql = QStringLiteral("SELECT TRIM(Reduccion) AS R, COUNT(Reduccion) AS Total FROM DatosRamales "
+                                       "WHERE Numero BETWEEN 1 AND 32766 AND Reduccion IS NOT NULL AND TRIM(Reduccion) <> '' GROUP BY R ORDER BY R");
+    return Lista(base, sql, [](const Sentencia& q) {
+        return FilaComputo{Texto(q, 0).toUpper(), q.Columna(1).toLongLong(), 0.0};
+    });
+}
+
+std::vector<FilaComputo> ComputosTuberias(Conexion& base) {
+    const QString sql = QStringLiteral("SELECT TRIM(Predimensionado) AS D, SUM(longitudReal) AS Total FROM DatosRamales "
+                                       "WHERE Numero BETWEEN 1 AND 32766 AND Predimensionado IS NOT NULL AND TRIM(Predimensionado) <> '' "
+                                       "GROUP BY D ORDER BY D");
+    return Lista(base, sql, [](const Sentencia& q) {
+        return FilaComputo{QStringLiteral("TUBERIA DE DIAMETRO = ") + Texto(q, 0) + QLatin1Char('"'), 0,
+                           q.EsNula(1) ? 0.0 : q.Columna(1).toDouble()};
+    });
+}
+
+ComputosProyecto CalculeComputos(Conexion& base) {
+    return {ComputosPiezas(base), ComputosConexiones(base), ComputosReducciones(base), ComputosTuberias(base)};
+}
+
+}  // namespace orv

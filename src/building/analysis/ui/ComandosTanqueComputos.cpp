@@ -1,0 +1,89 @@
+// ComandosTanqueComputos.cpp — the main window's tank and take-off commands,
+// and the results screen's "Listado".
+#include "AnalisisRed.h"
+#include "Computos.h"
+#include "EstadoAnalisisRed.h"
+#include "Hidroneumatico.h"
+
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Herramientas.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ui/MsgBox.h"
+
+#include <QFileInfo>
+
+namespace orv {
+
+namespace {
+
+void PidaProyecto(MenuPrincipal& menu) {
+    if (AccionComando abrir = ComandoRegistrado(QStringLiteral("AbrirProyecto"))) {
+        abrir(menu);
+        return;
+    }
+    const std::optional<QString> ruta =
+        PedirArchivoAbrir(&menu, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.plm|*.plm"),
+                          ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
+    if (!ruta) return;
+    Proyecto().TituloArchivoProyecto = QFileInfo(*ruta).fileName();
+    Proyecto().ArchivoProyecto = *ruta;
+    menu.EscribaTituloEdificacion();
+}
+
+void ComputosRed(MenuPrincipal& menu) {
+    ModeloProyecto& m = Proyecto();
+    if (m.TituloArchivoProyecto.trimmed().isEmpty()) {
+        PidaProyecto(menu);
+        if (m.TituloArchivoProyecto.trimmed().isEmpty()) return;
+    }
+    {
+        CursorEspera espera;
+        ValoresIniciales(m, Resultados());
+        AbrirBaseProyecto(m);
+        LeerProyecto(m);
+        Resultados().ErrorNumeracion = 0;
+        const EstadoAnalisis e = VerifiqueNumeracionRamales(m, Resultados());
+        if (!e) {   // reported; the take-off still opens
+            PunteroNormal();
+            MsgBox().Mensaje = e.Mensaje.Texto;
+            MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, e.Mensaje.Botones,
+                           e.Mensaje.BotonInicial, e.Mensaje.Icono);
+        }
+        Computos pantalla(&menu);
+        pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
+        EjecutarModal(pantalla);
+        m.BaseProyecto.Cerrar();
+    }
+    PunteroNormal();
+}
+
+void TanqueHidroneumatico(MenuPrincipal& menu) {
+    ModeloProyecto& m = Proyecto();
+    if (!m.TituloArchivoProyecto.trimmed().isEmpty()) {
+        CursorEspera espera;
+        ValoresIniciales(m, Resultados());
+        AbrirBaseProyecto(m);
+        LeerProyecto(m);
+    }
+    Hidroneumatico pantalla(&menu);
+    pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
+    EjecutarModal(pantalla);
+    PunteroNormal();
+}
+
+}  // namespace
+
+void RegistreComandosTanqueComputos() {
+    RegistreComando(QStringLiteral("ComputosRed"), [](MenuPrincipal& menu) { ComputosRed(menu); });
+    RegistreComando(QStringLiteral("TanqueHidroneumatico"), [](MenuPrincipal& menu) { TanqueHidroneumatico(menu); });
+    EstadoResultados().Listado = [](AnalisisRed& analisis) {
+        Computos pantalla(&analisis);
+        EjecutarModal(pantalla);
+    };
+}
+
+}  // namespace orv

@@ -1,0 +1,227 @@
+// LongitudTramosR.cpp — branch lengths from node coordinates.
+#include "LongitudTramosR.h"
+
+#include "DatosRamales.h"
+
+#include "building/entry/LongitudCoordenadas.h"
+#include "platform/Formatos.h"
+#include "platform/grid/CeldasSpread.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/OrvNumero.h"
+#include "platform/ui/OrvToolTip.h"
+#include "platform/ui/Ventanas.h"
+#include "store/ModeloProyecto.h"
+#include "store/ui/Formularios.h"
+#include "store/ui/MsgBox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace orv {
+
+namespace {
+const QColor FondoNodo(255, 244, 214);
+const QColor ColorBorde(132, 163, 193);
+const QString Caption = QStringLiteral("Proyecto de Miravel");
+const QString Encabezado = QStringLiteral("Longitud de los Tramos...");
+}  // namespace
+
+LongitudTramosR::LongitudTramosR(DatosRamales& datos, QWidget* padre)
+    : QDialog(padre ? padre : &datos), datos_(datos) {
+    setModal(true);
+    setWindowTitle(QStringLiteral("Longitud de los Ramales"));
+    Frame1 = new QGroupBox(QStringLiteral("Calcular la Longitud de los Ramales"), this);
+    Spread1 = new Spread(Frame1);
+    VScroll1 = new QScrollBar(Qt::Vertical, Frame1);
+    const char* etiquetas[] = {"X ( I ):", "Y ( I ):", "Z ( I ):", "X ( J ):", "Y ( J ):", "Z ( J ):"};
+    OrvDouble** cajas[] = {&Double1, &Double2, &Double3, &Double4, &Double5, &Double6};
+    auto* coordenadas = new QGridLayout;
+    for (int i = 0; i < 6; ++i) {
+        *cajas[i] = new OrvDouble(Frame1, 2);
+        (*cajas[i])->FijarValor(0.0);
+        coordenadas->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), Frame1), i % 3, (i / 3) * 2);
+        coordenadas->addWidget(*cajas[i], i % 3, (i / 3) * 2 + 1);
+    }
+    Longitud = new QLabel(QStringLiteral("0"), Frame1);
+    Longitud->setMinimumWidth(110);
+    Longitud->setFrameShape(QFrame::Panel);
+    Longitud->setFrameShadow(QFrame::Sunken);
+    coordenadas->addWidget(new QLabel(QStringLiteral("L (m):"), Frame1), 3, 2);
+    coordenadas->addWidget(Longitud, 3, 3);
+    OrvPicture1 = new QLabel(Frame1);
+    OrvPicture1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogListView).pixmap(64, 64));
+    LSButton8 = new QPushButton(QStringLiteral("Fijar la Longitud"), Frame1);
+    AsignarEtiqueta(LSButton8, QStringLiteral("Fijar la Longitud"));
+    LSButton8->setToolTip(QStringLiteral("Fijar la longitud del tramo seleccionado. "));
+    OrvButton1 = new QPushButton(Frame1);
+    OrvButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    AsignarEtiqueta(OrvButton1, QStringLiteral("Limpiar"));
+    OrvButton1->setToolTip(QStringLiteral("Limpiar los Valores de las coordendas. "));
+    LSButton6 = new QPushButton(Frame1);
+    LSButton6->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    LSButton6->setToolTip(QStringLiteral(" Retorno "));
+    for (QPushButton* b : {LSButton8, OrvButton1, LSButton6}) {
+        b->setAutoDefault(false);
+        b->setMinimumHeight(30);
+    }
+    Tip1 = new OrvToolTip(this);
+
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(Spread1, 1);
+    fila->addWidget(VScroll1);
+    auto* medio = new QHBoxLayout;
+    medio->addLayout(coordenadas, 1);
+    medio->addWidget(OrvPicture1, 0, Qt::AlignTop);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(LSButton8);
+    botones->addWidget(OrvButton1);
+    botones->addWidget(LSButton6);
+    auto* marco = new QVBoxLayout(Frame1);
+    marco->addLayout(fila);
+    marco->addLayout(medio);
+    marco->addLayout(botones);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(Frame1);
+
+    for (int i = 1; i <= 6; ++i)
+        connect(Caja(i), &OrvNumeroBase::textChanged, this, [this] {
+            if (CargandoPantalla != 1) CalcularLongitud();
+        });
+    connect(VScroll1, &QScrollBar::valueChanged, this, &LongitudTramosR::AlMoverBarra);
+    connect(LSButton8, &QPushButton::clicked, this, &LongitudTramosR::FijarLongitud);
+    connect(OrvButton1, &QPushButton::clicked, this, &LongitudTramosR::Limpiar);
+    connect(LSButton6, &QPushButton::clicked, this, &QWidget::close);
+
+    // Loading.
+    AsigneToolTips(this, Tip1);
+    CargandoPantalla = 1;
+    Spread& s = *Spread1;
+    s.SetMaxCols(4);
+    s.SetMaxRows(1);
+    s.SetRowHeadersShow(false);
+    s.SetText(1, 0, QStringLiteral("Ramal"));
+    s.SetText(2, 0, QStringLiteral("Nodo ( I )"));
+    s.SetText(3, 0, QStringLiteral("Nodo ( J )"));
+    s.SetText(4, 0, QStringLiteral("Longitud (m)"));
+    s.SetColWidth(2, 10);
+    s.SetColWidth(3, 10);
+    s.SetColWidth(4, 12);
+    s.SetBackColor(1, Todas, 3, Todas, FondoNodo);
+    s.SetHAlign(1, Todas, 3, Todas, AlinCentroH);
+    ConfigureCeldaNumero(s, 4, 4, 2, AlinCentroH, AlinCentroV, true, false, false);
+    s.SetLock(1, Todas, 4, Todas, true);
+    for (int c = 1; c <= 3; ++c) s.SetCellBorder(c, 1, c, 1, BordeContorno, ColorBorde, BordeSolido);
+    s.SetRowHeight(Todas, 20);
+    s.SetRowHeight(0, 24);
+    s.setFixedHeight(s.RowHeightPixels(0) + s.RowHeightPixels(1) + 6);
+    const int n = std::max<int>(1, Proyecto().NumeroRamales);
+    VScroll1->setFixedHeight(s.height());
+    VScroll1->blockSignals(true);
+    VScroll1->setRange(1, n);
+    VScroll1->setValue(std::clamp(datos_.Spread1->ActiveRow(), 1, n));
+    VScroll1->blockSignals(false);
+    VScroll1->setEnabled(n > 1);
+    ColoquePantalla();
+    CargandoPantalla = 0;
+    PunteroNormal();
+}
+
+OrvDouble* LongitudTramosR::Caja(int i) const {
+    OrvDouble* const cajas[] = {Double1, Double2, Double3, Double4, Double5, Double6};
+    return cajas[i - 1];
+}
+
+void LongitudTramosR::ColoquePantalla() {
+    const int r = VScroll1->value();
+    Spread& t = *datos_.Spread1;
+    t.SetActiveCell(t.ActiveCol() >= 1 ? t.ActiveCol() : 1, r);
+    Spread1->SetInteger(1, 1, r);
+    Spread1->SetText(2, 1, t.GetText(1, r));
+    Spread1->SetText(3, 1, t.GetText(2, r));
+    double v = 0.0;
+    if (LeerNumero(t.GetText(3, r), v)) Spread1->SetFloat(4, 1, v);
+    else Spread1->SetText(4, 1, QString());   // "H. Tanque": no length to show
+}
+
+void LongitudTramosR::AlMoverBarra(int r) {
+    Spread& t = *datos_.Spread1;
+    t.SetOperationMode(3);
+    t.SetActiveCell(3, r);
+    ColoquePantalla();
+}
+
+void LongitudTramosR::CalcularLongitud() {
+    std::array<QString, 6> xyz;
+    for (int i = 1; i <= 6; ++i) xyz[i - 1] = Caja(i)->text();
+    double L = 0.0;
+    if (LongitudDesdeCoordenadas(xyz, &L) == EstadoLongitud::NoNumerica) {
+        Longitud->setText(QString());
+        return;
+    }
+    Longitud->setText(FormatearPatron(L, QStringLiteral("#,##0.00")));
+}
+
+void LongitudTramosR::FijarLongitud() {
+    std::array<QString, 6> xyz;
+    for (int i = 1; i <= 6; ++i) xyz[i - 1] = Caja(i)->text();
+    double L = 0.0;
+    const EstadoLongitud e = LongitudDesdeCoordenadas(xyz, &L);
+    if (e != EstadoLongitud::Correcta) {
+        MsgBox().Mensaje = e == EstadoLongitud::NoNumerica
+                               ? QStringLiteral("Las Coordenadas de los Nodos deben ser Números...")
+                               : QStringLiteral("La Longitud del Tramo es Cero: los Nodos Coinciden...");
+        MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 0, 0, 2);
+        return;
+    }
+    const int r = VScroll1->value();
+    Spread& t = *datos_.Spread1;
+    if (r == 1 && Proyecto().OpcionPresionInicial == 2) {
+        // The first branch of an elevated-tank project holds the tank height.
+        MsgBox().Mensaje = QStringLiteral("El Ramal 1 Parte del Tanque Elevado: su Altura se Fija en los Datos del Proyecto...");
+        MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 0, 0, 2);
+        return;
+    }
+    MsgBox().Mensaje = QStringLiteral("Longitud = ") + FormatearPatron(L, QStringLiteral("#,##0.00")) +
+                       QStringLiteral(" m.") + QLatin1Char('\n') +
+                       QStringLiteral("¿Fijar la Longitud del Tramo Seleccionado?");
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 1, 1, 1);
+    if (MsgBox().RespuestaMensaje != 1) return;
+    Spread1->SetFloat(4, 1, L);
+    t.SetFloat(3, r, L);
+    emit t.Change(3, r);   // the table stores what its cell shows, as after typing
+    for (int i = 1; i <= 3; ++i) Caja(i)->setText(Caja(i + 3)->text());
+    for (int i = 4; i <= 6; ++i) Caja(i)->setText(QStringLiteral("0"));
+    Proyecto().ProyectoModificado = true;
+}
+
+void LongitudTramosR::Limpiar() {
+    MsgBox().Mensaje = QStringLiteral("¡Limpiar los Valores de las Coordenadas!");
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Coordenadas de los Nodos..."),
+                                               Caption, 1, 0, 2);
+    if (MsgBox().RespuestaMensaje != 1) return;
+    CargandoPantalla = 1;
+    for (int i = 1; i <= 6; ++i) Caja(i)->setText(QStringLiteral("0"));
+    CargandoPantalla = 0;
+    Longitud->setText(QStringLiteral("0"));
+    Double1->setFocus();
+}
+
+void LongitudTramosR::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+}  // namespace orv

@@ -1,0 +1,207 @@
+// CompactacionArchivos.cpp — check, copy, verify and rename of one database
+// file (see the header for the order of the steps and what each guards).
+#include "CompactacionArchivos.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace orv {
+
+namespace {
+
+// Identifier quoted for SQL (a table name read from the file itself).
+QString Identificador(const QString& nombre) {
+    QString n = nombre;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString Integridad(Conexion& c, bool* correcto) {
+    Sentencia s;
+    *correcto = false;
+    if (!s.Preparar(c, QStringLiteral("PRAGMA integrity_check"))) return s.UltimoError();
+    QStringList lineas;
+    while (s.Siguiente()) lineas << s.Columna(0).toString();
+    if (!s.UltimoError().isEmpty() && lineas.isEmpty()) return s.UltimoError();
+    *correcto = lineas.size() == 1 && lineas.front() == QLatin1String("ok");
+    return lineas.join(QLatin1Char('\n'));
+}
+
+// Rows of every table of the file (program tables and any other).
+bool CuenteFilas(Conexion& c, std::map<QString, qint64>& filas) {
+    QStringList tablas;
+    {
+        Sentencia s;
+        if (!s.Preparar(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                          "AND name NOT LIKE 'sqlite_%' ORDER BY name")))
+            return false;
+        while (s.Siguiente()) tablas << s.Columna(0).toString();
+    }
+    for (const QString& t : tablas) {
+        Sentencia s;
+        if (!s.Preparar(c, QStringLiteral("SELECT count(*) FROM ") + Identificador(t)) || !s.Siguiente())
+            return false;
+        filas[t] = s.Columna(0).toLongLong();
+    }
+    return true;
+}
+
+ResultadoCompactacion Fallo(int numero, const QString& texto) {
+    ResultadoCompactacion r;
+    r.Numero = numero;
+    r.Descripcion = texto;
+    return r;
+}
+
+QString NombreCopia(const QFileInfo& f) {
+    const QTime t = QTime::currentTime();
+    QString ruta;
+    do {
+        ruta = f.absoluteDir().filePath(QStringLiteral(".DBT_%1%2_%3_%4")
+                                            .arg(t.minute(), 2, 10, QLatin1Char('0'))
+                                            .arg(t.second(), 2, 10, QLatin1Char('0'))
+                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
+                                            .arg(f.fileName()));
+    } while (QFileInfo::exists(ruta));
+    return ruta;
+}
+
+}  // namespace
+
+std::function<void(const QString&)>& AntesDeVerificarCopia() {
+    static std::function<void(const QString&)> f;
+    return f;
+}
+
+QString VerifiqueIntegridad(const QString& ruta, bool* correcto, int* numero) {
+    bool ok = false;
+    Conexion c;
+    QString texto;
+    if (!c.Abrir(ruta)) {
+        texto = c.UltimoError();
+        if (numero) *numero = c.UltimoCodigo() ? c.UltimoCodigo() : SQLITE_CANTOPEN;
+    } else {
+        texto = Integridad(c, &ok);
+        if (numero) *numero = ok ? 0 : SQLITE_CORRUPT;
+    }
+    if (correcto) *correcto = ok;
+    return texto;
+}
+
+ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.exists() || !info.isFile())
+        return Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + ruta);
+    const qint64 antes = info.size();
+
+    // 1. The file is opened and checked; the write lock is held to the end.
+    Conexion guardia;
+    if (!guardia.Abrir(ruta))
+        return Fallo(guardia.UltimoCodigo() ? guardia.UltimoCodigo() : SQLITE_CANTOPEN,
+                     QStringLiteral("El archivo no se puede abrir como base de datos: ") + guardia.UltimoError());
+    sqlite3_busy_timeout(guardia.Manejador(), 250);
+    bool sano = false;
+    const QString integridad = Integridad(guardia, &sano);
+    if (!sano)
+        return Fallo(SQLITE_CORRUPT, QStringLiteral("El archivo está dañado; no se modificó.\n") +
+                                         QStringLiteral("Motor de la base de datos: ") + integridad);
+    if (sqlite3_exec(guardia.Manejador(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int codigo = sqlite3_errcode(guardia.Manejador());
+        return Fallo(codigo, QStringLiteral("El archivo está en uso por otro programa; no se modificó.\n") +
+                                 QString::fromUtf8(sqlite3_errmsg(guardia.Manejador())));
+    }
+    auto libere = [&guardia] {
+        sqlite3_exec(guardia.Manejador(), "ROLLBACK", nullptr, nullptr, nullptr);
+        guardia.Cerrar();
+    };
+    std::map<QString, qint64> filasOrigen;
+    if (!CuenteFilas(guardia, filasOrigen)) {
+        const QString e = guardia.UltimoError();
+        libere();
+        return Fallo(SQLITE_ERROR, QStringLiteral("No se pudieron leer las tablas del archivo: ") + e);
+    }
+
+    // 2. The compacted copy, in the same folder.
+    const QString copia = NombreCopia(info);
+    if (!CompactarBase(estado, ruta, copia)) {
+        libere();
+        QFile::remove(copia);
+        ResultadoCompactacion r = Fallo(SQLITE_ERROR, QStringLiteral("No se pudo compactar el archivo; no se modificó."));
+        r.Reportado = true;
+        return r;
+    }
+
+    // 3. The copy is checked before it replaces anything.
+    if (AntesDeVerificarCopia()) AntesDeVerificarCopia()(copia);
+    bool copiaSana = false;
+    int numero = 0;
+    QString texto = VerifiqueIntegridad(copia, &copiaSana, &numero);
+    if (copiaSana) {
+        Conexion c;
+        std::map<QString, qint64> filasCopia;
+        if (!c.Abrir(copia) || !CuenteFilas(c, filasCopia) || filasCopia != filasOrigen) {
+            copiaSana = false;
+            numero = SQLITE_MISMATCH;
+            texto = QStringLiteral("La copia no tiene las mismas tablas y filas que el original.");
+        }
+    }
+    if (!copiaSana) {
+        libere();
+        QFile::remove(copia);
+        return Fallo(numero ? numero : SQLITE_CORRUPT,
+                     QStringLiteral("La copia compactada no pasó la verificación; el archivo no se modificó.\n") +
+                         texto);
+    }
+
+    // 4. Same permissions, then the atomic rename.
+    QFile::setPermissions(copia, QFile::permissions(ruta));
+    if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        const int e = errno;
+        libere();
+        QFile::remove(copia);
+        return Fallo(e, QStringLiteral("No se pudo reemplazar el archivo; no se modificó.\n") +
+                            QString::fromLocal8Bit(std::strerror(e)));
+    }
+    libere();
+    ResultadoCompactacion r;
+    r.Correcto = true;
+    r.BytesAntes = antes;
+    r.BytesDespues = QFileInfo(ruta).size();
+    return r;
+}
+
+ResultadoCompactacion RepareYCompacte(const QString& ruta) { return RepareYCompacte(BasesDatos(), ruta); }
+
+void ArchivosTemporalesPrograma::Registre(const QString& ruta) {
+    const QString r = QFileInfo(ruta).absoluteFilePath();
+    if (!creados_.contains(r)) creados_ << r;
+}
+
+int ArchivosTemporalesPrograma::Vacie() {
+    int n = 0;
+    QStringList quedan;
+    for (const QString& r : creados_) {
+        if (!QFileInfo::exists(r)) continue;
+        if (QFile::remove(r)) ++n;
+        else quedan << r;
+    }
+    creados_ = quedan;
+    return n;
+}
+
+ArchivosTemporalesPrograma& ArchivosTemporales() {
+    static ArchivosTemporalesPrograma a;
+    return a;
+}
+
+}  // namespace orv
