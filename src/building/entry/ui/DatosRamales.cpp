@@ -3,6 +3,8 @@
 // DatosRamalesGenerales.cpp, the branch table in DatosRamalesTabla.cpp.
 #include "DatosRamales.h"
 
+#include "VistaRamal.h"
+
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/TextosEntrada.h"
@@ -130,7 +132,7 @@ void DatosRamales::CreeControles() {
     connect(LSButton9, &QPushButton::clicked, this, &DatosRamales::BotonCompatibilidad);
     connect(Posterior, &QPushButton::clicked, this, &DatosRamales::MostrarTab1);
     connect(Siguiente, &QPushButton::clicked, this, &DatosRamales::MostrarTab2);
-    connect(Check5, &QCheckBox::toggled, this, [this](bool) { ColoquePiezasTemp(); });
+    connect(Check5, &QCheckBox::toggled, this, [this](bool) { Vista->AlMarcarGraficos(); });
 }
 
 void DatosRamales::InicializarToolTips() {
@@ -190,8 +192,8 @@ void DatosRamales::MostrarTab2() {
     Siguiente->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{Posterior, LSButton11, LSButton10, LSButton9, OrvButton1, Check5})
         w->setEnabled(true);
-    if (Check5->isChecked()) ColoquePiezasTemp();
     Posterior->setFocus();
+    if (Check5->isChecked()) Vista->Acoplar();
 }
 
 void DatosRamales::Modificado() {

@@ -34,12 +34,18 @@ class OrvTabN;
 class OrvToolTip;
 class Spread;
 class DatosRamales;
+class VistaPiezasRamal;
+
+// The fixtures and the fittings screens of Entrada().RamalActual, shown
+// modally over the data screen (PiezasRamales.cpp, ConexionesRamales.cpp).
+void MostrarPiezasRamales(DatosRamales& datos);
+void MostrarConexionesRamales(DatosRamales& datos);
 
 // The screens reached from the branch tab that other parts of the program
 // provide.  Unset hooks leave their buttons without effect.
 struct PantallasRamales {
-    std::function<void(DatosRamales&)> Piezas;       // fixtures of Entrada().RamalActual
-    std::function<void(DatosRamales&)> Conexiones;   // fittings of Entrada().RamalActual
+    std::function<void(DatosRamales&)> Piezas = MostrarPiezasRamales;           // fixtures of Entrada().RamalActual
+    std::function<void(DatosRamales&)> Conexiones = MostrarConexionesRamales;   // fittings of Entrada().RamalActual
     std::function<void(DatosRamales&)> Diseno;       // design option of ticked branches
     std::function<void(DatosRamales&)> Longitudes;   // branch lengths from coordinates
     std::function<void(DatosRamales&)> Reportes;     // project data report (kind 5)
@@ -102,6 +108,7 @@ public:
     QPushButton* LRamal;     // "Ramal ( n )": search
     Spread* Spread1;
     Spread* DMat;            // preview grid of the active branch
+    VistaPiezasRamal* Vista = nullptr;   // its filling, docking and pop-up
     QPushButton* LSButton3;  // Piezas Sanitarias
     QPushButton* LSButton4;  // Conexiones
     QPushButton* LSButton6;  // Cotas Piso
@@ -137,7 +144,8 @@ public:
     void ImprimirDatos();
     void EliminarRamal(int& fila);
     void InsertarRamal(int& fila);
-    void ColoquePiezasTemp();
+    void ColoquePiezasTemp();             // for the grid's active row
+    void ColoquePiezasTemp(int ramal);    // fills the preview only
     void RedimensioneVariables();
     void InicializarToolTips();
 

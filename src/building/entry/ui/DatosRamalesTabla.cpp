@@ -6,6 +6,7 @@
 
 #include "BuscarPartida.h"
 #include "CotasNodos.h"
+#include "VistaRamal.h"
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/EdicionRamales.h"
 #include "building/entry/EstadoEntrada.h"
@@ -68,8 +69,10 @@ void DatosRamales::CreeRamales() {
         b->setMinimumWidth(110);
     }
     Spread1 = new Spread(Frame2);
-    DMat = new Spread(Frame2);
+    // The preview floats over the screen, above the tab strip and the frame.
+    DMat = new Spread(this);
     DMat->hide();
+    Vista = new VistaPiezasRamal(*this);
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Número de Ramales:"), Frame2));
@@ -83,7 +86,6 @@ void DatosRamales::CreeRamales() {
     capa->addLayout(arriba);
     auto* tablas = new QHBoxLayout;
     tablas->addWidget(Spread1, 1);
-    tablas->addWidget(DMat);
     capa->addLayout(tablas, 1);
 }
 
@@ -165,17 +167,7 @@ void DatosRamales::ConfigurarSpread() {
     s.SetEditEnterAction(2);
 
     // The preview grid of the active branch.
-    Spread& d = *DMat;
-    d.SetMaxCols(2);
-    d.SetOperationMode(1);
-    d.SetText(1, 0, QStringLiteral("Descripción"));
-    d.SetText(2, 0, QStringLiteral("Cantidad"));
-    d.SetColWidth(0, 0);
-    d.SetColWidth(1, 30);
-    d.SetColWidth(2, 8);
-    d.SetCellBorder(1, Todas, 1, Todas, BordeContorno, ColorBorde, BordeSolido);
-    d.SetRowHeight(0, 18);
-    d.setMinimumWidth(d.ColWidthPixels(1) + d.ColWidthPixels(2) + 24);
+    Vista->Configurar();
 }
 
 void DatosRamales::ConfigureCeldaTanque(bool tanque) {
@@ -329,10 +321,7 @@ void DatosRamales::EscribaLRamal(int fila) {
 void DatosRamales::AlDejarCelda(int, int fila, int, int filaNueva) {
     if (filaNueva == -1 || filaNueva == fila || filaNueva < 1) return;
     EscribaLRamal(filaNueva);
-    if (Check5->isChecked()) {
-        // The preview follows the row the cursor goes to.
-        QMetaObject::invokeMethod(this, [this] { ColoquePiezasTemp(); }, Qt::QueuedConnection);
-    }
+    if (Check5->isChecked()) Vista->Refresque(filaNueva);   // the preview follows the row
 }
 
 void DatosRamales::AlDobleClic(int c, int f) {
@@ -481,32 +470,11 @@ void DatosRamales::InsertarRamal(int& fila) {
 }
 
 void DatosRamales::ColoquePiezasTemp() {
-    const ModeloProyecto& m = Proyecto();
     const int i = Spread1->ActiveRow();
-    if (!Check5->isChecked() || Tab1->Tab() != 2 || i < 1 || i > m.NumeroRamales) {
-        DMat->hide();
-        return;
-    }
-    Spread& d = *DMat;
-    const int piezas = qBound(0, static_cast<int>(En(m.NPiezas, i)), MaximoLineasRamal);
-    const int conexiones = qBound(0, static_cast<int>(En(m.NConexiones, i)), MaximoLineasRamal);
-    d.SetReDraw(false);
-    d.SetMaxRows(piezas + conexiones);
-    int fila = 0;
-    for (int k = 1; k <= piezas; ++k) {
-        ++fila;
-        d.SetText(1, fila, m.NombrePieza.Valido(k, i) ? m.NombrePieza(k, i) : QString());
-        d.SetInteger(2, fila, m.CantidadPieza.Valido(k, i) ? m.CantidadPieza(k, i) : 0);
-    }
-    for (int k = 1; k <= conexiones; ++k) {
-        ++fila;
-        d.SetText(1, fila, m.NombreConexion.Valido(k, i) ? m.NombreConexion(k, i) : QString());
-        d.SetInteger(2, fila, m.CantidadConexion.Valido(k, i) ? m.CantidadConexion(k, i) : 0);
-    }
-    d.SetReDraw(true);
-    d.show();
-    d.raise();
+    if (i >= 1 && i <= Proyecto().NumeroRamales) ColoquePiezasTemp(i);
 }
+
+void DatosRamales::ColoquePiezasTemp(int ramal) { Vista->Llenar(ramal); }
 
 // ---- buttons that lead to the screens of a branch ----
 

@@ -1,0 +1,188 @@
+// ImagenesProyecto.cpp — the project's picture tables: reading a picture,
+// the refill from the catalogue and the per-key rewrite of a branch save.
+#include "ImagenesProyecto.h"
+
+#include "store/BaseDatosCatalogo.h"
+
+namespace orv {
+
+namespace {
+
+bool Verdadero(const Valor& v) {
+    if (EsNulo(v)) return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.toLongLong() != 0;
+    }
+    return v.toLongLong() != 0;
+}
+
+// A Foto field holds the whole bytes of a BMP file: anything else (another
+// format, a cut file, garbage) is not a picture of the project.  The file
+// header gives the file's size and where its pixels start.
+bool EsBmp(const QByteArray& b) {
+    if (b.size() <= 54 || !b.startsWith("BM")) return false;
+    auto u32 = [&b](int i) {
+        return static_cast<quint32>(static_cast<quint8>(b[i])) | static_cast<quint32>(static_cast<quint8>(b[i + 1])) << 8 |
+               static_cast<quint32>(static_cast<quint8>(b[i + 2])) << 16 |
+               static_cast<quint32>(static_cast<quint8>(b[i + 3])) << 24;
+    };
+    const quint32 tamano = u32(2), pixeles = u32(10);
+    return tamano <= static_cast<quint32>(b.size()) && pixeles < static_cast<quint32>(b.size());
+}
+
+int& Revision() {
+    static int r = 0;
+    return r;
+}
+
+void Anote(QString* error, const QString& texto) {
+    if (error) *error = texto;
+}
+
+}  // namespace
+
+int RevisionImagenesProyecto() { return Revision(); }
+
+QString TablaImagenes(ClaseEntrada clase) {
+    return clase == ClaseEntrada::Piezas ? QStringLiteral("ImgPiezas") : QStringLiteral("ImgConexiones");
+}
+
+FotoLeida LeaFotoRegistro(const Recordset& tabla) {
+    FotoLeida f;
+    if (!Verdadero(tabla.Campo(QStringLiteral("ExisteFoto")))) return f;
+    const Valor foto = tabla.Campo(QStringLiteral("Foto"));
+    if (EsNulo(foto)) return f;
+    f.estado = FotoLeida::Ilegible;
+    if (foto.typeId() != QMetaType::QByteArray || !EsBmp(foto.toByteArray())) return f;
+    QImage imagen;
+    if (!imagen.loadFromData(foto.toByteArray(), "BMP") || imagen.isNull()) return f;
+    f.estado = FotoLeida::ConFoto;
+    f.imagen = imagen;
+    return f;
+}
+
+ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
+                                          QString* error) {
+    const bool piezas = clase == ClaseEntrada::Piezas;
+    if (piezas) AbrirTablaPiezas(bd);
+    else AbrirTablaConexiones(bd);
+    Recordset& catalogo = TablaCatalogo(bd, clase);
+    if (!catalogo.EstaAbierto() || catalogo.RecordCount() < 1) return ResultadoRelleno::CatalogoVacio;
+    if (!proyecto.EstaAbierta()) {
+        Anote(error, QStringLiteral("El archivo del proyecto no está abierto"));
+        return ResultadoRelleno::Fallo;
+    }
+    const QString tabla = TablaImagenes(clase);
+    const int cClave = catalogo.IndiceCampo(piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
+    const int cExiste = catalogo.IndiceCampo(QStringLiteral("ExisteFoto"));
+    const int cFoto = catalogo.IndiceCampo(QStringLiteral("Foto"));
+
+    if (!proyecto.IniciarTransaccion()) {
+        Anote(error, proyecto.UltimoError());
+        return ResultadoRelleno::Fallo;
+    }
+    auto falla = [&](const QString& texto) {
+        Anote(error, texto);
+        proyecto.DeshacerTransaccion();
+        catalogo.MoveFirst();
+        return ResultadoRelleno::Fallo;
+    };
+    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
+    Sentencia agregar;
+    if (!agregar.Preparar(proyecto, QStringLiteral("INSERT INTO ") + tabla +
+                                        QStringLiteral(" (Clave, ExisteFoto, Foto) VALUES (?1, ?2, ?3)")))
+        return falla(agregar.UltimoError());
+    for (catalogo.MoveFirst(); !catalogo.Eof(); catalogo.MoveNext()) {
+        agregar.Enlazar(1, catalogo.Campo(cClave));
+        agregar.Enlazar(2, catalogo.Campo(cExiste));
+        agregar.Enlazar(3, catalogo.Campo(cFoto));
+        if (!agregar.Ejecutar()) return falla(agregar.UltimoError());
+    }
+    agregar.Liberar();
+    if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
+    ++Revision();
+    catalogo.MoveFirst();
+    return ResultadoRelleno::Rellenada;
+}
+
+bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase) {
+    Sentencia s;
+    if (!s.Preparar(proyecto, QStringLiteral("SELECT 1 FROM ") + TablaImagenes(clase) + QStringLiteral(" LIMIT 1")))
+        return true;
+    return !s.Siguiente();
+}
+
+bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vector<FotoClave>& fotos,
+                        QString* error) {
+    if (fotos.empty()) return true;
+    if (!proyecto.EstaAbierta()) {
+        Anote(error, QStringLiteral("El archivo del proyecto no está abierto"));
+        return false;
+    }
+    Recordset r;
+    AbrirTabla(proyecto, r, TablaImagenes(clase));
+    if (!r.EstaAbierto()) {
+        Anote(error, r.UltimoError());
+        return false;
+    }
+    if (!proyecto.IniciarTransaccion()) {
+        Anote(error, proyecto.UltimoError());
+        return false;
+    }
+    for (const FotoClave& f : fotos) {
+        if (r.RecordCount() < 1) break;
+        if (BuscarRegistro(r, QStringLiteral("Clave=") + QString::number(f.clave)) != ResultadoBusqueda::Encontrado) {
+            r.MoveFirst();
+            continue;   // no row for the key: nothing is added
+        }
+        bool ok = true;
+        if (!f.imagen.isNull() && SalvarFoto(r, f.imagen)) {
+            ok = r.AsignarCampo(QStringLiteral("ExisteFoto"), 1);
+        } else {
+            ok = r.AsignarCampo(QStringLiteral("Foto"), Valor()) && r.AsignarCampo(QStringLiteral("ExisteFoto"), 0);
+        }
+        if (!ok || !r.Update()) {
+            Anote(error, r.UltimoError());
+            r.CancelUpdate();
+            proyecto.DeshacerTransaccion();
+            return false;
+        }
+    }
+    if (!proyecto.ConfirmarTransaccion()) {
+        Anote(error, proyecto.UltimoError());
+        proyecto.DeshacerTransaccion();
+        return false;
+    }
+    ++Revision();
+    return true;
+}
+
+void CacheFotos::Cargar(Recordset& tabla) {
+    fotos_.clear();
+    cargada_ = true;
+    if (!tabla.EstaAbierto()) return;
+    const int cClave = tabla.IndiceCampo(QStringLiteral("Clave"));
+    if (cClave < 0) return;
+    for (tabla.MoveFirst(); !tabla.Eof(); tabla.MoveNext()) {
+        bool ok = false;
+        const int clave = tabla.Campo(cClave).toInt(&ok);
+        if (!ok || fotos_.contains(clave)) continue;
+        fotos_.insert(clave, LeaFotoRegistro(tabla));
+    }
+    tabla.MoveFirst();
+}
+
+const FotoLeida* CacheFotos::Foto(int clave) const {
+    const auto it = fotos_.constFind(clave);
+    return it == fotos_.constEnd() ? nullptr : &it.value();
+}
+
+void CacheFotos::Fijar(int clave, const QImage& imagen) {
+    auto it = fotos_.find(clave);
+    if (it == fotos_.end()) return;
+    it->estado = imagen.isNull() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
+    it->imagen = imagen;
+}
+
+}  // namespace orv

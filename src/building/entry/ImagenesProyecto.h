@@ -1,0 +1,92 @@
+// ImagenesProyecto.h — the project's own copy of the catalogue pictures:
+// the tables ImgPiezas and ImgConexiones of the project file (Clave,
+// ExisteFoto, Foto: one row per catalogue key, Foto the whole bytes of a
+// BMP file or Null).  The entry screens of a branch and the branch preview
+// show pictures from these tables alone; the model's load and save never
+// touch them.
+//
+// Every rewrite runs in one transaction: a failure leaves the pictures the
+// file held.  Headless: no Qt Widgets.
+#pragma once
+
+#include "EntradasRamal.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+namespace orv {
+
+// "ImgPiezas" or "ImgConexiones".
+QString TablaImagenes(ClaseEntrada clase);
+
+// What the current record of a picture table says about its key.
+struct FotoLeida {
+    enum Estado {
+        SinFoto,    // ExisteFoto false (or Null), or Foto Null: the key has no picture
+        ConFoto,    // a BMP file that decodes: `imagen`
+        Ilegible,   // ExisteFoto true but the bytes are not a readable BMP
+    } estado = SinFoto;
+    QImage imagen;
+};
+FotoLeida LeaFotoRegistro(const Recordset& tabla);
+
+enum class ResultadoRelleno {
+    Rellenada,       // the table now holds one row per catalogue entry
+    CatalogoVacio,   // the catalogue has no entry: the table was left as it was
+    Fallo,           // the rewrite failed and was undone: the table is as it was
+};
+
+// Refills the picture table of the class from the catalogue: all rows
+// deleted, then one row per catalogue entry in key order with its key, its
+// ExisteFoto and its Foto, value for value.  The catalogue is read through
+// its shared recordset (TablaPiezas / TablaConexiones), opened afresh and
+// left on its first record.
+ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
+                                          QString* error = nullptr);
+
+// True when the picture table of the class holds no row (or is missing).
+bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase);
+
+// The picture a branch save writes for one key.  Keys whose picture is not
+// known (it could not be read) are left out by the caller.
+struct FotoClave {
+    int clave = 0;
+    QImage imagen;   // null: the key has no picture (Foto Null, ExisteFoto false)
+};
+
+// Rewrites, in one transaction, the existing rows of the given keys:
+// Foto = the picture as a BMP file and ExisteFoto true, or Foto Null and
+// ExisteFoto false.  Keys without a row are skipped (no row is added).
+// Returns false, with the reason, when the rewrite failed and was undone.
+bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vector<FotoClave>& fotos,
+                        QString* error = nullptr);
+
+// Counts the successful rewrites of the picture tables, so that a reader
+// that keeps pictures knows when to read them again.
+int RevisionImagenesProyecto();
+
+// Pictures of one table read once and kept by key, so that showing a
+// branch costs no file access and decodes each picture once.
+class CacheFotos {
+public:
+    // Reads every record of the open picture table anew (forgets what was
+    // kept); the first row of a key wins, as a search by key finds it.
+    void Cargar(Recordset& tabla);
+    void Olvidar() { fotos_.clear(); cargada_ = false; }
+    bool Cargada() const { return cargada_; }
+    // The key's state; a key without a row reads as SinFoto with `existe` false.
+    const FotoLeida* Foto(int clave) const;
+    bool Existe(int clave) const { return fotos_.contains(clave); }
+    // Keeps what a save wrote for the key (a row that exists only).
+    void Fijar(int clave, const QImage& imagen);
+    int Filas() const { return static_cast<int>(fotos_.size()); }
+
+private:
+    QHash<int, FotoLeida> fotos_;
+    bool cargada_ = false;
+};
+
+}  // namespace orv

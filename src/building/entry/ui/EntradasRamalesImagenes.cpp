@@ -1,0 +1,103 @@
+// EntradasRamalesImagenes.cpp — the project's pictures on the entries
+// screens: the picture table read at load (filled from the catalogue when
+// empty), its refill on request, and the enlarged picture shown while the
+// left button is held down on an entry.
+#include "EntradasRamales.h"
+
+#include "building/entry/CompatibilidadNodos.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/OrvControles.h"
+#include "platform/ui/Ventanas.h"
+#include "store/ModeloProyecto.h"
+#include "store/ui/MsgBox.h"
+
+#include <QGroupBox>
+#include <QTimer>
+
+namespace orv {
+
+void PantallaEntradasRamal::AbraTablaImagenes() {
+    AbrirTabla(Proyecto().BaseProyecto, TablaImagenesRamal, TablaImagenes(t_.Clase));
+    fotos_.Cargar(TablaImagenesRamal);
+}
+
+void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
+    ModeloProyecto& m = Proyecto();
+    if (!m.BaseProyecto.EstaAbierta() || !ImagenesProyectoVacias(m.BaseProyecto, t_.Clase)) return;
+    TablaImagenesRamal.Cerrar();
+    QString error;
+    const ResultadoRelleno r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error);
+    AbraTablaImagenes();
+    if (r == ResultadoRelleno::Fallo)
+        Aviso(QStringLiteral("No se Pudieron Copiar las Imágenes del Catálogo al Proyecto:\n") + error,
+              t_.ActualizarTitulo);
+}
+
+void PantallaEntradasRamal::ActualizarImagenes() {
+    ConfirmeEdicion();
+    MsgBox().Mensaje = t_.ActualizarPregunta;
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, t_.ActualizarTitulo, TituloProyectoMiravel, 1,
+                                               t_.ActualizarBotonInicial, 1);
+    if (MsgBox().RespuestaMensaje == 1) {
+        ModeloProyecto& m = Proyecto();
+        TablaImagenesRamal.Cerrar();
+        QString error;
+        const ResultadoRelleno r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error);
+        AbraTablaImagenes();
+        if (r == ResultadoRelleno::Rellenada) {
+            BloquearVentana(Spread1);
+            ColoquePantalla(RamalMostrado());
+            BloquearVentana(nullptr);
+        } else if (r == ResultadoRelleno::Fallo) {
+            Aviso(QStringLiteral("No se Pudieron Actualizar las Imágenes del Proyecto:\n") + error, t_.ActualizarTitulo);
+        }
+    }
+    Spread1->setFocus();
+}
+
+void PantallaEntradasRamal::ColoqueFotoRow(int clave) {
+    const FotoLeida* f = fotos_.Foto(clave);
+    if (f && f->estado == FotoLeida::ConFoto) Picture1->FijarImagen(f->imagen);
+    else Picture1->Limpiar();
+    Picture1->FijarModo(3);
+}
+
+void PantallaEntradasRamal::ClicEntrada(int col, int fila) {
+    FotoPreparada = 0;
+    if (fila >= 1 && col >= 1 && fila <= Spread1->MaxRows()) {
+        const int clave = ClaveFila(fila);
+        if (clave < 1) {
+            Timer1->stop();
+            BotonPresionado = false;
+            return;
+        }
+        if (fotos_.Existe(clave)) {
+            if (BotonPresionado) {
+                Timer1->start();
+                BotonPresionado = false;
+            }
+            Picture1->Limpiar();
+            if (Picture1->Efecto() != 0) Picture1->FijarEfecto(0);
+            ColoqueFotoRow(clave);
+            // Beside the pointer: below and a little to its left, moved
+            // above or to the left when it would leave the window.
+            const QPoint g = Spread1->viewport()->mapTo(this, QPoint(0, 0));
+            const double gx = Tw(g.x()), gy = Tw(g.y());
+            const double w = AnchoTwips(Picture1), h = AltoTwips(Picture1);
+            const double W = AnchoTwips(this), H = AltoTwips(this);
+            double arriba = gy + PunteroY + 350;
+            if (arriba + h > H - 100) arriba = gy + PunteroY - h - 200;
+            double izquierda = gx + PunteroX - 100;
+            if (izquierda + w > W - 100) izquierda = gx + PunteroX - w + 300;
+            Picture1->move(Px(izquierda), Px(arriba));
+            Picture1->raise();
+            FotoPreparada = 1;
+        }
+    }
+    if (FotoPreparada == 0) {
+        BotonPresionado = false;
+        Timer1->stop();
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,226 @@
+// Headless tests of the entries of a branch: the copy between the model and
+// a screen's rows with its limits, catalogue look-ups, and the project's
+// picture tables (refill, per-key rewrite, reading a picture).  Files are
+// read back directly through the engine, not through the code under test.
+#include "building/entry/EntradasRamal.h"
+#include "building/entry/ImagenesProyecto.h"
+#include "store/BaseDatosCatalogo.h"
+
+#include "../../store/AyudaPruebas.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+QByteArray Bmp(QColor color, int w = 12, int h = 9) {
+    QImage i(w, h, QImage::Format_RGB32);
+    i.fill(color);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "BMP");
+    return b;
+}
+
+class Entradas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        catalogo_ = dir_.filePath(QStringLiteral("catalogo.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), catalogo_));
+        QFile(catalogo_).setPermissions(QFile(catalogo_).permissions() | QFileDevice::WriteOwner);
+        AbrirBaseCatalogo(bd_, catalogo_);
+        ASSERT_TRUE(bd_.BaseCatalogo.EstaAbierta());
+        AbrirTablaPiezas(bd_);
+        AbrirTablaConexiones(bd_);
+        proyecto_ = dir_.filePath(QStringLiteral("p.plm"));
+        prueba::CrearProyectoVacio(proyecto_);
+    }
+    Conexion& Proyecto() {
+        if (!base_.EstaAbierta()) base_.Abrir(proyecto_);
+        return base_;
+    }
+
+    QTemporaryDir dir_;
+    QString catalogo_, proyecto_;
+    EstadoBasesDatos bd_;
+    Conexion base_;
+};
+
+void Modelo(ModeloProyecto& m, int n) {
+    m.NumeroRamales = static_cast<std::int16_t>(n);
+    RedimensioneVariables(m);
+}
+
+}  // namespace
+
+TEST(EntradasModelo, CopyToAndFromTheBranchKeepsPositionsAndHoldsTheLimits) {
+    ModeloProyecto m;
+    Modelo(m, 3);
+    const std::vector<EntradaRamal> piezas = {
+        {3, QStringLiteral(" LAVAMANOS "), 1.0, 2, false},
+        {0, QStringLiteral("nada"), 5.0, 4, false},     // empty position between two entries
+        {-4, QStringLiteral("negativa"), 1.0, 1, false},
+        {21, QStringLiteral("SUB-RAMAL A"), 12.5, 1, false},
+    };
+    ASSERT_TRUE(GuardeEntradasRamal(m, ClaseEntrada::Piezas, 2, piezas));
+    EXPECT_EQ(m.NPiezas(2), 4);
+    const auto leidas = EntradasDelRamal(m, ClaseEntrada::Piezas, 2);
+    ASSERT_EQ(leidas.size(), 4u);
+    EXPECT_EQ(leidas[0], (EntradaRamal{3, QStringLiteral("LAVAMANOS"), 1.0, 2, false}));
+    EXPECT_EQ(leidas[1], EntradaRamal{});
+    EXPECT_EQ(leidas[2], EntradaRamal{});
+    EXPECT_EQ(leidas[3], (EntradaRamal{21, QStringLiteral("SUB-RAMAL A"), 12.5, 1, false}));
+
+    // Fittings below key 12 are automatic and carry no length; 12 keeps it.
+    const std::vector<EntradaRamal> conexiones = {{5, QStringLiteral("CODO"), 0.64, 3, false},
+                                                  {12, QStringLiteral("VALVULA"), 2.5, 1, false},
+                                                  {14, QStringLiteral("FILTRO"), 1.5, 1, true}};
+    ASSERT_TRUE(GuardeEntradasRamal(m, ClaseEntrada::Conexiones, 1, conexiones));
+    EXPECT_TRUE(m.OpcionAutomatico(1, 1));
+    EXPECT_EQ(m.LongitudEquivalente(1, 1), 0.0);
+    EXPECT_FALSE(m.OpcionAutomatico(2, 1));
+    EXPECT_EQ(m.LongitudEquivalente(2, 1), 2.5);
+    EXPECT_TRUE(m.OpcionAutomatico(3, 1));
+    EXPECT_EQ(m.LongitudEquivalente(3, 1), 0.0);
+
+    // Keys and quantities never wrap around 16 bits.
+    ASSERT_TRUE(GuardeEntradasRamal(m, ClaseEntrada::Piezas, 3, {{70000, QStringLiteral("X"), 1, 99999, false}}));
+    EXPECT_EQ(m.ClavePieza(1, 3), 32767);
+    EXPECT_EQ(m.CantidadPieza(1, 3), 32767);
+
+    // Outside the branches or beyond the 30 positions: refused, nothing written.
+    const auto antes = EntradasDelRamal(m, ClaseEntrada::Piezas, 2);
+    EXPECT_FALSE(GuardeEntradasRamal(m, ClaseEntrada::Piezas, 2, std::vector<EntradaRamal>(31, {1, QStringLiteral("A"), 1, 1, false})));
+    EXPECT_FALSE(GuardeEntradasRamal(m, ClaseEntrada::Piezas, 4, piezas));
+    EXPECT_FALSE(GuardeEntradasRamal(m, ClaseEntrada::Piezas, 0, piezas));
+    EXPECT_EQ(EntradasDelRamal(m, ClaseEntrada::Piezas, 2), antes);
+    EXPECT_TRUE(GuardeEntradasRamal(m, ClaseEntrada::Piezas, 2, std::vector<EntradaRamal>(30, {1, QStringLiteral("A"), 1, 1, false})));
+    EXPECT_EQ(m.NPiezas(2), 30);
+    EXPECT_TRUE(EntradasDelRamal(m, ClaseEntrada::Piezas, 9).empty());
+}
+
+TEST_F(Entradas, CatalogueLookUpTakesTheUnitsOfTheUseOption) {
+    struct Caso { int opcion; QString campo; };
+    const Caso casos[] = {{0, QStringLiteral("PrivadoTotal")}, {1, QStringLiteral("PrivadoFriaCaliente")},
+                          {2, QStringLiteral("PublicoTotal")}, {3, QStringLiteral("PublicoFriaCaliente")},
+                          {7, QString()}};
+    for (const Caso& c : casos) {
+        const auto e = BusqueEnCatalogo(bd_, ClaseEntrada::Piezas, 3, c.opcion);
+        ASSERT_TRUE(e) << c.opcion;
+        const QStringList f = prueba::Filas(catalogo_, ("SELECT NombrePieza, " +
+                                                         (c.campo.isEmpty() ? QStringLiteral("0") : c.campo) +
+                                                         " FROM Piezas WHERE ClavePieza = 3").toUtf8().constData());
+        ASSERT_EQ(f.size(), 1);
+        EXPECT_EQ(e->nombre, f[0].section('|', 0, 0));
+        EXPECT_DOUBLE_EQ(e->valor, f[0].section('|', 1, 1).toDouble()) << c.opcion;
+        EXPECT_EQ(bd_.TablaPiezas.Campo(QStringLiteral("ClavePieza")).toInt(), 3);   // the record found is current
+    }
+    bd_.TablaPiezas.MoveLast();
+    EXPECT_FALSE(BusqueEnCatalogo(bd_, ClaseEntrada::Piezas, 99, 0));
+    EXPECT_EQ(bd_.TablaPiezas.AbsolutePosition(), 1);   // back on the first record
+
+    const auto codo = BusqueEnCatalogo(bd_, ClaseEntrada::Conexiones, 5, 0);
+    ASSERT_TRUE(codo);
+    EXPECT_TRUE(codo->automatico);
+    EXPECT_EQ(codo->valor, 0.0);
+    const auto especial = BusqueEnCatalogo(bd_, ClaseEntrada::Conexiones, 12, 0);
+    ASSERT_TRUE(especial);
+    EXPECT_FALSE(especial->automatico);
+}
+
+TEST_F(Entradas, RefillCopiesEveryCatalogueEntryInKeyOrderOnlyWhenAsked) {
+    Conexion& p = Proyecto();
+    EXPECT_TRUE(ImagenesProyectoVacias(p, ClaseEntrada::Piezas));
+    ASSERT_EQ(RellenarImagenesProyecto(p, bd_, ClaseEntrada::Piezas), ResultadoRelleno::Rellenada);
+    EXPECT_FALSE(ImagenesProyectoVacias(p, ClaseEntrada::Piezas));
+    EXPECT_TRUE(ImagenesProyectoVacias(p, ClaseEntrada::Conexiones));
+    // Value for value, key order, pictureless entries included.
+    const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
+    const char* c = "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza";
+    EXPECT_EQ(prueba::Filas(proyecto_, q), prueba::Filas(catalogo_, c));
+    EXPECT_EQ(prueba::Filas(proyecto_, q).size(), 21);
+
+    // An empty catalogue leaves the table as it was.
+    const QStringList antes = prueba::Filas(proyecto_, q);
+    prueba::Ejecutar(catalogo_, "DELETE FROM Piezas;");
+    EXPECT_EQ(RellenarImagenesProyecto(p, bd_, ClaseEntrada::Piezas), ResultadoRelleno::CatalogoVacio);
+    EXPECT_EQ(prueba::Filas(proyecto_, q), antes);
+}
+
+TEST_F(Entradas, ARefillThatFailsHalfWayLeavesThePreviousPictures) {
+    // A project whose picture table refuses keys from 5 on: the refill
+    // deletes, inserts keys 1 to 4 and then fails.
+    prueba::Ejecutar(proyecto_, "DROP TABLE ImgConexiones;"
+                                "CREATE TABLE ImgConexiones (Clave INTEGER CHECK (Clave < 5), ExisteFoto INTEGER, Foto BLOB);"
+                                "INSERT INTO ImgConexiones VALUES (3, 0, NULL);"
+                                "INSERT INTO ImgConexiones VALUES (4, 1, x'424d00');");
+    const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgConexiones ORDER BY rowid";
+    const QStringList antes = prueba::Filas(proyecto_, q);
+    QString error;
+    EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Conexiones, &error), ResultadoRelleno::Fallo);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(prueba::Filas(proyecto_, q), antes);
+    EXPECT_FALSE(Proyecto().EnTransaccion());
+}
+
+TEST_F(Entradas, PerKeyRewriteTouchesOnlyExistingRowsOfTheKeysGiven) {
+    prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);"
+                                "INSERT INTO ImgPiezas VALUES (2, 1, x'00');"
+                                "INSERT INTO ImgPiezas VALUES (3, 1, x'01');");
+    QImage roja(8, 6, QImage::Format_RGB32);
+    roja.fill(Qt::red);
+    const int revision = RevisionImagenesProyecto();
+    ASSERT_TRUE(EscribaFotosClaves(Proyecto(), ClaseEntrada::Piezas, {{1, roja}, {2, QImage()}, {40, roja}}));
+    EXPECT_GT(RevisionImagenesProyecto(), revision);
+    const QStringList f = prueba::Filas(proyecto_, "SELECT Clave, ExisteFoto, Foto IS NULL, hex(substr(Foto,1,2)) FROM ImgPiezas ORDER BY Clave");
+    EXPECT_EQ(f, (QStringList{"1|1|0|424D", "2|0|1|", "3|1|0|01"}));
+    // The picture stored is a BMP file that an independent reader decodes.
+    const QStringList hex = prueba::Filas(proyecto_, "SELECT hex(Foto) FROM ImgPiezas WHERE Clave = 1");
+    QImage leida;
+    ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(hex.value(0).toLatin1()), "BMP"));
+    EXPECT_EQ(leida.size(), roja.size());
+    EXPECT_EQ(leida.pixelColor(3, 3), QColor(Qt::red));
+}
+
+TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.fill(Qt::blue);
+        i.save(&b, "PNG");
+    }
+    const QByteArray bmp = Bmp(Qt::green);
+    prueba::Ejecutar(proyecto_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + bmp.toHex() + "');"
+                                 "INSERT INTO ImgPiezas VALUES (2, 0, x'" + bmp.toHex() + "');"
+                                 "INSERT INTO ImgPiezas VALUES (3, 1, NULL);"
+                                 "INSERT INTO ImgPiezas VALUES (4, 1, x'" + png.toHex() + "');"
+                                 "INSERT INTO ImgPiezas VALUES (5, 1, x'" + bmp.left(70).toHex() + "');"
+                                 "INSERT INTO ImgPiezas VALUES (6, 1, 'texto');"
+                                 "INSERT INTO ImgPiezas VALUES (7, NULL, x'" + bmp.toHex() + "');"));
+    Recordset t;
+    AbrirTabla(Proyecto(), t, TablaImagenes(ClaseEntrada::Piezas));
+    CacheFotos cache;
+    cache.Cargar(t);
+    struct Caso { int clave; FotoLeida::Estado estado; };
+    const Caso casos[] = {{1, FotoLeida::ConFoto}, {2, FotoLeida::SinFoto}, {3, FotoLeida::SinFoto},
+                          {4, FotoLeida::Ilegible}, {5, FotoLeida::Ilegible}, {6, FotoLeida::Ilegible},
+                          {7, FotoLeida::SinFoto}};
+    for (const Caso& c : casos) {
+        const FotoLeida* f = cache.Foto(c.clave);
+        ASSERT_NE(f, nullptr) << c.clave;
+        EXPECT_EQ(f->estado, c.estado) << c.clave;
+        EXPECT_EQ(f->imagen.isNull(), c.estado != FotoLeida::ConFoto) << c.clave;
+    }
+    EXPECT_EQ(cache.Foto(8), nullptr);
+    EXPECT_EQ(cache.Foto(1)->imagen.pixelColor(1, 1), QColor(Qt::green));
+}

@@ -1,0 +1,556 @@
+// The fixtures and fittings screens of a branch, driven offscreen: placing
+// entries, typed keys and their limits, delete, row order, the branch list
+// and navigation, the project pictures, the catalogue button, and the
+// preview of the data screen.
+#include "AyudaEntrada.h"
+
+#include "building/entry/EstadoEntrada.h"
+#include "building/entry/ui/BuscarPartida.h"
+#include "building/entry/ui/ConexionesRamales.h"
+#include "building/entry/ui/DatosRamales.h"
+#include "building/entry/ui/PiezasRamales.h"
+#include "building/entry/ui/VistaRamal.h"
+#include "platform/ui/OrvNumero.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/EstadoPrograma.h"
+#include "store/BaseDatosCatalogo.h"
+#include "store/ui/MsgBox.h"
+
+#include "../../store/AyudaPruebas.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTimer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace orv;
+using orv::pruebas::EntradaPrueba;
+
+namespace {
+
+QByteArray Bmp(QColor color) {
+    QImage i(16, 12, QImage::Format_RGB32);
+    i.fill(color);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "BMP");
+    return b;
+}
+
+class EntradasRamales : public EntradaPrueba {
+protected:
+    void SetUp() override {
+        EntradaPrueba::SetUp();
+        catalogo_ = QDir(datos_.path()).filePath(QStringLiteral("catalogo.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), catalogo_));
+        QFile(catalogo_).setPermissions(QFile(catalogo_).permissions() | QFileDevice::WriteOwner);
+        AbrirBaseCatalogo(catalogo_);
+        AbrirTablaPiezas();
+        AbrirTablaConexiones();
+        Estado().CatalogoDesdeRamal = 0;
+        AbridorCatalogoPiezas() = nullptr;
+        AbridorCatalogoConexiones() = nullptr;
+    }
+    void TearDown() override {
+        BasesDatos().TablaPiezas.Cerrar();
+        BasesDatos().TablaConexiones.Cerrar();
+        BasesDatos().BaseCatalogo.Cerrar();
+        AbridorCatalogoPiezas() = nullptr;
+        AbridorCatalogoConexiones() = nullptr;
+        EntradaPrueba::TearDown();
+    }
+    // A project of n branches in memory and in a file from the template;
+    // branch i holds i fixtures (keys 1..i) and one fitting.
+    void Modelo(int n) {
+        ruta_ = CreeProyecto(QStringLiteral("entradas.plm"));
+        ModeloProyecto& m = Proyecto();
+        m.NumeroRamales = static_cast<std::int16_t>(n);
+        RedimensioneVariables(m);
+        for (int i = 1; i <= n; ++i) {
+            m.NodoI(i) = QStringLiteral("N%1").arg(i - 1);
+            m.NodoJ(i) = QStringLiteral("N%1").arg(i);
+            m.NPiezas(i) = static_cast<std::int16_t>(std::min(i, 5));
+            for (int k = 1; k <= m.NPiezas(i); ++k) {
+                m.ClavePieza(k, i) = static_cast<std::int16_t>(k);
+                m.NombrePieza(k, i) = QStringLiteral("P%1.%2").arg(i).arg(k);
+                m.UnidadesGastoPieza(k, i) = 0.5 * k;
+                m.CantidadPieza(k, i) = static_cast<std::int16_t>(k);
+            }
+            m.NConexiones(i) = 1;
+            m.ClaveConexion(1, i) = 5;
+            m.NombreConexion(1, i) = QStringLiteral("CODO");
+            m.CantidadConexion(1, i) = 2;
+            m.OpcionAutomatico(1, i) = false;   // shown as automatic all the same
+        }
+    }
+    template <class P>
+    std::unique_ptr<P> Abra(int ramal, DatosRamales* datos = nullptr) {
+        Entrada().RamalActual = static_cast<std::int16_t>(ramal);
+        auto p = std::make_unique<P>(datos);
+        p->show();
+        QApplication::processEvents();
+        return p;
+    }
+    static QString Fila(Spread* s, int f) {
+        return QStringLiteral("%1|%2|%3|%4").arg(s->GetText(1, f), s->GetText(3, f), s->GetText(4, f), s->GetText(5, f));
+    }
+    QString catalogo_, ruta_;
+};
+
+}  // namespace
+
+TEST_F(EntradasRamales, OpeningShowsTheBranchAndFillsTheProjectPicturesOnce) {
+    Modelo(3);
+    Proyecto().TituloArchivoProyecto = QStringLiteral("casa.plm");
+    auto p = Abra<PiezasRamales>(2);
+    EXPECT_EQ(p->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024   PROYECTO: [CASA.PLM ]"));
+    EXPECT_EQ(Estado().CatalogoDesdeRamal, 1);
+    EXPECT_EQ(p->Spread2->MaxRows(), 3);
+    EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+    EXPECT_EQ(p->Spread2->GetText(3, 3), QStringLiteral("3"));
+    EXPECT_EQ(p->LSButton8->text(), QStringLiteral("Ramal 2"));
+    ASSERT_EQ(p->Spread1->MaxRows(), 2);
+    EXPECT_EQ(Fila(p->Spread1, 2), QStringLiteral("2|P2.2|1.00|2"));
+    EXPECT_EQ(p->LSLabel1->text(), QStringLiteral("N1"));
+    EXPECT_EQ(p->LSLabel2->text(), QStringLiteral("N2"));
+    // The picture table was empty: it now holds the catalogue's pictures,
+    // and the grid shows them.
+    const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
+    EXPECT_EQ(prueba::Filas(ruta_, q), prueba::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
+    EXPECT_FALSE(p->Spread1->GetPicture(2, 1).isNull());
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+    p->close();
+    EXPECT_EQ(Estado().CatalogoDesdeRamal, 0);
+
+    // Fittings: a key below 12 stored as not automatic shows a locked
+    // "Automático" and the model follows.
+    auto c = Abra<ConexionesRamales>(1);
+    EXPECT_EQ(c->Spread1->GetText(4, 1), QStringLiteral("Automático"));
+    EXPECT_TRUE(c->Spread1->Lock(4, 1));
+    EXPECT_TRUE(Proyecto().OpcionAutomatico(1, 1));
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgConexiones").value(0), QStringLiteral("12"));
+}
+
+TEST_F(EntradasRamales, QuickAddFillsConsecutiveRowsAndAsksBeforeReplacing) {
+    Modelo(2);
+    ModeloProyecto& m = Proyecto();
+    m.OpcionUsoPiezas = 2;
+    m.NPiezas(1) = 3;
+    for (int k = 1; k <= 3; ++k) m.ClavePieza(k, 1) = 0;
+    auto p = Abra<PiezasRamales>(1);
+    p->Spread1->SetActiveCell(1, 1);
+    const int lavamanos = 8;   // button index 8 places key 10
+    for (int i = 0; i < 3; ++i) p->Button1[lavamanos]->click();
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    const QString publico = prueba::Filas(catalogo_, "SELECT NombrePieza, printf('%.2f', PublicoTotal) FROM Piezas WHERE ClavePieza = 10").value(0);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(m.ClavePieza(k, 1), 10);
+        EXPECT_EQ(m.NombrePieza(k, 1), publico.section('|', 0, 0));
+        EXPECT_EQ(QString::number(m.UnidadesGastoPieza(k, 1), 'f', 2), publico.section('|', 1, 1));
+        EXPECT_EQ(m.CantidadPieza(k, 1), 1);
+        EXPECT_FALSE(p->Spread1->GetPicture(2, k).isNull());
+    }
+    EXPECT_TRUE(m.ProyectoModificado);
+    // A fourth press asks to replace the entry of row 3; "No" leaves it.
+    Guion().Mensaje(0);
+    p->Button1[0]->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Piezas Sanitarias..."));
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QStringLiteral("Reemplazar la Pieza Sanitaria: ") + publico.section('|', 0, 0) + "\nPor la Pieza: "));
+    EXPECT_EQ(m.ClavePieza(3, 1), 10);
+    EXPECT_EQ(p->Button1[15]->text(), QStringLiteral("9"));
+
+    // Fixture 21: the sub-branch's name is asked, trimmed and in capitals;
+    // a cancelled name places nothing.
+    Guion().Mensaje(1);
+    Guion().Cancelar();
+    p->Button1[14]->click();
+    EXPECT_EQ(m.ClavePieza(3, 1), 10);
+    Guion().Mensaje(1);
+    Guion().Texto(QStringLiteral("  baño de visitas "));
+    p->Button1[14]->click();
+    EXPECT_EQ(m.ClavePieza(3, 1), 21);
+    EXPECT_EQ(m.NombrePieza(3, 1), QStringLiteral("BAÑO DE VISITAS"));
+
+    // No rows: the notice, nothing placed.
+    p->Spread2->SetActiveCell(3, 2);
+    m.NPiezas(2) = 0;
+    p->ColoquePantalla(2);
+    Guion().Preguntas.clear();
+    Guion().Mensaje(0);
+    p->Button1[0]->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("¡Debe Insertar el Espacio de la Pieza Sanitaria!"));
+}
+
+TEST_F(EntradasRamales, TypedKeysAreLookedUpAndRefusedBeyondSixteenBits) {
+    Modelo(2);
+    ModeloProyecto& m = Proyecto();
+    auto p = Abra<PiezasRamales>(2);
+    Spread* s = p->Spread1;
+    struct Caso { const char* tecleado; int clave; const char* encabezado; const char* inicio; };
+    const Caso casos[] = {
+        {"99", 2, "Base de Datos de Piezas...", "Clave de la Pieza : ( 99 )\nEsta Clave no Existe en la Base de Datos..."},
+        {"70000", 2, "Valor Fuera de Rango...", "La Clave debe estar entre 0 y 32767"},
+        {"32768", 2, "Valor Fuera de Rango...", "La Clave debe estar entre 0 y 32767"},
+        {"7", 7, nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        Guion().Preguntas.clear();
+        if (c.encabezado) Guion().Mensaje(0);
+        Celda(s, 1, 2, QString::fromLatin1(c.tecleado));
+        EXPECT_EQ(m.ClavePieza(2, 2), c.clave) << c.tecleado;
+        if (c.encabezado) {
+            ASSERT_EQ(Guion().Preguntas.size(), 1u) << c.tecleado;
+            EXPECT_EQ(Guion().Preguntas[0].Encabezado, QString::fromUtf8(c.encabezado));
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QString::fromUtf8(c.inicio))) << Guion().Preguntas[0].Texto.toStdString();
+        } else {
+            EXPECT_TRUE(Guion().Preguntas.empty());
+        }
+    }
+    // A key missing from the catalogue empties only its key cell; 70000
+    // leaves the key the branch holds.
+    EXPECT_EQ(s->GetText(1, 2), QStringLiteral("7"));
+
+    // Quantities beyond 16 bits: refused, the stored one shown again.
+    Guion().Mensaje(0);
+    Celda(s, 5, 2, QStringLiteral("40000"));
+    EXPECT_EQ(m.CantidadPieza(2, 2), 1);
+    EXPECT_EQ(s->GetText(5, 2), QStringLiteral("1"));
+
+    // Typing 0 empties the whole row, picture included; the next save
+    // stores an empty position.
+    Celda(s, 1, 1, QStringLiteral("0"));
+    EXPECT_EQ(Fila(s, 1), QStringLiteral("|||"));
+    EXPECT_TRUE(s->GetPicture(2, 1).isNull());
+    Celda(s, 5, 2, QStringLiteral("4"));
+    EXPECT_EQ(m.ClavePieza(1, 2), 0);
+    EXPECT_EQ(m.CantidadPieza(2, 2), 4);
+    EXPECT_EQ(m.NPiezas(2), 2);
+
+    // Typing 21 offers the catalogue name; a blank answer keeps the 21 typed.
+    Guion().Texto(QStringLiteral("   "));
+    Celda(s, 1, 1, QStringLiteral("21"));
+    EXPECT_EQ(Guion().Preguntas.back().ValorInicial,
+              prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0));
+    EXPECT_EQ(s->GetText(1, 1), QStringLiteral("21"));
+    EXPECT_EQ(s->GetText(3, 1), QString());
+}
+
+TEST_F(EntradasRamales, FittingLengthCellFollowsTheKey) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    auto c = Abra<ConexionesRamales>(1);
+    Spread* s = c->Spread1;
+    // Replacing the automatic elbow by the special fitting: its name is
+    // asked and its length becomes an editable number.
+    Guion().Mensaje(1);
+    Guion().Texto(QStringLiteral("válvula check"));
+    s->SetActiveCell(1, 1);
+    c->Button1[4]->click();
+    EXPECT_EQ(s->CellType(4, 1), TipoCelda::Numero);
+    EXPECT_FALSE(s->Lock(4, 1));
+    EXPECT_EQ(m.ClaveConexion(1, 1), 12);
+    EXPECT_EQ(m.NombreConexion(1, 1), QStringLiteral("VÁLVULA CHECK"));
+    EXPECT_FALSE(m.OpcionAutomatico(1, 1));
+    Celda(s, 4, 1, QStringLiteral("3.75"));
+    EXPECT_DOUBLE_EQ(m.LongitudEquivalente(1, 1), 3.75);
+    // Back to an automatic key: locked "Automático", stored length 0.
+    Celda(s, 1, 1, QStringLiteral("3"));
+    EXPECT_EQ(s->GetText(4, 1), QStringLiteral("Automático"));
+    EXPECT_TRUE(s->Lock(4, 1));
+    EXPECT_TRUE(m.OpcionAutomatico(1, 1));
+    EXPECT_EQ(m.LongitudEquivalente(1, 1), 0.0);
+
+    // Delete-all asks even without rows on this screen; "Sí" empties it.
+    Guion().Mensaje(1);
+    c->LSButton2->click();
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Eliminar Conexiones del Ramal..."));
+    EXPECT_EQ(m.NConexiones(1), 0);
+    Guion().Mensaje(0);
+    c->LSButton2->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("Ramal Seleccionado-> ( 1 )\n¿Eliminar Todas las Conexiones del Ramal Seleccionado?"));
+}
+
+TEST_F(EntradasRamales, DeleteAndRowMovesReachTheModel) {
+    Modelo(6);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(6) = 6;
+    for (int k = 1; k <= 6; ++k) {
+        m.ClavePieza(k, 6) = static_cast<std::int16_t>(k);
+        m.NombrePieza(k, 6) = QStringLiteral("P%1").arg(k);
+        m.CantidadPieza(k, 6) = 1;
+    }
+    auto p = Abra<PiezasRamales>(6);
+    auto orden = [&] {
+        QString t;
+        for (int k = 1; k <= m.NPiezas(6); ++k) t += QString::number(m.ClavePieza(k, 6));
+        return t;
+    };
+    p->Spread1->SetActiveCell(3, 4);
+    p->BtoM1->click();
+    EXPECT_EQ(orden(), QStringLiteral("412356"));
+    EXPECT_EQ(p->Spread1->ActiveRow(), 1);
+    EXPECT_EQ(p->Spread1->ActiveCol(), 3);
+    p->Spread1->SetActiveCell(3, 2);
+    p->BtoM4->click();
+    EXPECT_EQ(orden(), QStringLiteral("423561"));
+    EXPECT_EQ(p->Spread1->ActiveRow(), 6);
+    p->BtoM2->click();
+    EXPECT_EQ(orden(), QStringLiteral("423516"));
+    EXPECT_FALSE(p->Spread1->GetPicture(2, 6).isNull());   // the picture moves with its row
+    // Moves that change nothing neither save nor raise the flag.
+    m.ProyectoModificado = false;
+    p->Spread1->SetActiveCell(1, 1);
+    p->BtoM2->click();
+    p->BtoM1->click();
+    EXPECT_FALSE(m.ProyectoModificado);
+
+    // Delete: a question for a row with a key; the count follows.
+    Guion().Mensaje(1);
+    p->Spread1->SetActiveCell(3, 2);
+    p->LSButton7->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Clave de la Pieza = ( 2 )\nP2\n¿Eliminar la Pieza Seleccionada?"));
+    EXPECT_EQ(orden(), QStringLiteral("43516"));
+    EXPECT_EQ(p->Spread2->GetText(3, 6), QStringLiteral("5"));
+}
+
+TEST_F(EntradasRamales, TypedCountsFollowTheThirtyPositionsOfABranch) {
+    Modelo(2);
+    ModeloProyecto& m = Proyecto();
+    auto p = Abra<PiezasRamales>(1);
+    Guion().Mensaje(0);
+    Celda(p->Spread2, 3, 1, QStringLiteral("35"));
+    EXPECT_EQ(p->Spread2->GetText(3, 1), QStringLiteral("30"));
+    EXPECT_EQ(p->Spread1->MaxRows(), 30);
+    EXPECT_EQ(m.NPiezas(1), 30);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Valor Fuera de Rango..."));
+    EXPECT_EQ(m.ClavePieza(1, 1), 1);   // the entry already there stays
+    Celda(p->Spread2, 3, 1, QStringLiteral("25"));
+    EXPECT_EQ(m.NPiezas(1), 25);
+    EXPECT_EQ(p->Spread1->MaxRows(), 25);
+    Celda(p->Spread2, 3, 1, QStringLiteral("0"));
+    EXPECT_EQ(p->Spread2->GetText(3, 1), QString());
+    EXPECT_EQ(p->Spread1->MaxRows(), 0);
+    EXPECT_EQ(m.NPiezas(1), 0);
+}
+
+TEST_F(EntradasRamales, SteppingAndSearchKeepTheDataScreenInStep) {
+    Modelo(5);
+    auto d = std::make_unique<DatosRamales>();
+    d->show();
+    d->MostrarTab2();
+    d->Check5->setChecked(true);
+    auto p = Abra<PiezasRamales>(1, d.get());
+    p->PasoRamal(false);   // at branch 1: nothing
+    EXPECT_EQ(p->Spread2->ActiveRow(), 1);
+    for (int i = 0; i < 6; ++i) p->PasoRamal(true);
+    EXPECT_EQ(p->Spread2->ActiveRow(), 5);   // no wrap at the end
+    EXPECT_EQ(Entrada().RamalActual, 5);
+    EXPECT_EQ(p->LSButton8->text(), QStringLiteral("Ramal 5"));
+    EXPECT_EQ(d->Spread1->ActiveRow(), 5);
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal 5"));
+    EXPECT_EQ(p->Spread1->MaxRows(), 5);
+    // The docked preview shows the new branch: title, 5 fixtures, title, 1 fitting.
+    EXPECT_EQ(d->DMat->MaxRows(), 8);
+    EXPECT_EQ(d->DMat->GetText(1, 1), QStringLiteral("PIEZAS SANITARIAS EN EL RAMAL ( 5 )"));
+    EXPECT_EQ(d->DMat->GetText(1, 7), QStringLiteral("PIEZAS DE CONEXIÓN EN EL RAMAL ( 5 )"));
+
+    struct Caso { int buscado; int mostrado; };
+    for (const Caso c : {Caso{0, 1}, Caso{99, 5}, Caso{3, 3}}) {
+        Guion().AlMostrar([c](QWidget* w) {
+            auto* b = qobject_cast<BuscarPartida*>(w);
+            ASSERT_NE(b, nullptr);
+            b->Long1->selectAll();
+            QTest::keyClicks(b->Long1, QString::number(c.buscado));
+            b->Command2->click();
+        });
+        p->BuscarRamal();
+        EXPECT_EQ(p->Spread2->ActiveRow(), c.mostrado) << c.buscado;
+        EXPECT_EQ(Entrada().RamalActual, c.mostrado);
+    }
+    // The step button: one press, one step; released, the repeat stops.
+    emit p->LSButton6->pressed();
+    emit p->LSButton6->released();
+    EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+    EXPECT_FALSE(p->Timer2->isActive());
+    EXPECT_EQ(p->Timer2->interval(), 250);
+    p->close();
+    d->Check5->setChecked(false);
+    Proyecto().ProyectoModificado = false;
+    d->close();
+}
+
+TEST_F(EntradasRamales, AnEditIsNeverLostWhenTheScreenClosesOrTheBranchChanges) {
+    Modelo(3);
+    ModeloProyecto& m = Proyecto();
+    auto p = Abra<PiezasRamales>(2);
+    Spread* s = p->Spread1;
+    // Typed, not confirmed, and the screen closed by its button.
+    Active(s);
+    s->setFocus();
+    s->SetActiveCell(5, 1);
+    QTest::keyClicks(s, QStringLiteral("9"));
+    ASSERT_TRUE(s->IsEditing());
+    p->LSButton1->click();
+    EXPECT_EQ(m.CantidadPieza(1, 2), 9);
+    EXPECT_FALSE(p->isVisible());
+
+    // Typed, then a step to the next branch: the edit belongs to the branch left.
+    p = Abra<PiezasRamales>(2);
+    s = p->Spread1;
+    Active(s);
+    s->setFocus();
+    s->SetActiveCell(5, 2);
+    QTest::keyClicks(s, QStringLiteral("7"));
+    ASSERT_TRUE(s->IsEditing());
+    p->PasoRamal(true);
+    EXPECT_EQ(m.CantidadPieza(2, 2), 7);
+    EXPECT_EQ(p->Spread2->ActiveRow(), 3);
+    EXPECT_EQ(m.CantidadPieza(2, 3), 2);
+
+    // Confirmed with Enter, then Escape closes the screen: kept too.
+    Celda(s, 5, 1, QStringLiteral("6"));
+    QTest::keyClick(p.get(), Qt::Key_Escape);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(m.CantidadPieza(1, 3), 6);
+}
+
+TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
+    Modelo(2);
+    const QByteArray verde = Bmp(Qt::green);
+    prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + verde.toHex() + "');"
+                             "INSERT INTO ImgPiezas VALUES (2, 1, x'89504e470d0a1a0a0000');"));
+    const QStringList antes = prueba::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2");
+    auto p = Abra<PiezasRamales>(2);
+    Spread* s = p->Spread1;
+    // The rows show what can be shown; the bytes that are not a BMP give an
+    // empty picture cell and the screen goes on working.
+    EXPECT_FALSE(s->GetPicture(2, 1).isNull());
+    EXPECT_TRUE(s->GetPicture(2, 2).isNull());
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("2"));   // not refilled
+    Celda(s, 5, 2, QStringLiteral("3"));
+    EXPECT_EQ(Proyecto().CantidadPieza(2, 2), 3);
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2"), antes);
+    // The readable picture of key 1 is written back as a BMP.
+    const QStringList uno = prueba::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 1");
+    QImage leida;
+    ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(uno.value(0).section('|', 0, 0).toLatin1()), "BMP"));
+    EXPECT_EQ(leida.pixelColor(2, 2), QColor(Qt::green));
+}
+
+TEST_F(EntradasRamales, AKeyGoneFromTheCatalogueIsMarkedAndKeepsItsData) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(1) = 2;
+    m.ClavePieza(2, 1) = 250;
+    m.NombrePieza(2, 1) = QStringLiteral("PIEZA RETIRADA");
+    m.UnidadesGastoPieza(2, 1) = 4.5;
+    m.CantidadPieza(2, 1) = 3;
+    auto p = Abra<PiezasRamales>(1);
+    Spread* s = p->Spread1;
+    EXPECT_EQ(Fila(s, 2), QStringLiteral("250|PIEZA RETIRADA|4.50|3"));
+    EXPECT_EQ(s->GetText(0, 2), QStringLiteral("2 ?"));
+    EXPECT_EQ(s->GetText(0, 1), QStringLiteral("1"));
+    Celda(s, 5, 1, QStringLiteral("8"));   // a save of the branch
+    EXPECT_EQ(m.ClavePieza(2, 1), 250);
+    EXPECT_EQ(m.NombrePieza(2, 1), QStringLiteral("PIEZA RETIRADA"));
+    EXPECT_DOUBLE_EQ(m.UnidadesGastoPieza(2, 1), 4.5);
+    EXPECT_EQ(m.CantidadPieza(2, 1), 3);
+}
+
+TEST_F(EntradasRamales, CatalogueButtonAndCaptureAndPrint) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    auto p = Abra<PiezasRamales>(1);
+    // Nothing plugged in: the notice of options not offered.
+    Guion().Mensaje(0);
+    p->LSButton3->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa."));
+    Guion().Mensaje(0);
+    p->LSButton9->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa."));
+    // A catalogue screen captures an entry into the active row.
+    int llamadas = 0;
+    AbridorCatalogoPiezas() = [&](QWidget* padre, DestinoCapturaCatalogo* destino) {
+        ++llamadas;
+        EXPECT_EQ(padre, p.get());
+        ASSERT_NE(destino, nullptr);
+        EXPECT_TRUE(destino->FilaActivaOcupada());
+        EXPECT_EQ(destino->DescripcionFilaActiva(), QStringLiteral("P1.1"));
+        destino->ColoqueEntradaCatalogo(13);
+    };
+    p->Spread1->SetActiveCell(1, 1);
+    m.ProyectoModificado = false;
+    p->LSButton3->click();
+    EXPECT_EQ(llamadas, 1);
+    EXPECT_EQ(m.ClavePieza(1, 1), 13);
+    EXPECT_TRUE(m.ProyectoModificado);
+    EXPECT_FALSE(p->Spread1->GetPicture(2, 1).isNull());
+}
+
+TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {
+    Modelo(4);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(3) = 3;
+    m.NConexiones(3) = 2;
+    m.ClaveConexion(2, 3) = 12;
+    m.NombreConexion(2, 3) = QStringLiteral("ESPECIAL");
+    m.CantidadConexion(2, 3) = 1;
+    m.NPiezas(4) = 0;
+    m.NConexiones(4) = 0;
+    prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + Bmp(Qt::red).toHex() + "');"
+                             "INSERT INTO ImgPiezas VALUES (2, 0, NULL);"));
+    auto d = std::make_unique<DatosRamales>();
+    d->resize(1200, 800);
+    d->show();
+    d->MostrarTab2();
+    QApplication::processEvents();
+    d->ColoquePiezasTemp(3);
+    Spread* v = d->DMat;
+    ASSERT_EQ(v->MaxRows(), 7);
+    EXPECT_EQ(v->GetText(1, 1), QStringLiteral("PIEZAS SANITARIAS EN EL RAMAL ( 3 )"));
+    EXPECT_EQ(v->GetText(3, 2), QStringLiteral("P3.1"));
+    EXPECT_FALSE(v->GetPicture(2, 2).isNull());
+    EXPECT_TRUE(v->GetPicture(2, 3).isNull());
+    EXPECT_EQ(v->GetText(1, 5), QStringLiteral("PIEZAS DE CONEXIÓN EN EL RAMAL ( 3 )"));
+    EXPECT_EQ(v->GetText(3, 7), QStringLiteral("ESPECIAL"));
+    d->ColoquePiezasTemp(4);
+    EXPECT_EQ(v->MaxRows(), 4);
+    EXPECT_EQ(v->GetText(1, 3), QStringLiteral("PIEZAS DE CONEXIÓN EN EL RAMAL ( 4 )"));
+
+    // Pop-up: a press held past 250 ms shows it; releasing hides it; a
+    // click on the design-option column never shows it.
+    Spread* g = d->Spread1;
+    emit g->MouseDown(1, 0, 300, 300);
+    emit g->Click(2, 2);
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(d->Vista->Timer1->isActive());
+    QTest::qWait(320);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->GetText(1, 1), QStringLiteral("PIEZAS SANITARIAS EN EL RAMAL ( 2 )"));
+    const QPoint esquina = g->mapTo(d.get(), QPoint(0, 0));
+    EXPECT_EQ(v->pos(), QPoint(esquina.x() + Px(300 + 200), esquina.y() + Px(300 + 200)));
+    emit g->MouseUp(1, 0, 300, 300);
+    EXPECT_FALSE(v->isVisible());
+    emit g->MouseDown(1, 0, 300, 300);
+    emit g->Click(4, 2);
+    EXPECT_FALSE(d->Vista->Timer1->isActive());
+
+    // Docked: ticked, it stands over the grid's top right corner and follows the row.
+    g->SetActiveCell(1, 3);
+    d->Check5->setChecked(true);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->y(), g->mapTo(d.get(), QPoint(0, 0)).y());
+    EXPECT_EQ(v->x() + v->width(), g->mapTo(d.get(), QPoint(0, 0)).x() + g->width() - Px(350));
+    g->SetActiveCell(1, 1);
+    EXPECT_EQ(v->GetText(1, 1), QStringLiteral("PIEZAS SANITARIAS EN EL RAMAL ( 1 )"));
+    d->Check5->setChecked(false);
+    EXPECT_FALSE(v->isVisible());
+    m.ProyectoModificado = false;
+    d->close();
+}
