@@ -6,6 +6,7 @@
 
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/entry/comandos/ComandosProyecto.h"
+#include "catalogue/comandos/ComandosCatalogo.h"
 
 namespace orv {
 
@@ -14,6 +15,7 @@ void RegistreComandosPrograma() {
     //   RegistreComando("AbrirProyecto", [](MenuPrincipal& m) { AbrirProyecto(m); });
     RegistreComandoResultadosAnalisis();
     RegistreComandosProyecto();
+    RegistreComandosCatalogo();
 }
 
 }  // namespace orv
