@@ -10,6 +10,7 @@
 #include "building/entry/comandos/ComandosProyecto.h"
 #include "building/entry/ui/PantallasRamalesDiseno.h"
 #include "shell/mantenimiento/Compactar1.h"
+#include "catalogue/comandos/ComandosCatalogo.h"
 
 namespace orv {
 
@@ -22,6 +23,7 @@ void RegistreComandosPrograma() {
     RegistreComandosTanqueComputos();
     RegistreCompactar1();
     RegistrePantallasDisenoLongitudes();
+    RegistreComandosCatalogo();
 }
 
 }  // namespace orv

@@ -1,0 +1,189 @@
+// Catalogo.cpp — tables, keys, the file check and the picture cache of the
+// fixture and fitting catalogue.
+#include "Catalogo.h"
+
+#include "platform/BaseDatos.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace orv {
+
+const DefinicionCatalogo& Definicion(TablaCatalogo t) {
+    static const DefinicionCatalogo piezas{
+        QStringLiteral("Piezas"), QStringLiteral("ClavePieza"), QStringLiteral("NombrePieza"),
+        {QStringLiteral("ClavePieza"), QStringLiteral("NombrePieza"), QStringLiteral("PrivadoTotal"),
+         QStringLiteral("PrivadoFriaCaliente"), QStringLiteral("PublicoTotal"),
+         QStringLiteral("PublicoFriaCaliente"), QStringLiteral("ExisteFoto"), QStringLiteral("Foto")},
+        21, 21};
+    static const DefinicionCatalogo conexiones{
+        QStringLiteral("Conexiones"), QStringLiteral("ClaveConexion"), QStringLiteral("NombreConexion"),
+        {QStringLiteral("ClaveConexion"), QStringLiteral("NombreConexion"), QStringLiteral("LongitudEquivalente"),
+         QStringLiteral("Automatico"), QStringLiteral("ExisteFoto"), QStringLiteral("Foto")},
+        12, 11};
+    return t == TablaCatalogo::Piezas ? piezas : conexiones;
+}
+
+bool ClaveEnRango(double clave) {
+    return std::isfinite(clave) && clave == std::trunc(clave) && clave >= ClaveMinima && clave <= ClaveMaxima;
+}
+
+int ClaveDelRegistro(const Recordset& tabla, TablaCatalogo t) {
+    const Valor v = tabla.Campo(Definicion(t).CampoClave);
+    if (EsNulo(v)) return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d != std::trunc(d) || d < 0 || d > ClaveMaxima) return 0;
+    return static_cast<int>(d);
+}
+
+QString NombreNormalizado(const QString& nombre) {
+    return nombre.trimmed().toUpper().left(LargoNombre).trimmed();
+}
+
+Recordset& TablaDe(EstadoBasesDatos& e, TablaCatalogo t) {
+    return t == TablaCatalogo::Piezas ? e.TablaPiezas : e.TablaConexiones;
+}
+
+void AbrirTablaCatalogo(EstadoBasesDatos& e, TablaCatalogo t) {
+    if (t == TablaCatalogo::Piezas)
+        AbrirTablaPiezas(e);
+    else
+        AbrirTablaConexiones(e);
+}
+
+QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t) {
+    const DefinicionCatalogo& d = Definicion(t);
+    const QString archivo = QStringLiteral("BD_Piezas_Conexiones.mdb");
+    if (!base.EstaAbierta()) {
+        return QStringLiteral("No se pudo abrir la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
+               (base.Ruta().isEmpty() ? archivo : base.Ruta()) + QLatin1Char('\n') +
+               QStringLiteral("El archivo no existe o no es una Base de Datos válida.");
+    }
+    auto& conexion = const_cast<Conexion&>(base);
+    Sentencia s;
+    // The table itself, and anything that would run when it is written.
+    if (!s.Preparar(conexion, QStringLiteral("SELECT type FROM sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE "
+                                             "AND type IN ('table', 'view', 'trigger')"))) {
+        return QStringLiteral("No se pudo leer la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
+               s.UltimoError();
+    }
+    s.EnlazarTexto(1, d.Tabla);
+    bool tabla = false, otra = false;
+    while (s.Siguiente()) {
+        if (s.Columna(0).toString() == QLatin1String("table"))
+            tabla = true;
+        else
+            otra = true;
+    }
+    if (!s.UltimoError().isEmpty()) {
+        return QStringLiteral("No se pudo leer la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
+               s.UltimoError();
+    }
+    if (!tabla || otra) {
+        return QStringLiteral("La Base de Datos de Piezas y Conexiones no tiene la Tabla ") + d.Tabla +
+               QStringLiteral(" o no es una tabla válida.") + QLatin1Char('\n') + base.Ruta();
+    }
+    if (!s.Preparar(conexion, QStringLiteral("SELECT name FROM pragma_table_info(?1)"))) {
+        return QStringLiteral("No se pudo leer la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
+               s.UltimoError();
+    }
+    s.EnlazarTexto(1, d.Tabla);
+    QStringList campos;
+    while (s.Siguiente()) campos << s.Columna(0).toString().toLower();
+    QStringList faltan;
+    for (const QString& c : d.Campos)
+        if (!campos.contains(c.toLower())) faltan << c;
+    if (!faltan.isEmpty()) {
+        return QStringLiteral("A la Tabla ") + d.Tabla + QStringLiteral(" le faltan los Campos: ") +
+               faltan.join(QStringLiteral(", ")) + QLatin1Char('\n') + base.Ruta();
+    }
+    return QString();
+}
+
+int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t) {
+    const int k = tabla.IndiceCampo(Definicion(t).CampoClave);
+    if (k < 0 || tabla.RecordCount() == 0) return 0;
+    auto& r = const_cast<Recordset&>(tabla);
+    const int antes = r.AbsolutePosition();
+    int malas = 0;
+    for (int n = 1; n <= r.RecordCount(); ++n) {
+        r.SetAbsolutePosition(n);
+        const Valor v = r.Campo(k);
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (EsNulo(v) || !ok || !std::isfinite(d) || d != std::trunc(d) || d < 0 || d > ClaveMaxima) ++malas;
+    }
+    if (antes > 0) r.SetAbsolutePosition(antes);
+    return malas;
+}
+
+// ---- pictures ----
+
+QImage DecodifiqueFoto(const QByteArray& bytes) {
+    // File header (14 bytes) and at least the size of the picture header.
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return QImage();
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint32 cabecera = qFromLittleEndian<quint32>(p + 14);
+    qint64 ancho = 0, alto = 0;
+    if (cabecera == 12) {   // the oldest header: 16-bit sizes
+        ancho = qFromLittleEndian<quint16>(p + 18);
+        alto = qFromLittleEndian<quint16>(p + 20);
+    } else {
+        ancho = qFromLittleEndian<qint32>(p + 18);
+        alto = std::llabs(static_cast<long long>(qFromLittleEndian<qint32>(p + 22)));
+    }
+    if (ancho <= 0 || alto <= 0 || ancho * alto > MaximoPixelesFoto) return QImage();
+    QImage imagen;
+    if (!imagen.loadFromData(bytes, "BMP")) return QImage();
+    return imagen;
+}
+
+namespace {
+bool TieneFoto(const Recordset& tabla) {
+    const Valor existe = tabla.Campo(QStringLiteral("ExisteFoto"));
+    if (EsNulo(existe) || !existe.toBool()) return false;
+    const Valor foto = tabla.Campo(QStringLiteral("Foto"));
+    return !EsNulo(foto) && foto.typeId() == QMetaType::QByteArray;
+}
+}  // namespace
+
+QImage FotoDelRegistro(const Recordset& tabla) {
+    if (!TieneFoto(tabla)) return QImage();
+    return DecodifiqueFoto(tabla.Campo(QStringLiteral("Foto")).toByteArray());
+}
+
+QImage FotoDelRegistro(const Recordset& tabla, TablaCatalogo t, CacheFotos& cache) {
+    if (!TieneFoto(tabla)) return QImage();
+    return cache.Foto(ClaveDelRegistro(tabla, t), tabla.Campo(QStringLiteral("Foto")).toByteArray());
+}
+
+QImage CacheFotos::Foto(int clave, const QByteArray& bytes) {
+    auto it = fotos_.find(clave);
+    // The same bytes (shared, or equal after a new reading of the table).
+    if (it != fotos_.end() && (it->bytes.constData() == bytes.constData() || it->bytes == bytes)) {
+        it->bytes = bytes;
+        return it->imagen;
+    }
+    ++decodificadas_;
+    Entrada e{bytes, DecodifiqueFoto(bytes)};
+    const QImage imagen = e.imagen;
+    fotos_.insert(clave, std::move(e));
+    return imagen;
+}
+
+void CacheFotos::Olvidar(int clave) { fotos_.remove(clave); }
+
+void CacheFotos::Vaciar() {
+    fotos_.clear();
+    decodificadas_ = 0;
+}
+
+EstadoCatalogo& Catalogo() {
+    static EstadoCatalogo estado;
+    return estado;
+}
+
+}  // namespace orv

@@ -1,0 +1,143 @@
+// PantallaCatalogo.h — the catalogue browse screens BDPiezas (fixtures) and
+// BDConexiones (fittings): one grid row per entry with its picture, in key
+// order (row n is record n of TablaPiezas / TablaConexiones).
+//
+// From a browse screen the user deletes an unprotected entry ("Eliminar"),
+// opens the entry editor on the selected row ("Editar", a double-click, or a
+// click on the pop-up picture), prints ("Reporte") and, when the screen was
+// opened from a branch screen (a capture destination), places the selected
+// entry on the branch's active row ("Capturar").  Holding the left button on
+// a row for 200 ms pops the entry's picture up near the pointer.
+//
+// Opened without a destination (maintenance) the screen opens its recordset
+// itself and closes it when it closes; with one it uses the recordset the
+// branch screen left open.  A row's picture goes into its cell when the row
+// first comes into view, from the catalogue's cache (decoded once per key),
+// so neither scrolling, a refill nor the pop-up decodes a picture twice.
+#pragma once
+
+#include "catalogue/CapturaCatalogo.h"
+#include "catalogue/Catalogo.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace orv {
+
+class OrvPicture;
+class OrvToolTip;
+class Spread;
+
+class PantallaCatalogo : public QDialog {
+    Q_OBJECT
+public:
+    PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* destino, QWidget* padre = nullptr,
+                     EstadoBasesDatos& bases = BasesDatos());
+    ~PantallaCatalogo() override;
+
+    QGroupBox* LSFrame1;
+    Spread* Spread1;
+    QWidget* LSPanel1;
+    QPushButton* LSButton1;   // Retorno
+    QPushButton* LSButton2;   // Reporte
+    QPushButton* LSButton3;   // Eliminar
+    QPushButton* LSButton4;   // Editar
+    QPushButton* LSButton5;   // Capturar
+    QWidget* LSPanel2;
+    QLabel* SSPanel1;         // number of entries
+    OrvPicture* Picture1;     // the pop-up picture
+    QTimer* Timer1;
+    OrvToolTip* Tip1;
+
+    std::uint8_t CargandoPantalla = 0;
+    std::uint8_t EdicionDesdeGrid = 0;
+    bool BotonPresionado = false;
+    double PunteroX = 0, PunteroY = 0;   // twips, grid coordinates
+    std::uint8_t FotoPreparada = 0;
+
+    // False when the catalogue file could not be used: the message was shown
+    // and the opener does not show the screen.
+    bool Valida() const { return valida_; }
+    TablaCatalogo Tabla() const { return tabla_; }
+    bool ModoCaptura() const { return destino_ != nullptr; }
+    Recordset& Registros() const;
+    EstadoBasesDatos& Bases() const { return bases_; }
+
+    // Fills the whole grid from the recordset.
+    void ColoquePantalla();
+    // Writes the recordset's current record into grid row `fila`; the row
+    // count and the count label follow the record count.
+    void ColoqueLinea(int fila);
+    // Lays the controls out for the window's size.
+    void RefrescaSpread();
+    // The pop-up takes the current record's picture (an empty one when it has none).
+    void ColoqueFotoRow(const Recordset& tabla);
+    // Puts the pictures of the rows in view into their cells, each decoded
+    // once (the catalogue's cache) from the bytes the recordset already holds.
+    void ColoqueFotosVisibles();
+
+    // The commands of the five buttons.
+    void Retorno();
+    void Reporte();
+    void Eliminar();
+    void Editar();
+    void Capturar();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void ConfigureSpread();
+    void ColoqueFila(int fila);
+    void AlClick(int col, int fila);
+    void AlTimer();
+    void OculteFoto();
+    QString Encabezado(const char* piezas, const char* conexiones) const;
+
+    // Per grid row: the entry's key and picture bytes (shared with the
+    // recordset, not copied) and whether its cell holds the picture yet.
+    struct FotoFila {
+        int clave = 0;
+        QByteArray bytes;
+        bool colocada = false;
+    };
+    std::vector<FotoFila> fotos_;
+
+    TablaCatalogo tabla_;
+    DestinoCapturaCatalogo* destino_;
+    EstadoBasesDatos& bases_;
+    bool valida_ = true;
+    bool cerrada_ = false;
+};
+
+class BDPiezas : public PantallaCatalogo {
+    Q_OBJECT
+public:
+    explicit BDPiezas(DestinoCapturaCatalogo* destino = nullptr, QWidget* padre = nullptr,
+                      EstadoBasesDatos& bases = BasesDatos())
+        : PantallaCatalogo(TablaCatalogo::Piezas, destino, padre, bases) {}
+};
+
+class BDConexiones : public PantallaCatalogo {
+    Q_OBJECT
+public:
+    explicit BDConexiones(DestinoCapturaCatalogo* destino = nullptr, QWidget* padre = nullptr,
+                          EstadoBasesDatos& bases = BasesDatos())
+        : PantallaCatalogo(TablaCatalogo::Conexiones, destino, padre, bases) {}
+};
+
+// Shows the browse screen of the table modally (what the main window's
+// commands and the branch screens' catalogue buttons do).
+void MuestreCatalogo(TablaCatalogo tabla, QWidget* padre, DestinoCapturaCatalogo* destino);
+
+}  // namespace orv

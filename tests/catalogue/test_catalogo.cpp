@@ -1,0 +1,135 @@
+// The catalogue file check, keys, and the pictures: what a BMP is, what is
+// refused before decoding, and the cache that decodes each picture once.
+#include "AyudaCatalogo.h"
+
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace orv;
+using orv::pruebas::BytesBmp;
+using orv::pruebas::BytesJpeg;
+using orv::pruebas::CatalogoPrueba;
+
+namespace {
+
+class ArchivoCatalogo : public CatalogoPrueba {};
+
+}  // namespace
+
+TEST_F(ArchivoCatalogo, TheTemplateHoldsTheFixedEntriesAndPassesTheCheck) {
+    Abra();
+    EXPECT_TRUE(VerifiqueTablaCatalogo(bases.BaseCatalogo, TablaCatalogo::Piezas).isEmpty());
+    EXPECT_TRUE(VerifiqueTablaCatalogo(bases.BaseCatalogo, TablaCatalogo::Conexiones).isEmpty());
+    ASSERT_EQ(bases.TablaPiezas.RecordCount(), 21);
+    ASSERT_EQ(bases.TablaConexiones.RecordCount(), 12);
+    EXPECT_EQ(ClavesFueraDeRango(bases.TablaPiezas, TablaCatalogo::Piezas), 0);
+    // Fittings 1..11 automatic, 12 not; every fixed entry has a BMP picture.
+    for (int n = 1; n <= 12; ++n) {
+        bases.TablaConexiones.SetAbsolutePosition(n);
+        EXPECT_EQ(bases.TablaConexiones.Campo("Automatico").toBool(), n <= 11) << n;
+        EXPECT_FALSE(FotoDelRegistro(bases.TablaConexiones).isNull()) << n;
+    }
+}
+
+TEST_F(ArchivoCatalogo, AFileThatCannotServeIsRefusedWithASpanishMessage) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(ArchivoCatalogo&)> danar;
+        const char* esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"no es una base de datos",
+         [](ArchivoCatalogo& p) {
+             QFile f(p.ruta);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("Esto no es una base de datos, es un texto cualquiera.\n");
+         },
+         "no es una Base de Datos válida"},
+        {"sin la tabla", [](ArchivoCatalogo& p) { p.Sql("DROP TABLE Piezas"); }, "no tiene la Tabla Piezas"},
+        {"una vista en su lugar",
+         [](ArchivoCatalogo& p) {
+             p.Sql("ALTER TABLE Piezas RENAME TO Otra");
+             p.Sql("CREATE VIEW Piezas AS SELECT * FROM Otra");
+         },
+         "no tiene la Tabla Piezas"},
+        {"con un trigger",
+         [](ArchivoCatalogo& p) {
+             p.Sql("CREATE TABLE Bitacora (x)");
+             p.Sql("CREATE TRIGGER t AFTER UPDATE ON Piezas BEGIN INSERT INTO Bitacora VALUES (1); END");
+         },
+         "no tiene la Tabla Piezas"},
+        {"sin un campo",
+         [](ArchivoCatalogo& p) { p.Sql("ALTER TABLE Piezas DROP COLUMN PublicoTotal"); },
+         "le faltan los Campos: PublicoTotal"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), ruta));
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        c.danar(*this);
+        Abra();
+        const QString m = VerifiqueTablaCatalogo(bases.BaseCatalogo, TablaCatalogo::Piezas);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.esperado))) << m.toStdString();
+    }
+}
+
+TEST_F(ArchivoCatalogo, KeysOutsideTheirRangeAreCountedAndReadAsZero) {
+    Sql("INSERT INTO Piezas VALUES (70000, 'FUERA', 1, 1, 1, 1, 0, NULL)");
+    Sql("INSERT INTO Piezas VALUES (-3, 'NEGATIVA', 1, 1, 1, 1, 0, NULL)");
+    Sql("INSERT INTO Piezas VALUES (2.5, 'MEDIA', 1, 1, 1, 1, 0, NULL)");
+    Abra();
+    EXPECT_EQ(ClavesFueraDeRango(bases.TablaPiezas, TablaCatalogo::Piezas), 3);
+    bases.TablaPiezas.MoveFirst();   // -3 sorts first
+    EXPECT_EQ(ClaveDelRegistro(bases.TablaPiezas, TablaCatalogo::Piezas), 0);
+    bases.TablaPiezas.MoveLast();    // 70000 last
+    EXPECT_EQ(ClaveDelRegistro(bases.TablaPiezas, TablaCatalogo::Piezas), 0);
+    for (double v : {1.0, 21.0, 10000.0}) EXPECT_TRUE(ClaveEnRango(v)) << v;
+    for (double v : {0.0, -1.0, 10001.0, 70000.0, 2.5, std::nan(""), std::numeric_limits<double>::infinity()}) EXPECT_FALSE(ClaveEnRango(v)) << v;
+}
+
+TEST(FotosCatalogo, OnlyBmpBytesOfASaneSizeAreDecoded) {
+    const QByteArray bmp = BytesBmp(Qt::red, 8, 6);
+    const QImage bien = DecodifiqueFoto(bmp);
+    ASSERT_FALSE(bien.isNull());
+    EXPECT_EQ(bien.size(), QSize(8, 6));
+    EXPECT_EQ(bien.pixelColor(3, 3), QColor(Qt::red));
+
+    QByteArray enorme = bmp;   // header says 20000 x 20000: refused before decoding
+    qToLittleEndian<qint32>(20000, reinterpret_cast<uchar*>(enorme.data()) + 18);
+    qToLittleEndian<qint32>(20000, reinterpret_cast<uchar*>(enorme.data()) + 22);
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+    } malos[] = {
+        {"jpeg", BytesJpeg(Qt::blue)},
+        {"texto", QByteArray("no es una imagen")},
+        {"vacio", QByteArray()},
+        {"truncado", bmp.left(30)},
+        {"enorme", enorme},
+        {"solo la firma", QByteArray("BM")},
+    };
+    for (const auto& m : malos) EXPECT_TRUE(DecodifiqueFoto(m.bytes).isNull()) << m.nombre;
+}
+
+TEST(FotosCatalogo, TheCacheDecodesEachPictureOnceAndAgainOnlyWhenItChanges) {
+    CacheFotos cache;
+    const QByteArray rojo = BytesBmp(Qt::red);
+    QByteArray copia(rojo.constData(), rojo.size());   // equal bytes, another buffer (a new reading)
+    EXPECT_FALSE(cache.Foto(7, rojo).isNull());
+    EXPECT_FALSE(cache.Foto(7, rojo).isNull());
+    EXPECT_FALSE(cache.Foto(7, copia).isNull());
+    EXPECT_EQ(cache.Decodificadas(), 1);
+    const QImage azul = cache.Foto(7, BytesBmp(Qt::blue));
+    EXPECT_EQ(cache.Decodificadas(), 2);
+    EXPECT_EQ(azul.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(cache.Foto(8, "basura").isNull());   // a bad picture is kept as none
+    cache.Olvidar(7);
+    cache.Foto(7, copia);
+    EXPECT_EQ(cache.Decodificadas(), 4);
+}

@@ -1,0 +1,311 @@
+// The entry editors: what each entry lets change, creating, saving with its
+// refusals (duplicate, out-of-range key, failed write) that keep the edits,
+// the save question on moving and closing, pictures from files, and the
+// browse grid that follows every save.
+#include "AyudaPantallas.h"
+
+#include "catalogue/EscrituraCatalogo.h"
+#include "catalogue/ui/EditorCatalogo.h"
+#include "catalogue/ui/PantallaCatalogo.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/OrvControles.h"
+#include "platform/ui/OrvNumero.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+namespace {
+
+class Editor : public PantallaPrueba {
+protected:
+    static void Escriba(QLineEdit* caja, const QString& texto) {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, texto);
+    }
+    void Agregue(std::initializer_list<int> claves) {
+        for (int c : claves) {
+            DatosEntrada d;
+            d.Clave = c;
+            d.Nombre = QStringLiteral("ENTRADA %1").arg(c);
+            ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, d).Ok()) << c;
+        }
+    }
+    QString Archivo(const QString& nombre, const QByteArray& bytes) const {
+        const QString r = QDir(Datos()).filePath("Fotos/" + nombre);
+        QFile f(r);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(Editor, FixedEntriesLockKeyAndNameAutomaticFittingsHideTheirLength) {
+    Agregue({22});
+    Catalogo().PosicionCatalogo = 21;
+    NewPieza p(nullptr, nullptr, bases);
+    EXPECT_EQ(p.windowTitle(), "Crear o Modificar Piezas Sanitarias");
+    EXPECT_EQ(p.VScroll1->maximum(), 22);
+    EXPECT_EQ(p.VScroll1->value(), 21);
+    EXPECT_EQ(p.LongInteger1->ValorNumero(), 21);
+    EXPECT_EQ(p.Text1->text(), "SUB-RAMAL");
+    EXPECT_FALSE(p.LongInteger1->isEnabled());
+    EXPECT_FALSE(p.Text1->isEnabled());
+    EXPECT_FALSE(p.Picture1->Vacia());
+    EXPECT_FALSE(p.DatosModificados);
+    p.VScroll1->setValue(22);
+    EXPECT_TRUE(p.LongInteger1->isEnabled());
+    EXPECT_EQ(Catalogo().PosicionCatalogo, 22);
+
+    Catalogo().PosicionCatalogo = 5;
+    NewConexion c(nullptr, nullptr, bases);
+    c.show();
+    EXPECT_TRUE(c.LSLabel2->isVisible());
+    EXPECT_FALSE(c.Double1->isVisible());
+    EXPECT_FALSE(c.Text1->isEnabled());
+    c.VScroll1->setValue(12);
+    EXPECT_FALSE(c.LSLabel2->isVisible());
+    EXPECT_TRUE(c.Double1->isVisible());
+    EXPECT_TRUE(c.Text1->isEnabled());
+    c.close();
+}
+
+TEST_F(Editor, AnEmptyTableShowsNothingAndAttachesNothing) {
+    Sql("DELETE FROM Conexiones");
+    AbrirTablaConexiones(bases);
+    NewConexion c(nullptr, nullptr, bases);
+    EXPECT_FALSE(c.VScroll1->isEnabled());
+    c.LSButton7->click();
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    // A new entry can still be created, and becomes position 1.
+    c.show();
+    c.LSButton3->click();
+    EXPECT_EQ(c.LongInteger1->ValorNumero(), 1);
+    Escriba(c.Text1, "codo");
+    EXPECT_EQ(c.Text1->text(), "CODO");
+    c.LSButton2->click();
+    EXPECT_FALSE(c.DatosModificados);
+    EXPECT_TRUE(c.VScroll1->isEnabled());
+    EXPECT_EQ(Filas("SELECT ClaveConexion, NombreConexion, Automatico FROM Conexiones"), QStringList({"1|CODO|0"}));
+}
+
+TEST_F(Editor, CreatingANewEntryBetweenOthersRefillsTheBrowseGridSoDeleteHitsTheSelectedRow) {
+    Agregue({40});
+    BDPiezas navegador(nullptr, nullptr, bases);
+    navegador.show();
+    navegador.Spread1->SetActiveCell(3, 22);
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* e = qobject_cast<NewPieza*>(w);
+        ASSERT_TRUE(e);
+        e->LSButton3->click();
+        EXPECT_EQ(e->LongInteger1->ValorNumero(), 23);   // record count + 1
+        Escriba(e->LongInteger1, "30");
+        Escriba(e->Text1, "  tina ");
+        e->Double1->FijarValor(1.5);
+        e->LSButton2->click();
+        EXPECT_FALSE(e->DatosModificados);
+        EXPECT_FALSE(e->NuevoRegistro);
+        EXPECT_EQ(e->VScroll1->value(), 22);
+        EXPECT_EQ(e->VScroll1->maximum(), 23);
+        e->close();
+    });
+    navegador.LSButton4->click();
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+    Spread& s = *navegador.Spread1;
+    ASSERT_EQ(s.MaxRows(), 23);
+    EXPECT_EQ(s.GetText(1, 22), "30");
+    EXPECT_EQ(s.GetText(3, 22), "TINA");
+    EXPECT_EQ(s.GetText(1, 23), "40");
+    EXPECT_EQ(s.ActiveRow(), 22);
+    EXPECT_EQ(navegador.SSPanel1->text(), "23");
+    // "Eliminar" on the last row deletes 40, the entry that row shows.
+    s.SetActiveCell(3, 23);
+    Guion().Mensaje(1);
+    navegador.LSButton3->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "Clave de la Pieza: ( 40 )\nENTRADA 40\n¿Esta Seguro de Eliminar la Pieza?");
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21"), QStringList({"30"}));
+}
+
+TEST_F(Editor, DuplicateKeysAreRefusedInBothModesAndTheEditsStay) {
+    Agregue({22, 23});
+    Catalogo().PosicionCatalogo = 22;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    // Create: "Crear" proposes 24; 7 is taken.
+    p.LSButton3->click();
+    Escriba(p.LongInteger1, "7");
+    Escriba(p.Text1, "NUEVA");
+    Guion().Mensaje(0);
+    p.LSButton2->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "Clave de la Pieza = 7\nFREGADERO DE COCINA\nEsta Clave ya Existe en la Base de Datos!");
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Crear Nueva Pieza...");
+    EXPECT_TRUE(p.NuevoRegistro);
+    EXPECT_TRUE(p.DatosModificados);
+    EXPECT_EQ(p.Text1->text(), "NUEVA");
+    // Edit: entry 22 given the key of entry 23 (moving away and back drops the creation).
+    p.VScroll1->setValue(23);
+    p.VScroll1->setValue(22);
+    EXPECT_FALSE(p.NuevoRegistro);
+    Escriba(p.LongInteger1, "23");
+    Guion().Mensaje(0);
+    p.LSButton2->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "Clave de la Pieza = 23\nENTRADA 23\nEsta Clave ya Existe en la Base de Datos!");
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, "Modificar Pieza...");
+    EXPECT_TRUE(p.DatosModificados);
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY 1"), QStringList({"22", "23"}));
+    // Closing with Sí while the duplicate stands: the message again, and the editor stays.
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);
+    p.close();
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(Guion().Preguntas[Guion().Preguntas.size() - 2].Encabezado, "Salvar las Modificaciones...");
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, "Modificar Pieza...");
+    // Moving with Sí in the same state stays on the entry too.
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);
+    p.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(p.VScroll1->value(), 22);
+    EXPECT_EQ(p.LongInteger1->text(), "23");
+    // No drops the edits.
+    Guion().Mensaje(0);
+    p.close();
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(Editor, KeysBeyondTheirRangeAreRefusedWithAMessage) {
+    Agregue({22});
+    Catalogo().PosicionCatalogo = 22;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    for (const char* clave : {"70000", "10001", "-4"}) {
+        Escriba(p.LongInteger1, clave);
+        Guion().Mensaje(0);
+        p.LSButton2->click();
+        ASSERT_FALSE(Guion().Preguntas.empty()) << clave;
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.endsWith("La Clave debe ser un Número Entero entre 1 y 10000!"))
+            << clave;
+        EXPECT_TRUE(p.DatosModificados);
+    }
+    EXPECT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21"), QStringList({"22"}));
+    p.DatosModificados = false;
+}
+
+TEST_F(Editor, AFailedWriteIsReportedAndTheEditsStayUnsaved) {
+    Agregue({22});
+    Catalogo().PosicionCatalogo = 22;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    FalleEscrituras("Piezas");
+    Escriba(p.Text1, "CAMBIADA");
+    p.Double3->FijarValor(7);
+    Guion().Mensaje(0);
+    p.LSButton2->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Titulo, "Control de Errores Ocurridos");
+    EXPECT_TRUE(Guion().Preguntas[0].Encabezado.startsWith("Error "));
+    EXPECT_TRUE(p.DatosModificados);
+    EXPECT_EQ(p.Text1->text(), "CAMBIADA");
+    EXPECT_EQ(p.Double3->Valor(), 7);
+    EXPECT_EQ(Filas("SELECT NombrePieza FROM Piezas WHERE ClavePieza = 22"), QStringList({"ENTRADA 22"}));
+    // Closing with Sí cannot save either: the editor stays.
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);
+    p.close();
+    EXPECT_TRUE(p.isVisible());
+    p.DatosModificados = false;
+}
+
+TEST_F(Editor, MovingWithUnsavedChangesAsksAndCancelKeepsThem) {
+    Catalogo().PosicionCatalogo = 3;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    Escriba(p.Double1, "15");
+    EXPECT_TRUE(p.DatosModificados);
+    Guion().Mensaje(2);   // Cancelar
+    p.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto,
+              "Los Datos de la Pieza Sanitaria han sido Modificados...\n¿Desea Salvar los Cambios Realizados?");
+    EXPECT_EQ(Guion().Preguntas[0].Botones, 2);
+    EXPECT_EQ(Guion().Preguntas[0].BotonInicial, 2);
+    EXPECT_EQ(p.VScroll1->value(), 3);
+    EXPECT_TRUE(p.DatosModificados);
+    Guion().Mensaje(1);   // Sí: saved, then moved
+    p.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(p.VScroll1->value(), 4);
+    EXPECT_FALSE(p.DatosModificados);
+    EXPECT_EQ(Filas("SELECT PrivadoTotal FROM Piezas WHERE ClavePieza = 3"), QStringList({"15.0"}));
+}
+
+TEST_F(Editor, PicturesComeFromBmpOrJpegFilesAndAreStoredAsBmp) {
+    Agregue({22});
+    Catalogo().PosicionCatalogo = 22;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    EXPECT_TRUE(p.Picture1->Vacia());
+    // Not a picture: a message, nothing changes.
+    Guion().Archivo(Archivo("nota.jpg", "esto no es una imagen"));
+    Guion().Mensaje(0);
+    p.LSButton7->click();
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith("No se pudo Anexar la Imagen:"));
+    EXPECT_TRUE(p.Picture1->Vacia());
+    EXPECT_FALSE(p.DatosModificados);
+    // A JPEG with an upper-case extension.
+    Guion().Archivo(Archivo("FOTO.JPEG", BytesJpeg(QColor(0, 0, 255))));
+    p.LSButton7->click();
+    EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::AbrirArchivo);
+    EXPECT_EQ(Guion().Preguntas[2].Carpeta, QDir(Datos()).filePath("Fotos"));
+    ASSERT_FALSE(p.Picture1->Vacia());
+    EXPECT_TRUE(p.DatosModificados);
+    // A BMP replaces it after the question.
+    Guion().Archivo(Archivo("otra.bmp", BytesBmp(Qt::green, 20, 15)));
+    Guion().Mensaje(1);
+    p.LSButton7->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "¿Desea Reemplazar la Imagen?");
+    EXPECT_EQ(p.Picture1->Imagen().size(), QSize(20, 15));
+    p.LSButton2->click();
+    EXPECT_FALSE(p.DatosModificados);
+    const QByteArray foto = Blob("SELECT Foto FROM Piezas WHERE ClavePieza = 22");
+    EXPECT_TRUE(foto.startsWith("BM"));
+    EXPECT_EQ(QImage::fromData(foto, "BMP").size(), QSize(20, 15));
+    EXPECT_EQ(Filas("SELECT ExisteFoto FROM Piezas WHERE ClavePieza = 22"), QStringList({"1"}));
+    // Removing: No keeps it; Sí and then closing with No keeps the stored one.
+    Guion().Mensaje(0);
+    p.LSButton6->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "¿Quitar la Imagen de la Pieza Seleccionada?");
+    EXPECT_FALSE(p.Picture1->Vacia());
+    Guion().Mensaje(1);
+    p.LSButton6->click();
+    EXPECT_TRUE(p.Picture1->Vacia());
+    Guion().Mensaje(0);
+    p.close();
+    EXPECT_EQ(Filas("SELECT ExisteFoto FROM Piezas WHERE ClavePieza = 22"), QStringList({"1"}));
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(Editor, EscapeWithUnsavedChangesAsksLikeRetorno) {
+    Catalogo().PosicionCatalogo = 12;
+    NewConexion c(nullptr, nullptr, bases);
+    c.show();
+    Escriba(c.Text1, "especial nueva");
+    Guion().Mensaje(2);
+    QTest::keyClick(&c, Qt::Key_Escape);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              "Los Datos de la Conexión han sido Modificados...\n¿Desea Salvar los Cambios Realizados?");
+    Guion().Mensaje(1);
+    c.LSButton1->click();
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(Filas("SELECT NombreConexion, Automatico FROM Conexiones WHERE ClaveConexion = 12"),
+              QStringList({"ESPECIAL NUEVA|0"}));
+}

@@ -1,0 +1,325 @@
+// The browse screens: what the grids show, maintenance and capture modes,
+// deleting, capturing onto a branch, the pop-up picture, damaged files, and
+// the commands that open them.
+#include "AyudaPantallas.h"
+
+#include "catalogue/EscrituraCatalogo.h"
+#include "catalogue/comandos/ComandosCatalogo.h"
+#include "catalogue/ui/PantallaCatalogo.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/OrvControles.h"
+#include "platform/ui/Ventanas.h"
+#include "shell/TablaComandos.h"
+#include "store/ui/MsgBox.h"
+
+#include <QCryptographicHash>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+namespace {
+
+class Navegador : public PantallaPrueba {
+protected:
+    void Agregue(TablaCatalogo t, std::initializer_list<int> claves) {
+        for (int c : claves) {
+            DatosEntrada d;
+            d.Clave = c;
+            d.Nombre = QStringLiteral("ENTRADA %1").arg(c);
+            d.Valores[0] = 1;
+            ASSERT_TRUE(SalveEntrada(bases, t, true, 0, d).Ok()) << c;
+        }
+    }
+    QByteArray Huella() const {
+        QFile f(ruta);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+};
+
+}  // namespace
+
+TEST_F(Navegador, FixtureGridShowsEveryEntryWithItsPictureAndUnits) {
+    BDPiezas p(nullptr, nullptr, bases);
+    ASSERT_TRUE(p.Valida());
+    EXPECT_EQ(p.windowTitle(), "Base de Datos de Piezas Sanitarias");
+    Spread& s = *p.Spread1;
+    ASSERT_EQ(s.MaxRows(), 21);
+    EXPECT_EQ(s.MaxCols(), 7);
+    EXPECT_EQ(p.SSPanel1->text(), "21");
+    EXPECT_FALSE(p.LSButton5->isEnabled());   // maintenance: no capture
+    EXPECT_EQ(s.GetText(1, FilaEncabezado), "Clave");
+    EXPECT_EQ(s.GetText(4, FilaEncabezado), "Uso Privado");
+    EXPECT_EQ(s.GetText(5, FilaEncabezado + 1), "Fria/Caliente");
+    EXPECT_EQ(s.GetText(1, 7), "7");
+    EXPECT_EQ(s.GetText(3, 7), "FREGADERO DE COCINA");
+    EXPECT_EQ(QStringList({s.GetText(4, 7), s.GetText(5, 7), s.GetText(6, 7), s.GetText(7, 7)}),
+              QStringList({"2.00", "1.50", "4.00", "3.00"}));
+    // Fixture 21: four units of 0 show four empty cells.
+    for (int c = 4; c <= 7; ++c) EXPECT_EQ(s.GetText(c, 21), "") << c;
+    EXPECT_EQ(s.BackColor(1, 5), QColor(255, 244, 214));
+    for (int c = 1; c <= 7; ++c) EXPECT_TRUE(s.Lock(c, 3)) << c;
+    EXPECT_EQ(s.ActiveRow(), 1);
+    EXPECT_EQ(s.ActiveCol(), 3);
+    // Pictures go into their cells as their rows come into view, each
+    // decoded once: scrolling down and back decodes nothing twice, and a
+    // second opening decodes none.
+    EXPECT_FALSE(s.GetPicture(2, 1).isNull());
+    EXPECT_TRUE(s.GetPicture(2, 21).isNull());
+    EXPECT_LT(Catalogo().FotosPiezas.Decodificadas(), 21);
+    for (int n = 1; n <= 21; ++n) s.ShowCell(3, n);
+    for (int n = 21; n >= 1; --n) s.ShowCell(3, n);
+    for (int n = 1; n <= 21; ++n) EXPECT_FALSE(s.GetPicture(2, n).isNull()) << n;
+    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), 21);
+    p.close();
+    BDPiezas otra(nullptr, nullptr, bases);
+    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), 21);
+}
+
+TEST_F(Navegador, FittingGridMarksTheAutomaticEntries) {
+    Agregue(TablaCatalogo::Conexiones, {15});
+    BDConexiones p(nullptr, nullptr, bases);
+    Spread& s = *p.Spread1;
+    ASSERT_EQ(s.MaxRows(), 13);
+    EXPECT_EQ(p.LSFrame1->title(), "Conexiones en los Ramales");
+    EXPECT_EQ(s.GetText(4, FilaEncabezado + 1), " Equivalente (m)");
+    for (int n = 1; n <= 11; ++n) {
+        EXPECT_EQ(s.GetText(4, n), "Automático") << n;
+        EXPECT_EQ(s.BackColor(4, n), QColor(233, 226, 245)) << n;
+        EXPECT_EQ(s.CellBorder(4, n, LadoIzq).estilo, BordeSolido) << n;
+        EXPECT_EQ(s.CellBorder(4, n, LadoInf).color, QColor(132, 163, 193)) << n;
+    }
+    EXPECT_EQ(s.GetText(4, 12), "0.00");
+    EXPECT_EQ(s.GetText(4, 13), "1.00");
+    EXPECT_EQ(s.BackColor(4, 13), QColor(Qt::white));
+    EXPECT_EQ(s.CellBorder(4, 13, LadoIzq).estilo, SinBorde);
+    EXPECT_EQ(s.CellType(4, 13), TipoCelda::Numero);
+}
+
+TEST_F(Navegador, MaintenanceOpensAndClosesItsRecordsetCaptureUsesTheBranchOne) {
+    {
+        BDPiezas p(nullptr, nullptr, bases);
+        p.show();
+        QTest::keyClick(&p, Qt::Key_Escape);
+        EXPECT_FALSE(p.isVisible());
+        EXPECT_FALSE(bases.TablaPiezas.EstaAbierto());
+    }
+    // Capture: the branch screen's recordset is used as it stands, and stays open.
+    AbrirTablaPiezas(bases);
+    Agregue(TablaCatalogo::Piezas, {22});   // through the recordset: 22 records
+    Sql("INSERT INTO Piezas VALUES (23, 'DE OTRO LADO', 0, 0, 0, 0, 0, NULL)");
+    DestinoFalso destino;
+    BDPiezas p(&destino, nullptr, bases);
+    EXPECT_TRUE(p.LSButton5->isEnabled());
+    EXPECT_EQ(p.Spread1->MaxRows(), 22);
+    p.show();
+    p.close();
+    EXPECT_TRUE(bases.TablaPiezas.EstaAbierto());
+}
+
+TEST_F(Navegador, DeletingRefusesProtectedEntriesAndRemovesTheSelectedOne) {
+    Agregue(TablaCatalogo::Piezas, {22, 23, 24});
+    BDPiezas p(nullptr, nullptr, bases);
+    p.show();
+    Spread& s = *p.Spread1;
+    s.SetActiveCell(3, 21);
+    Guion().Mensaje(0);
+    p.LSButton3->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto,
+              "Clave de la Pieza = ( 21 )\nSUB-RAMAL\n¡Las Claves del (1) al (21) No se Pueden Eliminar!");
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Eliminar Piezas Sanitarias...");
+    EXPECT_EQ(Guion().Preguntas[0].Botones, 0);
+
+    s.SetActiveCell(3, 23);
+    Guion().Mensaje(0);   // No
+    p.LSButton3->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              "Clave de la Pieza: ( 23 )\nENTRADA 23\n¿Esta Seguro de Eliminar la Pieza?");
+    EXPECT_EQ(s.MaxRows(), 24);
+    Guion().Mensaje(1);   // Sí
+    p.LSButton3->click();
+    EXPECT_EQ(s.MaxRows(), 23);
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY 1"), QStringList({"22", "24"}));
+    // Row 23 now shows the entry that followed, which is record 23.
+    EXPECT_EQ(s.GetText(1, 23), "24");
+    bases.TablaPiezas.SetAbsolutePosition(23);
+    EXPECT_EQ(bases.TablaPiezas.Campo("ClavePieza").toInt(), 24);
+    EXPECT_EQ(p.SSPanel1->text(), "23");
+
+    // Fittings: 12 is protected, with its own text.
+    BDConexiones c(nullptr, nullptr, bases);
+    c.Spread1->SetActiveCell(3, 12);
+    Guion().Mensaje(0);
+    c.LSButton3->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "Clave de la Conexión = ( 12 )\nCONEXIÓN ESPECIAL        \n"
+                                              "Las Claves del ( 1 ) al ( 12 ) NO SE PUEDE ELIMINAR! ");
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, "Eliminar Conexiones...");
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(Navegador, AFailedDeleteIsReportedAndTheGridKeepsShowingTheFile) {
+    Agregue(TablaCatalogo::Piezas, {22});
+    BDPiezas p(nullptr, nullptr, bases);
+    FalleEscrituras("Piezas");
+    p.Spread1->SetActiveCell(3, 22);
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);
+    p.LSButton3->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[1].Titulo, "Control de Errores Ocurridos");
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith("disco lleno"));
+    EXPECT_EQ(p.Spread1->MaxRows(), 22);
+    EXPECT_EQ(p.Spread1->GetText(1, 22), "22");
+}
+
+TEST_F(Navegador, CaptureOntoAnEmptyRowPlacesTheEntryAndCloses) {
+    DestinoFalso destino;
+    BDConexiones p(&destino, nullptr, bases);
+    p.show();
+    p.Spread1->SetActiveCell(3, 5);
+    p.LSButton5->click();
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_EQ(destino.Claves, std::vector<int>({5}));
+    EXPECT_FALSE(p.isVisible());
+}
+
+TEST_F(Navegador, CaptureOverAnOccupiedRowAsksFirst) {
+    DestinoFalso destino;
+    destino.Ocupada = true;
+    destino.Descripcion = "DUCHA";
+    BDPiezas p(&destino, nullptr, bases);
+    p.show();
+    p.Spread1->SetActiveCell(3, 3);
+    Guion().Mensaje(0);
+    p.LSButton5->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "¿Reemplazar: DUCHA\nPor la Pieza: LAVAMANOS?");
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Reemplazar Pieza Sanitaria...");
+    EXPECT_EQ(Guion().Preguntas[0].Botones, 1);
+    EXPECT_TRUE(destino.Claves.empty());
+    EXPECT_TRUE(p.isVisible());
+    Guion().Mensaje(1);
+    p.LSButton5->click();
+    EXPECT_EQ(destino.Claves, std::vector<int>({3}));
+    EXPECT_FALSE(p.isVisible());
+
+    BDConexiones c(&destino, nullptr, bases);
+    c.Spread1->SetActiveCell(3, 12);
+    Guion().Mensaje(0);
+    c.LSButton5->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "¿Reemplazar: DUCHA\nPor la Conexión: CONEXIÓN ESPECIAL?");
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, "Capturar Conexiones...");
+}
+
+TEST_F(Navegador, ThePopUpPictureShowsOnlyWhileTheButtonIsHeld) {
+    BDPiezas p(nullptr, nullptr, bases);
+    p.show();
+    Spread& s = *p.Spread1;
+    // A quick click: released before the timer.
+    emit s.MouseDown(1, 0, 600, 900);
+    emit s.Click(3, 2);
+    emit s.MouseUp(1, 0, 600, 900);
+    QTest::qWait(260);
+    EXPECT_FALSE(p.Picture1->isVisible());
+    // Held: shown after 200 ms, 350 twips below the pointer, with the row's picture.
+    emit s.MouseDown(1, 0, 600, 900);
+    emit s.Click(3, 2);
+    EXPECT_TRUE(p.Timer1->isActive());
+    QTest::qWait(260);
+    ASSERT_TRUE(p.Picture1->isVisible());
+    EXPECT_FALSE(p.Picture1->Vacia());
+    EXPECT_EQ(p.Picture1->Imagen(), s.GetPicture(2, 2));
+    const int arribaGrid = s.viewport()->mapTo(&p, QPoint(0, 0)).y();
+    EXPECT_NEAR(p.Picture1->y(), arribaGrid + Px(900 + 350), 1);
+    emit s.MouseUp(1, 0, 600, 900);
+    EXPECT_FALSE(p.Picture1->isVisible());
+    // A header click disarms it.
+    emit s.MouseDown(1, 0, 600, 10);
+    emit s.Click(3, 0);
+    EXPECT_FALSE(p.Timer1->isActive());
+}
+
+TEST_F(Navegador, DamagedFilesOpenWithAMessageAndNothingWritten) {
+    // A picture that is not a BMP shows an empty cell; the rest shows.
+    InserteFoto("Piezas", 22, "JPEG", BytesJpeg(Qt::red));
+    InserteFoto("Piezas", 23, "BASURA", QByteArray("no es una imagen"));
+    Sql("INSERT INTO Piezas VALUES (40000, 'CLAVE ENORME', 1, 1, 1, 1, 0, NULL)");
+    Abra();
+    const QByteArray antes = Huella();
+    Guion().Mensaje(0);
+    {
+        BDPiezas p(nullptr, nullptr, bases);
+        ASSERT_TRUE(p.Valida());
+        ASSERT_EQ(p.Spread1->MaxRows(), 24);
+        EXPECT_TRUE(p.Spread1->GetPicture(2, 22).isNull());
+        EXPECT_TRUE(p.Spread1->GetPicture(2, 23).isNull());
+        EXPECT_EQ(p.Spread1->GetText(1, 24), "0");
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_TRUE(Guion().Preguntas[0].Texto.contains("Claves fuera del rango de 1 a 10000"));
+        p.close();
+    }
+    EXPECT_EQ(Huella(), antes);
+    // A file that is not a database.
+    Cierre();
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QByteArray basura = Huella();
+    AbrirBaseCatalogo(bases, ruta);
+    Guion().Mensaje(0);
+    BDConexiones c(nullptr, nullptr, bases);
+    EXPECT_FALSE(c.Valida());
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.contains("no es una Base de Datos válida"));
+    EXPECT_EQ(Guion().Preguntas.back().Titulo, "Proyecto de Miravel");
+    EXPECT_EQ(Huella(), basura);
+    EXPECT_NE(antes, basura);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(Navegador, PrintingSaysTheOptionIsNotAvailableYet) {
+    BDPiezas p(nullptr, nullptr, bases);
+    Guion().Mensaje(0);
+    p.LSButton2->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Opción no Disponible...");
+}
+
+TEST_F(Navegador, TheCommandsAndTheBranchOpenersShowTheScreens) {
+    OlvideComandos();
+    AbridorCatalogoPiezas() = nullptr;
+    RegistreComandosCatalogo();
+    EXPECT_TRUE(ComandoRegistrado("BDPiezas"));
+    EXPECT_TRUE(ComandoRegistrado("BDConexiones"));
+    ASSERT_TRUE(AbridorCatalogoPiezas());
+    ASSERT_TRUE(AbridorCatalogoConexiones());
+    // The program's own catalogue connection, on this file.
+    Cierre();
+    AbrirBaseCatalogo(ruta);
+    AbrirTablaConexiones();
+    DestinoFalso destino;
+    QString titulo;
+    Guion().AlMostrar([&](QWidget* w) {
+        titulo = w->windowTitle();
+        auto* p = qobject_cast<PantallaCatalogo*>(w);
+        ASSERT_TRUE(p);
+        p->Spread1->SetActiveCell(3, 12);
+        p->LSButton5->click();
+    });
+    AbridorCatalogoConexiones()(nullptr, &destino);
+    EXPECT_EQ(titulo, "Base de Datos de Conexiones");
+    EXPECT_EQ(destino.Claves, std::vector<int>({12}));
+    EXPECT_TRUE(BasesDatos().TablaConexiones.EstaAbierto());
+    BasesDatos().TablaConexiones.Cerrar();
+    BasesDatos().BaseCatalogo.Cerrar();
+    OlvideComandos();
+    AbridorCatalogoPiezas() = nullptr;
+    AbridorCatalogoConexiones() = nullptr;
+}
