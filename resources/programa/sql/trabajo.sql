@@ -30,3 +30,11 @@ CREATE TABLE TanqueHidroneumatico (
   Arranques REAL, Succion REAL, OpcionK REAL, QB REAL, VolumenTotal REAL, VolumenMinimo REAL,
   VolumenUtil REAL, VolumenMaximo REAL, PotenciaBomba REAL, PotenciaMotor REAL
 );
+-- The pre-sizing report's own rows: the pre-sizing grid of the results
+-- screen (fixture units, probable flow, theoretical and assumed diameter
+-- with their velocities, branch comment).
+CREATE TABLE ImprePredimensionado (
+  Numero INTEGER, NodoI TEXT, Nodoj TEXT, UnidadesGasto REAL, Caudal REAL,
+  DiametroTeorico TEXT, VelocidadTeorica REAL, DiametroAsumido TEXT, VelocidadAsumida REAL,
+  Comentario TEXT
+);

@@ -19,6 +19,7 @@
 #include "platform/ui/Ventanas.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
 #include "reports/spreadsheet/ui/OpcionExcel.h"
+#include "reports/ui/ImpreResultados.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ui/MsgBox.h"
 
@@ -195,11 +196,17 @@ void AnalisisRed::Diametros() {
 
 void AnalisisRed::Reportes() {
     auto& gancho = EstadoResultados().Reportes;
-    if (!gancho) {
-        AvisoNoDisponible(QStringLiteral("Imprimir los Resultados..."));
-    } else {
-        CursorEspera espera;
+    CursorEspera espera;
+    if (gancho) {
         gancho(*this);
+    } else {
+        // The producer reads the grids as shown and the tank-height box.
+        auto rejilla = [](const Spread* s) {
+            return reportes::RejillaTexto{[s] { return s->MaxRows(); }, [s](int c, int f) { return s->GetText(c, f); }};
+        };
+        ImpreResultados ventana({rejilla(Spread1), rejilla(Spread2), rejilla(Spread3), rejilla(Spread4), Double1->text()},
+                                this);
+        EjecutarModal(ventana);
     }
     DevuelvaFoco(Tab1->Tab());
     PunteroNormal();

@@ -11,6 +11,7 @@
 
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/DatosRamales.h"
+#include "reports/ui/ImpreResultados.h"
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
 #include "platform/grid/Spread.h"
@@ -428,13 +429,21 @@ TEST_F(PantallaAnalisisRed, ComandosDeOtrasPantallasAvisanSinFallar) {
     AnalisisRed p;
     p.show();
     pruebas::Procese();
-    for (QPushButton* b : {p.LSButton3, p.LSButton8}) {
+    for (QPushButton* b : {p.LSButton8}) {
         Guion().Mensaje(0);
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(Guion().Preguntas.back().Texto,
                   QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa."))
             << b->text().toStdString();
     }
+    // "Reportes" opens the results reports over the screen.
+    bool reportes = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        reportes = qobject_cast<ImpreResultados*>(w) != nullptr;
+        static_cast<QDialog*>(w)->reject();
+    });
+    QTest::mouseClick(p.LSButton3, Qt::LeftButton);
+    EXPECT_TRUE(reportes);
     EXPECT_EQ(Guion().SinRespuesta, 0);
     EXPECT_EQ(p.Spread4->MaxRows(), 4);
 }

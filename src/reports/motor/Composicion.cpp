@@ -1,0 +1,477 @@
+// Composicion.cpp — reading a template's tables and laying it out on pages.
+#include "Composicion.h"
+
+#include "platform/Formatos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace orv::reportes {
+
+int TablaDatos::Indice(const QString& campo) const {
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].compare(campo, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// ---- reading the tables -----------------------------------------------------------------------
+
+namespace {
+
+struct Conexiones {
+    std::map<QString, std::unique_ptr<Conexion>> abiertas;
+    Conexion& De(const QString& ruta, const QString& tabla) {
+        auto it = abiertas.find(ruta);
+        if (it != abiertas.end()) return *it->second;
+        auto c = std::make_unique<Conexion>();
+        if (!QFileInfo(ruta).isFile() || !c->Abrir(ruta))
+            throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede abrir la base de datos %1 de la tabla %2.")
+                                                   .arg(QDir::toNativeSeparators(ruta), tabla));
+        return *abiertas.emplace(ruta, std::move(c)).first->second;
+    }
+};
+
+// Fields a template reads from each of its tables.
+std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
+    std::map<QString, QStringList> r;
+    auto usar = [&r](const QString& tabla, const QString& campo) {
+        QStringList& l = r[tabla.toLower()];
+        if (!campo.isEmpty() && !l.contains(campo, Qt::CaseInsensitive)) l << campo;
+    };
+    auto banda = [&](const Banda& b, const QString& detalle) {
+        for (const Elemento& e : b.elementos) {
+            for (const Marca& m : MarcasDe(e.texto)) {
+                if (m.tabla.isEmpty()) {
+                    if (m.campo != QLatin1String("pagina") && m.campo != QLatin1String("paginas") && !detalle.isEmpty())
+                        usar(detalle, m.campo);
+                } else {
+                    usar(m.tabla, m.campo);
+                }
+            }
+            if (!e.si.isEmpty()) {
+                if (e.si.contains(QLatin1Char('.'))) usar(e.si.section(QLatin1Char('.'), 0, 0), e.si.section(QLatin1Char('.'), 1));
+                else if (!detalle.isEmpty()) usar(detalle, e.si);
+            }
+        }
+    };
+    for (const Banda* b : {&p.encabezado, &p.pie, &p.inicio, &p.final}) banda(*b, QString());
+    for (const TablaPlantilla& t : p.tablas) {
+        usar(t.nombre, t.orden);
+        banda(t.cabecera, t.nombre);
+        banda(t.detalle, t.nombre);
+        banda(t.cierre, t.nombre);
+    }
+    if (!p.campoColor.isEmpty()) usar(p.campoColor.section(QLatin1Char('.'), 0, 0), p.campoColor.section(QLatin1Char('.'), 1));
+    return r;
+}
+
+DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx) {
+    DatosReporte datos;
+    const auto usados = CamposUsados(p);
+    for (const QString& tabla : p.Tablas()) {
+        const auto u = ubicacion.find(tabla.toLower());
+        if (u == ubicacion.end() || u->second.isEmpty())
+            throw ErrorReporte(ErrorUbicacionTabla,
+                               QStringLiteral("La tabla %1 del reporte %2 no tiene base de datos asignada.").arg(tabla, p.nombre));
+        Conexion& c = cx.De(u->second, tabla);
+        if (!c.ExisteTabla(tabla))
+            throw ErrorReporte(ErrorTablaReporte, QStringLiteral("No existe la tabla %1 en la base de datos %2.")
+                                                      .arg(tabla, QFileInfo(u->second).fileName()));
+        QString orden;
+        for (const TablaPlantilla& t : p.tablas)
+            if (t.nombre.compare(tabla, Qt::CaseInsensitive) == 0 && !t.orden.isEmpty()) orden = t.orden;
+        // The names are identifiers checked when the template was read.
+        Sentencia s;
+        const QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(tabla) +
+                            (orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY \"%1\"").arg(orden));
+        if (!s.Preparar(c, sql))
+            throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));
+        TablaDatos& t = datos[tabla.toLower()];
+        for (int i = 0; i < s.Columnas(); ++i) t.campos << s.NombreColumna(i);
+        const auto it = usados.find(tabla.toLower());
+        if (it != usados.end())
+            for (const QString& campo : it->second)
+                if (t.Indice(campo) < 0)
+                    throw ErrorReporte(ErrorTablaReporte,
+                                       QStringLiteral("No existe el campo %1 en la tabla %2.").arg(campo, tabla));
+        while (s.Siguiente()) {
+            std::vector<Valor> fila(static_cast<std::size_t>(t.campos.size()));
+            for (int i = 0; i < t.campos.size(); ++i) fila[static_cast<std::size_t>(i)] = s.Columna(i);
+            t.filas.push_back(std::move(fila));
+        }
+        if (!s.UltimoError().isEmpty())
+            throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));
+    }
+    return datos;
+}
+
+}  // namespace
+
+std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones) {
+    Conexiones cx;
+    std::vector<DatosReporte> r;
+    static const std::map<QString, QString> ninguna;
+    r.push_back(LeaPlantilla(p, ubicaciones.empty() ? ninguna : ubicaciones[0], cx));
+    for (std::size_t i = 0; i < p.subreportes.size(); ++i)
+        r.push_back(LeaPlantilla(*p.subreportes[i], i + 1 < ubicaciones.size() ? ubicaciones[i + 1] : ninguna, cx));
+    return r;
+}
+
+// ---- measuring --------------------------------------------------------------------------------
+
+namespace {
+
+// Metrics in points: a device of 72 dots per inch.
+const QFontMetricsF& Metricas(double letra, bool negrita, bool cursiva) {
+    static QImage lienzo = [] {
+        QImage i(4, 4, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(2835);   // 72 dpi
+        i.setDotsPerMeterY(2835);
+        return i;
+    }();
+    static std::unordered_map<long long, std::unique_ptr<QFontMetricsF>> cache;
+    const long long clave = std::llround(letra * 100) * 4 + (negrita ? 2 : 0) + (cursiva ? 1 : 0);
+    auto it = cache.find(clave);
+    if (it != cache.end()) return *it->second;
+    QFont f(QString::fromLatin1(FamiliaReportes));
+    f.setPointSizeF(letra);
+    f.setBold(negrita);
+    f.setItalic(cursiva);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
+    return *cache.emplace(clave, std::make_unique<QFontMetricsF>(f, &lienzo)).first->second;
+}
+
+constexpr double Relleno = 2.0;   // inner space on each side of a text box
+
+QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
+    QStringList r;
+    const QFontMetricsF& fm = Metricas(letra, negrita, cursiva);
+    for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
+        QString linea;
+        for (const QString& palabra : parrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+            if (linea.isEmpty() || fm.horizontalAdvance(prueba) <= ancho) {
+                linea = prueba;
+            } else {
+                r << linea;
+                linea = palabra;
+            }
+            // A word longer than the line is broken where it must be.
+            while (fm.horizontalAdvance(linea) > ancho && linea.size() > 1) {
+                int n = linea.size() - 1;
+                while (n > 1 && fm.horizontalAdvance(linea.left(n)) > ancho) --n;
+                r << linea.left(n);
+                linea = linea.mid(n);
+            }
+        }
+        r << linea;
+    }
+    return r;
+}
+
+}  // namespace
+
+double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva) {
+    return Metricas(letra, negrita, cursiva).horizontalAdvance(texto);
+}
+
+// ---- laying out -------------------------------------------------------------------------------
+
+namespace {
+
+int DecimalesPatron(const QString& patron) {
+    const int punto = patron.indexOf(QLatin1Char('.'));
+    if (punto < 0) return 0;
+    int n = 0;
+    for (int i = punto + 1; i < patron.size() && patron[i] == QLatin1Char('0'); ++i) ++n;
+    return n;
+}
+
+bool EsNumerico(const Valor& v) {
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool: return true;
+        default: return false;
+    }
+}
+
+class Compositor {
+public:
+    Compositor(Documento& doc) : doc_(doc) {}
+
+    void Plantillas(const Plantilla& p, const std::vector<DatosReporte>& datos) {
+        Flujo(p, datos[0], true);
+        for (std::size_t i = 0; i < p.subreportes.size(); ++i) Flujo(*p.subreportes[i], datos[i + 1], true);
+        // Page headers and footers last, when the page count is known.
+        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) {
+            const Plantilla& t = *plantillaDe_[k];
+            const DatosReporte& d = *datosDe_[k];
+            pagina_ = static_cast<int>(k) + 1;
+            Pagina& pg = doc_.paginas[k];
+            Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado);
+            Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
+        }
+    }
+
+private:
+    Documento& doc_;
+    std::vector<const Plantilla*> plantillaDe_;
+    std::vector<const DatosReporte*> datosDe_;
+    double y_ = 0, limite_ = 0;
+    int pagina_ = 0;
+    bool color_ = true;
+
+    Pagina& Actual() { return doc_.paginas.back(); }
+
+    void NuevaPagina(const Plantilla& p, const DatosReporte& d) {
+        Pagina pg;
+        pg.horizontal = p.horizontal;
+        doc_.paginas.push_back(std::move(pg));
+        plantillaDe_.push_back(&p);
+        datosDe_.push_back(&d);
+        y_ = MargenHoja + p.encabezado.Alto();
+        limite_ = Actual().Alto() - MargenHoja - p.pie.Alto();
+    }
+
+    // The value of a field: of `fila` of the detail table, or the first row
+    // of another table.
+    Valor ValorDe(const DatosReporte& d, const QString& tabla, const QString& campo, const TablaDatos* detalle,
+                  const std::vector<Valor>* fila) const {
+        if (tabla.isEmpty()) {
+            if (!detalle || !fila) return {};
+            const int i = detalle->Indice(campo);
+            return i >= 0 ? (*fila)[static_cast<std::size_t>(i)] : Valor();
+        }
+        const auto it = d.find(tabla.toLower());
+        if (it == d.end() || it->second.filas.empty()) return {};
+        const int i = it->second.Indice(campo);
+        return i >= 0 ? it->second.filas.front()[static_cast<std::size_t>(i)] : Valor();
+    }
+
+    static QString Texto(const Valor& v, const QString& patron) {
+        if (EsNulo(v)) return {};
+        if (EsNumerico(v)) {
+            const double x = v.toDouble();
+            if (!std::isfinite(x)) return {};
+            if (!patron.isEmpty()) return FormatearPatron(x, patron);
+            if (v.typeId() == QMetaType::Double && x != std::floor(x)) return FormatearNumero(x, 2);
+            return QString::number(static_cast<long long>(x));
+        }
+        return v.toString();
+    }
+
+    static bool Verdadero(const Valor& v) {
+        if (EsNulo(v)) return false;
+        if (EsNumerico(v)) return v.toDouble() != 0.0;
+        const QString t = v.toString().trimmed();
+        return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+    }
+
+    bool Cumple(const Elemento& e, const DatosReporte& d, const TablaDatos* detalle, const std::vector<Valor>* fila) const {
+        if (e.si.isEmpty()) return true;
+        const bool conTabla = e.si.contains(QLatin1Char('.'));
+        const Valor v = ValorDe(d, conTabla ? e.si.section(QLatin1Char('.'), 0, 0) : QString(),
+                                conTabla ? e.si.section(QLatin1Char('.'), 1) : e.si, detalle, fila);
+        bool r;
+        if (e.siIgual) {
+            bool ok = false;
+            const double esperado = e.siValor.toDouble(&ok);
+            r = ok && EsNumerico(v) ? v.toDouble() == esperado : Texto(v, {}) == e.siValor;
+        } else {
+            r = Verdadero(v);
+        }
+        return e.siNegado ? !r : r;
+    }
+
+    // Lays one band out at y; returns its height (grown by wrapped texts).
+    double Coloque(Pagina& pg, const Plantilla& p, const DatosReporte& d, const Banda& b, double y,
+                   const TablaDatos* detalle, const std::vector<Valor>* fila, Trazo::Zona zona = Trazo::Zona::Cuerpo) {
+        color_ = true;
+        if (!p.campoColor.isEmpty())
+            color_ = Verdadero(ValorDe(d, p.campoColor.section(QLatin1Char('.'), 0, 0),
+                                       p.campoColor.section(QLatin1Char('.'), 1), nullptr, nullptr));
+        const std::size_t primero = pg.trazos.size();
+        double alto = b.Alto();
+        for (const Elemento& e : b.elementos) {
+            if (!Cumple(e, d, detalle, fila)) continue;
+            Trazo t;
+            t.zona = zona;
+            t.r = QRectF(MargenHoja + e.x, y + e.y, e.w, e.h);
+            t.grosor = static_cast<float>(e.grosor);
+            t.color = e.conColor && color_ ? e.color : qRgb(0, 0, 0);
+            t.conFondo = e.conFondo && color_;
+            t.fondo = e.fondo;
+            t.conBorde = e.conBorde;
+            t.borde = color_ ? e.borde : qRgb(0, 0, 0);
+            if (e.clase == Elemento::Clase::Linea) {
+                t.clase = Trazo::Clase::Linea;
+                t.conBorde = false;
+            } else if (e.clase == Elemento::Clase::Rectangulo) {
+                t.clase = Trazo::Clase::Rectangulo;
+            } else {
+                t.clase = Trazo::Clase::Texto;
+                t.alinea = e.alinea;
+                t.negrita = e.negrita;
+                t.cursiva = e.cursiva;
+                double letra = e.letra;
+                Llene(t, e, d, detalle, fila);
+                const double util = std::max(1.0, e.w - 2 * Relleno);
+                bool ajuste = e.ajuste;
+                if (!ajuste && !t.texto.isEmpty()) {
+                    // Too wide for its box: a smaller size down to 70 %, or
+                    // else wrapped, so nothing is cut.
+                    double ancho = 0;
+                    for (const QString& l : t.texto.split(QLatin1Char('\n')))
+                        ancho = std::max(ancho, Metricas(letra, e.negrita, e.cursiva).horizontalAdvance(l));
+                    if (ancho > util) {
+                        if (util / ancho < 0.7) {
+                            ajuste = true;
+                        } else {
+                            const double minima = letra * 0.7;
+                            auto anchoCon = [&](double l) {
+                                double a = 0;
+                                for (const QString& x : t.texto.split(QLatin1Char('\n')))
+                                    a = std::max(a, Metricas(l, e.negrita, e.cursiva).horizontalAdvance(x));
+                                return a;
+                            };
+                            letra = std::max(minima, letra * util / ancho);
+                            while (letra > minima && anchoCon(letra) > util) letra = std::max(minima, letra - 0.1);
+                            if (anchoCon(letra) > util) {
+                                letra = e.letra;
+                                ajuste = true;
+                            }
+                        }
+                    }
+                }
+                if (ajuste) {
+                    const QStringList lineas = Partir(t.texto, letra, e.negrita, e.cursiva, util);
+                    t.texto = lineas.join(QLatin1Char('\n'));
+                    const double necesita = lineas.size() * Metricas(letra, e.negrita, e.cursiva).lineSpacing() + 2;
+                    if (necesita > e.h) {
+                        t.r.setHeight(necesita);
+                        alto = std::max(alto, e.y + necesita);
+                    }
+                }
+                t.letra = static_cast<float>(letra);
+            }
+            pg.trazos.push_back(std::move(t));
+        }
+        // Boxes and lines of a band that grew reach its new bottom.
+        if (alto > b.Alto())
+            for (std::size_t i = primero; i < pg.trazos.size(); ++i) {
+                Trazo& t = pg.trazos[i];
+                if (t.clase != Trazo::Clase::Linea && std::abs(t.r.bottom() - (y + b.Alto())) < 0.01 &&
+                    t.r.height() > 0 && t.r.top() >= y - 0.01)
+                    t.r.setBottom(y + alto);
+                else if (t.clase == Trazo::Clase::Linea && std::abs(t.r.bottom() - (y + b.Alto())) < 0.01)
+                    t.r.setBottom(y + alto);
+                if (t.clase == Trazo::Clase::Linea && std::abs(t.r.top() - (y + b.Alto())) < 0.01) t.r.moveTop(y + alto);
+            }
+        return alto;
+    }
+
+    void Llene(Trazo& t, const Elemento& e, const DatosReporte& d, const TablaDatos* detalle,
+               const std::vector<Valor>* fila) const {
+        const QString& s = e.texto;
+        if (!s.contains(QLatin1Char('{'))) {
+            t.texto = s;
+            return;
+        }
+        QString r;
+        int i = 0, marcas = 0;
+        bool todosCero = true;
+        Valor unico;
+        QString patronUnico;
+        while (i < s.size()) {
+            const int a = s.indexOf(QLatin1Char('{'), i);
+            if (a < 0) {
+                r += s.mid(i);
+                break;
+            }
+            r += s.mid(i, a - i);
+            const int c = s.indexOf(QLatin1Char('}'), a);
+            const Marca m = MarcasDe(s.mid(a, c - a + 1)).front();
+            ++marcas;
+            if (m.tabla.isEmpty() && m.campo == QLatin1String("pagina")) {
+                r += QString::number(pagina_);
+                todosCero = false;
+            } else if (m.tabla.isEmpty() && m.campo == QLatin1String("paginas")) {
+                r += QString::number(doc_.paginas.size());
+                todosCero = false;
+            } else {
+                const Valor v = ValorDe(d, m.tabla, m.campo, detalle, fila);
+                if (!(EsNulo(v) || (EsNumerico(v) && v.toDouble() == 0.0))) todosCero = false;
+                unico = v;
+                patronUnico = m.patron;
+                r += Texto(v, m.patron);
+            }
+            i = c + 1;
+        }
+        if (e.ceroBlanco && todosCero) r.clear();
+        t.texto = r;
+        if (marcas == 1 && EsNumerico(unico) && !r.isEmpty() && s.trimmed().startsWith(QLatin1Char('{')) &&
+            s.trimmed().endsWith(QLatin1Char('}'))) {
+            t.esNumero = true;
+            t.valor = unico.toDouble();
+            t.decimales = patronUnico.isEmpty() ? -1 : DecimalesPatron(patronUnico);
+        }
+    }
+
+    void Bloque(const Plantilla& p, const DatosReporte& d, const Banda& b, const TablaDatos* detalle,
+                const std::vector<Valor>* fila, const TablaPlantilla* tabla) {
+        if (b.elementos.empty() && b.Alto() <= 0) return;
+        // Measure first on a scratch page: wrapped texts may grow the band.
+        Pagina prueba;
+        prueba.horizontal = p.horizontal;
+        const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
+        if (y_ + alto > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {
+            NuevaPagina(p, d);
+            if (tabla && &b != &tabla->cabecera) y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
+        }
+        for (Trazo& t : prueba.trazos) {
+            t.r.translate(0, y_);
+            Actual().trazos.push_back(std::move(t));
+        }
+        y_ += alto;
+    }
+
+    void Flujo(const Plantilla& p, const DatosReporte& d, bool nueva) {
+        if (nueva || doc_.paginas.empty()) NuevaPagina(p, d);
+        Bloque(p, d, p.inicio, nullptr, nullptr, nullptr);
+        for (const TablaPlantilla& t : p.tablas) {
+            const auto it = d.find(t.nombre.toLower());
+            static const TablaDatos vacia;
+            const TablaDatos& td = it != d.end() ? it->second : vacia;
+            Bloque(p, d, t.cabecera, &td, nullptr, &t);
+            for (const auto& fila : td.filas) Bloque(p, d, t.detalle, &td, &fila, &t);
+            Bloque(p, d, t.cierre, &td, td.filas.empty() ? nullptr : &td.filas.back(), &t);
+        }
+        Bloque(p, d, p.final, nullptr, nullptr, nullptr);
+    }
+};
+
+}  // namespace
+
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos) {
+    Documento doc;
+    doc.titulo = p.titulo;
+    if (datos.size() < p.subreportes.size() + 1)
+        throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
+    Compositor(doc).Plantillas(p, datos);
+    return doc;
+}
+
+}  // namespace orv::reportes

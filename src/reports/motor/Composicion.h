@@ -1,0 +1,49 @@
+// Composicion.h — laying a template out on Letter pages with the rows of
+// its tables.  Headless (QtGui only, for text measurement).
+//
+// The body runs from the page header band down to the page footer band:
+// the report header band, then every table (its header band at the top of
+// each page it runs on, one detail band per row, its closing band), then
+// the report footer band; each subreport starts on a new page with its own
+// page header and footer.  Texts too wide for their box are set in a
+// smaller size (wrapping ones grow their band instead), so no column is cut.
+#pragma once
+
+#include "Documento.h"
+#include "Plantilla.h"
+
+#include "platform/BaseDatos.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace orv::reportes {
+
+// The rows of one table as read for a report.
+struct TablaDatos {
+    QStringList campos;
+    std::vector<std::vector<Valor>> filas;
+    int Indice(const QString& campo) const;   // case-insensitive, -1 when unknown
+};
+
+// Tables by name (lower case).
+using DatosReporte = std::map<QString, TablaDatos>;
+
+// Reads every table of the template and of its subreports from the file
+// each one was pointed at (`ubicaciones`: table name in lower case -> file,
+// one map per template: the main one first, then the subreports in order).
+// Throws ErrorReporte for a table without a file, a file that cannot be
+// opened, a missing table or a missing field.
+std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones);
+
+// Lays the template out with its data (one DatosReporte per template, as
+// LeaDatos gives them).
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos);
+
+// Width in points of a text in the report family.
+double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva = false);
+
+}  // namespace orv::reportes

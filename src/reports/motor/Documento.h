@@ -1,0 +1,58 @@
+// Documento.h — a laid-out report: Letter pages holding positioned texts,
+// lines and boxes, in points (1/72 inch) from the page's top-left corner.
+// The preview, the printer and the PDF paint it (Pintura.h); the HTML, RTF
+// and spreadsheet writers read its texts row by row (Exportacion.h).
+#pragma once
+
+#include "Plantilla.h"
+
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+
+#include <vector>
+
+namespace orv::reportes {
+
+// Letter paper in points, and the printable area's margin.
+inline constexpr double AnchoCarta = 612.0;
+inline constexpr double AltoCarta = 792.0;
+inline constexpr double MargenHoja = 36.0;
+// The family every report is printed with.
+inline constexpr const char* FamiliaReportes = "DejaVu Sans";
+
+struct Trazo {
+    enum class Clase : unsigned char { Texto, Linea, Rectangulo };
+    enum class Zona : unsigned char { Encabezado, Cuerpo, Pie };
+    Clase clase = Clase::Texto;
+    Zona zona = Zona::Cuerpo;
+    Alineacion alinea = Alineacion::Izquierda;
+    bool negrita = false;
+    bool cursiva = false;
+    bool conFondo = false;
+    bool conBorde = false;
+    bool esNumero = false;   // the text shows one number field
+    float letra = 9;
+    float grosor = 0.5f;
+    int decimales = -1;      // of that number's pattern; -1 stored form
+    QRgb color = qRgb(0, 0, 0);
+    QRgb fondo = qRgb(255, 255, 255);
+    QRgb borde = qRgb(0, 0, 0);
+    QRectF r;                // a line runs from r.topLeft() to r.bottomRight()
+    double valor = 0;        // the number, when esNumero
+    QString texto;           // lines of a wrapped text joined by '\n'
+};
+
+struct Pagina {
+    bool horizontal = false;
+    std::vector<Trazo> trazos;
+    double Ancho() const { return horizontal ? AltoCarta : AnchoCarta; }
+    double Alto() const { return horizontal ? AnchoCarta : AltoCarta; }
+};
+
+struct Documento {
+    QString titulo;
+    std::vector<Pagina> paginas;
+};
+
+}  // namespace orv::reportes

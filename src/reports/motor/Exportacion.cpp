@@ -1,0 +1,366 @@
+// Exportacion.cpp — the report's export writers and the safe file write.
+#include "Exportacion.h"
+
+#include "Pintura.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace orv::reportes {
+
+QString ExtensionFormato(int formato) {
+    switch (formato) {
+        case SalidaPdf: return QStringLiteral("pdf");
+        case SalidaHtml: return QStringLiteral("htm");
+        case SalidaHoja: return QStringLiteral("xlsx");
+        case SalidaRtf: return QStringLiteral("rtf");
+        default: return {};
+    }
+}
+
+QString ConExtension(const QString& ruta, int formato) {
+    const QString ext = ExtensionFormato(formato);
+    if (ext.isEmpty() || ruta.isEmpty()) return ruta;
+    const QString sufijo = QFileInfo(ruta).suffix().toLower();
+    if (sufijo == ext || (formato == SalidaHtml && sufijo == QLatin1String("html"))) return ruta;
+    if (formato == SalidaHoja && sufijo == QLatin1String("xls")) return ruta + QLatin1Char('x');
+    QString r = ruta;
+    if (r.endsWith(QLatin1Char('.'))) r.chop(1);
+    return r + QLatin1Char('.') + ext;
+}
+
+// ---- safe write -------------------------------------------------------------------------------
+
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir) {
+    const QFileInfo info(destino);
+    const QString nombre = QDir::toNativeSeparators(info.absoluteFilePath());
+    auto falla = [&](const QString& por) {
+        throw ErrorReporte(ErrorEscrituraArchivo, QStringLiteral("No se puede escribir el archivo %1.\n%2").arg(nombre, por));
+    };
+    if (info.fileName().isEmpty()) falla(QStringLiteral("Falta el nombre del archivo."));
+    const QFileInfo carpeta(info.absolutePath());
+    if (!carpeta.isDir()) falla(QStringLiteral("La carpeta no existe."));
+    if (info.isDir()) falla(QStringLiteral("Existe una carpeta con ese nombre."));
+    // Read-only by its mode (whoever runs the program), or held open by an
+    // office program (its lock file beside it).
+    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (info.exists() && (!info.isWritable() || !(QFile::permissions(info.absoluteFilePath()) & escritura)))
+        falla(QStringLiteral("El archivo está protegido contra escritura."));
+    if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#')))
+        falla(QStringLiteral("El archivo está abierto en otro programa. Ciérrelo e intente de nuevo."));
+    if (!(QFile::permissions(info.absolutePath()) & escritura))
+        falla(QStringLiteral("La carpeta es de sólo lectura."));
+    QString temporal;
+    {
+        QTemporaryFile t(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        t.setAutoRemove(false);
+        if (!t.open()) falla(QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
+        temporal = t.fileName();
+    }
+    bool ok = false;
+    try {
+        ok = escribir(temporal);
+    } catch (...) {
+        QFile::remove(temporal);
+        throw;
+    }
+    if (!ok) {
+        QFile::remove(temporal);
+        falla(QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?)."));
+    }
+    QFile::setPermissions(temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(info.absoluteFilePath()).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporal);
+        falla(QString::fromLocal8Bit(ec.message().c_str()));
+    }
+}
+
+// ---- rows of a page for the flow formats --------------------------------------------------------
+
+namespace {
+
+struct FilaTexto {
+    double y = 0;
+    std::vector<const Trazo*> celdas;   // by x
+};
+
+// The texts of a page grouped in rows by their top edge, top to bottom.
+std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie) {
+    std::map<long long, FilaTexto> porY;
+    for (const Trazo& t : pg.trazos) {
+        if (t.clase != Trazo::Clase::Texto) continue;
+        if (t.zona == Trazo::Zona::Encabezado && !conEncabezado) continue;
+        if (t.zona == Trazo::Zona::Pie && !conPie) continue;
+        const long long clave = std::llround(t.r.top() * 2);
+        FilaTexto& f = porY[clave];
+        f.y = t.r.top();
+        f.celdas.push_back(&t);
+    }
+    std::vector<FilaTexto> r;
+    for (auto& [clave, f] : porY) {
+        std::stable_sort(f.celdas.begin(), f.celdas.end(), [](const Trazo* a, const Trazo* b) { return a->r.left() < b->r.left(); });
+        // Drop empty cells at the row's ends; a row of empty cells goes.
+        bool algo = false;
+        for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty();
+        if (algo) r.push_back(std::move(f));
+    }
+    return r;
+}
+
+long long Clave(double x) { return std::llround(x * 2); }
+
+QString Escape(const QString& s) { return s.toHtmlEscaped(); }
+
+const char* Alinea(Alineacion a) {
+    switch (a) {
+        case Alineacion::Centro: return "center";
+        case Alineacion::Derecha: return "right";
+        default: return "left";
+    }
+}
+
+QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+
+}  // namespace
+
+// ---- HTML 4.0 ---------------------------------------------------------------------------------
+
+bool EscribaHtml(const Documento& doc, const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    QTextStream o(&f);
+    o.setEncoding(QStringConverter::Utf8);
+    o << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
+      << "<html lang=\"es\">\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+      << "<title>" << Escape(doc.titulo) << "</title>\n"
+      << "<style type=\"text/css\">\n"
+         "body { font-family: 'DejaVu Sans', Arial, sans-serif; }\n"
+         "table.pagina { border-collapse: collapse; margin-bottom: 24pt; page-break-after: always; }\n"
+         "table.pagina td { padding: 1pt 3pt; white-space: nowrap; }\n"
+         "</style>\n</head>\n<body>\n";
+    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
+        const Pagina& pg = doc.paginas[k];
+        const std::vector<FilaTexto> filas = Filas(pg, true, true);
+        // The page's columns: every left edge of a text.
+        std::set<long long> bordes;
+        for (const FilaTexto& f : filas)
+            for (const Trazo* t : f.celdas) bordes.insert(Clave(t->r.left()));
+        const std::vector<long long> cols(bordes.begin(), bordes.end());
+        auto columna = [&](double x) {
+            return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin());
+        };
+        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\">\n";
+        for (const FilaTexto& f : filas) {
+            o << "<tr>";
+            int c = 0;
+            for (std::size_t i = 0; i < f.celdas.size(); ++i) {
+                const Trazo* t = f.celdas[i];
+                const int desde = columna(t->r.left());
+                // It spans the columns that start inside it, up to the next cell.
+                int hasta = columna(t->r.right() - 0.5);
+                if (i + 1 < f.celdas.size()) hasta = std::min(hasta, columna(f.celdas[i + 1]->r.left()) - 1);
+                hasta = std::max(hasta, desde);
+                if (desde > c) o << "<td colspan=\"" << (desde - c) << "\"></td>";
+                if (desde < c) continue;   // overlapping texts: the first one stays
+                o << "<td";
+                if (hasta > desde) o << " colspan=\"" << (hasta - desde + 1) << "\"";
+                o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(t->letra, 'f', 1) << "pt";
+                if (t->negrita) o << ";font-weight:bold";
+                if (t->cursiva) o << ";font-style:italic";
+                if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
+                if (t->conFondo) o << ";background-color:" << Css(t->fondo);
+                o << "\">" << Escape(t->texto).replace(QLatin1Char('\n'), QStringLiteral("<br>")) << "</td>";
+                c = hasta + 1;
+            }
+            o << "</tr>\n";
+        }
+        o << "</table>\n";
+    }
+    o << "</body>\n</html>\n";
+    o.flush();
+    return o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
+}
+
+// ---- RTF ----------------------------------------------------------------------------------------
+
+namespace {
+
+QByteArray Rtf(const QString& s) {
+    QByteArray r;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            r += '\\';
+            r += static_cast<char>(u);
+        } else if (u == '\n') {
+            r += "\\line ";
+        } else if (u < 0x80) {
+            r += static_cast<char>(u);
+        } else if (u >= 0xA0 && u <= 0xFF) {
+            r += QByteArray("\\'") + QByteArray::number(static_cast<int>(u), 16).rightJustified(2, '0');
+        } else {
+            r += "\\u" + QByteArray::number(static_cast<short>(u)) + '?';
+        }
+    }
+    return r;
+}
+
+int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
+
+}  // namespace
+
+bool EscribaRtf(const Documento& doc, const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Colours used by the texts.
+    std::vector<QRgb> colores;
+    auto indice = [&colores](QRgb c) {
+        c &= 0xFFFFFF;
+        const auto it = std::find(colores.begin(), colores.end(), c);
+        if (it != colores.end()) return static_cast<int>(it - colores.begin()) + 1;
+        colores.push_back(c);
+        return static_cast<int>(colores.size());
+    };
+    QByteArray cuerpo;
+    const bool horizontal = !doc.paginas.empty() && doc.paginas.front().horizontal;
+    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
+        const Pagina& pg = doc.paginas[k];
+        if (k > 0) {
+            cuerpo += "\\sect\\sectd";
+            if (pg.horizontal) cuerpo += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
+            else cuerpo += "\\pgwsxn12240\\pghsxn15840";
+            cuerpo += '\n';
+        }
+        for (const FilaTexto& fila : Filas(pg, true, true)) {
+            cuerpo += "\\trowd\\trgaph40\\trleft0";
+            double derecha = MargenHoja;
+            QByteArray celdas;
+            for (std::size_t i = 0; i < fila.celdas.size(); ++i) {
+                const Trazo* t = fila.celdas[i];
+                if (t->r.left() < derecha - 0.5) continue;   // overlapping: the first stays
+                if (t->r.left() > derecha + 0.5) {           // a gap: an empty cell
+                    cuerpo += "\\cellx" + QByteArray::number(Twips(t->r.left() - MargenHoja));
+                    celdas += "\\pard\\intbl\\cell\n";
+                }
+                double fin = t->r.right();
+                if (i + 1 < fila.celdas.size()) fin = std::min(fin, std::max(t->r.left() + 1, fila.celdas[i + 1]->r.left()));
+                if (t->conFondo) cuerpo += "\\clcbpat" + QByteArray::number(indice(t->fondo));
+                cuerpo += "\\cellx" + QByteArray::number(Twips(fin - MargenHoja));
+                derecha = fin;
+                celdas += "\\pard\\intbl";
+                celdas += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
+                celdas += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
+                if (t->negrita) celdas += "\\b";
+                if (t->cursiva) celdas += "\\i";
+                celdas += "\\cf" + QByteArray::number(indice(t->color)) + ' ';
+                celdas += Rtf(t->texto);
+                if (t->negrita) celdas += "\\b0";
+                if (t->cursiva) celdas += "\\i0";
+                celdas += "\\cell\n";
+            }
+            cuerpo += '\n' + celdas + "\\row\n";
+        }
+    }
+    QByteArray cabeza = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 DejaVu Sans;}}\n{\\colortbl;";
+    for (QRgb c : colores)
+        cabeza += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+                  QByteArray::number(qBlue(c)) + ';';
+    cabeza += "}\n{\\info{\\title " + Rtf(doc.titulo) + "}}\n";
+    cabeza += horizontal ? "\\paperw15840\\paperh12240\\landscape" : "\\paperw12240\\paperh15840";
+    cabeza += "\\margl720\\margr720\\margt720\\margb720\\sectd";
+    cabeza += horizontal ? "\\lndscpsxn\n" : "\n";
+    const QByteArray todo = cabeza + cuerpo + "}\n";
+    return f.write(todo) == todo.size() && f.flush();
+}
+
+// ---- spreadsheet ----------------------------------------------------------------------------------
+
+bool EscribaHoja(const Documento& doc, const QString& archivo) {
+    const QByteArray ruta = QFile::encodeName(archivo);
+    lxw_workbook* libro = workbook_new(ruta.constData());
+    if (!libro) return false;
+    QByteArray nombreHoja = doc.titulo.left(31).toUtf8();
+    for (char& c : nombreHoja)
+        if (c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\') c = ' ';
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
+    if (!hoja) hoja = workbook_add_worksheet(libro, nullptr);
+
+    // Page header texts once, at the top; page footers not at all.
+    std::vector<std::vector<FilaTexto>> paginas;
+    std::set<long long> bordes;
+    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
+        paginas.push_back(Filas(doc.paginas[k], k == 0, false));
+        for (const FilaTexto& f : paginas.back())
+            for (const Trazo* t : f.celdas) bordes.insert(Clave(t->r.left()));
+    }
+    const std::vector<long long> cols(bordes.begin(), bordes.end());
+    std::map<int, lxw_format*> formatos;   // decimals * 4 + bold * 2 + numeric
+    auto formato = [&](const Trazo& t) {
+        const int clave = (std::max(t.decimales, 0) * 4) + (t.negrita ? 2 : 0) + (t.esNumero ? 1 : 0);
+        auto it = formatos.find(clave);
+        if (it != formatos.end()) return it->second;
+        lxw_format* f = workbook_add_format(libro);
+        if (t.negrita) format_set_bold(f);
+        if (t.esNumero) {
+            const QByteArray patron = t.decimales > 0 ? "#,##0." + QByteArray(t.decimales, '0') : QByteArray("#,##0");
+            format_set_num_format(f, patron.constData());
+        }
+        formatos.emplace(clave, f);
+        return f;
+    };
+    std::vector<double> anchos(cols.size(), 6.0);
+    lxw_row_t fila = 0;
+    for (const auto& pagina : paginas) {
+        for (const FilaTexto& f : pagina) {
+            for (const Trazo* t : f.celdas) {
+                if (t->texto.isEmpty()) continue;
+                const auto c = static_cast<lxw_col_t>(std::lower_bound(cols.begin(), cols.end(), Clave(t->r.left())) - cols.begin());
+                if (t->esNumero) {
+                    worksheet_write_number(hoja, fila, c, t->valor, formato(*t));
+                } else {
+                    const QByteArray u = QString(t->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+                    worksheet_write_string(hoja, fila, c, u.constData(), formato(*t));
+                }
+                anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
+            }
+            ++fila;
+        }
+    }
+    for (std::size_t c = 0; c < anchos.size(); ++c)
+        worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
+    return workbook_close(libro) == LXW_NO_ERROR;
+}
+
+// ---- one export -------------------------------------------------------------------------------
+
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo) {
+    EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
+        switch (formato) {
+            case SalidaPdf: {
+                QFile f(temporal);
+                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+                return EscribaPdf(doc, &f) && f.flush() && f.error() == QFileDevice::NoError;
+            }
+            case SalidaHtml: return EscribaHtml(doc, temporal);
+            case SalidaHoja: return EscribaHoja(doc, temporal);
+            case SalidaRtf: return EscribaRtf(doc, temporal);
+            default: return false;
+        }
+    });
+}
+
+}  // namespace orv::reportes

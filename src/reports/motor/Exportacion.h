@@ -1,0 +1,43 @@
+// Exportacion.h — the report's files for other programs: PDF, HTML 4.0,
+// rich text (RTF) and a spreadsheet workbook (.xlsx), written from a laid-out
+// Documento.
+//
+// Every file is written to a temporary file in the target's folder and
+// renamed over the target only when complete, so a failed export never
+// leaves a partial file under the chosen name.  A target that cannot be
+// replaced (read-only file or folder, a folder in its place) is reported
+// with ErrorReporte.
+#pragma once
+
+#include "Documento.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace orv::reportes {
+
+// The output codes of the output choice (FormatoExportacion).
+enum FormatoSalida : int { SalidaPdf = 1, SalidaHtml = 2, SalidaHoja = 3, SalidaRtf = 4, SalidaVista = 6 };
+
+// "pdf", "htm", "xlsx", "rtf"; empty for the preview.
+QString ExtensionFormato(int formato);
+// The path with the extension of the format: kept when it already has it
+// (".html" also for HTML), ".xls" becomes ".xlsx", otherwise appended.
+QString ConExtension(const QString& ruta, int formato);
+
+// Writes the document in the format (1 PDF, 2 HTML, 3 .xlsx, 4 RTF) to
+// `archivo`.  Throws ErrorReporte.
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo);
+
+// The writers, each to a path (no temporary file of their own).
+bool EscribaHtml(const Documento& doc, const QString& archivo);
+bool EscribaRtf(const Documento& doc, const QString& archivo);
+bool EscribaHoja(const Documento& doc, const QString& archivo);
+
+// Runs `escribir` on a temporary path beside `destino` and renames the
+// result over `destino`.  Throws ErrorReporte when the target cannot be
+// written or `escribir` returns false; the temporary file is removed.
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir);
+
+}  // namespace orv::reportes

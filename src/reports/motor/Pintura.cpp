@@ -1,0 +1,131 @@
+// Pintura.cpp — drawing report pages with QPainter.
+#include "Pintura.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace orv::reportes {
+
+namespace {
+
+int Bandera(Alineacion a) {
+    switch (a) {
+        case Alineacion::Centro: return Qt::AlignHCenter;
+        case Alineacion::Derecha: return Qt::AlignRight;
+        default: return Qt::AlignLeft;
+    }
+}
+
+QPageLayout Hoja(bool horizontal) {
+    return QPageLayout(QPageSize(QPageSize::Letter), horizontal ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+}  // namespace
+
+void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& origen) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
+    auto rect = [&](const QRectF& r) {
+        return QRectF(origen.x() + r.x() * escala, origen.y() + r.y() * escala, r.width() * escala, r.height() * escala);
+    };
+    QFont f(QString::fromLatin1(FamiliaReportes));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
+    float letra = -1;
+    bool negrita = false, cursiva = false;
+    QRgb colorTexto = 0;
+    bool primeraFuente = true;
+    constexpr double Relleno = 2.0;
+    for (const Trazo& t : pg.trazos) {
+        const QRectF r = rect(t.r);
+        switch (t.clase) {
+            case Trazo::Clase::Rectangulo:
+                if (t.conFondo) p.fillRect(r, QColor(t.fondo));
+                if (t.conBorde) {
+                    p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(r);
+                }
+                break;
+            case Trazo::Clase::Linea:
+                p.setPen(QPen(QColor(t.color), std::max(0.5, t.grosor * escala)));
+                p.drawLine(r.topLeft(), r.bottomRight());
+                break;
+            case Trazo::Clase::Texto: {
+                if (t.conFondo) p.fillRect(r, QColor(t.fondo));
+                if (t.conBorde) {
+                    p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(r);
+                }
+                if (t.texto.isEmpty()) break;
+                if (primeraFuente || t.letra != letra || t.negrita != negrita || t.cursiva != cursiva) {
+                    f.setPointSizeF(t.letra * escala * 72.0 / dpi);
+                    f.setBold(t.negrita);
+                    f.setItalic(t.cursiva);
+                    p.setFont(f);
+                    letra = t.letra;
+                    negrita = t.negrita;
+                    cursiva = t.cursiva;
+                    primeraFuente = false;
+                }
+                if (colorTexto != t.color || !p.pen().color().isValid()) colorTexto = t.color;
+                p.setPen(QColor(t.color));
+                const QRectF dentro = r.adjusted(Relleno * escala, 0, -Relleno * escala, 0);
+                p.drawText(dentro, Bandera(t.alinea) | Qt::AlignVCenter, t.texto);
+                break;
+            }
+        }
+    }
+    p.restore();
+}
+
+QImage ImagenPagina(const Pagina& pg, double dpi) {
+    const double escala = dpi / 72.0;
+    QImage img(static_cast<int>(std::lround(pg.Ancho() * escala)), static_cast<int>(std::lround(pg.Alto() * escala)),
+               QImage::Format_ARGB32_Premultiplied);
+    const int dpm = static_cast<int>(std::lround(dpi / 0.0254));
+    img.setDotsPerMeterX(dpm);
+    img.setDotsPerMeterY(dpm);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    DibujePagina(p, pg, escala);
+    return img;
+}
+
+bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo) {
+    if (doc.paginas.empty()) return false;
+    dispositivo.setPageLayout(Hoja(doc.paginas.front().horizontal));
+    QPainter p;
+    if (!p.begin(&dispositivo)) return false;
+    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
+        const Pagina& pg = doc.paginas[k];
+        if (k > 0) {
+            dispositivo.setPageLayout(Hoja(pg.horizontal));
+            if (!dispositivo.newPage()) return false;
+        }
+        const QRect util = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
+        const double escala = dispositivo.logicalDpiX() / 72.0;
+        DibujePagina(p, pg, escala, QPointF(-util.x(), -util.y()));
+    }
+    return p.end();
+}
+
+bool EscribaPdf(const Documento& doc, QIODevice* salida) {
+    QPdfWriter pdf(salida);
+    pdf.setResolution(720);
+    pdf.setTitle(doc.titulo);
+    pdf.setCreator(QStringLiteral("Orv-Miravel"));
+    return ImprimaDocumento(doc, pdf);
+}
+
+}  // namespace orv::reportes

@@ -1,0 +1,324 @@
+// Plantilla.cpp — reading the report templates (see Plantilla.h).
+#include "Plantilla.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace orv::reportes {
+
+double Banda::Alto() const {
+    if (alto >= 0) return alto;
+    double a = 0;
+    for (const Elemento& e : elementos) a = std::max(a, e.y + e.h);
+    return a;
+}
+
+std::vector<Marca> MarcasDe(const QString& texto) {
+    std::vector<Marca> r;
+    int i = 0;
+    while ((i = texto.indexOf(QLatin1Char('{'), i)) >= 0) {
+        const int f = texto.indexOf(QLatin1Char('}'), i);
+        if (f < 0) break;
+        QString dentro = texto.mid(i + 1, f - i - 1);
+        Marca m;
+        const int dos = dentro.indexOf(QLatin1Char(':'));
+        if (dos >= 0) {
+            m.patron = dentro.mid(dos + 1);
+            dentro.truncate(dos);
+        }
+        const int punto = dentro.indexOf(QLatin1Char('.'));
+        if (punto >= 0) {
+            m.tabla = dentro.left(punto).trimmed();
+            m.campo = dentro.mid(punto + 1).trimmed();
+        } else {
+            m.campo = dentro.trimmed();
+        }
+        r.push_back(m);
+        i = f + 1;
+    }
+    return r;
+}
+
+namespace {
+
+// One line split into its word, its attributes and the text after "|".
+struct Linea {
+    QString palabra;
+    QString argumento;                  // first bare word after the keyword
+    std::map<QString, QString> attrs;   // key -> value ("" for a bare flag)
+    QString texto;
+    bool conTexto = false;
+};
+
+[[noreturn]] void Falla(const QString& nombre, int n, const QString& que) {
+    throw ErrorReporte(ErrorFormatoReporte, QStringLiteral("Reporte %1, línea %2: %3").arg(nombre).arg(n).arg(que));
+}
+
+Linea Partir(const QString& crudo, const QString& nombre, int n) {
+    Linea l;
+    QString s = crudo;
+    const int barra = s.indexOf(QLatin1Char('|'));
+    if (barra >= 0) {
+        l.texto = s.mid(barra + 1);
+        if (l.texto.startsWith(QLatin1Char(' '))) l.texto.remove(0, 1);
+        l.conTexto = true;
+        s.truncate(barra);
+    }
+    int i = 0;
+    const int n0 = s.size();
+    auto saltar = [&] { while (i < n0 && s[i].isSpace()) ++i; };
+    bool primera = true;
+    while (true) {
+        saltar();
+        if (i >= n0) break;
+        int ini = i;
+        while (i < n0 && !s[i].isSpace() && s[i] != QLatin1Char('=')) ++i;
+        const QString clave = s.mid(ini, i - ini);
+        if (i < n0 && s[i] == QLatin1Char('=')) {
+            ++i;
+            QString valor;
+            if (i < n0 && s[i] == QLatin1Char('"')) {
+                const int f = s.indexOf(QLatin1Char('"'), i + 1);
+                if (f < 0) Falla(nombre, n, QStringLiteral("comillas sin cerrar"));
+                valor = s.mid(i + 1, f - i - 1);
+                i = f + 1;
+            } else {
+                ini = i;
+                while (i < n0 && !s[i].isSpace()) ++i;
+                valor = s.mid(ini, i - ini);
+            }
+            l.attrs[clave.toLower()] = valor;
+        } else if (primera) {
+            l.palabra = clave.toLower();
+        } else if (l.argumento.isEmpty() && l.attrs.empty()) {
+            l.argumento = clave;
+        } else {
+            l.attrs[clave.toLower()] = QString();
+        }
+        primera = false;
+    }
+    return l;
+}
+
+double Numero(const Linea& l, const char* clave, double defecto, const QString& nombre, int n) {
+    const auto it = l.attrs.find(QLatin1String(clave));
+    if (it == l.attrs.end()) return defecto;
+    bool ok = false;
+    const double v = it->second.toDouble(&ok);
+    if (!ok || v < -10000 || v > 10000) Falla(nombre, n, QStringLiteral("valor de %1 no válido").arg(QLatin1String(clave)));
+    return v;
+}
+
+bool Color(const Linea& l, const char* clave, QRgb& c, const QString& nombre, int n) {
+    const auto it = l.attrs.find(QLatin1String(clave));
+    if (it == l.attrs.end()) return false;
+    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    if (!hex.match(it->second).hasMatch()) Falla(nombre, n, QStringLiteral("color no válido: %1").arg(it->second));
+    c = 0xFF000000u | it->second.mid(1).toUInt(nullptr, 16);
+    return true;
+}
+
+bool Bandera(const Linea& l, const char* clave) { return l.attrs.count(QLatin1String(clave)) > 0; }
+
+bool EsIdentificador(const QString& s) {
+    static const QRegularExpression id(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return id.match(s).hasMatch();
+}
+
+void RevisarMarcas(const QString& texto, const QString& nombre, int n) {
+    if (texto.count(QLatin1Char('{')) != texto.count(QLatin1Char('}')))
+        Falla(nombre, n, QStringLiteral("llaves sin cerrar"));
+    for (const Marca& m : MarcasDe(texto)) {
+        if (!EsIdentificador(m.campo) || (!m.tabla.isEmpty() && !EsIdentificador(m.tabla)))
+            Falla(nombre, n, QStringLiteral("campo no válido: {%1}").arg(m.campo));
+    }
+}
+
+Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
+    Elemento e;
+    e.linea = n;
+    if (l.palabra == QLatin1String("texto") || l.palabra == QLatin1String("celda")) e.clase = Elemento::Clase::Texto;
+    else if (l.palabra == QLatin1String("linea")) e.clase = Elemento::Clase::Linea;
+    else e.clase = Elemento::Clase::Rectangulo;
+    e.letra = Numero(l, "letra", 9, nombre, n);
+    if (e.letra <= 0 || e.letra > 72) Falla(nombre, n, QStringLiteral("tamaño de letra no válido"));
+    e.x = Numero(l, "x", 0, nombre, n);
+    e.y = Numero(l, "y", 0, nombre, n);
+    e.w = Numero(l, "w", 0, nombre, n);
+    e.h = Numero(l, "h", e.clase == Elemento::Clase::Texto ? std::ceil(e.letra * 1.45) : 0, nombre, n);
+    e.grosor = Numero(l, "grosor", 0.5, nombre, n);
+    e.negrita = Bandera(l, "negrita");
+    e.cursiva = Bandera(l, "cursiva");
+    e.ajuste = Bandera(l, "ajuste");
+    const auto cero = l.attrs.find(QStringLiteral("cero"));
+    e.ceroBlanco = cero != l.attrs.end() && cero->second == QLatin1String("blanco");
+    const auto al = l.attrs.find(QStringLiteral("alinea"));
+    if (al != l.attrs.end()) {
+        if (al->second == QLatin1String("centro")) e.alinea = Alineacion::Centro;
+        else if (al->second == QLatin1String("derecha")) e.alinea = Alineacion::Derecha;
+        else if (al->second == QLatin1String("izquierda")) e.alinea = Alineacion::Izquierda;
+        else Falla(nombre, n, QStringLiteral("alineación no válida: %1").arg(al->second));
+    }
+    e.conColor = Color(l, "color", e.color, nombre, n);
+    e.conFondo = Color(l, "fondo", e.fondo, nombre, n);
+    e.conBorde = Color(l, "borde", e.borde, nombre, n);
+    const auto si = l.attrs.find(QStringLiteral("si"));
+    if (si != l.attrs.end()) {
+        QString c = si->second;
+        if (c.startsWith(QLatin1Char('!'))) {
+            e.siNegado = true;
+            c.remove(0, 1);
+        }
+        const int igual = c.indexOf(QLatin1Char('='));
+        if (igual >= 0) {
+            e.siIgual = true;
+            e.siValor = c.mid(igual + 1);
+            c.truncate(igual);
+        }
+        e.si = c;
+        const QStringList partes = c.split(QLatin1Char('.'));
+        for (const QString& p : partes)
+            if (!EsIdentificador(p) || partes.size() > 2) Falla(nombre, n, QStringLiteral("condición no válida"));
+    }
+    if (e.clase == Elemento::Clase::Texto) {
+        if (!l.conTexto) Falla(nombre, n, QStringLiteral("falta el texto después de \"|\""));
+        e.texto = l.texto;
+        RevisarMarcas(e.texto, nombre, n);
+        if (e.w <= 0) Falla(nombre, n, QStringLiteral("falta el ancho (w)"));
+    }
+    return e;
+}
+
+}  // namespace
+
+std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QString& nombre, const QString& carpeta) {
+    auto p = std::make_shared<Plantilla>();
+    p->nombre = nombre;
+    enum class Donde { Nada, Encabezado, Pie, Inicio, Final, Cabecera, Detalle, Cierre };
+    Donde donde = Donde::Nada;
+    TablaPlantilla* tabla = nullptr;
+    bool hayReporte = false;
+    const QStringList lineas = texto.split(QLatin1Char('\n'));
+    for (int k = 0; k < lineas.size(); ++k) {
+        const int n = k + 1;
+        QString s = lineas[k];
+        if (s.endsWith(QLatin1Char('\r'))) s.chop(1);
+        if (s.trimmed().isEmpty() || s.trimmed().startsWith(QLatin1Char('#'))) continue;
+        const Linea l = Partir(s, nombre, n);
+        const QString& w = l.palabra;
+        if (w == QLatin1String("reporte")) {
+            hayReporte = true;
+            p->titulo = l.attrs.count(QStringLiteral("titulo")) ? l.attrs.at(QStringLiteral("titulo")) : QString();
+            const auto o = l.attrs.find(QStringLiteral("orientacion"));
+            if (o != l.attrs.end()) {
+                if (o->second == QLatin1String("horizontal")) p->horizontal = true;
+                else if (o->second != QLatin1String("vertical")) Falla(nombre, n, QStringLiteral("orientación no válida"));
+            }
+        } else if (w == QLatin1String("color")) {
+            const auto c = l.attrs.find(QStringLiteral("campo"));
+            if (c == l.attrs.end()) Falla(nombre, n, QStringLiteral("falta el campo del color"));
+            const QStringList partes = c->second.split(QLatin1Char('.'));
+            if (partes.size() != 2 || !EsIdentificador(partes[0]) || !EsIdentificador(partes[1]))
+                Falla(nombre, n, QStringLiteral("campo de color no válido"));
+            p->campoColor = c->second;
+        } else if (w == QLatin1String("seccion")) {
+            if (tabla) Falla(nombre, n, QStringLiteral("sección dentro de una tabla"));
+            const QString a = l.argumento.toLower();
+            if (a == QLatin1String("encabezado")) donde = Donde::Encabezado;
+            else if (a == QLatin1String("pie")) donde = Donde::Pie;
+            else if (a == QLatin1String("inicio")) donde = Donde::Inicio;
+            else if (a == QLatin1String("final")) donde = Donde::Final;
+            else Falla(nombre, n, QStringLiteral("sección desconocida: %1").arg(l.argumento));
+        } else if (w == QLatin1String("tabla")) {
+            if (tabla) Falla(nombre, n, QStringLiteral("tabla dentro de otra tabla"));
+            if (!EsIdentificador(l.argumento)) Falla(nombre, n, QStringLiteral("nombre de tabla no válido"));
+            p->tablas.push_back({});
+            tabla = &p->tablas.back();
+            tabla->nombre = l.argumento;
+            const auto o = l.attrs.find(QStringLiteral("orden"));
+            if (o != l.attrs.end()) {
+                if (!EsIdentificador(o->second)) Falla(nombre, n, QStringLiteral("campo de orden no válido"));
+                tabla->orden = o->second;
+            }
+            donde = Donde::Nada;
+        } else if (w == QLatin1String("cabecera") || w == QLatin1String("detalle") || w == QLatin1String("cierre")) {
+            if (!tabla) Falla(nombre, n, QStringLiteral("%1 fuera de una tabla").arg(w));
+            donde = w == QLatin1String("cabecera") ? Donde::Cabecera : w == QLatin1String("detalle") ? Donde::Detalle : Donde::Cierre;
+            Banda& b = donde == Donde::Cabecera ? tabla->cabecera : donde == Donde::Detalle ? tabla->detalle : tabla->cierre;
+            b.alto = Numero(l, "alto", -1, nombre, n);
+        } else if (w == QLatin1String("fin")) {
+            if (!tabla) Falla(nombre, n, QStringLiteral("fin sin tabla"));
+            tabla = nullptr;
+            donde = Donde::Nada;
+        } else if (w == QLatin1String("subreporte")) {
+            const QString archivo = l.argumento;
+            if (archivo.isEmpty() || archivo.contains(QLatin1Char('/')) || archivo.contains(QLatin1Char('\\')) ||
+                archivo.startsWith(QLatin1Char('.')))
+                Falla(nombre, n, QStringLiteral("subreporte no válido: %1").arg(archivo));
+            if (archivo.compare(nombre, Qt::CaseInsensitive) == 0) Falla(nombre, n, QStringLiteral("el reporte se incluye a sí mismo"));
+            auto sub = Leer(QDir(carpeta).filePath(archivo));
+            if (!sub->subreportes.empty()) Falla(nombre, n, QStringLiteral("un subreporte no puede tener subreportes"));
+            p->subreportes.push_back(std::move(sub));
+        } else if (w == QLatin1String("texto") || w == QLatin1String("celda") || w == QLatin1String("linea") ||
+                   w == QLatin1String("rect")) {
+            Banda* b = nullptr;
+            switch (donde) {
+                case Donde::Encabezado: b = &p->encabezado; break;
+                case Donde::Pie: b = &p->pie; break;
+                case Donde::Inicio: b = &p->inicio; break;
+                case Donde::Final: b = &p->final; break;
+                case Donde::Cabecera: b = &tabla->cabecera; break;
+                case Donde::Detalle: b = &tabla->detalle; break;
+                case Donde::Cierre: b = &tabla->cierre; break;
+                case Donde::Nada: Falla(nombre, n, QStringLiteral("elemento fuera de una sección"));
+            }
+            b->elementos.push_back(LeerElemento(l, nombre, n));
+        } else {
+            Falla(nombre, n, QStringLiteral("palabra desconocida: %1").arg(l.palabra));
+        }
+    }
+    if (!hayReporte) Falla(nombre, 1, QStringLiteral("falta la línea \"reporte\""));
+    if (tabla) Falla(nombre, static_cast<int>(lineas.size()), QStringLiteral("tabla sin \"fin\""));
+    return p;
+}
+
+std::shared_ptr<Plantilla> Plantilla::Leer(const QString& ruta) {
+    QFile f(ruta);
+    const QString nombre = QFileInfo(ruta).fileName();
+    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
+        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("No se encuentra o no se puede leer el reporte: %1").arg(ruta));
+    if (f.size() > 4 * 1024 * 1024)
+        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
+    const QByteArray bytes = f.readAll();
+    const QString texto = QString::fromUtf8(bytes);
+    if (texto.contains(QChar(QChar::ReplacementCharacter)) || bytes.contains('\0'))
+        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
+    return LeerTexto(texto, nombre, QFileInfo(ruta).absolutePath());
+}
+
+QStringList Plantilla::Tablas() const {
+    QStringList r;
+    auto agregar = [&r](const QString& t) {
+        if (!t.isEmpty() && !r.contains(t, Qt::CaseInsensitive)) r << t;
+    };
+    auto deBanda = [&](const Banda& b) {
+        for (const Elemento& e : b.elementos) {
+            for (const Marca& m : MarcasDe(e.texto)) agregar(m.tabla);
+            if (e.si.contains(QLatin1Char('.'))) agregar(e.si.section(QLatin1Char('.'), 0, 0));
+        }
+    };
+    for (const TablaPlantilla& t : tablas) agregar(t.nombre);
+    for (const Banda* b : {&encabezado, &pie, &inicio, &final}) deBanda(*b);
+    for (const TablaPlantilla& t : tablas)
+        for (const Banda* b : {&t.cabecera, &t.detalle, &t.cierre}) deBanda(*b);
+    if (!campoColor.isEmpty()) agregar(campoColor.section(QLatin1Char('.'), 0, 0));
+    return r;
+}
+
+}  // namespace orv::reportes

@@ -1,0 +1,116 @@
+// Plantilla.h — the report templates (.rpt): plain text, one element per
+// line, read into a Plantilla.
+//
+//   # comment
+//   reporte titulo="Pérdidas y Presiones" orientacion=horizontal
+//   color campo=DatosGenerales.FormatoColor      (false: printed in black)
+//   seccion encabezado | pie | inicio | final   (page header and footer on
+//                                                every page; report header
+//                                                and footer once)
+//   texto x=0 y=0 w=540 h=16 letra=14 negrita alinea=centro color=#375270 | Título {DatosGenerales.Proyecto}
+//   linea x=0 y=20 w=540 [h=0] grosor=1 color=#375270
+//   rect  x=0 y=0 w=540 h=20 fondo=#E4EBD6 [borde=#84A3C1]
+//   tabla ImpreUnidadesGasto orden=Numero
+//   cabecera [alto=30]      header band, repeated on every page of the table
+//   detalle  [alto=12]      one band per row of the table
+//   cierre   [alto=..]      band after the last row
+//   fin                     end of the table
+//   subreporte UnidadesGasto.rpt     another template of the same folder,
+//                                    started on a new page
+//
+// Coordinates are points (1/72 inch) inside the printable area of a Letter
+// page; y is measured from the top of the element's band.  Texts hold
+// fields in braces: {Tabla.Campo} (first row of that table), {Campo} (the
+// row of a detail band), optionally with a number pattern {Campo:#,##0.00},
+// and {pagina} / {paginas}.  Text attributes: letra (size in points),
+// negrita, cursiva, alinea=izquierda|centro|derecha, ajuste (wrap inside w,
+// the band grows), cero=blanco (a cell whose fields are all 0 prints
+// blank), color, fondo, borde, si=Campo | si=!Campo | si=Campo=valor (drawn
+// only when the condition holds).
+#pragma once
+
+#include "ErrorReporte.h"
+
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace orv::reportes {
+
+enum class Alineacion { Izquierda, Centro, Derecha };
+
+// A field inside a text: {Tabla.Campo:patron}.
+struct Marca {
+    QString tabla;    // empty: the detail row's table
+    QString campo;    // "pagina" / "paginas" for the page numbers
+    QString patron;   // number pattern, empty for the stored form
+};
+
+struct Elemento {
+    enum class Clase { Texto, Linea, Rectangulo };
+    Clase clase = Clase::Texto;
+    double x = 0, y = 0, w = 0, h = 0;   // points
+    QString texto;                       // with its {marcas}
+    double letra = 9;
+    bool negrita = false;
+    bool cursiva = false;
+    Alineacion alinea = Alineacion::Izquierda;
+    bool ajuste = false;
+    bool ceroBlanco = false;
+    bool conColor = false;
+    QRgb color = qRgb(0, 0, 0);
+    bool conFondo = false;
+    QRgb fondo = qRgb(255, 255, 255);
+    bool conBorde = false;
+    QRgb borde = qRgb(0, 0, 0);
+    double grosor = 0.5;
+    // condition
+    QString si;            // field, empty for none
+    bool siNegado = false;
+    bool siIgual = false;  // compare with siValor
+    QString siValor;
+    int linea = 0;         // of the template, for messages
+};
+
+struct Banda {
+    std::vector<Elemento> elementos;
+    double alto = -1;      // -1: from its elements
+    double Alto() const;
+};
+
+struct TablaPlantilla {
+    QString nombre;
+    QString orden;         // field to order by; empty: as stored
+    Banda cabecera, detalle, cierre;
+};
+
+class Plantilla {
+public:
+    // Reads a template file.  Throws ErrorReporte (missing file, a line not
+    // understood, a subreport missing).  Subreports are read from the same
+    // folder, by file name only.
+    static std::shared_ptr<Plantilla> Leer(const QString& ruta);
+    // Reads a template from text; `carpeta` is where its subreports lie.
+    static std::shared_ptr<Plantilla> LeerTexto(const QString& texto, const QString& nombre,
+                                                const QString& carpeta);
+
+    QString nombre;        // file name
+    QString titulo;
+    bool horizontal = false;
+    QString campoColor;    // "Tabla.Campo"
+    Banda encabezado, pie, inicio, final;
+    std::vector<TablaPlantilla> tablas;
+    std::vector<std::shared_ptr<Plantilla>> subreportes;
+
+    // Every table the template reads (its detail tables and the tables of
+    // its {Tabla.Campo} fields and colour switch), without subreports.
+    QStringList Tablas() const;
+};
+
+// The fields of a text, in order.
+std::vector<Marca> MarcasDe(const QString& texto);
+
+}  // namespace orv::reportes

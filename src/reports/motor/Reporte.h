@@ -1,0 +1,60 @@
+// Reporte.h — an opened report template: its tables pointed at the work
+// databases, laid out on Letter pages on demand, and exported.
+//
+//   auto r = Reporte::Abrir(RutaPrograma + "/Reportes/UnidadesGasto.rpt");
+//   r->UbicarTablas(DirectorioDatos + "/Trabajo/Trabajo.mdb");
+//   r->UbicarSubreportes(...);              // templates with subreports
+//   r->Exportar(SalidaPdf, archivo);        // or Paginas() for the preview
+//
+// Every call may throw ErrorReporte.
+#pragma once
+
+#include "Documento.h"
+#include "Plantilla.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orv::reportes {
+
+class Reporte {
+public:
+    static std::unique_ptr<Reporte> Abrir(const QString& ruta);
+    explicit Reporte(std::shared_ptr<Plantilla> p);
+
+    const Plantilla& Diseno() const { return *plantilla_; }
+    QString Nombre() const { return plantilla_->nombre; }
+    QString Titulo() const { return plantilla_->titulo; }
+
+    // The tables of the report (not of its subreports) and where each is read.
+    QStringList Tablas() const { return plantilla_->Tablas(); }
+    QString UbicacionTabla(const QString& tabla) const;
+    void UbicarTabla(const QString& tabla, const QString& base);
+    // Every table of the report reads `base`.
+    void UbicarTablas(const QString& base);
+    // Every table of every subreport reads `base`.
+    void UbicarSubreportes(const QString& base);
+    int NumeroSubreportes() const { return static_cast<int>(plantilla_->subreportes.size()); }
+
+    // Reads the tables and lays the report out (once; later calls give the
+    // same pages).  The paper is always Letter.
+    const Documento& Paginas();
+    // Forgets the pages, so the next call reads the tables again.
+    void Refrescar() { documento_.reset(); }
+
+    // Lays out when needed and writes the file in the format (1 PDF, 2 HTML,
+    // 3 .xlsx, 4 RTF).
+    void Exportar(int formato, const QString& archivo);
+
+private:
+    std::shared_ptr<Plantilla> plantilla_;
+    std::vector<std::map<QString, QString>> ubicaciones_;   // main, then subreports
+    std::optional<Documento> documento_;
+};
+
+}  // namespace orv::reportes

@@ -1,0 +1,219 @@
+// TrabajoResultados.cpp — refilling Trabajo.mdb for the building results
+// reports.
+#include "TrabajoResultados.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/Formatos.h"
+#include "reports/motor/ErrorReporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace orv::reportes {
+
+QString PlantillaResultados(const OpcionesResultados& o) {
+    if (o.portada) return QStringLiteral("Portada.rpt");
+    switch (o.opcion) {
+        case 1: return QStringLiteral("UnidadesGasto.rpt");
+        case 2: return QStringLiteral("LongitudesEquivalentes.rpt");
+        case 3: return QStringLiteral("PerdidasPresiones.rpt");
+        case 5: return QStringLiteral("Predimensionado.rpt");
+        default: return QStringLiteral("Resultado.rpt");
+    }
+}
+
+QStringList TablasResultados(const OpcionesResultados& o) {
+    QStringList t{QStringLiteral("DatosGenerales")};
+    if (o.opcion == 1 || o.opcion == 6) t << QStringLiteral("ImpreUnidadesGasto");
+    if (o.opcion == 2 || o.opcion == 6) t << QStringLiteral("ImpreLongitudesEquivalentes");
+    if (o.opcion == 3 || o.opcion == 5 || o.opcion == 6) t << QStringLiteral("ImprePresiones");
+    if (o.opcion == 5) t << QStringLiteral("ImprePredimensionado");
+    return t;
+}
+
+double NumeroCelda(const QString& texto, const Entorno& e) {
+    double v = 0.0;
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || !LeerNumero(t, v, e.SeparadorDecimal, e.SeparadorMiles)) return 0.0;
+    return v;
+}
+
+namespace {
+
+[[noreturn]] void Falla(const QString& que, const QString& por) {
+    throw ErrorReporte(ErrorRellenoTablas, que + (por.isEmpty() ? QString() : QStringLiteral("\n") + por));
+}
+
+class Relleno {
+public:
+    Relleno(const QString& base, const Entorno& e) : e_(e) {
+        nombre_ = QDir::toNativeSeparators(base);
+        if (!QFileInfo(base).isFile() || !c_.Abrir(base))
+            Falla(QStringLiteral("No se puede abrir la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+        if (!c_.IniciarTransaccion())
+            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+    }
+    ~Relleno() {
+        if (c_.EnTransaccion()) c_.DeshacerTransaccion();
+    }
+
+    // "DELETE * FROM T", then one INSERT per row with the fields bound.
+    void Tabla(const QString& tabla, const QStringList& campos, int filas,
+               const std::function<void(Sentencia&, int fila)>& llenar) {
+        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
+            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
+        QStringList marcas;
+        for (int i = 1; i <= campos.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
+        Sentencia s;
+        if (!s.Preparar(c_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabla, campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")))))
+            Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
+        for (int f = 1; f <= filas; ++f) {
+            llenar(s, f);
+            if (!s.Ejecutar())
+                Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
+        }
+    }
+
+    void Confirmar() {
+        if (!c_.ConfirmarTransaccion())
+            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+    }
+
+    double Numero(const QString& t) const { return NumeroCelda(t, e_); }
+
+private:
+    const Entorno& e_;
+    Conexion c_;
+    QString nombre_;
+};
+
+int Filas(const RejillaTexto& g) { return g.filas ? std::max(0, g.filas()) : 0; }
+QString Celda(const RejillaTexto& g, int col, int fila) { return g.texto ? g.texto(col, fila).trimmed() : QString(); }
+
+// The whole-number part of a grid cell (0 when blank).
+long long Entero(double v) { return static_cast<long long>(std::trunc(v)); }
+
+template <class T>
+double Elemento(const Arreglo<T>& a, int i) {
+    return a.Valido(i) ? static_cast<double>(a(i)) : 0.0;
+}
+
+}  // namespace
+
+void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, const FuenteResultados& fuente,
+                            const ModeloProyecto& m, const ResultadosAnalisis& r, const Entorno& e) {
+    Relleno w(base, e);
+    const QStringList tablas = TablasResultados(o);
+
+    w.Tabla(QStringLiteral("DatosGenerales"),
+            {QStringLiteral("Proyecto"), QStringLiteral("Ubicacion"), QStringLiteral("Calculista"), QStringLiteral("Fecha"),
+             QStringLiteral("Comentario"), QStringLiteral("Empresa"), QStringLiteral("FormatoColor"), QStringLiteral("Titulo1"),
+             QStringLiteral("Titulo2"), QStringLiteral("Version"), QStringLiteral("AlturaTanque"),
+             QStringLiteral("OpcionPresionInicial"), QStringLiteral("Valor1"), QStringLiteral("Valor2"), QStringLiteral("Valor3"),
+             QStringLiteral("PresionMinima"), QStringLiteral("Caudal"), QStringLiteral("NodoDesfaborable"), QStringLiteral("Monto1")},
+            1, [&](Sentencia& s, int) {
+                s.EnlazarTexto(1, m.NombreProyecto);
+                s.EnlazarTexto(2, m.UbicacionProyecto);
+                s.EnlazarTexto(3, m.Calculista);
+                s.EnlazarTexto(4, TextoFecha(m.FechaProyecto));
+                s.EnlazarTexto(5, m.ComentarioProyecto);
+                s.EnlazarTexto(6, e.UsuarioPrograma);
+                s.EnlazarEntero(7, o.color ? 1 : 0);
+                s.EnlazarTexto(8, o.titulo1.trimmed());
+                s.EnlazarTexto(9, o.titulo2.trimmed());
+                s.EnlazarTexto(10, e.TextoEdicion);
+                s.EnlazarReal(11, w.Numero(fuente.alturaTanque));
+                s.EnlazarEntero(12, m.OpcionPresionInicial);
+                s.EnlazarReal(13, m.Valor1);
+                s.EnlazarReal(14, m.Valor2);
+                s.EnlazarReal(15, m.Valor3);
+                const int inicio = r.NodoInicioRamal.Valido(1) ? r.NodoInicioRamal(1) : 0;
+                s.EnlazarReal(16, Elemento(r.PresionNodo, inicio));
+                s.EnlazarReal(17, Elemento(r.GastoProbable, 1));
+                s.EnlazarTexto(18, r.NombreNodoCritico);
+                s.EnlazarReal(19, Elemento(r.PresionNodo, r.NodoCritico));
+            });
+
+    if (tablas.contains(QStringLiteral("ImpreUnidadesGasto"))) {
+        const RejillaTexto& g = fuente.unidades;
+        w.Tabla(QStringLiteral("ImpreUnidadesGasto"),
+                {QStringLiteral("Numero"), QStringLiteral("Nodoj"), QStringLiteral("NodoI"), QStringLiteral("Descripcion"),
+                 QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"), QStringLiteral("Total"),
+                 QStringLiteral("Gasto"), QStringLiteral("Final")},
+                Filas(g), [&](Sentencia& s, int f) {
+                    s.EnlazarEntero(1, f);
+                    s.EnlazarTexto(2, Celda(g, 1, f));
+                    s.EnlazarTexto(3, Celda(g, 2, f));
+                    s.EnlazarTexto(4, Celda(g, 3, f));
+                    s.EnlazarEntero(5, Entero(w.Numero(Celda(g, 4, f))));
+                    s.EnlazarReal(6, w.Numero(Celda(g, 5, f)));
+                    s.EnlazarReal(7, w.Numero(Celda(g, 6, f)));
+                    s.EnlazarReal(8, w.Numero(Celda(g, 7, f)));
+                    s.EnlazarReal(9, w.Numero(Celda(g, 8, f)));
+                    const QString ramal = Celda(g, 9, f);
+                    s.EnlazarEntero(10, !ramal.isEmpty() && Entero(w.Numero(ramal)) > 1 ? 1 : 0);
+                });
+    }
+    if (tablas.contains(QStringLiteral("ImpreLongitudesEquivalentes"))) {
+        const RejillaTexto& g = fuente.longitudes;
+        w.Tabla(QStringLiteral("ImpreLongitudesEquivalentes"),
+                {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("Descripcion"),
+                 QStringLiteral("Diametro"), QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"),
+                 QStringLiteral("Total"), QStringLiteral("Final")},
+                Filas(g), [&](Sentencia& s, int f) {
+                    s.EnlazarEntero(1, f);
+                    s.EnlazarTexto(2, Celda(g, 1, f));
+                    s.EnlazarTexto(3, Celda(g, 2, f));
+                    s.EnlazarTexto(4, Celda(g, 3, f));
+                    s.EnlazarTexto(5, Celda(g, 4, f));
+                    s.EnlazarReal(6, w.Numero(Celda(g, 5, f)));
+                    s.EnlazarReal(7, w.Numero(Celda(g, 6, f)));
+                    s.EnlazarReal(8, w.Numero(Celda(g, 7, f)));
+                    s.EnlazarReal(9, w.Numero(Celda(g, 8, f)));
+                    const QString ramal = Celda(g, 9, f);
+                    s.EnlazarEntero(10, !ramal.isEmpty() && Entero(w.Numero(ramal)) < m.NumeroRamales ? 1 : 0);
+                });
+    }
+    if (tablas.contains(QStringLiteral("ImprePresiones"))) {
+        const RejillaTexto& g = fuente.presiones;
+        w.Tabla(QStringLiteral("ImprePresiones"),
+                {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("Caudal"),
+                 QStringLiteral("Diametro"), QStringLiteral("longitudReal"), QStringLiteral("LongitudEquivalente"),
+                 QStringLiteral("LongitudTotal"), QStringLiteral("Velocidad"), QStringLiteral("PerdidaUnitaria"),
+                 QStringLiteral("PerdidaTotal"), QStringLiteral("CotaP_Atras"), QStringLiteral("CotaP_Adelante"),
+                 QStringLiteral("RestaCotas"), QStringLiteral("ValvulaR"), QStringLiteral("CargaDisponible")},
+                Filas(g), [&](Sentencia& s, int f) {
+                    s.EnlazarEntero(1, f);
+                    s.EnlazarTexto(2, Celda(g, 1, f));
+                    s.EnlazarTexto(3, Celda(g, 2, f));
+                    s.EnlazarReal(4, w.Numero(Celda(g, 3, f)));
+                    s.EnlazarTexto(5, Celda(g, 4, f));
+                    for (int c = 5; c <= 15; ++c) s.EnlazarReal(c + 1, w.Numero(Celda(g, c, f)));
+                });
+    }
+    if (tablas.contains(QStringLiteral("ImprePredimensionado"))) {
+        const RejillaTexto& g = fuente.predimensionado;
+        w.Tabla(QStringLiteral("ImprePredimensionado"),
+                {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("UnidadesGasto"),
+                 QStringLiteral("Caudal"), QStringLiteral("DiametroTeorico"), QStringLiteral("VelocidadTeorica"),
+                 QStringLiteral("DiametroAsumido"), QStringLiteral("VelocidadAsumida"), QStringLiteral("Comentario")},
+                Filas(g), [&](Sentencia& s, int f) {
+                    s.EnlazarEntero(1, f);
+                    s.EnlazarTexto(2, Celda(g, 1, f));
+                    s.EnlazarTexto(3, Celda(g, 2, f));
+                    s.EnlazarReal(4, w.Numero(Celda(g, 3, f)));
+                    s.EnlazarReal(5, w.Numero(Celda(g, 4, f)));
+                    s.EnlazarTexto(6, Celda(g, 5, f));
+                    s.EnlazarReal(7, w.Numero(Celda(g, 6, f)));
+                    s.EnlazarTexto(8, Celda(g, 7, f));
+                    s.EnlazarReal(9, w.Numero(Celda(g, 8, f)));
+                    s.EnlazarTexto(10, Celda(g, 9, f));
+                });
+    }
+    w.Confirmar();
+}
+
+}  // namespace orv::reportes

@@ -1,0 +1,63 @@
+// TrabajoResultados.h — the building results reports' work tables: the
+// general data of the project and the rows of the results screen's grids,
+// as shown, copied into Trabajo.mdb for the report templates.  Headless.
+//
+// The pre-sizing report reads a table of its own, ImprePredimensionado,
+// filled from the pre-sizing grid (branch nodes, fixture units, flow, the
+// theoretical and the assumed diameter with their velocities, comment).
+#pragma once
+
+#include "platform/Entorno.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace orv::reportes {
+
+// A grid as a producer reads it: its data rows and the text a cell shows
+// (column, row from 1).
+struct RejillaTexto {
+    std::function<int()> filas;
+    std::function<QString(int col, int fila)> texto;
+};
+
+// What the producer reads of the results screen.
+struct FuenteResultados {
+    RejillaTexto unidades;         // fixture units and probable flows (9 columns)
+    RejillaTexto longitudes;       // equivalent lengths (9 columns)
+    RejillaTexto presiones;        // losses and pressures (15 columns)
+    RejillaTexto predimensionado;  // pre-sizing (9 columns)
+    QString alturaTanque;          // the tank-height box as shown
+};
+
+// The report chosen on the producer: the option of the frame (1 fixture
+// units, 2 equivalent lengths, 3 losses and pressures, 5 pre-sizing, 6 all
+// tables) and the cover, which wins when it is selected.
+struct OpcionesResultados {
+    int opcion = 6;
+    bool portada = false;
+    bool color = true;
+    QString titulo1;
+    QString titulo2;
+};
+
+// The template of the chosen report ("Portada.rpt", "UnidadesGasto.rpt", ...).
+QString PlantillaResultados(const OpcionesResultados& o);
+// The work tables the chosen report refills, DatosGenerales first.
+QStringList TablasResultados(const OpcionesResultados& o);
+
+// Empties and refills those tables of the work database `base` in one
+// transaction.  Throws ErrorReporte (ErrorRellenoTablas) when the database
+// cannot be opened or written; the tables are then left as they were.
+void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, const FuenteResultados& fuente,
+                            const ModeloProyecto& m, const ResultadosAnalisis& r, const Entorno& e);
+
+// A grid number as the producer stores it: the text read with the
+// locale's separators, 0 when blank or not a number.
+double NumeroCelda(const QString& texto, const Entorno& e);
+
+}  // namespace orv::reportes

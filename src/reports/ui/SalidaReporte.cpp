@@ -1,0 +1,81 @@
+// SalidaReporte.cpp — the common output step of the report producers.
+#include "SalidaReporte.h"
+
+#include "OpcionExportar.h"
+#include "VerResultados.h"
+
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/Ventanas.h"
+#include "reports/motor/ErrorReporte.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/productores/EstadoReportes.h"
+#include "store/ui/MsgBox.h"
+
+#include <QDir>
+#include <QWidget>
+
+namespace orv {
+
+using namespace reportes;
+
+void MuestreErrorReporte(const ErrorReporte& e, const QString& encabezado) {
+    PunteroNormal();
+    MsgBox().Mensaje = e.Mensaje();
+    MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+}
+
+void AbraCarpetaExportados() {
+    CursorEspera espera;
+    AbrirConEscritorio(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")));
+}
+
+void AbraReporte(const QString& carpeta, const QString& plantilla, const QString& base, bool subreportes) {
+    EstadoReportes& st = ElEstadoReportes();
+    st.Reporte.reset();
+    auto r = Reporte::Abrir(QDir(QDir(ElEntorno().RutaPrograma).filePath(carpeta)).filePath(plantilla));
+    r->UbicarTablas(base);
+    if (subreportes) r->UbicarSubreportes(base);
+    st.Reporte = std::move(r);
+}
+
+void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
+    EstadoReportes& st = ElEstadoReportes();
+    {
+        OpcionExportar opcion(productor);
+        EjecutarModal(opcion);
+    }
+    if (!st.ExportacionAceptada) return;   // the report stays open until the next one
+    st.ExportacionAceptada = false;
+    if (productor) productor->repaint();
+    if (!st.Reporte) return;
+    try {
+        if (st.FormatoExportacion == SalidaVista) {
+            // Laid out before the screen shows, so an error is reported here.
+            {
+                CursorEspera espera;
+                st.Reporte->Paginas();
+            }
+            VerResultados vista(productor);
+            EjecutarModal(vista);
+        } else {
+            {
+                CursorEspera espera;
+                st.Reporte->Exportar(st.FormatoExportacion, st.ArchivoExportado);
+            }
+            PunteroNormal();
+            MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo ") + st.TituloArchivoExportado + QStringLiteral("?");
+            MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezados.abrir,
+                                                       QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
+            if (MsgBox().RespuestaMensaje == 1) AbrirConEscritorio(st.ArchivoExportado);
+        }
+    } catch (const ErrorReporte& e) {
+        st.Reporte.reset();
+        MuestreErrorReporte(e, encabezados.error);
+        return;
+    }
+    st.Reporte.reset();
+    PunteroNormal();
+}
+
+}  // namespace orv

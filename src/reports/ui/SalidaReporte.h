@@ -1,0 +1,44 @@
+// SalidaReporte.h — the output step shared by every report producer, once
+// its work tables are refilled and its template is open in the shared
+// report state (ElEstadoReportes().Reporte) with its tables located:
+//
+//   the output choice (OpcionExportar); then the preview (VerResultados)
+//   or the export to the chosen file, the question whether to open it and
+//   its opening with the desktop's program; the report is released at the
+//   end.  An error of the export is reported with the producer's heading.
+//
+// The producers and every screen with a print button reach the reports
+// through these calls.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orv {
+
+namespace reportes {
+class ErrorReporte;
+}
+
+struct EncabezadosSalida {
+    QString abrir = QStringLiteral("Abrir el Archivo Exportado...");
+    QString error = QStringLiteral("Error en Reporte...");
+};
+
+// Runs the output step for the report open in the shared state.
+void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados = {});
+
+// Opens a template of the program folder (`carpeta`: "Reportes" or
+// "ReportesACU") into the shared state and points every table of it (and
+// of its subreports when `subreportes`) at `base`.  Throws ErrorReporte.
+void AbraReporte(const QString& carpeta, const QString& plantilla, const QString& base, bool subreportes);
+
+// "Error Número: n" / "Descripción: ..." under the heading, caption
+// "Proyecto de Miravel", button "Aceptar" and the error icon.
+void MuestreErrorReporte(const reportes::ErrorReporte& e, const QString& encabezado);
+
+// Opens the folder of the exported reports with the desktop's program.
+void AbraCarpetaExportados();
+
+}  // namespace orv

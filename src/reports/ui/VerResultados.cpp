@@ -1,0 +1,199 @@
+// VerResultados.cpp — the report preview screen.
+#include "VerResultados.h"
+
+#include "OpcionExportar.h"
+#include "SalidaReporte.h"
+#include "VisorReporte.h"
+
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/OrvToolTip.h"
+#include "platform/ui/Ventanas.h"
+#include "reports/motor/ErrorReporte.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Pintura.h"
+#include "reports/productores/EstadoReportes.h"
+#include "store/ui/Formularios.h"
+#include "store/ui/MsgBox.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orv {
+
+using namespace reportes;
+
+VerResultados::VerResultados(QWidget* padre) : QDialog(padre) {
+    setObjectName(QStringLiteral("VerResultados"));
+    setWindowTitle(QStringLiteral("VISTA PREVIA DE LOS REPORTES DEL PROGRAMA"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    CRViewer1 = new VisorReporte(this);
+    Frame3 = new QGroupBox(QStringLiteral("Reportes"), this);
+    OrvPanel1 = new QFrame(Frame3);
+    Button1 = BotonConAyuda(OrvPanel1, QStringLiteral("Imprimir"), {}, {});
+    Button2 = BotonConAyuda(OrvPanel1, QStringLiteral("Exportar"), {}, {});
+    Button3 = BotonConAyuda(OrvPanel1, QStringLiteral("Directorio"), {}, {});
+    btoRetorno = BotonConAyuda(OrvPanel1, QStringLiteral("Retorno"), {}, QStringLiteral(" Retorno "));
+    auto* v = new QVBoxLayout(OrvPanel1);
+    v->setContentsMargins(4, 4, 4, 4);
+    for (QPushButton* b : {Button1, Button2, Button3, btoRetorno}) {
+        b->setMinimumSize(Px(1455), Px(420));
+        v->addWidget(b);
+    }
+    auto* f = new QVBoxLayout(Frame3);
+    f->setContentsMargins(6, 6, 6, 6);
+    f->addWidget(OrvPanel1);
+    Frame3->adjustSize();
+    LSPanel1 = new QFrame(this);
+    LSButton5 = BotonConAyuda(LSPanel1, QStringLiteral("✕"), {}, QStringLiteral(" Cerrar la Vista Actual "));
+    LSButton5->setGeometry(0, 0, 26, 24);
+    LSButton5->setEnabled(false);
+    LSPanel1->resize(26, 24);
+    Tip1 = new OrvToolTip(this);
+
+    connect(Button1, &QPushButton::clicked, this, &VerResultados::Imprimir);
+    connect(Button2, &QPushButton::clicked, this, &VerResultados::Exportar);
+    connect(Button3, &QPushButton::clicked, this, &VerResultados::Directorio);
+    connect(btoRetorno, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Loading.
+    InicializarToolTips();
+    AsigneToolTips(this, Tip1);
+    cargando_ = true;
+    setWindowTitle(ElEstadoReportes().TituloReporte);
+    if (ElEstadoReportes().Reporte) {
+        try {
+            CRViewer1->MostrarDocumento(&ElEstadoReportes().Reporte->Paginas());
+        } catch (const ErrorReporte&) {
+            CRViewer1->MostrarDocumento(nullptr);   // the producer laid it out and reported already
+        }
+    }
+    ColoquePantallaFormulario(this, 2, 0.9, 0.9, true, true);
+    cargando_ = false;
+    Disponga();
+    PunteroNormal();
+}
+
+VerResultados::~VerResultados() = default;
+
+void VerResultados::InicializarToolTips() {
+    AsignarEtiqueta(Button1, QStringLiteral("Imprimir el Reporte"));
+    Button1->setToolTip(QStringLiteral("Imprimir las hojas del reporte \nseleccionado. "));
+    AsignarEtiqueta(Button2, QStringLiteral("Exportar el Reporte"));
+    Button2->setToolTip(QStringLiteral("Exportar el reporte en diferentes \nformatos. "));
+    AsignarEtiqueta(Button3, QStringLiteral("Reportes Exportados"));
+    Button3->setToolTip(QStringLiteral("Se accede a la carpeta de los \nreportes exportados. "));
+}
+
+QPrinter& VerResultados::Impresora() {
+    if (!impresora_) {
+        impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        impresora_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        impresora_->setFullPage(true);
+        impresora_->setDocName(ElEstadoReportes().Reporte ? ElEstadoReportes().Reporte->Titulo() : QString());
+    }
+    return *impresora_;
+}
+
+void VerResultados::Imprimir() {
+    EstadoReportes& st = ElEstadoReportes();
+    if (st.Reporte) {
+        try {
+            const Documento& doc = st.Reporte->Paginas();
+            QPrinter& impresora = Impresora();
+            QPrintDialog dialogo(&impresora, this);
+            dialogo.setWindowTitle(QStringLiteral("Imprimir el Reporte"));
+            dialogo.setMinMax(1, static_cast<int>(doc.paginas.size()));
+            if (EjecutarModal(dialogo) == QDialog::Accepted) {
+                CursorEspera espera;
+                impresora.setFullPage(true);
+                ImprimaDocumento(doc, impresora);
+            }
+        } catch (const ErrorReporte&) {
+            // printing ignores run-time errors
+        }
+    }
+    PunteroNormal();
+    CRViewer1->setFocus();
+}
+
+void VerResultados::Exportar() {
+    EstadoReportes& st = ElEstadoReportes();
+    {
+        OpcionExportar opcion(this);
+        EjecutarModal(opcion);
+    }
+    repaint();
+    if (st.ExportacionAceptada && st.Reporte) {
+        try {
+            if (st.FormatoExportacion == SalidaVista) {
+                // The engine's own export: one save dialog for every format,
+                // the format taken from the file's extension; no question after.
+                const std::optional<QString> elegido = PedirArchivoGuardar(
+                    this, QStringLiteral("Exportar el Reporte"),
+                    QStringLiteral("Adobe Acrobat (PDF)|*.pdf|HTML 4.0|*.htm;*.html|Microsoft Excel|*.xlsx|Microsoft Word (RTF)|*.rtf"),
+                    ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true);
+                if (elegido && !elegido->trimmed().isEmpty()) {
+                    const QString sufijo = QFileInfo(*elegido).suffix().toLower();
+                    int formato = SalidaPdf;
+                    if (sufijo == QLatin1String("htm") || sufijo == QLatin1String("html")) formato = SalidaHtml;
+                    else if (sufijo == QLatin1String("xlsx") || sufijo == QLatin1String("xls")) formato = SalidaHoja;
+                    else if (sufijo == QLatin1String("rtf")) formato = SalidaRtf;
+                    CursorEspera espera;
+                    st.Reporte->Exportar(formato, ConExtension(*elegido, formato));
+                }
+            } else {
+                {
+                    CursorEspera espera;
+                    st.Reporte->Exportar(st.FormatoExportacion, st.ArchivoExportado);
+                }
+                PunteroNormal();
+                MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo: ") + st.TituloArchivoExportado + QStringLiteral("?");
+                MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir el Archivo Exportado..."),
+                                                           QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
+                if (MsgBox().RespuestaMensaje == 1) AbrirConEscritorio(st.ArchivoExportado);
+            }
+        } catch (const ErrorReporte& e) {
+            MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));
+        }
+    }
+    st.ExportacionAceptada = false;
+    PunteroNormal();
+    CRViewer1->setFocus();
+}
+
+void VerResultados::Directorio() { AbraCarpetaExportados(); }
+
+void VerResultados::Disponga() {
+    if (cargando_) return;
+    const int ancho = width(), alto = height();
+    CRViewer1->setGeometry(0, 0, ancho, std::max(0, alto - 1));
+    LSPanel1->move(ancho - LSPanel1->width() - Px(100), Px(35));
+    Frame3->adjustSize();
+    Frame3->move(CRViewer1->x() + CRViewer1->width() - Frame3->width() - Px(500), CRViewer1->y() + Px(600));
+    Frame3->raise();
+    LSPanel1->raise();
+    // The page stays clear of the button frame.
+    CRViewer1->FijarMargenDerecho(CRViewer1->width() - Frame3->x() + 12);
+}
+
+void VerResultados::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    Disponga();
+}
+
+void VerResultados::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!activada_) {
+        activada_ = true;
+        PunteroNormal();
+        CRViewer1->setFocus();
+    }
+}
+
+}  // namespace orv

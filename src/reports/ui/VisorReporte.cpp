@@ -1,0 +1,167 @@
+// VisorReporte.cpp — the preview's page viewer.
+#include "VisorReporte.h"
+
+#include "reports/motor/Pintura.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace orv {
+
+using namespace reportes;
+
+void HojaReporte::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    if (pagina) DibujePagina(p, *pagina, escala);
+    p.setPen(QColor(120, 120, 120));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
+    setObjectName(QStringLiteral("CRViewer1"));
+    auto boton = [this](const QString& texto, const QString& ayuda) {
+        auto* b = new QToolButton(this);
+        b->setText(texto);
+        b->setToolTip(ayuda);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    BotonPrimera = boton(QStringLiteral("|◀"), QStringLiteral("Primera página"));
+    BotonAnterior = boton(QStringLiteral("◀"), QStringLiteral("Página anterior"));
+    BotonSiguiente = boton(QStringLiteral("▶"), QStringLiteral("Página siguiente"));
+    BotonUltima = boton(QStringLiteral("▶|"), QStringLiteral("Última página"));
+    EtiquetaPagina = new QLabel(this);
+    EtiquetaPagina->setMinimumWidth(130);
+    EtiquetaPagina->setAlignment(Qt::AlignCenter);
+    ComboZoom = new QComboBox(this);
+    ComboZoom->setFocusPolicy(Qt::NoFocus);
+    ComboZoom->addItem(QStringLiteral("Ancho de página"), 0);
+    ComboZoom->addItem(QStringLiteral("Página completa"), -1);
+    for (int z : {50, 75, 100, 125, 150, 200}) ComboZoom->addItem(QStringLiteral("%1 %").arg(z), z);
+
+    Lienzo = new QWidget;
+    Hoja = new HojaReporte(Lienzo);
+    Area = new QScrollArea(this);
+    Area->setWidget(Lienzo);
+    Area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Area->setBackgroundRole(QPalette::Dark);
+    Area->setFocusPolicy(Qt::NoFocus);
+
+    auto* barra = new QHBoxLayout;
+    barra->setContentsMargins(4, 2, 4, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{BotonPrimera, BotonAnterior, EtiquetaPagina, BotonSiguiente,
+                                                      BotonUltima, ComboZoom})
+        barra->addWidget(w);
+    barra->addStretch(1);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addLayout(barra);
+    v->addWidget(Area, 1);
+    setFocusPolicy(Qt::StrongFocus);
+
+    connect(BotonPrimera, &QToolButton::clicked, this, [this] { IrAPagina(1); });
+    connect(BotonAnterior, &QToolButton::clicked, this, [this] { IrAPagina(pagina_ - 1); });
+    connect(BotonSiguiente, &QToolButton::clicked, this, [this] { IrAPagina(pagina_ + 1); });
+    connect(BotonUltima, &QToolButton::clicked, this, [this] { IrAPagina(NumeroPaginas()); });
+    connect(ComboZoom, &QComboBox::activated, this, [this](int i) { FijarZoom(ComboZoom->itemData(i).toInt()); });
+    Actualice();
+}
+
+int VisorReporte::NumeroPaginas() const { return doc_ ? static_cast<int>(doc_->paginas.size()) : 0; }
+
+void VisorReporte::MostrarDocumento(const Documento* doc) {
+    doc_ = doc;
+    pagina_ = NumeroPaginas() > 0 ? 1 : 0;
+    Actualice();
+}
+
+void VisorReporte::IrAPagina(int n) {
+    const int total = NumeroPaginas();
+    if (total == 0) return;
+    n = std::clamp(n, 1, total);
+    if (n == pagina_) return;
+    pagina_ = n;
+    Actualice();
+    Area->verticalScrollBar()->setValue(0);
+    emit PaginaCambiada(pagina_);
+}
+
+void VisorReporte::FijarZoom(int porcentaje) {
+    zoom_ = porcentaje;
+    const int i = ComboZoom->findData(porcentaje);
+    if (i >= 0) ComboZoom->setCurrentIndex(i);
+    Actualice();
+}
+
+double VisorReporte::Escala() const {
+    const Pagina* pg = pagina_ > 0 ? &doc_->paginas[static_cast<std::size_t>(pagina_ - 1)] : nullptr;
+    const double ancho = pg ? pg->Ancho() : AnchoCarta;
+    const double alto = pg ? pg->Alto() : AltoCarta;
+    const QSize util = Area->viewport()->size() - QSize(24 + margenDerecho_, 24);
+    const double pantalla = logicalDpiX() / 72.0;
+    if (zoom_ > 0) return pantalla * zoom_ / 100.0;
+    const double porAncho = std::max(0.2, util.width() / ancho);
+    if (zoom_ == 0) return porAncho;
+    return std::max(0.2, std::min(porAncho, util.height() / alto));
+}
+
+void VisorReporte::FijarMargenDerecho(int pixeles) {
+    margenDerecho_ = std::max(0, pixeles);
+    Actualice();
+}
+
+void VisorReporte::Actualice() {
+    const int total = NumeroPaginas();
+    EtiquetaPagina->setText(total ? QStringLiteral("Página %1 de %2").arg(pagina_).arg(total) : QString());
+    BotonPrimera->setEnabled(pagina_ > 1);
+    BotonAnterior->setEnabled(pagina_ > 1);
+    BotonSiguiente->setEnabled(pagina_ < total);
+    BotonUltima->setEnabled(pagina_ < total);
+    Hoja->pagina = pagina_ > 0 ? &doc_->paginas[static_cast<std::size_t>(pagina_ - 1)] : nullptr;
+    Hoja->escala = Escala();
+    const double ancho = Hoja->pagina ? Hoja->pagina->Ancho() : AnchoCarta;
+    const double alto = Hoja->pagina ? Hoja->pagina->Alto() : AltoCarta;
+    const int w = static_cast<int>(std::lround(ancho * Hoja->escala));
+    const int h = static_cast<int>(std::lround(alto * Hoja->escala));
+    Hoja->setFixedSize(w, h);
+    // Centred in the room left of the right margin, 12 pixels of border.
+    const int libre = Area->viewport()->width() - margenDerecho_;
+    const int x = std::max(12, (libre - w) / 2);
+    Lienzo->setFixedSize(std::max(Area->viewport()->width(), x + w + 12 + margenDerecho_), h + 24);
+    Hoja->move(x, 12);
+    Hoja->update();
+}
+
+void VisorReporte::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_PageDown: IrAPagina(pagina_ + 1); return;
+        case Qt::Key_PageUp: IrAPagina(pagina_ - 1); return;
+        case Qt::Key_Home:
+            if (e->modifiers() & Qt::ControlModifier) { IrAPagina(1); return; }
+            break;
+        case Qt::Key_End:
+            if (e->modifiers() & Qt::ControlModifier) { IrAPagina(NumeroPaginas()); return; }
+            break;
+        default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void VisorReporte::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (zoom_ <= 0) Actualice();
+}
+
+}  // namespace orv

@@ -1,0 +1,55 @@
+// LectoresExternos.h — the report files read back by programs that are not
+// ours: pdftotext / pdfinfo (poppler-utils) for PDF and python3-openpyxl for
+// .xlsx, run directly (no shell) with QProcess.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace prueba {
+
+// Output of a program run with its arguments; empty when it failed.
+inline QString Ejecute(const QString& programa, const QStringList& argumentos, int* codigo = nullptr) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000)) return {};
+    if (codigo) *codigo = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF, in physical layout.
+inline QString TextoPdf(const QString& ruta) {
+    return Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+}
+
+// The page count and page size reported by pdfinfo (-1 when unreadable).
+inline int PaginasPdf(const QString& ruta, QString* tamano = nullptr) {
+    const QString info = Ejecute(QStringLiteral("pdfinfo"), {ruta});
+    int paginas = -1;
+    for (const QString& l : info.split(QLatin1Char('\n'))) {
+        if (l.startsWith(QLatin1String("Pages:"))) paginas = l.mid(6).trimmed().toInt();
+        if (tamano && l.startsWith(QLatin1String("Page size:"))) *tamano = l.mid(10).trimmed();
+    }
+    return paginas;
+}
+
+// Every non-empty cell of the first sheet as "A1|value|type" lines, read by
+// openpyxl (type "n" number, "s" text).
+inline QStringList CeldasXlsx(const QString& ruta) {
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "ws = wb.worksheets[0]\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if c.value is not None:\n"
+        "            t = 'n' if isinstance(c.value, (int, float)) else 's'\n"
+        "            print('%s|%s|%s' % (c.coordinate, c.value, t))\n");
+    int codigo = -1;
+    const QString salida = Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
+    if (codigo != 0) return {};
+    return salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace prueba

@@ -1,0 +1,195 @@
+// The layout of a report on Letter pages, checked on its model: how many
+// pages, where each band lands, the texts with their fields, page numbers,
+// repeated table headers, colour switch, wrapped and shrunk texts, and the
+// errors of tables that cannot be read.
+#include "BasePrueba.h"
+
+#include "reports/motor/Composicion.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv::reportes;
+
+namespace {
+
+std::vector<const Trazo*> Textos(const Pagina& pg, const QString& texto) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Texto && t.texto == texto) r.push_back(&t);
+    return r;
+}
+
+class Composicion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        base_ = dir_.filePath(QStringLiteral("Trabajo.mdb"));
+    }
+    QTemporaryDir dir_;
+    QString base_;
+};
+
+}  // namespace
+
+TEST_F(Composicion, PaginasCartaConEncabezadoPieYCabeceraRepetida) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 120));
+    auto r = prueba::ReportePrueba(base_);
+    const Documento& d = r->Paginas();
+    // Body: 792 - 2*36 - header 34 - footer 12 = 674 pt; 20 + 14 + 12 * n ...
+    ASSERT_EQ(d.paginas.size(), 3u);
+    for (std::size_t k = 0; k < d.paginas.size(); ++k) {
+        const Pagina& pg = d.paginas[k];
+        EXPECT_FALSE(pg.horizontal);
+        EXPECT_DOUBLE_EQ(pg.Ancho(), 612.0);
+        EXPECT_DOUBLE_EQ(pg.Alto(), 792.0);
+        const QString numero = QStringLiteral("Página %1 de 3").arg(k + 1);
+        ASSERT_EQ(Textos(pg, numero).size(), 1u) << k;
+        EXPECT_DOUBLE_EQ(Textos(pg, numero)[0]->r.top(), 792.0 - 36.0 - 12.0);
+        const auto titulo = Textos(pg, QStringLiteral("PRUEBA: Edificio Ñandú – Camión"));
+        ASSERT_EQ(titulo.size(), 1u);
+        EXPECT_DOUBLE_EQ(titulo[0]->r.top(), 38.0);
+        EXPECT_EQ(titulo[0]->zona, Trazo::Zona::Encabezado);
+        // The table header stands at the top of the body of every page.
+        const auto cab = Textos(pg, QStringLiteral("Descripción"));
+        ASSERT_EQ(cab.size(), 1u);
+        EXPECT_DOUBLE_EQ(cab[0]->r.top(), k == 0 ? 36.0 + 34.0 + 20.0 : 36.0 + 34.0);
+        EXPECT_DOUBLE_EQ(cab[0]->r.left(), 36.0 + 60.0);
+        // Nothing of the body crosses the footer.
+        for (const Trazo& t : pg.trazos) {
+            if (t.zona == Trazo::Zona::Cuerpo) {
+                EXPECT_LE(t.r.bottom(), 792.0 - 36.0 - 12.0 + 0.01);
+            }
+        }
+    }
+    EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Inicio del reporte")).size(), 1u);
+    EXPECT_TRUE(Textos(d.paginas[1], QStringLiteral("Inicio del reporte")).empty());
+    // Rows in the order of Numero, one after the other, 12 points apart.
+    const auto f1 = Textos(d.paginas[0], QStringLiteral("Fila 1"));
+    const auto f3 = Textos(d.paginas[0], QStringLiteral("Fila 3"));
+    ASSERT_EQ(f1.size(), 1u);
+    ASSERT_EQ(f3.size(), 1u);
+    EXPECT_DOUBLE_EQ(f1[0]->r.top(), 36.0 + 34.0 + 20.0 + 14.0);
+    EXPECT_DOUBLE_EQ(f3[0]->r.top() - f1[0]->r.top(), 24.0);
+    // The closing band after the last row, on the last page.
+    EXPECT_EQ(Textos(d.paginas[2], QStringLiteral("Fin de la tabla")).size(), 1u);
+    EXPECT_EQ(Textos(d.paginas[2], QStringLiteral("Fila 120")).size(), 1u);
+}
+
+TEST_F(Composicion, FormatosCerosEnBlancoLineasCondicionadasYNumeros) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 10));
+    auto r = prueba::ReportePrueba(base_);
+    const Pagina& pg = r->Paginas().paginas.at(0);
+    const auto valor3 = Textos(pg, QStringLiteral("4.50"));
+    ASSERT_EQ(valor3.size(), 1u);
+    EXPECT_TRUE(valor3[0]->esNumero);
+    EXPECT_DOUBLE_EQ(valor3[0]->valor, 4.5);
+    EXPECT_EQ(valor3[0]->decimales, 2);
+    EXPECT_EQ(valor3[0]->alinea, Alineacion::Derecha);
+    // Row 2 holds 0: its value cell is blank.
+    const auto fila2 = Textos(pg, QStringLiteral("Fila 2"));
+    ASSERT_EQ(fila2.size(), 1u);
+    for (const Trazo& t : pg.trazos) {
+        if (t.clase == Trazo::Clase::Texto && t.r.top() == fila2[0]->r.top() && t.r.left() == 36.0 + 260.0) {
+            EXPECT_TRUE(t.texto.isEmpty());
+        }
+    }
+    // A line under rows 5 and 10 only.
+    int lineas = 0;
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Linea && t.zona == Trazo::Zona::Cuerpo) ++lineas;
+    EXPECT_EQ(lineas, 2);
+}
+
+TEST_F(Composicion, SinColorTodoEnNegroYSinFondos) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 3, false));
+    auto r = prueba::ReportePrueba(base_);
+    for (const Trazo& t : r->Paginas().paginas.at(0).trazos) {
+        EXPECT_FALSE(t.conFondo);
+        EXPECT_EQ(t.color & 0xFFFFFF, 0u);
+    }
+    ASSERT_TRUE(prueba::CreeBase(dir_.filePath(QStringLiteral("Color.mdb")), 3, true));
+    auto c = prueba::ReportePrueba(dir_.filePath(QStringLiteral("Color.mdb")));
+    const auto titulo = Textos(c->Paginas().paginas.at(0), QStringLiteral("PRUEBA: Edificio Ñandú – Camión"));
+    ASSERT_EQ(titulo.size(), 1u);
+    EXPECT_EQ(titulo[0]->color & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(Composicion, TextoLargoSeAjustaOSeReduceSinCortarse) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    const QString largo = QStringLiteral("Lavamanos de pedestal con grifería monomando y desagüe automático cromado");
+    const auto p = Plantilla::LeerTexto(
+        QStringLiteral("reporte\nseccion inicio\n"
+                       "texto x=0 y=0 w=90 h=12 ajuste | %1\n"
+                       "texto x=0 y=20 w=90 h=12 letra=9 | %1\n"
+                       "texto x=100 y=0 w=90 h=12 | siguiente\n"
+                       "texto x=0 y=60 w=90 h=12 letra=9 | %2\n").arg(largo, QStringLiteral("Lavamanos con pedestal")),
+        QStringLiteral("Largo.rpt"), QString());
+    Reporte r(p);
+    const Pagina& pg = r.Paginas().paginas.at(0);
+    ASSERT_GE(pg.trazos.size(), 3u);
+    const Trazo& ajustado = pg.trazos[0];
+    EXPECT_TRUE(ajustado.texto.contains(QLatin1Char('\n')));
+    EXPECT_EQ(QString(ajustado.texto).replace(QLatin1Char('\n'), QLatin1Char(' ')), largo);
+    EXPECT_GT(ajustado.r.height(), 12.0);
+    for (const QString& l : ajustado.texto.split(QLatin1Char('\n')))
+        EXPECT_LE(AnchoTexto(l, ajustado.letra, false), 90.0 - 4.0);
+    // Far too wide for a smaller size: wrapped as well.
+    const Trazo& envuelto = pg.trazos[1];
+    EXPECT_EQ(QString(envuelto.texto).replace(QLatin1Char('\n'), QLatin1Char(' ')), largo);
+    EXPECT_FLOAT_EQ(envuelto.letra, 9.0f);
+    // A little too wide: one line in a smaller size.
+    const Trazo& reducido = pg.trazos[3];
+    EXPECT_EQ(reducido.texto, QStringLiteral("Lavamanos con pedestal"));
+    EXPECT_LT(reducido.letra, 9.0f);
+    EXPECT_GE(reducido.letra, 9.0f * 0.7f);
+    EXPECT_LE(AnchoTexto(reducido.texto, reducido.letra, false), 90.0 - 4.0 + 0.01);
+}
+
+TEST_F(Composicion, TablasQueNoSePuedenLeerDanElErrorDelMotor) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 2));
+    {   // never pointed at a database
+        Reporte r(Plantilla::LeerTexto(QString::fromUtf8(prueba::PlantillaPrueba()), QStringLiteral("P.rpt"), QString()));
+        try {
+            r.Paginas();
+            ADD_FAILURE();
+        } catch (const ErrorReporte& e) {
+            EXPECT_EQ(e.Numero(), ErrorUbicacionTabla);
+        }
+    }
+    {   // a database that is not there
+        auto r = prueba::ReportePrueba(dir_.filePath(QStringLiteral("NoExiste.mdb")));
+        try {
+            r->Paginas();
+            ADD_FAILURE();
+        } catch (const ErrorReporte& e) {
+            EXPECT_EQ(e.Numero(), ErrorBaseDatos);
+        }
+    }
+    {   // a table or a field the database lacks
+        const auto p = Plantilla::LeerTexto(
+            QStringLiteral("reporte\ntabla Filas\ndetalle\ntexto x=0 w=50 | {NoHay}\nfin\n"), QStringLiteral("C.rpt"), QString());
+        Reporte r(p);
+        r.UbicarTablas(base_);
+        EXPECT_THROW(r.Paginas(), ErrorReporte);
+        Reporte t(Plantilla::LeerTexto(QStringLiteral("reporte\ntabla Otra\nfin\n"), QStringLiteral("T.rpt"), QString()));
+        t.UbicarTablas(base_);
+        try {
+            t.Paginas();
+            ADD_FAILURE();
+        } catch (const ErrorReporte& e) {
+            EXPECT_EQ(e.Numero(), ErrorTablaReporte);
+        }
+    }
+}
+
+TEST_F(Composicion, TablaVaciaDaUnaPaginaConCabeceraYCierre) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    auto r = prueba::ReportePrueba(base_);
+    const Documento& d = r->Paginas();
+    ASSERT_EQ(d.paginas.size(), 1u);
+    EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Descripción")).size(), 1u);
+    EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Fin de la tabla")).size(), 1u);
+    EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Página 1 de 1")).size(), 1u);
+}

@@ -1,0 +1,423 @@
+// The report screens driven offscreen through the scripted dialog seam:
+// the output choice, the building results producer opened by the results
+// screen's "Reportes" button (on an example project), the preview with its
+// navigation, print and export, and the error reports.  With ORV_CAPTURAS
+// set to a folder, pictures of the preview and the dialogs are saved there.
+#include "LectoresExternos.h"
+#include "PruebasUi.h"
+
+#include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/analysis/ui/EstadoAnalisisRed.h"
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/OrvNumero.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/productores/EstadoReportes.h"
+#include "reports/ui/ImpreResultados.h"
+#include "reports/ui/OpcionExportar.h"
+#include "reports/ui/SalidaReporte.h"
+#include "reports/ui/VerResultados.h"
+#include "reports/ui/VisorReporte.h"
+#include "store/ArchivoProyecto.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+void Captura(QWidget* w, const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
+
+class PantallasReportes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        ASSERT_TRUE(dir_.isValid());
+        Entorno& e = ElEntorno();
+        guardado_ = e;
+        e.DirectorioDatos = dir_.path();
+        e.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        e.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
+        e.SeparadorDecimal = QLatin1Char('.');
+        e.SeparadorMiles = QLatin1Char(',');
+        for (const char* sub : {"Trabajo", "ReportesExportados", "Proyectos"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+        trabajo_ = dir_.filePath(QStringLiteral("Trabajo/Trabajo.mdb"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Trabajo.orv"), trabajo_));
+        QFile::setPermissions(trabajo_, QFile::ReadOwner | QFile::WriteOwner);
+        exportados_ = dir_.filePath(QStringLiteral("ReportesExportados"));
+        EstadoResultados() = EstadoAnalisisRed{};
+        ElEstadoReportes() = {};
+    }
+    void TearDown() override {
+        Proyecto().BaseProyecto.Cerrar();
+        EstadoResultados() = EstadoAnalisisRed{};
+        ElEstadoReportes() = {};
+        ElEntorno() = guardado_;
+        pruebas::ReinicieGuion();
+    }
+
+    // Opens the results screen on an example project and runs `prueba` on it.
+    void Analisis(const char* ejemplo, const std::function<void(AnalisisRed&)>& prueba) {
+        const QString ruta = dir_.filePath(QStringLiteral("Proyectos/") + QString::fromUtf8(ejemplo) + QStringLiteral(".plm"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        Proyecto().ArchivoProyecto = ruta;
+        Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
+        bool mostrada = false;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* p = qobject_cast<AnalisisRed*>(w);
+            ASSERT_TRUE(p);
+            mostrada = true;
+            pruebas::Procese();
+            prueba(*p);
+            p->LSButton1->click();
+        });
+        EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
+        EXPECT_TRUE(mostrada);
+    }
+
+    // From the results screen: "Reportes", then `prueba` on the producer.
+    void Productor(AnalisisRed& p, const std::function<void(ImpreResultados&)>& prueba) {
+        bool abierta = false;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* i = qobject_cast<ImpreResultados*>(w);
+            ASSERT_TRUE(i);
+            abierta = true;
+            prueba(*i);
+            i->Button2->click();
+        });
+        p.LSButton3->click();
+        EXPECT_TRUE(abierta);
+    }
+
+    // The next output choice: `opcion` picked and accepted.
+    static void Elegir(QRadioButton* OpcionExportar::*opcion, const QString& archivo = {}) {
+        if (!archivo.isEmpty()) Guion().Archivo(archivo);
+        Guion().AlMostrar([opcion](QWidget* w) {
+            auto* o = qobject_cast<OpcionExportar*>(w);
+            ASSERT_TRUE(o);
+            (o->*opcion)->click();
+            o->LSButton8->click();
+        });
+    }
+
+    QTemporaryDir dir_;
+    Entorno guardado_;
+    QString trabajo_, exportados_;
+};
+
+}  // namespace
+
+TEST_F(PantallasReportes, SalidaSinGuardarLaVistaPreviaNoPideArchivo) {
+    ElEstadoReportes().ArchivoExportado = QStringLiteral("anterior");
+    OpcionExportar o;
+    EXPECT_TRUE(o.LSOption1->isChecked());
+    EXPECT_EQ(o.windowTitle(), QStringLiteral("Exportar los Reportes"));
+    EXPECT_EQ(o.LSFrame1->title(), QStringLiteral("Selecione el Formato"));
+    o.LSButton8->click();
+    EXPECT_TRUE(ElEstadoReportes().ExportacionAceptada);
+    EXPECT_EQ(ElEstadoReportes().FormatoExportacion, SalidaVista);
+    EXPECT_EQ(ElEstadoReportes().ArchivoExportado, QStringLiteral("anterior"));
+    EXPECT_TRUE(Guion().Preguntas.empty());
+}
+
+TEST_F(PantallasReportes, DobleClicEnRtfPideElArchivoEnLaCarpetaDeExportados) {
+    OpcionExportar o;
+    o.show();
+    Guion().Cancelar();
+    QTest::mouseDClick(o.Option4, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Clase, ClaseDialogo::GuardarArchivo);
+    EXPECT_EQ(Guion().Preguntas[0].Titulo, QStringLiteral("Exportar el Reporte a formato: Microsoft Word (RTF)"));
+    EXPECT_EQ(Guion().Preguntas[0].Filtro, QStringLiteral("*.rtf|*.rtf"));
+    EXPECT_EQ(QDir(Guion().Preguntas[0].Carpeta), QDir(exportados_));
+    // Cancelled: the dialog stays open and nothing is accepted; Escape closes it.
+    EXPECT_TRUE(o.isVisible());
+    EXPECT_FALSE(ElEstadoReportes().ExportacionAceptada);
+    QTest::keyClick(&o, Qt::Key_Escape);
+    EXPECT_FALSE(o.isVisible());
+    EXPECT_FALSE(ElEstadoReportes().ExportacionAceptada);
+}
+
+TEST_F(PantallasReportes, ElArchivoElegidoRecibeLaExtensionDelFormato) {
+    struct Caso {
+        QRadioButton* OpcionExportar::*opcion;
+        int formato;
+        const char* escrito;
+        const char* esperado;
+        const char* titulo;
+    };
+    const Caso casos[] = {
+        {&OpcionExportar::Option1, SalidaPdf, "informe", "informe.pdf", "Exportar el Reporte a formato: Adobe Acrobat(PDF)"},
+        {&OpcionExportar::Option2, SalidaHtml, "informe.html", "informe.html", "Exportar el Reporte a formato: HTLM 4.0"},
+        {&OpcionExportar::Option3, SalidaHoja, "informe.xls", "informe.xlsx",
+         "Exportar el Reporte a formato: Microsoft Excel 97-2000 (XLS)"},
+        {&OpcionExportar::Option4, SalidaRtf, "informe.rtf", "informe.rtf", "Exportar el Reporte a formato: Microsoft Word (RTF)"},
+    };
+    for (const Caso& c : casos) {
+        Guion().Reiniciar();
+        Guion().Estricto = true;
+        OpcionExportar o;
+        (o.*c.opcion)->click();
+        Guion().Archivo(QDir(exportados_).filePath(QString::fromUtf8(c.escrito)));
+        o.LSButton8->click();
+        EXPECT_TRUE(ElEstadoReportes().ExportacionAceptada);
+        EXPECT_EQ(ElEstadoReportes().FormatoExportacion, c.formato);
+        EXPECT_EQ(ElEstadoReportes().ArchivoExportado, QDir(exportados_).filePath(QString::fromUtf8(c.esperado)));
+        EXPECT_EQ(ElEstadoReportes().TituloArchivoExportado, QString::fromUtf8(c.esperado));
+        EXPECT_EQ(Guion().Preguntas.at(0).Titulo, QString::fromUtf8(c.titulo));
+    }
+    // The name the extension made is an existing file: asked before
+    // replacing it; No keeps the dialog open.
+    QFile(QDir(exportados_).filePath(QStringLiteral("existe.pdf"))).open(QIODevice::WriteOnly);
+    OpcionExportar o;
+    o.Option1->click();
+    ElEstadoReportes().ExportacionAceptada = false;
+    Guion().Reiniciar();
+    Guion().Estricto = true;
+    Guion().Archivo(QDir(exportados_).filePath(QStringLiteral("existe")));
+    Guion().Mensaje(0);
+    o.LSButton8->click();
+    EXPECT_FALSE(ElEstadoReportes().ExportacionAceptada);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo existe.pdf ya Existe.\n¿Desea Reemplazarlo?"));
+}
+
+TEST_F(PantallasReportes, TodasLasTablasAPdfDesdeElBotonReportes) {
+    Analisis("Edificio_MontantePH", [&](AnalisisRed& p) {
+        const QString nodo = p.Spread3->GetText(1, 1);
+        const QString presion = p.Spread3->GetText(15, p.Spread3->MaxRows());
+        const QString pieza = p.Spread1->GetText(3, 1);
+        Productor(p, [&](ImpreResultados& i) {
+            EXPECT_EQ(i.windowTitle(), QStringLiteral("EXPORTAR RESULTADOS"));
+            EXPECT_TRUE(i.Option6->isChecked());
+            EXPECT_TRUE(i.Check1->isChecked());
+            EXPECT_FALSE(i.Text1->isEnabled());
+            EXPECT_EQ(i.Text1->text(), QStringLiteral("ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL"));
+            Captura(&i, QStringLiteral("ImpreResultados"));
+            Elegir(&OpcionExportar::Option1, QDir(exportados_).filePath(QStringLiteral("todas")));
+            Guion().Mensaje(1);
+            i.Command2->click();
+            const QString pdf = QDir(exportados_).filePath(QStringLiteral("todas.pdf"));
+            ASSERT_TRUE(QFileInfo::exists(pdf));
+            const Pregunta& q = Guion().Preguntas.back();
+            EXPECT_EQ(q.Texto, QStringLiteral("¿Desea Abrir el Archivo todas.pdf?"));
+            EXPECT_EQ(q.Encabezado, QStringLiteral("Abrir el Reporte Exportado..."));
+            EXPECT_EQ(q.Botones, 1);
+            EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{pdf});
+            EXPECT_FALSE(ElEstadoReportes().Reporte);   // released
+            EXPECT_GE(prueba::PaginasPdf(pdf), 4);
+            const QString texto = prueba::TextoPdf(pdf);
+            for (const QString& s : {QStringLiteral("RESUMEN DEL ANÁLISIS"), QStringLiteral("TABLA DE UNIDADES DE GASTO"),
+                                     QStringLiteral("LONGITUDES EQUIVALENTES POR CONEXIONES"),
+                                     QStringLiteral("PÉRDIDAS EN LOS RAMALES"), pieza, presion, nodo})
+                EXPECT_TRUE(texto.contains(s)) << s.toStdString();
+            EXPECT_TRUE(i.isVisible());   // the producer stays open
+        });
+    });
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
+    Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
+        Productor(p, [&](ImpreResultados& i) {
+            i.Option1->click();
+            Elegir(&OpcionExportar::LSOption1);
+            bool vista = false;
+            Guion().AlMostrar([&](QWidget* w) {
+                auto* v = qobject_cast<VerResultados*>(w);
+                ASSERT_TRUE(v);
+                vista = true;
+                pruebas::Procese();
+                EXPECT_TRUE(v->windowTitle().isEmpty());   // no town-network report shown yet
+                EXPECT_TRUE(v->isMaximized());
+                EXPECT_FALSE(v->LSButton5->isEnabled());
+                const int n = v->CRViewer1->NumeroPaginas();
+                ASSERT_GE(n, 1);
+                EXPECT_EQ(v->CRViewer1->EtiquetaPagina->text(), QStringLiteral("Página 1 de %1").arg(n));
+                // The button frame stands near the viewer's top-right corner.
+                EXPECT_GT(v->Frame3->geometry().right(), v->width() * 3 / 4);
+                EXPECT_LT(v->Frame3->geometry().top(), v->height() / 4);
+                Captura(v, QStringLiteral("Vista_UnidadesGasto"));
+                v->CRViewer1->BotonUltima->click();
+                EXPECT_EQ(v->CRViewer1->PaginaActual(), n);
+                v->CRViewer1->BotonPrimera->click();
+                EXPECT_EQ(v->CRViewer1->PaginaActual(), 1);
+
+                // Print to a file through the print dialog.
+                const QString impreso = dir_.filePath(QStringLiteral("impreso.pdf"));
+                v->Impresora().setOutputFormat(QPrinter::PdfFormat);
+                v->Impresora().setOutputFileName(impreso);
+                Guion().AlMostrar([](QWidget* d) {
+                    ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
+                    static_cast<QDialog*>(d)->accept();
+                });
+                v->Button1->click();
+                EXPECT_EQ(prueba::PaginasPdf(impreso), n);
+                EXPECT_TRUE(prueba::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
+
+                // Export from the preview: RTF, open question with ":", No.
+                Elegir(&OpcionExportar::Option4, QDir(exportados_).filePath(QStringLiteral("vista")));
+                Guion().Mensaje(0);
+                v->Button2->click();
+                EXPECT_TRUE(QFileInfo::exists(QDir(exportados_).filePath(QStringLiteral("vista.rtf"))));
+                EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: vista.rtf?"));
+                EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Abrir el Archivo Exportado..."));
+                EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());
+
+                // "Impresión Normal..." from the preview: the engine's own
+                // save dialog, the format from the extension, no question.
+                Elegir(&OpcionExportar::LSOption1);
+                Guion().Archivo(QDir(exportados_).filePath(QStringLiteral("propia.xlsx")));
+                const auto preguntas = Guion().Preguntas.size();
+                v->Button2->click();
+                EXPECT_FALSE(prueba::CeldasXlsx(QDir(exportados_).filePath(QStringLiteral("propia.xlsx"))).isEmpty());
+                EXPECT_EQ(Guion().Preguntas.size(), preguntas + 1);   // the save dialog only
+
+                v->Button3->click();
+                EXPECT_EQ(QDir(Guion().DocumentosAbiertos.value(0)), QDir(exportados_));
+                v->btoRetorno->click();
+            });
+            i.Command2->click();
+            EXPECT_TRUE(vista);
+            EXPECT_FALSE(ElEstadoReportes().Reporte);
+        });
+    });
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(PantallasReportes, PortadaConSusDosTitulos) {
+    Analisis("Vivienda con Tanque Hidroneumatico", [&](AnalisisRed& p) {
+        Productor(p, [&](ImpreResultados& i) {
+            i.Option4->click();
+            EXPECT_TRUE(i.Text1->isEnabled());
+            EXPECT_TRUE(i.Text2->isEnabled());
+            EXPECT_FALSE(i.Option6->isChecked());
+            i.Text1->clear();
+            QTest::keyClicks(i.Text1, QStringLiteral("memoria descriptiva"));
+            EXPECT_EQ(i.Text1->text(), QStringLiteral("MEMORIA DESCRIPTIVA"));
+            i.Text2->setText(QStringLiteral("  Instalaciones Sanitarias  "));
+            i.Check1->click();
+            Elegir(&OpcionExportar::Option2, QDir(exportados_).filePath(QStringLiteral("portada.htm")));
+            Guion().Mensaje(0);
+            i.Command2->click();
+            QFile f(QDir(exportados_).filePath(QStringLiteral("portada.htm")));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QTextDocument d;
+            d.setHtml(QString::fromUtf8(f.readAll()));
+            EXPECT_TRUE(d.toPlainText().contains(QStringLiteral("MEMORIA DESCRIPTIVA")));
+            EXPECT_TRUE(d.toPlainText().contains(QStringLiteral("Instalaciones Sanitarias")));
+            // A click on a table option disables the titles again, texts kept.
+            i.Option2->click();
+            EXPECT_FALSE(i.Text1->isEnabled());
+            EXPECT_EQ(i.Text1->text(), QStringLiteral("MEMORIA DESCRIPTIVA"));
+        });
+    });
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(PantallasReportes, ErroresSeInformanYElProductorSigueAbierto) {
+    Analisis("Edificio_ApartamentoTipo", [&](AnalisisRed& p) {
+        Productor(p, [&](ImpreResultados& i) {
+            // The template folder without the template.
+            QTemporaryDir vacia;
+            ElEntorno().RutaPrograma = vacia.path();
+            Guion().Mensaje(0);
+            i.Command2->click();
+            Pregunta q = Guion().Preguntas.back();
+            EXPECT_EQ(q.Encabezado, QStringLiteral("Error Exportando el Reporte..."));
+            EXPECT_EQ(q.Titulo, QStringLiteral("Proyecto de Miravel"));
+            EXPECT_EQ(q.Icono, 2);
+            EXPECT_TRUE(q.Texto.startsWith(QStringLiteral("Error Número: 501\nDescripción: ")));
+            EXPECT_TRUE(i.isVisible());
+            ElEntorno().RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+
+            // The work database gone: reported before any output is asked.
+            ASSERT_TRUE(QFile::remove(trabajo_));
+            Guion().Mensaje(0);
+            i.Command2->click();
+            q = Guion().Preguntas.back();
+            EXPECT_TRUE(q.Texto.startsWith(QStringLiteral("Error Número: 507\nDescripción: "))) << q.Texto.toStdString();
+            EXPECT_TRUE(i.isVisible());
+
+            // Restored: the same screen produces the report.
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Trabajo.orv"), trabajo_));
+            QFile::setPermissions(trabajo_, QFile::ReadOwner | QFile::WriteOwner);
+            i.Option3->click();
+            Elegir(&OpcionExportar::Option1, QDir(exportados_).filePath(QStringLiteral("perdidas.pdf")));
+            Guion().Mensaje(0);
+            i.Command2->click();
+            EXPECT_TRUE(prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("perdidas.pdf")))
+                            .contains(QStringLiteral("PRESIONES DISPONIBLES")));
+            // Cancelling the output choice: nothing more, the tables stay refilled.
+            Guion().AlMostrar([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+            const auto preguntas = Guion().Preguntas.size();
+            i.Command2->click();
+            EXPECT_EQ(Guion().Preguntas.size(), preguntas);
+        });
+    });
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// Pictures of the preview of every building report (ORV_CAPTURAS only).
+TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
+    if (qEnvironmentVariableIsEmpty("ORV_CAPTURAS")) GTEST_SKIP() << "ORV_CAPTURAS not set";
+    Analisis("Edificio_MontantePH", [&](AnalisisRed& p) {
+        reportes::FuenteResultados fuente;
+        auto rejilla = [](const Spread* s) {
+            return RejillaTexto{[s] { return s->MaxRows(); }, [s](int c, int f) { return s->GetText(c, f); }};
+        };
+        fuente = {rejilla(p.Spread1), rejilla(p.Spread2), rejilla(p.Spread3), rejilla(p.Spread4), p.Double1->text()};
+        for (int opcion : {0, 1, 2, 3, 5, 6}) {
+            OpcionesResultados o;
+            o.opcion = opcion == 0 ? 6 : opcion;
+            o.portada = opcion == 0;
+            o.titulo1 = QStringLiteral("ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL");
+            o.titulo2 = QStringLiteral("Edificio de apartamentos – Montante PH");
+            LleneTrabajoResultados(trabajo_, o, fuente, Proyecto(), Resultados(), ElEntorno());
+            AbraReporte(QStringLiteral("Reportes"), PlantillaResultados(o), trabajo_, o.opcion == 6);
+            VerResultados v;
+            v.showNormal();
+            v.resize(1280, 900);
+            pruebas::Procese();
+            const QString nombre = QFileInfo(PlantillaResultados(o)).baseName();
+            Captura(&v, QStringLiteral("Vista_") + nombre);
+            if (opcion == 6) {
+                for (int k = 2; k <= std::min(4, v.CRViewer1->NumeroPaginas()); ++k) {
+                    v.CRViewer1->IrAPagina(k);
+                    pruebas::Procese();
+                    Captura(&v, QStringLiteral("Vista_%1_p%2").arg(nombre).arg(k));
+                }
+            }
+            ElEstadoReportes().Reporte->Exportar(SalidaPdf, QDir(qEnvironmentVariable("ORV_CAPTURAS")).filePath(nombre + QStringLiteral(".pdf")));
+        }
+        OpcionExportar o;
+        o.show();
+        pruebas::Procese();
+        Captura(&o, QStringLiteral("OpcionExportar"));
+    });
+}
