@@ -106,6 +106,17 @@ void BM_AbrirAnalisisACU(benchmark::State& st) {
     }
 }
 
+// The solve alone, for comparison with the screen's opening.
+void BM_CalculeMalla(benchmark::State& st) {
+    Red();
+    ModeloAcueducto& m = ElAcueducto();
+    m.CasoDemanda = 1;
+    for (auto _ : st) {
+        m.ErrorCalculo = 0;
+        benchmark::DoNotOptimize(CalculeMalla(m));
+    }
+}
+
 void BM_RellenarResultados(benchmark::State& st) {
     Red();
     AnalisisACU a;
@@ -132,6 +143,7 @@ void BM_InvertirYRellenar(benchmark::State& st) {
 
 BENCHMARK(BM_AbrirDatosAcueducto)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AbrirAnalisisACU)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalculeMalla)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RellenarResultados)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InvertirYRellenar)->Unit(benchmark::kMillisecond)->Iterations(3);
 

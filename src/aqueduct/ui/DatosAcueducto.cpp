@@ -409,6 +409,7 @@ void DatosAcueducto::BotonSiguiente() {
         }
         RecalculeNodos();
         MostrarPagina(3);
+        AjusteColumnaNodos();
         Posterior->setFocus();
     }
     BloquearVentana(nullptr);

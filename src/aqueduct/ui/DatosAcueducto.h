@@ -126,6 +126,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void CreeControles();
@@ -138,6 +139,8 @@ private:
     // Leaving: false when the user cancelled.
     bool PreguntaSalvar();
     void LleneNodos();
+    // The last column of the node grid takes the width its other columns leave.
+    void AjusteColumnaNodos();
     void LleneFilaTramo(int i);
     void CambioCeldaTramo(int col, int fila);
     void CambioCeldaNodo(int col, int fila);

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -463,6 +464,21 @@ void DatosAcueducto::RecalculeNodos() {
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Verificando la Red..."), TituloMensajesMiravel, 0, 0, 2);
     }
     LleneNodos();
+}
+
+void DatosAcueducto::AjusteColumnaNodos() {
+    Spread& s = *Spread2;
+    int otras = 0;
+    for (int c = 0; c < s.MaxCols(); ++c)
+        if (!s.ColHidden(c)) otras += s.ColWidthPixels(c);
+    const double avance = std::max(1.0, QFontMetricsF(s.font()).horizontalAdvance(QLatin1Char('0')));
+    const double ancho = (s.viewport()->width() - otras - 6 - 2) / avance;
+    s.SetColWidth(6, std::max(45.0, std::floor(ancho)));
+}
+
+void DatosAcueducto::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    AjusteColumnaNodos();
 }
 
 void DatosAcueducto::LleneNodos() {

@@ -289,6 +289,19 @@ TEST_F(AnalisisACUPrueba, BuscarRamalEImprimir) {
     EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Opción no Disponible..."));
     a.ExportarExcel();
     EXPECT_EQ(Guion().Preguntas.size(), 2u);
+    // Once the reports module provides them, the buttons run its screens.
+    int impresiones = 0, exportaciones = 0;
+    PantallasAcu().ImprimirResultados = [&impresiones](AnalisisACU&) { ++impresiones; };
+    PantallasAcu().ExportarExcel = [&exportaciones](AnalisisACU&) { ++exportaciones; };
+    a.Imprimir();
+    a.ExportarExcel();
+    EXPECT_EQ(impresiones, 1);
+    EXPECT_EQ(exportaciones, 1);
+    EXPECT_EQ(Guion().Preguntas.size(), 2u);
+    // With empty grids printing only beeps.
+    a.Spread2->SetMaxRows(0);
+    a.Imprimir();
+    EXPECT_EQ(impresiones, 1);
 }
 
 }  // namespace
