@@ -10,6 +10,7 @@
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/PiezasRamales.h"
 #include "building/entry/ui/VistaRamal.h"
+#include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
 #include "shell/EstadoPrograma.h"
@@ -418,6 +419,19 @@ TEST_F(EntradasRamales, AnEditIsNeverLostWhenTheScreenClosesOrTheBranchChanges) 
     QTest::keyClick(p.get(), Qt::Key_Escape);
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(m.CantidadPieza(1, 3), 6);
+
+    // A key typed as 0 empties its row on the screen; closing at once with
+    // Escape, before any mouse move, still takes the empty row to the model.
+    p = Abra<PiezasRamales>(3);
+    s = p->Spread1;
+    ASSERT_EQ(m.ClavePieza(2, 3), 2);
+    Celda(s, 1, 2, QStringLiteral("0"));
+    EXPECT_EQ(Fila(s, 2), QStringLiteral("|||"));
+    QTest::keyClick(p.get(), Qt::Key_Escape);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(m.ClavePieza(2, 3), 0);
+    EXPECT_EQ(m.NPiezas(3), 3);
+    EXPECT_EQ(m.ClavePieza(3, 3), 3);
 }
 
 TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
@@ -553,4 +567,39 @@ TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {
     EXPECT_FALSE(v->isVisible());
     m.ProyectoModificado = false;
     d->close();
+}
+
+TEST_F(EntradasRamales, PicturesRefillOnRequestAndShowEnlargedWhileHeld) {
+    Modelo(1);
+    auto p = Abra<PiezasRamales>(1);
+    const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
+    // The catalogue changes afterwards: the project keeps its own copy until asked.
+    prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET Foto = x'" + Bmp(Qt::magenta).toHex() + "' WHERE ClavePieza = 1;"));
+    const QStringList antes = prueba::Filas(ruta_, q);
+    Guion().Mensaje(0);
+    p->LSButton4->click();
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Actualizar las Imágenes..."));
+    EXPECT_EQ(prueba::Filas(ruta_, q), antes);
+    Proyecto().ProyectoModificado = false;
+    Guion().Mensaje(1);
+    p->LSButton4->click();
+    EXPECT_EQ(prueba::Filas(ruta_, q), prueba::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
+    EXPECT_EQ(p->Spread1->GetPicture(2, 1).pixelColor(3, 3), QColor(Qt::magenta));
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+
+    // Enlarged picture: a quick click shows nothing; held, it shows; released, it hides.
+    Spread* s = p->Spread1;
+    emit s->MouseDown(1, 0, 600, 300);
+    emit s->Click(3, 1);
+    EXPECT_TRUE(p->Timer1->isActive());
+    emit s->MouseUp(1, 0, 600, 300);
+    EXPECT_FALSE(p->Timer1->isActive());
+    EXPECT_FALSE(p->Picture1->isVisible());
+    emit s->MouseDown(1, 0, 600, 300);
+    emit s->Click(3, 1);
+    QTest::qWait(260);
+    EXPECT_TRUE(p->Picture1->isVisible());
+    EXPECT_FALSE(p->Picture1->Vacia());
+    emit s->MouseUp(1, 0, 600, 300);
+    EXPECT_FALSE(p->Picture1->isVisible());
 }
