@@ -603,3 +603,55 @@ TEST_F(EntradasRamales, PicturesRefillOnRequestAndShowEnlargedWhileHeld) {
     emit s->MouseUp(1, 0, 600, 300);
     EXPECT_FALSE(p->Picture1->isVisible());
 }
+
+TEST_F(EntradasRamales, FromTheDataScreenToTheFileAndBack) {
+    Modelo(3);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(2) = 3;
+    m.ClavePieza(3, 2) = 0;
+    auto d = std::make_unique<DatosRamales>();
+    d->show();
+    d->MostrarTab2();
+    // No branches would leave "Gráficos" clear; with branches it stays.
+    d->Check5->setChecked(true);
+    EXPECT_TRUE(d->Check5->isChecked());
+    d->Check5->setChecked(false);
+
+    // A double-click on the fixture count opens the fixtures screen of that
+    // branch; a quick-add fills the empty third row; the screen closes.
+    Guion().AlMostrar([](QWidget* w) {
+        auto* p = qobject_cast<PiezasRamales*>(w);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+        p->Spread1->SetActiveCell(1, 3);
+        p->Button1[1]->click();   // key 2
+        p->LSButton1->click();
+    });
+    emit d->Spread1->DblClick(6, 2);
+    EXPECT_EQ(m.ClavePieza(3, 2), 2);
+    EXPECT_EQ(d->Spread1->GetText(6, 2), QStringLiteral("3"));
+    EXPECT_EQ(Estado().CatalogoDesdeRamal, 0);
+    // The fittings screen through its button, emptied with delete-all.
+    Guion().AlMostrar([](QWidget* w) {
+        auto* c = qobject_cast<ConexionesRamales*>(w);
+        ASSERT_NE(c, nullptr);
+        Guion().Mensaje(1);
+        c->LSButton2->click();
+        c->close();
+    });
+    d->Spread1->SetActiveCell(3, 1);
+    d->LSButton4->click();
+    EXPECT_EQ(m.NConexiones(1), 0);
+    EXPECT_EQ(d->Spread1->GetText(7, 1), QString());
+
+    ASSERT_TRUE(d->Salvar());
+    d->close();
+    Recargue();
+    EXPECT_EQ(Proyecto().NPiezas(2), 3);
+    EXPECT_EQ(Proyecto().ClavePieza(3, 2), 2);
+    EXPECT_EQ(Proyecto().NombrePieza(3, 2),
+              prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 2").value(0));
+    EXPECT_EQ(Proyecto().NConexiones(1), 0);
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0),
+              QStringLiteral("21"));
+}
