@@ -655,3 +655,29 @@ TEST_F(EntradasRamales, FromTheDataScreenToTheFileAndBack) {
     EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0),
               QStringLiteral("21"));
 }
+
+TEST_F(EntradasRamales, GraficosNeedsBranchesAndFollowsTheTabs) {
+    CreeProyecto(QStringLiteral("vacio.plm"));
+    auto vacio = std::make_unique<DatosRamales>();
+    vacio->show();
+    vacio->MostrarTab2();
+    vacio->Check5->setChecked(true);
+    EXPECT_FALSE(vacio->Check5->isChecked());
+    EXPECT_FALSE(vacio->DMat->isVisible());
+    vacio->close();
+
+    Modelo(2);
+    auto d = std::make_unique<DatosRamales>();
+    d->show();
+    d->MostrarTab2();
+    d->Check5->setChecked(true);
+    EXPECT_TRUE(d->DMat->isVisible());
+    d->MostrarTab1();   // Anterior: hidden, the tick stays
+    EXPECT_FALSE(d->DMat->isVisible());
+    EXPECT_TRUE(d->Check5->isChecked());
+    d->MostrarTab2();   // Siguiente: docked again
+    EXPECT_TRUE(d->DMat->isVisible());
+    d->Check5->setChecked(false);
+    Proyecto().ProyectoModificado = false;
+    d->close();
+}
