@@ -1,7 +1,8 @@
 // Pictures of the fixtures and fittings screens of a branch and of the data
 // screen's preview, for looking at by eye (not a test):
 //   xvfb-run -a build/tests/demo_entradas_ramal proyecto.orv catalogo.orv /tmp/entradas
-// writes /tmp/entradas_piezas.png, _conexiones.png, _vista.png and _emergente.png.
+// writes /tmp/entradas_piezas.png, _ampliada.png, _conexiones.png, _vista.png and
+// _emergente.png.
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/ConexionesRamales.h"
 #include "building/entry/ui/DatosRamales.h"
@@ -68,6 +69,11 @@ int main(int argc, char** argv) {
     p->show();
     QTimer::singleShot(300, [&, p] {
         p->grab().save(salida + "_piezas.png");
+        emit p->Spread1->MouseDown(1, 0, 2400, 600);
+        emit p->Spread1->Click(3, 1);
+    });
+    QTimer::singleShot(700, [&, p] {
+        p->grab().save(salida + "_ampliada.png");
         p->close();
         auto* c = new ConexionesRamales(&d, &d);
         c->resize(1100, 760);

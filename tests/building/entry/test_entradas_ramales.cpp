@@ -10,6 +10,7 @@
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/PiezasRamales.h"
 #include "building/entry/ui/VistaRamal.h"
+#include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
 #include "shell/EstadoPrograma.h"
@@ -418,6 +419,19 @@ TEST_F(EntradasRamales, AnEditIsNeverLostWhenTheScreenClosesOrTheBranchChanges) 
     QTest::keyClick(p.get(), Qt::Key_Escape);
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(m.CantidadPieza(1, 3), 6);
+
+    // A key typed as 0 empties its row on the screen; closing at once with
+    // Escape, before any mouse move, still takes the empty row to the model.
+    p = Abra<PiezasRamales>(3);
+    s = p->Spread1;
+    ASSERT_EQ(m.ClavePieza(2, 3), 2);
+    Celda(s, 1, 2, QStringLiteral("0"));
+    EXPECT_EQ(Fila(s, 2), QStringLiteral("|||"));
+    QTest::keyClick(p.get(), Qt::Key_Escape);
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(m.ClavePieza(2, 3), 0);
+    EXPECT_EQ(m.NPiezas(3), 3);
+    EXPECT_EQ(m.ClavePieza(3, 3), 3);
 }
 
 TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
@@ -552,5 +566,118 @@ TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {
     d->Check5->setChecked(false);
     EXPECT_FALSE(v->isVisible());
     m.ProyectoModificado = false;
+    d->close();
+}
+
+TEST_F(EntradasRamales, PicturesRefillOnRequestAndShowEnlargedWhileHeld) {
+    Modelo(1);
+    auto p = Abra<PiezasRamales>(1);
+    const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
+    // The catalogue changes afterwards: the project keeps its own copy until asked.
+    prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET Foto = x'" + Bmp(Qt::magenta).toHex() + "' WHERE ClavePieza = 1;"));
+    const QStringList antes = prueba::Filas(ruta_, q);
+    Guion().Mensaje(0);
+    p->LSButton4->click();
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Actualizar las Imágenes..."));
+    EXPECT_EQ(prueba::Filas(ruta_, q), antes);
+    Proyecto().ProyectoModificado = false;
+    Guion().Mensaje(1);
+    p->LSButton4->click();
+    EXPECT_EQ(prueba::Filas(ruta_, q), prueba::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
+    EXPECT_EQ(p->Spread1->GetPicture(2, 1).pixelColor(3, 3), QColor(Qt::magenta));
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+
+    // Enlarged picture: a quick click shows nothing; held, it shows; released, it hides.
+    Spread* s = p->Spread1;
+    emit s->MouseDown(1, 0, 600, 300);
+    emit s->Click(3, 1);
+    EXPECT_TRUE(p->Timer1->isActive());
+    emit s->MouseUp(1, 0, 600, 300);
+    EXPECT_FALSE(p->Timer1->isActive());
+    EXPECT_FALSE(p->Picture1->isVisible());
+    emit s->MouseDown(1, 0, 600, 300);
+    emit s->Click(3, 1);
+    QTest::qWait(260);
+    EXPECT_TRUE(p->Picture1->isVisible());
+    EXPECT_FALSE(p->Picture1->Vacia());
+    emit s->MouseUp(1, 0, 600, 300);
+    EXPECT_FALSE(p->Picture1->isVisible());
+}
+
+TEST_F(EntradasRamales, FromTheDataScreenToTheFileAndBack) {
+    Modelo(3);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(2) = 3;
+    m.ClavePieza(3, 2) = 0;
+    auto d = std::make_unique<DatosRamales>();
+    d->show();
+    d->MostrarTab2();
+    // No branches would leave "Gráficos" clear; with branches it stays.
+    d->Check5->setChecked(true);
+    EXPECT_TRUE(d->Check5->isChecked());
+    d->Check5->setChecked(false);
+
+    // A double-click on the fixture count opens the fixtures screen of that
+    // branch; a quick-add fills the empty third row; the screen closes.
+    Guion().AlMostrar([](QWidget* w) {
+        auto* p = qobject_cast<PiezasRamales*>(w);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+        p->Spread1->SetActiveCell(1, 3);
+        p->Button1[1]->click();   // key 2
+        p->LSButton1->click();
+    });
+    emit d->Spread1->DblClick(6, 2);
+    EXPECT_EQ(m.ClavePieza(3, 2), 2);
+    EXPECT_EQ(d->Spread1->GetText(6, 2), QStringLiteral("3"));
+    EXPECT_EQ(Estado().CatalogoDesdeRamal, 0);
+    // The fittings screen through its button, emptied with delete-all.
+    Guion().AlMostrar([](QWidget* w) {
+        auto* c = qobject_cast<ConexionesRamales*>(w);
+        ASSERT_NE(c, nullptr);
+        Guion().Mensaje(1);
+        c->LSButton2->click();
+        c->close();
+    });
+    d->Spread1->SetActiveCell(3, 1);
+    d->LSButton4->click();
+    EXPECT_EQ(m.NConexiones(1), 0);
+    EXPECT_EQ(d->Spread1->GetText(7, 1), QString());
+
+    ASSERT_TRUE(d->Salvar());
+    d->close();
+    Recargue();
+    EXPECT_EQ(Proyecto().NPiezas(2), 3);
+    EXPECT_EQ(Proyecto().ClavePieza(3, 2), 2);
+    EXPECT_EQ(Proyecto().NombrePieza(3, 2),
+              prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 2").value(0));
+    EXPECT_EQ(Proyecto().NConexiones(1), 0);
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0),
+              QStringLiteral("21"));
+}
+
+TEST_F(EntradasRamales, GraficosNeedsBranchesAndFollowsTheTabs) {
+    CreeProyecto(QStringLiteral("vacio.plm"));
+    auto vacio = std::make_unique<DatosRamales>();
+    vacio->show();
+    vacio->MostrarTab2();
+    vacio->Check5->setChecked(true);
+    EXPECT_FALSE(vacio->Check5->isChecked());
+    EXPECT_FALSE(vacio->DMat->isVisible());
+    vacio->close();
+
+    Modelo(2);
+    auto d = std::make_unique<DatosRamales>();
+    d->show();
+    d->MostrarTab2();
+    d->Check5->setChecked(true);
+    EXPECT_TRUE(d->DMat->isVisible());
+    d->MostrarTab1();   // Anterior: hidden, the tick stays
+    EXPECT_FALSE(d->DMat->isVisible());
+    EXPECT_TRUE(d->Check5->isChecked());
+    d->MostrarTab2();   // Siguiente: docked again
+    EXPECT_TRUE(d->DMat->isVisible());
+    d->Check5->setChecked(false);
+    Proyecto().ProyectoModificado = false;
     d->close();
 }

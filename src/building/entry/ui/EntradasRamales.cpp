@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -130,10 +129,8 @@ void PantallaEntradasRamal::CreeControles() {
     BtoM2 = Boton(QString(), LSPanel4, QString(), QStringLiteral("Mover Arriba"));
     BtoM3 = Boton(QString(), LSPanel4, QString(), QStringLiteral("Mover Abajo"));
     BtoM4 = Boton(QString(), LSPanel4, QString(), QStringLiteral("Mover Ultima Posición"));
-    BtoM1->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
     BtoM2->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     BtoM3->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    BtoM4->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
     BtoM1->setIcon(style()->standardIcon(QStyle::SP_TitleBarShadeButton));
     BtoM4->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
     auto* capaMover = new QHBoxLayout(LSPanel4);

@@ -213,7 +213,6 @@ void VistaPiezasRamal::Ocultar() {
 
 void VistaPiezasRamal::ClicRamales(int col, int fila) {
     if (d_.Check5->isChecked()) return;
-    Spread& g = *d_.Spread1;
     if (fila < 1 || col < 1 || col == 4) {
         Timer1->stop();
         BotonPresionado = false;
@@ -236,7 +235,6 @@ void VistaPiezasRamal::ClicRamales(int col, int fila) {
     if (arriba + h + 100 > AltoTwips(&d_)) arriba = gy + PunteroY - h - 200;
     d_.DMat->move(Px(izquierda), Px(arriba));
     d_.DMat->raise();
-    (void)g;
 }
 
 }  // namespace orv
