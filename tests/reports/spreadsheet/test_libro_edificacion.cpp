@@ -61,6 +61,11 @@ protected:
         const QString ruta = dir.filePath(QStringLiteral("edificio.xlsx"));
         const excel::ResultadoGuardar res = libro.Guarde(ruta);
         EXPECT_TRUE(res.Correcto) << res.Mensaje.toStdString();
+        // ORV_CAPTURAS=<folder> keeps the workbooks to look at them rendered.
+        if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
+            static int n = 0;
+            QFile::copy(ruta, QStringLiteral("%1/%2-%3.xlsx").arg(c, QStringLiteral("edificio")).arg(++n));
+        }
         LibroLeido l = LeaLibro(ruta);
         EXPECT_TRUE(l.ok) << l.error.toStdString();
         return l;
