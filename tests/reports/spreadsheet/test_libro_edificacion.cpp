@@ -200,4 +200,11 @@ TEST_F(LibroEdificacionTest, ChosenSheetsOnlyAndOptions) {
     ASSERT_EQ(s.Hojas(), (QStringList{P1, P2, P4}));
     EXPECT_TRUE(s.Hoja(P1)[QStringLiteral("links")].toObject().isEmpty());
     EXPECT_TRUE(V(s, P1, QStringLiteral("K6")).startsWith(QStringLiteral("Altura del Tanque Elevado = ")));
+
+    // No table and no index: one empty default sheet.
+    estado.ExportarPredimensionado = estado.ExportarUnidadesGasto = false;
+    estado.ExportarLongitudesEquivalentes = estado.ExportarPerdidasPresiones = false;
+    const LibroLeido vacio = Escriba(d);
+    EXPECT_EQ(vacio.Hojas(), QStringList{QStringLiteral("Hoja1")});
+    EXPECT_EQ(estado.NumeroHojaExcel, 0);
 }
