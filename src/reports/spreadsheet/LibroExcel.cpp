@@ -361,6 +361,38 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+std::uint32_t Le32(const char* p) {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
+}
+
+// True when the file ends with the zip archive's closing directory record
+// and that directory ends right where the record begins.  The zip writer
+// does not check every write, so a disk that fills up can leave a
+// truncated file behind a "successful" close: this catches it.
+bool ZipCompleto(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 tamano = f.size();
+    constexpr qint64 Registro = 22;
+    if (tamano < Registro) return false;
+    const qint64 desde = std::max<qint64>(0, tamano - (Registro + 65535));
+    f.seek(desde);
+    const QByteArray cola = f.readAll();
+    if (cola.size() != tamano - desde) return false;
+    for (qsizetype i = cola.size() - Registro; i >= 0; --i) {
+        const char* r = cola.constData() + i;
+        if (r[0] != 'P' || r[1] != 'K' || r[2] != 5 || r[3] != 6) continue;
+        const std::uint32_t comentario = std::uint32_t(static_cast<unsigned char>(r[20])) |
+                                         std::uint32_t(static_cast<unsigned char>(r[21])) << 8;
+        if (i + Registro + comentario != cola.size()) continue;
+        const std::uint32_t tamanoDirectorio = Le32(r + 12);
+        const std::uint32_t inicioDirectorio = Le32(r + 16);
+        return qint64(inicioDirectorio) + qint64(tamanoDirectorio) == desde + i;
+    }
+    return false;
+}
+
 QString MotivoError(lxw_error e) {
     switch (e) {
     case LXW_ERROR_CREATING_XLSX_FILE:
@@ -519,7 +551,6 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
 
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
-    opciones.use_zip64 = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(rutaTemporal.c_str(), &opciones);
     if (!wb) {
         QFile::remove(nombreTemporal);
@@ -548,6 +579,10 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
         return falla(MotivoError(error));
+    }
+    if (!ZipCompleto(nombreTemporal)) {
+        QFile::remove(nombreTemporal);
+        return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
     }
     // The new workbook is complete on disk before it takes the old one's place.
     const int fd = ::open(rutaTemporal.c_str(), O_RDONLY);

@@ -172,6 +172,13 @@ TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
     EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{libro});
     EXPECT_FALSE(p.Panel21->isVisible());
     EXPECT_EQ(p.ProgressBar1->value(), 100);
+    EXPECT_EQ(p.LabelP->text(), QStringLiteral("TABLA PERDIDAS Y PRESIONES DISPONIBLES"));
+    if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
+        p.Panel21->show();   // the progress panel as it stood at the last step
+        p.Panel21->raise();
+        p.grab().save(c + QStringLiteral("/progreso_excel.png"));
+        p.Panel21->hide();
+    }
     EXPECT_EQ(Guion().SinRespuesta, 0);
 
     const LibroLeido l = LeaLibro(libro);

@@ -9,6 +9,7 @@
 #include "reports/spreadsheet/LibroAcueducto.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,11 @@ protected:
         const QString ruta = dir.filePath(QStringLiteral("red.xlsx"));
         const excel::ResultadoGuardar r = libro.Guarde(ruta);
         EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        // ORV_CAPTURAS=<folder> keeps the workbooks to look at them rendered.
+        if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
+            static int n = 0;
+            QFile::copy(ruta, QStringLiteral("%1/%2-%3.xlsx").arg(c, QStringLiteral("red")).arg(++n));
+        }
         LibroLeido l = LeaLibro(ruta);
         EXPECT_TRUE(l.ok) << l.error.toStdString();
         return l;

@@ -61,6 +61,11 @@ protected:
         const QString ruta = dir.filePath(QStringLiteral("edificio.xlsx"));
         const excel::ResultadoGuardar res = libro.Guarde(ruta);
         EXPECT_TRUE(res.Correcto) << res.Mensaje.toStdString();
+        // ORV_CAPTURAS=<folder> keeps the workbooks to look at them rendered.
+        if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
+            static int n = 0;
+            QFile::copy(ruta, QStringLiteral("%1/%2-%3.xlsx").arg(c, QStringLiteral("edificio")).arg(++n));
+        }
         LibroLeido l = LeaLibro(ruta);
         EXPECT_TRUE(l.ok) << l.error.toStdString();
         return l;
@@ -195,4 +200,11 @@ TEST_F(LibroEdificacionTest, ChosenSheetsOnlyAndOptions) {
     ASSERT_EQ(s.Hojas(), (QStringList{P1, P2, P4}));
     EXPECT_TRUE(s.Hoja(P1)[QStringLiteral("links")].toObject().isEmpty());
     EXPECT_TRUE(V(s, P1, QStringLiteral("K6")).startsWith(QStringLiteral("Altura del Tanque Elevado = ")));
+
+    // No table and no index: one empty default sheet.
+    estado.ExportarPredimensionado = estado.ExportarUnidadesGasto = false;
+    estado.ExportarLongitudesEquivalentes = estado.ExportarPerdidasPresiones = false;
+    const LibroLeido vacio = Escriba(d);
+    EXPECT_EQ(vacio.Hojas(), QStringList{QStringLiteral("Hoja1")});
+    EXPECT_EQ(estado.NumeroHojaExcel, 0);
 }

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -140,4 +143,30 @@ TEST(LibroExcel, BordersPaletteMergesAndLinks) {
     EXPECT_EQ(PaletaPrograma()[2].valor, 12578559);
     EXPECT_EQ(ColorPaleta(41), 0xFFEEBFu);
     EXPECT_EQ(ColorPaleta(40), 0xFFCC99u);
+}
+
+// A disk that fills up while the workbook is written (a file-size limit
+// stands in for it): the failure is reported, the old file stays, no
+// temporary file is left.
+TEST(LibroExcel, DiskFullLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("lleno.xlsx"));
+    Escriba(ruta, "libro anterior");
+    LibroExcel libro;
+    HojaExcel& h = libro.AgregueHoja(QStringLiteral("GRANDE"));
+    for (int f = 1; f <= 3000; ++f)
+        for (int c = 1; c <= 6; ++c) h.EscribaValor(f, c, Valor::Numero(f * 1000.0 + c / 7.0));
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 4096;   // the workbook and its working files need far more
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const ResultadoGuardar r = libro.Guarde(ruta);
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+    EXPECT_FALSE(r.Correcto) << Lea(ruta).size();
+    EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << r.Mensaje.toStdString();
+    EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
+    EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("lleno.xlsx")});
 }

@@ -16,6 +16,26 @@
 
 namespace orv {
 
+namespace {
+
+// Builds a workbook; a run-time failure while building it is reported and
+// nothing is saved.
+template <class F>
+bool ArmeSinFallar(F arme) {
+    try {
+        arme();
+        return true;
+    } catch (const std::exception& e) {
+        PunteroNormal();
+        MsgBox().Mensaje = QStringLiteral("No se pudo crear el libro de Excel:\n") + QString::fromUtf8(e.what());
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error al Exportar a Excel..."),
+                       QStringLiteral("Control de Errores Ocurridos"), 0, 0, 2);
+        return false;
+    }
+}
+
+}  // namespace
+
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
                           const QString& titulo) {
     const excel::ResultadoGuardar r = libro.Guarde(archivo);
@@ -82,7 +102,7 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
 
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo, const ProgresoExcel& progreso) {
     excel::LibroExcel libro;
-    ArmeLibroEdificacion(libro, Excel(), d, progreso);
+    if (!ArmeSinFallar([&] { ArmeLibroEdificacion(libro, Excel(), d, progreso); })) return false;
     return GuardeLibroYPregunte(libro, archivo, QStringLiteral("Abrir el Archivo con Excel"),
                                 QStringLiteral("Proyecto de Miravel"));
 }
@@ -98,7 +118,7 @@ bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spre
     d.Tramos = GridDeSpread(Spread1);
     d.Nodos = GridDeSpread(Spread2);
     excel::LibroExcel libro;
-    ArmeLibroAcueducto(libro, Excel(), d);
+    if (!ArmeSinFallar([&] { ArmeLibroAcueducto(libro, Excel(), d); })) return false;
     return GuardeLibroYPregunte(libro, archivo, QStringLiteral("Abrir el Archivo con Excel..."),
                                 QStringLiteral("Datos del Proyecto de Zuruvodera"));
 }
