@@ -9,15 +9,39 @@ namespace orv {
 
 namespace {
 
-// The lines of `tabla` the analysis reads: those of an existing branch
-// (Numero 1..32,766) at a position from 1 to the branch's count (at most
-// 30), with the branch's assumed-diameter label as D.  Driven from the
-// branches through the (Ramal, Posicion) index of the lines table.
+// The branches the analysis reads (Numero 1..32,766, the first row of a
+// repeated number), with their line counts (at most 30) and trimmed
+// assumed-diameter label, in a temporary table of the connection keyed by
+// number: one look-up per line.
+const QString TablaRamales = QStringLiteral("temp.OrvComputoRamales");
+
+class RamalesComputo {
+public:
+    explicit RamalesComputo(Conexion& base) : base_(base) {
+        base_.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ") + TablaRamales);
+        listo_ = base_.Ejecutar(QStringLiteral("CREATE TABLE ") + TablaRamales +
+                                QStringLiteral("(Numero INTEGER PRIMARY KEY, NP INTEGER, NC INTEGER, D TEXT)")) &&
+                 base_.Ejecutar(QStringLiteral("INSERT OR IGNORE INTO ") + TablaRamales +
+                                QStringLiteral(" SELECT Numero, MIN(MAX(COALESCE(NPiezas, 0), 0), 30), "
+                                               "MIN(MAX(COALESCE(NConexiones, 0), 0), 30), TRIM(Predimensionado) "
+                                               "FROM DatosRamales WHERE Numero BETWEEN 1 AND 32766 ORDER BY rowid"));
+    }
+    ~RamalesComputo() { base_.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ") + TablaRamales); }
+    RamalesComputo(const RamalesComputo&) = delete;
+    RamalesComputo& operator=(const RamalesComputo&) = delete;
+    bool Listo() const { return listo_; }
+
+private:
+    Conexion& base_;
+    bool listo_ = false;
+};
+
+// The lines of `tabla` the analysis reads: those of an existing branch at a
+// position from 1 to the branch's count, with the branch's label as D.
 QString Lineas(const char* tabla, const char* cuenta) {
-    return QStringLiteral("(SELECT L.*, R.Predimensionado AS D FROM DatosRamales AS R CROSS JOIN %1 AS L "
-                          "ON L.Ramal = R.Numero AND L.Posicion BETWEEN 1 AND MIN(R.%2, 30) "
-                          "WHERE R.Numero BETWEEN 1 AND 32766)")
-        .arg(QLatin1String(tabla), QLatin1String(cuenta));
+    return QStringLiteral("(SELECT L.*, R.D AS D FROM %1 AS L JOIN %3 AS R ON R.Numero = L.Ramal "
+                          "WHERE L.Posicion BETWEEN 1 AND R.%2)")
+        .arg(QLatin1String(tabla), QLatin1String(cuenta), TablaRamales);
 }
 
 template <class Fila>
@@ -44,15 +68,15 @@ QString NombreTipoConexion(int clave) {
     return QString::fromUtf8(nombres[clave - 1]);
 }
 
-std::vector<FilaComputo> ComputosPiezas(Conexion& base) {
-    const QString sql = QStringLiteral("SELECT Pieza, SUM(Cantidad) AS Total FROM ") + Lineas("DatosPiezas", "NPiezas") +
+static std::vector<FilaComputo> PiezasConRamales(Conexion& base) {
+    const QString sql = QStringLiteral("SELECT Pieza, SUM(Cantidad) AS Total FROM ") + Lineas("DatosPiezas", "NP") +
                         QStringLiteral(" WHERE Clave > 0 AND Clave <> 21 GROUP BY Pieza ORDER BY Pieza");
     return Lista(base, sql, [](const Sentencia& q) {
         return FilaComputo{Texto(q, 0), q.Columna(1).toLongLong(), 0.0};
     });
 }
 
-std::vector<FilaComputo> ComputosConexiones(Conexion& base) {
+static std::vector<FilaComputo> ConexionesConRamales(Conexion& base) {
     std::vector<FilaComputo> v;
     if (!base.EstaAbierta()) return v;
     // One pass over the lines: the automatic fittings (keys 1..11, 11 counted
@@ -60,9 +84,9 @@ std::vector<FilaComputo> ComputosConexiones(Conexion& base) {
     // catalogue's own fittings (keys above 11) grouped by name.
     const QString sql =
         QStringLiteral("SELECT CASE WHEN Clave <= 11 THEN (CASE WHEN Clave = 11 THEN 10 ELSE Clave END) ELSE 0 END AS Tipo, "
-                       "CASE WHEN Clave <= 11 THEN TRIM(D) END AS Diametro, "
+                       "CASE WHEN Clave <= 11 THEN D END AS Diametro, "
                        "CASE WHEN Clave > 11 THEN Conexion END AS Nombre, SUM(Cantidad) AS Total FROM ") +
-        Lineas("DatosConexiones", "NConexiones") +
+        Lineas("DatosConexiones", "NC") +
         QStringLiteral(" WHERE Clave >= 1 GROUP BY Tipo, Diametro, Nombre");
     struct Grupo {
         int tipo;       // 1..10; 0 for a catalogue fitting
@@ -122,8 +146,31 @@ std::vector<FilaComputo> ComputosTuberias(Conexion& base) {
     });
 }
 
+std::vector<FilaComputo> ComputosPiezas(Conexion& base) {
+    if (!base.EstaAbierta()) return {};
+    RamalesComputo ramales(base);
+    return ramales.Listo() ? PiezasConRamales(base) : std::vector<FilaComputo>{};
+}
+
+std::vector<FilaComputo> ComputosConexiones(Conexion& base) {
+    if (!base.EstaAbierta()) return {};
+    RamalesComputo ramales(base);
+    return ramales.Listo() ? ConexionesConRamales(base) : std::vector<FilaComputo>{};
+}
+
 ComputosProyecto CalculeComputos(Conexion& base) {
-    return {ComputosPiezas(base), ComputosConexiones(base), ComputosReducciones(base), ComputosTuberias(base)};
+    ComputosProyecto c;
+    if (!base.EstaAbierta()) return c;
+    {
+        RamalesComputo ramales(base);
+        if (ramales.Listo()) {
+            c.Piezas = PiezasConRamales(base);
+            c.Conexiones = ConexionesConRamales(base);
+        }
+    }
+    c.Reducciones = ComputosReducciones(base);
+    c.Tuberias = ComputosTuberias(base);
+    return c;
 }
 
 }  // namespace orv

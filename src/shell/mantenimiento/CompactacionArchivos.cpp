@@ -115,6 +115,16 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     if (!sano)
         return Fallo(SQLITE_CORRUPT, QStringLiteral("El archivo está dañado; no se modificó.\n") +
                                          QStringLiteral("Motor de la base de datos: ") + integridad);
+    {
+        // A write-ahead log lives beside the file under its name: a rename
+        // would pair the old log with the new file.  The program never
+        // writes such files; one from elsewhere is left alone.
+        Sentencia modo;
+        if (modo.Preparar(guardia, QStringLiteral("PRAGMA journal_mode")) && modo.Siguiente() &&
+            modo.Columna(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+            return Fallo(SQLITE_CANTOPEN, QStringLiteral("El archivo usa un registro de escritura anticipada (WAL); "
+                                                         "no se modificó."));
+    }
     if (sqlite3_exec(guardia.Manejador(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int codigo = sqlite3_errcode(guardia.Manejador());
         return Fallo(codigo, QStringLiteral("El archivo está en uso por otro programa; no se modificó.\n") +

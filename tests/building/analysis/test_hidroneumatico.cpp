@@ -82,8 +82,6 @@ TEST(Hidroneumatico, SizingByHandCaseByCase) {
 }
 
 TEST(Hidroneumatico, UndefinedOrImpossibleInputsStopWithAMessage) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Caso {
         const char* nombre;
         void (*cambio)(DatosHidroneumatico&);
@@ -117,8 +115,6 @@ TEST(Hidroneumatico, UndefinedOrImpossibleInputsStopWithAMessage) {
         {"NaN", [](DatosHidroneumatico& h) { h.SuccionHidro = std::numeric_limits<double>::quiet_NaN(); },
          "Los Datos del Tanque deben ser Números"},
     };
-    (void)inf;
-    (void)nan;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         DatosHidroneumatico h = Metodo1(2.0, 20, 34);

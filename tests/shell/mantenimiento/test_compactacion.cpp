@@ -195,6 +195,16 @@ TEST_F(Compactacion, FailuresLeaveTheOriginalByteForByteAndSaySo) {
         EXPECT_TRUE(r.Descripcion.contains(QStringLiteral("no pasó la verificación"))) << r.Descripcion.toStdString();
         EXPECT_EQ(Huella(ruta), huella);
     }
+    // A file in write-ahead-log mode: its log would not follow a rename.
+    {
+        const QString ruta = Preparado(QStringLiteral("Proyecto.orv"), QStringLiteral("Wal.plm"), "X");
+        Ejecutar(ruta, "PRAGMA journal_mode=WAL;");
+        const QByteArray huella = Huella(ruta);
+        const ResultadoCompactacion r = RepareYCompacte(estado_, ruta);
+        EXPECT_FALSE(r.Correcto);
+        EXPECT_TRUE(r.Descripcion.contains(QStringLiteral("WAL"))) << r.Descripcion.toStdString();
+        EXPECT_EQ(Huella(ruta), huella);
+    }
     // Not a database at all.
     {
         const QString ruta = dir_.filePath(QStringLiteral("Texto.plm"));
@@ -209,7 +219,7 @@ TEST_F(Compactacion, FailuresLeaveTheOriginalByteForByteAndSaySo) {
     // Only the originals are left: every copy was removed.
     QStringList quedan = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
     quedan.sort();
-    EXPECT_EQ(quedan, (QStringList{"Abierto.acu", "Dañado.plm", "Lleno.plm", "Texto.plm"}));
+    EXPECT_EQ(quedan, (QStringList{"Abierto.acu", "Dañado.plm", "Lleno.plm", "Texto.plm", "Wal.plm"}));
 }
 
 TEST_F(Compactacion, AReadOnlyFolderLeavesTheFileAndReportsThroughTheNotice) {

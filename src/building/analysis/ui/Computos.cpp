@@ -83,6 +83,7 @@ Computos::Computos(QWidget* padre) : QDialog(padre) {
     {
         CursorEspera espera;
         ConfigurarSpread();
+        Datos = CalculeComputos(Proyecto().BaseProyecto);
         CalculeComputosPiezas();
         CalculeComputosConexiones();
         CalculeComputosReducciones();
@@ -137,10 +138,10 @@ void Computos::Llene(Spread* s, const std::vector<FilaComputo>& filas, bool long
     s->SetReDraw(true);
 }
 
-void Computos::CalculeComputosPiezas() { Llene(Spread1, ComputosPiezas(Proyecto().BaseProyecto), false); }
-void Computos::CalculeComputosConexiones() { Llene(Spread2, ComputosConexiones(Proyecto().BaseProyecto), false); }
-void Computos::CalculeComputosReducciones() { Llene(Spread3, ComputosReducciones(Proyecto().BaseProyecto), false); }
-void Computos::CalculeComputosTuberias() { Llene(Spread4, ComputosTuberias(Proyecto().BaseProyecto), true); }
+void Computos::CalculeComputosPiezas() { Llene(Spread1, Datos.Piezas, false); }
+void Computos::CalculeComputosConexiones() { Llene(Spread2, Datos.Conexiones, false); }
+void Computos::CalculeComputosReducciones() { Llene(Spread3, Datos.Reducciones, false); }
+void Computos::CalculeComputosTuberias() { Llene(Spread4, Datos.Tuberias, true); }
 
 void Computos::AbrirProyecto() {
     const std::optional<QString> ruta =
@@ -163,6 +164,7 @@ void Computos::AbrirProyecto() {
         PunteroNormal();
         Informe(VerifiqueNumeracionRamales(m, Resultados()));
     }
+    Datos = CalculeComputos(m.BaseProyecto);
     CalculeComputosPiezas();
     CalculeComputosConexiones();
     CalculeComputosReducciones();

@@ -34,6 +34,8 @@ public:
     OrvToolTip* Tip1;
 
     int TabMostrado = 1;
+    // The lists of the project listed, read once per project.
+    ComputosProyecto Datos;
     // Rewrites the main window's caption after "Abrir" (set by the opener).
     std::function<void()> TituloPrincipal;
 

@@ -134,6 +134,9 @@ Hidroneumatico::Hidroneumatico(QWidget* padre) : QDialog(padre) {
     todo->addLayout(botones);
     Tip1 = new OrvToolTip(this);
 
+    for (OrvNumeroBase* b : std::initializer_list<OrvNumeroBase*>{sidbEdit1, sidbEdit2, sidbEdit3, silgEdit1, sidbEdit4,
+                                                                  sidbEdit5, sidbEdit6, sidbEdit7, sidbEdit8})
+        b->setMinimumWidth(110);
     DatosHidroneumatico& h = Hidro();
     sidbEdit1->Vincular(&h.CaudalMaximoHidro);
     sidbEdit3->Vincular(&h.DotacionHidro);

@@ -1,5 +1,6 @@
 // The hydropneumatic tank screens and the take-off screen, driven offscreen
 // on the example house with a hydropneumatic tank.
+#include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/Computos.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 #include "building/analysis/ui/Hidroneumatico.h"
@@ -8,6 +9,7 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
+#include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
 
 #include "PruebasUi.h"
@@ -165,6 +167,32 @@ TEST_F(TanqueComputos, TakeOffFillsItsFourGridsFromTheFile) {
     EstadoResultados().ComputosDesdeAnalisis = 1;
     Computos desdeAnalisis;
     EXPECT_FALSE(desdeAnalisis.LSButton5->isEnabled());
+}
+
+TEST_F(TanqueComputos, ListadoOfTheResultsScreenOpensTheTakeOffWithoutAbrir) {
+    RegistreComandosTanqueComputos();
+    Cargue(ruta_);
+    AnalisisRed a;
+    a.show();
+    pruebas::Procese();
+    bool visto = false, abrir = true;
+    int filas = 0;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* c = qobject_cast<Computos*>(w);
+        visto = c != nullptr;
+        if (c) {
+            abrir = c->LSButton5->isEnabled();
+            filas = c->Spread4->MaxRows();
+            EXPECT_EQ(EstadoResultados().ComputosDesdeAnalisis, 1);
+        }
+        w->close();
+    });
+    a.LSButton8->click();
+    EXPECT_TRUE(visto);
+    EXPECT_FALSE(abrir);
+    EXPECT_GT(filas, 0);   // the results screen wrote the assumed diameters first
+    EXPECT_EQ(EstadoResultados().ComputosDesdeAnalisis, 0);
+    OlvideComandos();
 }
 
 TEST_F(TanqueComputos, TakeOffAbrirListsAnotherProjectAndCancelChangesNothing) {

@@ -1,0 +1,92 @@
+// The main window's tank and take-off commands, run through the command
+// table on a main window started on a data folder of its own.
+#include "PruebasUi.h"
+
+#include "building/analysis/ui/Computos.h"
+#include "building/analysis/ui/Hidroneumatico.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/ArranqueDatos.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ArchivoProyecto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+class ComandosTanque : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        OlvideComandos();
+        RegistreComandosTanqueComputos();
+        ValoresIniciales();
+        Proyecto().TituloArchivoProyecto.clear();
+        Proyecto().ArchivoProyecto.clear();
+        Estado().ModoRed = 0;
+        ParametrosArranque par;
+        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        par.CarpetaBase = base_.path();
+        par.CarpetaDocumentos = documentos_.path();
+        par.Localidad = QLocale::c();
+        m = std::make_unique<MenuPrincipal>(par);
+        pruebas::ReinicieGuion();
+    }
+    void TearDown() override {
+        ValoresIniciales();
+        m.reset();
+        OlvideComandos();
+        pruebas::ReinicieGuion();
+    }
+    QTemporaryDir base_, documentos_;
+    std::unique_ptr<MenuPrincipal> m;
+};
+
+TEST_F(ComandosTanque, TakeOffWithoutProjectAsksForOneAndCancelEndsIt) {
+    Guion().Cancelar();
+    m->EjecuteProcedimiento(QStringLiteral("ComputosRed"));
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Clase, ClaseDialogo::AbrirArchivo);
+    EXPECT_EQ(Guion().Preguntas[0].Titulo, QStringLiteral("Abrir un Proyecto Existente"));
+    EXPECT_EQ(Proyecto().NumeroRamales, 0);
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+}
+
+TEST_F(ComandosTanque, TakeOffOfAnExampleShowsTheScreenAndClosesTheFile) {
+    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/Vivienda con Tanque Elevado.plm"));
+    ASSERT_TRUE(QFile::exists(ruta));
+    Proyecto().ArchivoProyecto = ruta;
+    Proyecto().TituloArchivoProyecto = QStringLiteral("Vivienda con Tanque Elevado.plm");
+    bool visto = false;
+    Guion().AlMostrar([&visto](QWidget* w) {
+        visto = qobject_cast<Computos*>(w) != nullptr;
+        w->close();
+    });
+    m->EjecuteProcedimiento(QStringLiteral("ComputosRed"));
+    EXPECT_TRUE(visto);
+    EXPECT_GT(Proyecto().NumeroRamales, 0);
+    EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+}
+
+TEST_F(ComandosTanque, TankWithoutProjectOpensWithoutAnyDialog) {
+    bool visto = false;
+    Guion().AlMostrar([&visto](QWidget* w) {
+        visto = qobject_cast<Hidroneumatico*>(w) != nullptr;
+        w->close();
+    });
+    m->EjecuteProcedimiento(QStringLiteral("TanqueHidroneumatico"));
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_EQ(Proyecto().NumeroRamales, 0);
+}
+
+}  // namespace
