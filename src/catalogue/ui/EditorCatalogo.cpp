@@ -4,6 +4,7 @@
 #include "PantallaCatalogo.h"
 
 #include "catalogue/EscrituraCatalogo.h"
+#include "pictures/ui/ExportarFoto1.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -417,8 +418,9 @@ void EditorCatalogo::ExportarImagen() {
         QApplication::beep();
         return;
     }
-    // The picture export comes with the picture tool.
-    AvisoOpcionNoDisponible();
+    CursorEspera espera;
+    ExportarFoto1 dialogo(Picture1->Imagen(), this);
+    EjecutarModal(dialogo);
 }
 
 bool EditorCatalogo::PreguntaSalvar() {
