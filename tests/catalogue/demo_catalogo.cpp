@@ -1,10 +1,11 @@
 // Pictures of the catalogue screens for looking at by eye (not a test):
 //   xvfb-run -a build/tests/demo_catalogo /tmp/catalogo
 // writes /tmp/catalogo_piezas.png, _conexiones.png, _popup.png,
-// _editor_pieza.png and _editor_conexion.png from a copy of the template.
+// _editor_pieza.png, _exportar.png and _editor_conexion.png from a copy of the template.
 #include "catalogue/Catalogo.h"
 #include "catalogue/ui/EditorCatalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
+#include "pictures/ui/ExportarFoto1.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
         Catalogo().PosicionCatalogo = 7;
         NewPieza e(&p, &p);
         guarde(e, "editor_pieza");
+        ExportarFoto1 x(e.Picture1->Imagen(), &e);
+        guarde(x, "exportar");
+        x.close();
         e.close();
         p.close();
     }

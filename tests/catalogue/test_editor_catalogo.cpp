@@ -7,6 +7,7 @@
 #include "catalogue/EscrituraCatalogo.h"
 #include "catalogue/ui/EditorCatalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
+#include "pictures/ui/ExportarFoto1.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
@@ -308,4 +309,28 @@ TEST_F(Editor, EscapeWithUnsavedChangesAsksLikeRetorno) {
     EXPECT_FALSE(c.isVisible());
     EXPECT_EQ(Filas("SELECT NombreConexion, Automatico FROM Conexiones WHERE ClaveConexion = 12"),
               QStringList({"ESPECIAL NUEVA|0"}));
+}
+
+TEST_F(Editor, ExportOpensTheExportDialogWithTheEntrysPictureOrBeepsWithoutOne) {
+    Catalogo().PosicionCatalogo = 4;
+    NewPieza p(nullptr, nullptr, bases);
+    const QImage foto = p.Picture1->Imagen();
+    ASSERT_FALSE(foto.isNull());
+    QImage exportada;
+    QString titulo;
+    Guion().AlMostrar([&](QWidget* w) {
+        titulo = w->windowTitle();
+        if (auto* d = qobject_cast<ExportarFoto1*>(w)) exportada = d->Picture2->Imagen();
+        w->close();
+    });
+    p.LSButton5->click();
+    EXPECT_EQ(titulo, "Exportar Foto");
+    EXPECT_EQ(exportada, foto);
+    // Without a picture nothing opens.
+    Guion().Mensaje(1);
+    p.LSButton6->click();
+    p.LSButton5->click();
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    p.DatosModificados = false;
 }

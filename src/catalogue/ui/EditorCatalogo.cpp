@@ -4,6 +4,8 @@
 #include "PantallaCatalogo.h"
 
 #include "catalogue/EscrituraCatalogo.h"
+#include "pictures/LecturaImagen.h"
+#include "pictures/ui/ExportarFoto1.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -20,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -381,7 +382,7 @@ void EditorCatalogo::AnexarImagen() {
     PunteroNormal();
     if (!ruta) return;
     QString error;
-    const QImage imagen = LeaImagenEntrada(*ruta, &error);
+    const QImage imagen = LeaImagenArchivo(*ruta, &error);
     if (imagen.isNull()) {
         MsgBox().Mensaje = QStringLiteral("No se pudo Anexar la Imagen:") + QLatin1Char('\n') + *ruta +
                            QLatin1Char('\n') + error;
@@ -417,8 +418,9 @@ void EditorCatalogo::ExportarImagen() {
         QApplication::beep();
         return;
     }
-    // The picture export comes with the picture tool.
-    AvisoOpcionNoDisponible();
+    CursorEspera espera;
+    ExportarFoto1 dialogo(Picture1->Imagen(), this);
+    EjecutarModal(dialogo);
 }
 
 bool EditorCatalogo::PreguntaSalvar() {
@@ -487,28 +489,5 @@ void EditorCatalogo::closeEvent(QCloseEvent* e) {
 }
 
 void EditorCatalogo::reject() { close(); }
-
-QImage LeaImagenEntrada(const QString& ruta, QString* error) {
-    QImageReader lector(ruta);
-    lector.setDecideFormatFromContent(true);
-    const QByteArray formato = lector.format().toLower();
-    if (formato != "bmp" && formato != "jpeg" && formato != "jpg") {
-        if (error) *error = QStringLiteral("El archivo no es una imagen BMP o JPG.");
-        return QImage();
-    }
-    const QSize tamano = lector.size();
-    if (!tamano.isValid() || static_cast<qint64>(tamano.width()) * tamano.height() > MaximoPixelesFoto) {
-        if (error)
-            *error = QStringLiteral("La imagen es demasiado grande (más de %1 millones de puntos) o está dañada.")
-                         .arg(MaximoPixelesFoto / 1000000);
-        return QImage();
-    }
-    QImage imagen;
-    if (!lector.read(&imagen) || imagen.isNull()) {
-        if (error) *error = QStringLiteral("La imagen está dañada y no se puede leer.");
-        return QImage();
-    }
-    return imagen;
-}
 
 }  // namespace orv

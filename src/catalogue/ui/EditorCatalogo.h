@@ -116,9 +116,4 @@ public:
     bool SalvarConexion() { return SalvarEntrada(); }
 };
 
-// Reads a picture file for an entry (BMP or JPEG): a null image, with the
-// reason in `error`, when it is not a picture or is larger than the
-// catalogue takes.  The size is checked before anything is decoded.
-QImage LeaImagenEntrada(const QString& ruta, QString* error);
-
 }  // namespace orv

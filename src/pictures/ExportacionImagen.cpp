@@ -1,0 +1,68 @@
+// ExportacionImagen.cpp — verified picture writes (temporary file, rename,
+// read back).
+#include "ExportacionImagen.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace orv {
+
+QString RutaConExtension(const QString& ruta, FormatoExportacion formato) {
+    if (!QFileInfo(ruta).suffix().isEmpty()) return ruta;
+    return ruta + (formato == FormatoExportacion::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+}
+
+bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion formato, int calidad,
+                   QString* error) {
+    auto falla = [error](const QString& texto) {
+        if (error) *error = texto;
+        return false;
+    };
+    if (imagen.isNull()) return falla(QStringLiteral("No hay una imagen que exportar."));
+    const QFileInfo destino(ruta);
+    if (ruta.trimmed().isEmpty() || destino.fileName().trimmed().isEmpty())
+        return falla(QStringLiteral("Falta el nombre del archivo."));
+    if (destino.isDir()) return falla(QStringLiteral("El nombre elegido es una carpeta."));
+    const QByteArray formatoQt = formato == FormatoExportacion::Jpeg ? QByteArray("jpg") : QByteArray("bmp");
+
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return falla(QStringLiteral("No se puede escribir en la carpeta: ") + archivo.errorString());
+    QImageWriter escritor(&archivo, formatoQt);
+    if (formato == FormatoExportacion::Jpeg)
+        escritor.setQuality(std::clamp(calidad, CalidadMinimaJpeg, CalidadMaximaJpeg));
+    // JPEG and BMP files hold no transparency: what is transparent becomes white.
+    QImage opaca = imagen;
+    if (opaca.hasAlphaChannel()) {
+        opaca = QImage(imagen.size(), QImage::Format_RGB32);
+        opaca.fill(Qt::white);
+        QImage fuente = imagen.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < fuente.height(); ++y) {
+            const auto* f = reinterpret_cast<const QRgb*>(fuente.constScanLine(y));
+            auto* d = reinterpret_cast<QRgb*>(opaca.scanLine(y));
+            for (int x = 0; x < fuente.width(); ++x) {
+                const int a = qAlpha(f[x]);
+                d[x] = qRgb(qRed(f[x]) + (255 - a), qGreen(f[x]) + (255 - a), qBlue(f[x]) + (255 - a));
+            }
+        }
+    } else {
+        opaca = imagen.convertToFormat(QImage::Format_RGB32);
+    }
+    if (!escritor.write(opaca)) {
+        archivo.cancelWriting();
+        return falla(QStringLiteral("No se pudo escribir la imagen: ") + escritor.errorString());
+    }
+    if (!archivo.commit()) return falla(QStringLiteral("No se pudo completar el archivo: ") + archivo.errorString());
+
+    // What is on disk must read back as the picture written.
+    QImageReader lector(ruta, formatoQt);
+    if (!lector.canRead() || lector.size() != imagen.size())
+        return falla(QStringLiteral("El archivo escrito no se puede leer: ") + lector.errorString());
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,104 @@
+// The export dialog: what it shows when it opens, saving in each format
+// with the success message only after the file is written, a failed write
+// reported, a cancelled save dialog, and the colour box that changes the
+// preview only.
+#include "pictures/ui/ExportarFoto1.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/OrvControles.h"
+
+#include "PruebasUi.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+class Exportar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        ElEntorno().DirectorioDatos = dir_.path();
+        QDir(dir_.path()).mkpath("Fotos");
+        imagen_ = QImage(40, 30, QImage::Format_RGB32);
+        imagen_.fill(QColor(200, 40, 40));
+    }
+    void TearDown() override { pruebas::ReinicieGuion(); }
+    QString Fotos(const QString& n) const { return QDir(dir_.path()).filePath("Fotos/" + n); }
+    QTemporaryDir dir_;
+    QImage imagen_;
+};
+
+}  // namespace
+
+TEST_F(Exportar, OpensWithBitmapQuality85AndColours) {
+    ExportarFoto1 d(imagen_);
+    EXPECT_EQ(d.windowTitle(), "Exportar Foto");
+    EXPECT_EQ(d.LSFrame1->title(), "Exportar la Imagen");
+    EXPECT_TRUE(d.Option2->isChecked());
+    EXPECT_FALSE(d.Option1->isChecked());
+    EXPECT_EQ(d.Long1->value(), 85);
+    EXPECT_EQ(d.Long1->minimum(), 10);
+    EXPECT_EQ(d.Long1->maximum(), 100);
+    EXPECT_TRUE(d.LSCheck1->isChecked());
+    EXPECT_EQ(d.Picture2->Imagen(), imagen_);
+    EXPECT_FALSE(d.Picture2->isVisible());
+    // Clearing the colour box changes the preview, not what is saved.
+    d.LSCheck1->setChecked(false);
+    EXPECT_EQ(d.Picture1->Efecto(), 1);
+    EXPECT_EQ(d.Picture2->Efecto(), 0);
+    Guion().Archivo(Fotos("gris"));
+    Guion().Mensaje(0);
+    ASSERT_TRUE(d.Exportar());
+    EXPECT_EQ(QImage(Fotos("gris.bmp")).pixel(5, 5), imagen_.pixel(5, 5));
+}
+
+TEST_F(Exportar, SavesInTheChosenFormatAndSaysSoAfterwards) {
+    ExportarFoto1 d(imagen_);
+    d.Option1->setChecked(true);
+    d.Long1->setValue(40);
+    Guion().Archivo(Fotos("entrada.jpg"));
+    Guion().Mensaje(0);
+    d.Command2->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    const Pregunta& dialogo = Guion().Preguntas[0];
+    EXPECT_EQ(dialogo.Clase, ClaseDialogo::GuardarArchivo);
+    EXPECT_EQ(dialogo.Titulo, "Salvar la Imagen Seleccionada");
+    EXPECT_EQ(dialogo.Filtro, "Image (*.jpg)|*.jpg");
+    EXPECT_EQ(dialogo.Carpeta, QDir(dir_.path()).filePath("Fotos"));
+    const Pregunta& m = Guion().Preguntas[1];
+    EXPECT_EQ(m.Texto, "entrada.jpg\nLa Imagen se Exportó con Exito!");
+    EXPECT_EQ(m.Encabezado, "Exportar la Imagen...");
+    EXPECT_EQ(m.Titulo, "Exportar Imagen de los Insumos");
+    EXPECT_EQ(m.Icono, 0);
+    QImageReader r(Fotos("entrada.jpg"));
+    EXPECT_EQ(r.format(), "jpeg");
+    EXPECT_EQ(r.size(), QSize(40, 30));
+    // The dialog stays open for another export.
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+TEST_F(Exportar, AFailedWriteIsReportedAndACancelledDialogChangesNothing) {
+    ExportarFoto1 d(imagen_);
+    Guion().Cancelar();
+    EXPECT_FALSE(d.Exportar());
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    Guion().Archivo(QDir(dir_.path()).filePath("no/existe/foto.bmp"));
+    Guion().Mensaje(0);
+    EXPECT_FALSE(d.Exportar());
+    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_TRUE(Guion().Preguntas[2].Texto.startsWith("No se pudo Exportar la Imagen:\nfoto.bmp\n"));
+    EXPECT_FALSE(Guion().Preguntas[2].Texto.contains("Exito"));
+    EXPECT_EQ(Guion().Preguntas[2].Icono, 2);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
