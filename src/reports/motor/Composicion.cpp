@@ -155,6 +155,7 @@ constexpr double Relleno = 2.0;   // inner space on each side of a text box
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     QStringList r;
     const QFontMetricsF& fm = Metricas(letra, negrita, cursiva);
+    if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
     for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
         QString linea;
         for (const QString& palabra : parrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -233,32 +234,104 @@ private:
     double y_ = 0, limite_ = 0;
     int pagina_ = 0;
     bool color_ = true;
+    Pagina borrador_;   // where a band is laid out before it is placed
+
+    // An element's text and condition, resolved once against its tables:
+    // literal pieces and fields (a fixed value of a first row, or a column
+    // of the detail row).
+    struct Parte {
+        enum class Clase : unsigned char { Literal, Campo, Pagina, Paginas };
+        Clase clase = Clase::Literal;
+        QString literal;
+        QString patron;
+        const Valor* fijo = nullptr;   // first-row field
+        int indice = -1;               // detail field
+    };
+    struct Compilado {
+        std::vector<Parte> partes;
+        bool soloUnaMarca = false;     // the text is one field and nothing else
+        bool conSi = false;
+        Parte si;
+    };
+    std::unordered_map<const Elemento*, Compilado> compilados_;
+    std::unordered_map<const Plantilla*, bool> colores_;
+
+    Parte Resuelva(const DatosReporte& d, const QString& tabla, const QString& campo, const QString& patron,
+                   const TablaDatos* detalle) const {
+        Parte r;
+        r.clase = Parte::Clase::Campo;
+        r.patron = patron;
+        if (tabla.isEmpty()) {
+            if (campo == QLatin1String("pagina")) r.clase = Parte::Clase::Pagina;
+            else if (campo == QLatin1String("paginas")) r.clase = Parte::Clase::Paginas;
+            else if (detalle) r.indice = detalle->Indice(campo);
+            return r;
+        }
+        const auto it = d.find(tabla.toLower());
+        if (it != d.end() && !it->second.filas.empty()) {
+            const int i = it->second.Indice(campo);
+            if (i >= 0) r.fijo = &it->second.filas.front()[static_cast<std::size_t>(i)];
+        }
+        return r;
+    }
+
+    const Compilado& Compile(const Elemento& e, const DatosReporte& d, const TablaDatos* detalle) {
+        auto it = compilados_.find(&e);
+        if (it != compilados_.end()) return it->second;
+        Compilado c;
+        const QString& s = e.texto;
+        int i = 0, marcas = 0;
+        while (i < s.size()) {
+            const int a = s.indexOf(QLatin1Char('{'), i);
+            if (a < 0) {
+                c.partes.push_back({Parte::Clase::Literal, s.mid(i), {}, nullptr, -1});
+                break;
+            }
+            if (a > i) c.partes.push_back({Parte::Clase::Literal, s.mid(i, a - i), {}, nullptr, -1});
+            const int f = s.indexOf(QLatin1Char('}'), a);
+            const Marca m = MarcasDe(s.mid(a, f - a + 1)).front();
+            c.partes.push_back(Resuelva(d, m.tabla, m.campo, m.patron, detalle));
+            ++marcas;
+            i = f + 1;
+        }
+        c.soloUnaMarca = marcas == 1 && c.partes.size() == 1;
+        if (!e.si.isEmpty()) {
+            c.conSi = true;
+            const bool conTabla = e.si.contains(QLatin1Char('.'));
+            c.si = Resuelva(d, conTabla ? e.si.section(QLatin1Char('.'), 0, 0) : QString(),
+                            conTabla ? e.si.section(QLatin1Char('.'), 1) : e.si, {}, detalle);
+        }
+        return compilados_.emplace(&e, std::move(c)).first->second;
+    }
+
+    static const Valor* ValorParte(const Parte& p, const std::vector<Valor>* fila) {
+        if (p.fijo) return p.fijo;
+        if (p.indice >= 0 && fila) return &(*fila)[static_cast<std::size_t>(p.indice)];
+        return nullptr;
+    }
+
+    bool ColorDe(const Plantilla& p, const DatosReporte& d) {
+        auto it = colores_.find(&p);
+        if (it != colores_.end()) return it->second;
+        bool c = true;
+        if (!p.campoColor.isEmpty()) {
+            const Parte x = Resuelva(d, p.campoColor.section(QLatin1Char('.'), 0, 0), p.campoColor.section(QLatin1Char('.'), 1), {}, nullptr);
+            c = x.fijo && Verdadero(*x.fijo);
+        }
+        return colores_.emplace(&p, c).first->second;
+    }
 
     Pagina& Actual() { return doc_.paginas.back(); }
 
     void NuevaPagina(const Plantilla& p, const DatosReporte& d) {
         Pagina pg;
         pg.horizontal = p.horizontal;
+        if (!doc_.paginas.empty()) pg.trazos.reserve(doc_.paginas.back().trazos.size() + 64);
         doc_.paginas.push_back(std::move(pg));
         plantillaDe_.push_back(&p);
         datosDe_.push_back(&d);
         y_ = MargenHoja + p.encabezado.Alto();
         limite_ = Actual().Alto() - MargenHoja - p.pie.Alto();
-    }
-
-    // The value of a field: of `fila` of the detail table, or the first row
-    // of another table.
-    Valor ValorDe(const DatosReporte& d, const QString& tabla, const QString& campo, const TablaDatos* detalle,
-                  const std::vector<Valor>* fila) const {
-        if (tabla.isEmpty()) {
-            if (!detalle || !fila) return {};
-            const int i = detalle->Indice(campo);
-            return i >= 0 ? (*fila)[static_cast<std::size_t>(i)] : Valor();
-        }
-        const auto it = d.find(tabla.toLower());
-        if (it == d.end() || it->second.filas.empty()) return {};
-        const int i = it->second.Indice(campo);
-        return i >= 0 ? it->second.filas.front()[static_cast<std::size_t>(i)] : Valor();
     }
 
     static QString Texto(const Valor& v, const QString& patron) {
@@ -280,11 +353,10 @@ private:
         return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     }
 
-    bool Cumple(const Elemento& e, const DatosReporte& d, const TablaDatos* detalle, const std::vector<Valor>* fila) const {
-        if (e.si.isEmpty()) return true;
-        const bool conTabla = e.si.contains(QLatin1Char('.'));
-        const Valor v = ValorDe(d, conTabla ? e.si.section(QLatin1Char('.'), 0, 0) : QString(),
-                                conTabla ? e.si.section(QLatin1Char('.'), 1) : e.si, detalle, fila);
+    bool Cumple(const Elemento& e, const Compilado& c, const std::vector<Valor>* fila) const {
+        if (!c.conSi) return true;
+        const Valor* pv = ValorParte(c.si, fila);
+        const Valor v = pv ? *pv : Valor();
         bool r;
         if (e.siIgual) {
             bool ok = false;
@@ -299,14 +371,12 @@ private:
     // Lays one band out at y; returns its height (grown by wrapped texts).
     double Coloque(Pagina& pg, const Plantilla& p, const DatosReporte& d, const Banda& b, double y,
                    const TablaDatos* detalle, const std::vector<Valor>* fila, Trazo::Zona zona = Trazo::Zona::Cuerpo) {
-        color_ = true;
-        if (!p.campoColor.isEmpty())
-            color_ = Verdadero(ValorDe(d, p.campoColor.section(QLatin1Char('.'), 0, 0),
-                                       p.campoColor.section(QLatin1Char('.'), 1), nullptr, nullptr));
+        color_ = ColorDe(p, d);
         const std::size_t primero = pg.trazos.size();
         double alto = b.Alto();
         for (const Elemento& e : b.elementos) {
-            if (!Cumple(e, d, detalle, fila)) continue;
+            const Compilado& comp = Compile(e, d, detalle);
+            if (!Cumple(e, comp, fila)) continue;
             Trazo t;
             t.zona = zona;
             t.r = QRectF(MargenHoja + e.x, y + e.y, e.w, e.h);
@@ -327,7 +397,7 @@ private:
                 t.negrita = e.negrita;
                 t.cursiva = e.cursiva;
                 double letra = e.letra;
-                Llene(t, e, d, detalle, fila);
+                Llene(t, e, comp, fila);
                 const double util = std::max(1.0, e.w - 2 * Relleno);
                 bool ajuste = e.ajuste;
                 if (!ajuste && !t.texto.isEmpty()) {
@@ -366,67 +436,65 @@ private:
                     }
                 }
                 t.letra = static_cast<float>(letra);
+                if (!t.texto.isEmpty() && !t.texto.contains(QLatin1Char('\n')))
+                    t.ancho = static_cast<float>(Metricas(letra, e.negrita, e.cursiva).horizontalAdvance(t.texto));
             }
             pg.trazos.push_back(std::move(t));
         }
-        // Boxes and lines of a band that grew reach its new bottom.
-        if (alto > b.Alto())
+        // Boxes and lines that reach the bottom of a band that grew (within
+        // the band's last 2.5 points) reach its new bottom.
+        if (alto > b.Alto()) {
+            const double fondo = y + b.Alto();
+            const double crecimiento = alto - b.Alto();
+            auto alFondo = [fondo](double v) { return v > fondo - 2.5 && v < fondo + 0.01; };
             for (std::size_t i = primero; i < pg.trazos.size(); ++i) {
                 Trazo& t = pg.trazos[i];
-                if (t.clase != Trazo::Clase::Linea && std::abs(t.r.bottom() - (y + b.Alto())) < 0.01 &&
-                    t.r.height() > 0 && t.r.top() >= y - 0.01)
-                    t.r.setBottom(y + alto);
-                else if (t.clase == Trazo::Clase::Linea && std::abs(t.r.bottom() - (y + b.Alto())) < 0.01)
-                    t.r.setBottom(y + alto);
-                if (t.clase == Trazo::Clase::Linea && std::abs(t.r.top() - (y + b.Alto())) < 0.01) t.r.moveTop(y + alto);
+                if (t.clase == Trazo::Clase::Linea) {
+                    if (alFondo(t.r.top()) && alFondo(t.r.bottom())) t.r.translate(0, crecimiento);
+                } else if (alFondo(t.r.bottom()) && t.r.bottom() > t.r.top()) {
+                    t.r.setBottom(t.r.bottom() + crecimiento);
+                }
             }
+        }
         return alto;
     }
 
-    void Llene(Trazo& t, const Elemento& e, const DatosReporte& d, const TablaDatos* detalle,
-               const std::vector<Valor>* fila) const {
-        const QString& s = e.texto;
-        if (!s.contains(QLatin1Char('{'))) {
-            t.texto = s;
+    void Llene(Trazo& t, const Elemento& e, const Compilado& c, const std::vector<Valor>* fila) const {
+        if (c.partes.size() == 1 && c.partes[0].clase == Parte::Clase::Literal) {
+            t.texto = c.partes[0].literal;
             return;
         }
         QString r;
-        int i = 0, marcas = 0;
         bool todosCero = true;
-        Valor unico;
-        QString patronUnico;
-        while (i < s.size()) {
-            const int a = s.indexOf(QLatin1Char('{'), i);
-            if (a < 0) {
-                r += s.mid(i);
-                break;
+        const Valor* unico = nullptr;
+        const QString* patronUnico = nullptr;
+        for (const Parte& p : c.partes) {
+            switch (p.clase) {
+                case Parte::Clase::Literal: r += p.literal; break;
+                case Parte::Clase::Pagina:
+                    r += QString::number(pagina_);
+                    todosCero = false;
+                    break;
+                case Parte::Clase::Paginas:
+                    r += QString::number(doc_.paginas.size());
+                    todosCero = false;
+                    break;
+                case Parte::Clase::Campo: {
+                    const Valor* v = ValorParte(p, fila);
+                    if (v && !(EsNulo(*v) || (EsNumerico(*v) && v->toDouble() == 0.0))) todosCero = false;
+                    unico = v;
+                    patronUnico = &p.patron;
+                    if (v) r += Texto(*v, p.patron);
+                    break;
+                }
             }
-            r += s.mid(i, a - i);
-            const int c = s.indexOf(QLatin1Char('}'), a);
-            const Marca m = MarcasDe(s.mid(a, c - a + 1)).front();
-            ++marcas;
-            if (m.tabla.isEmpty() && m.campo == QLatin1String("pagina")) {
-                r += QString::number(pagina_);
-                todosCero = false;
-            } else if (m.tabla.isEmpty() && m.campo == QLatin1String("paginas")) {
-                r += QString::number(doc_.paginas.size());
-                todosCero = false;
-            } else {
-                const Valor v = ValorDe(d, m.tabla, m.campo, detalle, fila);
-                if (!(EsNulo(v) || (EsNumerico(v) && v.toDouble() == 0.0))) todosCero = false;
-                unico = v;
-                patronUnico = m.patron;
-                r += Texto(v, m.patron);
-            }
-            i = c + 1;
         }
         if (e.ceroBlanco && todosCero) r.clear();
-        t.texto = r;
-        if (marcas == 1 && EsNumerico(unico) && !r.isEmpty() && s.trimmed().startsWith(QLatin1Char('{')) &&
-            s.trimmed().endsWith(QLatin1Char('}'))) {
+        t.texto = std::move(r);
+        if (c.soloUnaMarca && unico && EsNumerico(*unico) && !t.texto.isEmpty()) {
             t.esNumero = true;
-            t.valor = unico.toDouble();
-            t.decimales = patronUnico.isEmpty() ? -1 : DecimalesPatron(patronUnico);
+            t.valor = unico->toDouble();
+            t.decimales = patronUnico->isEmpty() ? -1 : DecimalesPatron(*patronUnico);
         }
     }
 
@@ -434,7 +502,8 @@ private:
                 const std::vector<Valor>* fila, const TablaPlantilla* tabla) {
         if (b.elementos.empty() && b.Alto() <= 0) return;
         // Measure first on a scratch page: wrapped texts may grow the band.
-        Pagina prueba;
+        Pagina& prueba = borrador_;
+        prueba.trazos.clear();
         prueba.horizontal = p.horizontal;
         const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
         if (y_ + alto > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {

@@ -34,6 +34,7 @@ struct Trazo {
     bool esNumero = false;   // the text shows one number field
     float letra = 9;
     float grosor = 0.5f;
+    float ancho = -1;        // width of a one-line text in points (-1: not measured)
     int decimales = -1;      // of that number's pattern; -1 stored form
     QRgb color = qRgb(0, 0, 0);
     QRgb fondo = qRgb(255, 255, 255);

@@ -2,12 +2,18 @@
 #include "Pintura.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <cmath>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace orv::reportes {
 
@@ -37,13 +43,15 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
         return QRectF(origen.x() + r.x() * escala, origen.y() + r.y() * escala, r.width() * escala, r.height() * escala);
     };
     QFont f(QString::fromLatin1(FamiliaReportes));
-    f.setHintingPreference(QFont::PreferNoHinting);
+    if (p.paintEngine() && p.paintEngine()->type() != QPaintEngine::Pdf) f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
     float letra = -1;
     bool negrita = false, cursiva = false;
     QRgb colorTexto = 0;
+    bool primerColor = true;
     bool primeraFuente = true;
+    double ascenso = 0, descenso = 0;
     constexpr double Relleno = 2.0;
     for (const Trazo& t : pg.trazos) {
         const QRectF r = rect(t.r);
@@ -73,15 +81,32 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                     f.setBold(t.negrita);
                     f.setItalic(t.cursiva);
                     p.setFont(f);
+                    const QFontMetricsF fm(f, p.device());
+                    ascenso = fm.ascent();
+                    descenso = fm.descent();
                     letra = t.letra;
                     negrita = t.negrita;
                     cursiva = t.cursiva;
                     primeraFuente = false;
                 }
-                if (colorTexto != t.color || !p.pen().color().isValid()) colorTexto = t.color;
-                p.setPen(QColor(t.color));
+                if (primerColor || colorTexto != t.color) {
+                    p.setPen(QColor(t.color));
+                    colorTexto = t.color;
+                    primerColor = false;
+                }
                 const QRectF dentro = r.adjusted(Relleno * escala, 0, -Relleno * escala, 0);
-                p.drawText(dentro, Bandera(t.alinea) | Qt::AlignVCenter, t.texto);
+                if (t.ancho >= 0) {
+                    // One line measured by the layout: placed directly (the
+                    // quick path for the many cells of long reports).
+                    const double w = t.ancho * escala;
+                    double x = dentro.left();
+                    if (t.alinea == Alineacion::Derecha) x = dentro.right() - w;
+                    else if (t.alinea == Alineacion::Centro) x = dentro.left() + (dentro.width() - w) / 2;
+                    const double base = dentro.center().y() + (ascenso - descenso) / 2;
+                    p.drawText(QPointF(x, base), t.texto);
+                } else {
+                    p.drawText(dentro, Bandera(t.alinea) | Qt::AlignVCenter, t.texto);
+                }
                 break;
             }
         }
@@ -121,8 +146,19 @@ bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo) {
 }
 
 bool EscribaPdf(const Documento& doc, QIODevice* salida) {
+#if defined(__GLIBC__)
+    // The PDF engine grows each page's stream buffer step by step; with the
+    // allocator's default each step of a large buffer maps and unmaps
+    // memory anew, which costs more than the drawing of a long report.
+    static const bool umbral = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)umbral;
+#endif
     QPdfWriter pdf(salida);
-    pdf.setResolution(720);
+    pdf.setResolution(72);
     pdf.setTitle(doc.titulo);
     pdf.setCreator(QStringLiteral("Orv-Miravel"));
     return ImprimaDocumento(doc, pdf);

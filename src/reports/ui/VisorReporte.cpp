@@ -139,7 +139,7 @@ void VisorReporte::Actualice() {
     // Centred in the room left of the right margin, 12 pixels of border.
     const int libre = Area->viewport()->width() - margenDerecho_;
     const int x = std::max(12, (libre - w) / 2);
-    Lienzo->setFixedSize(std::max(Area->viewport()->width(), x + w + 12 + margenDerecho_), h + 24);
+    Lienzo->setFixedSize(std::max(Area->viewport()->width(), x + w + 12), h + 24);
     Hoja->move(x, 12);
     Hoja->update();
 }
