@@ -13,10 +13,12 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/Ventanas.h"
+#include "reports/spreadsheet/ui/ExportarExcel.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ui/MsgBox.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -224,6 +226,10 @@ void RegistreComandosAcueducto() {
     RegistreComando(QStringLiteral("ACUResultados"), [](MenuPrincipal& m) { ACUResultados(m); });
     RegistreComando(QStringLiteral("SalvarComoACU"), [](MenuPrincipal& m) { SalvarComoACU(m); });
     RegistreComando(QStringLiteral("EliminarProyectosACU"), [](MenuPrincipal& m) { EliminarProyectosACU(m); });
+    // The results screen's workbook button.
+    PantallasAcu().ExportarExcel = [](AnalisisACU& p) {
+        ExportarExcelAcueducto(&p, ElAcueducto(), *p.Spread1, *p.Spread2, p.Combo1->currentText());
+    };
 }
 
 }  // namespace orv
