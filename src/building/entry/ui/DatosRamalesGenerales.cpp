@@ -419,9 +419,14 @@ void DatosRamales::AbrirOtroProyecto() {
 
 void DatosRamales::ImprimirDatos() {
     if (Proyecto().NumeroRamales <= 0) return;
+    auto& reportes = PantallasDeRamales().Reportes;
+    if (!reportes) {   // the report screens are not part of this version yet
+        AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloProyectoMiravel);
+        return;
+    }
     {
         CursorEspera espera;
-        if (auto& reportes = PantallasDeRamales().Reportes) reportes(*this);
+        reportes(*this);
     }
     PunteroNormal();
 }
