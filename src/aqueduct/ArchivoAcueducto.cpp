@@ -3,6 +3,7 @@
 
 #include "NumeracionNodos.h"
 
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
 #include <QFileInfo>
@@ -46,22 +47,93 @@ std::int16_t Entero16(const Valor& v) {
 
 ResultadoArchivo Error(const QString& mensaje) { return ResultadoArchivo{false, mensaje}; }
 
-QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-QDate FechaDe(const QString& s, const QDate& actual) {
+// A stored date: day first ("05/03/2026", with or without a time), or ISO
+// ("2026-03-05", "2026-03-05T00:00:00").  A text that is neither gives no
+// date: the date of the network read before never stands in for it.
+QDate FechaDe(const QString& s) {
     const QString t = s.trimmed();
-    for (const char* f : {"dd/MM/yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) return d;
+    QDate d = LeerFecha(t);
+    if (d.isValid()) return d;
+    d = QDate::fromString(t.left(10), Qt::ISODate);
+    if (d.isValid() && (t.size() == 10 || t.at(10) == QLatin1Char('T') || t.at(10) == QLatin1Char(' '))) return d;
+    return QDate();
+}
+
+// Longest node label a file may hold: longer ones are refused on load.
+constexpr int kMaximoEtiqueta = 255;
+// Largest magnitude of a number of the file (that of the number cells).
+constexpr double kMaximoValor = 9999999999.99;
+
+bool FueraDeRango(const Valor& v) {
+    if (EsNulo(v)) return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && (!std::isfinite(d) || std::fabs(d) > kMaximoValor);
+}
+
+// The views and triggers check, and every number and label of the rows:
+// the first fault, described for the user, or empty.
+QString FalloContenido(TablasAcueducto& t) {
+    const char* numerosGenerales[] = {"OpcionConsumo", "OpcionDiametro", "C", "CasoPorcentaje", "DeltaPorcentaje",
+                                      "FactorQMax", "FactorIncendio", "LitrosIncendio", "NumeroTramos"};
+    Recordset& g = t.TablaGenerales;
+    if (g.RecordCount() > 0) {
+        g.MoveFirst();
+        for (const char* campo : numerosGenerales)
+            if (FueraDeRango(g.Campo(QLatin1String(campo))))
+                return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
     }
-    return actual;
+    Recordset& tr = t.TablaTramos;
+    const char* numerosTramo[] = {"Longitud", "Diametro", "CoeficienteC", "Demanda"};
+    int i = 0;
+    for (tr.MoveFirst(); !tr.Eof(); tr.MoveNext()) {
+        ++i;
+        for (const char* campo : {"Inicio", "Final"}) {
+            const int largo = static_cast<int>(QuiteBlancos(Texto(tr.Campo(QLatin1String(campo)))).size());
+            if (largo > kMaximoEtiqueta)
+                return QStringLiteral("El Tramo %1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
+                    .arg(i)
+                    .arg(largo)
+                    .arg(kMaximoEtiqueta);
+        }
+        for (const char* campo : numerosTramo)
+            if (FueraDeRango(tr.Campo(QLatin1String(campo))))
+                return QStringLiteral("El Tramo %1 tiene un valor fuera de rango en %2.").arg(i).arg(QLatin1String(campo));
+    }
+    Recordset& no = t.TablaNodos;
+    const char* numerosNodo[] = {"ConsumoMedio", "CotaTerreno", "CotaBombaEstanque"};
+    int k = 0;
+    for (no.MoveFirst(); !no.Eof(); no.MoveNext()) {
+        ++k;
+        const int largo = static_cast<int>(QuiteBlancos(Texto(no.Campo(QStringLiteral("Nodos")))).size());
+        if (largo > kMaximoEtiqueta)
+            return QStringLiteral("El Nodo %1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
+                .arg(k)
+                .arg(largo)
+                .arg(kMaximoEtiqueta);
+        for (const char* campo : numerosNodo)
+            if (FueraDeRango(no.Campo(QLatin1String(campo))))
+                return QStringLiteral("El Nodo %1 tiene un valor fuera de rango en %2.").arg(k).arg(QLatin1String(campo));
+    }
+    return QString();
 }
 
 }  // namespace
 
-bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t) {
+bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo) {
     if (!QFileInfo::exists(archivo)) return false;
-    if (!t.BaseAcueducto.Abrir(archivo)) return false;
+    if (!t.BaseAcueducto.Abrir(archivo)) {
+        if (motivo) *motivo = t.BaseAcueducto.UltimoError();
+        return false;
+    }
+    // A file whose tables are views or carry triggers is not opened at all:
+    // its queries could run without end, its triggers rewrite its rows.
+    if (!t.BaseAcueducto.SoloTablasPropias(
+            {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")}, motivo)) {
+        t.BaseAcueducto.Cerrar();
+        return false;
+    }
     if (!t.TablaGenerales.Abrir(t.BaseAcueducto, QStringLiteral("Generales"))) return false;
     if (!t.TablaNodos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Nodos ORDER BY Numero"))) return false;
     if (!t.TablaTramos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Tramos ORDER BY Numero"))) return false;
@@ -70,11 +142,16 @@ bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t) {
 
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     TablasAcueducto t;
-    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
-        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto);
+    QString motivo;
+    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t, &motivo))
+        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto +
+                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
     if (t.TablaTramos.RecordCount() > MaximoNodosAcu)
         return Error(QStringLiteral("El Archivo tiene %1 Tramos: el Máximo es %2...")
                          .arg(t.TablaTramos.RecordCount()).arg(MaximoNodosAcu));
+    if (const QString fallo = FalloContenido(t); !fallo.isEmpty())
+        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto +
+                     QLatin1Char('\n') + fallo);
 
     ModeloAcueducto n = m;  // read into a copy: a failure leaves the model as it was
     if (t.TablaGenerales.RecordCount() > 0) {
@@ -83,7 +160,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
         n.ProyectoAcueducto = Texto(g.Campo(QStringLiteral("Proyecto")));
         n.UbicacionAcueducto = Texto(g.Campo(QStringLiteral("Ubicacion")));
         n.CalculistaAcueducto = Texto(g.Campo(QStringLiteral("Calculista")));
-        n.FechaAcueducto = FechaDe(Texto(g.Campo(QStringLiteral("Fecha"))), n.FechaAcueducto);
+        n.FechaAcueducto = FechaDe(Texto(g.Campo(QStringLiteral("Fecha"))));
         n.ComentarioAcueducto = Texto(g.Campo(QStringLiteral("Comentario")));
         n.OpcionConsumo = Byte(g.Campo(QStringLiteral("OpcionConsumo")), n.OpcionConsumo);
         n.OpcionDiametroAcu = Byte(g.Campo(QStringLiteral("OpcionDiametro")), n.OpcionDiametroAcu);
@@ -93,12 +170,12 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
         n.FactorQMax = Numero(g.Campo(QStringLiteral("FactorQMax")));
         n.FactorIncendio = Numero(g.Campo(QStringLiteral("FactorIncendio")));
         n.LitrosIncendio = Numero(g.Campo(QStringLiteral("LitrosIncendio")));
-        n.NumeroTramos = std::max<std::int16_t>(Entero16(g.Campo(QStringLiteral("NumeroTramos"))), 0);
     }
 
-    // Tramos, in the order of Numero; the rows are the tramos.
+    // Tramos, in the order of Numero; the rows are the tramos, whatever the
+    // general row says and whatever network was read before.
     Recordset& tr = t.TablaTramos;
-    if (tr.RecordCount() > 0) n.NumeroTramos = static_cast<std::int16_t>(tr.RecordCount());
+    n.NumeroTramos = static_cast<std::int16_t>(tr.RecordCount());
     const int nt = n.NumeroTramos;
     n.InicioTramo.Redimensionar(nt);
     n.FinalTramo.Redimensionar(nt);
@@ -188,8 +265,10 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
 
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     TablasAcueducto t;
-    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
-        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto);
+    QString motivo;
+    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t, &motivo))
+        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
+                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
     Conexion& c = t.BaseAcueducto;
     if (!c.IniciarTransaccion()) return Error(c.UltimoError());
     auto falla = [&](const QString& paso) {

@@ -21,8 +21,10 @@ struct TablasAcueducto {
 };
 
 // Opens the file and the three recordsets (each on its first row when it has
-// one).  Returns false when the file cannot be opened or lacks a table.
-bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t);
+// one).  Returns false when the file cannot be opened, lacks a table, or has
+// a view or a trigger under a table's name (the reason, when there is one,
+// in *motivo).
+bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo = nullptr);
 
 struct ResultadoArchivo {
     bool Correcto = true;
@@ -31,7 +33,9 @@ struct ResultadoArchivo {
 
 // Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
 // node list.  With no general row the general values keep theirs.  The
-// tramo count is that of the Tramos rows.  Node rows are matched to the
+// tramo count is that of the Tramos rows.  A stored date is read day first
+// or ISO; any other text gives no date.  A label longer than 255 characters
+// or a number beyond the range of the number cells refuses the file.  Node rows are matched to the
 // nodes of the numbering by label, so node data follow their labels even in
 // a file whose tramos were reversed after it was saved; a row whose label is
 // not a node of the tramos gives its data to the node at its position when

@@ -27,6 +27,8 @@
 
 #include "platform/RoundOrv.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -133,6 +135,7 @@ void CalculeLongitudCalculo(ModeloAcueducto& m) {
 
 bool CalculeMalla(ModeloAcueducto& m) {
     m.MensajeErrorCalculo.clear();
+    m.AvisoCalculo.clear();
     m.IteracionesRealizadas = 0;
     // The extreme nodes are those of this network or none.
     m.NodoPresionMinima = 0;
@@ -224,7 +227,10 @@ bool CalculeMalla(ModeloAcueducto& m) {
     const double* K = m.ConductanciaTramo.Datos().data();
     m.VectorTerminos.Redimensionar(nn);
 
+    QStringList avisos;
     for (int p = 1; p <= pasadas; ++p) {
+        double errorContinuidad = 0;
+        bool convergio = false;
         if (p == 2) {
             const int n = m.NodoPresionMinima;  // found by pass 1 of this calculation
             if (n < 1 || n > nn)
@@ -287,10 +293,36 @@ bool CalculeMalla(ModeloAcueducto& m) {
             for (int s = 1; s <= fuentes; ++s) m.VectorTerminos[m.NodoFuente[s]] = m.DemandaNodo[m.NodoFuente[s]];
             double suma = 0;
             for (int i = 1; i <= nn; ++i) suma = suma + std::fabs(m.VectorTerminos[i] - m.DemandaNodo[i]);
-            const double errorContinuidad = suma / (nn - fuentes);
+            errorContinuidad = suma / (nn - fuentes);
             if (!std::isfinite(errorContinuidad))
                 return Falla(m, QStringLiteral("El Sistema de Ecuaciones de la Red no tiene Solución..."));
-            if (errorContinuidad < ToleranciaContinuidad) break;
+            if (errorContinuidad < ToleranciaContinuidad) {
+                convergio = true;
+                break;
+            }
+        }
+        // Not meeting the tolerance is no stop: the results come with a warning.
+        const QString caso = pasadas == 2 ? (p == 1 ? QStringLiteral(" (sin el Caudal de Incendio)")
+                                                    : QStringLiteral(" (con el Caudal de Incendio)"))
+                                          : QString();
+        if (!convergio)
+            avisos << QStringLiteral("El Cálculo%1 no Convergió en %2 Iteraciones: el Error de Continuidad "
+                                     "Restante es %3 l/s (la Tolerancia es %4 l/s).")
+                          .arg(caso)
+                          .arg(m.IteracionesRealizadas)
+                          .arg(QString::number(errorContinuidad * 1000, 'g', 4))
+                          .arg(QString::number(ToleranciaContinuidad * 1000, 'g', 4));
+        // A source is held at its level by a penalty: under a huge flow its
+        // head moves away from the level entered.
+        for (int s = 1; s <= fuentes; ++s) {
+            const int n = m.NodoFuente[s];
+            const double nivel = m.CotaMinima + carga[static_cast<std::size_t>(n)];
+            if (std::fabs(nivel - m.CotaFuente[s]) >= 0.005)
+                avisos << QStringLiteral("El Nivel de la Bomba o Estanque del Nodo %1 quedó en %2 m en lugar de %3 m%4.")
+                              .arg(QuiteBlancos(m.NombreNodoAcu[n]))
+                              .arg(QString::number(RoundOrv(nivel, 2), 'f', 2))
+                              .arg(QString::number(RoundOrv(m.CotaFuente[s], 2), 'f', 2))
+                              .arg(caso);
         }
 
         // Node results and the nodes of extreme pressure (ties: the lower number).
@@ -328,6 +360,9 @@ bool CalculeMalla(ModeloAcueducto& m) {
             m.PerdidaTramo[t] = h;
         }
     }
+    if (!avisos.isEmpty())
+        m.AvisoCalculo = avisos.join(QLatin1Char('\n')) +
+                         QStringLiteral("\nLos Resultados se Muestran tal como Quedaron: Revíselos con Cuidado...");
     return true;
 }
 

@@ -122,20 +122,35 @@ void ArmeConexionesNodos(ModeloAcueducto& m) {
         if (!numero.contains(clave)) numero.insert(clave, k);
     }
     const QString separador = QStringLiteral(",  ");
-    auto agregue = [&](int k, const QString& pieza) {
-        if (k <= 0) return;
-        const int n = ++m.NumeroConexionesNodo[k];
-        if (n == 1)
-            m.DescripcionNodo[k] = pieza;
-        else
-            m.DescripcionNodo[k] += separador + pieza;
-    };
     const int nt = std::min<int>({m.NumeroTramos, m.InicioTramo.Ultimo(), m.FinalTramo.Ultimo()});
+    // The trimmed labels and node numbers once; then every description is
+    // sized before it is written, so the work is linear in its length.
+    std::vector<QString> inicio(static_cast<std::size_t>(std::max(nt, 0)) + 1), fin(inicio.size());
+    std::vector<int> ka(inicio.size(), 0), kb(inicio.size(), 0);
+    std::vector<qsizetype> largo(static_cast<std::size_t>(nn) + 1, 0);
     for (int i = 1; i <= nt; ++i) {
-        const QString a = QuiteBlancos(m.InicioTramo[i]);
-        const QString b = QuiteBlancos(m.FinalTramo[i]);
-        agregue(numero.value(a, 0), a + QLatin1Char('-') + b);
-        agregue(numero.value(b, 0), b + QLatin1Char('-') + a);
+        const auto u = static_cast<std::size_t>(i);
+        inicio[u] = QuiteBlancos(m.InicioTramo[i]);
+        fin[u] = QuiteBlancos(m.FinalTramo[i]);
+        ka[u] = numero.value(inicio[u], 0);
+        kb[u] = numero.value(fin[u], 0);
+        const qsizetype pieza = inicio[u].size() + fin[u].size() + 1 + separador.size();
+        if (ka[u] > 0) largo[static_cast<std::size_t>(ka[u])] += pieza;
+        if (kb[u] > 0) largo[static_cast<std::size_t>(kb[u])] += pieza;
+    }
+    for (int k = 1; k <= nn; ++k) m.DescripcionNodo[k].reserve(largo[static_cast<std::size_t>(k)]);
+    auto agregue = [&](int k, const QString& a, const QString& b) {
+        if (k <= 0) return;
+        QString& d = m.DescripcionNodo[k];
+        if (++m.NumeroConexionesNodo[k] > 1) d += separador;
+        d += a;
+        d += QLatin1Char('-');
+        d += b;
+    };
+    for (int i = 1; i <= nt; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        agregue(ka[u], inicio[u], fin[u]);
+        agregue(kb[u], fin[u], inicio[u]);
     }
 }
 

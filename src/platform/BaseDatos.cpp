@@ -29,9 +29,29 @@ namespace {
 // Statements kept prepared per connection; past this size the cache starts again.
 constexpr std::size_t kMaximoCache = 256;
 
+// The engine calls the watch of a connection after every this many virtual
+// machine instructions.  A statement may run kAvisosPorDefecto calls (about
+// 2,000 million instructions, tens of seconds): far more than any statement
+// of the program takes on the largest project, and a bound for a file whose
+// views or queries would never end.
+constexpr int kInstruccionesPorAviso = 1000;
+constexpr long long kAvisosPorDefecto = 2'000'000;
+
+struct PasosConsulta {
+    long long avisos = 0;
+    long long limite = kAvisosPorDefecto;
+};
+
 QString Mensaje(sqlite3* db, int codigo) {
-    if (db) return QString::fromUtf8(sqlite3_errmsg(db));
-    return QString::fromUtf8(sqlite3_errstr(codigo));
+    const QString detalle = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo));
+    return MotivoBaseDatos(codigo, detalle);
+}
+
+// Called by the engine every kInstruccionesPorAviso instructions of a
+// statement: past the budget the statement is interrupted.
+int VigilarPasos(void* contexto) {
+    auto* pasos = static_cast<PasosConsulta*>(contexto);
+    return ++pasos->avisos > pasos->limite ? 1 : 0;
 }
 
 // "name" with inner quotes doubled: the only way identifiers enter SQL text.
@@ -255,6 +275,11 @@ bool AnalizarTablaUnica(const QString& sql, QString& tabla, int& insercion) {
 struct Estado {
     sqlite3* db = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> cache;
+    // Work budget of the statement that runs now; every call of this layer
+    // into the engine starts a new one.
+    std::unique_ptr<PasosConsulta> pasos = std::make_unique<PasosConsulta>();
+
+    void NuevaConsulta() { pasos->avisos = 0; }
 
     ~Estado() { Cerrar(); }
 
@@ -273,6 +298,7 @@ struct Estado {
             error = QStringLiteral("La conexión no está abierta");
             return nullptr;
         }
+        NuevaConsulta();
         auto it = cache.find(sql);
         if (it != cache.end()) {
             sqlite3_reset(it->second);
@@ -305,6 +331,31 @@ struct Estado {
 
 }  // namespace
 
+QString MotivoBaseDatos(int codigo, const QString& detalle) {
+    QString motivo;
+    switch (codigo & 0xff) {
+    case SQLITE_READONLY: motivo = QStringLiteral("El archivo es de solo lectura: no se puede escribir en él."); break;
+    case SQLITE_NOTADB: motivo = QStringLiteral("El archivo no es una base de datos."); break;
+    case SQLITE_FULL: motivo = QStringLiteral("El disco está lleno."); break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: motivo = QStringLiteral("El archivo está bloqueado por otro programa."); break;
+    case SQLITE_CORRUPT: motivo = QStringLiteral("El archivo está dañado."); break;
+    case SQLITE_CANTOPEN: motivo = QStringLiteral("No se puede abrir el archivo."); break;
+    case SQLITE_IOERR: motivo = QStringLiteral("Error de lectura o escritura en el disco."); break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: motivo = QStringLiteral("No hay permiso para usar el archivo."); break;
+    case SQLITE_NOMEM: motivo = QStringLiteral("No hay memoria suficiente."); break;
+    case SQLITE_TOOBIG: motivo = QStringLiteral("Un valor del archivo es demasiado grande."); break;
+    case SQLITE_INTERRUPT:
+        motivo = QStringLiteral("La consulta exigía demasiado trabajo y se interrumpió.");
+        break;
+    case SQLITE_CONSTRAINT: motivo = QStringLiteral("Un dato no cumple una regla del archivo."); break;
+    default: motivo = QStringLiteral("Error en la base de datos."); break;
+    }
+    if (detalle.isEmpty()) return motivo;
+    return motivo + QStringLiteral("\nDetalle: ") + detalle;
+}
+
 // =========================== Conexion ===================================
 
 struct Conexion::Impl {
@@ -328,9 +379,10 @@ struct Conexion::Impl {
 
     bool EjecutarSimple(const char* sql) {
         char* msg = nullptr;
+        estado->NuevaConsulta();
         const int rc = sqlite3_exec(db(), sql, nullptr, nullptr, &msg);
         if (rc != SQLITE_OK) {
-            Fallo(rc, msg ? QString::fromUtf8(msg) : Mensaje(db(), rc));
+            Fallo(rc, msg ? MotivoBaseDatos(rc, QString::fromUtf8(msg)) : Mensaje(db(), rc));
             sqlite3_free(msg);
             return false;
         }
@@ -388,13 +440,14 @@ bool Conexion::Abrir(const QString& ruta) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_busy_timeout(db, 2000);
+    sqlite3_progress_handler(db, kInstruccionesPorAviso, VigilarPasos, d->estado->pasos.get());
     char* msg = nullptr;
     // The second statement makes the engine read the header: a file that is
     // not a database fails here.
     rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF; SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        d->Fallo(rc, msg ? QString::fromUtf8(msg) : Mensaje(db, rc));
+        d->Fallo(rc, msg ? MotivoBaseDatos(rc, QString::fromUtf8(msg)) : Mensaje(db, rc));
         sqlite3_free(msg);
         sqlite3_close_v2(db);
         return false;
@@ -515,6 +568,7 @@ bool Conexion::Impl::EjecutarTexto(const QString& texto) {
     // One statement per call: a text that holds a second statement is
     // refused before anything runs, so that nothing appended to a statement
     // can ride along with it.
+    estado->NuevaConsulta();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* s = nullptr;
     const char* cola = nullptr;
@@ -642,8 +696,63 @@ bool Conexion::EnTransaccion() const {
     return EstaAbierta() && !sqlite3_get_autocommit(d->db());
 }
 
+void Conexion::LimitarPasos(long long instrucciones) {
+    if (!d || !d->estado) return;
+    d->estado->pasos->limite =
+        instrucciones > 0 ? std::max<long long>(1, instrucciones / kInstruccionesPorAviso) : kAvisosPorDefecto;
+}
+
+bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
+    if (!EstaAbierta()) {
+        if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;
+        return false;
+    }
+    // Views and triggers under the names of the program's tables (every
+    // name of the file when no list is given).
+    d->estado->NuevaConsulta();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(d->db(), "SELECT type, name, tbl_name FROM sqlite_master "
+                                         "WHERE type IN ('view', 'trigger')", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        d->Fallo(rc);
+        if (motivo) *motivo = d->error;
+        return false;
+    }
+    auto propia = [&tablas](const QString& nombre) {
+        if (tablas.isEmpty()) return true;
+        for (const QString& t : tablas)
+            if (t.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    QString hallado;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        const QString tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+        if (tipo == QLatin1String("view") && propia(nombre)) {
+            hallado = QStringLiteral("La tabla %1 del archivo es una vista, no una tabla.").arg(nombre);
+            break;
+        }
+        if (tipo == QLatin1String("trigger") && propia(tabla)) {
+            hallado = QStringLiteral("La tabla %1 del archivo tiene un disparador (%2) que cambiaría sus datos.")
+                          .arg(tabla, nombre);
+            break;
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        d->Fallo(rc);
+        hallado = d->error;
+    }
+    sqlite3_finalize(s);
+    if (hallado.isEmpty()) return true;
+    if (rc == SQLITE_ROW) d->Fallo(SQLITE_ERROR, hallado);
+    if (motivo) *motivo = hallado;
+    return false;
+}
+
 bool Conexion::ExisteTabla(const QString& tabla) const {
     if (!EstaAbierta()) return false;
+    d->estado->NuevaConsulta();
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(d->db(),
                            "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
@@ -810,6 +919,7 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
 
     sqlite3* db = estado ? estado->db : nullptr;
     if (!db) { error = QStringLiteral("La conexión no está abierta"); return false; }
+    estado->NuevaConsulta();
 
     const QString f = fuenteTexto.trimmed();
     QString consulta;              // text actually prepared
@@ -1308,6 +1418,7 @@ bool Sentencia::Ejecutar() {
     d->error.clear();
     if (!d->Viva()) return false;
     sqlite3_reset(d->s);
+    d->estado->NuevaConsulta();
     d->enFila = false;
     int rc;
     while ((rc = sqlite3_step(d->s)) == SQLITE_ROW) {}
@@ -1320,6 +1431,7 @@ bool Sentencia::Ejecutar() {
 bool Sentencia::Siguiente() {
     if (!d->enFila) d->error.clear();
     if (!d->Viva()) { d->enFila = false; return false; }
+    d->estado->NuevaConsulta();
     const int rc = sqlite3_step(d->s);
     if (rc == SQLITE_ROW) {
         d->enFila = true;

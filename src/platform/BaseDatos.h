@@ -38,6 +38,11 @@ using Valor = QVariant;
 
 inline bool EsNulo(const Valor& v) { return v.isNull() || !v.isValid(); }
 
+// The user's reason for a failure of the database engine: a Spanish line for
+// the common cases (read-only file, not a database, disk full, locked,
+// damaged, ...) followed by the engine's own text as a detail line.
+QString MotivoBaseDatos(int codigo, const QString& detalle);
+
 class Conexion {
 public:
     Conexion();
@@ -69,6 +74,16 @@ public:
     bool EnTransaccion() const;
 
     bool ExisteTabla(const QString& tabla) const;
+
+    // A file from someone else is read only through real tables: false, with
+    // the Spanish reason, when one of the named tables (any name of the file
+    // when the list is empty) is a view or carries a trigger.
+    bool SoloTablasPropias(const QStringList& tablas, QString* motivo = nullptr);
+
+    // Work allowed to one statement, in virtual-machine instructions; past it
+    // the statement is interrupted (SQLITE_INTERRUPT) so no file can hang the
+    // program.  Every connection starts with a generous budget; 0 restores it.
+    void LimitarPasos(long long instrucciones);
     QString UltimoError() const;
     // The engine's result code of the last failure (SQLITE_CANTOPEN when the
     // file is missing), 0 after a success.

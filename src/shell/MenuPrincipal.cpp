@@ -387,7 +387,10 @@ void MenuPrincipal::AcercaDe() {
     EjecutarModal(pantalla);
 }
 
-void MenuPrincipal::TemasAyuda() { AbrirConEscritorio(Estado().ArchivoAyuda); }
+void MenuPrincipal::TemasAyuda() {
+    AbraDocumento(Estado().ArchivoAyuda, QStringLiteral("No se Puede Abrir el Archivo:\n"),
+                  QStringLiteral("Temas de Ayuda..."));
+}
 
 void MenuPrincipal::AbraDocumento(const QString& ruta, const QString& texto, const QString& encabezado) {
     bool abierto = false;
@@ -415,12 +418,9 @@ void MenuPrincipal::VerEjemplos() {
 }
 
 void MenuPrincipal::ExploradorWindows() {
-    {
-        CursorEspera espera;
-        const QString sub = Estado().ModoRed != 0 ? QStringLiteral("Redes") : QStringLiteral("Proyectos");
-        AbrirConEscritorio(QDir(ElEntorno().DirectorioDatos).filePath(sub));
-    }
-    PunteroNormal();
+    const QString sub = Estado().ModoRed != 0 ? QStringLiteral("Redes") : QStringLiteral("Proyectos");
+    AbraDocumento(QDir(ElEntorno().DirectorioDatos).filePath(sub), QStringLiteral("No se Puede Abrir la Carpeta:\n"),
+                  QStringLiteral("Explorador..."));
 }
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 // RespaldoArchivos.cpp — opening a data folder with the desktop's file manager.
 #include "RespaldoArchivos.h"
 
+#include "store/ui/MsgBox.h"
+
 #include "EstadoPrograma.h"
 
 #include "platform/Entorno.h"
@@ -60,11 +62,16 @@ QString RespaldoArchivos::CarpetaElegida() const {
 
 void RespaldoArchivos::Command2Click() {
     if (!Option1->isChecked() && !Option7->isChecked()) return;
+    bool abierta = false;
     {
         CursorEspera espera;
-        AbrirConEscritorio(CarpetaElegida());   // failures are ignored
+        abierta = AbrirConEscritorio(CarpetaElegida());
     }
     PunteroNormal();
+    if (!abierta) {
+        MsgBox().Mensaje = QStringLiteral("No se Puede Abrir la Carpeta:\n") + CarpetaElegida();
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Explorador..."), QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+    }
 }
 
 bool RespaldoArchivos::eventFilter(QObject* o, QEvent* e) {

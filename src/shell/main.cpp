@@ -3,12 +3,16 @@
 #include "ComandosPrograma.h"
 #include "MenuPrincipal.h"
 
+#include "platform/ui/Dialogos.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orv-Miravel"));
     QApplication::setOrganizationName(QStringLiteral("Orv Software"));
+    // Qt's own dialogs and menus speak Spanish like the rest of the program.
+    orv::InstaleTraduccionQt();
     orv::RegistreComandosPrograma();
     orv::MenuPrincipal menu(orv::ParametrosArranque::DelSistema());
     menu.show();

@@ -1,10 +1,12 @@
 #include "ArchivoProyecto.h"
 
 #include "GeneralADO.h"
+#include "ResultadosAnalisis.h"
 
 #include "platform/Formatos.h"
 #include "platform/Textos.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -396,6 +398,91 @@ void AsegurarLimites(ModeloProyecto& m) {
     }
 }
 
+// The largest magnitude a number cell of the program holds.
+constexpr double kMaximoValor = 9999999999.99;
+
+QString NoSePuedeAbrir(const ModeloProyecto& m) {
+    return QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(m.ArchivoProyecto).fileName() +
+           QLatin1Char('\n');
+}
+
+// Why the open file cannot be read as a project, or empty when it can.
+QString ArchivoNoLegible(ModeloProyecto& m) {
+    Conexion& c = m.BaseProyecto;
+    const QString nombre = QFileInfo(m.ArchivoProyecto).fileName();
+    const QString noEs = QStringLiteral("El Archivo ") + nombre +
+                         QStringLiteral(" no es un Proyecto de Miravel.") + QLatin1Char('\n');
+    if (!c.EstaAbierta()) {
+        if (!QFileInfo::exists(m.ArchivoProyecto))
+            return NoSePuedeAbrir(m) + QStringLiteral("El Archivo no Existe.");
+        return noEs + c.UltimoError();
+    }
+    QString motivo;
+    if (!c.SoloTablasPropias(TablasProyecto(), &motivo)) return noEs + motivo;
+    // Older files may lack the node and line tables; without the general
+    // data and the branches a file is no project at all.
+    for (const char* t : {"DatosGenerales", "DatosRamales"})
+        if (!c.ExisteTabla(QLatin1String(t)))
+            return noEs + QStringLiteral("Le falta la tabla ") + QLatin1String(t) + QLatin1Char('.');
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT count(*) FROM DatosRamales")) || !q.Siguiente())
+        return NoSePuedeAbrir(m) + q.UltimoError();
+    const long long filas = q.Columna(0).toLongLong();
+    if (filas > kMaximoRamales)
+        return NoSePuedeAbrir(m) + QStringLiteral("El Proyecto tiene %1 Ramales: el Máximo es %2...")
+                                       .arg(filas)
+                                       .arg(kMaximoRamales);
+    return QString();
+}
+
+// The first number of the model outside the range of the number cells
+// (a file written by another program), described for the user; empty when
+// every number fits.
+QString ValorFueraDeRango(const ModeloProyecto& m) {
+    auto fuera = [](double x) { return !std::isfinite(x) || std::fabs(x) > kMaximoValor; };
+    auto texto = [](double x) { return QString::number(x, 'g', 6); };
+    const std::pair<const char*, double> generales[] = {
+        {"Valor1", m.Valor1}, {"Valor2", m.Valor2}, {"Valor3", m.Valor3},
+        {"Velocidad", m.Velocidad}, {"CoeficienteC", m.CoeficienteC}, {"PresionM", m.PresionM}};
+    for (const auto& [campo, x] : generales)
+        if (fuera(x))
+            return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1: %2")
+                .arg(QLatin1String(campo), texto(x));
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::pair<const char*, double> ramal[] = {{"longitudReal", ValorEn(m.LongitudReal, i)},
+                                                        {"ValvulaR", ValorEn(m.ValvulaR, i)}};
+        for (const auto& [campo, x] : ramal)
+            if (fuera(x))
+                return QStringLiteral("El Ramal %1 tiene un valor fuera de rango en %2: %3")
+                    .arg(i)
+                    .arg(QLatin1String(campo), texto(x));
+        for (int k = 1; k <= ContarLineas(m.NPiezas, i); ++k)
+            if (fuera(ValorEn(m.UnidadesGastoPieza, k, i)))
+                return QStringLiteral("El Ramal %1 tiene un valor fuera de rango en UnidadesGasto: %2")
+                    .arg(i)
+                    .arg(texto(ValorEn(m.UnidadesGastoPieza, k, i)));
+        for (int k = 1; k <= ContarLineas(m.NConexiones, i); ++k)
+            if (fuera(ValorEn(m.LongitudEquivalente, k, i)))
+                return QStringLiteral("El Ramal %1 tiene un valor fuera de rango en LongitudEquivalente: %2")
+                    .arg(i)
+                    .arg(texto(ValorEn(m.LongitudEquivalente, k, i)));
+    }
+    for (int k = 1; k <= m.CotaPiso.Ultimo(); ++k)
+        if (fuera(m.CotaPiso[k]))
+            return QStringLiteral("El Nodo %1 tiene un valor fuera de rango en CotaPiso: %2").arg(k).arg(texto(m.CotaPiso[k]));
+    return QString();
+}
+
+// A refused file leaves the model as a new project and the connection
+// closed, so that no save can reach the file.
+void RechazarArchivo(ModeloProyecto& m) {
+    ResultadosAnalisis sinUso;
+    ValoresIniciales(m, sinUso);
+    m.TablaProyecto.Cerrar();
+    m.BaseProyecto.Cerrar();
+}
+
 }  // namespace
 
 void AbrirBaseProyecto(ModeloProyecto& m) {
@@ -405,7 +492,20 @@ void AbrirBaseProyecto(ModeloProyecto& m) {
 
 void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
 
-void LeerProyecto(ModeloProyecto& m) {
+const QStringList& TablasProyecto() {
+    static const QStringList tablas{QStringLiteral("DatosGenerales"), QStringLiteral("DatosRamales"),
+                                    QStringLiteral("DatosNodos"), QStringLiteral("DatosPiezas"),
+                                    QStringLiteral("DatosConexiones")};
+    return tablas;
+}
+
+bool LeerProyecto(ModeloProyecto& m, QString* motivo) {
+    const QString razon = ArchivoNoLegible(m);
+    if (!razon.isEmpty()) {
+        RechazarArchivo(m);
+        if (motivo) *motivo = razon;
+        return false;
+    }
     LeerGenerales(m);
     const bool hayRamales = LeerRamales(m);
     AsegurarLimites(m);
@@ -413,9 +513,17 @@ void LeerProyecto(ModeloProyecto& m) {
     LeerPiezas(m);
     LeerConexiones(m);
     m.TablaProyecto.Cerrar();
+    const QString fuera = ValorFueraDeRango(m);
+    if (!fuera.isEmpty()) {
+        RechazarArchivo(m);
+        if (motivo) *motivo = NoSePuedeAbrir(m) + fuera;
+        return false;
+    }
+    if (motivo) motivo->clear();
+    return true;
 }
 
-void LeerProyecto() { LeerProyecto(Proyecto()); }
+bool LeerProyecto(QString* motivo) { return LeerProyecto(Proyecto(), motivo); }
 
 bool SalvarProyecto(ModeloProyecto& m, QString* error) {
     AbrirBaseProyecto(m);
@@ -430,6 +538,14 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
         if (error) *error = QStringLiteral("No se puede abrir el proyecto ") + m.ArchivoProyecto +
                             QStringLiteral(": ") + c.UltimoError();
         return false;
+    }
+    {
+        QString motivo;
+        if (!c.SoloTablasPropias(TablasProyecto(), &motivo)) {
+            c.Cerrar();
+            if (error) *error = motivo;
+            return false;
+        }
     }
     if (!c.IniciarTransaccion()) return fallar(QStringLiteral("Iniciar la transacción"));
 

@@ -10,6 +10,7 @@
 #include "ModeloProyecto.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orv {
 
@@ -20,10 +21,16 @@ void AbrirBaseProyecto(ModeloProyecto& modelo);
 void AbrirBaseProyecto();
 
 // Loads the file on the open connection BaseProyecto into the model (callers
-// reset the model first with ValoresIniciales).  Never stops and reports
-// nothing: a missing table or column, a Null or a value that cannot be
-// converted leaves the variable at its reset value.  Leaves BaseProyecto
-// open and TablaProyecto closed.
+// reset the model first with ValoresIniciales).  A missing column, a Null or
+// a value that cannot be converted leaves the variable at its reset value.
+// Leaves BaseProyecto open and TablaProyecto closed.
+//
+// A file is refused (false, the Spanish reason in *motivo, the model reset
+// with ValoresIniciales and the connection closed, so that nothing can be
+// written to it) when it is not open (missing, not a database), lacks the
+// table DatosGenerales or DatosRamales, has a view or a trigger under a project table's
+// name, holds more than 32766 branch rows, or holds a number outside the
+// range of the program's number cells (|x| > 9999999999.99).
 //
 // Bounds after a load with N >= 1 branch rows: NodoI/NodoJ 0..N+1, the other
 // per-branch arrays 0..N, the fixture and fitting arrays 0..30 by 0..N, the
@@ -32,10 +39,15 @@ void AbrirBaseProyecto();
 // the lines of the branch actually in the file, so positions
 // 1..NPiezas(i) / 1..NConexiones(i) always hold loaded lines.  N is at most
 // 32766, so that the node count fits in 16 bits.
-void LeerProyecto(ModeloProyecto& modelo);
-void LeerProyecto();
+bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr);
+bool LeerProyecto(QString* motivo = nullptr);
+
+// The tables the project loader reads and the saver rewrites.
+const QStringList& TablasProyecto();
 
 // Opens the file again (AbrirBaseProyecto) and rewrites DatosGenerales,
+// (a file with a view or a trigger under a project table's name is refused
+// before anything is written)
 // DatosRamales, DatosNodos, DatosPiezas and DatosConexiones from the model,
 // in one transaction: either every table is rewritten or the file is left
 // exactly as it was.  Sets NumeroNodos = N + 1 and rebuilds NombreNodo.

@@ -4,7 +4,21 @@
 
 namespace orv {
 
-void AbrirBaseCatalogo(EstadoBasesDatos& e, const QString& ruta) { AbrirBase(e.BaseCatalogo, ruta); }
+namespace {
+
+// A fixed database of the data folder is read only through real tables: a
+// file with views or triggers under the names used (any name for the work
+// databases) is left closed, as a file that cannot be opened.
+void AbrirSoloTablas(Conexion& c, const QString& ruta, const QStringList& tablas) {
+    AbrirBase(c, ruta);
+    if (c.EstaAbierta() && !c.SoloTablasPropias(tablas)) c.Cerrar();
+}
+
+}  // namespace
+
+void AbrirBaseCatalogo(EstadoBasesDatos& e, const QString& ruta) {
+    AbrirSoloTablas(e.BaseCatalogo, ruta, {QStringLiteral("Piezas"), QStringLiteral("Conexiones")});
+}
 void AbrirBaseCatalogo(const QString& ruta) { AbrirBaseCatalogo(BasesDatos(), ruta); }
 
 void AbrirTablaPiezas(EstadoBasesDatos& e) {
@@ -21,12 +35,12 @@ void AbrirTablaConexiones(EstadoBasesDatos& e) {
 void AbrirTablaConexiones() { AbrirTablaConexiones(BasesDatos()); }
 
 void AbrirBaseTrabajo(EstadoBasesDatos& e, const QString& directorioDatos) {
-    AbrirBase(e.BaseTrabajo, directorioDatos + QStringLiteral("/Trabajo/Trabajo.mdb"));
+    AbrirSoloTablas(e.BaseTrabajo, directorioDatos + QStringLiteral("/Trabajo/Trabajo.mdb"), {});
 }
 void AbrirBaseTrabajo() { AbrirBaseTrabajo(BasesDatos(), ElEntorno().DirectorioDatos); }
 
 void AbrirBaseProyectoTrabajo(EstadoBasesDatos& e, const QString& directorioDatos) {
-    AbrirBase(e.BaseProyectoTrabajo, directorioDatos + QStringLiteral("/Trabajo/Proyecto.mdb"));
+    AbrirSoloTablas(e.BaseProyectoTrabajo, directorioDatos + QStringLiteral("/Trabajo/Proyecto.mdb"), {});
 }
 void AbrirBaseProyectoTrabajo() { AbrirBaseProyectoTrabajo(BasesDatos(), ElEntorno().DirectorioDatos); }
 

@@ -10,7 +10,9 @@
 namespace orv {
 
 // Opens BaseCatalogo on the catalogue file (normally DirectorioDatos +
-// "/BDatos/BD_Piezas_Conexiones.mdb").
+// "/BDatos/BD_Piezas_Conexiones.mdb").  These opens leave the connection
+// closed for a file whose tables are views or carry triggers (for the work
+// databases: a file with any view or trigger).
 void AbrirBaseCatalogo(EstadoBasesDatos& estado, const QString& ruta);
 void AbrirBaseCatalogo(const QString& ruta);
 

@@ -161,11 +161,14 @@ TEST_F(Archivo, FailedWriteLeavesTheFileAsItWasAndIsReported) {
     PongaNodos(m, {{"T", 0, 80, 100}});
     ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
 
-    // A file whose Nodos table refuses rows: the write fails half-way.
+    // A file whose Nodos table refuses new rows: the write fails half-way.
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
-    ASSERT_TRUE(c.Ejecutar(QStringLiteral(
-        "CREATE TRIGGER sin_nodos BEFORE INSERT ON Nodos BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    for (const char* sql : {"PRAGMA ignore_check_constraints = ON", "ALTER TABLE Nodos RENAME TO Viejos",
+                            "CREATE TABLE Nodos (Numero INTEGER, Nodos TEXT, ConsumoMedio REAL, CotaTerreno REAL, "
+                            "CotaBombaEstanque REAL, CONSTRAINT sin_nodos CHECK (Numero < 0))",
+                            "INSERT INTO Nodos SELECT * FROM Viejos", "DROP TABLE Viejos"})
+        ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(sql))) << sql << c.UltimoError().toStdString();
     c.Cerrar();
     m.LongitudTramo[1] = 999;
     m.DatosAcueductoModificados = true;
@@ -191,6 +194,96 @@ TEST_F(Archivo, MissingFileIsReportedAndTheModelKept) {
     EXPECT_FALSE(SalvarProyectoAcueducto(m).Correcto);
     EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
     EXPECT_FALSE(QFile::exists(m.ArchivoAcueducto));
+}
+
+TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
+    ModeloAcueducto base = Nueva();
+    base.OpcionConsumo = 2;
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    const QString largo(300, QLatin1Char('x'));
+    struct Caso {
+        QString sql;
+        const char* palabra;
+    } casos[] = {
+        {QStringLiteral("CREATE TRIGGER t AFTER DELETE ON Tramos BEGIN SELECT 1; END"), "disparador"},
+        {QStringLiteral("ALTER TABLE Tramos RENAME TO T2"), ""},   // then a view under its name
+        {QStringLiteral("UPDATE Tramos SET Final = '%1' WHERE Numero = 2").arg(largo),
+         "El Tramo 2 tiene una etiqueta de 300 caracteres: el máximo es 255."},
+        {QStringLiteral("UPDATE Nodos SET CotaTerreno = 1e300 WHERE Numero = 3"),
+         "El Nodo 3 tiene un valor fuera de rango en CotaTerreno."},
+        {QStringLiteral("UPDATE Tramos SET Demanda = -1e308 WHERE Numero = 1"),
+         "El Tramo 1 tiene un valor fuera de rango en Demanda."},
+    };
+    int k = 0;
+    for (const Caso& caso : casos) {
+        const QString otra = dir.filePath(QStringLiteral("o%1.acu").arg(++k));
+        ASSERT_TRUE(QFile::copy(ruta, otra));
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(otra));
+        ASSERT_TRUE(c.Ejecutar(caso.sql)) << c.UltimoError().toStdString();
+        if (k == 2) {
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral(
+                "CREATE VIEW Tramos AS WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s) "
+                "SELECT n AS Numero, 'A' AS Inicio, 'B' AS Final FROM s")));
+        }
+        c.Cerrar();
+        ModeloAcueducto m = Nueva();
+        m.ProyectoAcueducto = QStringLiteral("antes");
+        m.ArchivoAcueducto = otra;
+        const ResultadoArchivo r = LeerProyectoAcueducto(m);
+        EXPECT_FALSE(r.Correcto) << k;
+        EXPECT_TRUE(r.Mensaje.contains(k == 2 ? QStringLiteral("vista") : QString::fromUtf8(caso.palabra)))
+            << k << ": " << r.Mensaje.toStdString();
+        EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
+        if (k <= 2) {   // nor written to
+            ModeloAcueducto escrito = base;
+            escrito.ArchivoAcueducto = otra;
+            EXPECT_FALSE(SalvarProyectoAcueducto(escrito).Correcto);
+        }
+    }
+}
+
+TEST_F(Archivo, TheTramoCountAndTheDateComeFromTheFileRead) {
+    ModeloAcueducto m = Nueva();
+    m.OpcionConsumo = 2;
+    m.FechaAcueducto = QDate(2020, 1, 2);
+    PongaTramos(m, {{"T", "A"}, {"A", "B"}, {"B", "C"}});
+    PongaNodos(m, {{"T", 0, 80, 100}});
+    const QString otra = dir.filePath(QStringLiteral("Otra.acu"));
+    ASSERT_TRUE(QFile::copy(kImagen + QStringLiteral("Malla.orv"), otra));
+    QFile(otra).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+    ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+    ASSERT_EQ(m.NumeroTramos, 3);
+
+    // A file with no general row and no tramos, read after that network.
+    m.ArchivoAcueducto = otra;
+    ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+    EXPECT_EQ(m.NumeroTramos, 0);
+    EXPECT_EQ(m.InicioTramo.Ultimo(), 0);
+    ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+    Conexion c;
+    ASSERT_TRUE(c.Abrir(otra));
+    Recordset t;
+    ASSERT_TRUE(t.Abrir(c, QStringLiteral("SELECT count(*) AS n FROM Tramos")));
+    EXPECT_EQ(t.Campo(QStringLiteral("n")).toInt(), 0);   // no blank tramos written
+
+    // Stored dates in other text forms.
+    struct Fecha { const char* texto; QDate fecha; } fechas[] = {
+        {"05/03/2026", QDate(2026, 3, 5)},
+        {"05/03/2026 00:00:00", QDate(2026, 3, 5)},
+        {"2026-03-05", QDate(2026, 3, 5)},
+        {"2026-03-05T08:30:00", QDate(2026, 3, 5)},
+        {"el lunes", QDate()},   // unreadable: no date, not the one read before
+    };
+    for (const Fecha& f : fechas) {
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Generales SET Fecha = ?1"), {QString::fromUtf8(f.texto)}));
+        m.FechaAcueducto = QDate(2020, 1, 2);
+        ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+        EXPECT_EQ(m.FechaAcueducto, f.fecha) << f.texto;
+    }
 }
 
 // The example networks load and solve cleanly in the three demand cases.

@@ -366,3 +366,34 @@ TEST(CalculeMalla, TwoSourceLoopedNetworkAgreesWithNewton) {
 }
 
 }  // namespace
+
+TEST(CalculeMalla, NonConvergenceAndADriftedSourceAreShownWithAWarning) {
+    // A huge demand on thin pipes: 100 iterations do not meet the tolerance.
+    ModeloAcueducto m;
+    m.OpcionConsumo = 2;
+    PongaTramos(m, {{"T", "A", 500, 0.05, 100, 0}, {"A", "B", 800, 0.05, 100, 0}});
+    PongaNodos(m, {{"T", 0, 0, 80}, {"A", 5e7, 0, 0}, {"B", 10, 0, 0}});
+    ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();   // not a stop
+    EXPECT_EQ(m.ErrorCalculo, 0);
+    EXPECT_EQ(m.IteracionesRealizadas, MaximoIteracionesMalla);
+    EXPECT_TRUE(m.AvisoCalculo.startsWith(QStringLiteral(
+        "El Cálculo no Convergió en 100 Iteraciones: el Error de Continuidad Restante es ")))
+        << m.AvisoCalculo.toStdString();
+
+    // A demand so large that the penalty no longer holds the tank at its
+    // level: the warning names the tank and both levels.
+    m.CasoDemanda = 2;
+    m.FactorQMax = 1e5;
+    PongaNodos(m, {{"T", 0, 0, 80}, {"A", 9e9, 0, 0}, {"B", 9e9, 0, 0}});
+    ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+    EXPECT_TRUE(m.AvisoCalculo.contains(QStringLiteral("El Nivel de la Bomba o Estanque del Nodo T quedó en ")))
+        << m.AvisoCalculo.toStdString();
+    EXPECT_TRUE(m.AvisoCalculo.contains(QStringLiteral(" m en lugar de 80.00 m."))) << m.AvisoCalculo.toStdString();
+
+    // A sound calculation on the same model clears the warning.
+    m.CasoDemanda = 1;
+    PongaNodos(m, {{"T", 0, 0, 80}, {"A", 5, 0, 0}, {"B", 1, 0, 0}});
+    ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+    EXPECT_LT(m.IteracionesRealizadas, MaximoIteracionesMalla);
+    EXPECT_TRUE(m.AvisoCalculo.isEmpty()) << m.AvisoCalculo.toStdString();
+}

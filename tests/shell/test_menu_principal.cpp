@@ -201,10 +201,26 @@ TEST_F(Principal, DocumentCommandsOpenThroughTheDesktop) {
     m->Tab1Click(1);
     m->SSActiveToolBars1->Pulsar("ID_Explorador");
     EXPECT_EQ(Guion().DocumentosAbiertos.last(), QDir(p.Datos()).filePath("Proyectos"));
-    // Help opens the contents page and reports nothing of its own.
+    // Help opens the contents page (a missing page is reported, see below).
+    EscribaArchivo(Estado().ArchivoAyuda, "<html></html>");
     m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
     EXPECT_EQ(Guion().DocumentosAbiertos.last(), Estado().ArchivoAyuda);
     EXPECT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Principal, HelpAndExplorerSayWhenTheyCannotOpen) {
+    Estado().ArchivoAyuda = QDir(ElEntorno().RutaPrograma).filePath("Ayuda/no-esta.html");
+    m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "No se Puede Abrir el Archivo:\n" + Estado().ArchivoAyuda);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Temas de Ayuda...");
+    ASSERT_TRUE(QDir(p.Datos()).rename("Proyectos", "Otros"));
+    m->Tab1Click(1);
+    m->SSActiveToolBars1->Pulsar("ID_Explorador");
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[1].Texto, "No se Puede Abrir la Carpeta:\n" + QDir(p.Datos()).filePath("Proyectos"));
+    EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Explorador...");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

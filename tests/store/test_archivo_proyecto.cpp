@@ -571,10 +571,13 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     const QByteArray antes = prueba::Huella(ruta);
     const QStringList generalesAntes = Filas(ruta, "SELECT * FROM DatosGenerales");
 
-    // A trigger of the file stops the insertion of branch 4's fixture lines,
+    // A rule of the file stops the insertion of branch 3's fixture lines,
     // after three tables have been rewritten.
-    prueba::Ejecutar(ruta, "CREATE TRIGGER alto BEFORE INSERT ON DatosPiezas WHEN NEW.Ramal = 3 "
-                           "BEGIN SELECT RAISE(ABORT, 'ramal 3 rechazado'); END;");
+    prueba::Ejecutar(ruta, "ALTER TABLE DatosPiezas RENAME TO Viejas;"
+                           "CREATE TABLE DatosPiezas (Ramal INTEGER, Clave INTEGER, Pieza TEXT, "
+                           "UnidadesGasto REAL, Cantidad INTEGER, Posicion INTEGER, "
+                           "CONSTRAINT ramal_3_rechazado CHECK (Ramal <> 3));"
+                           "INSERT INTO DatosPiezas SELECT * FROM Viejas WHERE Ramal <> 3; DROP TABLE Viejas;");
     const QByteArray conDisparador = prueba::Huella(ruta);
     ASSERT_NE(conDisparador, antes);
     m->NombreProyecto = QStringLiteral("Cambiado");
@@ -582,7 +585,7 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     RedimensioneVariables(*m);
     QString error;
     EXPECT_FALSE(SalvarProyecto(*m, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("ramal 3 rechazado"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("ramal_3_rechazado"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("DatosPiezas"))) << error.toStdString();
     EXPECT_FALSE(m->BaseProyecto.EnTransaccion());
     m->BaseProyecto.Cerrar();
@@ -591,7 +594,11 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"6"});
 
     // A column dropped from the last table: the failure comes at the very end.
-    prueba::Ejecutar(ruta, "DROP TRIGGER alto; ALTER TABLE DatosConexiones DROP COLUMN OpcionAutomatico;");
+    prueba::Ejecutar(ruta, "ALTER TABLE DatosPiezas RENAME TO Viejas;"
+                           "CREATE TABLE DatosPiezas (Ramal INTEGER, Clave INTEGER, Pieza TEXT, "
+                           "UnidadesGasto REAL, Cantidad INTEGER, Posicion INTEGER);"
+                           "INSERT INTO DatosPiezas SELECT * FROM Viejas; DROP TABLE Viejas;"
+                           "ALTER TABLE DatosConexiones DROP COLUMN OpcionAutomatico;");
     const QByteArray sinColumna = prueba::Huella(ruta);
     EXPECT_FALSE(SalvarProyecto(*m, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("DatosConexiones"))) << error.toStdString();
@@ -646,7 +653,7 @@ TEST_F(ArchivoProyectoTest, EmptyDatabase) {
     prueba::Ejecutar(vacia, "PRAGMA user_version=3;");
     const QByteArray antes = prueba::Huella(vacia);
     auto c = Cargar(vacia);
-    EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
+    EXPECT_FALSE(c->BaseProyecto.EstaAbierta());   // no project: refused
     EXPECT_EQ(c->NumeroRamales, 0);
     EXPECT_EQ(c->Velocidad, 1.2);
     QString error;
@@ -668,9 +675,11 @@ TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFun
                      "CREATE VIEW Vista AS SELECT load_extension('/tmp/no-existe.so') AS x;");
     const QByteArray antes = prueba::Huella(ruta);
     auto c = Cargar(ruta);
-    EXPECT_EQ(c->NumeroRamales, 3);
+    EXPECT_EQ(c->NumeroRamales, 0);   // triggers on the project's tables: refused
     c->BaseProyecto.Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), antes);   // reading fired nothing
+    c->ArchivoProyecto = ruta;
+    Llenar(*c, 3);
 
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));   // the triggers' calls are refused
@@ -798,4 +807,111 @@ TEST(PlantillaProyecto, ExampleProjectsRoundTrip) {
         ++probados;
     }
     if (probados == 0) GTEST_SKIP() << "no example project built yet";
+}
+
+// ---- files that are refused, with the reason, and left as they were ----
+
+TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    struct Caso {
+        const char* nombre;
+        QByteArray sql;         // run on a copy of the saved project ("" for other bytes)
+        const char* palabra;    // in the reason
+    } casos[] = {
+        {"vista.plm",
+         "ALTER TABLE DatosRamales RENAME TO R; CREATE VIEW DatosRamales AS WITH RECURSIVE s(n) AS "
+         "(SELECT 1 UNION ALL SELECT n + 1 FROM s) SELECT n AS Numero, 'A' AS NodoI, 'B' AS Nodoj FROM s;",
+         "vista"},
+        {"disparador.plm",
+         "CREATE TRIGGER t AFTER INSERT ON DatosPiezas BEGIN DELETE FROM DatosRamales; END;", "disparador"},
+        {"sinramales.plm", "DROP TABLE DatosRamales;", "Le falta la tabla DatosRamales"},
+        {"extremo.plm", "UPDATE DatosPiezas SET UnidadesGasto = -1e308 WHERE Ramal = 2;",
+         "El Ramal 2 tiene un valor fuera de rango en UnidadesGasto"},
+        {"enorme.plm", "UPDATE DatosRamales SET longitudReal = 1e11 WHERE Numero = 3;",
+         "El Ramal 3 tiene un valor fuera de rango en longitudReal"},
+        {"cota.plm", "UPDATE DatosNodos SET CotaPiso = 9e15 WHERE Numero = 4;",
+         "El Nodo 4 tiene un valor fuera de rango en CotaPiso"},
+    };
+    for (const Caso& caso : casos) {
+        const QString otra = dir.filePath(QLatin1String(caso.nombre));
+        ASSERT_TRUE(QFile::copy(ruta, otra));
+        prueba::Ejecutar(otra, caso.sql);
+        const QByteArray antes = prueba::Huella(otra);
+        auto c = std::make_unique<ModeloProyecto>();
+        ResultadosAnalisis res;
+        ValoresIniciales(*c, res);
+        c->ArchivoProyecto = otra;
+        AbrirBaseProyecto(*c);
+        QString motivo;
+        EXPECT_FALSE(LeerProyecto(*c, &motivo)) << caso.nombre;
+        EXPECT_TRUE(motivo.contains(QString::fromUtf8(caso.palabra))) << caso.nombre << ": " << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QLatin1String(caso.nombre))) << motivo.toStdString();   // names the file
+        EXPECT_EQ(c->NumeroRamales, 0);
+        EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+        EXPECT_EQ(prueba::Huella(otra), antes);
+    }
+    // A trigger added to a loaded project stops the save before it writes.
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NumeroRamales, 3);
+    c->BaseProyecto.Cerrar();
+    prueba::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER INSERT ON DatosRamales "
+                           "BEGIN INSERT INTO Log VALUES (NEW.Numero); END;");
+    const QByteArray antes = prueba::Huella(ruta);
+    QString error;
+    EXPECT_FALSE(SalvarProyecto(*c, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("disparador"))) << error.toStdString();
+    c->BaseProyecto.Cerrar();
+    EXPECT_EQ(prueba::Huella(ruta), antes);
+}
+
+TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens) {
+    const QString texto = dir.filePath(QStringLiteral("notas.plm"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Estas son mis notas, no un proyecto.\n");
+    }
+    const QString vacio = dir.filePath(QStringLiteral("vacio.plm"));
+    { QFile f(vacio); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+    const QString otra = dir.filePath(QStringLiteral("otra.plm"));
+    prueba::Ejecutar(otra, "CREATE TABLE Clientes (Nombre TEXT);");
+    for (const QString& archivo : {texto, vacio, otra}) {
+        auto c = std::make_unique<ModeloProyecto>();
+        ResultadosAnalisis res;
+        ValoresIniciales(*c, res);
+        c->ArchivoProyecto = archivo;
+        AbrirBaseProyecto(*c);
+        QString motivo;
+        EXPECT_FALSE(LeerProyecto(*c, &motivo));
+        EXPECT_TRUE(motivo.startsWith(QStringLiteral("El Archivo ") + QFileInfo(archivo).fileName() +
+                                      QStringLiteral(" no es un Proyecto de Miravel.")))
+            << motivo.toStdString();
+    }
+    // The template's empty project (no branches) opens.
+    auto c = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis res;
+    ValoresIniciales(*c, res);
+    c->ArchivoProyecto = ruta;
+    AbrirBaseProyecto(*c);
+    QString motivo;
+    EXPECT_TRUE(LeerProyecto(*c, &motivo)) << motivo.toStdString();
+    EXPECT_EQ(c->NumeroRamales, 0);
+    EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
+}
+
+TEST_F(ArchivoProyectoTest, MoreBranchesThanTheMaximumAreRefusedSoNoneIsLost) {
+    prueba::Ejecutar(ruta, "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 32767) "
+                           "INSERT INTO DatosRamales (Numero, NodoI, Nodoj) SELECT n, 'N' || n, 'N' || (n + 1) FROM s;");
+    const QByteArray antes = prueba::Huella(ruta);
+    AbrirBaseProyecto(*m);
+    QString motivo;
+    EXPECT_FALSE(LeerProyecto(*m, &motivo));
+    EXPECT_TRUE(motivo.contains(QStringLiteral("El Proyecto tiene 32767 Ramales: el Máximo es 32766")))
+        << motivo.toStdString();
+    EXPECT_EQ(m->NumeroRamales, 0);
+    EXPECT_FALSE(m->BaseProyecto.EstaAbierta());
+    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"32767"});
 }

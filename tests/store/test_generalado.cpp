@@ -346,3 +346,24 @@ TEST_F(GeneralADOTest, NullOrCorruptPicturesGiveANullImage) {
     imagen.fill(Qt::red);
     EXPECT_FALSE(SalvarFoto(sinFoto, imagen));
 }
+
+TEST_F(GeneralADOTest, CatalogueAndWorkDatabasesWithViewsOrTriggersAreLeftClosed) {
+    EstadoBasesDatos otro;
+    AbrirBaseCatalogo(otro, ruta);
+    EXPECT_TRUE(otro.BaseCatalogo.EstaAbierta());
+    otro.BaseCatalogo.Cerrar();
+    e.BaseCatalogo.Cerrar();
+    prueba::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER UPDATE ON Piezas "
+                           "BEGIN DELETE FROM Conexiones; END;");
+    AbrirBaseCatalogo(otro, ruta);
+    EXPECT_FALSE(otro.BaseCatalogo.EstaAbierta());
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Trabajo")));
+    prueba::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Trabajo.mdb")),
+                     "CREATE TABLE T (x); CREATE VIEW V AS SELECT * FROM T;");
+    prueba::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Proyecto.mdb")), "CREATE TABLE P (x);");
+    AbrirBaseTrabajo(otro, dir.path());
+    EXPECT_FALSE(otro.BaseTrabajo.EstaAbierta());
+    AbrirBaseProyectoTrabajo(otro, dir.path());
+    EXPECT_TRUE(otro.BaseProyectoTrabajo.EstaAbierta());
+}

@@ -120,8 +120,11 @@ EstadoAnalisis CalculeGastosProbables(const ModeloProyecto& m, ResultadosAnalisi
     // Probable flows (l/s, 2 decimals).
     r.GastoProbable.Redimensionar(N);
     for (int i = 1; i <= N; ++i) {
-        const double q = GastoSinRedondeo(r.UnidadesGastoRamal(i), r.TipoGasto(i), m.DiametroMinimo,
-                                          r.ResultadoPolinomio);
+        // Sums that overflowed stop here: the curves would clamp them to a
+        // small flow without a word.
+        const double U = r.UnidadesGastoRamal(i);
+        const double q = std::isfinite(U) ? GastoSinRedondeo(U, r.TipoGasto(i), m.DiametroMinimo, r.ResultadoPolinomio)
+                                          : U;
         if (!std::isfinite(q)) {
             return EstadoAnalisis::Error(
                 QStringLiteral("Las Unidades de Gasto del Ramal-> ") + QString::number(i)

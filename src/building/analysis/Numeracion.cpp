@@ -4,9 +4,11 @@
 // that it can be walked from the source.  Node 1 is the start of branch 1
 // (the source); the end of branch i is node i + 1.  Branch j starts at the
 // node its start label names: the end node of the branch that ends at that
-// label, or node 1 when the label is the source.  Two rules are checked: no
-// branch from the second on starts and ends at the same label, and every
-// branch starts at the source or at the end of an earlier branch.
+// label, or node 1 when the label is the source.  Three rules are checked: no
+// branch from the second on starts and ends at the same label; the network
+// is a tree, so no label ends two branches and no branch from the second on
+// ends at the source label; and every branch starts at the source or at the
+// end of an earlier branch.
 //
 // Labels are compared exactly (case-sensitive, no trimming).  Every look-up
 // of a label goes through a hash of the end labels met so far, so the check
@@ -14,6 +16,8 @@
 
 #include "Analisis.h"
 #include "IndiceEtiquetas.h"
+
+#include <QHash>
 
 #include <new>
 #include <stdexcept>
@@ -104,6 +108,37 @@ EstadoAnalisis Verifique(const ModeloProyecto& m, ResultadosAnalisis& r) {
                                     + QStringLiteral("   ( I ) = ") + m.NodoI(j)
                                     + QStringLiteral("  ó  ") + QStringLiteral(" ( J ) = ") + m.NodoJ(j)
                                     + QStringLiteral("\n¡Debe Corregir el Error para realizar el Análisis!"));
+        }
+    }
+
+    // A tree: one branch ends at each label, none at the source.  A loop
+    // would give a node two feeding branches, and the flows of the one
+    // after the first would go to the wrong branch.
+    {
+        QHash<QString, int> final;
+        final.reserve(N);
+        const QString& fuente = m.NodoI(1);
+        for (int j = 1; j <= N; ++j) {
+            const QString& etiqueta = m.NodoJ(j);
+            if (j >= 2 && etiqueta == fuente) {
+                return Violacion(r, QStringLiteral("Existe un Error en la Numeración de los Ramales...\n")
+                                        + QStringLiteral("El Nodo-> ( ") + etiqueta
+                                        + QStringLiteral(" ) es el Inicio del Ramal: 1 y el Final del Ramal: ")
+                                        + QString::number(j)
+                                        + QStringLiteral("\n¡La Red no puede Volver a su Nodo de Inicio!\n")
+                                        + QStringLiteral("¡Debe Corregir el Error para realizar el Análisis!"));
+            }
+            const auto it = final.constFind(etiqueta);
+            if (it != final.constEnd()) {
+                return Violacion(r, QStringLiteral("Existe un Error en la Numeración de los Ramales...\n")
+                                        + QStringLiteral("El Nodo-> ( ") + etiqueta
+                                        + QStringLiteral(" ) es el Final de los Ramales: ")
+                                        + QString::number(it.value()) + QStringLiteral(" y ")
+                                        + QString::number(j)
+                                        + QStringLiteral("\n¡Un Nodo no puede ser el Final de más de un Ramal!\n")
+                                        + QStringLiteral("¡Debe Corregir el Error para realizar el Análisis!"));
+            }
+            final.insert(etiqueta, j);
         }
     }
 

@@ -10,10 +10,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -214,6 +219,31 @@ QString FiltroQt(const QString& filtroOrv) {
     return filtros.join(QStringLiteral(";;"));
 }
 
+bool InstaleTraduccionQt() {
+    auto* traductor = new QTranslator(QCoreApplication::instance());
+    if (!traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traductor;
+        return false;
+    }
+    return QCoreApplication::installTranslator(traductor);
+}
+
+void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
+    if (abrir) {
+        d.setAcceptMode(QFileDialog::AcceptOpen);
+        d.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setOption(QFileDialog::DontConfirmOverwrite, !confirmar);
+    }
+    // The Spanish column titles ("Fecha de modificación") are longer than
+    // the English ones: room enough for all of them.
+    const int ancho = d.fontMetrics().averageCharWidth();
+    d.resize(std::max(d.width(), 100 * ancho), std::max(d.height(), 32 * d.fontMetrics().height()));
+}
+
 static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo,
                                            const QString& filtro, const QString& carpeta, bool confirmar) {
     Pregunta p;
@@ -224,14 +254,7 @@ static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, c
     Respuesta r = Preguntar(p, [&] {
         Respuesta x;
         QFileDialog d(padre, titulo, carpeta, FiltroQt(filtro));
-        if (clase == ClaseDialogo::AbrirArchivo) {
-            d.setAcceptMode(QFileDialog::AcceptOpen);
-            d.setFileMode(QFileDialog::ExistingFile);
-        } else {
-            d.setAcceptMode(QFileDialog::AcceptSave);
-            d.setFileMode(QFileDialog::AnyFile);
-            d.setOption(QFileDialog::DontConfirmOverwrite, !confirmar);
-        }
+        PrepareDialogoArchivo(d, clase == ClaseDialogo::AbrirArchivo, confirmar);
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             x.Aceptada = true;
             x.Texto = d.selectedFiles().constFirst();

@@ -44,6 +44,8 @@
 class QDialog;
 class QWidget;
 
+class QFileDialog;
+
 namespace orv {
 
 enum class ClaseDialogo { Mensaje, Entrada, AbrirArchivo, GuardarArchivo, Fecha, Color, Carpeta };
@@ -143,6 +145,15 @@ std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
 std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial);
 std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo = {});
+
+// Loads Qt's own Spanish texts (qtbase_es: the buttons and menus of the file,
+// print and colour dialogs and of the text boxes' context menus) into the
+// application.  Returns false when the translation is not installed.
+bool InstaleTraduccionQt();
+
+// A file dialog of the program: open or save mode, overwrite question, and a
+// size at which its columns are not clipped.
+void PrepareDialogoArchivo(QFileDialog& dialogo, bool abrir, bool confirmarSobrescribir);
 
 // "Archivos|*.bmp; *.jpg|Todos|*.*" -> "Archivos (*.bmp *.jpg);;Todos (*.*)".
 QString FiltroQt(const QString& filtroOrv);

@@ -73,3 +73,22 @@ TEST(GastosProbables, KeysQuantitiesAndFlowTypes) {
     EXPECT_DOUBLE_EQ(r.GastoProbable(1), 0.20);
     EXPECT_DOUBLE_EQ(r.GastoProbable(2), 1.53);   // no fixtures: the minimum of its type
 }
+
+TEST(GastosProbables, UnitsThatOverflowStopTheChainWithAMessage) {
+    // Two lines of -1E308 units, each finite, sum to minus infinity.
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    ArmeModelo(m, {{"A", "B"}, {"B", "C", 1, 2}});
+    m.NPiezas(1) = 2;
+    for (int k = 1; k <= 2; ++k) {
+        m.ClavePieza(k, 1) = 4;
+        m.CantidadPieza(k, 1) = 1;
+        m.UnidadesGastoPieza(k, 1) = -1e308;
+    }
+    ASSERT_TRUE(VerifiqueNumeracionRamales(m, r).Correcto);
+    const EstadoAnalisis e = CalculeGastosProbables(m, r);
+    ASSERT_FALSE(e.Correcto);
+    EXPECT_TRUE(e.Mensaje.Texto.startsWith(QStringLiteral("Las Unidades de Gasto del Ramal-> 1 no son un Valor Válido.")))
+        << e.Mensaje.Texto.toStdString();
+    EXPECT_FALSE(EjecuteAnalisisSinArchivo(m, r).Correcto);
+}

@@ -154,3 +154,32 @@ TEST(Numeracion, HashedNumberingMatchesThePairwiseRule) {
         }
     }
 }
+
+TEST(Numeracion, ANetworkThatIsNotATreeIsReportedWithBothBranches) {
+    const QString inicio = QStringLiteral("Existe un Error en la Numeración de los Ramales...\n");
+    const QString fin = QStringLiteral("¡Debe Corregir el Error para realizar el Análisis!");
+    struct Caso {
+        std::vector<std::pair<const char*, const char*>> ramales;
+        QString linea2, linea3;
+    } casos[] = {
+        // A loop: C ends branches 2 and 3; C-D would follow branch 3.
+        {{{"A", "B"}, {"B", "C"}, {"A", "C"}, {"C", "D"}},
+         QStringLiteral("El Nodo-> ( C ) es el Final de los Ramales: 2 y 3"),
+         QStringLiteral("¡Un Nodo no puede ser el Final de más de un Ramal!")},
+        // Back to the source.
+        {{{"A", "B"}, {"B", "C"}, {"C", "A"}},
+         QStringLiteral("El Nodo-> ( A ) es el Inicio del Ramal: 1 y el Final del Ramal: 3"),
+         QStringLiteral("¡La Red no puede Volver a su Nodo de Inicio!")},
+    };
+    for (const Caso& c : casos) {
+        Red red(c.ramales);
+        ASSERT_FALSE(red.e.Correcto);
+        EXPECT_EQ(red.r.ErrorNumeracion, 1);
+        EXPECT_EQ(red.e.Mensaje.Texto, inicio + c.linea2 + QLatin1Char('\n') + c.linea3 + QLatin1Char('\n') + fin);
+        EXPECT_EQ(red.e.Mensaje.Encabezado, QStringLiteral("Error en la Numeración..."));
+        EXPECT_EQ(red.e.Mensaje.Icono, 2);
+    }
+    // Labels differing in case are different nodes: a tree.
+    Red arbol({{"A", "B"}, {"B", "c"}, {"B", "C"}});
+    EXPECT_TRUE(arbol.e.Correcto) << arbol.e.Mensaje.Texto.toStdString();
+}

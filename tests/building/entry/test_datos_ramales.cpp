@@ -466,3 +466,14 @@ TEST_F(DatosRamalesPrueba, TheDatePickerCancelledChangesNothing) {
     d->close();
     EXPECT_FALSE(d->isVisible());
 }
+
+TEST_F(DatosRamalesPrueba, ReportsSaysItIsNotAvailableYet) {
+    CreeProyecto(QStringLiteral("reportes.plm"));
+    auto d = Abra();
+    TecleeCincoRamales(*d);
+    Guion().Mensaje(0);
+    d->LSButton8->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa."));
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Opción no Disponible..."));
+}

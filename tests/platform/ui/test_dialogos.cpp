@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogos.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -89,4 +91,18 @@ TEST_F(Dialogos, DesktopOpeningRecordsAndRefusesMissingPaths) {
     EXPECT_FALSE(AbrirConEscritorio(QString()));
     ASSERT_EQ(Guion().DocumentosAbiertos.size(), 3);
     EXPECT_EQ(Guion().DocumentosAbiertos[0], dir.path());
+}
+
+TEST(DialogoArchivo, QtsOwnDialogsSpeakSpanish) {
+    ASSERT_TRUE(InstaleTraduccionQt()) << "qt6-translations-l10n is not installed";
+    QTemporaryDir dir;
+    QFileDialog d(nullptr, QStringLiteral("Abrir un Proyecto Existente"), dir.path(), QStringLiteral("Miravel (*.plm)"));
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    PrepareDialogoArchivo(d, true, false);
+    auto* botones = d.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(botones);
+    auto texto = [](QPushButton* b) { return b ? b->text().remove(QLatin1Char('&')) : QString(); };
+    EXPECT_EQ(texto(botones->button(QDialogButtonBox::Open)), QStringLiteral("Abrir"));
+    EXPECT_EQ(texto(botones->button(QDialogButtonBox::Cancel)), QStringLiteral("Cancelar"));
+    EXPECT_GE(d.width(), 100 * d.fontMetrics().averageCharWidth());
 }

@@ -21,6 +21,7 @@
 #include "reports/spreadsheet/ui/OpcionExcel.h"
 #include "reports/ui/ImpreResultados.h"
 #include "store/ArchivoProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QFileInfo>
@@ -272,8 +273,9 @@ void AnalisisRed::Abrir() {
                     QStringLiteral(" ]")).toUpper());
     m.BaseProyecto.Cerrar();
     ValoresIniciales(m, Resultados());
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    if (!CargueProyecto(m)) {
+        if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
+    }
     if (m.NumeroRamales > 0) Analice();
     MuestreTanque();
     Tab1->FijarTab(1);
@@ -355,8 +357,7 @@ void AnalisisRed::EditarDatos() {
     BloquearVentana(this);
     ModeloProyecto& m = Proyecto();
     ValoresIniciales(m, Resultados());
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    CargueProyecto(m);
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
     vigente_ = false;
     if (m.NumeroRamales > 0) {

@@ -12,6 +12,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QApplication>
@@ -29,8 +30,10 @@ bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<vo
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ValoresIniciales(m, r);
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    if (!CargueProyecto(m)) {
+        if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
+        return false;
+    }
     if (m.NumeroRamales > 0) {
         r.ErrorNumeracion = 0;
         const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);

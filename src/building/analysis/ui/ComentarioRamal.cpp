@@ -111,7 +111,9 @@ void ComentarioRamal::AlTerminarEdicion() {
     ComentarioModificado = 0;
 }
 
-void ComentarioRamal::AntesDeCambiar(int, bool&) {
+void ComentarioRamal::AntesDeCambiar(int, bool&) { GuardePendiente(); }
+
+void ComentarioRamal::GuardePendiente() {
     if (ComentarioModificado != 1) return;
     const ModeloProyecto& m = Proyecto();
     const int ramal = EstadoResultados().RamalComentario;
@@ -129,6 +131,9 @@ void ComentarioRamal::AlCambiar(int valor) {
 }
 
 void ComentarioRamal::AlArrastrar(int valor) {
+    // The thumb leaves the branch being edited: its typed comment is kept
+    // before the box shows another branch.
+    if (valor != EstadoResultados().RamalComentario) GuardePendiente();
     EstadoResultados().RamalComentario = static_cast<std::int16_t>(valor);
     ColoquePantalla();
 }

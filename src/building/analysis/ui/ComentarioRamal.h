@@ -51,6 +51,8 @@ protected:
 private:
     void AlTerminarEdicion();
     void AntesDeCambiar(int nuevo, bool& cancelar);
+    // Saves a typed comment not yet saved (whatever is about to change the branch).
+    void GuardePendiente();
     void AlCambiar(int valor);
     void AlArrastrar(int valor);
 };

@@ -15,6 +15,7 @@
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QDir>
@@ -123,8 +124,10 @@ void ModificarProyecto(MenuPrincipal& m) {
         if (p.TituloArchivoProyecto.trimmed().isEmpty()) return;
     }
     ValoresIniciales();
-    AbrirBaseProyecto(p);
-    LeerProyecto(p);
+    if (!CargueProyecto(p)) {
+        m.EscribaTituloEdificacion();
+        return;
+    }
     MostrarDatosRamales(m);
 }
 

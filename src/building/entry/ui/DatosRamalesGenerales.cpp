@@ -14,6 +14,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QApplication>
@@ -390,8 +391,19 @@ void DatosRamales::AbrirOtroProyecto() {
         }
     }
     ValoresIniciales();
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    if (!CargueProyecto(m)) {
+        // The project held before is gone and the file chosen refused:
+        // the screen closes rather than show a project no file stands for.
+        m.ProyectoModificado = false;
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* principal = qobject_cast<QMainWindow*>(w)) {
+                principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
+                break;
+            }
+        }
+        reject();
+        return;
+    }
     ::orv::RedimensioneVariables(m);
 
     setUpdatesEnabled(false);
@@ -407,9 +419,14 @@ void DatosRamales::AbrirOtroProyecto() {
 
 void DatosRamales::ImprimirDatos() {
     if (Proyecto().NumeroRamales <= 0) return;
+    auto& reportes = PantallasDeRamales().Reportes;
+    if (!reportes) {   // the report screens are not part of this version yet
+        AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloProyectoMiravel);
+        return;
+    }
     {
         CursorEspera espera;
-        if (auto& reportes = PantallasDeRamales().Reportes) reportes(*this);
+        reportes(*this);
     }
     PunteroNormal();
 }

@@ -532,6 +532,36 @@ TEST_F(PantallaAnalisisRed, ComentarioGuardaEnModeloArchivoYGrid) {
     EXPECT_EQ(Campo(ruta, 3, "Comentario"), "");
 }
 
+TEST_F(PantallaAnalisisRed, ComentarioEscritoNoSePierdeAlArrastrarLaBarra) {
+    const QString ruta = Guardar(Arbol(), "arrastre.plm");
+    Cargar(ruta);
+    AnalisisRed p;
+    p.show();
+    pruebas::Procese();
+    p.Spread4->SetActiveCell(3, 2);
+    bool abierta = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* c = qobject_cast<ComentarioRamal*>(w);
+        ASSERT_TRUE(c);
+        abierta = true;
+        c->Text1->setFocus();
+        QTest::keyClicks(c->Text1, QStringLiteral("valvula de retencion"));   // typed, not confirmed
+        // The thumb dragged to branch 4 and released there.
+        c->VScroll1->setSliderDown(true);
+        c->VScroll1->setSliderPosition(4);
+        c->VScroll1->setSliderDown(false);
+        pruebas::Procese();
+        EXPECT_EQ(EstadoResultados().RamalComentario, 4);
+        EXPECT_EQ(c->Text1->text(), "");
+        c->reject();
+    });
+    QTest::mouseClick(p.LSButton9, Qt::LeftButton);
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(Proyecto().ComentarioRamales(2), "valvula de retencion");
+    EXPECT_EQ(Campo(ruta, 2, "Comentario"), "valvula de retencion");
+    EXPECT_EQ(Campo(ruta, 4, "Comentario"), "");
+}
+
 TEST_F(PantallaAnalisisRed, ProyectoSinRamales) {
     ModeloProyecto vacio = prueba::Modelo(0);
     Cargar(Guardar(std::move(vacio), "vacio.plm"));
