@@ -60,7 +60,8 @@ QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t) {
     if (!base.EstaAbierta()) {
         return QStringLiteral("No se pudo abrir la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
                (base.Ruta().isEmpty() ? archivo : base.Ruta()) + QLatin1Char('\n') +
-               QStringLiteral("El archivo no existe o no es una Base de Datos válida.");
+               (base.UltimoError().isEmpty() ? QStringLiteral("El archivo no existe o no es una Base de Datos válida.")
+                                             : base.UltimoError());
     }
     auto& conexion = const_cast<Conexion&>(base);
     Sentencia s;

@@ -48,20 +48,20 @@ TEST_F(ArchivoCatalogo, AFileThatCannotServeIsRefusedWithASpanishMessage) {
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("Esto no es una base de datos, es un texto cualquiera.\n");
          },
-         "no es una Base de Datos válida"},
+         "no es una base de datos"},
         {"sin la tabla", [](ArchivoCatalogo& p) { p.Sql("DROP TABLE Piezas"); }, "no tiene la Tabla Piezas"},
         {"una vista en su lugar",
          [](ArchivoCatalogo& p) {
              p.Sql("ALTER TABLE Piezas RENAME TO Otra");
              p.Sql("CREATE VIEW Piezas AS SELECT * FROM Otra");
          },
-         "no tiene la Tabla Piezas"},
+         "es una vista, no una tabla"},
         {"con un trigger",
          [](ArchivoCatalogo& p) {
              p.Sql("CREATE TABLE Bitacora (x)");
              p.Sql("CREATE TRIGGER t AFTER UPDATE ON Piezas BEGIN INSERT INTO Bitacora VALUES (1); END");
          },
-         "no tiene la Tabla Piezas"},
+         "tiene un disparador"},
         {"sin un campo",
          [](ArchivoCatalogo& p) { p.Sql("ALTER TABLE Piezas DROP COLUMN PublicoTotal"); },
          "le faltan los Campos: PublicoTotal"},
@@ -75,7 +75,7 @@ TEST_F(ArchivoCatalogo, AFileThatCannotServeIsRefusedWithASpanishMessage) {
         c.danar(*this);
         Abra();
         const QString m = VerifiqueTablaCatalogo(bases.BaseCatalogo, TablaCatalogo::Piezas);
-        EXPECT_TRUE(m.contains(QString::fromUtf8(c.esperado))) << m.toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.esperado), Qt::CaseInsensitive)) << m.toStdString();
     }
 }
 

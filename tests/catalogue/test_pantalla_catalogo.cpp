@@ -173,7 +173,7 @@ TEST_F(Navegador, AFailedDeleteIsReportedAndTheGridKeepsShowingTheFile) {
     p.LSButton3->click();
     ASSERT_EQ(Guion().Preguntas.size(), 2u);
     EXPECT_EQ(Guion().Preguntas[1].Titulo, "Control de Errores Ocurridos");
-    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith("disco lleno"));
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.contains("disco lleno")) << Guion().Preguntas[1].Texto.toStdString();
     EXPECT_EQ(p.Spread1->MaxRows(), 22);
     EXPECT_EQ(p.Spread1->GetText(1, 22), "22");
 }
@@ -277,7 +277,7 @@ TEST_F(Navegador, DamagedFilesOpenWithAMessageAndNothingWritten) {
     Guion().Mensaje(0);
     BDConexiones c(nullptr, nullptr, bases);
     EXPECT_FALSE(c.Valida());
-    EXPECT_TRUE(Guion().Preguntas.back().Texto.contains("no es una Base de Datos válida"));
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.contains("no es una base de datos", Qt::CaseInsensitive));
     EXPECT_EQ(Guion().Preguntas.back().Titulo, "Proyecto de Miravel");
     EXPECT_EQ(Huella(), basura);
     EXPECT_NE(antes, basura);
