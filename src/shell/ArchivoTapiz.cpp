@@ -48,6 +48,28 @@ void Poner32(QByteArray& b, int n, std::uint32_t v) {
 void Poner8(QByteArray& b, int n, std::uint8_t v) { b[(n - 1) * LongitudRegistroTapiz] = static_cast<char>(v); }
 std::int16_t Booleano(bool v) { return v ? -1 : 0; }
 
+// The wallpaper path in its record: Windows-1252 when every character has a
+// byte there, UTF-8 otherwise (a folder "Michał" or "Иван").
+QByteArray CodifiqueRuta(const QString& ruta) {
+    bool ok = false;
+    const QByteArray b = CodifiqueWindows1252(ruta, &ok);
+    return ok ? b : ruta.toUtf8();
+}
+
+// Bytes that are valid UTF-8 and not plain ASCII are read as UTF-8 (a
+// Windows-1252 text with letters such as "ñ" is never valid UTF-8); anything
+// else, older records included, as Windows-1252.
+QString DecodifiqueRuta(const QByteArray& b) {
+    bool ascii = true;
+    for (char ch : b)
+        if (static_cast<unsigned char>(ch) >= 0x80) { ascii = false; break; }
+    if (!ascii) {
+        const QString u = QString::fromUtf8(b);
+        if (u.toUtf8() == b && !u.contains(QChar::ReplacementCharacter)) return u;
+    }
+    return DecodifiqueWindows1252(b);
+}
+
 }  // namespace
 
 ConfiguracionTapiz DecodifiqueTapiz(const QByteArray& bytes) {
@@ -56,7 +78,7 @@ ConfiguracionTapiz DecodifiqueTapiz(const QByteArray& bytes) {
     const int largo = Leer16(r1);
     const int disponibles = std::max(0, static_cast<int>(std::min<qsizetype>(bytes.size(), LongitudRegistroTapiz)) - 2);
     if (largo > 0 && largo <= MaximoRutaTapiz && largo <= disponibles) {
-        c.ArchivoTapiz = DecodifiqueWindows1252(r1.mid(2, largo));
+        c.ArchivoTapiz = DecodifiqueRuta(r1.mid(2, largo));
     }
     c.AlineacionVertical = Leer16(Registro(bytes, 2));
     c.AlineacionHorizontal = Leer16(Registro(bytes, 3));
@@ -71,16 +93,11 @@ ConfiguracionTapiz DecodifiqueTapiz(const QByteArray& bytes) {
     return c;
 }
 
-bool RutaCabeEnTapiz(const QString& ruta) {
-    bool ok = false;
-    const QByteArray b = CodifiqueWindows1252(ruta, &ok);
-    return ok && b.size() <= MaximoRutaTapiz;
-}
+bool RutaCabeEnTapiz(const QString& ruta) { return CodifiqueRuta(ruta).size() <= MaximoRutaTapiz; }
 
 bool CodifiqueTapiz(const ConfiguracionTapiz& c, QByteArray& bytes) {
-    bool ok = false;
-    const QByteArray ruta = CodifiqueWindows1252(c.ArchivoTapiz, &ok);
-    if (!ok || ruta.size() > MaximoRutaTapiz) return false;
+    const QByteArray ruta = CodifiqueRuta(c.ArchivoTapiz);
+    if (ruta.size() > MaximoRutaTapiz) return false;
     bytes = QByteArray(LongitudRegistroTapiz * RegistrosTapiz, '\0');
     Poner16(bytes, 1, static_cast<std::int16_t>(ruta.size()));
     bytes.replace(2, ruta.size(), ruta);

@@ -45,8 +45,9 @@ ConfiguracionTapiz TapizPorDefecto(const QString& directorioDatos);
 
 // The records as they are in the bytes (no corrections).
 ConfiguracionTapiz DecodifiqueTapiz(const QByteArray& bytes);
-// The eleven records.  False when the path does not fit record 1 (more than
-// 126 bytes, or characters outside Windows-1252).
+// The eleven records.  The path is stored in Windows-1252, or as UTF-8 when
+// it holds a character Windows-1252 has not.  False when it does not fit
+// record 1 (more than 126 bytes).
 bool CodifiqueTapiz(const ConfiguracionTapiz& c, QByteArray& bytes);
 bool RutaCabeEnTapiz(const QString& ruta);
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -277,7 +279,7 @@ void ConfigurarPrograma::AjusteImagenMuestra() {
 
 void ConfigurarPrograma::AbrirClick() {
     const auto ruta = PedirArchivoAbrir(this, QStringLiteral("Cambiar el Tapiz del Menú Principal"),
-                                        QStringLiteral("Archivos de Dibujo|*.bmp; *.jpg; *.gif; *.dib; *.wmf, *.emf"),
+                                        QStringLiteral("Archivos de Dibujo|*.bmp; *.jpg; *.jpeg; *.gif; *.png"),
                                         CarpetaTapiz);
     if (!ruta) return;
     if (!RutaCabeEnTapiz(*ruta)) {
@@ -287,10 +289,22 @@ void ConfigurarPrograma::AbrirClick() {
                        QStringLiteral("Configurar el Programa"), 0, 0, 2);
         return;
     }
+    // A picture the program cannot read is refused before anything changes.
+    if (QImageReader(*ruta).size().isEmpty() && QImage(*ruta).isNull()) {
+        MsgBox().Mensaje = QStringLiteral("No se Puede Leer la Imagen:\n") + *ruta +
+                           QStringLiteral("\nEl Tapiz no se ha Cambiado.");
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Cambiar el Tapiz..."),
+                       QStringLiteral("Configurar el Programa"), 0, 0, 2);
+        return;
+    }
     {
         CursorEspera espera;
         CarpetaTapiz = QFileInfo(*ruta).absolutePath();
-        if (ruta->compare(ArchivoTapiz, Qt::CaseInsensitive) != 0) {
+        // The same file whatever way its path is written; letter case
+        // tells two files apart here.
+        const QString nueva = QFileInfo(*ruta).canonicalFilePath();
+        const QString actual = QFileInfo(ArchivoTapiz).canonicalFilePath();
+        if (nueva.isEmpty() || nueva != actual) {
             Image1->Cargar(*ruta);
             Image2->Cargar(*ruta);
             Image1->resize(Px(AnchoMuestra), Px(AltoMuestra));

@@ -65,6 +65,7 @@ MenuPrincipal::MenuPrincipal(const ParametrosArranque& parametros, QWidget* padr
     setObjectName(QStringLiteral("MenuPrincipal"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     CreeControles();
+    QApplication::instance()->installEventFilter(this);
     Form_Load(parametros);
 }
 
@@ -230,6 +231,14 @@ void MenuPrincipal::keyPressEvent(QKeyEvent* e) {
     }
     SalidaConEscape = 0;
     QMainWindow::keyPressEvent(e);
+}
+
+bool MenuPrincipal::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this &&
+        static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+        SalidaConEscape = 0;
+    return QMainWindow::eventFilter(objeto, e);
 }
 
 void MenuPrincipal::closeEvent(QCloseEvent* e) {

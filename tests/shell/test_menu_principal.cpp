@@ -159,6 +159,21 @@ TEST_F(Principal, EscapeNoEscapeSequence) {
     EXPECT_FALSE(m->isVisible());
 }
 
+TEST_F(Principal, AKeyTakenByAControlClearsTheEscapeFlag) {
+    m->show();
+    Guion().Mensaje(0);
+    QTest::keyClick(m.get(), Qt::Key_Escape);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    auto* pestanas = m->findChild<QTabBar*>();
+    ASSERT_TRUE(pestanas);
+    QTest::keyClick(pestanas, Qt::Key_Right);   // taken by the tab strip
+    EXPECT_EQ(m->SalidaConEscape, 0);
+    Guion().Mensaje(0);
+    QTest::keyClick(m.get(), Qt::Key_Escape);   // asks again
+    EXPECT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_TRUE(m->isVisible());
+}
+
 TEST_F(Principal, AfterANoTheExitCommandAlsoAsks) {
     m->show();
     Guion().Mensaje(0);

@@ -119,6 +119,42 @@ TEST_F(Pantallas, ChoosingAPictureThenCancelGivesBackTheSharedValues) {
     EXPECT_EQ(Estado().EfectoTapiz, 5);
 }
 
+TEST_F(Pantallas, UnreadablePicturesAreRefusedAndCaseTellsFilesApart) {
+    ConfigurarPrograma c(m.get());
+    const QString antes = c.ArchivoTapiz;
+    // A file the program cannot read (a metafile, here plain bytes).
+    const QString wmf = QDir(p.Datos()).filePath("Tapices/dibujo.wmf");
+    {
+        QFile f(wmf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("d7cdc69a0000") + QByteArray(200, '\x01'));
+    }
+    Guion().Archivo(wmf);
+    c.Abrir->click();
+    ASSERT_GE(Guion().Preguntas.size(), 2u);
+    const QString filtro = Guion().Preguntas[Guion().Preguntas.size() - 2].Filtro;
+    EXPECT_TRUE(filtro.contains("*.jpg"));
+    EXPECT_FALSE(filtro.contains("wmf") || filtro.contains("emf")) << filtro.toStdString();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "No se Puede Leer la Imagen:\n" + wmf + "\nEl Tapiz no se ha Cambiado.");
+    EXPECT_EQ(c.ArchivoTapiz, antes);
+    EXPECT_FALSE(c.Image1->Vacia());
+
+    // Foto.png and foto.png are two files: choosing the second loads it.
+    const QString mayuscula = QDir(p.Datos()).filePath("Tapices/Foto.png");
+    const QString minuscula = QDir(p.Datos()).filePath("Tapices/foto.png");
+    QImage roja(200, 100, QImage::Format_RGB32), verde(100, 200, QImage::Format_RGB32);
+    roja.fill(Qt::red);
+    verde.fill(Qt::green);
+    ASSERT_TRUE(roja.save(mayuscula));
+    ASSERT_TRUE(verde.save(minuscula));
+    Guion().Archivo(mayuscula);
+    c.Abrir->click();
+    EXPECT_EQ(c.ArchivoTapiz, mayuscula);
+    Guion().Archivo(minuscula);
+    c.Abrir->click();
+    EXPECT_EQ(c.ArchivoTapiz, minuscula);
+}
+
 TEST_F(Pantallas, CancelledPictureDialogChangesNothing) {
     ConfigurarPrograma c(m.get());
     const QString antes = c.ArchivoTapiz;

@@ -108,9 +108,29 @@ TEST(Tapiz, PathsThatDoNotFitAreRefused) {
     EXPECT_TRUE(CodifiqueTapiz(c, b));
     c.ArchivoTapiz = QString(127, 'x');
     EXPECT_FALSE(CodifiqueTapiz(c, b));
-    c.ArchivoTapiz = QString::fromUtf8("/tmp/日本.jpg");
+    // 64 Cyrillic letters take 128 bytes as UTF-8.
+    c.ArchivoTapiz = QString(64, QChar(0x0418));
     EXPECT_FALSE(CodifiqueTapiz(c, b));
     EXPECT_FALSE(RutaCabeEnTapiz(c.ArchivoTapiz));
+}
+
+TEST(Tapiz, PathsOutsideWindows1252AreStoredAsUtf8AndOldRecordsStillRead) {
+    for (const char* ruta : {"/home/Michał/Tapices/foto.jpg", "/home/Иван/Tapices/foto.jpg", "/tmp/日本.jpg"}) {
+        ConfiguracionTapiz c;
+        c.ArchivoTapiz = QString::fromUtf8(ruta);
+        EXPECT_TRUE(RutaCabeEnTapiz(c.ArchivoTapiz)) << ruta;
+        QByteArray b;
+        ASSERT_TRUE(CodifiqueTapiz(c, b)) << ruta;
+        EXPECT_EQ(b.mid(2, static_cast<int>(qstrlen(ruta))), QByteArray(ruta));   // the UTF-8 bytes in record 1
+        EXPECT_EQ(DecodifiqueTapiz(b).ArchivoTapiz, c.ArchivoTapiz) << ruta;
+    }
+    // A Windows-1252 record ("Peña", 0xF1) is read as before.
+    ConfiguracionTapiz c;
+    c.ArchivoTapiz = QString::fromUtf8("/home/Peña/foto.jpg");
+    QByteArray b;
+    ASSERT_TRUE(CodifiqueTapiz(c, b));
+    EXPECT_EQ(static_cast<unsigned char>(b.at(2 + 8)), 0xF1);
+    EXPECT_EQ(DecodifiqueTapiz(b).ArchivoTapiz, c.ArchivoTapiz);
 }
 
 TEST(Tapiz, LengthFieldsAreBoundedByTheirRecord) {

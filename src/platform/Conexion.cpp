@@ -1,0 +1,269 @@
+// Conexion.cpp — a connection to one database file: opened defensively,
+// statements run one at a time, transactions and savepoints, and the checks
+// on a file that comes from someone else.
+#include "BaseDatosInterno.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace orv {
+
+QString MotivoBaseDatos(int codigo, const QString& detalle) {
+    QString motivo;
+    switch (codigo & 0xff) {
+    case SQLITE_READONLY: motivo = QStringLiteral("El archivo es de solo lectura: no se puede escribir en él."); break;
+    case SQLITE_NOTADB: motivo = QStringLiteral("El archivo no es una base de datos."); break;
+    case SQLITE_FULL: motivo = QStringLiteral("El disco está lleno."); break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: motivo = QStringLiteral("El archivo está bloqueado por otro programa."); break;
+    case SQLITE_CORRUPT: motivo = QStringLiteral("El archivo está dañado."); break;
+    case SQLITE_CANTOPEN: motivo = QStringLiteral("No se puede abrir el archivo."); break;
+    case SQLITE_IOERR: motivo = QStringLiteral("Error de lectura o escritura en el disco."); break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: motivo = QStringLiteral("No hay permiso para usar el archivo."); break;
+    case SQLITE_NOMEM: motivo = QStringLiteral("No hay memoria suficiente."); break;
+    case SQLITE_TOOBIG: motivo = QStringLiteral("Un valor del archivo es demasiado grande."); break;
+    case SQLITE_INTERRUPT:
+        motivo = QStringLiteral("La consulta exigía demasiado trabajo y se interrumpió.");
+        break;
+    case SQLITE_CONSTRAINT: motivo = QStringLiteral("Un dato no cumple una regla del archivo."); break;
+    default: motivo = QStringLiteral("Error en la base de datos."); break;
+    }
+    if (detalle.isEmpty()) return motivo;
+    return motivo + QStringLiteral("\nDetalle: ") + detalle;
+}
+
+Conexion::Conexion() : d(std::make_unique<Impl>()) {}
+Conexion::~Conexion() { Cerrar(); }
+Conexion::Conexion(Conexion&& o) noexcept : d(std::make_unique<Impl>()) { d.swap(o.d); }
+Conexion& Conexion::operator=(Conexion&& o) noexcept {
+    if (this != &o) {
+        Cerrar();
+        d.swap(o.d);
+    }
+    return *this;
+}
+
+bool Conexion::Abrir(const QString& ruta) {
+    Cerrar();
+    d->estado = std::make_shared<Estado>();
+    d->ruta = ruta;
+    d->error.clear();
+    d->codigo = 0;
+    const QFileInfo info(ruta);
+    if (ruta.isEmpty() || !info.exists() || !info.isFile()) {
+        d->Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + ruta);
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray r = ruta.toUtf8();
+    // One thread uses a connection: no locking inside the engine.
+    int rc = sqlite3_open_v2(r.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        d->Fallo(rc, Mensaje(db, rc));
+        if (db) sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_progress_handler(db, kInstruccionesPorAviso, VigilarPasos, d->estado->pasos.get());
+    char* msg = nullptr;
+    // The second statement makes the engine read the header: a file that is
+    // not a database fails here.
+    rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF; SELECT count(*) FROM sqlite_master;",
+                      nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        d->Fallo(rc, msg ? MotivoBaseDatos(rc, QString::fromUtf8(msg)) : Mensaje(db, rc));
+        sqlite3_free(msg);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    d->estado->db = db;
+    return true;
+}
+
+void Conexion::Cerrar() {
+    if (!d) return;
+    if (d->estado && d->estado->db) {
+        if (!sqlite3_get_autocommit(d->estado->db))
+            sqlite3_exec(d->estado->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->estado->Cerrar();
+    }
+    d->adjuntas.clear();
+    d->profundidad = 0;
+}
+
+bool Conexion::EstaAbierta() const { return d && d->estado && d->estado->db; }
+QString Conexion::Ruta() const { return d ? d->ruta : QString(); }
+QString Conexion::UltimoError() const { return d ? d->error : QString(); }
+int Conexion::UltimoCodigo() const { return d ? d->codigo : 0; }
+sqlite3* Conexion::Manejador() const { return d && d->estado ? d->estado->db : nullptr; }
+
+bool Conexion::Ejecutar(const QString& sql) {
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
+    d->error.clear();
+    d->codigo = 0;
+    return d->EjecutarTexto(sql);
+}
+
+bool Conexion::Ejecutar(const QString& sql, const std::vector<Valor>& parametros) {
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
+    d->error.clear();
+    d->codigo = 0;
+    sqlite3_stmt* s = d->estado->Preparar(sql.toStdString(), d->error);
+    if (!s) { d->codigo = SQLITE_ERROR; return false; }
+    const int n = sqlite3_bind_parameter_count(s);
+    if (static_cast<int>(parametros.size()) > n) {
+        d->Fallo(SQLITE_RANGE, QStringLiteral("Hay más valores que parámetros"));
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(parametros.size()); ++i) {
+        const int rc = Enlazar(s, i + 1, parametros[static_cast<std::size_t>(i)]);
+        if (rc != SQLITE_OK) {
+            d->Fallo(rc);
+            sqlite3_clear_bindings(s);
+            return false;
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {}
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) d->Fallo(rc);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    d->SoltarAdjuntas();
+    if (sqlite3_get_autocommit(d->db())) d->profundidad = 0;
+    return ok;
+}
+
+bool Conexion::IniciarTransaccion() {
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
+    if (sqlite3_get_autocommit(d->db())) {
+        d->profundidad = 0;
+        if (!d->EjecutarSimple("BEGIN IMMEDIATE")) return false;
+        d->profundidad = 1;
+        return true;
+    }
+    const QByteArray sql = QStringLiteral("SAVEPOINT orv_%1").arg(d->profundidad + 1).toUtf8();
+    if (!d->EjecutarSimple(sql.constData())) return false;
+    ++d->profundidad;
+    return true;
+}
+
+bool Conexion::ConfirmarTransaccion() {
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
+    if (sqlite3_get_autocommit(d->db())) {
+        d->profundidad = 0;
+        d->Fallo(SQLITE_MISUSE, QStringLiteral("No hay una transacción en curso"));
+        return false;
+    }
+    bool ok;
+    if (d->profundidad > 1) {
+        const QByteArray sql = QStringLiteral("RELEASE orv_%1").arg(d->profundidad).toUtf8();
+        ok = d->EjecutarSimple(sql.constData());
+        if (ok) --d->profundidad;
+    } else {
+        ok = d->EjecutarSimple("COMMIT");
+        if (ok) d->profundidad = 0;
+    }
+    d->SoltarAdjuntas();
+    return ok;
+}
+
+void Conexion::DeshacerTransaccion() {
+    if (!EstaAbierta()) return;
+    if (sqlite3_get_autocommit(d->db())) {
+        d->profundidad = 0;
+        d->SoltarAdjuntas();
+        return;
+    }
+    if (d->profundidad > 1) {
+        const QByteArray sql = QStringLiteral("ROLLBACK TO orv_%1; RELEASE orv_%1").arg(d->profundidad).toUtf8();
+        d->EjecutarSimple(sql.constData());
+        --d->profundidad;
+    } else {
+        // Statements of the cache must not hold the transaction open.
+        for (auto& par : d->estado->cache) sqlite3_reset(par.second);
+        d->EjecutarSimple("ROLLBACK");
+        d->profundidad = 0;
+    }
+    d->SoltarAdjuntas();
+}
+
+bool Conexion::EnTransaccion() const {
+    return EstaAbierta() && !sqlite3_get_autocommit(d->db());
+}
+
+void Conexion::LimitarPasos(long long instrucciones) {
+    if (!d || !d->estado) return;
+    d->estado->pasos->limite =
+        instrucciones > 0 ? std::max<long long>(1, instrucciones / kInstruccionesPorAviso) : kAvisosPorDefecto;
+}
+
+bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
+    if (!EstaAbierta()) {
+        if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;
+        return false;
+    }
+    // Views and triggers under the names of the program's tables (every
+    // name of the file when no list is given).
+    d->estado->NuevaConsulta();
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(d->db(), "SELECT type, name, tbl_name FROM sqlite_master "
+                                         "WHERE type IN ('view', 'trigger')", -1, &s, nullptr);
+    if (rc != SQLITE_OK) {
+        d->Fallo(rc);
+        if (motivo) *motivo = d->error;
+        return false;
+    }
+    auto propia = [&tablas](const QString& nombre) {
+        if (tablas.isEmpty()) return true;
+        for (const QString& t : tablas)
+            if (t.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    QString hallado;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const QString tipo = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        const QString tabla = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+        if (tipo == QLatin1String("view") && propia(nombre)) {
+            hallado = QStringLiteral("La tabla %1 del archivo es una vista, no una tabla.").arg(nombre);
+            break;
+        }
+        if (tipo == QLatin1String("trigger") && propia(tabla)) {
+            hallado = QStringLiteral("La tabla %1 del archivo tiene un disparador (%2) que cambiaría sus datos.")
+                          .arg(tabla, nombre);
+            break;
+        }
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        d->Fallo(rc);
+        hallado = d->error;
+    }
+    sqlite3_finalize(s);
+    if (hallado.isEmpty()) return true;
+    if (rc == SQLITE_ROW) d->Fallo(SQLITE_ERROR, hallado);
+    if (motivo) *motivo = hallado;
+    return false;
+}
+
+bool Conexion::ExisteTabla(const QString& tabla) const {
+    if (!EstaAbierta()) return false;
+    d->estado->NuevaConsulta();
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(d->db(),
+                           "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray t = SinComillas(tabla).toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    const bool existe = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return existe;
+}
+
+}  // namespace orv

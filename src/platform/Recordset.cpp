@@ -1,0 +1,701 @@
+// Recordset.cpp — a client-side static snapshot of a table or a query.  It
+// reads its whole source into memory when it opens.  When the source is one
+// table, the rowid of every snapshot row is kept as a hidden column, so that
+// Update and Delete aim at the row that was read.
+#include "BaseDatosInterno.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace orv {
+
+namespace {
+
+// ---- a small tokenizer of SQL texts, enough to recognise one-table SELECTs ----
+
+struct Token {
+    enum Tipo { Palabra, Identificador, Cadena, Simbolo } tipo;
+    QString texto;   // words: as written; identifiers: without quotes
+    int inicio = 0, fin = 0;
+    int nivel = 0;   // parenthesis depth
+};
+
+std::vector<Token> Tokenizar(const QString& sql) {
+    std::vector<Token> t;
+    int i = 0, nivel = 0;
+    const int n = sql.size();
+    auto esPalabra = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+               c.unicode() >= 0x80;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) { ++i; continue; }
+        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int f = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = f < 0 ? n : f + 2;
+            continue;
+        }
+        Token k;
+        k.inicio = i;
+        k.nivel = nivel;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+            c == QLatin1Char('[')) {
+            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            QString v;
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == cierre) {
+                    if (cierre != QLatin1Char(']') && j + 1 < n && sql[j + 1] == cierre) {
+                        v += cierre;
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                v += sql[j++];
+            }
+            k.tipo = c == QLatin1Char('\'') ? Token::Cadena : Token::Identificador;
+            k.texto = v;
+            i = j < n ? j + 1 : n;
+        } else if (esPalabra(c)) {
+            int j = i;
+            while (j < n && esPalabra(sql[j])) ++j;
+            k.tipo = Token::Palabra;
+            k.texto = sql.mid(i, j - i);
+            i = j;
+        } else {
+            k.tipo = Token::Simbolo;
+            k.texto = QString(c);
+            ++i;
+            if (c == QLatin1Char('(')) ++nivel;
+            if (c == QLatin1Char(')')) { --nivel; k.nivel = nivel; }
+        }
+        k.fin = i;
+        t.push_back(k);
+    }
+    return t;
+}
+
+bool EsPalabra(const Token& t, const char* palabra) {
+    return t.tipo == Token::Palabra && t.texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+}
+
+// For "SELECT ... FROM T [alias] [WHERE ...] [ORDER BY ...] [LIMIT ...]" gives
+// T and the place just before FROM where a hidden rowid column can go.
+bool AnalizarTablaUnica(const QString& sql, QString& tabla, int& insercion) {
+    const std::vector<Token> t = Tokenizar(sql);
+    if (t.empty() || !EsPalabra(t[0], "SELECT")) return false;
+    std::size_t i = 1;
+    if (i < t.size() && EsPalabra(t[i], "DISTINCT")) return false;
+    // find FROM at depth 0
+    for (; i < t.size(); ++i)
+        if (t[i].nivel == 0 && EsPalabra(t[i], "FROM")) break;
+    if (i >= t.size()) return false;
+    insercion = t[i].inicio;   // after the last result column: ordinals keep their meaning
+    ++i;
+    if (i >= t.size() || (t[i].tipo != Token::Palabra && t[i].tipo != Token::Identificador)) return false;
+    QString nombre = t[i].texto;
+    ++i;
+    if (i + 1 < t.size() && t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(".")) {
+        if (nombre.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0) return false;
+        if (t[i + 1].tipo != Token::Palabra && t[i + 1].tipo != Token::Identificador) return false;
+        nombre = t[i + 1].texto;
+        i += 2;
+    }
+    if (i < t.size() && t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String("(")) return false;
+    static const char* const prohibidas[] = {"JOIN", "NATURAL", "LEFT", "RIGHT", "FULL", "INNER",
+                                             "CROSS", "OUTER", "GROUP", "HAVING", "UNION",
+                                             "INTERSECT", "EXCEPT", "WINDOW", "INDEXED",
+                                             "VALUES"};
+    // optional alias
+    if (i < t.size() && EsPalabra(t[i], "AS")) i += 2;
+    else if (i < t.size() && (t[i].tipo == Token::Identificador ||
+                              (t[i].tipo == Token::Palabra && !EsPalabra(t[i], "WHERE") &&
+                               !EsPalabra(t[i], "ORDER") && !EsPalabra(t[i], "LIMIT"))))
+        ++i;
+    if (i < t.size() && !(EsPalabra(t[i], "WHERE") || EsPalabra(t[i], "ORDER") ||
+                          EsPalabra(t[i], "LIMIT") ||
+                          (t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(";"))))
+        return false;
+    for (; i < t.size(); ++i) {
+        if (t[i].nivel != 0) continue;
+        if (t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(",")) {
+            // a comma at depth 0 after WHERE/ORDER is fine (ORDER BY a, b);
+            // a comma right in the FROM list was rejected above.
+            continue;
+        }
+        for (const char* p : prohibidas)
+            if (EsPalabra(t[i], p)) return false;
+        if (t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(";")) {
+            // only blanks may follow
+            if (i + 1 < t.size()) return false;
+        }
+    }
+    tabla = nombre;
+    return true;
+}
+
+}  // namespace
+
+// =========================== Recordset ==================================
+
+struct Recordset::Impl {
+    enum class Modo { Ninguno, Editando, Agregando };
+
+    std::shared_ptr<Estado> estado;           // the connection's handle, shared
+    QString fuente;
+    bool abierto = false;
+    QString error;
+
+    QStringList campos;                       // column names as the source gives them
+    QHash<QString, int> indice;               // lower-case name -> column
+    std::vector<QString> origen;              // column of the table, empty when not writable
+    QString tabla;                            // the one table written, empty when read-only
+    QString aliasRowid;                       // how the table's rowid is named
+    // The snapshot in blocks of rows (no block ever moves once filled): the
+    // first block holds kPrimerBloque rows, every later one kBloque rows.
+    // `orden` maps the position of a row in the recordset to its place in
+    // the blocks, so that deleting a row moves integers, not fields.
+    static constexpr int kPrimerBloque = 16;
+    static constexpr int kBloque = 1024;
+    std::vector<std::unique_ptr<Valor[]>> bloques;
+    std::size_t nc = 0;
+    int guardadas = 0;                        // rows ever stored in the blocks
+    std::vector<int> orden;                   // position -> stored row
+    std::vector<sqlite3_int64> rowids;        // per position
+
+    int actual = 0;                           // current row; -1 BOF, N() EOF
+    bool recienBorrado = false;               // current row was deleted; no move yet
+    Modo modo = Modo::Ninguno;
+    std::vector<Valor> buffer;
+    std::vector<char> asignado;
+    std::map<std::vector<int>, std::string> sqlInsertar, sqlActualizar;
+
+    int N() const { return static_cast<int>(orden.size()); }
+    Valor* Guardada(int g) const {
+        if (g < kPrimerBloque) return bloques[0].get() + static_cast<std::size_t>(g) * nc;
+        const int q = g - kPrimerBloque;
+        return bloques[static_cast<std::size_t>(q / kBloque + 1)].get() +
+               static_cast<std::size_t>(q % kBloque) * nc;
+    }
+    Valor* Fila(int r) const { return Guardada(orden[static_cast<std::size_t>(r)]); }
+    // A new row of Null fields at the end; its rowid is pushed by the caller.
+    Valor* AgregarFila() {
+        const int g = guardadas;
+        if (g == 0 || g == kPrimerBloque || (g > kPrimerBloque && (g - kPrimerBloque) % kBloque == 0)) {
+            const std::size_t filas = g == 0 ? kPrimerBloque : kBloque;
+            bloques.push_back(std::make_unique<Valor[]>(filas * std::max<std::size_t>(nc, 1)));
+        }
+        ++guardadas;
+        orden.push_back(g);
+        return Guardada(g);
+    }
+    // Removes the row at position r; the later rows move up one position.
+    void QuitarFila(int r) {
+        Valor* f = Fila(r);
+        for (std::size_t k = 0; k < nc; ++k) f[k] = Valor();   // frees its texts and blobs
+        orden.erase(orden.begin() + r);
+        rowids.erase(rowids.begin() + r);
+    }
+    void Vaciar() {
+        bloques.clear();
+        orden.clear();
+        rowids.clear();
+        guardadas = 0;
+    }
+    bool EnRegistro() const { return !recienBorrado && actual >= 0 && actual < N(); }
+
+    bool Leer(const std::shared_ptr<Estado>& e, const QString& fuenteTexto);
+    bool Guardar();
+    void Cancelar() {
+        modo = Modo::Ninguno;
+        buffer.clear();
+        asignado.clear();
+    }
+    // Pending edits are stored before a move, as the desktop engine did.
+    void GuardarPendiente() {
+        if (modo != Modo::Ninguno && !Guardar()) Cancelar();
+    }
+};
+
+namespace {
+
+// A name for the rowid that no column of the table takes.
+QString AliasRowid(sqlite3* db, const QString& tabla) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &s, nullptr) != SQLITE_OK)
+        return QString();
+    const QByteArray t = tabla.toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    QStringList nombres;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        nombres << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower();
+    sqlite3_finalize(s);
+    for (const char* a : {"rowid", "_rowid_", "oid"})
+        if (!nombres.contains(QLatin1String(a))) return QString::fromLatin1(a);
+    return QString();
+}
+
+// The table's name as the schema spells it, when it is a table of main.
+QString NombreTabla(sqlite3* db, const QString& tabla) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return QString();
+    const QByteArray t = tabla.toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    QString r;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return r;
+}
+
+bool ExisteVista(sqlite3* db, const QString& nombre) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='view' AND name=?1 COLLATE NOCASE",
+                           -1, &s, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray t = nombre.toUtf8();
+    sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+    const bool r = sqlite3_step(s) == SQLITE_ROW;
+    sqlite3_finalize(s);
+    return r;
+}
+
+bool EsNombreSimple(const QString& f) {
+    static const QRegularExpression re(
+        QStringLiteral("^(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|[\\w$]+)$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(f).hasMatch();
+}
+
+}  // namespace
+
+bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuenteTexto) {
+    abierto = false;
+    estado = e;
+    campos.clear();
+    indice.clear();
+    origen.clear();
+    tabla.clear();
+    aliasRowid.clear();
+    Vaciar();
+    nc = 0;
+    sqlInsertar.clear();
+    sqlActualizar.clear();
+    actual = 0;
+    recienBorrado = false;
+    Cancelar();
+    error.clear();
+
+    sqlite3* db = estado ? estado->db : nullptr;
+    if (!db) { error = QStringLiteral("La conexión no está abierta"); return false; }
+    estado->NuevaConsulta();
+
+    const QString f = fuenteTexto.trimmed();
+    QString consulta;              // text actually prepared
+    QString tablaCandidata;        // one table, when the rowid can be read
+    bool conRowid = false;
+    QString sinRowid;              // the same source without the rowid column
+
+    if (EsNombreSimple(f)) {
+        const QString nombre = SinComillas(f);
+        const QString real = NombreTabla(db, nombre);
+        if (!real.isEmpty()) {
+            tablaCandidata = real;
+            aliasRowid = AliasRowid(db, real);
+            sinRowid = QStringLiteral("SELECT * FROM ") + Citar(real);
+            if (!aliasRowid.isEmpty()) {
+                consulta = QStringLiteral("SELECT *, ") + aliasRowid + QStringLiteral(" FROM ") + Citar(real);
+                conRowid = true;
+            } else {
+                consulta = sinRowid;
+            }
+        } else if (ExisteVista(db, nombre)) {
+            consulta = QStringLiteral("SELECT * FROM ") + Citar(nombre);
+        } else {
+            error = QStringLiteral("No existe la tabla: ") + nombre;
+            return false;
+        }
+    } else {
+        sinRowid = consulta = f;
+        QString t;
+        int pos = 0;
+        if (AnalizarTablaUnica(f, t, pos)) {
+            const QString real = NombreTabla(db, t);
+            if (!real.isEmpty()) {
+                const QString alias = AliasRowid(db, real);
+                if (!alias.isEmpty()) {
+                    tablaCandidata = real;
+                    aliasRowid = alias;
+                    consulta = f.left(pos) + QStringLiteral(", ") + alias + QLatin1Char(' ') + f.mid(pos);
+                    conRowid = true;
+                }
+            }
+        }
+    }
+
+    auto preparar = [&](const QString& q, sqlite3_stmt** s) {
+        const QByteArray u = q.toUtf8();
+        const char* cola = nullptr;
+        const int rc = sqlite3_prepare_v2(db, u.constData(), u.size(), s, &cola);
+        if (rc != SQLITE_OK || !*s) {
+            error = rc != SQLITE_OK ? Mensaje(db, rc) : QStringLiteral("Consulta vacía");
+            if (*s) sqlite3_finalize(*s);
+            *s = nullptr;
+            return false;
+        }
+        for (const char* p = cola; p && *p; ++p) {
+            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') {
+                error = QStringLiteral("Una sola consulta por recordset");
+                sqlite3_finalize(*s);
+                *s = nullptr;
+                return false;
+            }
+        }
+        if (!sqlite3_stmt_readonly(*s)) {
+            error = QStringLiteral("La fuente de un recordset debe ser una consulta");
+            sqlite3_finalize(*s);
+            *s = nullptr;
+            return false;
+        }
+        return true;
+    };
+
+    sqlite3_stmt* s = nullptr;
+    if (!preparar(consulta, &s)) {
+        if (!conRowid) return false;
+        conRowid = false;
+        tablaCandidata.clear();
+        aliasRowid.clear();
+        if (!preparar(sinRowid, &s)) return false;
+    }
+
+    const int total = sqlite3_column_count(s);
+    const int ncampos = conRowid ? total - 1 : total;   // the rowid is the last column
+    bool algunaEscribible = false;
+    for (int col = 0; col < ncampos; ++col) {
+        const QString nombre = QString::fromUtf8(sqlite3_column_name(s, col));
+        const int k = static_cast<int>(campos.size());
+        campos << nombre;
+        const QString clave = nombre.toLower();
+        if (!indice.contains(clave)) indice.insert(clave, k);
+        QString o;
+        if (conRowid) {
+            const char* tn = sqlite3_column_table_name(s, col);
+            const char* dn = sqlite3_column_database_name(s, col);
+            const char* on = sqlite3_column_origin_name(s, col);
+            if (tn && dn && on && qstrcmp(dn, "main") == 0 &&
+                QString::fromUtf8(tn).compare(tablaCandidata, Qt::CaseInsensitive) == 0) {
+                o = QString::fromUtf8(on);
+                algunaEscribible = true;
+            }
+        }
+        origen.push_back(o);
+    }
+    if (conRowid && algunaEscribible) tabla = tablaCandidata;
+
+    nc = static_cast<std::size_t>(ncampos);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Valor* fila = AgregarFila();
+        for (int col = 0; col < ncampos; ++col) fila[col] = LeerColumna(s, col);
+        rowids.push_back(conRowid ? sqlite3_column_int64(s, ncampos) : 0);
+    }
+    if (rc != SQLITE_DONE) {
+        error = Mensaje(db, rc);
+        sqlite3_finalize(s);
+        Vaciar();
+        campos.clear();
+        indice.clear();
+        origen.clear();
+        tabla.clear();
+        return false;
+    }
+    sqlite3_finalize(s);
+    abierto = true;
+    actual = 0;
+    return true;
+}
+
+bool Recordset::Impl::Guardar() {
+    if (modo == Modo::Ninguno) return true;
+    if (!estado || !estado->db) { error = QStringLiteral("La conexión no está abierta"); return false; }
+    if (tabla.isEmpty()) { error = QStringLiteral("El recordset es de solo lectura"); return false; }
+
+    std::vector<int> cols;
+    for (int k = 0; k < static_cast<int>(asignado.size()); ++k)
+        if (asignado[static_cast<std::size_t>(k)]) cols.push_back(k);
+
+    if (modo == Modo::Editando) {
+        if (cols.empty()) { Cancelar(); return true; }
+        if (!EnRegistro()) { error = QStringLiteral("No hay registro actual"); return false; }
+        auto it = sqlActualizar.find(cols);
+        if (it == sqlActualizar.end()) {
+            QString sql = QStringLiteral("UPDATE ") + Citar(tabla) + QStringLiteral(" SET ");
+            int p = 1;
+            for (int k : cols) {
+                if (p > 1) sql += QStringLiteral(", ");
+                sql += Citar(origen[static_cast<std::size_t>(k)]) + QStringLiteral("=?") + QString::number(p++);
+            }
+            sql += QStringLiteral(" WHERE ") + aliasRowid + QStringLiteral("=?") + QString::number(p);
+            it = sqlActualizar.emplace(cols, sql.toStdString()).first;
+        }
+        sqlite3_stmt* s = estado->Preparar(it->second, error);
+        if (!s) return false;
+        int p = 1;
+        for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)]);
+        sqlite3_bind_int64(s, p, rowids[static_cast<std::size_t>(actual)]);
+        const int rc = sqlite3_step(s);
+        const bool ok = rc == SQLITE_DONE;
+        if (!ok) error = Mensaje(estado->db, rc);
+        const int cambios = ok ? sqlite3_changes(estado->db) : 0;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (!ok) return false;
+        if (cambios == 0) {
+            error = QStringLiteral("No se encuentra el registro que se desea actualizar");
+            return false;
+        }
+        std::move(buffer.begin(), buffer.end(), Fila(actual));
+        Cancelar();
+        return true;
+    }
+
+    // Agregando
+    auto it = sqlInsertar.find(cols);
+    if (it == sqlInsertar.end()) {
+        QString sql = QStringLiteral("INSERT INTO ") + Citar(tabla);
+        if (cols.empty()) {
+            sql += QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QString nombres, marcas;
+            int p = 1;
+            for (int k : cols) {
+                if (p > 1) { nombres += QStringLiteral(", "); marcas += QStringLiteral(", "); }
+                nombres += Citar(origen[static_cast<std::size_t>(k)]);
+                marcas += QStringLiteral("?") + QString::number(p++);
+            }
+            sql += QStringLiteral(" (") + nombres + QStringLiteral(") VALUES (") + marcas + QLatin1Char(')');
+        }
+        it = sqlInsertar.emplace(cols, sql.toStdString()).first;
+    }
+    sqlite3_stmt* s = estado->Preparar(it->second, error);
+    if (!s) return false;
+    int p = 1;
+    for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)]);
+    const int rc = sqlite3_step(s);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) error = Mensaje(estado->db, rc);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (!ok) return false;
+    std::move(buffer.begin(), buffer.end(), AgregarFila());
+    rowids.push_back(sqlite3_last_insert_rowid(estado->db));
+    actual = N() - 1;
+    recienBorrado = false;
+    Cancelar();
+    return true;
+}
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&& o) noexcept : d(std::make_unique<Impl>()) { d.swap(o.d); }
+Recordset& Recordset::operator=(Recordset&& o) noexcept {
+    if (this != &o) {
+        Cerrar();
+        d.swap(o.d);
+    }
+    return *this;
+}
+
+bool Recordset::Abrir(Conexion& conexion, const QString& fuente) {
+    Cerrar();
+    d->fuente = fuente;
+    return d->Leer(conexion.d->estado, fuente);
+}
+
+void Recordset::Cerrar() {
+    d->Cancelar();
+    d->abierto = false;
+    d->campos.clear();
+    d->indice.clear();
+    d->origen.clear();
+    d->tabla.clear();
+    d->Vaciar();
+    d->sqlInsertar.clear();
+    d->sqlActualizar.clear();
+    d->actual = 0;
+    d->recienBorrado = false;
+    d->estado.reset();
+}
+
+bool Recordset::EstaAbierto() const { return d->abierto; }
+int Recordset::RecordCount() const { return d->abierto ? d->N() : 0; }
+
+bool Recordset::Eof() const {
+    if (!d->abierto || d->N() == 0) return true;
+    if (d->recienBorrado) return false;
+    return d->actual >= d->N();
+}
+
+bool Recordset::Bof() const {
+    if (!d->abierto || d->N() == 0) return true;
+    if (d->recienBorrado) return false;
+    return d->actual < 0;
+}
+
+void Recordset::MoveFirst() {
+    if (!d->abierto) return;
+    d->GuardarPendiente();
+    d->recienBorrado = false;
+    d->actual = 0;
+}
+
+void Recordset::MoveNext() {
+    if (!d->abierto) return;
+    d->GuardarPendiente();
+    if (d->recienBorrado) { d->recienBorrado = false; return; }
+    if (d->actual < d->N()) ++d->actual;
+}
+
+void Recordset::MovePrevious() {
+    if (!d->abierto) return;
+    d->GuardarPendiente();
+    d->recienBorrado = false;
+    if (d->actual >= 0) --d->actual;
+    if (d->actual >= d->N()) d->actual = d->N() - 1;
+}
+
+void Recordset::MoveLast() {
+    if (!d->abierto) return;
+    d->GuardarPendiente();
+    d->recienBorrado = false;
+    d->actual = d->N() > 0 ? d->N() - 1 : 0;
+}
+
+int Recordset::AbsolutePosition() const {
+    if (!d->abierto || !d->EnRegistro()) return 0;
+    return d->actual + 1;
+}
+
+void Recordset::SetAbsolutePosition(int posicion) {
+    if (!d->abierto || posicion < 1 || posicion > d->N()) return;
+    d->GuardarPendiente();
+    d->recienBorrado = false;
+    d->actual = posicion - 1;
+}
+
+QStringList Recordset::Campos() const { return d->campos; }
+
+bool Recordset::TieneCampo(const QString& nombre) const {
+    return d->indice.contains(nombre.toLower());
+}
+
+Valor Recordset::Campo(const QString& nombre) const {
+    const auto it = d->indice.constFind(nombre.toLower());
+    if (it == d->indice.constEnd()) return Valor();
+    const std::size_t k = static_cast<std::size_t>(it.value());
+    if (d->modo != Impl::Modo::Ninguno) return d->buffer[k];
+    if (!d->EnRegistro()) return Valor();
+    return d->Fila(d->actual)[k];
+}
+
+int Recordset::IndiceCampo(const QString& nombre) const {
+    const auto it = d->indice.constFind(nombre.toLower());
+    return it == d->indice.constEnd() ? -1 : it.value();
+}
+
+Valor Recordset::Campo(int indice) const {
+    if (indice < 0 || indice >= d->campos.size()) return Valor();
+    const std::size_t k = static_cast<std::size_t>(indice);
+    if (d->modo != Impl::Modo::Ninguno) return d->buffer[k];
+    if (!d->EnRegistro()) return Valor();
+    return d->Fila(d->actual)[k];
+}
+
+bool Recordset::AsignarCampo(const QString& nombre, const Valor& valor) {
+    if (!d->abierto) { d->error = QStringLiteral("El recordset no está abierto"); return false; }
+    const auto it = d->indice.constFind(nombre.toLower());
+    if (it == d->indice.constEnd()) {
+        d->error = QStringLiteral("No existe el campo: ") + nombre;
+        return false;
+    }
+    const std::size_t k = static_cast<std::size_t>(it.value());
+    if (d->tabla.isEmpty() || d->origen[k].isEmpty()) {
+        d->error = QStringLiteral("El campo no se puede modificar: ") + nombre;
+        return false;
+    }
+    if (d->modo == Impl::Modo::Ninguno) {
+        if (!d->EnRegistro()) { d->error = QStringLiteral("No hay registro actual"); return false; }
+        d->modo = Impl::Modo::Editando;
+        d->buffer.assign(d->Fila(d->actual), d->Fila(d->actual) + d->nc);
+        d->asignado.assign(d->buffer.size(), 0);
+    }
+    d->buffer[k] = valor;
+    d->asignado[k] = 1;
+    return true;
+}
+
+void Recordset::AddNew() {
+    if (!d->abierto) return;
+    d->GuardarPendiente();
+    d->modo = Impl::Modo::Agregando;
+    d->buffer.assign(static_cast<std::size_t>(d->campos.size()), Valor());
+    d->asignado.assign(static_cast<std::size_t>(d->campos.size()), 0);
+}
+
+bool Recordset::Update() {
+    if (!d->abierto) { d->error = QStringLiteral("El recordset no está abierto"); return false; }
+    return d->Guardar();
+}
+
+void Recordset::CancelUpdate() { d->Cancelar(); }
+
+bool Recordset::Delete() {
+    if (!d->abierto) { d->error = QStringLiteral("El recordset no está abierto"); return false; }
+    if (d->modo == Impl::Modo::Agregando) { d->Cancelar(); return true; }
+    d->Cancelar();
+    if (!d->EnRegistro()) { d->error = QStringLiteral("No hay registro actual"); return false; }
+    if (d->tabla.isEmpty()) { d->error = QStringLiteral("El recordset es de solo lectura"); return false; }
+    if (!d->estado || !d->estado->db) { d->error = QStringLiteral("La conexión no está abierta"); return false; }
+    const std::string sql =
+        (QStringLiteral("DELETE FROM ") + Citar(d->tabla) + QStringLiteral(" WHERE ") + d->aliasRowid +
+         QStringLiteral("=?1"))
+            .toStdString();
+    sqlite3_stmt* s = d->estado->Preparar(sql, d->error);
+    if (!s) return false;
+    sqlite3_bind_int64(s, 1, d->rowids[static_cast<std::size_t>(d->actual)]);
+    const int rc = sqlite3_step(s);
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) d->error = Mensaje(d->estado->db, rc);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (!ok) return false;
+    const auto pos = static_cast<std::size_t>(d->actual);
+    d->QuitarFila(static_cast<int>(pos));
+    d->recienBorrado = true;
+    return true;
+}
+
+bool Recordset::Requery() {
+    if (!d->estado) { d->error = QStringLiteral("El recordset no está abierto"); return false; }
+    d->GuardarPendiente();
+    const std::shared_ptr<Estado> e = d->estado;
+    const QString f = d->fuente;
+    Cerrar();
+    d->fuente = f;
+    return d->Leer(e, f);
+}
+
+QString Recordset::UltimoError() const { return d->error; }
+
+}  // namespace orv
