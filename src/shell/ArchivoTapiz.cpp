@@ -142,7 +142,8 @@ bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c) {
     return f.commit();
 }
 
-ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen, bool* escribioDefectos) {
+ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen, bool* escribioDefectos,
+                                            bool* noEscrito) {
     const QString archivo = RutaArchivoTapiz(directorioDatos);
     ConfiguracionTapiz c;
     LeaTapiz(archivo, c);
@@ -151,11 +152,12 @@ ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QStr
     if (c.AlineacionHorizontal < 0 || c.AlineacionHorizontal > 2) c.AlineacionHorizontal = 0;
     const QString ruta = c.ArchivoTapiz.trimmed();
     bool defectos = false;
+    bool fallo = false;
     if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) {
         imagen = ruta;
     } else {
         // The values read stay in force for this run; the defaults count from the next start.
-        EscribaTapiz(archivo, TapizPorDefecto(directorioDatos));
+        fallo = !EscribaTapiz(archivo, TapizPorDefecto(directorioDatos));
         c.ArchivoTapiz = RutaTapizDefecto(directorioDatos);
         imagen = c.ArchivoTapiz;
         defectos = true;
@@ -163,6 +165,7 @@ ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QStr
     if (c.TamanoLetraAyuda > 4) c.TamanoLetraAyuda = 0;
     if (c.ColorFondoAyuda == 0) c.ColorFondoAyuda = 0xEAFFFF;
     if (escribioDefectos) *escribioDefectos = defectos;
+    if (noEscrito) *noEscrito = fallo;
     return c;
 }
 

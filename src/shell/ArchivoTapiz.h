@@ -60,8 +60,9 @@ bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c);
 // The start-up's reading: reads, corrects (effect above 27, alignments
 // outside 0..2, size index above 4, back colour 0) and, when record 1 is
 // blank or names no existing file, writes the defaults.  Returns the values
-// in force for this run; `imagen` is the picture to show.
+// in force for this run; `imagen` is the picture to show.  `noEscrito` tells
+// that the defaults were due but the file could not be written.
 ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen,
-                                            bool* escribioDefectos = nullptr);
+                                            bool* escribioDefectos = nullptr, bool* noEscrito = nullptr);
 
 }  // namespace orv

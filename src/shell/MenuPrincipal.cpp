@@ -158,7 +158,15 @@ void MenuPrincipal::LeaConfiguracion() {
     ArchivoTapiz.clear();
     Image1->FijarModo(3);
     QString imagen;
-    const ConfiguracionTapiz c = LeaConfiguracionArranque(e.DirectorioDatos, imagen);
+    bool noEscrito = false;
+    const ConfiguracionTapiz c = LeaConfiguracionArranque(e.DirectorioDatos, imagen, nullptr, &noEscrito);
+    if (noEscrito) {
+        // Said once, at this start; the defaults stay in force for the run.
+        MsgBox().Mensaje =
+            QStringLiteral("No se Puede Guardar la Configuración en el Archivo:\n") + RutaArchivoTapiz(e.DirectorioDatos);
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Configurar el Programa..."),
+                       QStringLiteral("Configurar el Programa"), 0, 0, 2);
+    }
     s.EfectoTapiz = c.EfectoTapiz;
     Image1->FijarEfecto(c.EfectoTapiz);
     s.AlineacionVertical = c.AlineacionVertical;

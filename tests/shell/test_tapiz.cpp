@@ -26,6 +26,22 @@ QByteArray ConLargo(qint16 largo) {
 }
 }  // namespace
 
+TEST(Tapiz, AStartThatCannotWriteTheFileSaysSo) {
+    QTemporaryDir dir;
+    QString imagen;
+    bool defectos = false, noEscrito = false;
+    LeaConfiguracionArranque(dir.path(), imagen, &defectos, &noEscrito);
+    EXPECT_FALSE(noEscrito);
+    // A folder standing where the file goes: the defaults cannot be written.
+    QFile::remove(RutaArchivoTapiz(dir.path()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Tapiz.orv")));
+    const ConfiguracionTapiz c = LeaConfiguracionArranque(dir.path(), imagen, &defectos, &noEscrito);
+    EXPECT_TRUE(defectos);
+    EXPECT_TRUE(noEscrito);
+    EXPECT_EQ(imagen, RutaTapizDefecto(dir.path()));   // the run still shows the default picture
+    EXPECT_LE(c.EfectoTapiz, 27);
+}
+
 TEST(Tapiz, FirstStartWritesElevenRecordsOfDefaults) {
     QTemporaryDir dir;
     QString imagen;
