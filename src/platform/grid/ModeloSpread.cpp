@@ -385,8 +385,25 @@ bool ModeloSpread::AgregarUnion(int col, int fila, int nCols, int nFilas) {
         return u.col < nueva.col + nueva.nCols && nueva.col < u.col + u.nCols &&
                u.fila < nueva.fila + nueva.nFilas && nueva.fila < u.fila + u.nFilas;
     };
-    uniones_.erase(std::remove_if(uniones_.begin(), uniones_.end(), solapa), uniones_.end());
-    if (nCols * nFilas > 1) uniones_.push_back(nueva);
+    if (uniones_.empty()) {
+        unionesOrdenadas_ = true;
+        altoMaximoUnion_ = 0;
+    }
+    // A fill adds its joins row after row: while they stand sorted by their
+    // first row, only the tail that starts within the tallest join's reach
+    // above the new one can overlap it.
+    auto desde = uniones_.begin();
+    if (unionesOrdenadas_) {
+        const int primeraFila = nueva.fila - altoMaximoUnion_ + 1;
+        desde = uniones_.end();
+        while (desde != uniones_.begin() && std::prev(desde)->fila >= primeraFila) --desde;
+    }
+    uniones_.erase(std::remove_if(desde, uniones_.end(), solapa), uniones_.end());
+    if (nCols * nFilas > 1) {
+        if (!uniones_.empty() && nueva.fila < uniones_.back().fila) unionesOrdenadas_ = false;
+        uniones_.push_back(nueva);
+        altoMaximoUnion_ = std::max(altoMaximoUnion_, nFilas);
+    }
     return true;
 }
 
@@ -428,6 +445,7 @@ void ModeloSpread::DesplazarUniones(int en, int n) {
         if (u.nFilas * u.nCols > 1) quedan.push_back(u);
     }
     uniones_.swap(quedan);
+    unionesOrdenadas_ = false;   // joins may have grown: scan them all until the grid is emptied
 }
 
 // --- row operations ----------------------------------------------------------------
@@ -508,6 +526,7 @@ void ModeloSpread::Poner(int destino, FilasExtraidas&& e) {
         u.fila += destino;
         uniones_.push_back(u);
     }
+    unionesOrdenadas_ = false;
 }
 
 bool ModeloSpread::MoverFilas(int desde, int hasta, int destino) {

@@ -148,6 +148,8 @@ private:
     double altoDefecto_ = 15.0;
     double altoEncabezado_[2] = {15.0, 15.0};
     std::vector<Union> uniones_;
+    bool unionesOrdenadas_ = true;   // uniones_ sorted by first row (as fills add them)
+    int altoMaximoUnion_ = 0;        // no join is taller (an upper bound while sorted)
     QChar sepDecimal_;
     QChar sepMiles_;
     uint32_t orden_ = 0;

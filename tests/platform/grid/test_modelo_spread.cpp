@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <vector>
 #include <limits>
 
 using namespace orv;
@@ -278,6 +282,50 @@ TEST_F(ModeloGrid, JoinsFollowRowOperations) {
     s.DeleteRows(1, 3);                         // header cells never move
     EXPECT_EQ(s.GetText(1, 0), "Ramal");
     EXPECT_TRUE(s.GetCellSpan(2, FilaEncabezado, nullptr));
+}
+
+// Joins added in fill order (row after row, several columns per row group)
+// and out of order, with overlaps: the grid keeps exactly the joins that a
+// full scan for overlaps would keep.
+TEST_F(ModeloGrid, JoinsAddedInAnyOrderReplaceExactlyTheOnesTheyOverlap) {
+    s.SetMaxCols(6);
+    s.SetMaxRows(120);
+    std::vector<Union> referencia;
+    auto agregue = [&](int col, int fila, int nCols, int nFilas) {
+        ASSERT_TRUE(s.AddCellSpan(col, fila, nCols, nFilas));
+        const Union n{col, fila, nCols, nFilas};
+        std::erase_if(referencia, [&](const Union& u) {
+            return u.col < n.col + n.nCols && n.col < u.col + u.nCols && u.fila < n.fila + n.nFilas &&
+                   n.fila < u.fila + u.nFilas;
+        });
+        if (nCols * nFilas > 1) referencia.push_back(n);
+    };
+    std::uint32_t semilla = 12345;
+    auto azar = [&](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return static_cast<int>((semilla >> 16) % static_cast<std::uint32_t>(n));
+    };
+    auto compare = [&](const char* fase) {
+        auto clave = [](const Union& u) { return std::tuple(u.fila, u.col, u.nFilas, u.nCols); };
+        std::vector<std::tuple<int, int, int, int>> esperado, hallado;
+        for (const Union& u : referencia) esperado.push_back(clave(u));
+        for (const Union& u : s.Modelo()->Uniones()) hallado.push_back(clave(u));
+        std::sort(esperado.begin(), esperado.end());
+        std::sort(hallado.begin(), hallado.end());
+        EXPECT_EQ(hallado, esperado) << fase;
+    };
+    for (int fila = 1; fila <= 40; fila += 2) agregue(3, fila, 1, 3);   // each one cut by the next
+    compare("cada union cortada por la siguiente");
+    for (int fila = 1; fila <= 100; fila += 1 + azar(4)) {   // a fill: groups going down
+        const int alto = 1 + azar(5);
+        for (int col : {1, 2, 4}) agregue(col, fila, 1, alto);
+    }
+    compare("llenado");
+    for (int i = 0; i < 300; ++i) {   // then edits anywhere, tall and wide ones too
+        const int nCols = 1 + azar(3), nFilas = 1 + azar(12);
+        agregue(1 + azar(6 - nCols + 1), 1 + azar(120 - nFilas + 1), nCols, nFilas);
+    }
+    compare("ediciones");
 }
 
 TEST_F(ModeloGrid, RowHeadersShowNumbersOrTheirText) {
