@@ -2,6 +2,7 @@
 #include "Caricatura.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace orv::efectos {
 
@@ -60,12 +61,13 @@ void DravikHistogramEQUC(BufferPixeles& fuente, BufferPixeles& salida, Tabla<std
 
 void DrawCartoonizerP(BufferPixeles& destino, std::vector<RegistroCaricatura>& registros,
                       std::vector<double>& trabajo1, std::vector<double>& trabajo2, const BufferPixeles& fuente,
-                      const Tabla<double>& rango, const Matriz<double>& kernel, int radio, int pasadas, int llenar,
+                      const Tabla<double>& rango, const Matriz<double>& kernel, int mediaAncho, int mediaAlto, int llenar,
                       int ultimaColumna, int ultimaFila, std::int16_t ultimoCanal) {
     const int W = ultimaColumna + 1, H = ultimaFila + 1;
     if (!FormaValida(W, H, {&fuente, &destino})) return;
     if (rango.Bajo() > -25500 || rango.Alto() < 25500 || kernel.Vacia()) return;
-    const int r = std::clamp(radio, 0, std::min(30, std::min(-kernel.Bajo(), kernel.Alto())));
+    const int limite = std::min(30, std::min(-kernel.Bajo(), kernel.Alto()));
+    const int rx = std::clamp(mediaAncho, 0, limite), ry = std::clamp(mediaAlto, 0, limite);
     const int canales = std::clamp<int>(ultimoCanal, 0, 2) + 1;
     const std::size_t N = static_cast<std::size_t>(W) * H;
     trabajo1.assign(fuente.Bytes.begin(), fuente.Bytes.end());
@@ -73,36 +75,49 @@ void DrawCartoonizerP(BufferPixeles& destino, std::vector<RegistroCaricatura>& r
     // Luminance in hundredths, so a difference is the range table's index once rounded.
     std::vector<double> luz(N);
     const double* pesoRango = &rango(0);
-    const int anchoVentana = 2 * r + 1;
-    std::vector<double> espacial(static_cast<std::size_t>(anchoVentana * anchoVentana));
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) espacial[static_cast<std::size_t>((dy + r) * anchoVentana + dx + r)] = kernel(dx, dy);
-    for (int p = 0; p < std::clamp(pasadas, 1, 10); ++p) {
+    const int anchoVentana = 2 * rx + 1;
+    std::vector<double> espacial(static_cast<std::size_t>(anchoVentana * (2 * ry + 1)));
+    for (int dy = -ry; dy <= ry; ++dy)
+        for (int dx = -rx; dx <= rx; ++dx) espacial[static_cast<std::size_t>((dy + ry) * anchoVentana + dx + rx)] = kernel(dx, dy);
+    for (int p = 0; p < PasadasCaricatura; ++p) {
         for (std::size_t i = 0; i < N; ++i)
             luz[i] = 100.0 * ((299.0 * trabajo1[4 * i + 2] + 587.0 * trabajo1[4 * i + 1] + 114.0 * trabajo1[4 * i]) / 1000.0);
-        ParaleloFilas(H, [&](int desde, int hasta) {
+        // One pass over the rows desde..hasta, with the number of colour channels fixed.
+        auto pasada = [&](auto nCanales, int desde, int hasta) {
+            constexpr int C = decltype(nCanales)::value;
             for (int y = desde; y < hasta; ++y) {
-                const int y0 = std::max(0, y - r), y1 = std::min(ultimaFila, y + r);
+                const int y0 = std::max(0, y - ry), y1 = std::min(ultimaFila, y + ry);
                 for (int x = 0; x < W; ++x) {
-                    const int x0 = std::max(0, x - r), x1 = std::min(ultimaColumna, x + r);
+                    const int x0 = std::max(0, x - rx), x1 = std::min(ultimaColumna, x + rx);
                     const std::size_t c = static_cast<std::size_t>(y) * W + x;
-                    const double Lp = luz[c];
-                    double suma[3] = {0, 0, 0}, pesos = 0;
+                    // The index of a difference d is floor(d + 0.5), rounded halves up;
+                    // shifted by 25500 so the truncation works on a positive number.
+                    const double base = 25500.5 - luz[c];
+                    double suma[C] = {}, pesos = 0;
                     for (int yy = y0; yy <= y1; ++yy) {
-                        const double* e = espacial.data() + (yy - y + r) * anchoVentana + r;   // e[dx], dx = -r..r
+                        const double* e = espacial.data() + (yy - y + ry) * anchoVentana + rx;   // e[dx], dx = -rx..rx
+                        const std::size_t fila = static_cast<std::size_t>(yy) * W;
                         for (int xx = x0; xx <= x1; ++xx) {
-                            const std::size_t q = static_cast<std::size_t>(yy) * W + xx;
-                            const double dif = luz[q] - Lp;   // rounded halves away from zero
-                            const int indice = dif >= 0 ? static_cast<int>(dif + 0.5) : -static_cast<int>(0.5 - dif);
+                            const std::size_t q = fila + xx;
+                            const int indice = static_cast<int>(luz[q] + base) - 25500;
                             const double w = e[xx - x] * pesoRango[indice];
                             pesos += w;
-                            for (int k = 0; k < canales; ++k) suma[k] += w * trabajo1[4 * q + k];
+                            const double* t = &trabajo1[4 * q];
+                            for (int k = 0; k < C; ++k) suma[k] += w * t[k];
                         }
                     }
                     for (int k = 0; k < 4; ++k)
-                        trabajo2[4 * c + k] = (k < canales && pesos > 0) ? suma[k] / pesos : trabajo1[4 * c + k];
+                        trabajo2[4 * c + k] = (k < C && pesos > 0) ? suma[k < C ? k : 0] / pesos : trabajo1[4 * c + k];
                 }
             }
+        };
+        ParaleloFilas(H, [&](int desde, int hasta) {
+            if (canales == 3)
+                pasada(std::integral_constant<int, 3>{}, desde, hasta);
+            else if (canales == 2)
+                pasada(std::integral_constant<int, 2>{}, desde, hasta);
+            else
+                pasada(std::integral_constant<int, 1>{}, desde, hasta);
         });
         trabajo1.swap(trabajo2);
     }
@@ -182,7 +197,7 @@ BufferPixeles Caricatura(const BufferPixeles& entrada) {
     Tabla<double> rango(-25500, 25500);
     zInitIntensityDomainC(rango, p.DispersionRango, p.ClaseRango);
     DravikHistogramEQUC(pixelesFiltro, ecualizado, h1, h2, h3, ultimaColumna, ultimaFila, p.FactorEcualizacion);
-    DrawCartoonizerP(caricatura, registros, trabajo1, trabajo2, pixelesFiltro, rango, kernel, p.Radio, p.Pasadas,
+    DrawCartoonizerP(caricatura, registros, trabajo1, trabajo2, pixelesFiltro, rango, kernel, p.MediaAncho, p.MediaAlto,
                      p.LlenarRegistros, ultimaColumna, ultimaFila, ultimoCanal);
     ContourBySobel(registros, bordes, p.UmbralBorde, p.SuavidadBorde, ultimaColumna, ultimaFila, ultimoCanal);
     QuantizeLuminanceC(caricatura, registros, ultimaColumna, ultimaFila, p.Niveles, p.MezclaNiveles);

@@ -18,8 +18,8 @@ using RegistroCaricatura = RegistroContorno;
 
 // The fixed settings of one cartoon run.
 struct ParametrosCaricatura {
-    int Radio = 3;                 // half size of the smoothing window
-    int Pasadas = 3;               // smoothing passes
+    int MediaAncho = 3;            // half width of the smoothing window
+    int MediaAlto = 3;             // half height of the smoothing window
     int LlenarRegistros = -1;      // true: the smoothing fills the records
     double UmbralBorde = 80.0;
     double SuavidadBorde = 40.0 / 100.0;
@@ -51,9 +51,12 @@ void zInitIntensityDomainC(Tabla<double>& tabla, double s, std::int16_t k);
 void DravikHistogramEQUC(BufferPixeles& fuente, BufferPixeles& salida, Tabla<std::int32_t>& h1,
                          Tabla<std::int32_t>& h2, Tabla<std::int32_t>& h3, int ultimaColumna, int ultimaFila, double f);
 
-// destino = fuente smoothed `pasadas` times (1..10) by a bilateral window of
-// half size `radio` (0..30): each pass, per channel c of channels 0..min(2,
-// ultimoCanal), v' = sum w v / sum w, w = kernel(dx, dy) x rango(round(100 (Lq - Lp)))
+// Smoothing passes of the cartoon.
+inline constexpr int PasadasCaricatura = 2;
+
+// destino = fuente smoothed twice by a bilateral window of half width
+// mediaAncho and half height mediaAlto (each 0..30): each pass, per channel c of channels 0..min(2,
+// ultimoCanal), v' = sum w v / sum w, w = kernel(dx, dy) x rango(floor(100 Lq - 100 Lp + 0.5))
 // with Lp, Lq the luminances (real) of the centre and the neighbour in the
 // pass's input, pixels outside the picture left out.  The passes work in real
 // numbers (trabajo1, trabajo2); the end result is rounded halves up and
@@ -61,7 +64,7 @@ void DravikHistogramEQUC(BufferPixeles& fuente, BufferPixeles& salida, Tabla<std
 // The fourth byte is copied from fuente.
 void DrawCartoonizerP(BufferPixeles& destino, std::vector<RegistroCaricatura>& registros,
                       std::vector<double>& trabajo1, std::vector<double>& trabajo2, const BufferPixeles& fuente,
-                      const Tabla<double>& rango, const Matriz<double>& kernel, int radio, int pasadas, int llenar,
+                      const Tabla<double>& rango, const Matriz<double>& kernel, int mediaAncho, int mediaAlto, int llenar,
                       int ultimaColumna, int ultimaFila, std::int16_t ultimoCanal);
 
 // Edges from the records' luminance: G = Sobel magnitude (edge pixels

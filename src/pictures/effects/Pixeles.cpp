@@ -5,6 +5,10 @@
 #include <cstring>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace orv::efectos {
 
 BufferPixeles::BufferPixeles(int ancho, int alto) {
@@ -26,7 +30,24 @@ bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*
     return true;
 }
 
+void ConserveMemoriaLiberada() {
+#if defined(__GLIBC__)
+    // Every effect allocates and frees several buffers of a few megabytes.  By
+    // default glibc hands such blocks back to the system at once, and each new
+    // buffer costs thousands of page faults; the picture then takes several
+    // times longer than its arithmetic.  Blocks up to 64 MB come from the heap
+    // and up to 128 MB of freed memory is kept for the next effect.
+    static const bool hecho = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)hecho;
+#endif
+}
+
 BufferPixeles DesdeImagen(const QImage& imagen) {
+    ConserveMemoriaLiberada();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
     BufferPixeles b;
