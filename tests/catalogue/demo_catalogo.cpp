@@ -1,10 +1,11 @@
 // Pictures of the catalogue screens for looking at by eye (not a test):
 //   xvfb-run -a build/tests/demo_catalogo /tmp/catalogo
 // writes /tmp/catalogo_piezas.png, _conexiones.png, _popup.png,
-// _editor_pieza.png, _exportar.png and _editor_conexion.png from a copy of the template.
+// _editor_pieza.png, _exportar.png, _captura.png and _editor_conexion.png from a copy of the template.
 #include "catalogue/Catalogo.h"
 #include "catalogue/ui/EditorCatalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
+#include "pictures/ui/CapturaFotoF2.h"
 #include "pictures/ui/ExportarFoto1.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
@@ -58,6 +59,14 @@ int main(int argc, char** argv) {
         ExportarFoto1 x(e.Picture1->Imagen(), &e);
         guarde(x, "exportar");
         x.close();
+        QDir(tmp.path()).mkpath("Fotos");
+        const QString foto = QDir(tmp.path()).filePath("Fotos/lavadero.bmp");
+        QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/resources/catalogo/fotos/p08.bmp"), foto);
+        CapturaFotoF2 c(e.Picture1, &e);
+        c.IrACarpeta(QDir(tmp.path()).filePath("Fotos"));
+        c.ElegirArchivo(foto);
+        guarde(c, "captura");
+        c.close();
         e.close();
         p.close();
     }

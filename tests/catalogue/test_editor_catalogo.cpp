@@ -7,11 +7,13 @@
 #include "catalogue/EscrituraCatalogo.h"
 #include "catalogue/ui/EditorCatalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
+#include "pictures/ui/CapturaFotoF2.h"
 #include "pictures/ui/ExportarFoto1.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,31 +250,41 @@ TEST_F(Editor, MovingWithUnsavedChangesAsksAndCancelKeepsThem) {
     EXPECT_EQ(Filas("SELECT PrivadoTotal FROM Piezas WHERE ClavePieza = 3"), QStringList({"15.0"}));
 }
 
-TEST_F(Editor, PicturesComeFromBmpOrJpegFilesAndAreStoredAsBmp) {
+TEST_F(Editor, PicturesComeThroughTheCaptureDialogAndAreStoredAsBmp) {
     Agregue({22});
     Catalogo().PosicionCatalogo = 22;
     NewPieza p(nullptr, nullptr, bases);
     p.show();
     EXPECT_TRUE(p.Picture1->Vacia());
-    // Not a picture: a message, nothing changes.
-    Guion().Archivo(Archivo("nota.jpg", "esto no es una imagen"));
-    Guion().Mensaje(0);
+    // Cancelled: nothing changes.
+    Guion().AlMostrar([](QWidget* w) { w->close(); });
     p.LSButton7->click();
-    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith("No se pudo Anexar la Imagen:"));
     EXPECT_TRUE(p.Picture1->Vacia());
     EXPECT_FALSE(p.DatosModificados);
-    // A JPEG with an upper-case extension.
-    Guion().Archivo(Archivo("FOTO.JPEG", BytesJpeg(QColor(0, 0, 255))));
+    // A JPEG with an upper-case extension, captured.
+    const QString jpeg = Archivo("FOTO.JPEG", BytesJpeg(QColor(0, 0, 255)));
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* c = qobject_cast<CapturaFotoF2*>(w);
+        ASSERT_TRUE(c);
+        c->ElegirArchivo(jpeg);
+        c->Command2->click();
+    });
     p.LSButton7->click();
-    EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::AbrirArchivo);
-    EXPECT_EQ(Guion().Preguntas[2].Carpeta, QDir(Datos()).filePath("Fotos"));
     ASSERT_FALSE(p.Picture1->Vacia());
     EXPECT_TRUE(p.DatosModificados);
     // A BMP replaces it after the question.
-    Guion().Archivo(Archivo("otra.bmp", BytesBmp(Qt::green, 20, 15)));
+    const QString bmp = Archivo("otra.bmp", BytesBmp(Qt::green, 20, 15));
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* c = qobject_cast<CapturaFotoF2*>(w);
+        ASSERT_TRUE(c);
+        c->Check1->setChecked(false);
+        c->ElegirArchivo(bmp);
+        c->Command2->click();
+    });
     Guion().Mensaje(1);
     p.LSButton7->click();
-    EXPECT_EQ(Guion().Preguntas.back().Texto, "¿Desea Reemplazar la Imagen?");
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              "El Registro Seleccionado Contiene una Imagen...\n¿Desea Reemplazar la Imagen?");
     EXPECT_EQ(p.Picture1->Imagen().size(), QSize(20, 15));
     p.LSButton2->click();
     EXPECT_FALSE(p.DatosModificados);

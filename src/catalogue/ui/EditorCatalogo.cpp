@@ -4,7 +4,7 @@
 #include "PantallaCatalogo.h"
 
 #include "catalogue/EscrituraCatalogo.h"
-#include "pictures/LecturaImagen.h"
+#include "pictures/ui/CapturaFotoF2.h"
 #include "pictures/ui/ExportarFoto1.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
@@ -372,30 +372,15 @@ void EditorCatalogo::Salvar() {
 
 void EditorCatalogo::AnexarImagen() {
     if (Registros().RecordCount() == 0) return;
-    std::optional<QString> ruta;
+    bool cambiada = false;
     {
         CursorEspera espera;
-        ruta = PedirArchivoAbrir(this, QStringLiteral("Anexar Imagen"),
-                                 QStringLiteral("Imágenes (BMP, JPG)|*.bmp;*.BMP;*.jpg;*.JPG;*.jpeg;*.JPEG"),
-                                 QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Fotos")));
+        CapturaFotoF2 captura(Picture1, this);
+        EjecutarModal(captura);
+        cambiada = captura.FotoCambiada;
     }
+    if (cambiada) DatosModificados = true;
     PunteroNormal();
-    if (!ruta) return;
-    QString error;
-    const QImage imagen = LeaImagenArchivo(*ruta, &error);
-    if (imagen.isNull()) {
-        MsgBox().Mensaje = QStringLiteral("No se pudo Anexar la Imagen:") + QLatin1Char('\n') + *ruta +
-                           QLatin1Char('\n') + error;
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Anexar Imagen..."), TituloMiravel, 0, 0, 2);
-        return;
-    }
-    if (!Picture1->Vacia()) {
-        MsgBox().RespuestaMensaje = MostrarMensaje(QStringLiteral("¿Desea Reemplazar la Imagen?"),
-                                                   QStringLiteral("Anexar Imagen..."), TituloMiravel, 1, 0, 1);
-        if (MsgBox().RespuestaMensaje != 1) return;
-    }
-    Picture1->FijarImagen(imagen);
-    DatosModificados = true;
 }
 
 void EditorCatalogo::QuitarImagen() {

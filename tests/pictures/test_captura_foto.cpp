@@ -1,0 +1,161 @@
+// The capture dialog: the opener's picture on opening, choosing files (and
+// refusing bad ones), the replace question, and the remembered folder.
+#include "pictures/CaminoImagen.h"
+#include "pictures/ui/CapturaFotoF2.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "platform/ui/OrvControles.h"
+
+#include "PruebasUi.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+class Captura : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        ElEntorno().DirectorioDatos = dir_.path();
+        QDir(dir_.path()).mkpath("Fotos/Baños");
+        Fotos() = EstadoFotos{};
+    }
+    void TearDown() override {
+        pruebas::ReinicieGuion();
+        Fotos() = EstadoFotos{};
+    }
+    QString Archivo(const QString& nombre, const QImage& img, const char* formato) const {
+        const QString r = QDir(dir_.path()).filePath("Fotos/Baños/" + nombre);
+        img.save(r, formato);
+        return r;
+    }
+    static QImage Imagen(int w, int h, const QColor& c) {
+        QImage i(w, h, QImage::Format_RGB32);
+        i.fill(c);
+        return i;
+    }
+    QString Carpeta() const { return QDir(dir_.path()).filePath("Fotos/Baños"); }
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(Captura, CapturingWithoutChoosingAFileChangesNothingAndKeepsTheRememberedFolder) {
+    OrvPicture opener;
+    opener.FijarImagen(Imagen(40, 30, Qt::red));
+    Fotos().CaminoImagen = Carpeta();
+    ASSERT_TRUE(EscribaCaminoImagen(ArchivoCaminoImagen(), Carpeta(), nullptr));
+    CapturaFotoF2 c(&opener);
+    EXPECT_EQ(c.windowTitle(), "Capturar Imagenes");
+    EXPECT_EQ(c.CarpetaActual(), Carpeta());   // starts in the remembered folder
+    EXPECT_EQ(c.Picture1->Imagen(), opener.Imagen());
+    c.show();
+    c.Command2->click();
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_FALSE(c.FotoCambiada);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(Fotos().CaminoImagen, Carpeta());
+    EXPECT_EQ(LeaCaminoImagen(ArchivoCaminoImagen()), Carpeta());
+}
+
+TEST_F(Captura, AChosenPictureReplacesTheOpenersAfterTheQuestionAndItsFolderIsRemembered) {
+    OrvPicture opener;
+    opener.FijarImagen(Imagen(40, 30, Qt::red));
+    const QString ruta = Archivo("Lavamanos.Bmp", Imagen(60, 45, Qt::blue), "BMP");
+    CapturaFotoF2 c(&opener);
+    c.show();
+    c.ElegirArchivo(ruta);
+    EXPECT_EQ(c.CarpetaSeleccionada, Carpeta());
+    EXPECT_FALSE(c.Picture1->Vacia());
+    Guion().Mensaje(0);   // No: stays open, nothing replaced
+    c.Command2->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "El Registro Seleccionado Contiene una Imagen...\n¿Desea Reemplazar la Imagen?");
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Reemplazar la Imagen...");
+    EXPECT_EQ(Guion().Preguntas[0].Titulo, "Capturar Imágenes");
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(opener.Imagen().pixelColor(1, 1), QColor(Qt::red));
+    Guion().Mensaje(1);
+    c.Command2->click();
+    EXPECT_TRUE(c.FotoCambiada);
+    EXPECT_FALSE(c.isVisible());
+    EXPECT_EQ(opener.Imagen().pixelColor(1, 1), QColor(Qt::blue));
+    EXPECT_EQ(Fotos().CaminoImagen, Carpeta());
+    EXPECT_EQ(LeaCaminoImagen(ArchivoCaminoImagen()), Carpeta());
+}
+
+TEST_F(Captura, AnOpenerWithoutPictureTakesTheChosenOneWithoutAQuestion) {
+    OrvPicture opener;
+    CapturaFotoF2 c(&opener);
+    c.show();
+    // Nothing to capture yet.
+    Guion().Mensaje(0);
+    c.Command2->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "¡No ha Seleccionado Ninguna Imagen!");
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, "Imágenes de los Insumos...");
+    EXPECT_TRUE(c.isVisible());
+    c.Check1->setChecked(false);
+    c.ElegirArchivo(Archivo("pequeña.jpeg", Imagen(20, 10, Qt::green), "JPG"));
+    EXPECT_EQ(c.ImagenMostrada().size(), QSize(20, 10));   // smaller than the preview: as it is
+    c.Command2->click();
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(c.FotoCambiada);
+    EXPECT_EQ(opener.Imagen().size(), QSize(20, 10));
+}
+
+TEST_F(Captura, BadFilesAreRefusedWithAMessageAndRestablecerBringsBackTheOpenersPicture) {
+    OrvPicture opener;
+    opener.FijarImagen(Imagen(40, 30, Qt::red));
+    CapturaFotoF2 c(&opener);
+    c.show();
+    const QString texto = QDir(Carpeta()).filePath("nota.jpg");
+    {
+        QFile f(texto);
+        f.open(QIODevice::WriteOnly);
+        f.write("no es una imagen");
+    }
+    QByteArray enorme;
+    {
+        QBuffer b(&enorme);
+        b.open(QIODevice::WriteOnly);
+        Imagen(8, 8, Qt::black).save(&b, "BMP");
+    }
+    qToLittleEndian<qint32>(20000, enorme.data() + 18);
+    qToLittleEndian<qint32>(20000, enorme.data() + 22);
+    const QString grande = QDir(Carpeta()).filePath("grande.bmp");
+    {
+        QFile f(grande);
+        f.open(QIODevice::WriteOnly);
+        f.write(enorme);
+    }
+    for (const QString& r : {texto, grande}) {
+        Guion().Mensaje(0);
+        c.ElegirArchivo(r);
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith("No se puede usar la Imagen:")) << r.toStdString();
+        EXPECT_EQ(c.Picture1->Imagen(), opener.Imagen());
+        EXPECT_TRUE(c.CarpetaSeleccionada.isEmpty());
+    }
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.contains("20000 x 20000"));
+    // A name that is no picture at all is not even tried.
+    const size_t preguntas = Guion().Preguntas.size();
+    c.ElegirArchivo(QDir(Carpeta()).filePath("plano.png"));
+    EXPECT_EQ(Guion().Preguntas.size(), preguntas);
+    // Restablecer after a good choice: nothing is replaced, the folder is remembered.
+    c.ElegirArchivo(Archivo("b.jpg", Imagen(30, 30, Qt::blue), "JPG"));
+    c.Button1->click();
+    EXPECT_EQ(c.Picture1->Imagen(), opener.Imagen());
+    c.Command2->click();
+    EXPECT_FALSE(c.FotoCambiada);
+    EXPECT_EQ(Fotos().CaminoImagen, Carpeta());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
