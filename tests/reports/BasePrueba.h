@@ -51,7 +51,7 @@ inline const char* PlantillaPrueba() {
            "texto x=0 w=60 h=12 | {Numero}\n"
            "texto x=60 w=200 h=12 | {Nombre}\n"
            "texto x=260 w=80 h=12 alinea=derecha cero=blanco | {Valor:#,##0.00}\n"
-           "linea x=0 y=12 w=340 si=Final\n"
+           "linea x=0 y=12 w=340 si=Final color=#C8D4E0\n"
            "cierre alto=16\n"
            "texto x=0 w=340 h=16 | Fin de la tabla\n"
            "fin\n";

@@ -235,4 +235,19 @@ TEST_F(Exportacion, LaPaginaPintadaEsLaDelPdf) {
     EXPECT_EQ(QColor(img.pixel(5, 5)).rgb() & 0xFFFFFF, 0xFFFFFFu);      // margin
     const QImage ultima = ImagenPagina(d.paginas[2], 72);
     EXPECT_EQ(QColor(ultima.pixel(300, 600)).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    // Texts keep their own colour after a coloured line: "Fila 6", below
+    // the light line that closes row 5, is printed in black.
+    const QImage fina = ImagenPagina(d.paginas[0], 144);
+    const Trazo* fila6 = nullptr;
+    for (const Trazo& t : d.paginas[0].trazos)
+        if (t.texto == QStringLiteral("Fila 6")) fila6 = &t;
+    ASSERT_TRUE(fila6);
+    int masOscuro = 255 * 3;
+    const QRect celda(QPointF(fila6->r.topLeft() * 2).toPoint(), QPointF(fila6->r.bottomRight() * 2).toPoint());
+    for (int y = celda.top() + 2; y < celda.bottom() - 2; ++y)
+        for (int x = celda.left(); x < celda.right(); ++x) {
+            const QColor c = fina.pixelColor(x, y);
+            masOscuro = std::min(masOscuro, c.red() + c.green() + c.blue());
+        }
+    EXPECT_LT(masOscuro, 150);
 }

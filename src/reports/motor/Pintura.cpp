@@ -59,18 +59,21 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
             case Trazo::Clase::Rectangulo:
                 if (t.conFondo) p.fillRect(r, QColor(t.fondo));
                 if (t.conBorde) {
+                    primerColor = true;   // the pen no longer holds the text colour
                     p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
                     p.setBrush(Qt::NoBrush);
                     p.drawRect(r);
                 }
                 break;
             case Trazo::Clase::Linea:
+                primerColor = true;   // the pen no longer holds the text colour
                 p.setPen(QPen(QColor(t.color), std::max(0.5, t.grosor * escala)));
                 p.drawLine(r.topLeft(), r.bottomRight());
                 break;
             case Trazo::Clase::Texto: {
                 if (t.conFondo) p.fillRect(r, QColor(t.fondo));
                 if (t.conBorde) {
+                    primerColor = true;   // the pen no longer holds the text colour
                     p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
                     p.setBrush(Qt::NoBrush);
                     p.drawRect(r);
