@@ -1,6 +1,7 @@
 // The capture dialog: the opener's picture on opening, choosing files (and
 // refusing bad ones), the replace question, and the remembered folder.
 #include "pictures/CaminoImagen.h"
+#include "pictures/efectos_ui/frmEfectoImagenOrv.h"
 #include "pictures/ui/CapturaFotoF2.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
@@ -158,4 +159,38 @@ TEST_F(Captura, BadFilesAreRefusedWithAMessageAndRestablecerBringsBackTheOpeners
     EXPECT_FALSE(c.FotoCambiada);
     EXPECT_EQ(Fotos().CaminoImagen, Carpeta());
     EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// "Fijar Efectos": the effects window works on the preview's picture; a
+// fixed result becomes the preview (and what is captured), a cancelled one
+// changes nothing.
+TEST_F(Captura, FixedEffectsBecomeThePreviewAndCancelledOnesChangeNothing) {
+    OrvPicture opener;
+    opener.FijarImagen(Imagen(40, 30, QColor(200, 40, 40)));
+    CapturaFotoF2 c(&opener);
+    c.show();
+    c.ElegirArchivo(Archivo("Ducha.bmp", Imagen(60, 45, QColor(30, 90, 220)), "BMP"));
+    const QImage antes = c.Picture1->Imagen();
+    Guion().AlMostrar([](QWidget* w) {
+        auto* v = qobject_cast<frmEfectoImagenOrv*>(w);
+        ASSERT_NE(v, nullptr);
+        v->Button2->click();   // cancel
+    });
+    c.Button2->click();
+    EXPECT_EQ(c.Picture1->Imagen(), antes);
+    Guion().AlMostrar([](QWidget* w) {
+        auto* v = qobject_cast<frmEfectoImagenOrv*>(w);
+        ASSERT_NE(v, nullptr);
+        v->OrvButton7->click();   // "Gris Escala"
+        v->Command2->click();     // "Fijar"
+    });
+    c.Button2->click();
+    const QColor p = c.Picture1->Imagen().pixelColor(1, 1);
+    EXPECT_EQ(p.red(), p.green());
+    EXPECT_EQ(p.green(), p.blue());
+    EXPECT_EQ(c.ImagenMostrada(), c.Picture1->Imagen());
+    Guion().Mensaje(1);   // replace the opener's picture
+    c.Command2->click();
+    EXPECT_TRUE(c.FotoCambiada);
+    EXPECT_EQ(opener.Imagen().pixelColor(1, 1), p);
 }

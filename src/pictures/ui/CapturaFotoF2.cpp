@@ -1,6 +1,9 @@
 // CapturaFotoF2.cpp — the picture capture dialog.
 #include "CapturaFotoF2.h"
 
+#include "ExportarFoto1.h"
+#include "pictures/efectos_ui/frmEfectoImagenOrv.h"
+
 #include "pictures/CaminoImagen.h"
 #include "pictures/LecturaImagen.h"
 #include "platform/Entorno.h"
@@ -205,10 +208,7 @@ CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre) : QDial
         if (!Image1.isNull()) MuestrePreview(Image1, true);
     });
     connect(Button1, &QPushButton::clicked, this, &CapturaFotoF2::Restablecer);
-    // The area tool and the effects window come with their own screens.
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        if (!Picture1->Vacia()) AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloCaptura);
-    });
+    connect(Button2, &QPushButton::clicked, this, &CapturaFotoF2::FijarEfectos);
     connect(Button3, &QPushButton::clicked, this,
             [] { AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloCaptura); });
     connect(Command2, &QPushButton::clicked, this, &CapturaFotoF2::Capturar);
@@ -257,6 +257,23 @@ void CapturaFotoF2::ColoqueFotoInicial() {
     }
     delOpener_ = true;
     Disponer();
+}
+
+// "Fijar Efectos" (and a click on the preview): the effects window works on
+// the preview's picture; a fixed result becomes the preview's picture.
+void CapturaFotoF2::FijarEfectos() {
+    if (Picture1->Vacia()) return;
+    // The effects window exports through this tool's export dialog.
+    FijarExportadorFoto([](QWidget* padre, const QImage& imagen) {
+        ExportarFoto1 dialogo(imagen, padre);
+        EjecutarModal(dialogo);
+    });
+    QImage resultado;
+    if (EjecuteEfectos(this, Picture1->Imagen(), resultado)) {
+        mostrada_ = resultado;
+        Picture1->FijarImagen(mostrada_);
+        Disponer();
+    }
 }
 
 void CapturaFotoF2::MuestrePreview(const QImage& imagen, bool delArchivo) {

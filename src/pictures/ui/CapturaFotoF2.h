@@ -67,6 +67,7 @@ public:
     void ElegirArchivo(const QString& ruta);
     void ColoqueFotoInicial();
     void Capturar();
+    void FijarEfectos();
     void Restablecer();
     // The picture the preview shows, as it would be captured.
     QImage ImagenMostrada() const { return mostrada_; }
