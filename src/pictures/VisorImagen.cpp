@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orv {
 
@@ -114,16 +115,23 @@ QImage PixelesMostrados(const QImage& foto, QSize mostrado, QRect zona, QColor f
     QImage salida(zona.size().expandedTo({1, 1}), QImage::Format_RGB32);
     salida.fill(fondo);
     if (foto.isNull() || mostrado.isEmpty()) return salida;
-    QPainter p(&salida);
-    p.translate(-zona.x(), -zona.y());
-    // Only the part of the picture under `zona` is drawn: the source
-    // rectangle is the zone mapped back to the picture's own pixels.
+    const QImage fuente = foto.format() == QImage::Format_RGB32 ? foto : foto.convertToFormat(QImage::Format_RGB32);
+    // Only the part of the picture under `zona` is scaled, nearest pixel:
+    // displayed pixel d shows picture pixel floor((d + 0.5) * picture / displayed).
     const QRect visible = zona.intersected(QRect(QPoint(0, 0), mostrado));
-    if (!visible.isEmpty()) {
-        const double sx = static_cast<double>(foto.width()) / mostrado.width();
-        const double sy = static_cast<double>(foto.height()) / mostrado.height();
-        const QRectF origen(visible.x() * sx, visible.y() * sy, visible.width() * sx, visible.height() * sy);
-        p.drawImage(QRectF(visible), foto, origen);
+    if (visible.isEmpty()) return salida;
+    const double sx = static_cast<double>(fuente.width()) / mostrado.width();
+    const double sy = static_cast<double>(fuente.height()) / mostrado.height();
+    std::vector<int> columna(static_cast<size_t>(visible.width()));
+    for (int i = 0; i < visible.width(); ++i)
+        columna[static_cast<size_t>(i)] =
+            std::min(fuente.width() - 1, static_cast<int>((visible.x() + i + 0.5) * sx));
+    const int x0 = visible.x() - zona.x();
+    for (int j = 0; j < visible.height(); ++j) {
+        const int yf = std::min(fuente.height() - 1, static_cast<int>((visible.y() + j + 0.5) * sy));
+        const auto* origen = reinterpret_cast<const QRgb*>(fuente.constScanLine(yf));
+        auto* destino = reinterpret_cast<QRgb*>(salida.scanLine(visible.y() - zona.y() + j)) + x0;
+        for (int i = 0; i < visible.width(); ++i) destino[i] = origen[columna[static_cast<size_t>(i)]];
     }
     return salida;
 }

@@ -75,7 +75,9 @@ QImage SuperficieImagen::Pixeles(const QRect& zona) const {
 
 void SuperficieImagen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const QRect zona = e->rect().intersected(rect());
+    // Only what the viewport shows is scaled: at a large zoom the box is far
+    // bigger than the viewport.
+    const QRect zona = e->rect().intersected(visibleRegion().boundingRect());
     if (zona.isEmpty()) return;
     p.drawImage(zona.topLeft(), Pixeles(zona));
     if (visor_->BandaIniciada) {
