@@ -3,6 +3,7 @@
 #include "pictures/CaminoImagen.h"
 #include "pictures/efectos_ui/frmEfectoImagenOrv.h"
 #include "pictures/ui/CapturaFotoF2.h"
+#include "pictures/ui/frmVisualizarImagen.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
@@ -193,4 +194,24 @@ TEST_F(Captura, FixedEffectsBecomeThePreviewAndCancelledOnesChangeNothing) {
     c.Command2->click();
     EXPECT_TRUE(c.FotoCambiada);
     EXPECT_EQ(opener.Imagen().pixelColor(1, 1), p);
+}
+
+// "Copiar un Área" opens the viewer on the file's picture; leaving it
+// without a copy keeps the preview.
+TEST_F(Captura, CopyAnAreaOpensTheViewerOnTheFilePicture) {
+    OrvPicture opener;
+    CapturaFotoF2 c(&opener);
+    c.show();
+    c.ElegirArchivo(Archivo("Bañera.bmp", Imagen(64, 48, Qt::darkGreen), "BMP"));
+    const QImage antes = c.Picture1->Imagen();
+    QSize vista;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* v = qobject_cast<frmVisualizarImagen*>(w);
+        ASSERT_NE(v, nullptr);
+        vista = QSize(v->AnchoFoto, v->AltoFoto);
+        v->reject();
+    });
+    c.Button3->click();
+    EXPECT_EQ(vista, QSize(64, 48));
+    EXPECT_EQ(c.Picture1->Imagen(), antes);
 }

@@ -2,6 +2,7 @@
 #include "CapturaFotoF2.h"
 
 #include "ExportarFoto1.h"
+#include "frmVisualizarImagen.h"
 #include "pictures/efectos_ui/frmEfectoImagenOrv.h"
 
 #include "pictures/CaminoImagen.h"
@@ -209,8 +210,7 @@ CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre) : QDial
     });
     connect(Button1, &QPushButton::clicked, this, &CapturaFotoF2::Restablecer);
     connect(Button2, &QPushButton::clicked, this, &CapturaFotoF2::FijarEfectos);
-    connect(Button3, &QPushButton::clicked, this,
-            [] { AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloCaptura); });
+    connect(Button3, &QPushButton::clicked, this, &CapturaFotoF2::CopiarArea);
     connect(Command2, &QPushButton::clicked, this, &CapturaFotoF2::Capturar);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
@@ -274,6 +274,21 @@ void CapturaFotoF2::FijarEfectos() {
         Picture1->FijarImagen(mostrada_);
         Disponer();
     }
+}
+
+// "Copiar un Área": the viewer works on the file's picture (a blank sheet
+// when no file was chosen); the copied area becomes the preview's picture.
+void CapturaFotoF2::CopiarArea() {
+    if (Picture4.isNull()) {
+        Picture4 = QImage(640, 480, QImage::Format_RGB32);
+        Picture4.fill(Qt::white);
+    }
+    if (const std::optional<QImage> copia = frmVisualizarImagen::Visualizar(Picture4, this)) {
+        mostrada_ = *copia;
+        Picture1->FijarImagen(mostrada_);
+        Disponer();
+    }
+    Picture1->setFocus();
 }
 
 void CapturaFotoF2::MuestrePreview(const QImage& imagen, bool delArchivo) {

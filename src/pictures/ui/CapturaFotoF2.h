@@ -68,6 +68,7 @@ public:
     void ColoqueFotoInicial();
     void Capturar();
     void FijarEfectos();
+    void CopiarArea();
     void Restablecer();
     // The picture the preview shows, as it would be captured.
     QImage ImagenMostrada() const { return mostrada_; }
