@@ -1,8 +1,12 @@
 // The town-network results reports' work tables: the general row with its
 // demand-case line, the tramo rows with their unit head loss, the node rows
 // with their pressure, a second report over the first, and a failed refill
-// leaving the tables as they were.
+// leaving the tables as they were; every template laid out from them.
+#include "LectoresExternos.h"
+
 #include "platform/BaseDatos.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
 #include "reports/motor/ErrorReporte.h"
 #include "reports/productores/ResultadosAcueducto.h"
 
@@ -154,4 +158,33 @@ TEST_F(ResultadosAcueductoTest, UnaFallaDejaLasTablasComoEstaban) {
     }
     EXPECT_EQ(Filas(QStringLiteral("SELECT Proyecto FROM Generales")), QStringList{QStringLiteral("Urbanismo Ñandú")});
     EXPECT_EQ(Filas(QStringLiteral("SELECT COUNT(*) FROM Tramos")), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(ResultadosAcueductoTest, CadaPlantillaImprimeLaRed) {
+    struct Caso {
+        int opcion;
+        QStringList presentes;
+    };
+    const Caso casos[] = {
+        {1, {"RESUMEN DEL ANÁLISIS", "RESULTADOS DE LOS RAMALES", "RESULTADOS DE LOS NODOS", "A-T,", "6.000"}},
+        {2, {"RESULTADOS DE LOS RAMALES", "-3.250", "6.000", "Litros"}},
+        {3, {"RESULTADOS DE LOS NODOS", "22.30", "3.400"}},
+        {4, {"ANÁLISIS DE LA RED DE ACUEDUCTOS", "14/12/2026"}},
+        {5, {"DIRECCIÓN DEL FLUJO", "negativo: de Nodo Final a Nodo Inicial"}},
+        {6, {"DIRECCIÓN DEL FLUJO", "RESULTADOS DE LOS NODOS"}},
+    };
+    LleneResultadosAcueducto(base_, true, Red(), e_);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(PlantillaAcueducto(c.opcion).toStdString());
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/ReportesACU/") + PlantillaAcueducto(c.opcion));
+        r->UbicarTablas(base_);
+        r->UbicarSubreportes(base_);
+        const QString pdf = dir_.filePath(QStringLiteral("r%1.pdf").arg(c.opcion));
+        r->Exportar(SalidaPdf, pdf);
+        if (!qEnvironmentVariableIsEmpty("ORV_CAPTURAS"))
+            QFile::copy(pdf, QDir(qEnvironmentVariable("ORV_CAPTURAS")).filePath(PlantillaAcueducto(c.opcion) + QStringLiteral(".pdf")));
+        const QString texto = prueba::TextoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Urbanismo Ñandú"))) << texto.toStdString();
+        for (const QString& s : c.presentes) EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+    }
 }
