@@ -1,7 +1,8 @@
 // The work sheets' screen driven offscreen: the row count box and the
 // grid, clearing the labels, the sheets of both network modes exported to
 // PDF and read back, a zero row count refused, a failed refill reported,
-// and the main window's command.
+// and the main window's command; the town-network results producer,
+// which shares Resultados.mdb.
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
 
@@ -12,6 +13,8 @@
 #include "reports/productores/EstadoReportes.h"
 #include "reports/ui/ComandoImpreHojas.h"
 #include "reports/ui/ImpreHojas.h"
+#include "reports/ui/ImpreAcueducto.h"
+#include "aqueduct/ModeloAcueducto.h"
 #include "reports/ui/OpcionExportar.h"
 #include "shell/TablaComandos.h"
 
@@ -188,4 +191,38 @@ TEST_F(PantallaHojas, RedDeAcueductoTramosYNodos) {
 TEST_F(PantallaHojas, ComandoDeLaVentanaPrincipal) {
     RegistreComandoImpreHojas();
     EXPECT_TRUE(ComandoRegistrado(QStringLiteral("ImpreHojas")));
+}
+
+TEST_F(PantallaHojas, ResultadosDeAcueductoDosReportesSeguidos) {
+    ModeloAcueducto m;
+    m.ProyectoAcueducto = QStringLiteral("Urbanismo Ñandú");
+    m.NumeroTramos = 1;
+    m.NumeroNodosAcu = 0;
+    m.InicioTramo.Redimensionar(1);
+    m.FinalTramo.Redimensionar(1);
+    m.InicioTramo(1) = QStringLiteral("T");
+    m.FinalTramo(1) = QStringLiteral("A");
+    m.CasoDemanda = 2;
+    ImpreAcueducto i(m);
+    i.show();
+    EXPECT_EQ(i.windowTitle(), QStringLiteral("Redes de Zuruvodera"));
+    EXPECT_TRUE(i.Option1->isChecked());
+    EXPECT_TRUE(i.Check1->isChecked());
+    i.Option2->click();
+    i.Check1->click();
+    ElijaPdf(QStringLiteral("tramos.pdf"));
+    i.Command2->click();
+    EXPECT_EQ(ElEstadoReportes().TituloReporte, QStringLiteral("Resultados del Análisis"));
+    const QString texto = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("tramos.pdf")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("RESULTADOS DE LOS RAMALES")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Caso: Q Máximo = 2.50 Consumo Medio")));
+    // All tables, with the direction: the subreports read the refilled tables.
+    i.Option6->click();
+    ElijaPdf(QStringLiteral("todo.pdf"));
+    i.Command2->click();
+    const QString todo = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("todo.pdf")));
+    EXPECT_TRUE(todo.contains(QStringLiteral("DIRECCIÓN DEL FLUJO")));
+    EXPECT_TRUE(todo.contains(QStringLiteral("Urbanismo Ñandú")));
+    EXPECT_TRUE(i.isVisible());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
 }
