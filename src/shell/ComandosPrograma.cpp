@@ -9,6 +9,7 @@
 #include "building/analysis/ui/Computos.h"
 #include "building/entry/comandos/ComandosProyecto.h"
 #include "building/entry/ui/PantallasRamalesDiseno.h"
+#include "reports/ui/ComandoImpreHojas.h"
 #include "shell/mantenimiento/Compactar1.h"
 #include "catalogue/comandos/ComandosCatalogo.h"
 
@@ -24,6 +25,7 @@ void RegistreComandosPrograma() {
     RegistreCompactar1();
     RegistrePantallasDisenoLongitudes();
     RegistreComandosCatalogo();
+    RegistreComandoImpreHojas();
 }
 
 }  // namespace orv

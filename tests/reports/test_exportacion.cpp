@@ -251,3 +251,30 @@ TEST_F(Exportacion, LaPaginaPintadaEsLaDelPdf) {
         }
     EXPECT_LT(masOscuro, 150);
 }
+
+TEST_F(Exportacion, ElTextoNoTomaElColorDeLaLineaAnterior) {
+    // Rows with a green rule under black text: the text of every row is
+    // drawn black, so the page holds as much green with the text as without.
+    const auto verde = [&](const char* texto) {
+        const QString t = QStringLiteral("reporte titulo=\"Reglas\" orientacion=vertical\n"
+                                         "tabla Filas orden=Numero\n"
+                                         "detalle alto=14\n"
+                                         "texto x=0 y=0 w=300 h=11 letra=10 | %1\n"
+                                         "linea x=0 y=13 w=300 grosor=1 color=#00C000\n"
+                                         "fin\n").arg(QString::fromLatin1(texto));
+        Reporte r(Plantilla::LeerTexto(t, QStringLiteral("Reglas.rpt"), QString()));
+        r.UbicarTablas(base_);
+        const QImage img = ImagenPagina(r.Paginas().paginas[0], 72);
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c(img.pixel(x, y));
+                if (c.green() - std::max(c.red(), c.blue()) > 60) ++n;
+            }
+        return n;
+    };
+    const int sinTexto = verde("{Numero:#}");
+    const int conTexto = verde("MMMMMMMMMMMMMMMM WWWWWWWWWWWWWWW {Numero}");
+    EXPECT_GT(sinTexto, 0);
+    EXPECT_LT(conTexto, sinTexto + sinTexto / 10);
+}

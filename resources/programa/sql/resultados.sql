@@ -8,6 +8,6 @@ CREATE TABLE Tramos (
   Diametro REAL, FactorC INTEGER, Caudal REAL, Velocidad REAL, Perdidas REAL, HF REAL
 );
 CREATE TABLE Nodos (
-  Nodo TEXT, CotaTerreno REAL, DemandaReal REAL, DemandaCalculo REAL, CotaPiezometrica REAL,
+  Numero INTEGER, Nodo TEXT, CotaTerreno REAL, DemandaReal REAL, DemandaCalculo REAL, CotaPiezometrica REAL,
   Presion REAL, TramosConectados INTEGER, NombreTramos TEXT
 );

@@ -2,7 +2,7 @@
 -- Every table is emptied and refilled by the report that uses it.
 CREATE TABLE DatosGenerales (
   Proyecto TEXT, Ubicacion TEXT, Calculista TEXT, Fecha TEXT, Comentario TEXT,
-  Empresa TEXT, FormatoColor INTEGER, Titulo1 TEXT, Titulo2 TEXT, Version TEXT,
+  Empresa TEXT, FormatoColor INTEGER, Titulo1 TEXT, Titulo2 TEXT, Version TEXT, Opcion1 INTEGER,
   AlturaTanque REAL, OpcionPresionInicial INTEGER, Valor1 REAL, Valor2 REAL, Valor3 REAL,
   PresionMinima REAL, Caudal REAL, NodoDesfaborable TEXT, Monto1 REAL
 );

@@ -14,6 +14,7 @@
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/Ventanas.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
+#include "reports/ui/ImpreAcueducto.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ui/MsgBox.h"
@@ -229,6 +230,11 @@ void RegistreComandosAcueducto() {
     // The results screen's workbook button.
     PantallasAcu().ExportarExcel = [](AnalisisACU& p) {
         ExportarExcelAcueducto(&p, ElAcueducto(), *p.Spread1, *p.Spread2, p.Combo1->currentText());
+    };
+    // The results screen's print button.
+    PantallasAcu().ImprimirResultados = [](AnalisisACU& p) {
+        ImpreAcueducto pantalla(ElAcueducto(), &p);
+        EjecutarModal(pantalla);
     };
 }
 

@@ -63,12 +63,14 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                     p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
                     p.setBrush(Qt::NoBrush);
                     p.drawRect(r);
+                    primerColor = true;   // the text's pen must be set again
                 }
                 break;
             case Trazo::Clase::Linea:
                 primerColor = true;   // the pen no longer holds the text colour
                 p.setPen(QPen(QColor(t.color), std::max(0.5, t.grosor * escala)));
                 p.drawLine(r.topLeft(), r.bottomRight());
+                primerColor = true;
                 break;
             case Trazo::Clase::Texto: {
                 if (t.conFondo) p.fillRect(r, QColor(t.fondo));
@@ -77,6 +79,7 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                     p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
                     p.setBrush(Qt::NoBrush);
                     p.drawRect(r);
+                    primerColor = true;   // the text's pen must be set again
                 }
                 if (t.texto.isEmpty()) break;
                 if (primeraFuente || t.letra != letra || t.negrita != negrita || t.cursiva != cursiva) {

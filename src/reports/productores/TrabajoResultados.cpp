@@ -5,6 +5,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/Formatos.h"
 #include "reports/motor/ErrorReporte.h"
+#include "RellenoTrabajo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,54 +43,6 @@ double NumeroCelda(const QString& texto, const Entorno& e) {
 
 namespace {
 
-[[noreturn]] void Falla(const QString& que, const QString& por) {
-    throw ErrorReporte(ErrorRellenoTablas, que + (por.isEmpty() ? QString() : QStringLiteral("\n") + por));
-}
-
-class Relleno {
-public:
-    Relleno(const QString& base, const Entorno& e) : e_(e) {
-        nombre_ = QDir::toNativeSeparators(base);
-        if (!QFileInfo(base).isFile() || !c_.Abrir(base))
-            Falla(QStringLiteral("No se puede abrir la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
-        if (!c_.IniciarTransaccion())
-            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
-    }
-    ~Relleno() {
-        if (c_.EnTransaccion()) c_.DeshacerTransaccion();
-    }
-
-    // "DELETE * FROM T", then one INSERT per row with the fields bound.
-    void Tabla(const QString& tabla, const QStringList& campos, int filas,
-               const std::function<void(Sentencia&, int fila)>& llenar) {
-        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
-            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
-        QStringList marcas;
-        for (int i = 1; i <= campos.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
-        Sentencia s;
-        if (!s.Preparar(c_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tabla, campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")))))
-            Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
-        for (int f = 1; f <= filas; ++f) {
-            llenar(s, f);
-            if (!s.Ejecutar())
-                Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
-        }
-    }
-
-    void Confirmar() {
-        if (!c_.ConfirmarTransaccion())
-            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
-    }
-
-    double Numero(const QString& t) const { return NumeroCelda(t, e_); }
-
-private:
-    const Entorno& e_;
-    Conexion c_;
-    QString nombre_;
-};
-
 int Filas(const RejillaTexto& g) { return g.filas ? std::max(0, g.filas()) : 0; }
 QString Celda(const RejillaTexto& g, int col, int fila) { return g.texto ? g.texto(col, fila).trimmed() : QString(); }
 
@@ -105,7 +58,7 @@ double Elemento(const Arreglo<T>& a, int i) {
 
 void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, const FuenteResultados& fuente,
                             const ModeloProyecto& m, const ResultadosAnalisis& r, const Entorno& e) {
-    Relleno w(base, e);
+    Relleno w(base);
     const QStringList tablas = TablasResultados(o);
 
     w.Tabla(QStringLiteral("DatosGenerales"),
@@ -125,7 +78,7 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                 s.EnlazarTexto(8, o.titulo1.trimmed());
                 s.EnlazarTexto(9, o.titulo2.trimmed());
                 s.EnlazarTexto(10, e.TextoEdicion);
-                s.EnlazarReal(11, w.Numero(fuente.alturaTanque));
+                s.EnlazarReal(11, NumeroCelda(fuente.alturaTanque, e));
                 s.EnlazarEntero(12, m.OpcionPresionInicial);
                 s.EnlazarReal(13, m.Valor1);
                 s.EnlazarReal(14, m.Valor2);
@@ -148,13 +101,13 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarTexto(2, Celda(g, 1, f));
                     s.EnlazarTexto(3, Celda(g, 2, f));
                     s.EnlazarTexto(4, Celda(g, 3, f));
-                    s.EnlazarEntero(5, Entero(w.Numero(Celda(g, 4, f))));
-                    s.EnlazarReal(6, w.Numero(Celda(g, 5, f)));
-                    s.EnlazarReal(7, w.Numero(Celda(g, 6, f)));
-                    s.EnlazarReal(8, w.Numero(Celda(g, 7, f)));
-                    s.EnlazarReal(9, w.Numero(Celda(g, 8, f)));
+                    s.EnlazarEntero(5, Entero(NumeroCelda(Celda(g, 4, f), e)));
+                    s.EnlazarReal(6, NumeroCelda(Celda(g, 5, f), e));
+                    s.EnlazarReal(7, NumeroCelda(Celda(g, 6, f), e));
+                    s.EnlazarReal(8, NumeroCelda(Celda(g, 7, f), e));
+                    s.EnlazarReal(9, NumeroCelda(Celda(g, 8, f), e));
                     const QString ramal = Celda(g, 9, f);
-                    s.EnlazarEntero(10, !ramal.isEmpty() && Entero(w.Numero(ramal)) > 1 ? 1 : 0);
+                    s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) > 1 ? 1 : 0);
                 });
     }
     if (tablas.contains(QStringLiteral("ImpreLongitudesEquivalentes"))) {
@@ -169,12 +122,12 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarTexto(3, Celda(g, 2, f));
                     s.EnlazarTexto(4, Celda(g, 3, f));
                     s.EnlazarTexto(5, Celda(g, 4, f));
-                    s.EnlazarReal(6, w.Numero(Celda(g, 5, f)));
-                    s.EnlazarReal(7, w.Numero(Celda(g, 6, f)));
-                    s.EnlazarReal(8, w.Numero(Celda(g, 7, f)));
-                    s.EnlazarReal(9, w.Numero(Celda(g, 8, f)));
+                    s.EnlazarReal(6, NumeroCelda(Celda(g, 5, f), e));
+                    s.EnlazarReal(7, NumeroCelda(Celda(g, 6, f), e));
+                    s.EnlazarReal(8, NumeroCelda(Celda(g, 7, f), e));
+                    s.EnlazarReal(9, NumeroCelda(Celda(g, 8, f), e));
                     const QString ramal = Celda(g, 9, f);
-                    s.EnlazarEntero(10, !ramal.isEmpty() && Entero(w.Numero(ramal)) < m.NumeroRamales ? 1 : 0);
+                    s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) < m.NumeroRamales ? 1 : 0);
                 });
     }
     if (tablas.contains(QStringLiteral("ImprePresiones"))) {
@@ -189,9 +142,9 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, Celda(g, 1, f));
                     s.EnlazarTexto(3, Celda(g, 2, f));
-                    s.EnlazarReal(4, w.Numero(Celda(g, 3, f)));
+                    s.EnlazarReal(4, NumeroCelda(Celda(g, 3, f), e));
                     s.EnlazarTexto(5, Celda(g, 4, f));
-                    for (int c = 5; c <= 15; ++c) s.EnlazarReal(c + 1, w.Numero(Celda(g, c, f)));
+                    for (int c = 5; c <= 15; ++c) s.EnlazarReal(c + 1, NumeroCelda(Celda(g, c, f), e));
                 });
     }
     if (tablas.contains(QStringLiteral("ImprePredimensionado"))) {
@@ -204,12 +157,12 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, Celda(g, 1, f));
                     s.EnlazarTexto(3, Celda(g, 2, f));
-                    s.EnlazarReal(4, w.Numero(Celda(g, 3, f)));
-                    s.EnlazarReal(5, w.Numero(Celda(g, 4, f)));
+                    s.EnlazarReal(4, NumeroCelda(Celda(g, 3, f), e));
+                    s.EnlazarReal(5, NumeroCelda(Celda(g, 4, f), e));
                     s.EnlazarTexto(6, Celda(g, 5, f));
-                    s.EnlazarReal(7, w.Numero(Celda(g, 6, f)));
+                    s.EnlazarReal(7, NumeroCelda(Celda(g, 6, f), e));
                     s.EnlazarTexto(8, Celda(g, 7, f));
-                    s.EnlazarReal(9, w.Numero(Celda(g, 8, f)));
+                    s.EnlazarReal(9, NumeroCelda(Celda(g, 8, f), e));
                     s.EnlazarTexto(10, Celda(g, 9, f));
                 });
     }

@@ -1,0 +1,65 @@
+// RellenoTrabajo.h — the refill of a work database shared by the report
+// producers: the tables are emptied and refilled inside one transaction,
+// with every value bound; any failure throws ErrorReporte
+// (ErrorRellenoTablas) and the transaction is rolled back, so the tables
+// keep what they held.
+#pragma once
+
+#include "platform/BaseDatos.h"
+#include "reports/motor/ErrorReporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace orv::reportes {
+
+[[noreturn]] inline void Falla(const QString& que, const QString& por) {
+    throw ErrorReporte(ErrorRellenoTablas, que + (por.isEmpty() ? QString() : QStringLiteral("\n") + por));
+}
+
+class Relleno {
+public:
+    explicit Relleno(const QString& base) {
+        nombre_ = QDir::toNativeSeparators(base);
+        if (!QFileInfo(base).isFile() || !c_.Abrir(base))
+            Falla(QStringLiteral("No se puede abrir la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+        if (!c_.IniciarTransaccion())
+            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+    }
+    ~Relleno() {
+        if (c_.EnTransaccion()) c_.DeshacerTransaccion();
+    }
+
+    // "DELETE * FROM T", then one INSERT per row with the fields bound.
+    void Tabla(const QString& tabla, const QStringList& campos, int filas,
+               const std::function<void(Sentencia&, int fila)>& llenar) {
+        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
+            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
+        QStringList marcas;
+        for (int i = 1; i <= campos.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
+        Sentencia s;
+        if (!s.Preparar(c_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(tabla, campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")))))
+            Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
+        for (int f = 1; f <= filas; ++f) {
+            llenar(s, f);
+            if (!s.Ejecutar())
+                Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
+        }
+    }
+
+    void Confirmar() {
+        if (!c_.ConfirmarTransaccion())
+            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+    }
+
+private:
+    Conexion c_;
+    QString nombre_;
+};
+
+}  // namespace orv::reportes
