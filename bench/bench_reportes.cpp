@@ -13,6 +13,8 @@
 #include "reports/productores/TrabajoResultados.h"
 #include "store/ArchivoProyecto.h"
 
+#include "ProyectoGrande.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -28,77 +30,8 @@ using namespace orv::reportes;
 
 namespace {
 
-constexpr int Ramales = 5000;
-
-// A riser feeding floors: every branch has up to three children, listed
-// depth first, so tees leave end nodes of earlier branches.
-void Genere(ModeloProyecto& m) {
-    const int n = Ramales;
-    m.NumeroRamales = n;
-    RedimensioneVariables(m);
-    m.NombreNodo.Redimensionar(n + 1);
-    m.AlturaNodo.Redimensionar(n + 1);
-    int i = 0;
-    std::function<void(const QString&, int)> rama = [&](const QString& desde, int nivel) {
-        for (int hijo = 0; hijo < 3 && i < n; ++hijo) {
-            ++i;
-            const QString hasta = QStringLiteral("N%1").arg(i);
-            m.NodoI(i) = desde;
-            m.NodoJ(i) = hasta;
-            m.LongitudReal(i) = 2.0 + (i % 7);
-            m.OpcionDiseno(i) = static_cast<std::uint8_t>(i % 5 == 0);
-            m.ValvulaR(i) = i % 97 == 0 ? 2.0 : 0.0;
-            m.CotaPiso(i + 1) = (nivel % 4) * 3.0;
-            m.NPiezas(i) = 5;
-            for (int k = 1; k <= 5; ++k) {
-                m.ClavePieza(k, i) = static_cast<std::int16_t>(k);
-                m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
-                m.CantidadPieza(k, i) = 1;
-                m.UnidadesGastoPieza(k, i) = 0.5 * k;
-            }
-            m.NConexiones(i) = 2;
-            m.ClaveConexion(1, i) = 5;
-            m.NombreConexion(1, i) = QStringLiteral("CODO 90");
-            m.CantidadConexion(1, i) = 2;
-            m.ClaveConexion(2, i) = 12;
-            m.NombreConexion(2, i) = QStringLiteral("VÁLVULA");
-            m.CantidadConexion(2, i) = 1;
-            m.LongitudEquivalente(2, i) = 0.5;
-            if (nivel < 9) rama(hasta, nivel + 1);
-        }
-    };
-    rama(QStringLiteral("N0"), 0);
-    m.NombreNodo(1) = m.NodoI(1);
-    for (int k = 1; k <= n; ++k) m.NombreNodo(k + 1) = m.NodoJ(k);
-}
-
-struct Archivo {
-    QTemporaryDir dir;
-    QString ruta;
-    Archivo() {
-        ruta = dir.filePath(QStringLiteral("grande.plm"));
-        QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ruta);
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        ModeloProyecto m;
-        Genere(m);
-        m.ArchivoProyecto = ruta;
-        SalvarProyecto(m);
-    }
-};
-
-Archivo& ProyectoGrande() {
-    static Archivo a;
-    return a;
-}
-
-void Cargue() {
-    ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = ProyectoGrande().ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
-    ValoresIniciales(m, Resultados());
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
-}
+using banco::Cargue;
+using banco::Ramales;
 
 // The screen open on the project, and a work database of its own.
 struct Banco {
