@@ -45,12 +45,7 @@ using namespace orv::reportes;
 
 namespace {
 
-void Captura(QWidget* w, const QString& nombre) {
-    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
-}
+using pruebas::Captura;
 
 class PantallasReportes : public ::testing::Test {
 protected:

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QWidget>
+#include <QDir>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,13 @@ void ReinicieGuion() {
     g.Reiniciar();
     g.Estricto = true;
     g.InterceptarEscritorio = true;
+}
+
+void Captura(QWidget* w, const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
 }
 
 void Procese(int milisegundos) {

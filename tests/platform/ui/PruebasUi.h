@@ -15,4 +15,8 @@ void ReinicieGuion();
 // Waits for pending events (and deferred deletes) to be processed.
 void Procese(int milisegundos = 0);
 
+// With ORV_CAPTURAS set to a folder, saves a picture of `w` there as
+// `nombre`.png, to be looked at; does nothing otherwise.
+void Captura(QWidget* w, const QString& nombre);
+
 }  // namespace orv::pruebas
