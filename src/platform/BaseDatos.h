@@ -206,4 +206,60 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+
+// Many rows written into one table through multi-row INSERTs of up to
+// `kFilasPorLote` rows: the engine's work per statement (cursors opened and
+// closed, the end of the table sought, the statement reset) is paid once per
+// batch instead of once per row.  The caller says beforehand how many rows
+// follow, so the last, shorter batch gets a statement of its own size and no
+// value is ever copied aside.  Rows reach the table in the order given.
+//
+//   InsercionLotes ins;
+//   ins.Preparar(c, "T", {"A", "B"}, filas);
+//   for (...) { if (!ins.Fila()) ...; ins.Entero(a); ins.Texto(b); }
+//   if (!ins.Terminar()) ...;
+class InsercionLotes {
+public:
+    static constexpr int kFilasPorLote = 100;
+
+    InsercionLotes();
+    ~InsercionLotes();
+    InsercionLotes(const InsercionLotes&) = delete;
+    InsercionLotes& operator=(const InsercionLotes&) = delete;
+
+    // Table and column names are the program's own (they are quoted, never
+    // taken from a file or the user).
+    bool Preparar(Conexion& conexion, const QString& tabla, const QStringList& campos, int filas);
+    // Starts the next row (writing the previous batch when it is full); its
+    // values follow in column order.  False after any failure.
+    bool Fila();
+    void Entero(std::int64_t valor);
+    void Real(double valor);
+    void Texto(const QString& valor);
+    void Nulo();
+    // Writes the last batch; false when a write failed or the number of
+    // rows given differs from the one announced.
+    bool Terminar();
+    QString UltimoError() const;
+
+private:
+    bool PrepararLote(int filas);
+    bool Escribir();
+    int Siguiente();
+
+    Conexion* conexion_ = nullptr;
+    QString encabezado_;      // "INSERT INTO T (A, B) VALUES "
+    QString fila_;            // "(?, ?)"
+    int campos_ = 0;
+    int total_ = 0;           // rows announced
+    int escritas_ = 0;        // rows written
+    int enLote_ = 0;          // rows of the current batch given so far
+    int filasLote_ = 0;       // rows of the statement in `actual_`
+    int columna_ = 0;         // values of the current row given so far
+    Sentencia lleno_;         // statement of a full batch
+    Sentencia ultimo_;        // statement of the shorter last batch
+    Sentencia* actual_ = nullptr;
+    QString error_;
+};
+
 }  // namespace orv

@@ -572,45 +572,39 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
 
     const int n = m.NumeroRamales;
     if (n >= 1) {
-        Sentencia q;
-        auto preparar = [&](const QString& sql, const QString& tabla) {
-            if (q.Preparar(c, sql)) return true;
-            if (error) *error = tabla + QStringLiteral(": ") + q.UltimoError();
-            c.DeshacerTransaccion();
-            return false;
-        };
+        // Rows go in batches (one multi-row INSERT per hundred rows).
+        InsercionLotes q;
         auto fallo = [&](const QString& tabla) {
             if (error) *error = tabla + QStringLiteral(": ") + q.UltimoError();
-            q.Liberar();
             c.DeshacerTransaccion();
             return false;
         };
-        auto texto = [&q](int p, const QString& t) { q.EnlazarTexto(p, t); };
 
         // Branches.
         const QString ramales = QStringLiteral("DatosRamales");
-        if (!preparar(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, "
-                                     "\"OpcionDiseño\", ValvulaR, Comentario, Predimensionado, Reduccion, "
-                                     "NPiezas, NConexiones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)"),
-                      ramales))
-            return false;
+        if (!q.Preparar(c, ramales,
+                        {"Numero", "NodoI", "Nodoj", "longitudReal", QStringLiteral("OpcionDiseño"), "ValvulaR",
+                         "Comentario", "Predimensionado", "Reduccion", "NPiezas", "NConexiones"},
+                        n))
+            return fallo(ramales);
         for (int i = 1; i <= n; ++i) {
-            q.EnlazarEntero(1, i);
+            if (!q.Fila()) return fallo(ramales);
+            q.Entero(i);
             // Labels lose the spaces around them (tabs and other characters stay).
-            texto(2, QuiteBlancos(ValorEn(m.NodoI, i)));
-            texto(3, QuiteBlancos(ValorEn(m.NodoJ, i)));
-            q.EnlazarReal(4, ValorEn(m.LongitudReal, i));
-            q.EnlazarEntero(5, ValorEn(m.OpcionDiseno, i));
-            q.EnlazarReal(6, ValorEn(m.ValvulaR, i));
-            texto(7, ValorEn(m.ComentarioRamales, i));
-            texto(8, ValorEn(m.Predimensionado, i));
+            q.Texto(QuiteBlancos(ValorEn(m.NodoI, i)));
+            q.Texto(QuiteBlancos(ValorEn(m.NodoJ, i)));
+            q.Real(ValorEn(m.LongitudReal, i));
+            q.Entero(ValorEn(m.OpcionDiseno, i));
+            q.Real(ValorEn(m.ValvulaR, i));
+            q.Texto(ValorEn(m.ComentarioRamales, i));
+            q.Texto(ValorEn(m.Predimensionado, i));
             const QString reduccion = ValorEn(m.Reduccion, i);
-            if (QuiteBlancos(reduccion).isEmpty()) q.EnlazarNulo(9);
-            else texto(9, reduccion);
-            q.EnlazarEntero(10, ContarLineas(m.NPiezas, i));
-            q.EnlazarEntero(11, ContarLineas(m.NConexiones, i));
-            if (!q.Ejecutar()) return fallo(ramales);
+            if (QuiteBlancos(reduccion).isEmpty()) q.Nulo();
+            else q.Texto(reduccion);
+            q.Entero(ContarLineas(m.NPiezas, i));
+            q.Entero(ContarLineas(m.NConexiones, i));
         }
+        if (!q.Terminar()) return fallo(ramales);
 
         // Nodes: NombreNodo is rebuilt from the branches.
         m.NumeroNodos = static_cast<std::int16_t>(std::min(n + 1, 32767));
@@ -618,54 +612,58 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
         m.NombreNodo[1] = ValorEn(m.NodoI, 1);
         for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
         const QString nodos = QStringLiteral("DatosNodos");
-        if (!preparar(QStringLiteral("INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) VALUES (?1, ?2, ?3)"), nodos))
-            return false;
+        if (!q.Preparar(c, nodos, {"Numero", "Nodo", "CotaPiso"}, n + 1)) return fallo(nodos);
         for (int k = 1; k <= n + 1; ++k) {
-            q.EnlazarEntero(1, k);
-            texto(2, m.NombreNodo[k]);
-            q.EnlazarReal(3, ValorEn(m.CotaPiso, k));
-            if (!q.Ejecutar()) return fallo(nodos);
+            if (!q.Fila()) return fallo(nodos);
+            q.Entero(k);
+            q.Texto(m.NombreNodo[k]);
+            q.Real(ValorEn(m.CotaPiso, k));
         }
+        if (!q.Terminar()) return fallo(nodos);
 
         // Fixture lines.
+        int filas = 0;
+        for (int i = 1; i <= n; ++i) filas += ContarLineas(m.NPiezas, i);
         const QString piezas = QStringLiteral("DatosPiezas");
-        if (!preparar(QStringLiteral("INSERT INTO DatosPiezas (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, "
-                                     "Posicion) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"),
-                      piezas))
-            return false;
+        if (!q.Preparar(c, piezas, {"Ramal", "Clave", "Pieza", "UnidadesGasto", "Cantidad", "Posicion"}, filas))
+            return fallo(piezas);
         for (int i = 1; i <= n; ++i) {
             const int lineas = ContarLineas(m.NPiezas, i);
             for (int k = 1; k <= lineas; ++k) {
-                q.EnlazarEntero(1, i);
-                q.EnlazarEntero(2, ValorEn(m.ClavePieza, k, i));
-                texto(3, ValorEn(m.NombrePieza, k, i));
-                q.EnlazarReal(4, ValorEn(m.UnidadesGastoPieza, k, i));
-                q.EnlazarEntero(5, ValorEn(m.CantidadPieza, k, i));
-                q.EnlazarEntero(6, k);
-                if (!q.Ejecutar()) return fallo(piezas);
+                if (!q.Fila()) return fallo(piezas);
+                q.Entero(i);
+                q.Entero(ValorEn(m.ClavePieza, k, i));
+                q.Texto(ValorEn(m.NombrePieza, k, i));
+                q.Real(ValorEn(m.UnidadesGastoPieza, k, i));
+                q.Entero(ValorEn(m.CantidadPieza, k, i));
+                q.Entero(k);
             }
         }
+        if (!q.Terminar()) return fallo(piezas);
 
         // Fitting lines.
+        filas = 0;
+        for (int i = 1; i <= n; ++i) filas += ContarLineas(m.NConexiones, i);
         const QString conexiones = QStringLiteral("DatosConexiones");
-        if (!preparar(QStringLiteral("INSERT INTO DatosConexiones (Ramal, Clave, Conexion, LongitudEquivalente, "
-                                     "Cantidad, OpcionAutomatico, Posicion) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"),
-                      conexiones))
-            return false;
+        if (!q.Preparar(c, conexiones,
+                        {"Ramal", "Clave", "Conexion", "LongitudEquivalente", "Cantidad", "OpcionAutomatico",
+                         "Posicion"},
+                        filas))
+            return fallo(conexiones);
         for (int i = 1; i <= n; ++i) {
             const int lineas = ContarLineas(m.NConexiones, i);
             for (int k = 1; k <= lineas; ++k) {
-                q.EnlazarEntero(1, i);
-                q.EnlazarEntero(2, ValorEn(m.ClaveConexion, k, i));
-                texto(3, ValorEn(m.NombreConexion, k, i));
-                q.EnlazarReal(4, ValorEn(m.LongitudEquivalente, k, i));
-                q.EnlazarEntero(5, ValorEn(m.CantidadConexion, k, i));
-                q.EnlazarEntero(6, ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
-                q.EnlazarEntero(7, k);
-                if (!q.Ejecutar()) return fallo(conexiones);
+                if (!q.Fila()) return fallo(conexiones);
+                q.Entero(i);
+                q.Entero(ValorEn(m.ClaveConexion, k, i));
+                q.Texto(ValorEn(m.NombreConexion, k, i));
+                q.Real(ValorEn(m.LongitudEquivalente, k, i));
+                q.Entero(ValorEn(m.CantidadConexion, k, i));
+                q.Entero(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
+                q.Entero(k);
             }
         }
-        q.Liberar();
+        if (!q.Terminar()) return fallo(conexiones);
     }
 
     if (!c.ConfirmarTransaccion()) return fallar(QStringLiteral("Confirmar la transacción"));

@@ -644,6 +644,63 @@ TEST_F(BaseDatosTest, PreparedStatements) {
     EXPECT_FALSE(e.EstaPreparada());
 }
 
+// Batches of rows: counts on both sides of a batch's size, every value in its
+// row and the rows in the order given; a miscount and a refused row fail.
+TEST_F(BaseDatosTest, InsertsInBatches) {
+    constexpr int B = InsercionLotes::kFilasPorLote;
+    for (const int filas : {0, 1, B - 1, B, B + 1, 2 * B + 37}) {
+        SCOPED_TRACE(filas);
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM \"OpcionDiseño\"")));
+        InsercionLotes ins;
+        ASSERT_TRUE(ins.Preparar(c, QStringLiteral("OpcionDiseño"),
+                                 {QStringLiteral("Año"), QStringLiteral("Nombre Largo")}, filas))
+            << ins.UltimoError().toStdString();
+        for (int i = 1; i <= filas; ++i) {
+            ASSERT_TRUE(ins.Fila()) << ins.UltimoError().toStdString();
+            ins.Entero(i);
+            if (i % 7 == 0) ins.Nulo();
+            else ins.Texto(QStringLiteral("Ñandú %1").arg(i));
+        }
+        ASSERT_TRUE(ins.Terminar()) << ins.UltimoError().toStdString();
+        Recordset r;
+        ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT rowid AS n, \"Año\" AS a, [Nombre Largo] AS t "
+                                              "FROM \"OpcionDiseño\" ORDER BY rowid")));
+        ASSERT_EQ(r.RecordCount(), filas);
+        for (int i = 1; i <= filas; ++i, r.MoveNext()) {
+            ASSERT_EQ(r.Campo(QStringLiteral("a")).toInt(), i);
+            if (i % 7 == 0) ASSERT_TRUE(EsNulo(r.Campo(QStringLiteral("t"))));
+            else ASSERT_EQ(r.Campo(QStringLiteral("t")).toString(), QStringLiteral("Ñandú %1").arg(i));
+        }
+    }
+
+    // More rows than announced, fewer, and an unknown column.
+    InsercionLotes ins;
+    ASSERT_TRUE(ins.Preparar(c, QStringLiteral("Piezas"), {QStringLiteral("ClavePieza")}, 1));
+    ASSERT_TRUE(ins.Fila());
+    ins.Entero(50);
+    EXPECT_FALSE(ins.Fila());
+    EXPECT_FALSE(ins.Terminar());
+    ASSERT_TRUE(ins.Preparar(c, QStringLiteral("Piezas"), {QStringLiteral("ClavePieza")}, B + 2));
+    for (int i = 0; i < B + 1; ++i) {
+        ASSERT_TRUE(ins.Fila());
+        ins.Entero(60);
+    }
+    EXPECT_FALSE(ins.Terminar());
+    EXPECT_FALSE(ins.UltimoError().isEmpty());
+    EXPECT_FALSE(ins.Preparar(c, QStringLiteral("Piezas"), {QStringLiteral("NoExiste")}, B));
+
+    // A row the table refuses fails the batch, with the engine's reason.
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("CREATE TABLE Positivos (v INTEGER CHECK (v > 0))")));
+    ASSERT_TRUE(ins.Preparar(c, QStringLiteral("Positivos"), {QStringLiteral("v")}, 3));
+    for (const int v : {1, -1, 2}) {
+        ASSERT_TRUE(ins.Fila());
+        ins.Entero(v);
+    }
+    EXPECT_FALSE(ins.Terminar());
+    EXPECT_FALSE(ins.UltimoError().isEmpty());
+    EXPECT_EQ(Contar(c, QStringLiteral("Positivos")), 0);
+}
+
 // ---- files from someone else ----
 
 TEST(ArchivoAjeno, ViewsAndTriggersUnderTheProgramsNamesAreFound) {
