@@ -133,6 +133,25 @@ int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
     return std::clamp(n, 0, MaximoLineasRamal);
 }
 
+// The lines of every branch (fixtures or fittings) into one table, branch
+// by branch in position order; `fila(k, i)` gives the values of line k of
+// branch i.
+template <class F>
+bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const QStringList& campos,
+                   const Arreglo<std::int16_t>& lineas, int n, F fila) {
+    int total = 0;
+    for (int i = 1; i <= n; ++i) total += ContarLineas(lineas, i);
+    if (!q.Preparar(c, tabla, campos, total)) return false;
+    for (int i = 1; i <= n; ++i) {
+        const int cuantas = ContarLineas(lineas, i);
+        for (int k = 1; k <= cuantas; ++k) {
+            if (!q.Fila()) return false;
+            fila(k, i);
+        }
+    }
+    return q.Terminar();
+}
+
 // ---- load steps ----
 
 void LeerGenerales(ModeloProyecto& m) {
@@ -622,48 +641,33 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
         if (!q.Terminar()) return fallo(nodos);
 
         // Fixture lines.
-        int filas = 0;
-        for (int i = 1; i <= n; ++i) filas += ContarLineas(m.NPiezas, i);
         const QString piezas = QStringLiteral("DatosPiezas");
-        if (!q.Preparar(c, piezas, {"Ramal", "Clave", "Pieza", "UnidadesGasto", "Cantidad", "Posicion"}, filas))
+        if (!EscribaLineas(q, c, piezas, {"Ramal", "Clave", "Pieza", "UnidadesGasto", "Cantidad", "Posicion"},
+                           m.NPiezas, n, [&](int k, int i) {
+                               q.Entero(i);
+                               q.Entero(ValorEn(m.ClavePieza, k, i));
+                               q.Texto(ValorEn(m.NombrePieza, k, i));
+                               q.Real(ValorEn(m.UnidadesGastoPieza, k, i));
+                               q.Entero(ValorEn(m.CantidadPieza, k, i));
+                               q.Entero(k);
+                           }))
             return fallo(piezas);
-        for (int i = 1; i <= n; ++i) {
-            const int lineas = ContarLineas(m.NPiezas, i);
-            for (int k = 1; k <= lineas; ++k) {
-                if (!q.Fila()) return fallo(piezas);
-                q.Entero(i);
-                q.Entero(ValorEn(m.ClavePieza, k, i));
-                q.Texto(ValorEn(m.NombrePieza, k, i));
-                q.Real(ValorEn(m.UnidadesGastoPieza, k, i));
-                q.Entero(ValorEn(m.CantidadPieza, k, i));
-                q.Entero(k);
-            }
-        }
-        if (!q.Terminar()) return fallo(piezas);
 
         // Fitting lines.
-        filas = 0;
-        for (int i = 1; i <= n; ++i) filas += ContarLineas(m.NConexiones, i);
         const QString conexiones = QStringLiteral("DatosConexiones");
-        if (!q.Preparar(c, conexiones,
-                        {"Ramal", "Clave", "Conexion", "LongitudEquivalente", "Cantidad", "OpcionAutomatico",
-                         "Posicion"},
-                        filas))
+        if (!EscribaLineas(q, c, conexiones,
+                           {"Ramal", "Clave", "Conexion", "LongitudEquivalente", "Cantidad", "OpcionAutomatico",
+                            "Posicion"},
+                           m.NConexiones, n, [&](int k, int i) {
+                               q.Entero(i);
+                               q.Entero(ValorEn(m.ClaveConexion, k, i));
+                               q.Texto(ValorEn(m.NombreConexion, k, i));
+                               q.Real(ValorEn(m.LongitudEquivalente, k, i));
+                               q.Entero(ValorEn(m.CantidadConexion, k, i));
+                               q.Entero(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
+                               q.Entero(k);
+                           }))
             return fallo(conexiones);
-        for (int i = 1; i <= n; ++i) {
-            const int lineas = ContarLineas(m.NConexiones, i);
-            for (int k = 1; k <= lineas; ++k) {
-                if (!q.Fila()) return fallo(conexiones);
-                q.Entero(i);
-                q.Entero(ValorEn(m.ClaveConexion, k, i));
-                q.Texto(ValorEn(m.NombreConexion, k, i));
-                q.Real(ValorEn(m.LongitudEquivalente, k, i));
-                q.Entero(ValorEn(m.CantidadConexion, k, i));
-                q.Entero(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
-                q.Entero(k);
-            }
-        }
-        if (!q.Terminar()) return fallo(conexiones);
     }
 
     if (!c.ConfirmarTransaccion()) return fallar(QStringLiteral("Confirmar la transacción"));
