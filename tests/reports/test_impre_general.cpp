@@ -99,7 +99,17 @@ protected:
         });
         Guion().Mensaje(0);
     }
-    QString Exportado(const QString& nombre) const { return QDir(exportados_).filePath(nombre); }
+    // The exported file; kept beside the screenshots when they are taken.
+    QString Exportado(const QString& nombre) const {
+        const QString ruta = QDir(exportados_).filePath(nombre);
+        const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+        if (!carpeta.isEmpty()) {
+            QDir().mkpath(carpeta);
+            QFile::remove(QDir(carpeta).filePath(nombre));
+            QFile::copy(ruta, QDir(carpeta).filePath(nombre));
+        }
+        return ruta;
+    }
 
     QTemporaryDir dir_;
     Entorno guardado_;
@@ -226,6 +236,11 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Fecha) VALUES ('CASA GUARDADA', '01/02/2026')")));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal) VALUES (1, 'A', 'B', 4.5)")));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (1, 3, 'LAVAMANOS', 1, 2, 1)")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (1, 1, 'WC CON TANQUE', 3, 1, 2)")));
+        QFile foto(QStringLiteral(ORV_SOURCE_DIR "/resources/catalogo/fotos/p03.bmp"));
+        ASSERT_TRUE(foto.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (3, 1, ?1)"), {foto.readAll()}));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (1, 0, NULL)")));
     }
     ModeloProyecto& m = Proyecto();
     m.ArchivoProyecto = archivo;
@@ -251,6 +266,7 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
     EXPECT_FALSE(texto.contains(QStringLiteral("CASA SIN GUARDAR")));
     EXPECT_TRUE(texto.contains(QStringLiteral("LAVAMANOS")));
     EXPECT_TRUE(texto.contains(QStringLiteral("PIEZAS DE LA CASA")));
+    EXPECT_EQ(ImagenesPdf(Exportado(QStringLiteral("piezas_ramales.pdf"))), 1);
     {
         Conexion c;
         ASSERT_TRUE(c.Abrir(dir_.filePath(QStringLiteral("Trabajo/Proyecto.mdb"))));
