@@ -60,7 +60,7 @@ protected:
         for (const char* sub : {"Trabajo", "ReportesExportados", "BDatos", "Proyectos"})
             QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
         Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
-        Copie(QStringLiteral("Proyecto.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
+        Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
         Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
         exportados_ = dir_.filePath(QStringLiteral("ReportesExportados"));
         ElEstadoReportes() = {};
@@ -295,4 +295,46 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
     EXPECT_TRUE(q.Texto.contains(QStringLiteral("no tiene datos generales")));
     EXPECT_TRUE(g.isVisible());
     EXPECT_FALSE(ElEstadoReportes().Reporte);
+}
+
+TEST_F(PantallaGeneral, EjemploDeEdificioDatosYConexionesConImagenes) {
+    const QString archivo = Copie(QStringLiteral("Edificio_MontantePH.orv"), QStringLiteral("Proyectos/Montante.plm"));
+    Proyecto().ArchivoProyecto = archivo;
+    QStringList ultimos;
+    int ramales = 0, fotos = 0;
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(archivo));
+        Recordset r;
+        ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT NodoI, Nodoj FROM DatosRamales ORDER BY Numero DESC")));
+        ramales = r.RecordCount();
+        ultimos << r.Campo(QStringLiteral("NodoI")).toString() << r.Campo(QStringLiteral("Nodoj")).toString();
+        // Rows whose key has a picture in the project.
+        Recordset f;
+        ASSERT_TRUE(f.Abrir(c, QStringLiteral("SELECT Clave FROM DatosConexiones c WHERE EXISTS (SELECT 1 FROM ImgConexiones i "
+                                              "WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0)")));
+        fotos = f.RecordCount();
+    }
+    ASSERT_GT(ramales, 10);
+    ASSERT_GT(fotos, 0);
+
+    ElEstadoReportes().TipoReporte = 5;
+    ImpreGeneral datos;
+    datos.show();
+    ElijaPdf(QStringLiteral("datos_proyecto.pdf"));
+    datos.Command2->click();
+    const QString texto = prueba::TextoPdf(Exportado(QStringLiteral("datos_proyecto.pdf")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("DATOS GENERALES DEL PROYECTO")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Edificio Residencial")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("RAMALES")));
+    for (const QString& nodo : ultimos) EXPECT_TRUE(texto.contains(nodo)) << nodo.toStdString();
+
+    ElEstadoReportes().TipoReporte = 7;
+    ImpreGeneral conexiones;
+    conexiones.show();
+    ElijaPdf(QStringLiteral("conexiones_ramales.pdf"));
+    conexiones.Command2->click();
+    EXPECT_EQ(ImagenesPdf(Exportado(QStringLiteral("conexiones_ramales.pdf"))), fotos);
+    EXPECT_TRUE(prueba::TextoPdf(Exportado(QStringLiteral("conexiones_ramales.pdf")))
+                    .contains(QStringLiteral("CONEXIONES EN LOS RAMALES")));
 }

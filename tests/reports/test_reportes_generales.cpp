@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         trabajo_ = Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo.mdb"));
-        proyecto_ = Copie(QStringLiteral("Proyecto.orv"), QStringLiteral("Proyecto.mdb"));
+        proyecto_ = Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Proyecto.mdb"));
         e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
         e_.TextoEdicion = QStringLiteral("2024");
         e_.SeparadorDecimal = QLatin1Char(',');
@@ -330,12 +330,19 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
                              QStringLiteral("alfa.pdf"));
     const QString textoA = prueba::TextoPdf(pdfA);
     EXPECT_TRUE(textoA.contains(QStringLiteral("ALFA LAVAMANOS")));
-    EXPECT_GE(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3);
+    // One picture per row: the three fixtures of key 3.
+    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2 + 3);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto, length(Foto) > 100 FROM ImprePiezasRamales")),
+              (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1|1"),
+                           QStringLiteral("3|3|ALFA LAVAMANOS|1|1")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Conexion, OpcionAutomatico, ExisteFoto, Foto FROM ImpreConexionesRamales")),
+              (QStringList{QStringLiteral("1|ALFA CODO|1|~|~"), QStringLiteral("2|ALFA CODO|1|~|~"), QStringLiteral("3|ALFA CODO|1|~|~")}));
 
     // The next report of another project holds nothing of the first.
     o.tipo = 5;
     LleneProyecto(proyecto_, o, b, e_);
-    for (const char* tabla : {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones", "DatosNodos", "ImgPiezas"}) {
+    for (const char* tabla : {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones", "DatosNodos", "ImgPiezas",
+                              "ImprePiezasRamales", "ImpreConexionesRamales"}) {
         const QStringList filas = Filas(proyecto_, QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla));
         EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QStringLiteral("ALFA"))) << tabla;
     }

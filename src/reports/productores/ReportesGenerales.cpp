@@ -204,6 +204,23 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
     for (const char* t : tablas) w.CopiarDe(QString::fromLatin1(t), archivo);
     if (!w.HayFilas(kDatosGenerales))
         Falla(QStringLiteral("El proyecto %1 no tiene datos generales.").arg(QFileInfo(archivo).fileName()), {});
+    // The entries of every branch with the picture of their key, for the
+    // reports that show them row by row.
+    w.Vaciar(QStringLiteral("ImprePiezasRamales"));
+    w.Ejecutar(QStringLiteral("INSERT INTO ImprePiezasRamales (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, ExisteFoto, Foto) "
+                              "SELECT p.Ramal, p.Clave, p.Pieza, p.UnidadesGasto, p.Cantidad, "
+                              "(SELECT 1 FROM ImgPiezas i WHERE i.Clave = p.Clave AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL), "
+                              "(SELECT i.Foto FROM ImgPiezas i WHERE i.Clave = p.Clave AND i.ExisteFoto <> 0 "
+                              "AND i.Foto IS NOT NULL LIMIT 1) FROM DatosPiezas p ORDER BY p.rowid"),
+               {}, QStringLiteral("No se puede llenar la tabla ImprePiezasRamales de %1.").arg(QDir::toNativeSeparators(base)));
+    w.Vaciar(QStringLiteral("ImpreConexionesRamales"));
+    w.Ejecutar(QStringLiteral("INSERT INTO ImpreConexionesRamales (Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, "
+                              "OpcionAutomatico, ExisteFoto, Foto) "
+                              "SELECT c.Ramal, c.Clave, c.Conexion, c.LongitudEquivalente, c.Cantidad, c.OpcionAutomatico, "
+                              "(SELECT 1 FROM ImgConexiones i WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL), "
+                              "(SELECT i.Foto FROM ImgConexiones i WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0 "
+                              "AND i.Foto IS NOT NULL LIMIT 1) FROM DatosConexiones c ORDER BY c.rowid"),
+               {}, QStringLiteral("No se puede llenar la tabla ImpreConexionesRamales de %1.").arg(QDir::toNativeSeparators(base)));
     w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "
                               "WHERE rowid = (SELECT min(rowid) FROM DatosGenerales)"),
                {o.color ? 1 : 0, e.UsuarioPrograma, o.titulo.trimmed()},

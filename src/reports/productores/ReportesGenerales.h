@@ -69,8 +69,10 @@ void LleneComputos(const QString& base, const OpcionesGenerales& o, const Fuente
 void LleneHidroneumatico(const QString& base, const OpcionesGenerales& o, const FuenteHidro& f, const ModeloProyecto& m,
                          const Entorno& e);
 void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorno& e);
-// Copies the seven tables of the project file `archivo` as saved and
-// stamps colour, company and title on its general data row.
+// Copies the seven tables of the project file `archivo` as saved, stamps
+// colour, company and title on its general data row, and lists the
+// fixtures and fittings of every branch with the picture of their key
+// (ImprePiezasRamales, ImpreConexionesRamales).
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e);
 
 }  // namespace orv::reportes
