@@ -308,6 +308,14 @@ TEST_F(ReportesGenerales, CatalogoSoloEncabezadoYTablasDelCatalogoVivo) {
         if (QString::fromLatin1(p).contains(QStringLiteral("Foto"))) EXPECT_GT(imagenes.size(), 2 + 10) << p;
         else EXPECT_EQ(imagenes.size(), 2) << p;   // the two heading lines of the list
     }
+    // The text formats carry the rows of the picture variant without its pictures.
+    for (int formato : {2, 3, 4}) {
+        auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("BDPiezasFoto.rpt")));
+        ubicar(*r);
+        const QString archivo = dir_.filePath(QStringLiteral("piezas_foto.%1").arg(formato));
+        ASSERT_NO_THROW(r->Exportar(formato, archivo));
+        EXPECT_GT(QFileInfo(archivo).size(), 1000) << formato;
+    }
 }
 
 TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnterior) {
