@@ -41,7 +41,7 @@ const std::vector<ArchivoPlantilla>& ArchivosRestaurados() {
 const std::vector<BaseTrabajoPlantilla>& BasesTrabajo() {
     static const std::vector<BaseTrabajoPlantilla> l = {
         {"Trabajo/Trabajo.mbd", "Imagen/Trabajo.orv", "Trabajo/Trabajo.mdb"},
-        {"Trabajo/Proyecto.mbd", "Imagen/Proyecto.orv", "Trabajo/Proyecto.mdb"},
+        {"Trabajo/Proyecto.mbd", "Imagen/ProyectoReportes.orv", "Trabajo/Proyecto.mdb"},
         {"Trabajo/Resultados.mdb", "Imagen/Resultados.orv", "Trabajo/Resultados.mdb"},
         {"Trabajo/Redes.mbd", "Imagen/Malla.orv", "Trabajo/Datos.mdb"},
     };

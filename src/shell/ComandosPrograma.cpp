@@ -9,6 +9,7 @@
 #include "building/analysis/ui/Computos.h"
 #include "building/entry/comandos/ComandosProyecto.h"
 #include "building/entry/ui/PantallasRamalesDiseno.h"
+#include "reports/ui/ComandoImpreGeneral.h"
 #include "reports/ui/ComandoImpreHojas.h"
 #include "shell/mantenimiento/Compactar1.h"
 #include "catalogue/comandos/ComandosCatalogo.h"
@@ -26,6 +27,7 @@ void RegistreComandosPrograma() {
     RegistrePantallasDisenoLongitudes();
     RegistreComandosCatalogo();
     RegistreComandoImpreHojas();
+    RegistreImpreGeneral();
 }
 
 }  // namespace orv

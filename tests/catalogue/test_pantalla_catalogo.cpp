@@ -10,6 +10,7 @@
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
 #include "shell/TablaComandos.h"
+#include "store/ui/ReporteGeneral.h"
 #include "store/ui/MsgBox.h"
 
 #include <QCryptographicHash>
@@ -290,6 +291,20 @@ TEST_F(Navegador, PrintingSaysTheOptionIsNotAvailableYet) {
     p.LSButton2->click();
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Opción no Disponible...");
+}
+
+TEST_F(Navegador, PrintingOpensTheGeneralReportsOfItsTable) {
+    std::vector<int> tipos;
+    AbridorImpreGeneral() = [&tipos](QWidget*, int tipo) { tipos.push_back(tipo); };
+    {
+        BDPiezas p(nullptr, nullptr, bases);
+        p.LSButton2->click();
+        BDConexiones c(nullptr, nullptr, bases);
+        c.LSButton2->click();
+    }
+    AbridorImpreGeneral() = nullptr;
+    EXPECT_EQ(tipos, (std::vector<int>{3, 4}));
+    EXPECT_TRUE(Guion().Preguntas.empty());
 }
 
 TEST_F(Navegador, TheCommandsAndTheBranchOpenersShowTheScreens) {

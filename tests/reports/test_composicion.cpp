@@ -5,7 +5,10 @@
 #include "BasePrueba.h"
 
 #include "reports/motor/Composicion.h"
+#include "reports/motor/Pintura.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,4 +195,48 @@ TEST_F(Composicion, TablaVaciaDaUnaPaginaConCabeceraYCierre) {
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Descripción")).size(), 1u);
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Fin de la tabla")).size(), 1u);
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Página 1 de 1")).size(), 1u);
+}
+
+TEST_F(Composicion, ImagenDeCadaFilaYCampoSinImagen) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    {
+        orv::Conexion c;
+        ASSERT_TRUE(c.Abrir(base_));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("CREATE TABLE Fotos (Clave INTEGER, Foto BLOB)")));
+        QImage roja(40, 20, QImage::Format_RGB32);
+        roja.fill(Qt::red);
+        QByteArray bmp;
+        QBuffer b(&bmp);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(roja.save(&b, "BMP"));
+        // A picture, no picture, and bytes that are no picture.
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Fotos VALUES (1, ?1)"), {bmp}));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Fotos VALUES (2, NULL)")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Fotos VALUES (3, ?1)"), {QByteArray("BM basura")}));
+    }
+    Reporte r(Plantilla::LeerTexto(QStringLiteral("reporte\n"
+                                                  "tabla Fotos orden=Clave\n"
+                                                  "detalle alto=50\n"
+                                                  "texto x=0 w=40 | {Clave}\n"
+                                                  "imagen x=60 y=5 w=80 h=40 | {Foto}\n"
+                                                  "fin\n"),
+                                   QStringLiteral("Fotos.rpt"), QString()));
+    r.UbicarTablas(base_);
+    const Documento& d = r.Paginas();
+    ASSERT_EQ(d.paginas.size(), 1u);
+    std::vector<const Trazo*> imagenes;
+    for (const Trazo& t : d.paginas[0].trazos)
+        if (t.clase == Trazo::Clase::Imagen) imagenes.push_back(&t);
+    ASSERT_EQ(imagenes.size(), 3u);
+    EXPECT_FALSE(imagenes[0]->imagen.isNull());
+    EXPECT_EQ(imagenes[0]->imagen.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(imagenes[0]->r, QRectF(36 + 60, 36 + 5, 80, 40));
+    EXPECT_TRUE(imagenes[1]->imagen.isNull());
+    EXPECT_TRUE(imagenes[2]->imagen.isNull());
+    EXPECT_DOUBLE_EQ(imagenes[1]->r.top() - imagenes[0]->r.top(), 50.0);
+    // Painted fitted in its box: the picture is twice as wide as high, so
+    // it fills the 80 x 40 box; the page around stays white.
+    const QImage pagina = ImagenPagina(d.paginas[0], 72);
+    EXPECT_EQ(pagina.pixelColor(36 + 100, 36 + 25), QColor(Qt::red));
+    EXPECT_EQ(pagina.pixelColor(36 + 100, 36 + 75), QColor(Qt::white));
 }

@@ -84,6 +84,9 @@ TEST(PlantillaReporte, PlantillasDanadasDanElErrorDelMotor) {
         {"reporte\nsubreporte ../otro.rpt\n", "subreporte no válido"},
         {"reporte\nsubreporte NoExiste.rpt\n", "No se encuentra"},
         {"reporte\nmisterio\n", "palabra desconocida"},
+        {"reporte\nseccion inicio\nimagen x=0 w=10 h=10 | Foto {Foto}\n", "un solo campo"},
+        {"reporte\nseccion inicio\nimagen x=0 w=10 h=10 | {A} {B}\n", "un solo campo"},
+        {"reporte\nseccion inicio\nimagen x=0 w=10 | {Foto}\n", "tamaño de la imagen"},
     };
     for (const Caso& c : casos) {
         try {

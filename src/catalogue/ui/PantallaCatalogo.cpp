@@ -12,6 +12,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
+#include "store/ui/ReporteGeneral.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -365,8 +366,12 @@ void PantallaCatalogo::ColoqueFotoRow(const Recordset& tabla) {
 void PantallaCatalogo::Retorno() { close(); }
 
 void PantallaCatalogo::Reporte() {
-    // The catalogue reports come with the report screens.
-    AvisoOpcionNoDisponible();
+    if (auto& imprimir = AbridorImpreGeneral()) {
+        imprimir(this, tabla_ == TablaCatalogo::Piezas ? 3 : 4);
+        PunteroNormal();
+    } else {
+        AvisoOpcionNoDisponible();
+    }
     Spread1->setFocus();
 }
 

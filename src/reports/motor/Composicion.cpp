@@ -346,6 +346,19 @@ private:
         return v.toString();
     }
 
+    // A picture field: the bytes of a picture file, decoded; no larger
+    // than its box needs at 200 dots per inch.  Anything else is no picture.
+    static QImage Imagen(const Valor& v, double w, double h) {
+        if (v.typeId() != QMetaType::QByteArray) return {};
+        QImage i = QImage::fromData(v.toByteArray());
+        if (i.isNull()) return {};
+        const QSize maximo(std::max(1, static_cast<int>(std::ceil(w * 200.0 / 72.0))),
+                           std::max(1, static_cast<int>(std::ceil(h * 200.0 / 72.0))));
+        if (i.width() > maximo.width() || i.height() > maximo.height())
+            i = i.scaled(maximo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return i;
+    }
+
     static bool Verdadero(const Valor& v) {
         if (EsNulo(v)) return false;
         if (EsNumerico(v)) return v.toDouble() != 0.0;
@@ -391,6 +404,10 @@ private:
                 t.conBorde = false;
             } else if (e.clase == Elemento::Clase::Rectangulo) {
                 t.clase = Trazo::Clase::Rectangulo;
+            } else if (e.clase == Elemento::Clase::Imagen) {
+                t.clase = Trazo::Clase::Imagen;
+                const Valor* v = comp.partes.empty() ? nullptr : ValorParte(comp.partes.front(), fila);
+                if (v) t.imagen = Imagen(*v, e.w, e.h);
             } else {
                 t.clase = Trazo::Clase::Texto;
                 t.alinea = e.alinea;

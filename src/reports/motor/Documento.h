@@ -6,6 +6,7 @@
 
 #include "Plantilla.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QRgb>
 #include <QString>
@@ -22,7 +23,7 @@ inline constexpr double MargenHoja = 36.0;
 inline constexpr const char* FamiliaReportes = "DejaVu Sans";
 
 struct Trazo {
-    enum class Clase : unsigned char { Texto, Linea, Rectangulo };
+    enum class Clase : unsigned char { Texto, Linea, Rectangulo, Imagen };
     enum class Zona : unsigned char { Encabezado, Cuerpo, Pie };
     Clase clase = Clase::Texto;
     Zona zona = Zona::Cuerpo;
@@ -42,6 +43,7 @@ struct Trazo {
     QRectF r;                // a line runs from r.topLeft() to r.bottomRight()
     double valor = 0;        // the number, when esNumero
     QString texto;           // lines of a wrapped text joined by '\n'
+    QImage imagen;           // a picture, fitted in r keeping its proportions
 };
 
 struct Pagina {

@@ -72,6 +72,20 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                 p.drawLine(r.topLeft(), r.bottomRight());
                 primerColor = true;
                 break;
+            case Trazo::Clase::Imagen: {
+                if (t.imagen.isNull()) break;
+                QSizeF tam = QSizeF(t.imagen.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                const QRectF dentro(r.center().x() - tam.width() / 2, r.center().y() - tam.height() / 2, tam.width(),
+                                    tam.height());
+                p.drawImage(dentro, t.imagen);
+                if (t.conBorde) {
+                    p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawRect(r);
+                    primerColor = true;   // the text's pen must be set again
+                }
+                break;
+            }
             case Trazo::Clase::Texto: {
                 if (t.conFondo) p.fillRect(r, QColor(t.fondo));
                 if (t.conBorde) {

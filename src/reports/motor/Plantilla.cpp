@@ -145,6 +145,7 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
     e.linea = n;
     if (l.palabra == QLatin1String("texto") || l.palabra == QLatin1String("celda")) e.clase = Elemento::Clase::Texto;
     else if (l.palabra == QLatin1String("linea")) e.clase = Elemento::Clase::Linea;
+    else if (l.palabra == QLatin1String("imagen")) e.clase = Elemento::Clase::Imagen;
     else e.clase = Elemento::Clase::Rectangulo;
     e.letra = Numero(l, "letra", 9, nombre, n);
     if (e.letra <= 0 || e.letra > 72) Falla(nombre, n, QStringLiteral("tamaño de letra no válido"));
@@ -191,6 +192,15 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
         e.texto = l.texto;
         RevisarMarcas(e.texto, nombre, n);
         if (e.w <= 0) Falla(nombre, n, QStringLiteral("falta el ancho (w)"));
+    }
+    if (e.clase == Elemento::Clase::Imagen) {
+        e.texto = l.texto.trimmed();
+        RevisarMarcas(e.texto, nombre, n);
+        const std::vector<Marca> m = MarcasDe(e.texto);
+        if (m.size() != 1 || e.texto != QLatin1Char('{') + (m[0].tabla.isEmpty() ? QString() : m[0].tabla + QLatin1Char('.')) +
+                                              m[0].campo + QLatin1Char('}'))
+            Falla(nombre, n, QStringLiteral("la imagen lleva un solo campo: | {Campo}"));
+        if (e.w <= 0 || e.h <= 0) Falla(nombre, n, QStringLiteral("falta el tamaño de la imagen (w, h)"));
     }
     return e;
 }
@@ -266,7 +276,7 @@ std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QStr
             if (!sub->subreportes.empty()) Falla(nombre, n, QStringLiteral("un subreporte no puede tener subreportes"));
             p->subreportes.push_back(std::move(sub));
         } else if (w == QLatin1String("texto") || w == QLatin1String("celda") || w == QLatin1String("linea") ||
-                   w == QLatin1String("rect")) {
+                   w == QLatin1String("rect") || w == QLatin1String("imagen")) {
             Banda* b = nullptr;
             switch (donde) {
                 case Donde::Encabezado: b = &p->encabezado; break;

@@ -10,6 +10,9 @@
 //   texto x=0 y=0 w=540 h=16 letra=14 negrita alinea=centro color=#375270 | Título {DatosGenerales.Proyecto}
 //   linea x=0 y=20 w=540 [h=0] grosor=1 color=#375270
 //   rect  x=0 y=0 w=540 h=20 fondo=#E4EBD6 [borde=#84A3C1]
+//   imagen x=0 y=0 w=60 h=45 [borde=#84A3C1] | {Foto}   a picture field (the
+//                                    bytes of a BMP/JPEG/PNG file), fitted in
+//                                    its box keeping its proportions
 //   tabla ImpreUnidadesGasto orden=Numero
 //   cabecera [alto=30]      header band, repeated on every page of the table
 //   detalle  [alto=12]      one band per row of the table
@@ -50,10 +53,10 @@ struct Marca {
 };
 
 struct Elemento {
-    enum class Clase { Texto, Linea, Rectangulo };
+    enum class Clase { Texto, Linea, Rectangulo, Imagen };
     Clase clase = Clase::Texto;
     double x = 0, y = 0, w = 0, h = 0;   // points
-    QString texto;                       // with its {marcas}
+    QString texto;                       // with its {marcas}; a picture: its one field
     double letra = 9;
     bool negrita = false;
     bool cursiva = false;

@@ -21,6 +21,10 @@ struct EstadoReportes {
     QString ArchivoExportado;          // full path of the export file
     QString TituloArchivoExportado;    // its file name
     bool ExportacionAceptada = false;  // the output choice was accepted
+    // Kind of the general report the opener asks for: 1 take-off, 2 tank,
+    // 3 fixture catalogue, 4 fitting catalogue, 5 project data, 6 fixtures
+    // per branch, 7 fittings per branch.
+    int TipoReporte = 0;
 };
 
 EstadoReportes& ElEstadoReportes();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace orv::reportes {
 
@@ -34,11 +35,44 @@ public:
         if (c_.EnTransaccion()) c_.DeshacerTransaccion();
     }
 
+    // "DELETE * FROM T".
+    void Vaciar(const QString& tabla) {
+        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
+            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
+    }
+
+    // "INSERT INTO T SELECT * FROM T IN 'archivo'": the rows of the same
+    // table of another file.  The connection attaches the file with its
+    // path bound, so any path (an apostrophe in a folder name included)
+    // is read as the file it names.
+    void CopiarDe(const QString& tabla, const QString& archivo) {
+        QString ruta = archivo;
+        ruta.replace(QLatin1Char('\''), QStringLiteral("''"));
+        if (!c_.Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 IN '").arg(tabla) + ruta + QLatin1Char('\'')))
+            Falla(QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, QDir::toNativeSeparators(archivo)),
+                  c_.UltimoError());
+    }
+
+    // One statement with its values bound; `que` names the failure.
+    void Ejecutar(const QString& sql, const std::vector<Valor>& valores, const QString& que) {
+        if (!c_.Ejecutar(sql, valores)) Falla(que, c_.UltimoError());
+    }
+
+    // Whether the table holds a row.
+    bool HayFilas(const QString& tabla) {
+        Sentencia s;
+        if (!s.Preparar(c_, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabla)))
+            Falla(QStringLiteral("No se puede leer la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
+        const bool hay = s.Siguiente();
+        if (!hay && !s.UltimoError().isEmpty())
+            Falla(QStringLiteral("No se puede leer la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
+        return hay;
+    }
+
     // "DELETE * FROM T", then one INSERT per row with the fields bound.
     void Tabla(const QString& tabla, const QStringList& campos, int filas,
                const std::function<void(Sentencia&, int fila)>& llenar) {
-        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
-            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
+        Vaciar(tabla);
         QStringList marcas;
         for (int i = 1; i <= campos.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
         Sentencia s;

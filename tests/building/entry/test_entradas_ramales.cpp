@@ -14,6 +14,7 @@
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
 #include "shell/EstadoPrograma.h"
+#include "store/ui/ReporteGeneral.h"
 #include "store/BaseDatosCatalogo.h"
 #include "store/ui/MsgBox.h"
 
@@ -505,6 +506,23 @@ TEST_F(EntradasRamales, CatalogueButtonAndCaptureAndPrint) {
     EXPECT_EQ(m.ClavePieza(1, 1), 13);
     EXPECT_TRUE(m.ProyectoModificado);
     EXPECT_FALSE(p->Spread1->GetPicture(2, 1).isNull());
+
+    // "Reporte" opens the general reports on the fixtures per branch (the
+    // fittings screen on the fittings per branch).
+    std::vector<int> tipos;
+    QWidget* sobre = nullptr;
+    AbridorImpreGeneral() = [&](QWidget* padre, int tipo) {
+        sobre = padre;
+        tipos.push_back(tipo);
+    };
+    p->LSButton9->click();
+    EXPECT_EQ(sobre, static_cast<QWidget*>(p.get()));
+    p->close();
+    auto c = Abra<ConexionesRamales>(1);
+    c->LSButton9->click();
+    EXPECT_EQ(sobre, static_cast<QWidget*>(c.get()));
+    AbridorImpreGeneral() = nullptr;
+    EXPECT_EQ(tipos, (std::vector<int>{6, 7}));
 }
 
 TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {

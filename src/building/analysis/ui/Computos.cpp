@@ -16,6 +16,7 @@
 #include "store/ModeloProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
+#include "reports/ui/ImpreGeneral.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -64,7 +65,15 @@ Computos::Computos(QWidget* padre) : QDialog(padre) {
 
     connect(Tab1, &OrvTabN::Click, this, [this](int n) { TabMostrado = n; });
     connect(LSButton1, &QPushButton::clicked, this, &QWidget::close);
-    connect(LSButton2, &QPushButton::clicked, this, [] { AvisoOpcionNoDisponible(); });
+    connect(LSButton2, &QPushButton::clicked, this, [this] {
+        // The take-off report reads the four grids as shown.
+        auto rejilla = [](const Spread* s) {
+            return reportes::RejillaTexto{[s] { return s->MaxRows(); }, [s](int c, int f) { return s->GetText(c, f); }};
+        };
+        FuenteGeneral fuente;
+        fuente.computos = {rejilla(Spread1), rejilla(Spread2), rejilla(Spread3), rejilla(Spread4)};
+        MostrarImpreGeneral(this, 1, fuente);
+    });
     connect(LSButton5, &QPushButton::clicked, this, &Computos::AbrirProyecto);
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) {
         connect(s, &Spread::GotFocus, this, [s] {

@@ -13,6 +13,7 @@
 #include "store/ArchivoProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
+#include "reports/ui/ImpreGeneral.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -389,7 +390,14 @@ ResultadosHidro::ResultadosHidro(QWidget* padre) : QDialog(padre) {
     todo->addWidget(porcentajes);
     todo->addLayout(botones);
     Tip1 = new OrvToolTip(this);
-    connect(LSButton8, &QPushButton::clicked, this, [] { AvisoOpcionNoDisponible(); });
+    connect(LSButton8, &QPushButton::clicked, this, [this] {
+        // The tank report reads the inputs and the seven result boxes as shown.
+        FuenteGeneral fuente;
+        fuente.hidro.datos = Hidro();
+        const QLabel* cajas[] = {LS4, LS5, LS6, LS7, LS8, LS9, LS10};
+        for (int i = 0; i < 7; ++i) fuente.hidro.resultados[static_cast<std::size_t>(i)] = cajas[i]->text();
+        MostrarImpreGeneral(this, 2, fuente);
+    });
     connect(LSButton1, &QPushButton::clicked, this, &QWidget::close);
 
     // Opening: compute once.

@@ -16,6 +16,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
 #include "store/ui/MsgBox.h"
+#include "store/ui/ReporteGeneral.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -183,8 +184,11 @@ void PantallaEntradasRamal::BuscarRamal() {
 
 void PantallaEntradasRamal::Imprimir() {
     ConfirmeEdicion();
-    // The reports of the entries per branch are not part of this version.
-    AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloProyectoMiravel);
+    // The report prints the project as last saved.
+    if (auto& imprimir = AbridorImpreGeneral())
+        imprimir(this, t_.Clase == ClaseEntrada::Piezas ? 6 : 7);
+    else
+        AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloProyectoMiravel);
     PunteroNormal();
 }
 

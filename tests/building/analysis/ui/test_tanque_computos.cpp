@@ -9,6 +9,7 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
+#include "reports/ui/ImpreGeneral.h"
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
 
@@ -94,8 +95,16 @@ TEST_F(TanqueComputos, TankScreenPrefillsFromTheProjectAndSizes) {
     EXPECT_EQ(r.LS5->text(), FormatearPatron(esperado.VolumenTotal, QStringLiteral("#,##0.00")));
     EXPECT_EQ(r.LS1->text(), QStringLiteral("10%"));
     EXPECT_TRUE(r.LS2->text().endsWith(QLatin1Char('%')));
+    // "Imprimir" opens the general reports on the tank kind.
+    int tipo = 0;
+    Guion().AlMostrar([&tipo](QWidget* w) {
+        auto* g = qobject_cast<ImpreGeneral*>(w);
+        ASSERT_TRUE(g);
+        tipo = g->TipoReporte();
+        g->Button2->click();
+    });
     r.LSButton8->click();
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Opción no Disponible..."));
+    EXPECT_EQ(tipo, 2);
 }
 
 TEST_F(TanqueComputos, RefusedInputsShowAMessageAndNoResults) {
@@ -160,8 +169,16 @@ TEST_F(TanqueComputos, TakeOffFillsItsFourGridsFromTheFile) {
             EXPECT_EQ(grids[g]->GetText(1, i), (*listas[g])[static_cast<std::size_t>(i - 1)].Descripcion);
     }
     EXPECT_EQ(c.Spread2->GetText(2, 0), QStringLiteral("Cantidad\nConexiones"));
+    // "Reportes" opens the general reports on the take-off kind.
+    int tipo = 0;
+    Guion().AlMostrar([&tipo](QWidget* w) {
+        auto* g = qobject_cast<ImpreGeneral*>(w);
+        ASSERT_TRUE(g);
+        tipo = g->TipoReporte();
+        g->Button2->click();
+    });
     c.LSButton2->click();
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Opción no Disponible..."));
+    EXPECT_EQ(tipo, 1);
 
     // From the results screen's Listado: no Abrir.
     EstadoResultados().ComputosDesdeAnalisis = 1;

@@ -1,0 +1,231 @@
+// ReportesGenerales.cpp — refilling the work databases of the general
+// reports (take-off, tank, catalogue, project data and entries per branch).
+#include "ReportesGenerales.h"
+
+#include "RellenoTrabajo.h"
+
+#include "platform/Formatos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace orv::reportes {
+
+QString TituloGeneral(int tipo) {
+    switch (tipo) {
+        case 1: return QStringLiteral("COMPUTOS DE MATERIALES");
+        case 2: return QStringLiteral("TANQUE HIDRONEUMÁTICO");
+        case 3: return QStringLiteral("BASE DE DATOS DE PIEZAS SANITARIAS");
+        case 4: return QStringLiteral("BASE DE DATOS DE CONEXIONES");
+        case 5: return QStringLiteral("DATOS GENERALES DEL PROYECTO");
+        case 6: return QStringLiteral("PIEZAS SANITARIAS EN LOS RAMALES");
+        case 7: return QStringLiteral("CONEXIONES EN LOS RAMALES");
+        default: return {};
+    }
+}
+
+bool OfreceImagenes(int tipo) { return tipo == 3 || tipo == 4 || tipo == 6 || tipo == 7; }
+
+QString PlantillaGeneral(int tipo, bool imagenes) {
+    const bool foto = imagenes && OfreceImagenes(tipo);
+    switch (tipo) {
+        case 1: return QStringLiteral("Computos.rpt");
+        case 2: return QStringLiteral("Hidroneumatico.rpt");
+        case 3: return foto ? QStringLiteral("BDPiezasFoto.rpt") : QStringLiteral("BDPiezas.rpt");
+        case 4: return foto ? QStringLiteral("BDConexionesFoto.rpt") : QStringLiteral("BDConexiones.rpt");
+        case 5: return QStringLiteral("DatosProyecto.rpt");
+        case 6: return foto ? QStringLiteral("PiezasRamalesFoto.rpt") : QStringLiteral("PiezasRamales.rpt");
+        case 7: return foto ? QStringLiteral("ConexionesRamalesFoto.rpt") : QStringLiteral("ConexionesRamales.rpt");
+        default: return {};
+    }
+}
+
+QString BaseGeneral(int tipo, const Entorno& e) {
+    return QDir(e.DirectorioDatos).filePath(tipo >= 5 ? QStringLiteral("Trabajo/Proyecto.mdb")
+                                                      : QStringLiteral("Trabajo/Trabajo.mdb"));
+}
+
+QString BaseCatalogo(const Entorno& e) {
+    return QDir(e.DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+}
+
+QString TextoMetodoHidro(int metodo) {
+    switch (metodo) {
+        case 1: return QStringLiteral("El Caudal de Bombeo se asume como un Porcentaje del Caudal Máximo probable.");
+        case 2: return QStringLiteral("El Caudal de Bombeo se calcula en función de la Dotación Diaria.");
+        case 3:
+            return QStringLiteral("El Caudal de Bombeo se calcula en función del Número de Piezas  Sanitarias y un "
+                                  "Factor de Consumo en Litros/Minuto (Método de Peerless)");
+        default: return {};
+    }
+}
+
+namespace {
+
+const QString kDatosGenerales = QStringLiteral("DatosGenerales");
+
+int Filas(const RejillaTexto& g) { return g.filas ? std::max(0, g.filas()) : 0; }
+QString Celda(const RejillaTexto& g, int col, int fila) { return g.texto ? g.texto(col, fila).trimmed() : QString(); }
+
+// A number shown on the opener, read back with the locale's separators.
+// A text that is not a number stops the refill with a message naming it.
+double Cifra(const QString& texto, const QString& donde, const Entorno& e) {
+    double v = 0.0;
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || !LeerNumero(t, v, e.SeparadorDecimal, e.SeparadorMiles) || !std::isfinite(v))
+        Falla(QStringLiteral("El valor \"%1\" de %2 no es un número.").arg(t, donde), {});
+    return v;
+}
+
+// A count of pieces: a whole number, kept as it is however large.
+qint64 Cuenta(const QString& texto, const QString& donde, const Entorno& e) {
+    const double v = Cifra(texto, donde, e);
+    if (std::fabs(v) >= 9.0e15)
+        Falla(QStringLiteral("El valor \"%1\" de %2 está fuera de rango.").arg(texto.trimmed(), donde), {});
+    return static_cast<qint64>(std::llround(v));
+}
+
+void Encabezado(Relleno& w, const OpcionesGenerales& o, const ModeloProyecto& m, const Entorno& e) {
+    w.Tabla(kDatosGenerales,
+            {QStringLiteral("Proyecto"), QStringLiteral("Ubicacion"), QStringLiteral("Calculista"), QStringLiteral("Fecha"),
+             QStringLiteral("Comentario"), QStringLiteral("Empresa"), QStringLiteral("Titulo1"),
+             QStringLiteral("FormatoColor"), QStringLiteral("Version")},
+            1, [&](Sentencia& s, int) {
+                s.EnlazarTexto(1, m.NombreProyecto);
+                s.EnlazarTexto(2, m.UbicacionProyecto);
+                s.EnlazarTexto(3, m.Calculista);
+                s.EnlazarTexto(4, TextoFecha(m.FechaProyecto));
+                s.EnlazarTexto(5, m.ComentarioProyecto);
+                s.EnlazarTexto(6, e.UsuarioPrograma);
+                s.EnlazarTexto(7, o.titulo.trimmed());
+                s.EnlazarEntero(8, o.color ? 1 : 0);
+                s.EnlazarTexto(9, e.TextoEdicion);
+            });
+}
+
+}  // namespace
+
+void LleneComputos(const QString& base, const OpcionesGenerales& o, const FuenteComputos& f, const ModeloProyecto& m,
+                   const Entorno& e) {
+    Relleno w(base);
+    Encabezado(w, o, m, e);
+    struct Lista {
+        const char* tabla;
+        const RejillaTexto* rejilla;
+        const char* nombre;
+        bool longitud;
+    };
+    const Lista listas[] = {
+        {"ImpreComputosPiezas", &f.piezas, "las piezas sanitarias", false},
+        {"ImpreComputosConexiones", &f.conexiones, "las conexiones", false},
+        {"ImpreComputosReducciones", &f.reducciones, "las reducciones", false},
+        {"ImpreComputosTuberias", &f.tuberias, "las tuberías", true},
+    };
+    for (const Lista& l : listas) {
+        const RejillaTexto& g = *l.rejilla;
+        w.Tabla(QString::fromLatin1(l.tabla), {QStringLiteral("Descripcion"), QStringLiteral("Cantidad")}, Filas(g),
+                [&](Sentencia& s, int fila) {
+                    const QString donde = QStringLiteral("la fila %1 de %2").arg(fila).arg(QString::fromUtf8(l.nombre));
+                    s.EnlazarTexto(1, Celda(g, 1, fila));
+                    if (l.longitud) s.EnlazarReal(2, Cifra(Celda(g, 2, fila), donde, e));
+                    else s.EnlazarEntero(2, Cuenta(Celda(g, 2, fila), donde, e));
+                });
+    }
+    w.Confirmar();
+}
+
+void LleneHidroneumatico(const QString& base, const OpcionesGenerales& o, const FuenteHidro& f, const ModeloProyecto& m,
+                         const Entorno& e) {
+    const DatosHidroneumatico& h = f.datos;
+    static const char* const cajas[7] = {"el caudal de bombeo", "el volumen total", "el volumen mínimo",
+                                         "el volumen útil", "el volumen máximo", "la potencia de la bomba",
+                                         "la potencia del motor"};
+    // The results as shown, read back before anything is written.
+    std::array<double, 7> resultados{};
+    for (int i = 0; i < 7; ++i)
+        resultados[static_cast<std::size_t>(i)] =
+            Cifra(f.resultados[static_cast<std::size_t>(i)], QString::fromUtf8(cajas[i]), e);
+
+    Relleno w(base);
+    Encabezado(w, o, m, e);
+    w.Tabla(QStringLiteral("TanqueHidroneumatico"),
+            {QStringLiteral("Metodo"), QStringLiteral("Caudal"), QStringLiteral("Porcentaje"), QStringLiteral("Dotacion"),
+             QStringLiteral("NumeroPiezas"), QStringLiteral("FactorPeerlees"), QStringLiteral("NumeroMetodo"),
+             QStringLiteral("PresionMinima"), QStringLiteral("PresionMaxima"), QStringLiteral("Arranques"),
+             QStringLiteral("Succion"), QStringLiteral("OpcionK"), QStringLiteral("QB"), QStringLiteral("VolumenTotal"),
+             QStringLiteral("VolumenMinimo"), QStringLiteral("VolumenUtil"), QStringLiteral("VolumenMaximo"),
+             QStringLiteral("PotenciaBomba"), QStringLiteral("PotenciaMotor")},
+            1, [&](Sentencia& s, int) {
+                s.EnlazarTexto(1, TextoMetodoHidro(h.MetodoHidro));
+                // Only the inputs of the method used; the others stay empty.
+                for (int p = 2; p <= 6; ++p) s.EnlazarNulo(p);
+                if (h.MetodoHidro == 1) {
+                    s.EnlazarReal(2, h.CaudalMaximoHidro);
+                    s.EnlazarReal(3, h.PorcentajeHidro);
+                } else if (h.MetodoHidro == 2) {
+                    s.EnlazarReal(4, h.DotacionHidro);
+                } else if (h.MetodoHidro == 3) {
+                    s.EnlazarEntero(5, h.NumeroPiezasHidro);
+                    s.EnlazarReal(6, h.FactorPeerlees);
+                }
+                s.EnlazarEntero(7, h.MetodoHidro);
+                s.EnlazarReal(8, h.PresionMinimaHidro);
+                s.EnlazarReal(9, h.PresionMaximaHidro);
+                s.EnlazarReal(10, h.ArranquesHidro);
+                s.EnlazarReal(11, h.SuccionHidro);
+                s.EnlazarReal(12, h.TipoTanqueHidro == 1 ? 0.10 : 0.054);
+                for (int i = 0; i < 7; ++i) s.EnlazarReal(13 + i, resultados[static_cast<std::size_t>(i)]);
+            });
+    w.Confirmar();
+}
+
+void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorno& e) {
+    Relleno w(base);
+    w.Tabla(kDatosGenerales, {QStringLiteral("FormatoColor"), QStringLiteral("Titulo1"), QStringLiteral("Version")}, 1,
+            [&](Sentencia& s, int) {
+                s.EnlazarEntero(1, o.color ? 1 : 0);
+                s.EnlazarTexto(2, o.titulo.trimmed());
+                s.EnlazarTexto(3, e.TextoEdicion);
+            });
+    w.Confirmar();
+}
+
+void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e) {
+    if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
+        Falla(QStringLiteral("El proyecto no ha sido guardado todavía: guárdelo antes de imprimir sus datos."),
+              archivo.isEmpty() ? QString() : QDir::toNativeSeparators(archivo));
+    static const char* const tablas[] = {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones",
+                                         "DatosNodos",     "ImgPiezas",    "ImgConexiones"};
+    Relleno w(base);
+    for (const char* t : tablas) w.Vaciar(QString::fromLatin1(t));
+    for (const char* t : tablas) w.CopiarDe(QString::fromLatin1(t), archivo);
+    if (!w.HayFilas(kDatosGenerales))
+        Falla(QStringLiteral("El proyecto %1 no tiene datos generales.").arg(QFileInfo(archivo).fileName()), {});
+    // The entries of every branch with the picture of their key, for the
+    // reports that show them row by row.
+    w.Vaciar(QStringLiteral("ImprePiezasRamales"));
+    w.Ejecutar(QStringLiteral("INSERT INTO ImprePiezasRamales (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, ExisteFoto, Foto) "
+                              "SELECT p.Ramal, p.Clave, p.Pieza, p.UnidadesGasto, p.Cantidad, "
+                              "(SELECT 1 FROM ImgPiezas i WHERE i.Clave = p.Clave AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL), "
+                              "(SELECT i.Foto FROM ImgPiezas i WHERE i.Clave = p.Clave AND i.ExisteFoto <> 0 "
+                              "AND i.Foto IS NOT NULL LIMIT 1) FROM DatosPiezas p ORDER BY p.rowid"),
+               {}, QStringLiteral("No se puede llenar la tabla ImprePiezasRamales de %1.").arg(QDir::toNativeSeparators(base)));
+    w.Vaciar(QStringLiteral("ImpreConexionesRamales"));
+    w.Ejecutar(QStringLiteral("INSERT INTO ImpreConexionesRamales (Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, "
+                              "OpcionAutomatico, ExisteFoto, Foto) "
+                              "SELECT c.Ramal, c.Clave, c.Conexion, c.LongitudEquivalente, c.Cantidad, c.OpcionAutomatico, "
+                              "(SELECT 1 FROM ImgConexiones i WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL), "
+                              "(SELECT i.Foto FROM ImgConexiones i WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0 "
+                              "AND i.Foto IS NOT NULL LIMIT 1) FROM DatosConexiones c ORDER BY c.rowid"),
+               {}, QStringLiteral("No se puede llenar la tabla ImpreConexionesRamales de %1.").arg(QDir::toNativeSeparators(base)));
+    w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "
+                              "WHERE rowid = (SELECT min(rowid) FROM DatosGenerales)"),
+               {o.color ? 1 : 0, e.UsuarioPrograma, o.titulo.trimmed()},
+               QStringLiteral("No se pueden escribir los datos generales en %1.").arg(QDir::toNativeSeparators(base)));
+    w.Confirmar();
+}
+
+}  // namespace orv::reportes

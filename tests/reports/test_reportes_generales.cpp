@@ -1,0 +1,391 @@
+// The general reports' work tables: the take-off and the tank from their
+// screens' texts (wide quantities, texts that are not numbers), the
+// catalogue heading row, the copy of a saved project (a path with an
+// apostrophe, a project without general data), one transaction per refill
+// and no row of one report left in the next; and the reports read back
+// from their PDF.
+#include "LectoresExternos.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/Formatos.h"
+#include "reports/motor/ErrorReporte.h"
+#include "reports/motor/Reporte.h"
+#include "reports/productores/ReportesGenerales.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+struct Rejilla {
+    std::vector<QStringList> filas;
+    RejillaTexto Texto() const {
+        return {[this] { return static_cast<int>(filas.size()); },
+                [this](int c, int f) { return filas.at(static_cast<std::size_t>(f - 1)).value(c - 1); }};
+    }
+};
+
+QString RutaPlantilla(const QString& nombre) { return QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + nombre; }
+
+// Every row of a table as "a|b|c" texts (Null as "~"), in stored order.
+QStringList Filas(const QString& base, const QString& sql) {
+    Conexion c;
+    if (!c.Abrir(base)) return {QStringLiteral("<no abre>")};
+    Sentencia s;
+    if (!s.Preparar(c, sql)) return {QStringLiteral("<no prepara>")};
+    QStringList r;
+    while (s.Siguiente()) {
+        QStringList f;
+        for (int i = 0; i < s.Columnas(); ++i) f << (s.EsNula(i) ? QStringLiteral("~") : s.Columna(i).toString());
+        r << f.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+class ReportesGenerales : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        trabajo_ = Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo.mdb"));
+        proyecto_ = Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Proyecto.mdb"));
+        e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
+        e_.TextoEdicion = QStringLiteral("2024");
+        e_.SeparadorDecimal = QLatin1Char(',');
+        e_.SeparadorMiles = QLatin1Char('.');
+        m_.NombreProyecto = QStringLiteral("Edificio Las Acacias");
+        m_.UbicacionProyecto = QStringLiteral("Mérida");
+        m_.Calculista = QStringLiteral("Ing. Núñez");
+        m_.FechaProyecto = QDate(2026, 3, 9);
+    }
+
+    QString Copie(const QString& plantilla, const QString& nombre) {
+        const QString ruta = dir_.filePath(nombre);
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        return ruta;
+    }
+
+    // A saved project file with `ramales` branches, one fixture and one
+    // fitting per branch, and a picture for fixture key 3.
+    QString Proyecto(const QString& nombre, const QString& titulo, int ramales, bool datosGenerales = true) {
+        const QString ruta = Copie(QStringLiteral("Proyecto.orv"), nombre);
+        Conexion c;
+        EXPECT_TRUE(c.Abrir(ruta));
+        if (datosGenerales) {
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Calculista, Fecha, Titulo, FormatoColor) "
+                                                  "VALUES (?1, 'Ing. Núñez', '09/03/2026', 'VIEJO', 0)"),
+                                   {titulo}));
+        }
+        for (int i = 1; i <= ramales; ++i) {
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, NPiezas, "
+                                                  "NConexiones, Comentario) VALUES (?1, ?2, ?3, 2.5, 1, 1, ?4)"),
+                                   {i, QStringLiteral("N%1").arg(i), QStringLiteral("N%1").arg(i + 1),
+                                    titulo + QStringLiteral(" ramal %1").arg(i)}));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, 3, ?2, 1, 2, 1)"),
+                                   {i, titulo + QStringLiteral(" LAVAMANOS")}));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosConexiones VALUES (?1, 2, ?2, 0.6, 1, 1, 1)"),
+                                   {i, titulo + QStringLiteral(" CODO")}));
+        }
+        for (int i = 1; i <= ramales + 1; ++i)
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosNodos VALUES (?1, ?2, 0)"), {i, QStringLiteral("N%1").arg(i)}));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (3, 1, ?1)"), {FotoBmp()}));
+        return ruta;
+    }
+
+    static QByteArray FotoBmp() {
+        QFile f(QStringLiteral(ORV_SOURCE_DIR "/resources/catalogo/fotos/p03.bmp"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString Pdf(const QString& plantilla, const std::function<void(Reporte&)>& ubicar, const QString& nombre) {
+        auto r = Reporte::Abrir(RutaPlantilla(plantilla));
+        ubicar(*r);
+        const QString pdf = dir_.filePath(nombre);
+        r->Exportar(1, pdf);
+        return pdf;
+    }
+
+    QTemporaryDir dir_;
+    QString trabajo_, proyecto_;
+    Entorno e_;
+    ModeloProyecto m_;
+};
+
+}  // namespace
+
+TEST(ReportesGeneralesTipos, TitulosPlantillasYBases) {
+    struct Caso {
+        int tipo;
+        const char* titulo;
+        const char* plana;
+        const char* conFoto;
+        const char* base;
+    };
+    const Caso casos[] = {
+        {1, "COMPUTOS DE MATERIALES", "Computos.rpt", "Computos.rpt", "Trabajo.mdb"},
+        {2, "TANQUE HIDRONEUMÁTICO", "Hidroneumatico.rpt", "Hidroneumatico.rpt", "Trabajo.mdb"},
+        {3, "BASE DE DATOS DE PIEZAS SANITARIAS", "BDPiezas.rpt", "BDPiezasFoto.rpt", "Trabajo.mdb"},
+        {4, "BASE DE DATOS DE CONEXIONES", "BDConexiones.rpt", "BDConexionesFoto.rpt", "Trabajo.mdb"},
+        {5, "DATOS GENERALES DEL PROYECTO", "DatosProyecto.rpt", "DatosProyecto.rpt", "Proyecto.mdb"},
+        {6, "PIEZAS SANITARIAS EN LOS RAMALES", "PiezasRamales.rpt", "PiezasRamalesFoto.rpt", "Proyecto.mdb"},
+        {7, "CONEXIONES EN LOS RAMALES", "ConexionesRamales.rpt", "ConexionesRamalesFoto.rpt", "Proyecto.mdb"},
+    };
+    Entorno e;
+    e.DirectorioDatos = QStringLiteral("/datos");
+    for (const Caso& c : casos) {
+        EXPECT_EQ(TituloGeneral(c.tipo), QString::fromUtf8(c.titulo));
+        EXPECT_EQ(PlantillaGeneral(c.tipo, false), QString::fromUtf8(c.plana));
+        EXPECT_EQ(PlantillaGeneral(c.tipo, true), QString::fromUtf8(c.conFoto));
+        EXPECT_EQ(OfreceImagenes(c.tipo), c.tipo == 3 || c.tipo == 4 || c.tipo == 6 || c.tipo == 7);
+        EXPECT_EQ(BaseGeneral(c.tipo, e), QStringLiteral("/datos/Trabajo/") + QString::fromUtf8(c.base));
+        // Every template reads as a template.
+        EXPECT_NO_THROW(Reporte::Abrir(RutaPlantilla(PlantillaGeneral(c.tipo, true))));
+        EXPECT_NO_THROW(Reporte::Abrir(RutaPlantilla(PlantillaGeneral(c.tipo, false))));
+    }
+}
+
+TEST_F(ReportesGenerales, ComputosGuardaCantidadesGrandesYLasImprime) {
+    Rejilla piezas{{{"LAVAMANOS", "40.000"}, {"WC CON TANQUE", "3"}}};
+    Rejilla conexiones{{{"CODO 90° 3/4\"", "70.001"}}};
+    Rejilla reducciones;   // empty: its table is still rewritten
+    Rejilla tuberias{{{"TUBERÍA DE 3/4\"", "1.234,56"}}};
+    // Something from a former report in the reducers' table.
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(trabajo_));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImpreComputosReducciones VALUES ('VIEJA', 1)")));
+    }
+    OpcionesGenerales o;
+    o.tipo = 1;
+    o.titulo = QStringLiteral("   CÓMPUTOS DEL EDIFICIO  ");
+    LleneComputos(trabajo_, o, {piezas.Texto(), conexiones.Texto(), reducciones.Texto(), tuberias.Texto()}, m_, e_);
+
+    EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Descripcion, Cantidad FROM ImpreComputosPiezas")),
+              (QStringList{QStringLiteral("LAVAMANOS|40000"), QStringLiteral("WC CON TANQUE|3")}));
+    EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Cantidad FROM ImpreComputosConexiones")), QStringList{QStringLiteral("70001")});
+    EXPECT_TRUE(Filas(trabajo_, QStringLiteral("SELECT * FROM ImpreComputosReducciones")).isEmpty());
+    EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Cantidad FROM ImpreComputosTuberias")), QStringList{QStringLiteral("1234.56")});
+    EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Proyecto, Ubicacion, Calculista, Fecha, Empresa, Titulo1, FormatoColor, "
+                                             "Version FROM DatosGenerales")),
+              QStringList{QStringLiteral("Edificio Las Acacias|Mérida|Ing. Núñez|09/03/2026|Ingeniería Pérez|"
+                                         "CÓMPUTOS DEL EDIFICIO|1|2024")});
+
+    const QString texto = prueba::TextoPdf(Pdf(QStringLiteral("Computos.rpt"), [&](Reporte& r) { r.UbicarTablas(trabajo_); },
+                                               QStringLiteral("computos.pdf")));
+    for (const QString& s : {QStringLiteral("CÓMPUTOS DEL EDIFICIO"), QStringLiteral("Edificio Las Acacias"),
+                             FormatearPatron(40000, QStringLiteral("#,##0")), FormatearPatron(70001, QStringLiteral("#,##0")),
+                             FormatearPatron(1234.56, QStringLiteral("#,##0.00")), QStringLiteral("TUBERÍAS")})
+        EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+}
+
+TEST_F(ReportesGenerales, CantidadQueNoEsNumeroSeInformaYNadaCambia) {
+    Rejilla buena{{{"LAVAMANOS", "2"}}};
+    OpcionesGenerales o;
+    o.titulo = QStringLiteral("PRIMERO");
+    LleneComputos(trabajo_, o, {buena.Texto(), buena.Texto(), buena.Texto(), buena.Texto()}, m_, e_);
+
+    const char* malas[] = {"dos", "", "1,2,3"};
+    for (const char* mala : malas) {
+        Rejilla piezas{{{"DUCHA", "5"}, {"BIDET", mala}}};
+        o.titulo = QStringLiteral("SEGUNDO");
+        try {
+            LleneComputos(trabajo_, o, {piezas.Texto(), buena.Texto(), buena.Texto(), buena.Texto()}, m_, e_);
+            ADD_FAILURE() << "accepted: " << mala;
+        } catch (const ErrorReporte& err) {
+            EXPECT_EQ(err.Numero(), ErrorRellenoTablas);
+            EXPECT_TRUE(err.Descripcion().contains(QStringLiteral("fila 2 de las piezas sanitarias"))) << err.Descripcion().toStdString();
+        }
+        // The former report stays whole.
+        EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Titulo1 FROM DatosGenerales")), QStringList{QStringLiteral("PRIMERO")});
+        EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Descripcion FROM ImpreComputosPiezas")),
+                  QStringList{QStringLiteral("LAVAMANOS")});
+    }
+}
+
+TEST_F(ReportesGenerales, TanquePorMetodoSoloLosDatosDelMetodoYTipoDeTanque) {
+    struct Caso {
+        int metodo;
+        int tipoTanque;
+        const char* fila;   // Caudal|Porcentaje|Dotacion|NumeroPiezas|FactorPeerlees|NumeroMetodo|OpcionK
+    };
+    const Caso casos[] = {
+        {1, 1, "2.5|50|~|~|~|1|0.1"},
+        {2, 2, "~|~|1500|~|~|2|0.054"},
+        {3, 1, "~|~|~|40000|1.5|3|0.1"},
+    };
+    for (const Caso& c : casos) {
+        FuenteHidro f;
+        f.datos.MetodoHidro = static_cast<std::int16_t>(c.metodo);
+        f.datos.CaudalMaximoHidro = 2.5;
+        f.datos.PorcentajeHidro = 50;
+        f.datos.DotacionHidro = 1500;
+        f.datos.NumeroPiezasHidro = 40000;
+        f.datos.FactorPeerlees = 1.5;
+        f.datos.PresionMinimaHidro = 14;
+        f.datos.PresionMaximaHidro = 28;
+        f.datos.ArranquesHidro = 6;
+        f.datos.SuccionHidro = 3;
+        f.datos.TipoTanqueHidro = static_cast<std::int16_t>(c.tipoTanque);
+        f.resultados = {QStringLiteral("1,25"), QStringLiteral("1.234,50"), QStringLiteral("123,45"), QStringLiteral("300,00"),
+                        QStringLiteral("423,45"), QStringLiteral("0,75"), QStringLiteral("1,00")};
+        OpcionesGenerales o;
+        o.tipo = 2;
+        o.titulo = QStringLiteral(" TANQUE ");
+        LleneHidroneumatico(trabajo_, o, f, m_, e_);
+        EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Caudal, Porcentaje, Dotacion, NumeroPiezas, FactorPeerlees, "
+                                                 "NumeroMetodo, OpcionK FROM TanqueHidroneumatico")),
+                  QStringList{QString::fromUtf8(c.fila)})
+            << c.metodo;
+        EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Metodo FROM TanqueHidroneumatico")),
+                  QStringList{TextoMetodoHidro(c.metodo)});
+        EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT QB, VolumenTotal, VolumenMinimo, VolumenUtil, VolumenMaximo, "
+                                                 "PotenciaBomba, PotenciaMotor, PresionMinima, Arranques FROM TanqueHidroneumatico")),
+                  QStringList{QStringLiteral("1.25|1234.5|123.45|300|423.45|0.75|1|14|6")});
+    }
+    EXPECT_TRUE(TextoMetodoHidro(3).contains(QStringLiteral("Piezas  Sanitarias")));
+    EXPECT_TRUE(TextoMetodoHidro(0).isEmpty());
+
+    // The last one (method 3, 40,000 fixtures, vertical) printed.
+    const QString texto = prueba::TextoPdf(
+        Pdf(QStringLiteral("Hidroneumatico.rpt"), [&](Reporte& r) { r.UbicarTablas(trabajo_); }, QStringLiteral("tanque.pdf")));
+    for (const QString& s : {QStringLiteral("TANQUE"), FormatearPatron(40000, QStringLiteral("#,##0")),
+                             QStringLiteral("Método de Peerless"), QStringLiteral("Vertical"),
+                             FormatearPatron(1234.5, QStringLiteral("#,##0.00"))})
+        EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Dotación Diaria")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Horizontal")));
+
+    // A result box that does not read as a number is reported; the row stays.
+    FuenteHidro mala;
+    mala.resultados = {QStringLiteral("1,25"), QStringLiteral("---")};
+    try {
+        LleneHidroneumatico(trabajo_, OpcionesGenerales{}, mala, m_, e_);
+        ADD_FAILURE();
+    } catch (const ErrorReporte& err) {
+        EXPECT_EQ(err.Numero(), ErrorRellenoTablas);
+        EXPECT_TRUE(err.Descripcion().contains(QStringLiteral("el volumen total")));
+    }
+    EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT NumeroPiezas FROM TanqueHidroneumatico")), QStringList{QStringLiteral("40000")});
+}
+
+TEST_F(ReportesGenerales, CatalogoSoloEncabezadoYTablasDelCatalogoVivo) {
+    // A former take-off left project data in the heading row.
+    Rejilla una{{{"X", "1"}}};
+    LleneComputos(trabajo_, OpcionesGenerales{}, {una.Texto(), una.Texto(), una.Texto(), una.Texto()}, m_, e_);
+    OpcionesGenerales o;
+    o.tipo = 3;
+    o.color = false;
+    o.titulo = QStringLiteral("  PIEZAS DEL CATÁLOGO ");
+    LleneCatalogo(trabajo_, o, e_);
+    EXPECT_EQ(Filas(trabajo_, QStringLiteral("SELECT Proyecto, Empresa, FormatoColor, Titulo1, Version FROM DatosGenerales")),
+              QStringList{QStringLiteral("~|~|0|PIEZAS DEL CATÁLOGO|2024")});
+
+    const QString catalogo = Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(catalogo));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Piezas SET NombrePieza = 'LAVAMANOS DE PRUEBA' WHERE ClavePieza = 3")));
+    }
+    auto ubicar = [&](Reporte& r) {
+        r.UbicarTablas(catalogo);
+        r.UbicarTabla(QStringLiteral("DatosGenerales"), trabajo_);
+    };
+    for (const char* p : {"BDPiezas.rpt", "BDPiezasFoto.rpt"}) {
+        const QString pdf = Pdf(QString::fromLatin1(p), ubicar, QString::fromLatin1(p) + QStringLiteral(".pdf"));
+        const QString texto = prueba::TextoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("PIEZAS DEL CATÁLOGO"))) << p;
+        EXPECT_TRUE(texto.contains(QStringLiteral("LAVAMANOS DE PRUEBA"))) << p;
+        // The picture variant carries the pictures; the plain one none.
+        const QStringList imagenes = prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (QString::fromLatin1(p).contains(QStringLiteral("Foto"))) EXPECT_GT(imagenes.size(), 2 + 10) << p;
+        else EXPECT_EQ(imagenes.size(), 2) << p;   // the two heading lines of the list
+    }
+    // The text formats carry the rows of the picture variant without its pictures.
+    for (int formato : {2, 3, 4}) {
+        auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("BDPiezasFoto.rpt")));
+        ubicar(*r);
+        const QString archivo = dir_.filePath(QStringLiteral("piezas_foto.%1").arg(formato));
+        ASSERT_NO_THROW(r->Exportar(formato, archivo));
+        EXPECT_GT(QFileInfo(archivo).size(), 1000) << formato;
+    }
+}
+
+TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnterior) {
+    const QString a = Proyecto(QStringLiteral("O'Brien/Edificio 'A'.plm"), QStringLiteral("ALFA"), 3);
+    const QString b = Proyecto(QStringLiteral("Otra/B.plm"), QStringLiteral("BETA"), 1);
+    OpcionesGenerales o;
+    o.tipo = 6;
+    o.color = false;
+    o.titulo = QStringLiteral("  PIEZAS  ");
+    LleneProyecto(proyecto_, o, a, e_);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Proyecto, Titulo, Empresa, FormatoColor FROM DatosGenerales")),
+              QStringList{QStringLiteral("ALFA|PIEZAS|Ingeniería Pérez|0")});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosRamales")), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosNodos")), QStringList{QStringLiteral("4")});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, length(Foto) > 100 FROM ImgPiezas")),
+              QStringList{QStringLiteral("3|1|1")});
+
+    const QString pdfA = Pdf(QStringLiteral("PiezasRamalesFoto.rpt"),
+                             [&](Reporte& r) { r.UbicarTablas(proyecto_); r.UbicarSubreportes(proyecto_); },
+                             QStringLiteral("alfa.pdf"));
+    const QString textoA = prueba::TextoPdf(pdfA);
+    EXPECT_TRUE(textoA.contains(QStringLiteral("ALFA LAVAMANOS")));
+    // One picture per row: the three fixtures of key 3.
+    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2 + 3);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto, length(Foto) > 100 FROM ImprePiezasRamales")),
+              (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1|1"),
+                           QStringLiteral("3|3|ALFA LAVAMANOS|1|1")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Conexion, OpcionAutomatico, ExisteFoto, Foto FROM ImpreConexionesRamales")),
+              (QStringList{QStringLiteral("1|ALFA CODO|1|~|~"), QStringLiteral("2|ALFA CODO|1|~|~"), QStringLiteral("3|ALFA CODO|1|~|~")}));
+
+    // The next report of another project holds nothing of the first.
+    o.tipo = 5;
+    LleneProyecto(proyecto_, o, b, e_);
+    for (const char* tabla : {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones", "DatosNodos", "ImgPiezas",
+                              "ImprePiezasRamales", "ImpreConexionesRamales"}) {
+        const QStringList filas = Filas(proyecto_, QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla));
+        EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QStringLiteral("ALFA"))) << tabla;
+    }
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosRamales")), QStringList{QStringLiteral("1")});
+    const QString textoB = prueba::TextoPdf(Pdf(QStringLiteral("DatosProyecto.rpt"),
+                                                [&](Reporte& r) { r.UbicarTablas(proyecto_); }, QStringLiteral("beta.pdf")));
+    EXPECT_TRUE(textoB.contains(QStringLiteral("BETA ramal 1")));
+    EXPECT_TRUE(textoB.contains(QStringLiteral("Ingeniería Pérez")));
+    EXPECT_FALSE(textoB.contains(QStringLiteral("ALFA")));
+}
+
+TEST_F(ReportesGenerales, ProyectoSinDatosGeneralesOSinArchivoSeInformaYNadaCambia) {
+    const QString bueno = Proyecto(QStringLiteral("Bueno.plm"), QStringLiteral("BUENO"), 2);
+    const QString vacio = Proyecto(QStringLiteral("Vacio.plm"), QStringLiteral("VACIO"), 2, false);
+    OpcionesGenerales o;
+    o.tipo = 5;
+    LleneProyecto(proyecto_, o, bueno, e_);
+    struct Caso {
+        QString archivo;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {vacio, "no tiene datos generales"},
+        {QString(), "no ha sido guardado"},
+        {dir_.filePath(QStringLiteral("NoExiste.plm")), "no ha sido guardado"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            LleneProyecto(proyecto_, o, c.archivo, e_);
+            ADD_FAILURE() << c.motivo;
+        } catch (const ErrorReporte& err) {
+            EXPECT_EQ(err.Numero(), ErrorRellenoTablas);
+            EXPECT_TRUE(err.Descripcion().contains(QString::fromUtf8(c.motivo))) << err.Descripcion().toStdString();
+        }
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Proyecto FROM DatosGenerales")), QStringList{QStringLiteral("BUENO")});
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosRamales")), QStringList{QStringLiteral("2")});
+    }
+}
