@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace orv::reportes {
 
@@ -37,8 +38,7 @@ public:
     // "DELETE * FROM T", then one INSERT per row with the fields bound.
     void Tabla(const QString& tabla, const QStringList& campos, int filas,
                const std::function<void(Sentencia&, int fila)>& llenar) {
-        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
-            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
+        Vaciar(tabla);
         QStringList marcas;
         for (int i = 1; i <= campos.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
         Sentencia s;
@@ -51,6 +51,33 @@ public:
                 Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
         }
     }
+
+    // "DELETE * FROM T".
+    void Vaciar(const QString& tabla) {
+        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
+            Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
+    }
+
+    // "INSERT INTO T SELECT * FROM T IN 'file'": every row of the table of
+    // the same name in another database file.  The connection attaches the
+    // file with its path bound; its quotes are doubled here only so that the
+    // path travels whole inside the statement's text.
+    void CopiarDe(const QString& tabla, const QString& archivo) {
+        QString ruta = archivo;
+        ruta.replace(QLatin1String("'"), QLatin1String("''"));
+        if (!c_.Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 IN '").arg(tabla) + ruta + QStringLiteral("'")))
+            Falla(QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, QDir::toNativeSeparators(archivo)),
+                  c_.UltimoError());
+    }
+
+    // One statement of the refill with its values bound.
+    void Ejecutar(const QString& sql, const std::vector<Valor>& valores) {
+        if (!c_.Ejecutar(sql, valores))
+            Falla(QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_), c_.UltimoError());
+    }
+
+    // The work database, for the checks of a refill inside its transaction.
+    Conexion& Base() { return c_; }
 
     void Confirmar() {
         if (!c_.ConfirmarTransaccion())
