@@ -6,6 +6,9 @@
 
 #include "reports/motor/Composicion.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,4 +195,37 @@ TEST_F(Composicion, TablaVaciaDaUnaPaginaConCabeceraYCierre) {
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Descripción")).size(), 1u);
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Fin de la tabla")).size(), 1u);
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Página 1 de 1")).size(), 1u);
+}
+
+// The widths the layout gives its texts are those the font engine gives,
+// to the last bit, for every size and style the templates use, including
+// texts the quick sum of advances leaves to the engine.
+TEST(AnchoDeTextos, IgualAlDelMotorDeFuentes) {
+    QImage lienzo(4, 4, QImage::Format_ARGB32);
+    lienzo.setDotsPerMeterX(2835);
+    lienzo.setDotsPerMeterY(2835);
+    QString latin1;
+    for (char16_t u = 0x20; u < 0x100; ++u)
+        if (QChar(u).isPrint()) latin1 += QChar(u);
+    const QString textos[] = {
+        QString(), QStringLiteral("0"), QStringLiteral("1,234,567.890"), QStringLiteral("-0.125"),
+        QStringLiteral("Pérdidas (m)"), QStringLiteral("ANÁLISIS DE LA RED DE ACUEDUCTOS"),
+        QStringLiteral("EST-NORTE  ·  Ingeniería Pérez"), QStringLiteral("Edificio Ñandú – Camión"),   // en dash: not Latin-1
+        QStringLiteral("A\tB"), QStringLiteral("ﬁn ligadura"), latin1,
+    };
+    for (const double letra : {7.5, 8.0, 8.5, 9.5, 12.5, 5.25})
+        for (const bool negrita : {false, true})
+            for (const bool cursiva : {false, true}) {
+                QFont f(QString::fromLatin1(FamiliaReportes));
+                f.setPointSizeF(letra);
+                f.setBold(negrita);
+                f.setItalic(cursiva);
+                f.setHintingPreference(QFont::PreferNoHinting);
+                f.setKerning(false);
+                f.setStyleStrategy(QFont::PreferNoShaping);
+                const QFontMetricsF fm(f, &lienzo);
+                for (const QString& t : textos)
+                    EXPECT_EQ(AnchoTexto(t, letra, negrita, cursiva), fm.horizontalAdvance(t))
+                        << t.toStdString() << " " << letra << (negrita ? " negrita" : "") << (cursiva ? " cursiva" : "");
+            }
 }

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -129,14 +130,45 @@ std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::ma
 namespace {
 
 // Metrics in points: a device of 72 dots per inch.
-const QFontMetricsF& Metricas(double letra, bool negrita, bool cursiva) {
+// The metrics of one report font.  Without kerning or shaping the width of
+// a line is the sum of the advances of its characters, each a whole number
+// of 1/64 point, so adding them up gives the width the font engine gives,
+// to the last bit; the advances of the Latin-1 characters met are kept, and
+// any other text is measured by the engine.  Long reports measure hundreds
+// of thousands of cells, mostly numbers.
+class MetricasFuente {
+public:
+    MetricasFuente(const QFont& f, QPaintDevice* lienzo) : fm_(f, lienzo) { conocido_.fill(false); }
+
+    double horizontalAdvance(const QString& texto) const {
+        double ancho = 0;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= 256 || !c.isPrint()) return fm_.horizontalAdvance(texto);
+            if (!conocido_[u]) {
+                avance_[u] = fm_.horizontalAdvance(QString(c));
+                conocido_[u] = true;
+            }
+            ancho += avance_[u];
+        }
+        return ancho;
+    }
+    qreal lineSpacing() const { return fm_.lineSpacing(); }
+
+private:
+    QFontMetricsF fm_;
+    mutable std::array<double, 256> avance_{};
+    mutable std::array<bool, 256> conocido_{};
+};
+
+const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
     static QImage lienzo = [] {
         QImage i(4, 4, QImage::Format_ARGB32);
         i.setDotsPerMeterX(2835);   // 72 dpi
         i.setDotsPerMeterY(2835);
         return i;
     }();
-    static std::unordered_map<long long, std::unique_ptr<QFontMetricsF>> cache;
+    static std::unordered_map<long long, std::unique_ptr<MetricasFuente>> cache;
     const long long clave = std::llround(letra * 100) * 4 + (negrita ? 2 : 0) + (cursiva ? 1 : 0);
     auto it = cache.find(clave);
     if (it != cache.end()) return *it->second;
@@ -147,14 +179,14 @@ const QFontMetricsF& Metricas(double letra, bool negrita, bool cursiva) {
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
-    return *cache.emplace(clave, std::make_unique<QFontMetricsF>(f, &lienzo)).first->second;
+    return *cache.emplace(clave, std::make_unique<MetricasFuente>(f, &lienzo)).first->second;
 }
 
 constexpr double Relleno = 2.0;   // inner space on each side of a text box
 
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     QStringList r;
-    const QFontMetricsF& fm = Metricas(letra, negrita, cursiva);
+    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
     if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
     for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
         QString linea;
