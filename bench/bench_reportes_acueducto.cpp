@@ -23,6 +23,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+
 using namespace orv;
 using namespace orv::reportes;
 
@@ -64,22 +66,39 @@ Banco& ElBanco() {
     return b;
 }
 
+// Milliseconds since `desde`, added to `total`.
+void Sume(double& total, std::chrono::steady_clock::time_point& desde) {
+    const auto ahora = std::chrono::steady_clock::now();
+    total += std::chrono::duration<double, std::milli>(ahora - desde).count();
+    desde = ahora;
+}
+
 void BM_ResultadosTodoPdf(benchmark::State& estado) {
     Banco& b = ElBanco();
     const QString pdf = b.dir.filePath(QStringLiteral("resultados.pdf"));
     std::size_t paginas = 0;
+    double relleno = 0, composicion = 0, exportacion = 0;
     for (auto _ : estado) {
         try {
+            auto t = std::chrono::steady_clock::now();
             LleneResultadosAcueducto(b.resultados, true, b.red, ElEntorno());
+            Sume(relleno, t);
             auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/ReportesACU/") + PlantillaAcueducto(1));
             r->UbicarTablas(b.resultados);
             r->UbicarSubreportes(b.resultados);
             paginas = r->Paginas().paginas.size();
+            Sume(composicion, t);
             r->Exportar(SalidaPdf, pdf);
+            Sume(exportacion, t);
         } catch (const ErrorReporte& e) {
             estado.SkipWithError(e.Mensaje().toStdString().c_str());
         }
     }
+    // Where the time goes, per iteration: refill, table reading and layout, PDF.
+    const double n = static_cast<double>(estado.iterations());
+    estado.counters["relleno_ms"] = relleno / n;
+    estado.counters["composicion_ms"] = composicion / n;
+    estado.counters["pdf_ms"] = exportacion / n;
     estado.counters["nodos"] = b.red.NumeroNodosAcu;
     estado.counters["tramos"] = b.red.NumeroTramos;
     estado.counters["paginas"] = static_cast<double>(paginas);
