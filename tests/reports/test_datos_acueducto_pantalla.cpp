@@ -1,7 +1,8 @@
 // The print button of the town-network data screen, driven offscreen: the
 // preview of the saved network (unsaved edits absent, no file, no question),
 // the export to PDF answered "No", and a failed copy reported with no
-// report.  With ORV_CAPTURAS set to a folder, the preview is pictured there.
+// report.  With ORV_CAPTURAS set to a folder, the preview is pictured there
+// and the PDF kept.
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
 
@@ -144,6 +145,12 @@ TEST_F(DatosAcueductoPantalla, PdfRespondidoNoQuedaYNoSeAbre) {
     EXPECT_EQ(q.BotonInicial, 1);
     EXPECT_EQ(q.Icono, 1);
     EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());
+    // With ORV_CAPTURAS set, the PDF is kept there to be looked at.
+    if (const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS"); !carpeta.isEmpty()) {
+        QDir().mkpath(carpeta);
+        QFile::remove(QDir(carpeta).filePath(QStringLiteral("ArchivoDatosMaturin.pdf")));
+        QFile::copy(pdf, QDir(carpeta).filePath(QStringLiteral("ArchivoDatosMaturin.pdf")));
+    }
     const QString texto = prueba::TextoPdf(pdf);
     for (const char* s : {"Acueducto Sector Los Guaritos", "DATOS DE LOS RAMALES", "DATOS DE LOS NODOS", "TQ-1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s;

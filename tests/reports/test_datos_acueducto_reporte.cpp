@@ -77,6 +77,12 @@ protected:
         r->UbicarTablas(base_);
         const QString pdf = dir_.filePath(nombre);
         r->Exportar(SalidaPdf, pdf);
+        // With ORV_CAPTURAS set, the PDF is kept there to be looked at.
+        if (const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS"); !carpeta.isEmpty()) {
+            QDir().mkpath(carpeta);
+            QFile::remove(QDir(carpeta).filePath(nombre));
+            QFile::copy(pdf, QDir(carpeta).filePath(nombre));
+        }
         return prueba::TextoPdf(pdf);
     }
 
