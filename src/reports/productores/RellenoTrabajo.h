@@ -1,6 +1,7 @@
 // RellenoTrabajo.h — the refill of a work database shared by the report
 // producers: the tables are emptied and refilled inside one transaction,
-// with every value bound; any failure throws ErrorReporte
+// with every value bound (or copied whole from another database file,
+// attached with its path bound); any failure throws ErrorReporte
 // (ErrorRellenoTablas) and the transaction is rolled back, so the tables
 // keep what they held.
 #pragma once
