@@ -229,3 +229,33 @@ TEST(AnchoDeTextos, IgualAlDelMotorDeFuentes) {
                         << t.toStdString() << " " << letra << (negrita ? " negrita" : "") << (cursiva ? " cursiva" : "");
             }
 }
+
+// A table's header that would end a page with no row under it starts the
+// next page with its first row.
+TEST_F(Composicion, CabeceraNoQuedaSolaAlPieDeLaPagina) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 3));
+    const char* plantilla = "reporte titulo=\"Cabecera\" orientacion=vertical\n"
+                            "seccion inicio\n"
+                            "rect x=0 y=0 w=540 h=%1\n"
+                            "tabla Filas orden=Numero\n"
+                            "cabecera alto=14\n"
+                            "texto x=0 w=100 h=14 negrita | Número\n"
+                            "detalle alto=12\n"
+                            "texto x=0 w=100 h=12 | {Nombre}\n"
+                            "fin\n";
+    // Body from 36 to 756 pt: after 700 pt the header fits (750) and a row
+    // does not (762); after 690 pt both fit (740, 752).
+    for (const int inicio : {700, 690}) {
+        Reporte r(Plantilla::LeerTexto(QString::fromUtf8(plantilla).arg(inicio), QStringLiteral("Cabecera.rpt"), QString()));
+        r.UbicarTablas(base_);
+        const Documento& d = r.Paginas();
+        ASSERT_EQ(d.paginas.size(), 2u) << inicio;
+        const std::size_t primera = inicio == 700 ? 1 : 0;   // page of the header with the first row
+        if (inicio == 700) EXPECT_TRUE(Textos(d.paginas[0], QStringLiteral("Número")).empty());
+        const auto cab = Textos(d.paginas[primera], QStringLiteral("Número"));
+        const auto fila = Textos(d.paginas[primera], QStringLiteral("Fila 1"));
+        ASSERT_EQ(cab.size(), 1u) << inicio;
+        ASSERT_EQ(fila.size(), 1u) << inicio;
+        EXPECT_DOUBLE_EQ(fila[0]->r.top() - cab[0]->r.top(), 14.0) << inicio;
+    }
+}

@@ -530,15 +530,17 @@ private:
         }
     }
 
+    // `reserva`: room that must be left below the band on the same page (a
+    // table's header keeps its first row with it).
     void Bloque(const Plantilla& p, const DatosReporte& d, const Banda& b, const TablaDatos* detalle,
-                const std::vector<Valor>* fila, const TablaPlantilla* tabla) {
+                const std::vector<Valor>* fila, const TablaPlantilla* tabla, double reserva = 0) {
         if (b.elementos.empty() && b.Alto() <= 0) return;
         // Measure first on a scratch page: wrapped texts may grow the band.
         Pagina& prueba = borrador_;
         prueba.trazos.clear();
         prueba.horizontal = p.horizontal;
         const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
-        if (y_ + alto > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {
+        if (y_ + alto + reserva > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {
             NuevaPagina(p, d);
             if (tabla && &b != &tabla->cabecera) y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
         }
@@ -556,7 +558,7 @@ private:
             const auto it = d.find(t.nombre.toLower());
             static const TablaDatos vacia;
             const TablaDatos& td = it != d.end() ? it->second : vacia;
-            Bloque(p, d, t.cabecera, &td, nullptr, &t);
+            Bloque(p, d, t.cabecera, &td, nullptr, &t, td.filas.empty() ? 0.0 : t.detalle.Alto());
             for (const auto& fila : td.filas) Bloque(p, d, t.detalle, &td, &fila, &t);
             Bloque(p, d, t.cierre, &td, td.filas.empty() ? nullptr : &td.filas.back(), &t);
         }
