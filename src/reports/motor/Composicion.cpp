@@ -129,7 +129,6 @@ std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::ma
 
 namespace {
 
-// Metrics in points: a device of 72 dots per inch.
 // The metrics of one report font.  Without kerning or shaping the width of
 // a line is the sum of the advances of its characters, each a whole number
 // of 1/64 point, so adding them up gives the width the font engine gives,
@@ -161,6 +160,7 @@ private:
     mutable std::array<bool, 256> conocido_{};
 };
 
+// Metrics in points: a device of 72 dots per inch.
 const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
     static QImage lienzo = [] {
         QImage i(4, 4, QImage::Format_ARGB32);
