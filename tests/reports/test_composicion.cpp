@@ -8,6 +8,8 @@
 #include "reports/motor/Pintura.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -239,4 +241,69 @@ TEST_F(Composicion, ImagenDeCadaFilaYCampoSinImagen) {
     const QImage pagina = ImagenPagina(d.paginas[0], 72);
     EXPECT_EQ(pagina.pixelColor(36 + 100, 36 + 25), QColor(Qt::red));
     EXPECT_EQ(pagina.pixelColor(36 + 100, 36 + 75), QColor(Qt::white));
+}
+
+// The widths the layout gives its texts are those the font engine gives,
+// to the last bit, for every size and style the templates use, including
+// texts the quick sum of advances leaves to the engine.
+TEST(AnchoDeTextos, IgualAlDelMotorDeFuentes) {
+    QImage lienzo(4, 4, QImage::Format_ARGB32);
+    lienzo.setDotsPerMeterX(2835);
+    lienzo.setDotsPerMeterY(2835);
+    QString latin1;
+    for (char16_t u = 0x20; u < 0x100; ++u)
+        if (QChar(u).isPrint()) latin1 += QChar(u);
+    const QString textos[] = {
+        QString(), QStringLiteral("0"), QStringLiteral("1,234,567.890"), QStringLiteral("-0.125"),
+        QStringLiteral("Pérdidas (m)"), QStringLiteral("ANÁLISIS DE LA RED DE ACUEDUCTOS"),
+        QStringLiteral("EST-NORTE  ·  Ingeniería Pérez"), QStringLiteral("Edificio Ñandú – Camión"),   // en dash: not Latin-1
+        QStringLiteral("A\tB"), QStringLiteral("ﬁn ligadura"), latin1,
+    };
+    for (const double letra : {7.5, 8.0, 8.5, 9.5, 12.5, 5.25})
+        for (const bool negrita : {false, true})
+            for (const bool cursiva : {false, true}) {
+                QFont f(QString::fromLatin1(FamiliaReportes));
+                f.setPointSizeF(letra);
+                f.setBold(negrita);
+                f.setItalic(cursiva);
+                f.setHintingPreference(QFont::PreferNoHinting);
+                f.setKerning(false);
+                f.setStyleStrategy(QFont::PreferNoShaping);
+                const QFontMetricsF fm(f, &lienzo);
+                for (const QString& t : textos)
+                    EXPECT_EQ(AnchoTexto(t, letra, negrita, cursiva), fm.horizontalAdvance(t))
+                        << t.toStdString() << " " << letra << (negrita ? " negrita" : "") << (cursiva ? " cursiva" : "");
+            }
+}
+
+// A table's header that would end a page with no row under it starts the
+// next page with its first row.
+TEST_F(Composicion, CabeceraNoQuedaSolaAlPieDeLaPagina) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 3));
+    const char* plantilla = "reporte titulo=\"Cabecera\" orientacion=vertical\n"
+                            "seccion inicio\n"
+                            "rect x=0 y=0 w=540 h=%1\n"
+                            "tabla Filas orden=Numero\n"
+                            "cabecera alto=14\n"
+                            "texto x=0 w=100 h=14 negrita | Número\n"
+                            "detalle alto=12\n"
+                            "texto x=0 w=100 h=12 | {Nombre}\n"
+                            "fin\n";
+    // Body from 36 to 756 pt: after 700 pt the header fits (750) and a row
+    // does not (762); after 690 pt both fit (740, 752).
+    for (const int inicio : {700, 690}) {
+        Reporte r(Plantilla::LeerTexto(QString::fromUtf8(plantilla).arg(inicio), QStringLiteral("Cabecera.rpt"), QString()));
+        r.UbicarTablas(base_);
+        const Documento& d = r.Paginas();
+        ASSERT_EQ(d.paginas.size(), 2u) << inicio;
+        const std::size_t primera = inicio == 700 ? 1 : 0;   // page of the header with the first row
+        if (inicio == 700) {
+            EXPECT_TRUE(Textos(d.paginas[0], QStringLiteral("Número")).empty());
+        }
+        const auto cab = Textos(d.paginas[primera], QStringLiteral("Número"));
+        const auto fila = Textos(d.paginas[primera], QStringLiteral("Fila 1"));
+        ASSERT_EQ(cab.size(), 1u) << inicio;
+        ASSERT_EQ(fila.size(), 1u) << inicio;
+        EXPECT_DOUBLE_EQ(fila[0]->r.top() - cab[0]->r.top(), 14.0) << inicio;
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Ventanas.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
 #include "reports/ui/ImpreAcueducto.h"
+#include "reports/ui/ImpreDatosAcueducto.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ui/MsgBox.h"
@@ -235,6 +236,10 @@ void RegistreComandosAcueducto() {
     PantallasAcu().ImprimirResultados = [](AnalisisACU& p) {
         ImpreAcueducto pantalla(ElAcueducto(), &p);
         EjecutarModal(pantalla);
+    };
+    // The data screen's print button: the network as last saved.
+    PantallasAcu().ImprimirDatosProyecto = [](DatosAcueducto& d) {
+        ImprimirDatosProyecto(&d, d.Modelo().ArchivoAcueducto);
     };
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -128,15 +129,46 @@ std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::ma
 
 namespace {
 
+// The metrics of one report font.  Without kerning or shaping the width of
+// a line is the sum of the advances of its characters, each a whole number
+// of 1/64 point, so adding them up gives the width the font engine gives,
+// to the last bit; the advances of the Latin-1 characters met are kept, and
+// any other text is measured by the engine.  Long reports measure hundreds
+// of thousands of cells, mostly numbers.
+class MetricasFuente {
+public:
+    MetricasFuente(const QFont& f, QPaintDevice* lienzo) : fm_(f, lienzo) { conocido_.fill(false); }
+
+    double horizontalAdvance(const QString& texto) const {
+        double ancho = 0;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= 256 || !c.isPrint()) return fm_.horizontalAdvance(texto);
+            if (!conocido_[u]) {
+                avance_[u] = fm_.horizontalAdvance(QString(c));
+                conocido_[u] = true;
+            }
+            ancho += avance_[u];
+        }
+        return ancho;
+    }
+    qreal lineSpacing() const { return fm_.lineSpacing(); }
+
+private:
+    QFontMetricsF fm_;
+    mutable std::array<double, 256> avance_{};
+    mutable std::array<bool, 256> conocido_{};
+};
+
 // Metrics in points: a device of 72 dots per inch.
-const QFontMetricsF& Metricas(double letra, bool negrita, bool cursiva) {
+const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
     static QImage lienzo = [] {
         QImage i(4, 4, QImage::Format_ARGB32);
         i.setDotsPerMeterX(2835);   // 72 dpi
         i.setDotsPerMeterY(2835);
         return i;
     }();
-    static std::unordered_map<long long, std::unique_ptr<QFontMetricsF>> cache;
+    static std::unordered_map<long long, std::unique_ptr<MetricasFuente>> cache;
     const long long clave = std::llround(letra * 100) * 4 + (negrita ? 2 : 0) + (cursiva ? 1 : 0);
     auto it = cache.find(clave);
     if (it != cache.end()) return *it->second;
@@ -147,14 +179,14 @@ const QFontMetricsF& Metricas(double letra, bool negrita, bool cursiva) {
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
-    return *cache.emplace(clave, std::make_unique<QFontMetricsF>(f, &lienzo)).first->second;
+    return *cache.emplace(clave, std::make_unique<MetricasFuente>(f, &lienzo)).first->second;
 }
 
 constexpr double Relleno = 2.0;   // inner space on each side of a text box
 
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     QStringList r;
-    const QFontMetricsF& fm = Metricas(letra, negrita, cursiva);
+    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
     if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
     for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
         QString linea;
@@ -515,15 +547,17 @@ private:
         }
     }
 
+    // `reserva`: room that must be left below the band on the same page (a
+    // table's header keeps its first row with it).
     void Bloque(const Plantilla& p, const DatosReporte& d, const Banda& b, const TablaDatos* detalle,
-                const std::vector<Valor>* fila, const TablaPlantilla* tabla) {
+                const std::vector<Valor>* fila, const TablaPlantilla* tabla, double reserva = 0) {
         if (b.elementos.empty() && b.Alto() <= 0) return;
         // Measure first on a scratch page: wrapped texts may grow the band.
         Pagina& prueba = borrador_;
         prueba.trazos.clear();
         prueba.horizontal = p.horizontal;
         const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
-        if (y_ + alto > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {
+        if (y_ + alto + reserva > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {
             NuevaPagina(p, d);
             if (tabla && &b != &tabla->cabecera) y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
         }
@@ -541,7 +575,7 @@ private:
             const auto it = d.find(t.nombre.toLower());
             static const TablaDatos vacia;
             const TablaDatos& td = it != d.end() ? it->second : vacia;
-            Bloque(p, d, t.cabecera, &td, nullptr, &t);
+            Bloque(p, d, t.cabecera, &td, nullptr, &t, td.filas.empty() ? 0.0 : t.detalle.Alto());
             for (const auto& fila : td.filas) Bloque(p, d, t.detalle, &td, &fila, &t);
             Bloque(p, d, t.cierre, &td, td.filas.empty() ? nullptr : &td.filas.back(), &t);
         }

@@ -1,6 +1,7 @@
 // RellenoTrabajo.h — the refill of a work database shared by the report
 // producers: the tables are emptied and refilled inside one transaction,
-// with every value bound; any failure throws ErrorReporte
+// with every value bound (or copied whole from another database file,
+// attached with its path bound); any failure throws ErrorReporte
 // (ErrorRellenoTablas) and the transaction is rolled back, so the tables
 // keep what they held.
 #pragma once
@@ -85,6 +86,14 @@ public:
                 Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
         }
     }
+
+    // One statement of the refill with its values bound.
+    void Ejecutar(const QString& sql, const std::vector<Valor>& valores) {
+        Ejecutar(sql, valores, QStringLiteral("No se puede escribir en la base de datos de trabajo %1.").arg(nombre_));
+    }
+
+    // The work database, for the checks of a refill inside its transaction.
+    Conexion& Base() { return c_; }
 
     void Confirmar() {
         if (!c_.ConfirmarTransaccion())
