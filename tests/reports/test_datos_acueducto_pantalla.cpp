@@ -3,6 +3,8 @@
 // the export to PDF answered "No", and a failed copy reported with no
 // report.  With ORV_CAPTURAS set to a folder, the preview is pictured there
 // and the PDF kept.
+#include "ApoyoReportes.h"
+#include "EleccionSalida.h"
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
 
@@ -38,19 +40,11 @@ class DatosAcueductoPantalla : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        guardado_ = ElEntorno();
-        Entorno& e = ElEntorno();
-        e.DirectorioDatos = dir_.path();
-        e.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        e.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
-        e.SeparadorDecimal = QLatin1Char('.');
-        e.SeparadorMiles = QLatin1Char(',');
-        for (const char* sub : {"Trabajo", "ReportesExportados", "Redes"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
-        datos_ = dir_.filePath(QStringLiteral("Trabajo/Datos.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), datos_));
-        QFile::setPermissions(datos_, QFile::ReadOwner | QFile::WriteOwner);
-        exportados_ = dir_.filePath(QStringLiteral("ReportesExportados"));
+        ASSERT_TRUE(dir_.Valida());
+        ElEntorno().SeparadorDecimal = QLatin1Char('.');
+        ElEntorno().SeparadorMiles = QLatin1Char(',');
+        datos_ = dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb"));
+        exportados_ = dir_.Ruta(QStringLiteral("ReportesExportados"));
         ElEstadoReportes() = {};
         RegistreComandosAcueducto();
         CargueRed(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
@@ -58,14 +52,11 @@ protected:
     void TearDown() override {
         ElAcueducto() = ModeloAcueducto{};
         ElEstadoReportes() = {};
-        ElEntorno() = guardado_;
         pruebas::ReinicieGuion();
     }
 
     void CargueRed(const QString& plantilla, const QString& nombre) {
-        const QString ruta = dir_.filePath(QStringLiteral("Redes/") + nombre);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta));
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        const QString ruta = dir_.Copie(plantilla, QStringLiteral("Redes/") + nombre);
         ModeloAcueducto& m = ElAcueducto();
         m = ModeloAcueducto{};
         m.ArchivoAcueducto = ruta;
@@ -76,19 +67,12 @@ protected:
 
     // The next output choice: `opcion` picked and accepted.
     static void Elegir(QRadioButton* OpcionExportar::*opcion, const QString& archivo = {}) {
-        if (!archivo.isEmpty()) Guion().Archivo(archivo);
-        Guion().AlMostrar([opcion](QWidget* w) {
-            auto* o = qobject_cast<OpcionExportar*>(w);
-            ASSERT_TRUE(o);
-            (o->*opcion)->click();
-            o->LSButton8->click();
-        });
+        prueba::ElijaSalida(opcion, archivo);
     }
 
     QStringList Exportados() const { return QDir(exportados_).entryList(QDir::Files); }
 
-    QTemporaryDir dir_;
-    Entorno guardado_;
+    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Redes"};
     QString datos_, exportados_;
 };
 

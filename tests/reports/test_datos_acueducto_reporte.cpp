@@ -2,6 +2,7 @@
 // into Datos.mdb with the user's name, a path holding a quote, two networks
 // in a row, and the failures that leave the work tables as they were; the
 // template laid out and read back from its PDF.
+#include "ApoyoReportes.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -31,17 +32,12 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         // A folder with a quote in its name, as a user may well have.
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("O'Brien/Redes")));
-        base_ = dir_.filePath(QStringLiteral("Datos.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), base_));
-        QFile::setPermissions(base_, QFile::ReadOwner | QFile::WriteOwner);
+        base_ = prueba::CopiePlantilla(QStringLiteral("Malla.orv"), dir_.filePath(QStringLiteral("Datos.mdb")));
     }
 
     QString Red(const char* plantilla, const char* nombre) {
         const QString ruta = dir_.filePath(QStringLiteral("O'Brien/Redes/") + QString::fromUtf8(nombre));
-        QFile::remove(ruta);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(plantilla), ruta));
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        return ruta;
+        return prueba::CopiePlantilla(QString::fromUtf8(plantilla), ruta);
     }
 
     static void Ejecute(const QString& archivo, const QString& sql, const std::vector<Valor>& valores = {}) {
@@ -50,19 +46,7 @@ protected:
         ASSERT_TRUE(c.Ejecutar(sql, valores)) << c.UltimoError().toStdString();
     }
 
-    static QStringList Filas(const QString& archivo, const QString& sql) {
-        Conexion c;
-        EXPECT_TRUE(c.Abrir(archivo));
-        Sentencia s;
-        EXPECT_TRUE(s.Preparar(c, sql)) << s.UltimoError().toStdString();
-        QStringList filas;
-        while (s.Siguiente()) {
-            QStringList campos;
-            for (int i = 0; i < s.Columnas(); ++i) campos << (s.EsNula(i) ? QStringLiteral("NULL") : s.Columna(i).toString());
-            filas << campos.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
+    static QStringList Filas(const QString& archivo, const QString& sql) { return prueba::FilasConsulta(archivo, sql); }
 
     // Everything the three work tables hold, for before/after comparisons.
     QStringList Contenido() const {

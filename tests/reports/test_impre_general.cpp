@@ -3,6 +3,8 @@
 // screens' buttons, the catalogue with and without pictures, the project
 // data as last saved, a failed refill reported with the screen left open,
 // and the openers plugged in at start-up.
+#include "ApoyoReportes.h"
+#include "EleccionSalida.h"
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
 
@@ -51,24 +53,16 @@ class PantallaGeneral : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        Entorno& e = ElEntorno();
-        guardado_ = e;
-        e.DirectorioDatos = dir_.path();
-        e.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        e.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
-        for (const char* sub : {"Trabajo", "ReportesExportados", "BDatos", "Proyectos"})
-            QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+        ASSERT_TRUE(dir_.Valida());
         Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
         Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
         Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
-        exportados_ = dir_.filePath(QStringLiteral("ReportesExportados"));
+        exportados_ = dir_.Ruta(QStringLiteral("ReportesExportados"));
         ElEstadoReportes() = {};
         ReinicieModelo();
     }
     void TearDown() override {
         ElEstadoReportes() = {};
-        ElEntorno() = guardado_;
         ReinicieModelo();
         AbridorImpreGeneral() = nullptr;
         PantallasDeRamales().Reportes = nullptr;
@@ -81,24 +75,10 @@ protected:
         m.ProyectoModificado = false;
     }
 
-    QString Copie(const QString& plantilla, const QString& destino) {
-        const QString ruta = dir_.filePath(destino);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta));
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        return ruta;
-    }
+    QString Copie(const QString& plantilla, const QString& destino) { return dir_.Copie(plantilla, destino); }
 
     // The next output choice: PDF into `nombre`, not opened afterwards.
-    void ElijaPdf(const QString& nombre) {
-        Guion().Archivo(QDir(exportados_).filePath(nombre));
-        Guion().AlMostrar([](QWidget* w) {
-            auto* o = qobject_cast<OpcionExportar*>(w);
-            ASSERT_TRUE(o);
-            o->Option1->click();
-            o->LSButton8->click();
-        });
-        Guion().Mensaje(0);
-    }
+    void ElijaPdf(const QString& nombre) { prueba::ElijaPdf(QDir(exportados_).filePath(nombre)); }
     // The exported file; kept beside the screenshots when they are taken.
     QString Exportado(const QString& nombre) const {
         const QString ruta = QDir(exportados_).filePath(nombre);
@@ -111,8 +91,7 @@ protected:
         return ruta;
     }
 
-    QTemporaryDir dir_;
-    Entorno guardado_;
+    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "BDatos", "Proyectos"};
     QString exportados_;
 };
 
@@ -195,7 +174,7 @@ TEST_F(PantallaGeneral, TanqueDesdeSusResultados) {
         EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Peerless")));
     Conexion c;
-    ASSERT_TRUE(c.Abrir(dir_.filePath(QStringLiteral("Trabajo/Trabajo.mdb"))));
+    ASSERT_TRUE(c.Abrir(dir_.Ruta(QStringLiteral("Trabajo/Trabajo.mdb"))));
     Recordset t;
     ASSERT_TRUE(t.Abrir(c, QStringLiteral("TanqueHidroneumatico")));
     EXPECT_TRUE(EsNulo(t.Campo(QStringLiteral("Caudal"))));
@@ -269,7 +248,7 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
     EXPECT_EQ(ImagenesPdf(Exportado(QStringLiteral("piezas_ramales.pdf"))), 1);
     {
         Conexion c;
-        ASSERT_TRUE(c.Abrir(dir_.filePath(QStringLiteral("Trabajo/Proyecto.mdb"))));
+        ASSERT_TRUE(c.Abrir(dir_.Ruta(QStringLiteral("Trabajo/Proyecto.mdb"))));
         Recordset t;
         ASSERT_TRUE(t.Abrir(c, QStringLiteral("DatosGenerales")));
         EXPECT_EQ(t.Campo(QStringLiteral("Titulo")).toString(), QStringLiteral("PIEZAS DE LA CASA"));

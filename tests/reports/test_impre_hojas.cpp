@@ -3,6 +3,8 @@
 // PDF and read back, a zero row count refused, a failed refill reported,
 // and the main window's command; the town-network results producer,
 // which shares Resultados.mdb.
+#include "ApoyoReportes.h"
+#include "EleccionSalida.h"
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
 
@@ -39,23 +41,15 @@ class PantallaHojas : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        Entorno& e = ElEntorno();
-        guardado_ = e;
-        e.DirectorioDatos = dir_.path();
-        e.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        for (const char* sub : {"Trabajo", "ReportesExportados"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
-        for (const char* b : {"Trabajo", "Resultados"}) {
-            const QString ruta = dir_.filePath(QStringLiteral("Trabajo/") + QString::fromLatin1(b) + QStringLiteral(".mdb"));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromLatin1(b) + QStringLiteral(".orv"), ruta));
-            QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        exportados_ = dir_.filePath(QStringLiteral("ReportesExportados"));
+        ASSERT_TRUE(dir_.Valida());
+        for (const char* b : {"Trabajo", "Resultados"})
+            dir_.Copie(QString::fromLatin1(b) + QStringLiteral(".orv"),
+                       QStringLiteral("Trabajo/") + QString::fromLatin1(b) + QStringLiteral(".mdb"));
+        exportados_ = dir_.Ruta(QStringLiteral("ReportesExportados"));
         ElEstadoReportes() = {};
     }
     void TearDown() override {
         ElEstadoReportes() = {};
-        ElEntorno() = guardado_;
         pruebas::ReinicieGuion();
     }
 
@@ -69,19 +63,9 @@ protected:
     }
 
     // The next output choice: PDF into `nombre`, not opened afterwards.
-    void ElijaPdf(const QString& nombre) {
-        Guion().Archivo(QDir(exportados_).filePath(nombre));
-        Guion().AlMostrar([](QWidget* w) {
-            auto* o = qobject_cast<OpcionExportar*>(w);
-            ASSERT_TRUE(o);
-            o->Option1->click();
-            o->LSButton8->click();
-        });
-        Guion().Mensaje(0);
-    }
+    void ElijaPdf(const QString& nombre) { prueba::ElijaPdf(QDir(exportados_).filePath(nombre)); }
 
-    QTemporaryDir dir_;
-    Entorno guardado_;
+    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados"};
     QString exportados_;
 };
 
@@ -173,7 +157,7 @@ TEST_F(PantallaHojas, RedDeAcueductoTramosYNodos) {
     EXPECT_FALSE(h.Spread1->ColHidden(1));
 
     // The work database gone: the refill is reported and the screen stays.
-    ASSERT_TRUE(QFile::remove(dir_.filePath(QStringLiteral("Trabajo/Resultados.mdb"))));
+    ASSERT_TRUE(QFile::remove(dir_.Ruta(QStringLiteral("Trabajo/Resultados.mdb"))));
     Guion().Mensaje(0);
     h.Command2->click();
     const Pregunta q = Guion().Preguntas.back();

@@ -3,6 +3,8 @@
 // screen's "Reportes" button (on an example project), the preview with its
 // navigation, print and export, and the error reports.  With ORV_CAPTURAS
 // set to a folder, pictures of the preview and the dialogs are saved there.
+#include "ApoyoReportes.h"
+#include "EleccionSalida.h"
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
 
@@ -51,19 +53,11 @@ class PantallasReportes : public ::testing::Test {
 protected:
     void SetUp() override {
         pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        Entorno& e = ElEntorno();
-        guardado_ = e;
-        e.DirectorioDatos = dir_.path();
-        e.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        e.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
-        e.SeparadorDecimal = QLatin1Char('.');
-        e.SeparadorMiles = QLatin1Char(',');
-        for (const char* sub : {"Trabajo", "ReportesExportados", "Proyectos"}) QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
-        trabajo_ = dir_.filePath(QStringLiteral("Trabajo/Trabajo.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Trabajo.orv"), trabajo_));
-        QFile::setPermissions(trabajo_, QFile::ReadOwner | QFile::WriteOwner);
-        exportados_ = dir_.filePath(QStringLiteral("ReportesExportados"));
+        ASSERT_TRUE(dir_.Valida());
+        ElEntorno().SeparadorDecimal = QLatin1Char('.');
+        ElEntorno().SeparadorMiles = QLatin1Char(',');
+        trabajo_ = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
+        exportados_ = dir_.Ruta(QStringLiteral("ReportesExportados"));
         EstadoResultados() = EstadoAnalisisRed{};
         ElEstadoReportes() = {};
     }
@@ -71,15 +65,13 @@ protected:
         Proyecto().BaseProyecto.Cerrar();
         EstadoResultados() = EstadoAnalisisRed{};
         ElEstadoReportes() = {};
-        ElEntorno() = guardado_;
         pruebas::ReinicieGuion();
     }
 
     // Opens the results screen on an example project and runs `prueba` on it.
     void Analisis(const char* ejemplo, const std::function<void(AnalisisRed&)>& prueba) {
-        const QString ruta = dir_.filePath(QStringLiteral("Proyectos/") + QString::fromUtf8(ejemplo) + QStringLiteral(".plm"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), ruta));
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"),
+                                        QStringLiteral("Proyectos/") + QString::fromUtf8(ejemplo) + QStringLiteral(".plm"));
         Proyecto().ArchivoProyecto = ruta;
         Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
         bool mostrada = false;
@@ -111,17 +103,10 @@ protected:
 
     // The next output choice: `opcion` picked and accepted.
     static void Elegir(QRadioButton* OpcionExportar::*opcion, const QString& archivo = {}) {
-        if (!archivo.isEmpty()) Guion().Archivo(archivo);
-        Guion().AlMostrar([opcion](QWidget* w) {
-            auto* o = qobject_cast<OpcionExportar*>(w);
-            ASSERT_TRUE(o);
-            (o->*opcion)->click();
-            o->LSButton8->click();
-        });
+        prueba::ElijaSalida(opcion, archivo);
     }
 
-    QTemporaryDir dir_;
-    Entorno guardado_;
+    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Proyectos"};
     QString trabajo_, exportados_;
 };
 
@@ -264,7 +249,7 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
                 EXPECT_EQ(v->CRViewer1->PaginaActual(), 1);
 
                 // Print to a file through the print dialog.
-                const QString impreso = dir_.filePath(QStringLiteral("impreso.pdf"));
+                const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
                 v->Impresora().setOutputFormat(QPrinter::PdfFormat);
                 v->Impresora().setOutputFileName(impreso);
                 Guion().AlMostrar([](QWidget* d) {

@@ -4,6 +4,7 @@
 // apostrophe, a project without general data), one transaction per refill
 // and no row of one report left in the next; and the reports read back
 // from their PDF.
+#include "ApoyoReportes.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -23,30 +24,12 @@ using namespace orv::reportes;
 
 namespace {
 
-struct Rejilla {
-    std::vector<QStringList> filas;
-    RejillaTexto Texto() const {
-        return {[this] { return static_cast<int>(filas.size()); },
-                [this](int c, int f) { return filas.at(static_cast<std::size_t>(f - 1)).value(c - 1); }};
-    }
-};
+using prueba::Rejilla;
 
 QString RutaPlantilla(const QString& nombre) { return QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + nombre; }
 
 // Every row of a table as "a|b|c" texts (Null as "~"), in stored order.
-QStringList Filas(const QString& base, const QString& sql) {
-    Conexion c;
-    if (!c.Abrir(base)) return {QStringLiteral("<no abre>")};
-    Sentencia s;
-    if (!s.Preparar(c, sql)) return {QStringLiteral("<no prepara>")};
-    QStringList r;
-    while (s.Siguiente()) {
-        QStringList f;
-        for (int i = 0; i < s.Columnas(); ++i) f << (s.EsNula(i) ? QStringLiteral("~") : s.Columna(i).toString());
-        r << f.join(QLatin1Char('|'));
-    }
-    return r;
-}
+QStringList Filas(const QString& base, const QString& sql) { return prueba::FilasConsulta(base, sql, QStringLiteral("~")); }
 
 class ReportesGenerales : public ::testing::Test {
 protected:
@@ -65,11 +48,7 @@ protected:
     }
 
     QString Copie(const QString& plantilla, const QString& nombre) {
-        const QString ruta = dir_.filePath(nombre);
-        QDir().mkpath(QFileInfo(ruta).absolutePath());
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta));
-        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-        return ruta;
+        return prueba::CopiePlantilla(plantilla, dir_.filePath(nombre));
     }
 
     // A saved project file with `ramales` branches, one fixture and one

@@ -2,6 +2,7 @@
 // demand-case line, the tramo rows with their unit head loss, the node rows
 // with their pressure, a second report over the first, and a failed refill
 // leaving the tables as they were; every template laid out from them.
+#include "ApoyoReportes.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -25,9 +26,7 @@ class ResultadosAcueductoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        base_ = dir_.filePath(QStringLiteral("Resultados.mdb"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Resultados.orv"), base_));
-        QFile::setPermissions(base_, QFile::ReadOwner | QFile::WriteOwner);
+        base_ = prueba::CopiePlantilla(QStringLiteral("Resultados.orv"), dir_.filePath(QStringLiteral("Resultados.mdb")));
         e_.SeparadorDecimal = QLatin1Char('.');
         e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
         e_.TextoEdicion = QStringLiteral("Edición 2024");
@@ -76,19 +75,7 @@ protected:
         return m;
     }
 
-    QStringList Filas(const QString& sql) const {
-        Conexion c;
-        EXPECT_TRUE(c.Abrir(base_));
-        Sentencia s;
-        EXPECT_TRUE(s.Preparar(c, sql)) << s.UltimoError().toStdString();
-        QStringList filas;
-        while (s.Siguiente()) {
-            QStringList campos;
-            for (int i = 0; i < s.Columnas(); ++i) campos << (s.EsNula(i) ? QStringLiteral("NULL") : s.Columna(i).toString());
-            filas << campos.join(QLatin1Char('|'));
-        }
-        return filas;
-    }
+    QStringList Filas(const QString& sql) const { return prueba::FilasConsulta(base_, sql); }
 
     QTemporaryDir dir_;
     QString base_;

@@ -1,6 +1,7 @@
 // The building results producer's work tables: what each report refills,
 // how the grid cells become fields, the single transaction of a refill and
 // its failures; and the pre-sizing report printing the pre-sizing figures.
+#include "ApoyoReportes.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -21,14 +22,7 @@ using namespace orv::reportes;
 
 namespace {
 
-// A grid made of rows of cell texts (columns from 1).
-struct Rejilla {
-    std::vector<QStringList> filas;
-    RejillaTexto Texto() const {
-        return {[this] { return static_cast<int>(filas.size()); },
-                [this](int c, int f) { return filas.at(static_cast<std::size_t>(f - 1)).value(c - 1); }};
-    }
-};
+using prueba::Rejilla;
 
 class TrabajoResultados : public ::testing::Test {
 protected:

@@ -90,16 +90,10 @@ qint64 Cuenta(const QString& texto, const QString& donde, const Entorno& e) {
 
 void Encabezado(Relleno& w, const OpcionesGenerales& o, const ModeloProyecto& m, const Entorno& e) {
     w.Tabla(kDatosGenerales,
-            {QStringLiteral("Proyecto"), QStringLiteral("Ubicacion"), QStringLiteral("Calculista"), QStringLiteral("Fecha"),
-             QStringLiteral("Comentario"), QStringLiteral("Empresa"), QStringLiteral("Titulo1"),
-             QStringLiteral("FormatoColor"), QStringLiteral("Version")},
+            CamposEncabezadoProyecto() +
+                QStringList{QStringLiteral("Titulo1"), QStringLiteral("FormatoColor"), QStringLiteral("Version")},
             1, [&](Sentencia& s, int) {
-                s.EnlazarTexto(1, m.NombreProyecto);
-                s.EnlazarTexto(2, m.UbicacionProyecto);
-                s.EnlazarTexto(3, m.Calculista);
-                s.EnlazarTexto(4, TextoFecha(m.FechaProyecto));
-                s.EnlazarTexto(5, m.ComentarioProyecto);
-                s.EnlazarTexto(6, e.UsuarioPrograma);
+                EnlaceEncabezadoProyecto(s, m, e);
                 s.EnlazarTexto(7, o.titulo.trimmed());
                 s.EnlazarEntero(8, o.color ? 1 : 0);
                 s.EnlazarTexto(9, e.TextoEdicion);

@@ -56,24 +56,34 @@ double Elemento(const Arreglo<T>& a, int i) {
 
 }  // namespace
 
+QStringList CamposEncabezadoProyecto() {
+    return {QStringLiteral("Proyecto"), QStringLiteral("Ubicacion"), QStringLiteral("Calculista"), QStringLiteral("Fecha"),
+            QStringLiteral("Comentario"), QStringLiteral("Empresa")};
+}
+
+void EnlaceEncabezadoProyecto(Sentencia& s, const ModeloProyecto& m, const Entorno& e) {
+    s.EnlazarTexto(1, m.NombreProyecto);
+    s.EnlazarTexto(2, m.UbicacionProyecto);
+    s.EnlazarTexto(3, m.Calculista);
+    s.EnlazarTexto(4, TextoFecha(m.FechaProyecto));
+    s.EnlazarTexto(5, m.ComentarioProyecto);
+    s.EnlazarTexto(6, e.UsuarioPrograma);
+}
+
 void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, const FuenteResultados& fuente,
                             const ModeloProyecto& m, const ResultadosAnalisis& r, const Entorno& e) {
     Relleno w(base);
     const QStringList tablas = TablasResultados(o);
 
     w.Tabla(QStringLiteral("DatosGenerales"),
-            {QStringLiteral("Proyecto"), QStringLiteral("Ubicacion"), QStringLiteral("Calculista"), QStringLiteral("Fecha"),
-             QStringLiteral("Comentario"), QStringLiteral("Empresa"), QStringLiteral("FormatoColor"), QStringLiteral("Titulo1"),
-             QStringLiteral("Titulo2"), QStringLiteral("Version"), QStringLiteral("AlturaTanque"),
-             QStringLiteral("OpcionPresionInicial"), QStringLiteral("Valor1"), QStringLiteral("Valor2"), QStringLiteral("Valor3"),
-             QStringLiteral("PresionMinima"), QStringLiteral("Caudal"), QStringLiteral("NodoDesfaborable"), QStringLiteral("Monto1")},
+            CamposEncabezadoProyecto() +
+                QStringList{QStringLiteral("FormatoColor"), QStringLiteral("Titulo1"), QStringLiteral("Titulo2"),
+                            QStringLiteral("Version"), QStringLiteral("AlturaTanque"), QStringLiteral("OpcionPresionInicial"),
+                            QStringLiteral("Valor1"), QStringLiteral("Valor2"), QStringLiteral("Valor3"),
+                            QStringLiteral("PresionMinima"), QStringLiteral("Caudal"), QStringLiteral("NodoDesfaborable"),
+                            QStringLiteral("Monto1")},
             1, [&](Sentencia& s, int) {
-                s.EnlazarTexto(1, m.NombreProyecto);
-                s.EnlazarTexto(2, m.UbicacionProyecto);
-                s.EnlazarTexto(3, m.Calculista);
-                s.EnlazarTexto(4, TextoFecha(m.FechaProyecto));
-                s.EnlazarTexto(5, m.ComentarioProyecto);
-                s.EnlazarTexto(6, e.UsuarioPrograma);
+                EnlaceEncabezadoProyecto(s, m, e);
                 s.EnlazarEntero(7, o.color ? 1 : 0);
                 s.EnlazarTexto(8, o.titulo1.trimmed());
                 s.EnlazarTexto(9, o.titulo2.trimmed());

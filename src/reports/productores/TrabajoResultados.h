@@ -60,4 +60,10 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
 // locale's separators, 0 when blank or not a number.
 double NumeroCelda(const QString& texto, const Entorno& e);
 
+// The project's heading fields of a DatosGenerales row of Trabajo.mdb
+// (project, location, calculist, date, comment, company), bound as the
+// parameters 1 to 6; the producers' own fields follow them.
+QStringList CamposEncabezadoProyecto();
+void EnlaceEncabezadoProyecto(Sentencia& s, const ModeloProyecto& m, const Entorno& e);
+
 }  // namespace orv::reportes
