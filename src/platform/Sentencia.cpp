@@ -2,6 +2,8 @@
 // again and again or read forward row by row without a snapshot.
 #include "BaseDatosInterno.h"
 
+#include <QStringEncoder>
+
 namespace orv {
 
 // =========================== Sentencia ==================================
@@ -13,6 +15,7 @@ struct Sentencia::Impl {
     QHash<QString, int> indice;       // lower-case column name -> column
     bool enFila = false;
     std::vector<QByteArray> textos;   // bound texts, kept alive while bound
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 
 
     bool Viva() {
@@ -88,12 +91,17 @@ void Sentencia::EnlazarReal(int parametro, double valor) {
 void Sentencia::EnlazarTexto(int parametro, const QString& valor) {
     if (!d->s || parametro < 1 || parametro > sqlite3_bind_parameter_count(d->s)) return;
     // The engine reads the bytes in place: they stay in `textos` until the
-    // parameter gets another value or the statement is released.
-    QByteArray t = valor.toUtf8();
+    // parameter gets another value or the statement is released.  Each
+    // parameter keeps its buffer, so a statement run again and again binds
+    // its texts without allocating.
+    const auto i = static_cast<std::size_t>(parametro - 1);
+    if (d->textos.size() <= i) d->textos.resize(i + 1);
+    QByteArray& t = d->textos[i];
+    t.resize(d->utf8.requiredSpace(valor.size()));
+    char* fin = d->utf8.appendToBuffer(t.data(), valor);
+    t.truncate(fin - t.constData());
     sqlite3_bind_text64(d->s, parametro, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_STATIC,
                         SQLITE_UTF8);
-    if (d->textos.size() < static_cast<std::size_t>(parametro)) d->textos.resize(static_cast<std::size_t>(parametro));
-    d->textos[static_cast<std::size_t>(parametro - 1)] = std::move(t);
 }
 void Sentencia::EnlazarNulo(int parametro) {
     if (d->s) sqlite3_bind_null(d->s, parametro);
