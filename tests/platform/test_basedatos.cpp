@@ -659,6 +659,7 @@ TEST_F(BaseDatosTest, InsertsInBatches) {
             ASSERT_TRUE(ins.Fila()) << ins.UltimoError().toStdString();
             ins.Entero(i);
             if (i % 7 == 0) ins.Nulo();
+            else if (i % 11 == 0) ins.Texto(QString());   // empty text, not Null, after longer ones
             else ins.Texto(QStringLiteral("Ñandú %1").arg(i));
         }
         ASSERT_TRUE(ins.Terminar()) << ins.UltimoError().toStdString();
@@ -669,6 +670,7 @@ TEST_F(BaseDatosTest, InsertsInBatches) {
         for (int i = 1; i <= filas; ++i, r.MoveNext()) {
             ASSERT_EQ(r.Campo(QStringLiteral("a")).toInt(), i);
             if (i % 7 == 0) ASSERT_TRUE(EsNulo(r.Campo(QStringLiteral("t"))));
+            else if (i % 11 == 0) ASSERT_TRUE(!EsNulo(r.Campo(QStringLiteral("t"))) && r.Campo(QStringLiteral("t")).toString().isEmpty());
             else ASSERT_EQ(r.Campo(QStringLiteral("t")).toString(), QStringLiteral("Ñandú %1").arg(i));
         }
     }
