@@ -30,6 +30,19 @@ using namespace orv;
 
 namespace {
 
+// The kind of general report a print button opens (closed at once).
+int TipoQueAbre(QPushButton* boton) {
+    int tipo = 0;
+    Guion().AlMostrar([&tipo](QWidget* w) {
+        auto* g = qobject_cast<ImpreGeneral*>(w);
+        ASSERT_TRUE(g);
+        tipo = g->TipoReporte();
+        g->Button2->click();
+    });
+    boton->click();
+    return tipo;
+}
+
 class TanqueComputos : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,15 +109,7 @@ TEST_F(TanqueComputos, TankScreenPrefillsFromTheProjectAndSizes) {
     EXPECT_EQ(r.LS1->text(), QStringLiteral("10%"));
     EXPECT_TRUE(r.LS2->text().endsWith(QLatin1Char('%')));
     // "Imprimir" opens the general reports on the tank kind.
-    int tipo = 0;
-    Guion().AlMostrar([&tipo](QWidget* w) {
-        auto* g = qobject_cast<ImpreGeneral*>(w);
-        ASSERT_TRUE(g);
-        tipo = g->TipoReporte();
-        g->Button2->click();
-    });
-    r.LSButton8->click();
-    EXPECT_EQ(tipo, 2);
+    EXPECT_EQ(TipoQueAbre(r.LSButton8), 2);
 }
 
 TEST_F(TanqueComputos, RefusedInputsShowAMessageAndNoResults) {
@@ -170,15 +175,7 @@ TEST_F(TanqueComputos, TakeOffFillsItsFourGridsFromTheFile) {
     }
     EXPECT_EQ(c.Spread2->GetText(2, 0), QStringLiteral("Cantidad\nConexiones"));
     // "Reportes" opens the general reports on the take-off kind.
-    int tipo = 0;
-    Guion().AlMostrar([&tipo](QWidget* w) {
-        auto* g = qobject_cast<ImpreGeneral*>(w);
-        ASSERT_TRUE(g);
-        tipo = g->TipoReporte();
-        g->Button2->click();
-    });
-    c.LSButton2->click();
-    EXPECT_EQ(tipo, 1);
+    EXPECT_EQ(TipoQueAbre(c.LSButton2), 1);
 
     // From the results screen's Listado: no Abrir.
     EstadoResultados().ComputosDesdeAnalisis = 1;
