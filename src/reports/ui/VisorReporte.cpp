@@ -57,6 +57,7 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     Area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Area->setBackgroundRole(QPalette::Dark);
     Area->setFocusPolicy(Qt::NoFocus);
+    Area->viewport()->installEventFilter(this);
 
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(4, 2, 4, 2);
@@ -159,9 +160,12 @@ void VisorReporte::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void VisorReporte::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    if (zoom_ <= 0) Actualice();
+// The fitted zooms follow the room the page really has: the viewport's own
+// size, which the layout may set after this widget's resize (on the first
+// show it does).
+bool VisorReporte::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto == Area->viewport() && e->type() == QEvent::Resize && zoom_ <= 0) Actualice();
+    return QWidget::eventFilter(objeto, e);
 }
 
 }  // namespace orv
