@@ -368,9 +368,7 @@ void PantallaEntradasRamal::ConfigureSpreads() {
     r.SetColWidth(3, 7);
     r.SetLock(1, Todas, 2, Todas, true);
     r.SetHAlign(1, Todas, 3, Todas, AlinCentroH);
-    CeldaNumero cuenta = entero;
-    cuenta.maximo = QStringLiteral("99999999");
-    r.SetTypeNumber(3, Todas, 3, Todas, cuenta);
+    r.SetTypeNumber(3, Todas, 3, Todas, entero);
     r.SetRowHeight(Todas, 20);
     r.SetRowHeight(0, t_.AltoEncabezado);
     r.SetBackColor(1, Todas, 2, Todas, FondoClave);
