@@ -91,12 +91,9 @@ void BM_AbrirPiezasRamales(benchmark::State& state) {
 }
 BENCHMARK(BM_AbrirPiezasRamales)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One iteration: 1,000 steps to the next branch.
-void BM_PasosSiguienteRamal(benchmark::State& state) {
-    Prepare();
-    Entrada().RamalActual = 1;
-    PiezasRamales p(nullptr);
-    p.show();
+// One iteration: 1,000 steps to the next branch, from where the last one
+// stopped (back to branch 1 near the end).
+void RecorraRamales(benchmark::State& state, PiezasRamales& p) {
     int desde = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,6 +106,14 @@ void BM_PasosSiguienteRamal(benchmark::State& state) {
     // Time per step: the iteration time divided by 1,000 (ms per iteration = us per step).
     state.counters["pasos"] = Pasos;
 }
+
+void BM_PasosSiguienteRamal(benchmark::State& state) {
+    Prepare();
+    Entrada().RamalActual = 1;
+    PiezasRamales p(nullptr);
+    p.show();
+    RecorraRamales(state, p);
+}
 BENCHMARK(BM_PasosSiguienteRamal)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PasosConVistaDeDatos(benchmark::State& state) {
@@ -120,17 +125,7 @@ void BM_PasosConVistaDeDatos(benchmark::State& state) {
     Entrada().RamalActual = 1;
     PiezasRamales p(&d, &d);
     p.show();
-    int desde = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (desde + Pasos > Ramales) desde = 1;
-        p.Spread2->SetActiveCell(3, desde);
-        state.ResumeTiming();
-        for (int k = 0; k < Pasos; ++k) p.PasoRamal(true);
-        desde += Pasos;
-    }
-    // Time per step: the iteration time divided by 1,000 (ms per iteration = us per step).
-    state.counters["pasos"] = Pasos;
+    RecorraRamales(state, p);
     p.close();
     d.Check5->setChecked(false);
     Proyecto().ProyectoModificado = false;

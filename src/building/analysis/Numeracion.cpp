@@ -17,8 +17,6 @@
 #include "Analisis.h"
 #include "IndiceEtiquetas.h"
 
-#include <QHash>
-
 #include <new>
 #include <stdexcept>
 
@@ -115,8 +113,7 @@ EstadoAnalisis Verifique(const ModeloProyecto& m, ResultadosAnalisis& r) {
     // would give a node two feeding branches, and the flows of the one
     // after the first would go to the wrong branch.
     {
-        QHash<QString, int> final;
-        final.reserve(N);
+        IndiceEtiquetas finales(m);
         const QString& fuente = m.NodoI(1);
         for (int j = 1; j <= N; ++j) {
             const QString& etiqueta = m.NodoJ(j);
@@ -128,17 +125,16 @@ EstadoAnalisis Verifique(const ModeloProyecto& m, ResultadosAnalisis& r) {
                                         + QStringLiteral("\n¡La Red no puede Volver a su Nodo de Inicio!\n")
                                         + QStringLiteral("¡Debe Corregir el Error para realizar el Análisis!"));
             }
-            const auto it = final.constFind(etiqueta);
-            if (it != final.constEnd()) {
+            if (const int anterior = finales.Busque(etiqueta); anterior > 0) {
                 return Violacion(r, QStringLiteral("Existe un Error en la Numeración de los Ramales...\n")
                                         + QStringLiteral("El Nodo-> ( ") + etiqueta
                                         + QStringLiteral(" ) es el Final de los Ramales: ")
-                                        + QString::number(it.value()) + QStringLiteral(" y ")
+                                        + QString::number(anterior) + QStringLiteral(" y ")
                                         + QString::number(j)
                                         + QStringLiteral("\n¡Un Nodo no puede ser el Final de más de un Ramal!\n")
                                         + QStringLiteral("¡Debe Corregir el Error para realizar el Análisis!"));
             }
-            final.insert(etiqueta, j);
+            finales.Agregue(j);
         }
     }
 

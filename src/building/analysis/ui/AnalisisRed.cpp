@@ -4,6 +4,7 @@
 #include "AnalisisRed.h"
 
 #include "EstadoAnalisisRed.h"
+#include "InformeAnalisis.h"
 #include "LlenadoGrids.h"
 
 #include "platform/Entorno.h"
@@ -292,7 +293,7 @@ Spread* AnalisisRed::GridDeTab(int tab) const {
 }
 
 void AnalisisRed::Predimensionado_Asumido() {
-    Informe(orv::Predimensionado_Asumido(Proyecto(), Resultados()));
+    InformeAnalisis(orv::Predimensionado_Asumido(Proyecto(), Resultados()));
 }
 
 void AnalisisRed::ColoquePredimensionado() {
@@ -306,7 +307,7 @@ void AnalisisRed::ColoqueUnidadesGasto() {
 }
 
 void AnalisisRed::ColoqueLongitudEquivalente() {
-    if (!Informe(CalculeLongitudesEquivalentes(Proyecto(), Resultados()))) return;
+    if (!InformeAnalisis(CalculeLongitudesEquivalentes(Proyecto(), Resultados()))) return;
     TablaBloques b = analisis::ColoqueLongitudEquivalente(Proyecto(), Resultados());
     LleneGrid(*Spread2, b.tabla);
     FilasConexionesRamal = std::move(b.filasRamal);

@@ -129,7 +129,6 @@ private:
     // Listado and Reportes are hidden (`ocultarSinRamales`) or disabled.
     void EstadoBotones(bool ocultarSinRamales);
     void DevuelvaFoco(int tab);
-    bool Informe(const EstadoAnalisis& e);
     void AvisoNoDisponible(const QString& encabezado);
 
     // grid events

@@ -6,6 +6,7 @@
 
 #include "ComentarioRamal.h"
 #include "EstadoAnalisisRed.h"
+#include "InformeAnalisis.h"
 #include "LlenadoGrids.h"
 
 #include "building/entry/EstadoEntrada.h"
@@ -86,15 +87,6 @@ void AnalisisRed::ConecteEventos() {
 
 // ---- helpers ---------------------------------------------------------------------------------
 
-bool AnalisisRed::Informe(const EstadoAnalisis& e) {
-    if (e) return true;
-    const MensajeAnalisis& m = e.Mensaje;
-    PunteroNormal();
-    MsgBox().Mensaje = m.Texto;
-    MostrarMensaje(m.Texto, m.Encabezado, m.Titulo, m.Botones, m.BotonInicial, m.Icono);
-    return false;
-}
-
 void AnalisisRed::AvisoNoDisponible(const QString& encabezado) {
     PunteroNormal();
     AvisoOpcionNoDisponible(encabezado, TituloMiravel);
@@ -119,7 +111,7 @@ bool AnalisisRed::Analice() {
     }
     if (!e) {
         VacieGrids();
-        Informe(e);
+        InformeAnalisis(e);
         return false;
     }
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
@@ -182,9 +174,9 @@ void AnalisisRed::Diametros() {
         CursorEspera espera;
         ModeloProyecto& m = Proyecto();
         ResultadosAnalisis& r = Resultados();
-        if (Informe(IgualeDiametrosTeoricos(m, r))) {
+        if (InformeAnalisis(IgualeDiametrosTeoricos(m, r))) {
             ColoquePredimensionado();
-            if (Informe(RecalculeDesdeLongitudes(m, r))) {
+            if (InformeAnalisis(RecalculeDesdeLongitudes(m, r))) {
                 TablaBloques b = analisis::ColoqueLongitudEquivalente(m, r);
                 LleneGrid(*Spread2, b.tabla);
                 FilasConexionesRamal = std::move(b.filasRamal);
@@ -294,7 +286,7 @@ void AnalisisRed::CalcularPerdidas() {
     CursorEspera espera;
     double h = 0.0;
     if (!LeerNumero(Double1->text(), h)) h = std::numeric_limits<double>::quiet_NaN();
-    if (Informe(CalculePerdidasAltura(Proyecto(), Resultados(), h))) {
+    if (InformeAnalisis(CalculePerdidasAltura(Proyecto(), Resultados(), h))) {
         ColoquePerdidasPresiones();
     } else {
         Double1->FijarValor(Proyecto().LongitudReal(1));
@@ -307,7 +299,7 @@ void AnalisisRed::CalcularPerdidas() {
 void AnalisisRed::CalcularAltura() {
     if (!vigente_) return;
     CursorEspera espera;
-    if (Informe(CalculeAlturaTanque(Proyecto(), Resultados()))) ColoquePerdidasPresiones();
+    if (InformeAnalisis(CalculeAlturaTanque(Proyecto(), Resultados()))) ColoquePerdidasPresiones();
     Double1->FijarValor(Proyecto().LongitudReal(1));
     Double1->setText(TextoNumero(Proyecto().LongitudReal(1)));
     Spread3->setFocus();
@@ -388,7 +380,7 @@ void AnalisisRed::AlCambiarValvula(int col, int fila) {
     double valor = 0.0;
     if (!Spread3->GetText(14, fila).trimmed().isEmpty() && !Spread3->GetFloat(14, fila, &valor))
         valor = std::numeric_limits<double>::quiet_NaN();
-    if (Informe(FijeValvula(m, Resultados(), fila, valor))) FilaValvulaEditada = fila;
+    if (InformeAnalisis(FijeValvula(m, Resultados(), fila, valor))) FilaValvulaEditada = fila;
     // Refilled either way: a refused setting shows the stored one again.
     if (FilaValvulaEditada == 0) FilaValvulaEditada = fila;
     ColoquePerdidasPresiones();
@@ -399,14 +391,14 @@ void AnalisisRed::AlCambiarDiametro(int col, int fila) {
     ModeloProyecto& m = Proyecto();
     ResultadosAnalisis& r = Resultados();
     if (fila < 1 || fila > m.NumeroRamales) return;
-    if (!Informe(FijeDiametroAsumido(m, r, fila, Spread4->GetText(7, fila)))) {
+    if (!InformeAnalisis(FijeDiametroAsumido(m, r, fila, Spread4->GetText(7, fila)))) {
         Spread4->SetText(7, fila, ConPulgadas(m.Predimensionado(fila)));
         return;
     }
     Spread4->SetFloat(8, fila, r.VelocidadAsumida(fila));
     Spread4->SetBackColor(7, fila, 7, fila, QColor(FondoDiametroAsumido(m.Predimensionado(fila), r.DiametroTeoricoTexto(fila))));
     Spread4->SetForeColor(8, fila, 8, fila, QColor(LetraVelocidadAsumida(r.VelocidadAsumida(fila))));
-    if (!Informe(RecalculeDesdeLongitudes(m, r))) return;
+    if (!InformeAnalisis(RecalculeDesdeLongitudes(m, r))) return;
     TablaBloques b = analisis::ColoqueLongitudEquivalente(m, r);
     LleneGrid(*Spread2, b.tabla);
     FilasConexionesRamal = std::move(b.filasRamal);

@@ -3,6 +3,7 @@
 
 #include "AnalisisRed.h"
 #include "EstadoAnalisisRed.h"
+#include "InformeAnalisis.h"
 
 #include "building/entry/EstadoEntrada.h"
 #include "platform/Entorno.h"
@@ -13,7 +14,6 @@
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ui/CargaProyecto.h"
-#include "store/ui/MsgBox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,12 +36,7 @@ bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<vo
     }
     if (m.NumeroRamales > 0) {
         r.ErrorNumeracion = 0;
-        const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);
-        if (!e) {
-            PunteroNormal();
-            MsgBox().Mensaje = e.Mensaje.Texto;
-            MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, e.Mensaje.Botones,
-                           e.Mensaje.BotonInicial, e.Mensaje.Icono);
+        if (!InformeAnalisis(VerifiqueNumeracionRamales(m, r))) {
             r.ErrorNumeracion = 0;
             return false;
         }

@@ -4,6 +4,7 @@
 #include "Computos.h"
 #include "EstadoAnalisisRed.h"
 #include "Hidroneumatico.h"
+#include "InformeAnalisis.h"
 
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
@@ -12,7 +13,6 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
-#include "store/ui/MsgBox.h"
 
 #include <QFileInfo>
 
@@ -46,13 +46,8 @@ void ComputosRed(MenuPrincipal& menu) {
         AbrirBaseProyecto(m);
         LeerProyecto(m);
         Resultados().ErrorNumeracion = 0;
-        const EstadoAnalisis e = VerifiqueNumeracionRamales(m, Resultados());
-        if (!e) {   // reported; the take-off still opens
-            PunteroNormal();
-            MsgBox().Mensaje = e.Mensaje.Texto;
-            MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, e.Mensaje.Botones,
-                           e.Mensaje.BotonInicial, e.Mensaje.Icono);
-        }
+        // Reported; the take-off still opens.
+        InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));
         Computos pantalla(&menu);
         pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
         EjecutarModal(pantalla);

@@ -2,6 +2,7 @@
 #include "Computos.h"
 
 #include "EstadoAnalisisRed.h"
+#include "InformeAnalisis.h"
 
 #include "building/analysis/Analisis.h"
 
@@ -15,7 +16,6 @@
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ui/Formularios.h"
-#include "store/ui/MsgBox.h"
 #include "reports/ui/ImpreGeneral.h"
 
 #include <QFileInfo>
@@ -25,15 +25,6 @@
 #include <QVBoxLayout>
 
 namespace orv {
-
-namespace {
-void Informe(const EstadoAnalisis& e) {
-    if (e) return;
-    MsgBox().Mensaje = e.Mensaje.Texto;
-    MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, e.Mensaje.Botones,
-                   e.Mensaje.BotonInicial, e.Mensaje.Icono);
-}
-}  // namespace
 
 Computos::Computos(QWidget* padre) : QDialog(padre) {
     setModal(true);
@@ -170,8 +161,7 @@ void Computos::AbrirProyecto() {
     LeerProyecto(m);
     Resultados().ErrorNumeracion = 0;
     if (m.NumeroRamales > 0) {
-        PunteroNormal();
-        Informe(VerifiqueNumeracionRamales(m, Resultados()));
+        InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));
     }
     Datos = CalculeComputos(m.BaseProyecto);
     CalculeComputosPiezas();

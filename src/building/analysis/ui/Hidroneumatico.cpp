@@ -1,6 +1,7 @@
 // Hidroneumatico.cpp — the tank data screen, the Peerless table and the
 // sizing results.
 #include "Hidroneumatico.h"
+#include "InformeAnalisis.h"
 
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ui/Formularios.h"
-#include "store/ui/MsgBox.h"
 #include "reports/ui/ImpreGeneral.h"
 
 #include <QFileInfo>
@@ -29,14 +29,6 @@
 namespace orv {
 
 namespace {
-
-void Informe(const EstadoAnalisis& e) {
-    if (e) return;
-    PunteroNormal();
-    MsgBox().Mensaje = e.Mensaje.Texto;
-    MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, e.Mensaje.Botones,
-                   e.Mensaje.BotonInicial, e.Mensaje.Icono);
-}
 
 QLabel* Nota(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
@@ -174,8 +166,8 @@ void Hidroneumatico::Prellenado() {
     CursorEspera espera;
     EstadoAnalisis numeracion;
     const EstadoAnalisis e = PrellenadoHidro(Proyecto(), Resultados(), Hidro(), &numeracion);
-    Informe(numeracion);
-    Informe(e);
+    InformeAnalisis(numeracion);
+    InformeAnalisis(e);
 }
 
 void Hidroneumatico::ValoresIniciales() {
@@ -216,7 +208,7 @@ void Hidroneumatico::Calcular() {
     CursorEspera espera;
     ResultadosHidro resultados(this);
     if (!resultados.Estado) {
-        Informe(resultados.Estado);   // nothing to show: the inputs were refused
+        InformeAnalisis(resultados.Estado);   // nothing to show: the inputs were refused
         return;
     }
     EjecutarModal(resultados);

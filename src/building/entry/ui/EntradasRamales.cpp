@@ -368,9 +368,7 @@ void PantallaEntradasRamal::ConfigureSpreads() {
     r.SetColWidth(3, 7);
     r.SetLock(1, Todas, 2, Todas, true);
     r.SetHAlign(1, Todas, 3, Todas, AlinCentroH);
-    CeldaNumero cuenta = entero;
-    cuenta.maximo = QStringLiteral("99999999");
-    r.SetTypeNumber(3, Todas, 3, Todas, cuenta);
+    r.SetTypeNumber(3, Todas, 3, Todas, entero);
     r.SetRowHeight(Todas, 20);
     r.SetRowHeight(0, t_.AltoEncabezado);
     r.SetBackColor(1, Todas, 2, Todas, FondoClave);
@@ -439,6 +437,8 @@ void PantallaEntradasRamal::ColoqueFoto(int fila, int clave) {
 
 void PantallaEntradasRamal::VacieFila(int fila) {
     Spread& s = *Spread1;
+    // A fitting's length cell goes back to an editable number first.
+    if (t_.Clase == ClaseEntrada::Conexiones) ColoqueCeldaValor(fila, false, 0.0);
     for (int c : {1, 3, 4, 5}) s.SetText(c, fila, QString());
     s.SetPicture(2, fila, QImage());
 }
@@ -454,7 +454,6 @@ void PantallaEntradasRamal::ColoquePantalla(int ramal) {
     for (int k = 1; k <= n; ++k) {
         const EntradaRamal& x = e[static_cast<std::size_t>(k - 1)];
         if (x.clave < 1) {
-            if (conexiones) ColoqueCeldaValor(k, false, 0.0);
             VacieFila(k);
             continue;
         }

@@ -133,10 +133,6 @@ public:
     void EliminarTodo();           // LSButton2
     void AbrirCatalogo();          // LSButton3
     void ActualizarImagenes();     // LSButton4
-    void SubirPieza();
-    void BajarPieza();
-    void MoverPrimeraPosicion();
-    void MoverUltimaPosicion();
     void PasoRamal(bool siguiente);   // one step of LSButton5 / LSButton6
     void BuscarRamal();            // LSButton8
     void Imprimir();               // LSButton9

@@ -80,7 +80,6 @@ void PantallaEntradasRamal::CambioEntrada(int c, int r) {
         double v = 0;
         const bool vacia = s.GetText(1, r).trimmed().isEmpty() || !s.GetFloat(1, r, &v) || std::round(v) < 1;
         if (vacia) {
-            if (t_.Clase == ClaseEntrada::Conexiones) ColoqueCeldaValor(r, false, 0.0);
             VacieFila(r);
             return;
         }
@@ -118,7 +117,6 @@ void PantallaEntradasRamal::CambioEntrada(int c, int r) {
     }
     if (c > 1) {
         if (s.GetText(1, r).trimmed().isEmpty()) {
-            if (t_.Clase == ClaseEntrada::Conexiones) ColoqueCeldaValor(r, false, 0.0);
             VacieFila(r);
             return;
         }

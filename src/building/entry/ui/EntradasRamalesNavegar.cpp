@@ -117,10 +117,7 @@ void PantallaEntradasRamal::CambioCuenta(int col, int fila) {
     if (fila == RamalMostrado()) {
         const int antes = Spread1->MaxRows();
         Spread1->SetMaxRows(v);
-        for (int k = antes + 1; k <= v; ++k) {
-            if (t_.Clase == ClaseEntrada::Conexiones) ColoqueCeldaValor(k, false, 0.0);
-            VacieFila(k);
-        }
+        for (int k = antes + 1; k <= v; ++k) VacieFila(k);
     }
     if (v == 0) r.SetText(3, fila, QString());
     SalvarRamal();
