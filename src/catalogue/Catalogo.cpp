@@ -4,10 +4,7 @@
 
 #include "platform/BaseDatos.h"
 
-#include <QtEndian>
-
 #include <cmath>
-#include <cstdlib>
 
 namespace orv {
 
@@ -124,18 +121,8 @@ int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t) {
 // ---- pictures ----
 
 QImage DecodifiqueFoto(const QByteArray& bytes) {
-    // File header (14 bytes) and at least the size of the picture header.
-    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return QImage();
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const quint32 cabecera = qFromLittleEndian<quint32>(p + 14);
     qint64 ancho = 0, alto = 0;
-    if (cabecera == 12) {   // the oldest header: 16-bit sizes
-        ancho = qFromLittleEndian<quint16>(p + 18);
-        alto = qFromLittleEndian<quint16>(p + 20);
-    } else {
-        ancho = qFromLittleEndian<qint32>(p + 18);
-        alto = std::llabs(static_cast<long long>(qFromLittleEndian<qint32>(p + 22)));
-    }
+    if (!MedidaCabeceraBmp(bytes, &ancho, &alto)) return QImage();
     if (ancho <= 0 || alto <= 0 || ancho * alto > MaximoPixelesFoto) return QImage();
     QImage imagen;
     if (!imagen.loadFromData(bytes, "BMP")) return QImage();

@@ -9,6 +9,7 @@
 // a recordset is row n of its browse grid and position n of its editor.
 #pragma once
 
+#include "pictures/LecturaImagen.h"
 #include "store/BaseDatosCatalogo.h"
 #include "store/GeneralADO.h"
 
@@ -63,7 +64,7 @@ int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t);
 // ---- pictures ----
 // The largest picture the catalogue takes, in pixels (checked on the
 // file's header before anything is decoded).
-inline constexpr qint64 MaximoPixelesFoto = 64LL * 1000 * 1000;
+inline constexpr qint64 MaximoPixelesFoto = MaximoPixelesImagen;
 // A picture stored in a Foto field: the bytes of a whole BMP file.  Bytes
 // that are not a BMP file, a damaged one or one above MaximoPixelesFoto give
 // a null image.

@@ -15,6 +15,20 @@ bool ExtensionDeImagen(const QString& ruta) {
     return ext == QLatin1String("bmp") || ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
 }
 
+bool MedidaCabeceraBmp(const QByteArray& inicio, qint64* ancho, qint64* alto) {
+    // File header (14 bytes) and at least the size of the picture header.
+    if (inicio.size() < 26 || inicio[0] != 'B' || inicio[1] != 'M') return false;
+    const auto* p = reinterpret_cast<const uchar*>(inicio.constData());
+    if (qFromLittleEndian<quint32>(p + 14) == 12) {   // the oldest header: 16-bit sizes
+        *ancho = qFromLittleEndian<quint16>(p + 18);
+        *alto = qFromLittleEndian<quint16>(p + 20);
+    } else {
+        *ancho = qFromLittleEndian<qint32>(p + 18);
+        *alto = std::llabs(static_cast<long long>(qFromLittleEndian<qint32>(p + 22)));
+    }
+    return true;
+}
+
 QImage LeaImagenArchivo(const QString& ruta, QString* error) {
     auto falla = [error](const QString& texto) {
         if (error) *error = texto;
@@ -35,25 +49,18 @@ QImage LeaImagenArchivo(const QString& ruta, QString* error) {
         archivo.seek(0);
         if (!cola.contains("\xFF\xD9")) return falla(QStringLiteral("La imagen JPG está incompleta (el archivo está cortado)."));
     }
-    QSize tamano = lector.size();
+    qint64 ancho = lector.size().width(), alto = lector.size().height();
     if (!jpeg) {
         // The bitmap's own header, as the reader may refuse a size it finds too large.
         archivo.seek(0);
-        const QByteArray cabecera = archivo.read(26);
+        MedidaCabeceraBmp(archivo.read(26), &ancho, &alto);
         archivo.seek(0);
-        if (cabecera.size() == 26) {
-            const auto* p = reinterpret_cast<const uchar*>(cabecera.constData());
-            if (qFromLittleEndian<quint32>(p + 14) == 12)
-                tamano = QSize(qFromLittleEndian<quint16>(p + 18), qFromLittleEndian<quint16>(p + 20));
-            else
-                tamano = QSize(qFromLittleEndian<qint32>(p + 18), std::abs(qFromLittleEndian<qint32>(p + 22)));
-        }
     }
-    if (!tamano.isValid() || tamano.isEmpty()) return falla(QStringLiteral("La imagen está dañada y no se puede leer."));
-    if (static_cast<qint64>(tamano.width()) * tamano.height() > MaximoPixelesImagen) {
+    if (ancho <= 0 || alto <= 0) return falla(QStringLiteral("La imagen está dañada y no se puede leer."));
+    if (ancho * alto > MaximoPixelesImagen) {
         return falla(QStringLiteral("La imagen es demasiado grande: %1 x %2 puntos (el máximo es de %3 millones de puntos).")
-                         .arg(tamano.width())
-                         .arg(tamano.height())
+                         .arg(ancho)
+                         .arg(alto)
                          .arg(MaximoPixelesImagen / 1000000));
     }
     QImage imagen;

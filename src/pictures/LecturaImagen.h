@@ -15,6 +15,12 @@ namespace orv {
 
 inline constexpr qint64 MaximoPixelesImagen = 64LL * 1000 * 1000;
 
+// Width and height a BMP file's header declares, read from the file's first
+// bytes (at least 26) before anything is decoded: the oldest header keeps
+// 16-bit sizes, the later ones 32-bit sizes with the height negative for
+// rows stored top down.  False when the bytes are too short or not a BMP file.
+bool MedidaCabeceraBmp(const QByteArray& inicio, qint64* ancho, qint64* alto);
+
 // True for the extensions the capture offers: .bmp, .jpg and .jpeg, any case.
 bool ExtensionDeImagen(const QString& ruta);
 

@@ -102,18 +102,7 @@ void Gradientes(const BufferPixeles& imagen, std::vector<RegistroContorno>& r) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             r[static_cast<std::size_t>(y) * W + x].Luminancia = LumaReal(imagen(0, x, y), imagen(1, x, y), imagen(2, x, y));
-    ParaleloFilas(H, [&](int desde, int hasta) {
-        for (int y = desde; y < hasta; ++y) {
-            const int ya = Dentro(y - 1, H - 1), yb = Dentro(y + 1, H - 1);
-            for (int x = 0; x < W; ++x) {
-                const int xa = Dentro(x - 1, W - 1), xb = Dentro(x + 1, W - 1);
-                auto L = [&](int xx, int yy) { return r[static_cast<std::size_t>(yy) * W + xx].Luminancia; };
-                RegistroContorno& p = r[static_cast<std::size_t>(y) * W + x];
-                p.Gx = (L(xb, ya) + 2 * L(xb, y) + L(xb, yb)) - (L(xa, ya) + 2 * L(xa, y) + L(xa, yb));
-                p.Gy = (L(xa, yb) + 2 * L(x, yb) + L(xb, yb)) - (L(xa, ya) + 2 * L(x, ya) + L(xb, ya));
-            }
-        }
-    });
+    GradienteSobel(r, W, H, [](int, int, RegistroContorno&) {});
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Tablas.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orv::efectos {
 
@@ -65,6 +66,26 @@ double SpreadRango(double s, int k);
 void BetterImage(const BufferPixeles& fuente, BufferPixeles& destino, const Matriz<double>& rango,
                  const Matriz<double>& kernel, int ajusteA, std::int16_t ajusteB, int ultimaColumna,
                  int ultimaFila, int reservado);
+
+// Sobel gradient of the records' luminance (W x H records row by row; edge
+// pixels repeat) into their Gx and Gy; alPixel(x, y, registro) runs on each
+// pixel once its gradient is in.  Rows run in bands, in parallel.
+template <class AlPixel>
+void GradienteSobel(std::vector<RegistroContorno>& r, int W, int H, AlPixel alPixel) {
+    ParaleloFilas(H, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) {
+            const int ya = Dentro(y - 1, H - 1), yb = Dentro(y + 1, H - 1);
+            for (int x = 0; x < W; ++x) {
+                const int xa = Dentro(x - 1, W - 1), xb = Dentro(x + 1, W - 1);
+                auto L = [&](int xx, int yy) { return r[static_cast<std::size_t>(yy) * W + xx].Luminancia; };
+                RegistroContorno& p = r[static_cast<std::size_t>(y) * W + x];
+                p.Gx = (L(xb, ya) + 2 * L(xb, y) + L(xb, yb)) - (L(xa, ya) + 2 * L(xa, y) + L(xa, yb));
+                p.Gy = (L(xa, yb) + 2 * L(x, yb) + L(xb, yb)) - (L(xa, ya) + 2 * L(x, ya) + L(xb, ya));
+                alPixel(x, y, p);
+            }
+        }
+    });
+}
 
 // Contour strength of each pixel from the Sobel gradient G of the picture's
 // luminance (edge pixels repeat): d = 255 (g G G f + o), rounded and clamped

@@ -138,23 +138,11 @@ void ContourBySobel(std::vector<RegistroCaricatura>& registros, BufferPixeles& b
     if (!FormaValida(W, H, {&bordes})) return;
     if (registros.size() != static_cast<std::size_t>(W) * H) return;
     const double escala = suavidad > 0 ? suavidad * 255.0 : 1e-9;
-    ParaleloFilas(H, [&](int desde, int hasta) {
-        for (int y = desde; y < hasta; ++y) {
-            const int ya = Dentro(y - 1, ultimaFila), yb = Dentro(y + 1, ultimaFila);
-            for (int x = 0; x < W; ++x) {
-                const int xa = Dentro(x - 1, ultimaColumna), xb = Dentro(x + 1, ultimaColumna);
-                auto L = [&](int xx, int yy) { return registros[static_cast<std::size_t>(yy) * W + xx].Luminancia; };
-                const double gx = (L(xb, ya) + 2 * L(xb, y) + L(xb, yb)) - (L(xa, ya) + 2 * L(xa, y) + L(xa, yb));
-                const double gy = (L(xa, yb) + 2 * L(x, yb) + L(xb, yb)) - (L(xa, ya) + 2 * L(x, ya) + L(xb, ya));
-                RegistroCaricatura& p = registros[static_cast<std::size_t>(y) * W + x];
-                p.Gx = gx;
-                p.Gy = gy;
-                const double s = std::clamp((std::sqrt(gx * gx + gy * gy) - umbral) / escala, 0.0, 1.0);
-                const std::uint8_t e = RecorteReal(255.0 * (1.0 - s));
-                bordes(0, x, y) = bordes(1, x, y) = bordes(2, x, y) = e;
-                bordes(3, x, y) = 0;
-            }
-        }
+    GradienteSobel(registros, W, H, [&](int x, int y, const RegistroCaricatura& p) {
+        const double s = std::clamp((std::sqrt(p.Gx * p.Gx + p.Gy * p.Gy) - umbral) / escala, 0.0, 1.0);
+        const std::uint8_t e = RecorteReal(255.0 * (1.0 - s));
+        bordes(0, x, y) = bordes(1, x, y) = bordes(2, x, y) = e;
+        bordes(3, x, y) = 0;
     });
 }
 
