@@ -452,20 +452,18 @@ private:
                 if (!ajuste && !t.texto.isEmpty()) {
                     // Too wide for its box: a smaller size down to 70 %, or
                     // else wrapped, so nothing is cut.
-                    double ancho = 0;
-                    for (const QString& l : t.texto.split(QLatin1Char('\n')))
-                        ancho = std::max(ancho, Metricas(letra, e.negrita, e.cursiva).horizontalAdvance(l));
+                    auto anchoCon = [&](double l) {
+                        double a = 0;
+                        for (const QString& x : t.texto.split(QLatin1Char('\n')))
+                            a = std::max(a, Metricas(l, e.negrita, e.cursiva).horizontalAdvance(x));
+                        return a;
+                    };
+                    const double ancho = anchoCon(letra);
                     if (ancho > util) {
                         if (util / ancho < 0.7) {
                             ajuste = true;
                         } else {
                             const double minima = letra * 0.7;
-                            auto anchoCon = [&](double l) {
-                                double a = 0;
-                                for (const QString& x : t.texto.split(QLatin1Char('\n')))
-                                    a = std::max(a, Metricas(l, e.negrita, e.cursiva).horizontalAdvance(x));
-                                return a;
-                            };
                             letra = std::max(minima, letra * util / ancho);
                             while (letra > minima && anchoCon(letra) > util) letra = std::max(minima, letra - 0.1);
                             if (anchoCon(letra) > util) {

@@ -53,24 +53,24 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
     bool primeraFuente = true;
     double ascenso = 0, descenso = 0;
     constexpr double Relleno = 2.0;
+    // A stroke's border; the pen then no longer holds the text colour.
+    auto Borde = [&](const Trazo& t, const QRectF& r) {
+        p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+        primerColor = true;
+    };
     for (const Trazo& t : pg.trazos) {
         const QRectF r = rect(t.r);
         switch (t.clase) {
             case Trazo::Clase::Rectangulo:
                 if (t.conFondo) p.fillRect(r, QColor(t.fondo));
-                if (t.conBorde) {
-                    primerColor = true;   // the pen no longer holds the text colour
-                    p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(r);
-                    primerColor = true;   // the text's pen must be set again
-                }
+                if (t.conBorde) Borde(t, r);
                 break;
             case Trazo::Clase::Linea:
-                primerColor = true;   // the pen no longer holds the text colour
                 p.setPen(QPen(QColor(t.color), std::max(0.5, t.grosor * escala)));
                 p.drawLine(r.topLeft(), r.bottomRight());
-                primerColor = true;
+                primerColor = true;   // the text's pen must be set again
                 break;
             case Trazo::Clase::Imagen: {
                 if (t.imagen.isNull()) break;
@@ -78,23 +78,12 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                 const QRectF dentro(r.center().x() - tam.width() / 2, r.center().y() - tam.height() / 2, tam.width(),
                                     tam.height());
                 p.drawImage(dentro, t.imagen);
-                if (t.conBorde) {
-                    p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(r);
-                    primerColor = true;   // the text's pen must be set again
-                }
+                if (t.conBorde) Borde(t, r);
                 break;
             }
             case Trazo::Clase::Texto: {
                 if (t.conFondo) p.fillRect(r, QColor(t.fondo));
-                if (t.conBorde) {
-                    primerColor = true;   // the pen no longer holds the text colour
-                    p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(r);
-                    primerColor = true;   // the text's pen must be set again
-                }
+                if (t.conBorde) Borde(t, r);
                 if (t.texto.isEmpty()) break;
                 if (primeraFuente || t.letra != letra || t.negrita != negrita || t.cursiva != cursiva) {
                     f.setPointSizeF(t.letra * escala * 72.0 / dpi);

@@ -6,6 +6,7 @@
 // keep what they held.
 #pragma once
 
+#include "platform/Arreglos.h"
 #include "platform/BaseDatos.h"
 #include "reports/motor/ErrorReporte.h"
 
@@ -21,6 +22,12 @@ namespace orv::reportes {
 
 [[noreturn]] inline void Falla(const QString& que, const QString& por) {
     throw ErrorReporte(ErrorRellenoTablas, que + (por.isEmpty() ? QString() : QStringLiteral("\n") + por));
+}
+
+// An element of a model array as a number, 0 outside its bounds.
+template <class T>
+double Elemento(const Arreglo<T>& a, int i) {
+    return a.Valido(i) ? static_cast<double>(a(i)) : 0.0;
 }
 
 class Relleno {

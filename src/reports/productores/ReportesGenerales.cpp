@@ -67,9 +67,6 @@ namespace {
 
 const QString kDatosGenerales = QStringLiteral("DatosGenerales");
 
-int Filas(const RejillaTexto& g) { return g.filas ? std::max(0, g.filas()) : 0; }
-QString Celda(const RejillaTexto& g, int col, int fila) { return g.texto ? g.texto(col, fila).trimmed() : QString(); }
-
 // A number shown on the opener, read back with the locale's separators.
 // A text that is not a number stops the refill with a message naming it.
 double Cifra(const QString& texto, const QString& donde, const Entorno& e) {
@@ -120,12 +117,12 @@ void LleneComputos(const QString& base, const OpcionesGenerales& o, const Fuente
     };
     for (const Lista& l : listas) {
         const RejillaTexto& g = *l.rejilla;
-        w.Tabla(QString::fromLatin1(l.tabla), {QStringLiteral("Descripcion"), QStringLiteral("Cantidad")}, Filas(g),
+        w.Tabla(QString::fromLatin1(l.tabla), {QStringLiteral("Descripcion"), QStringLiteral("Cantidad")}, g.Filas(),
                 [&](Sentencia& s, int fila) {
                     const QString donde = QStringLiteral("la fila %1 de %2").arg(fila).arg(QString::fromUtf8(l.nombre));
-                    s.EnlazarTexto(1, Celda(g, 1, fila));
-                    if (l.longitud) s.EnlazarReal(2, Cifra(Celda(g, 2, fila), donde, e));
-                    else s.EnlazarEntero(2, Cuenta(Celda(g, 2, fila), donde, e));
+                    s.EnlazarTexto(1, g.Celda(1, fila));
+                    if (l.longitud) s.EnlazarReal(2, Cifra(g.Celda(2, fila), donde, e));
+                    else s.EnlazarEntero(2, Cuenta(g.Celda(2, fila), donde, e));
                 });
     }
     w.Confirmar();

@@ -27,10 +27,6 @@ QString DosDecimales(double v, const Entorno& e) {
 }
 
 template <class T>
-double Elemento(const Arreglo<T>& a, int i) {
-    return a.Valido(i) ? static_cast<double>(a(i)) : 0.0;
-}
-template <class T>
 T Dato(const Arreglo<T>& a, int i) {
     return a.Valido(i) ? a(i) : T{};
 }

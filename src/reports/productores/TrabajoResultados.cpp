@@ -7,9 +7,6 @@
 #include "reports/motor/ErrorReporte.h"
 #include "RellenoTrabajo.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <cmath>
 
 namespace orv::reportes {
@@ -43,16 +40,8 @@ double NumeroCelda(const QString& texto, const Entorno& e) {
 
 namespace {
 
-int Filas(const RejillaTexto& g) { return g.filas ? std::max(0, g.filas()) : 0; }
-QString Celda(const RejillaTexto& g, int col, int fila) { return g.texto ? g.texto(col, fila).trimmed() : QString(); }
-
 // The whole-number part of a grid cell (0 when blank).
 long long Entero(double v) { return static_cast<long long>(std::trunc(v)); }
-
-template <class T>
-double Elemento(const Arreglo<T>& a, int i) {
-    return a.Valido(i) ? static_cast<double>(a(i)) : 0.0;
-}
 
 }  // namespace
 
@@ -106,17 +95,17 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                 {QStringLiteral("Numero"), QStringLiteral("Nodoj"), QStringLiteral("NodoI"), QStringLiteral("Descripcion"),
                  QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"), QStringLiteral("Total"),
                  QStringLiteral("Gasto"), QStringLiteral("Final")},
-                Filas(g), [&](Sentencia& s, int f) {
+                g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
-                    s.EnlazarTexto(2, Celda(g, 1, f));
-                    s.EnlazarTexto(3, Celda(g, 2, f));
-                    s.EnlazarTexto(4, Celda(g, 3, f));
-                    s.EnlazarEntero(5, Entero(NumeroCelda(Celda(g, 4, f), e)));
-                    s.EnlazarReal(6, NumeroCelda(Celda(g, 5, f), e));
-                    s.EnlazarReal(7, NumeroCelda(Celda(g, 6, f), e));
-                    s.EnlazarReal(8, NumeroCelda(Celda(g, 7, f), e));
-                    s.EnlazarReal(9, NumeroCelda(Celda(g, 8, f), e));
-                    const QString ramal = Celda(g, 9, f);
+                    s.EnlazarTexto(2, g.Celda(1, f));
+                    s.EnlazarTexto(3, g.Celda(2, f));
+                    s.EnlazarTexto(4, g.Celda(3, f));
+                    s.EnlazarEntero(5, Entero(NumeroCelda(g.Celda(4, f), e)));
+                    s.EnlazarReal(6, NumeroCelda(g.Celda(5, f), e));
+                    s.EnlazarReal(7, NumeroCelda(g.Celda(6, f), e));
+                    s.EnlazarReal(8, NumeroCelda(g.Celda(7, f), e));
+                    s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
+                    const QString ramal = g.Celda(9, f);
                     s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) > 1 ? 1 : 0);
                 });
     }
@@ -126,17 +115,17 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                 {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("Descripcion"),
                  QStringLiteral("Diametro"), QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"),
                  QStringLiteral("Total"), QStringLiteral("Final")},
-                Filas(g), [&](Sentencia& s, int f) {
+                g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
-                    s.EnlazarTexto(2, Celda(g, 1, f));
-                    s.EnlazarTexto(3, Celda(g, 2, f));
-                    s.EnlazarTexto(4, Celda(g, 3, f));
-                    s.EnlazarTexto(5, Celda(g, 4, f));
-                    s.EnlazarReal(6, NumeroCelda(Celda(g, 5, f), e));
-                    s.EnlazarReal(7, NumeroCelda(Celda(g, 6, f), e));
-                    s.EnlazarReal(8, NumeroCelda(Celda(g, 7, f), e));
-                    s.EnlazarReal(9, NumeroCelda(Celda(g, 8, f), e));
-                    const QString ramal = Celda(g, 9, f);
+                    s.EnlazarTexto(2, g.Celda(1, f));
+                    s.EnlazarTexto(3, g.Celda(2, f));
+                    s.EnlazarTexto(4, g.Celda(3, f));
+                    s.EnlazarTexto(5, g.Celda(4, f));
+                    s.EnlazarReal(6, NumeroCelda(g.Celda(5, f), e));
+                    s.EnlazarReal(7, NumeroCelda(g.Celda(6, f), e));
+                    s.EnlazarReal(8, NumeroCelda(g.Celda(7, f), e));
+                    s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
+                    const QString ramal = g.Celda(9, f);
                     s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) < m.NumeroRamales ? 1 : 0);
                 });
     }
@@ -148,13 +137,13 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                  QStringLiteral("LongitudTotal"), QStringLiteral("Velocidad"), QStringLiteral("PerdidaUnitaria"),
                  QStringLiteral("PerdidaTotal"), QStringLiteral("CotaP_Atras"), QStringLiteral("CotaP_Adelante"),
                  QStringLiteral("RestaCotas"), QStringLiteral("ValvulaR"), QStringLiteral("CargaDisponible")},
-                Filas(g), [&](Sentencia& s, int f) {
+                g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
-                    s.EnlazarTexto(2, Celda(g, 1, f));
-                    s.EnlazarTexto(3, Celda(g, 2, f));
-                    s.EnlazarReal(4, NumeroCelda(Celda(g, 3, f), e));
-                    s.EnlazarTexto(5, Celda(g, 4, f));
-                    for (int c = 5; c <= 15; ++c) s.EnlazarReal(c + 1, NumeroCelda(Celda(g, c, f), e));
+                    s.EnlazarTexto(2, g.Celda(1, f));
+                    s.EnlazarTexto(3, g.Celda(2, f));
+                    s.EnlazarReal(4, NumeroCelda(g.Celda(3, f), e));
+                    s.EnlazarTexto(5, g.Celda(4, f));
+                    for (int c = 5; c <= 15; ++c) s.EnlazarReal(c + 1, NumeroCelda(g.Celda(c, f), e));
                 });
     }
     if (tablas.contains(QStringLiteral("ImprePredimensionado"))) {
@@ -163,17 +152,17 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                 {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("UnidadesGasto"),
                  QStringLiteral("Caudal"), QStringLiteral("DiametroTeorico"), QStringLiteral("VelocidadTeorica"),
                  QStringLiteral("DiametroAsumido"), QStringLiteral("VelocidadAsumida"), QStringLiteral("Comentario")},
-                Filas(g), [&](Sentencia& s, int f) {
+                g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
-                    s.EnlazarTexto(2, Celda(g, 1, f));
-                    s.EnlazarTexto(3, Celda(g, 2, f));
-                    s.EnlazarReal(4, NumeroCelda(Celda(g, 3, f), e));
-                    s.EnlazarReal(5, NumeroCelda(Celda(g, 4, f), e));
-                    s.EnlazarTexto(6, Celda(g, 5, f));
-                    s.EnlazarReal(7, NumeroCelda(Celda(g, 6, f), e));
-                    s.EnlazarTexto(8, Celda(g, 7, f));
-                    s.EnlazarReal(9, NumeroCelda(Celda(g, 8, f), e));
-                    s.EnlazarTexto(10, Celda(g, 9, f));
+                    s.EnlazarTexto(2, g.Celda(1, f));
+                    s.EnlazarTexto(3, g.Celda(2, f));
+                    s.EnlazarReal(4, NumeroCelda(g.Celda(3, f), e));
+                    s.EnlazarReal(5, NumeroCelda(g.Celda(4, f), e));
+                    s.EnlazarTexto(6, g.Celda(5, f));
+                    s.EnlazarReal(7, NumeroCelda(g.Celda(6, f), e));
+                    s.EnlazarTexto(8, g.Celda(7, f));
+                    s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
+                    s.EnlazarTexto(10, g.Celda(9, f));
                 });
     }
     w.Confirmar();

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace orv::reportes {
@@ -23,6 +24,10 @@ namespace orv::reportes {
 struct RejillaTexto {
     std::function<int()> filas;
     std::function<QString(int col, int fila)> texto;
+
+    // The data rows (0 with no grid) and a cell's text, trimmed.
+    int Filas() const { return filas ? std::max(0, filas()) : 0; }
+    QString Celda(int col, int fila) const { return texto ? texto(col, fila).trimmed() : QString(); }
 };
 
 // What the producer reads of the results screen.

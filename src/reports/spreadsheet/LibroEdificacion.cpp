@@ -323,9 +323,9 @@ GridExcel GridDeTabla(const analisis::DefinicionGrid& def, const analisis::Tabla
     return g;
 }
 
-bool DatosDeProyecto(ModeloProyecto& m, ResultadosAnalisis& r, DatosLibroEdificacion& d) {
-    analisis::PantallaAnalisis p;
-    if (!analisis::AnaliceProyecto(m, r, p)) return false;
+void DatosGeneralesLibro(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                         const Arreglo<std::int16_t>& filasUnidades, const Arreglo<std::int16_t>& filasLongitudes,
+                         DatosLibroEdificacion& d) {
     d.NombreProyecto = m.NombreProyecto;
     d.Calculista = m.Calculista;
     d.OpcionPresionInicial = m.OpcionPresionInicial;
@@ -334,7 +334,7 @@ bool DatosDeProyecto(ModeloProyecto& m, ResultadosAnalisis& r, DatosLibroEdifica
     d.PresionM = m.PresionM;
     d.NumeroRamales = m.NumeroRamales;
     d.NodoCritico = r.NodoCritico;
-    d.NodoFinRamal.assign(static_cast<std::size_t>(m.NumeroRamales) + 1, 0);
+    d.NodoFinRamal.assign(static_cast<std::size_t>(std::max<int>(0, m.NumeroRamales)) + 1, 0);
     for (int i = 1; i <= m.NumeroRamales && r.NodoFinRamal.Valido(i); ++i)
         d.NodoFinRamal[static_cast<std::size_t>(i)] = r.NodoFinRamal(i);
     auto filas = [](const Arreglo<std::int16_t>& a) {
@@ -342,8 +342,14 @@ bool DatosDeProyecto(ModeloProyecto& m, ResultadosAnalisis& r, DatosLibroEdifica
         for (int i = 0; a.Valido(i); ++i) v.push_back(a(i));
         return v;
     };
-    d.FilasRamalUnidades = filas(p.unidades.filasRamal);
-    d.FilasRamalLongitudes = filas(p.longitudes.filasRamal);
+    d.FilasRamalUnidades = filas(filasUnidades);
+    d.FilasRamalLongitudes = filas(filasLongitudes);
+}
+
+bool DatosDeProyecto(ModeloProyecto& m, ResultadosAnalisis& r, DatosLibroEdificacion& d) {
+    analisis::PantallaAnalisis p;
+    if (!analisis::AnaliceProyecto(m, r, p)) return false;
+    DatosGeneralesLibro(m, r, p.unidades.filasRamal, p.longitudes.filasRamal, d);
     d.Predimensionado = GridDeTabla(analisis::DefinicionSpread4(), p.predimensionado);
     d.UnidadesGasto = GridDeTabla(analisis::DefinicionSpread1(), p.unidades.tabla);
     d.LongitudesEquivalentes = GridDeTabla(analisis::DefinicionSpread2(), p.longitudes.tabla);

@@ -15,7 +15,9 @@
 
 #include "building/analysis/ui/tablas/DefinicionGrids.h"
 #include "building/analysis/ui/tablas/TablaResultados.h"
+#include "platform/Arreglos.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,13 @@ void ArmeLibroEdificacion(excel::LibroExcel& libro, EstadoExcel& estado, const D
 
 // A grid of the results screen as its set-up and one fill make it.
 GridExcel GridDeTabla(const analisis::DefinicionGrid& definicion, const analisis::TablaResultados& tabla);
+
+// The project's and the analysis's fields of the workbook and the rows of
+// each branch in the fixture-units and equivalent-lengths grids (not the
+// grids themselves).
+void DatosGeneralesLibro(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                         const Arreglo<std::int16_t>& filasUnidades, const Arreglo<std::int16_t>& filasLongitudes,
+                         DatosLibroEdificacion& d);
 
 // Everything the workbook needs from an analysed project (runs the chain
 // for the four tables).  Returns false when the analysis stops on an error.

@@ -7,7 +7,6 @@
 #include "platform/Entorno.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
-#include "reports/motor/ErrorReporte.h"
 #include "reports/productores/EstadoReportes.h"
 #include "reports/productores/ResultadosAcueducto.h"
 #include "store/ui/Formularios.h"
@@ -74,17 +73,12 @@ int ImpreAcueducto::Opcion() const {
 void ImpreAcueducto::Exportar() {
     const int opcion = Opcion();
     const QString base = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Trabajo/Resultados.mdb"));
-    const EncabezadosSalida encabezados;
-    try {
+    ProduzcaReporte(this, [&] {
         LleneResultadosAcueducto(base, Check1->isChecked(), red_, ElEntorno());
         // The all-tables reports read the same tables through their subreports.
         AbraReporte(QStringLiteral("ReportesACU"), PlantillaAcueducto(opcion), base, opcion == 1 || opcion == 6);
         ElEstadoReportes().TituloReporte = QStringLiteral("Resultados del Análisis");
-        SalidaReporte(this, encabezados);
-    } catch (const ErrorReporte& e) {
-        MuestreErrorReporte(e, encabezados.error);
-    }
-    PunteroNormal();
+    });
 }
 
 }  // namespace orv

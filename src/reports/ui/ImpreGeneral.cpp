@@ -7,7 +7,6 @@
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
-#include "reports/motor/ErrorReporte.h"
 #include "reports/productores/EstadoReportes.h"
 #include "store/ModeloProyecto.h"
 #include "store/ui/Formularios.h"
@@ -83,33 +82,27 @@ void ImpreGeneral::Exportar() {
     if (o.tipo < 1 || o.tipo > 7) return;
     const Entorno& e = ElEntorno();
     const QString base = BaseGeneral(o.tipo, e);
-    try {
-        {
-            CursorEspera espera;
-            switch (o.tipo) {
-                case 1: LleneComputos(base, o, fuente_.computos, Proyecto(), e); break;
-                case 2: LleneHidroneumatico(base, o, fuente_.hidro, Proyecto(), e); break;
-                case 3:
-                case 4: LleneCatalogo(base, o, e); break;
-                default: LleneProyecto(base, o, Proyecto().ArchivoProyecto, e); break;
-            }
-            const QString plantilla = PlantillaGeneral(o.tipo, o.imagenes);
-            if (o.tipo == 3 || o.tipo == 4) {
-                // The heading row from the work database, the entries from
-                // the live catalogue.
-                AbraReporte(QStringLiteral("Reportes"), plantilla, BaseCatalogo(e), false);
-                Reporte& r = *ElEstadoReportes().Reporte;
-                for (const QString& t : r.Tablas())
-                    if (t.trimmed() == QLatin1String("DatosGenerales")) r.UbicarTabla(t, base);
-            } else {
-                AbraReporte(QStringLiteral("Reportes"), plantilla, base, o.tipo != 2);
-            }
+    ProduzcaReporte(this, [&] {
+        CursorEspera espera;
+        switch (o.tipo) {
+            case 1: LleneComputos(base, o, fuente_.computos, Proyecto(), e); break;
+            case 2: LleneHidroneumatico(base, o, fuente_.hidro, Proyecto(), e); break;
+            case 3:
+            case 4: LleneCatalogo(base, o, e); break;
+            default: LleneProyecto(base, o, Proyecto().ArchivoProyecto, e); break;
         }
-        SalidaReporte(this);
-    } catch (const ErrorReporte& err) {
-        MuestreErrorReporte(err, QStringLiteral("Error en Reporte..."));
-    }
-    PunteroNormal();
+        const QString plantilla = PlantillaGeneral(o.tipo, o.imagenes);
+        if (o.tipo == 3 || o.tipo == 4) {
+            // The heading row from the work database, the entries from
+            // the live catalogue.
+            AbraReporte(QStringLiteral("Reportes"), plantilla, BaseCatalogo(e), false);
+            Reporte& r = *ElEstadoReportes().Reporte;
+            for (const QString& t : r.Tablas())
+                if (t.trimmed() == QLatin1String("DatosGenerales")) r.UbicarTabla(t, base);
+        } else {
+            AbraReporte(QStringLiteral("Reportes"), plantilla, base, o.tipo != 2);
+        }
+    });
 }
 
 void MostrarImpreGeneral(QWidget* padre, int tipoReporte, const FuenteGeneral& fuente) {

@@ -9,7 +9,6 @@
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
-#include "reports/motor/ErrorReporte.h"
 #include "reports/productores/HojasTrabajo.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
@@ -158,15 +157,10 @@ void ImpreHojas::Aceptar() {
     // Rows beyond the grid's are written with empty labels.
     o.etiqueta = [this](int col, int fila) { return fila <= Spread1->MaxRows() ? Spread1->GetText(col, fila) : QString(); };
     const QString base = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Trabajo/") + BaseHoja(o));
-    const EncabezadosSalida encabezados;
-    try {
+    ProduzcaReporte(this, [&] {
         LleneHojasTrabajo(base, o);
         AbraReporte(CarpetaHoja(o), PlantillaHoja(o), base, false);
-        SalidaReporte(this, encabezados);
-    } catch (const ErrorReporte& e) {
-        MuestreErrorReporte(e, encabezados.error);
-    }
-    PunteroNormal();
+    });
 }
 
 void EjecuteImpreHojas(QWidget* padre, int modoRed) {

@@ -6,7 +6,6 @@
 #include "platform/Entorno.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
-#include "reports/motor/ErrorReporte.h"
 #include "reports/productores/EstadoReportes.h"
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"
@@ -107,17 +106,14 @@ void ImpreResultados::Exportar() {
     const QString base = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Trabajo/Trabajo.mdb"));
     const EncabezadosSalida encabezados{QStringLiteral("Abrir el Reporte Exportado..."),
                                         QStringLiteral("Error Exportando el Reporte...")};
-    try {
-        {
+    ProduzcaReporte(
+        this,
+        [&] {
             CursorEspera espera;
             LleneTrabajoResultados(base, o, fuente_, Proyecto(), Resultados(), ElEntorno());
             AbraReporte(QStringLiteral("Reportes"), PlantillaResultados(o), base, o.opcion == 6 && !o.portada);
-        }
-        SalidaReporte(this, encabezados);
-    } catch (const ErrorReporte& e) {
-        MuestreErrorReporte(e, encabezados.error);
-    }
-    PunteroNormal();
+        },
+        encabezados);
 }
 
 }  // namespace orv

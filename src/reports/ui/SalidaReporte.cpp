@@ -78,4 +78,14 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
     PunteroNormal();
 }
 
+void ProduzcaReporte(QWidget* productor, const std::function<void()>& prepare, const EncabezadosSalida& encabezados) {
+    try {
+        prepare();
+        SalidaReporte(productor, encabezados);
+    } catch (const ErrorReporte& e) {
+        MuestreErrorReporte(e, encabezados.error);
+    }
+    PunteroNormal();
+}
+
 }  // namespace orv

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace orv {
@@ -28,6 +30,11 @@ struct EncabezadosSalida {
 
 // Runs the output step for the report open in the shared state.
 void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados = {});
+
+// The run of a producer: `prepare` refills the work tables and opens the
+// report (AbraReporte), then the output step follows; an error of either is
+// reported with the heading.  The pointer is normal at the end.
+void ProduzcaReporte(QWidget* productor, const std::function<void()>& prepare, const EncabezadosSalida& encabezados = {});
 
 // Opens a template of the program folder (`carpeta`: "Reportes" or
 // "ReportesACU") into the shared state and points every table of it (and

@@ -75,24 +75,7 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
                                               const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
                                               const Arreglo<std::int16_t>& filasLongitudes) {
     DatosLibroEdificacion d;
-    d.NombreProyecto = m.NombreProyecto;
-    d.Calculista = m.Calculista;
-    d.OpcionPresionInicial = m.OpcionPresionInicial;
-    d.AlturaTanque = m.LongitudReal.Valido(1) ? m.LongitudReal(1) : 0.0;
-    d.OpcionPresionM = m.OpcionPresionM;
-    d.PresionM = m.PresionM;
-    d.NumeroRamales = m.NumeroRamales;
-    d.NodoCritico = r.NodoCritico;
-    d.NodoFinRamal.assign(static_cast<std::size_t>(std::max<int>(0, m.NumeroRamales)) + 1, 0);
-    for (int i = 1; i <= m.NumeroRamales && r.NodoFinRamal.Valido(i); ++i)
-        d.NodoFinRamal[static_cast<std::size_t>(i)] = r.NodoFinRamal(i);
-    auto filas = [](const Arreglo<std::int16_t>& a) {
-        std::vector<int> v;
-        for (int i = 0; a.Valido(i); ++i) v.push_back(a(i));
-        return v;
-    };
-    d.FilasRamalUnidades = filas(filasUnidades);
-    d.FilasRamalLongitudes = filas(filasLongitudes);
+    DatosGeneralesLibro(m, r, filasUnidades, filasLongitudes, d);
     d.Predimensionado = GridDeSpread(Spread4);
     d.UnidadesGasto = GridDeSpread(Spread1);
     d.LongitudesEquivalentes = GridDeSpread(Spread2);
