@@ -119,21 +119,39 @@ QString FalloContenido(TablasAcueducto& t) {
     return QString();
 }
 
+// Opens the connection.  A file whose tables are views or carry triggers is
+// not opened at all: its queries could run without end, its triggers
+// rewrite its rows.
+bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
+    if (!QFileInfo::exists(archivo)) return false;
+    if (!c.Abrir(archivo)) {
+        if (motivo) *motivo = c.UltimoError();
+        return false;
+    }
+    if (!c.SoloTablasPropias({QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")},
+                             motivo)) {
+        c.Cerrar();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
+    if (!AbrirConexionRed(archivo, c, motivo)) return false;
+    // The reader's three sources, prepared and never run: a file that
+    // lacks one is refused here as on reading, and no row is read.
+    for (const char* fuente :
+         {"SELECT * FROM Generales", "SELECT * FROM Nodos ORDER BY Numero", "SELECT * FROM Tramos ORDER BY Numero"}) {
+        Sentencia q;
+        if (!q.Preparar(c, QLatin1String(fuente))) return false;
+    }
+    return true;
+}
+
 bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo) {
-    if (!QFileInfo::exists(archivo)) return false;
-    if (!t.BaseAcueducto.Abrir(archivo)) {
-        if (motivo) *motivo = t.BaseAcueducto.UltimoError();
-        return false;
-    }
-    // A file whose tables are views or carry triggers is not opened at all:
-    // its queries could run without end, its triggers rewrite its rows.
-    if (!t.BaseAcueducto.SoloTablasPropias(
-            {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")}, motivo)) {
-        t.BaseAcueducto.Cerrar();
-        return false;
-    }
+    if (!AbrirConexionRed(archivo, t.BaseAcueducto, motivo)) return false;
     if (!t.TablaGenerales.Abrir(t.BaseAcueducto, QStringLiteral("Generales"))) return false;
     if (!t.TablaNodos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Nodos ORDER BY Numero"))) return false;
     if (!t.TablaTramos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Tramos ORDER BY Numero"))) return false;
@@ -264,12 +282,11 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
 }
 
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
-    TablasAcueducto t;
+    Conexion c;
     QString motivo;
-    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t, &motivo))
+    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
         return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
                      (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-    Conexion& c = t.BaseAcueducto;
     if (!c.IniciarTransaccion()) return Error(c.UltimoError());
     auto falla = [&](const QString& paso) {
         const QString e = c.UltimoError();
@@ -320,9 +337,6 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
             return falla(QStringLiteral("Nodos"));
 
     if (!c.ConfirmarTransaccion()) return falla(QStringLiteral("Confirmación"));
-    t.TablaGenerales.Cerrar();
-    t.TablaNodos.Cerrar();
-    t.TablaTramos.Cerrar();
     c.Cerrar();
     m.DatosAcueductoModificados = false;
     return {};

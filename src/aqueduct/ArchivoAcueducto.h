@@ -12,7 +12,7 @@
 
 namespace orv {
 
-// The connection and the three recordsets of one read, write or tramo reversal.
+// The connection and the three recordsets of one read.
 struct TablasAcueducto {
     Conexion BaseAcueducto;
     Recordset TablaGenerales;   // "Generales"
@@ -25,6 +25,10 @@ struct TablasAcueducto {
 // a view or a trigger under a table's name (the reason, when there is one,
 // in *motivo).
 bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo = nullptr);
+
+// Opens the file for a write (a save or a tramo reversal): the connection
+// only, refused on the same grounds as AbrirTablasAcueducto, with no row read.
+bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
 
 struct ResultadoArchivo {
     bool Correcto = true;

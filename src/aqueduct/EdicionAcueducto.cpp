@@ -137,13 +137,9 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         r.Mensaje = texto;
         return r;
     };
-    TablasAcueducto t;
-    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t))
+    Conexion c;
+    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c))
         return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto);
-    t.TablaGenerales.Cerrar();
-    t.TablaNodos.Cerrar();
-    t.TablaTramos.Cerrar();
-    Conexion& c = t.BaseAcueducto;
 
     // The row of each number (the first one when a number repeats), so that
     // every update goes straight to its row.

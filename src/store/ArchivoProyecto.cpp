@@ -214,14 +214,12 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> mapa_;
 };
 
-// Returns true when the branch table held rows (N was set from them).
-bool LeerRamales(ModeloProyecto& m) {
-    Sentencia q;
-    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT count(*) FROM DatosRamales")) || !q.Siguiente())
-        return false;
-    const long long filas = q.Columna(0).toLongLong();
-    q.Liberar();
+// The branches from the `filas` rows of the branch table (counted when the
+// file was checked).  Returns true when the table held rows (N was set from
+// them).
+bool LeerRamales(ModeloProyecto& m, long long filas) {
     if (filas < 1) return false;
+    Sentencia q;
     if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero"))) return false;
 
     const int n = static_cast<int>(std::min<long long>(filas, kMaximoRamales));
@@ -425,8 +423,9 @@ QString NoSePuedeAbrir(const ModeloProyecto& m) {
            QLatin1Char('\n');
 }
 
-// Why the open file cannot be read as a project, or empty when it can.
-QString ArchivoNoLegible(ModeloProyecto& m) {
+// Why the open file cannot be read as a project, or empty when it can (then
+// *filasRamales holds the row count of the branch table).
+QString ArchivoNoLegible(ModeloProyecto& m, long long* filasRamales) {
     Conexion& c = m.BaseProyecto;
     const QString nombre = QFileInfo(m.ArchivoProyecto).fileName();
     const QString noEs = QStringLiteral("El Archivo ") + nombre +
@@ -451,6 +450,7 @@ QString ArchivoNoLegible(ModeloProyecto& m) {
         return NoSePuedeAbrir(m) + QStringLiteral("El Proyecto tiene %1 Ramales: el Máximo es %2...")
                                        .arg(filas)
                                        .arg(kMaximoRamales);
+    *filasRamales = filas;
     return QString();
 }
 
@@ -519,14 +519,15 @@ const QStringList& TablasProyecto() {
 }
 
 bool LeerProyecto(ModeloProyecto& m, QString* motivo) {
-    const QString razon = ArchivoNoLegible(m);
+    long long filasRamales = 0;
+    const QString razon = ArchivoNoLegible(m, &filasRamales);
     if (!razon.isEmpty()) {
         RechazarArchivo(m);
         if (motivo) *motivo = razon;
         return false;
     }
     LeerGenerales(m);
-    const bool hayRamales = LeerRamales(m);
+    const bool hayRamales = LeerRamales(m, filasRamales);
     AsegurarLimites(m);
     LeerNodos(m, hayRamales);
     LeerPiezas(m);

@@ -196,6 +196,43 @@ TEST_F(Archivo, MissingFileIsReportedAndTheModelKept) {
     EXPECT_FALSE(QFile::exists(m.ArchivoAcueducto));
 }
 
+// A file that lacks one of the three tables, or whose Tramos have no
+// Numero to order them by, is refused by a save as by a read, and nothing
+// of it changes.
+TEST_F(Archivo, SaveRefusesAFileWithoutTheNetworkTables) {
+    ModeloAcueducto base = Nueva();
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    const char* cambios[] = {"DROP TABLE Nodos", "DROP TABLE Generales",
+                             "ALTER TABLE Tramos RENAME COLUMN Numero TO Orden"};
+    int k = 0;
+    for (const char* sql : cambios) {
+        const QString otra = dir.filePath(QStringLiteral("s%1.acu").arg(++k));
+        ASSERT_TRUE(QFile::copy(ruta, otra));
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(otra));
+            ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(sql))) << sql << c.UltimoError().toStdString();
+        }
+        QFile f(otra);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        ModeloAcueducto escrito = base;
+        escrito.ArchivoAcueducto = otra;
+        escrito.DatosAcueductoModificados = true;
+        const ResultadoArchivo r = SalvarProyectoAcueducto(escrito);
+        EXPECT_FALSE(r.Correcto) << sql;
+        EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No se Puede Abrir el Archivo de la Red:"))) << sql;
+        EXPECT_TRUE(escrito.DatosAcueductoModificados) << sql;
+        ModeloAcueducto leido = Nueva();
+        leido.ArchivoAcueducto = otra;
+        EXPECT_FALSE(LeerProyectoAcueducto(leido).Correcto) << sql;
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes) << sql;
+    }
+}
+
 TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
     ModeloAcueducto base = Nueva();
     base.OpcionConsumo = 2;
