@@ -13,6 +13,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
+#include "store/ui/CargaProyecto.h"
 
 #include <QFileInfo>
 
@@ -43,8 +44,11 @@ void ComputosRed(MenuPrincipal& menu) {
     {
         CursorEspera espera;
         ValoresIniciales(m, Resultados());
-        AbrirBaseProyecto(m);
-        LeerProyecto(m);
+        // A refused file is reported and no screen opens on it.
+        if (!CargueProyecto(m)) {
+            m.BaseProyecto.Cerrar();
+            return;
+        }
         Resultados().ErrorNumeracion = 0;
         // Reported; the take-off still opens.
         InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));
@@ -61,8 +65,10 @@ void TanqueHidroneumatico(MenuPrincipal& menu) {
     if (!m.TituloArchivoProyecto.trimmed().isEmpty()) {
         CursorEspera espera;
         ValoresIniciales(m, Resultados());
-        AbrirBaseProyecto(m);
-        LeerProyecto(m);
+        if (!CargueProyecto(m)) {
+            m.BaseProyecto.Cerrar();
+            return;
+        }
     }
     Hidroneumatico pantalla(&menu);
     pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };

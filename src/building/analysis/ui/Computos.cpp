@@ -15,6 +15,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/Formularios.h"
 #include "reports/ui/ImpreGeneral.h"
 
@@ -157,8 +158,13 @@ void Computos::AbrirProyecto() {
     m.ArchivoProyecto = *ruta;
     if (TituloPrincipal) TituloPrincipal();
     setWindowTitle((QStringLiteral("Cómputos   Proyecto: [ ") + titulo + QStringLiteral(" ] ")).toUpper());
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    // A refused file is reported and the screen does not stay on it.
+    if (!CargueProyecto(m)) {
+        m.BaseProyecto.Cerrar();
+        if (TituloPrincipal) TituloPrincipal();
+        reject();
+        return;
+    }
     Resultados().ErrorNumeracion = 0;
     if (m.NumeroRamales > 0) {
         InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));

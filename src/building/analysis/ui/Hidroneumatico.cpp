@@ -12,6 +12,7 @@
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/Formularios.h"
 #include "reports/ui/ImpreGeneral.h"
 
@@ -250,8 +251,13 @@ void Hidroneumatico::AbrirProyecto() {
     ::orv::ValoresIniciales(m, Resultados());
     m.ArchivoProyecto = *ruta;
     m.TituloArchivoProyecto = QFileInfo(*ruta).fileName();
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    // A refused file is reported and the screen does not stay on it.
+    if (!CargueProyecto(m)) {
+        m.BaseProyecto.Cerrar();
+        if (TituloPrincipal) TituloPrincipal();
+        reject();
+        return;
+    }
     if (m.OpcionPresionInicial == 0) Prellenado();
     ValoresIniciales();
     Muestre();

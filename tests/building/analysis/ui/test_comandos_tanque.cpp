@@ -89,4 +89,34 @@ TEST_F(ComandosTanque, TankWithoutProjectOpensWithoutAnyDialog) {
     EXPECT_EQ(Proyecto().NumeroRamales, 0);
 }
 
+// A file that is not a project is refused with its reason, for both
+// commands: no screen opens on it and the project path is cleared.
+TEST_F(ComandosTanque, AFileThatIsNotAProjectOpensNoScreen) {
+    const QString ruta = QDir(base_.path()).filePath(QStringLiteral("ajeno.plm"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("esto no es una base de datos, solo texto");
+    }
+    for (const char* comando : {"ComputosRed", "TanqueHidroneumatico"}) {
+        SCOPED_TRACE(comando);
+        pruebas::ReinicieGuion();
+        Proyecto().ArchivoProyecto = ruta;
+        Proyecto().TituloArchivoProyecto = QStringLiteral("ajeno.plm");
+        bool pantalla = false;
+        Guion().AlMostrar([&pantalla](QWidget* w) {
+            pantalla = qobject_cast<Computos*>(w) || qobject_cast<Hidroneumatico*>(w);
+            w->close();
+        });
+        m->EjecuteProcedimiento(QString::fromLatin1(comando));
+        EXPECT_FALSE(pantalla);
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Abrir Proyecto..."));
+        EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QStringLiteral("no es un Proyecto de Miravel")))
+            << Guion().Preguntas[0].Texto.toStdString();
+        EXPECT_TRUE(Proyecto().ArchivoProyecto.isEmpty());
+        EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+    }
+}
+
 }  // namespace
