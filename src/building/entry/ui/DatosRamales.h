@@ -144,7 +144,6 @@ public:
     void ImprimirDatos();
     void EliminarRamal(int& fila);
     void InsertarRamal(int& fila);
-    void ColoquePiezasTemp();             // for the grid's active row
     void ColoquePiezasTemp(int ramal);    // fills the preview only
     void RedimensioneVariables();
     void InicializarToolTips();

@@ -469,11 +469,6 @@ void DatosRamales::InsertarRamal(int& fila) {
     m.ProyectoModificado = true;
 }
 
-void DatosRamales::ColoquePiezasTemp() {
-    const int i = Spread1->ActiveRow();
-    if (i >= 1 && i <= Proyecto().NumeroRamales) ColoquePiezasTemp(i);
-}
-
 void DatosRamales::ColoquePiezasTemp(int ramal) { Vista->Llenar(ramal); }
 
 // ---- buttons that lead to the screens of a branch ----
