@@ -4,6 +4,8 @@
 
 #include "platform/BaseDatos.h"
 
+#include <QBuffer>
+
 #include <cmath>
 
 namespace orv {
@@ -121,12 +123,11 @@ int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t) {
 // ---- pictures ----
 
 QImage DecodifiqueFoto(const QByteArray& bytes) {
-    qint64 ancho = 0, alto = 0;
-    if (!MedidaCabeceraBmp(bytes, &ancho, &alto)) return QImage();
-    if (ancho <= 0 || alto <= 0 || ancho * alto > MaximoPixelesFoto) return QImage();
-    QImage imagen;
-    if (!imagen.loadFromData(bytes, "BMP")) return QImage();
-    return imagen;
+    // The same rule as a BMP file chosen for a capture.
+    QBuffer origen;
+    origen.setData(bytes);
+    if (!origen.open(QIODevice::ReadOnly)) return QImage();
+    return LeaBmp(origen, nullptr);
 }
 
 namespace {

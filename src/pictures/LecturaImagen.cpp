@@ -1,33 +1,163 @@
 // LecturaImagen.cpp — picture files checked before and after decoding.
 #include "LecturaImagen.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace orv {
+
+QString TextoImagenDanada() { return QStringLiteral("La imagen está dañada y no se puede leer."); }
+QString TextoNoEsImagenBmp() { return QStringLiteral("El archivo no es una imagen BMP."); }
+QString TextoImagenDemasiadoGrande(qint64 ancho, qint64 alto) {
+    return QStringLiteral("La imagen es demasiado grande: %1 x %2 puntos (el máximo es de %3 millones de puntos).")
+        .arg(ancho)
+        .arg(alto)
+        .arg(MaximoPixelesImagen / 1000000);
+}
+
+void PermitaImagenesMaximas() {
+    constexpr qint64 mega = 1024 * 1024;
+    constexpr int necesarios = static_cast<int>((MaximoPixelesImagen * 4 + mega - 1) / mega);
+    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < necesarios)
+        QImageReader::setAllocationLimit(necesarios);
+}
 
 bool ExtensionDeImagen(const QString& ruta) {
     const QString ext = QFileInfo(ruta).suffix().toLower();
     return ext == QLatin1String("bmp") || ext == QLatin1String("jpg") || ext == QLatin1String("jpeg");
 }
 
-bool MedidaCabeceraBmp(const QByteArray& inicio, qint64* ancho, qint64* alto) {
-    // File header (14 bytes) and at least the size of the picture header.
-    if (inicio.size() < 26 || inicio[0] != 'B' || inicio[1] != 'M') return false;
+RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo) {
+    RevisionBmp r;
+    const qint64 leidos = qMin<qint64>(inicio.size(), largo);
+    // The file header (14 bytes) and the size of the picture header.
+    if (leidos < 18 || inicio[0] != 'B' || inicio[1] != 'M') return r;
     const auto* p = reinterpret_cast<const uchar*>(inicio.constData());
-    if (qFromLittleEndian<quint32>(p + 14) == 12) {   // the oldest header: 16-bit sizes
-        *ancho = qFromLittleEndian<quint16>(p + 18);
-        *alto = qFromLittleEndian<quint16>(p + 20);
+    const quint32 cabecera = qFromLittleEndian<quint32>(p + 14);
+    if (cabecera != 12 && cabecera != 40 && cabecera != 52 && cabecera != 56 && cabecera != 64 && cabecera != 108 &&
+        cabecera != 124)
+        return r;
+    r.Estado = EstadoBmp::Danado;
+    const bool antigua = cabecera == 12;                 // the oldest header: 16-bit sizes
+    const qint64 finCampos = antigua ? 26 : 14 + 24;    // through the compression's image size
+    if (leidos < finCampos) return r;
+    const quint32 inicioPixeles = qFromLittleEndian<quint32>(p + 10);
+    qint64 ancho, altoFirmado;
+    int planos, bits;
+    quint32 compresion = 0, tamanoDatos = 0;
+    if (antigua) {
+        ancho = qFromLittleEndian<quint16>(p + 18);
+        altoFirmado = qFromLittleEndian<quint16>(p + 20);
+        planos = qFromLittleEndian<quint16>(p + 22);
+        bits = qFromLittleEndian<quint16>(p + 24);
     } else {
-        *ancho = qFromLittleEndian<qint32>(p + 18);
-        *alto = std::llabs(static_cast<long long>(qFromLittleEndian<qint32>(p + 22)));
+        ancho = qFromLittleEndian<qint32>(p + 18);
+        altoFirmado = qFromLittleEndian<qint32>(p + 22);
+        planos = qFromLittleEndian<quint16>(p + 26);
+        bits = qFromLittleEndian<quint16>(p + 28);
+        compresion = qFromLittleEndian<quint32>(p + 30);
+        tamanoDatos = qFromLittleEndian<quint32>(p + 34);
     }
-    return true;
+    const qint64 alto = std::llabs(static_cast<long long>(altoFirmado));
+    r.Ancho = ancho;
+    r.Alto = alto;
+    if (ancho <= 0 || alto <= 0 || planos != 1) return r;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return r;
+    // 0 plain rows, 1 run lengths of bytes, 2 of nibbles, 3 plain rows under colour masks.
+    const bool rle = compresion == 1 || compresion == 2;
+    if (compresion > 3 || (compresion == 1 && bits != 8) || (compresion == 2 && bits != 4) ||
+        (compresion == 3 && bits != 16 && bits != 32) || (rle && altoFirmado < 0))
+        return r;
+    if (ancho * alto > MaximoPixelesImagen) {
+        r.Estado = EstadoBmp::DemasiadoGrande;
+        return r;
+    }
+    // The pixel data start after the headers and lie whole inside the file.
+    if (inicioPixeles < 14 + cabecera || inicioPixeles >= largo) return r;
+    const qint64 datos = largo - inicioPixeles;
+    if (rle) {
+        if (tamanoDatos > datos) return r;
+    } else {
+        const qint64 fila = (ancho * bits + 31) / 32 * 4;
+        if (fila * alto > datos) return r;
+    }
+    r.Estado = EstadoBmp::Valido;
+    return r;
 }
+
+QImage LeaBmp(QIODevice& origen, QString* error) {
+    auto falla = [error](const QString& texto) {
+        if (error) *error = texto;
+        return QImage();
+    };
+    const qint64 comienzo = origen.pos();
+    const RevisionBmp r = RevisarBmp(origen.peek(LargoCabecerasBmp), origen.size() - comienzo);
+    switch (r.Estado) {
+        case EstadoBmp::NoEsBmp: return falla(TextoNoEsImagenBmp());
+        case EstadoBmp::Danado: return falla(TextoImagenDanada());
+        case EstadoBmp::DemasiadoGrande: return falla(TextoImagenDemasiadoGrande(r.Ancho, r.Alto));
+        case EstadoBmp::Valido: break;
+    }
+    PermitaImagenesMaximas();
+    QImage imagen;
+    QImageReader decodificador(&origen, QByteArray("bmp"));
+    if (!decodificador.read(&imagen) || imagen.isNull()) return falla(TextoImagenDanada());
+    return imagen;
+}
+
+namespace {
+
+// While it lives, the JPEG decoder's reports of corrupt data are caught
+// (and kept off the program's log): libjpeg fills what it cannot decode
+// with grey and only warns.
+class VigiaJpeg {
+public:
+    VigiaJpeg() {
+        activo_ = this;
+        filtroPrevio_ = QLoggingCategory::installFilter(&Filtro);
+        manejadorPrevio_ = qInstallMessageHandler(&Manejador);
+    }
+    ~VigiaJpeg() {
+        qInstallMessageHandler(manejadorPrevio_);
+        QLoggingCategory::installFilter(filtroPrevio_);
+        activo_ = nullptr;
+    }
+    VigiaJpeg(const VigiaJpeg&) = delete;
+    VigiaJpeg& operator=(const VigiaJpeg&) = delete;
+    bool Corrupta() const { return corrupta_; }
+
+private:
+    static constexpr const char* kCategoria = "qt.gui.imageio.jpeg";
+    static bool EsDelDecodificador(const char* categoria) {
+        return categoria && std::strcmp(categoria, kCategoria) == 0;
+    }
+    static void Filtro(QLoggingCategory* categoria) {
+        if (filtroPrevio_) filtroPrevio_(categoria);
+        if (EsDelDecodificador(categoria->categoryName())) categoria->setEnabled(QtWarningMsg, true);
+    }
+    static void Manejador(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+        if (activo_ && EsDelDecodificador(contexto.category)) {
+            if (texto.startsWith(QLatin1String("Corrupt JPEG data")) ||
+                texto.startsWith(QLatin1String("Premature end of JPEG file")))
+                activo_->corrupta_ = true;
+            return;
+        }
+        if (manejadorPrevio_) manejadorPrevio_(tipo, contexto, texto);
+    }
+    static inline VigiaJpeg* activo_ = nullptr;
+    static inline QLoggingCategory::CategoryFilter filtroPrevio_ = nullptr;
+    static inline QtMessageHandler manejadorPrevio_ = nullptr;
+    bool corrupta_ = false;
+};
+
+}  // namespace
 
 QImage LeaImagenArchivo(const QString& ruta, QString* error) {
     auto falla = [error](const QString& texto) {
@@ -36,38 +166,31 @@ QImage LeaImagenArchivo(const QString& ruta, QString* error) {
     };
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly)) return falla(QStringLiteral("No se puede abrir el archivo."));
-    QImageReader lector(&archivo);
-    lector.setDecideFormatFromContent(true);
-    const QByteArray formato = lector.format().toLower();
+    QImageReader sonda(&archivo);
+    sonda.setDecideFormatFromContent(true);
+    const QByteArray formato = sonda.format().toLower();
+    archivo.seek(0);
     const bool jpeg = formato == "jpeg" || formato == "jpg";
-    if (!jpeg && formato != "bmp") return falla(QStringLiteral("El archivo no es una imagen BMP o JPG."));
-    if (jpeg) {
-        // A whole JPEG ends with its end-of-image marker (perhaps followed by padding).
-        const qint64 n = archivo.size();
-        archivo.seek(qMax<qint64>(0, n - 4096));
-        const QByteArray cola = archivo.read(4096);
-        archivo.seek(0);
-        if (!cola.contains("\xFF\xD9")) return falla(QStringLiteral("La imagen JPG está incompleta (el archivo está cortado)."));
-    }
-    qint64 ancho = lector.size().width(), alto = lector.size().height();
-    if (!jpeg) {
-        // The bitmap's own header, as the reader may refuse a size it finds too large.
-        archivo.seek(0);
-        MedidaCabeceraBmp(archivo.read(26), &ancho, &alto);
-        archivo.seek(0);
-    }
-    if (ancho <= 0 || alto <= 0) return falla(QStringLiteral("La imagen está dañada y no se puede leer."));
-    if (ancho * alto > MaximoPixelesImagen) {
-        return falla(QStringLiteral("La imagen es demasiado grande: %1 x %2 puntos (el máximo es de %3 millones de puntos).")
-                         .arg(ancho)
-                         .arg(alto)
-                         .arg(MaximoPixelesImagen / 1000000));
-    }
+    // A file that starts like a bitmap is judged by the bitmap rule.
+    if (!jpeg && (formato == "bmp" || archivo.peek(2) == "BM")) return LeaBmp(archivo, error);
+    if (!jpeg) return falla(QStringLiteral("El archivo no es una imagen BMP o JPG."));
+
+    // A whole JPEG ends with its end-of-image marker (perhaps followed by padding).
+    const qint64 n = archivo.size();
+    archivo.seek(qMax<qint64>(0, n - 4096));
+    const QByteArray cola = archivo.read(4096);
+    archivo.seek(0);
+    if (!cola.contains("\xFF\xD9")) return falla(QStringLiteral("La imagen JPG está incompleta (el archivo está cortado)."));
+    QImageReader lector(&archivo, "jpeg");
+    const qint64 ancho = lector.size().width(), alto = lector.size().height();
+    if (ancho <= 0 || alto <= 0) return falla(TextoImagenDanada());
+    if (ancho * alto > MaximoPixelesImagen) return falla(TextoImagenDemasiadoGrande(ancho, alto));
+    PermitaImagenesMaximas();
     QImage imagen;
     archivo.seek(0);
-    QImageReader decodificador(&archivo, jpeg ? QByteArray("jpeg") : QByteArray("bmp"));
-    if (!decodificador.read(&imagen) || imagen.isNull())
-        return falla(QStringLiteral("La imagen está dañada y no se puede leer."));
+    QImageReader decodificador(&archivo, "jpeg");
+    VigiaJpeg vigia;
+    if (!decodificador.read(&imagen) || imagen.isNull() || vigia.Corrupta()) return falla(TextoImagenDanada());
     return imagen;
 }
 

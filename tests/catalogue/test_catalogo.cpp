@@ -103,6 +103,8 @@ TEST(FotosCatalogo, OnlyBmpBytesOfASaneSizeAreDecoded) {
     QByteArray enorme = bmp;   // header says 20000 x 20000: refused before decoding
     qToLittleEndian<qint32>(20000, reinterpret_cast<uchar*>(enorme.data()) + 18);
     qToLittleEndian<qint32>(20000, reinterpret_cast<uchar*>(enorme.data()) + 22);
+    QByteArray desplazada = bmp;   // the pixel data said to start past the end
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + 4), reinterpret_cast<uchar*>(desplazada.data()) + 10);
     const struct {
         const char* nombre;
         QByteArray bytes;
@@ -113,8 +115,30 @@ TEST(FotosCatalogo, OnlyBmpBytesOfASaneSizeAreDecoded) {
         {"truncado", bmp.left(30)},
         {"enorme", enorme},
         {"solo la firma", QByteArray("BM")},
+        {"datos cortados", bmp.left(bmp.size() - 8)},
+        {"datos pasado el final", desplazada},
+        {"texto que empieza por BM", QByteArray("BMW 320: revisar la ducha del segundo piso y el lavamanos.")},
     };
     for (const auto& m : malos) EXPECT_TRUE(DecodifiqueFoto(m.bytes).isNull()) << m.nombre;
+}
+
+// A large picture stored whole decodes: the toolkit's own memory limit does
+// not stand below the program's maximum.
+TEST(FotosCatalogo, APictureOfThirtySixMegapixelsDecodes) {
+    const int lado = 6000;
+    const qint64 fila = (lado * 16 + 31) / 32 * 4;
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    auto* p = reinterpret_cast<uchar*>(bmp.data());
+    qToLittleEndian<quint32>(54, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(lado, p + 18);
+    qToLittleEndian<qint32>(lado, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(16, p + 28);
+    bmp.append(QByteArray(fila * lado, '\x1F'));
+    EXPECT_EQ(DecodifiqueFoto(bmp).size(), QSize(lado, lado));
 }
 
 TEST(FotosCatalogo, TheCacheDecodesEachPictureOnceAndAgainOnlyWhenItChanges) {

@@ -30,6 +30,31 @@ QString Escriba(const QTemporaryDir& dir, const QString& nombre, const QByteArra
     return r;
 }
 
+QImage Degradado(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * y) % 256));
+    return img;
+}
+
+// A whole BMP file of a uniform picture built by hand: `bits` 16 or 24, no
+// compression, rows padded to four bytes; only the headers without `datos`.
+QByteArray BmpUniforme(int ancho, int alto, int bits, bool datos = true) {
+    const qint64 fila = (static_cast<qint64>(ancho) * bits + 31) / 32 * 4;
+    QByteArray b(54, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    auto* p = reinterpret_cast<uchar*>(b.data());
+    qToLittleEndian<quint32>(54, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(ancho, p + 18);
+    qToLittleEndian<qint32>(alto, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(static_cast<quint16>(bits), p + 28);
+    if (datos) b.append(QByteArray(fila * alto, '\x5A'));
+    return b;
+}
+
 }  // namespace
 
 TEST(LecturaImagen, EveryOfferedExtensionLoadsInAnyCase) {
@@ -76,6 +101,82 @@ TEST(LecturaImagen, BadFilesAreRefusedWithTheirReason) {
     QString error;
     EXPECT_TRUE(LeaImagenArchivo(dir.filePath("no-existe.bmp"), &error).isNull());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A damaged BMP is refused with the same message by the file reader and by
+// the rule the catalogue's decoder follows; a text that starts with "BM" is
+// not a BMP picture; a JPEG the decoder finds corrupt is refused.
+TEST(LecturaImagen, DamagedPicturesAreRefusedAsDamaged) {
+    QTemporaryDir dir;
+    const QByteArray bmp = Bytes(Degradado(60, 40), "BMP");
+    QByteArray desplazada = bmp;   // the pixel data said to start past the end
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + 10), desplazada.data() + 10);
+    QByteArray sinPlanos = bmp;
+    qToLittleEndian<quint16>(0, sinPlanos.data() + 26);
+    const QByteArray jpg = Bytes(Degradado(200, 150), "JPG");
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        QString razon;
+        EstadoBmp estado;
+    } casos[] = {
+        {"cortada.bmp", bmp.left(bmp.size() - 100), TextoImagenDanada(), EstadoBmp::Danado},
+        {"sin-datos.bmp", bmp.left(54), TextoImagenDanada(), EstadoBmp::Danado},
+        {"desplazada.bmp", desplazada, TextoImagenDanada(), EstadoBmp::Danado},
+        {"sin-planos.bmp", sinPlanos, TextoImagenDanada(), EstadoBmp::Danado},
+        {"cabecera-corta.bmp", bmp.left(30), TextoImagenDanada(), EstadoBmp::Danado},
+        {"nota.bmp", QByteArray("BMW 320, nota de la visita del martes: revisar la ducha del segundo piso.\n"),
+         TextoNoEsImagenBmp(), EstadoBmp::NoEsBmp},
+        {"firma.bmp", QByteArray("BM"), TextoNoEsImagenBmp(), EstadoBmp::NoEsBmp},
+        {"corrupta.jpg", jpg.left(jpg.size() / 2) + QByteArray("\xFF\xD9", 2), TextoImagenDanada(), EstadoBmp::NoEsBmp},
+    };
+    for (const auto& c : casos) {
+        QString error;
+        EXPECT_TRUE(LeaImagenArchivo(Escriba(dir, c.nombre, c.bytes), &error).isNull()) << c.nombre;
+        EXPECT_EQ(error, c.razon) << c.nombre;
+        EXPECT_EQ(RevisarBmp(c.bytes.left(LargoCabecerasBmp), c.bytes.size()).Estado, c.estado) << c.nombre;
+    }
+    // The whole files read, to the last row.
+    QString error;
+    const QImage entera = LeaImagenArchivo(Escriba(dir, "entera.bmp", bmp), &error);
+    ASSERT_EQ(entera.size(), QSize(60, 40)) << error.toStdString();
+    EXPECT_EQ(entera.pixel(59, 39), Degradado(60, 40).pixel(59, 39));
+    EXPECT_EQ(RevisarBmp(bmp, bmp.size()).Estado, EstadoBmp::Valido);
+    EXPECT_EQ(LeaImagenArchivo(Escriba(dir, "entera.jpg", jpg), &error).size(), QSize(200, 150)) << error.toStdString();
+}
+
+// Pictures up to the program's maximum decode (the toolkit's own memory
+// limit is raised to what they need); above it the header is enough to
+// refuse them.  Uniform pictures keep the files small.
+TEST(LecturaImagen, PicturesUpToTheMaximumLoadAndLargerOnesAreTooLarge) {
+    QTemporaryDir dir;
+    QByteArray jpg;
+    {
+        QImage grande(7000, 7000, QImage::Format_RGB888);
+        grande.fill(QColor(90, 140, 200));
+        jpg = Bytes(grande, "JPG");
+    }
+    QString error;
+    {
+        const QImage leida = LeaImagenArchivo(Escriba(dir, "7000.jpg", jpg), &error);
+        EXPECT_EQ(leida.size(), QSize(7000, 7000)) << error.toStdString();
+    }
+    {
+        const QByteArray bmp = BmpUniforme(6000, 6000, 16);
+        const QImage leida = LeaImagenArchivo(Escriba(dir, "6000.bmp", bmp), &error);
+        EXPECT_EQ(leida.size(), QSize(6000, 6000)) << error.toStdString();
+    }
+    // 9000 x 9000: the sizes written into a small picture's frame header.
+    QByteArray enorme = Bytes(Degradado(16, 16), "JPG");
+    const qsizetype sof = enorme.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    qToBigEndian<quint16>(9000, enorme.data() + sof + 5);
+    qToBigEndian<quint16>(9000, enorme.data() + sof + 7);
+    EXPECT_TRUE(LeaImagenArchivo(Escriba(dir, "9000.jpg", enorme), &error).isNull());
+    EXPECT_EQ(error, TextoImagenDemasiadoGrande(9000, 9000));
+    const QByteArray bmpEnorme = BmpUniforme(9000, 9000, 16, false);
+    EXPECT_TRUE(LeaImagenArchivo(Escriba(dir, "9000.bmp", bmpEnorme), &error).isNull());
+    EXPECT_EQ(error, TextoImagenDemasiadoGrande(9000, 9000));
 }
 
 TEST(CaminoImagen, Record3HoldsTheFolderAndTheOtherBytesStay) {
