@@ -11,9 +11,24 @@
 
 namespace orv {
 
+bool CabeEnJpeg(QSize tamano) { return tamano.width() <= MaximoLadoJpeg && tamano.height() <= MaximoLadoJpeg; }
+
+QString TextoNoCabeEnJpeg(QSize tamano) {
+    return QStringLiteral("La imagen mide %1 x %2 puntos: el formato JPG no puede guardar una imagen de más de %3 "
+                          "puntos de ancho o de alto.")
+        .arg(tamano.width())
+        .arg(tamano.height())
+        .arg(MaximoLadoJpeg);
+}
+
 QString RutaConExtension(const QString& ruta, FormatoExportacion formato) {
-    if (!QFileInfo(ruta).suffix().isEmpty()) return ruta;
-    return ruta + (formato == FormatoExportacion::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    const QString sufijo = QFileInfo(ruta).suffix().toLower();
+    const bool jpeg = formato == FormatoExportacion::Jpeg;
+    if (jpeg ? (sufijo == QLatin1String("jpg") || sufijo == QLatin1String("jpeg")) : sufijo == QLatin1String("bmp"))
+        return ruta;
+    QString r = ruta;
+    if (r.endsWith(QLatin1Char('.'))) r.chop(1);
+    return r + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
 }
 
 bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion formato, int calidad,
@@ -27,6 +42,8 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
     if (ruta.trimmed().isEmpty() || destino.fileName().trimmed().isEmpty())
         return falla(QStringLiteral("Falta el nombre del archivo."));
     if (destino.isDir()) return falla(QStringLiteral("El nombre elegido es una carpeta."));
+    if (formato == FormatoExportacion::Jpeg && !CabeEnJpeg(imagen.size()))
+        return falla(TextoNoCabeEnJpeg(imagen.size()) + QStringLiteral(" Expórtela como mapa de bits (BMP)."));
     const QByteArray formatoQt = formato == FormatoExportacion::Jpeg ? QByteArray("jpg") : QByteArray("bmp");
 
     QSaveFile archivo(ruta);

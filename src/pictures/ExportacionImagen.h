@@ -20,11 +20,19 @@ inline constexpr int CalidadMinimaJpeg = 10;
 inline constexpr int CalidadMaximaJpeg = 100;
 inline constexpr int CalidadJpegInicial = 85;
 
-// The path with the format's extension added when it has none (".jpg" / ".bmp").
+// The longest side a JPEG file can hold, in pixels.
+inline constexpr int MaximoLadoJpeg = 65500;
+bool CabeEnJpeg(QSize tamano);
+QString TextoNoCabeEnJpeg(QSize tamano);
+
+// The path with the format's extension: kept when the name already ends in
+// it (".jpg" or ".jpeg" for JPEG, ".bmp" for a bitmap, any case), otherwise
+// appended, so the name always tells the format the file holds.
 QString RutaConExtension(const QString& ruta, FormatoExportacion formato);
 
 // Writes the picture; `calidad` (clamped to 10..100) matters for JPEG only.
-// False with the reason in `error` (Spanish) when nothing usable was written.
+// False with the reason in `error` (Spanish) when nothing usable was written;
+// a picture too large for a JPEG is refused before anything is written.
 bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion formato, int calidad,
                    QString* error);
 

@@ -89,7 +89,44 @@ TEST(ExportacionImagen, WritesThatCannotBeMadeAreReportedAndLeaveNothing) {
         EXPECT_FALSE(error.isEmpty()) << c.caso;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
-    EXPECT_EQ(RutaConExtension("/x/foto", FormatoExportacion::Jpeg), "/x/foto.jpg");
-    EXPECT_EQ(RutaConExtension("/x/foto", FormatoExportacion::Bmp), "/x/foto.bmp");
-    EXPECT_EQ(RutaConExtension("/x/foto.JPG", FormatoExportacion::Bmp), "/x/foto.JPG");
+}
+
+// The file's name tells the format it holds: the chosen format's extension
+// is kept when typed, appended otherwise.
+TEST(ExportacionImagen, TheNameTakesTheChosenFormatsExtension) {
+    const struct {
+        const char* ruta;
+        FormatoExportacion formato;
+        const char* archivo;
+    } casos[] = {
+        {"/x/foto", FormatoExportacion::Jpeg, "/x/foto.jpg"},
+        {"/x/foto", FormatoExportacion::Bmp, "/x/foto.bmp"},
+        {"/x/foto.JPG", FormatoExportacion::Jpeg, "/x/foto.JPG"},
+        {"/x/foto.jpeg", FormatoExportacion::Jpeg, "/x/foto.jpeg"},
+        {"/x/foto.Bmp", FormatoExportacion::Bmp, "/x/foto.Bmp"},
+        {"/x/x.png", FormatoExportacion::Jpeg, "/x/x.png.jpg"},
+        {"/x/foto.JPG", FormatoExportacion::Bmp, "/x/foto.JPG.bmp"},
+        {"/x/foto.bmp", FormatoExportacion::Jpeg, "/x/foto.bmp.jpg"},
+        {"/x/foto.", FormatoExportacion::Bmp, "/x/foto.bmp"},
+        {"/x/v1.2/plano", FormatoExportacion::Jpeg, "/x/v1.2/plano.jpg"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(RutaConExtension(c.ruta, c.formato), c.archivo) << c.ruta;
+}
+
+// JPEG holds no side longer than 65,500 pixels: such a picture is refused
+// with that reason (and nothing is written); a bitmap holds it.
+TEST(ExportacionImagen, APictureTooTallForJpegIsRefusedWithItsReasonAndGoesAsBitmap) {
+    QTemporaryDir dir;
+    QImage alta(8, MaximoLadoJpeg + 1, QImage::Format_RGB32);
+    alta.fill(QColor(20, 120, 60));
+    QString error;
+    EXPECT_FALSE(ExporteImagen(alta, dir.filePath("alta.jpg"), FormatoExportacion::Jpeg, 85, &error));
+    EXPECT_TRUE(error.contains("8 x 65501")) << error.toStdString();
+    EXPECT_TRUE(error.contains("JPG no puede guardar")) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    ASSERT_TRUE(ExporteImagen(alta, dir.filePath("alta.bmp"), FormatoExportacion::Bmp, 85, &error)) << error.toStdString();
+    QImageReader lector(dir.filePath("alta.bmp"));
+    EXPECT_EQ(lector.size(), alta.size());
+    EXPECT_TRUE(CabeEnJpeg(QSize(MaximoLadoJpeg, MaximoLadoJpeg)));
+    EXPECT_FALSE(CabeEnJpeg(QSize(MaximoLadoJpeg + 1, 1)));
 }

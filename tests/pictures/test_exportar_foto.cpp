@@ -11,12 +11,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,5 +102,54 @@ TEST_F(Exportar, AFailedWriteIsReportedAndACancelledDialogChangesNothing) {
     EXPECT_TRUE(Guion().Preguntas[2].Texto.startsWith("No se pudo Exportar la Imagen:\nfoto.bmp\n"));
     EXPECT_FALSE(Guion().Preguntas[2].Texto.contains("Exito"));
     EXPECT_EQ(Guion().Preguntas[2].Icono, 2);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// With JPG chosen, a name typed with another extension gets ".jpg": the
+// name never hides what the file holds.
+TEST_F(Exportar, TheFileTakesTheChosenFormatsExtension) {
+    ExportarFoto1 d(imagen_);
+    d.show();
+    QTest::mouseClick(d.Option1, Qt::LeftButton);
+    ASSERT_TRUE(d.Option1->isChecked());
+    Guion().Archivo(Fotos("x.png"));
+    Guion().Mensaje(0);
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[1].Texto, "x.png.jpg\nLa Imagen se Exportó con Exito!");
+    EXPECT_FALSE(QFileInfo::exists(Fotos("x.png")));
+    QImageReader r(Fotos("x.png.jpg"));
+    EXPECT_EQ(r.format(), "jpeg");
+    EXPECT_EQ(r.size(), imagen_.size());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// A picture taller than JPEG can hold: the dialog says so and offers the
+// bitmap format; "No" writes nothing, "Sí" writes a bitmap.
+TEST_F(Exportar, APictureTooTallForJpegIsOfferedAsBitmap) {
+    QImage alta(6, 65501, QImage::Format_RGB32);
+    alta.fill(QColor(10, 80, 160));
+    ExportarFoto1 d(alta);
+    d.show();
+    QTest::mouseClick(d.Option1, Qt::LeftButton);
+    Guion().Mensaje(0);   // No
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.contains("JPG no puede guardar una imagen de más de 65500 puntos"))
+        << Guion().Preguntas[0].Texto.toStdString();
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.endsWith("¿Desea Exportarla como Mapa de Bits (BMP)?"));
+    EXPECT_TRUE(d.Option1->isChecked());
+    EXPECT_EQ(QDir(Fotos("")).entryList(QDir::Files), QStringList());
+    Guion().Mensaje(1);   // Sí
+    Guion().Archivo(Fotos("alta"));
+    Guion().Mensaje(0);
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 4u);
+    EXPECT_EQ(Guion().Preguntas[2].Filtro, "Image (*.bmp)|*.bmp");
+    EXPECT_EQ(Guion().Preguntas[3].Texto, "alta.bmp\nLa Imagen se Exportó con Exito!");
+    EXPECT_TRUE(d.Option2->isChecked());
+    QImageReader r(Fotos("alta.bmp"));
+    EXPECT_EQ(r.format(), "bmp");
+    EXPECT_EQ(r.size(), alta.size());
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }

@@ -90,7 +90,16 @@ ExportarFoto1::ExportarFoto1(const QImage& fuente, QWidget* padre) : QDialog(pad
 }
 
 bool ExportarFoto1::Exportar() {
-    const bool jpeg = Option1->isChecked();
+    bool jpeg = Option1->isChecked();
+    if (jpeg && !CabeEnJpeg(Picture2->Imagen().size())) {
+        // JPEG cannot hold it: the bitmap format is offered instead.
+        MsgBox().Mensaje = TextoNoCabeEnJpeg(Picture2->Imagen().size()) + QLatin1Char('\n') +
+                           QStringLiteral("¿Desea Exportarla como Mapa de Bits (BMP)?");
+        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoExportar, TituloExportar, 1, 0, 2);
+        if (MsgBox().RespuestaMensaje != 1) return false;
+        Option2->setChecked(true);
+        jpeg = false;
+    }
     const std::optional<QString> ruta = PedirArchivoGuardar(
         this, QStringLiteral("Salvar la Imagen Seleccionada"),
         jpeg ? QStringLiteral("Image (*.jpg)|*.jpg") : QStringLiteral("Image (*.bmp)|*.bmp"), CarpetaFotos(), true);
