@@ -111,27 +111,66 @@ QRect CajaAlSoltarEsquina(QRect caja, bool modoCopia) {
 
 // ---- displayed pixels and the copy ----------------------------------------
 
+namespace {
+
+// The picture pixels [Desde, Hasta) that displayed pixel d shows along one
+// axis of n picture pixels displayed as m.  Enlarged (or at its size): the
+// one nearest pixel, floor((d + 0.5) * n / m).  Reduced: every pixel the
+// displayed one covers, so that the drawing is their average.
+struct Tramo {
+    int Desde;
+    int Hasta;
+};
+Tramo TramoMostrado(int d, int n, int m) {
+    if (m >= n) {
+        const int p = std::min(n - 1, static_cast<int>((d + 0.5) * n / m));
+        return {p, p + 1};
+    }
+    const auto desde = static_cast<int>(static_cast<qint64>(d) * n / m);
+    const auto hasta = static_cast<int>(static_cast<qint64>(d + 1) * n / m);
+    return {desde, std::max(desde + 1, hasta)};
+}
+
+}  // namespace
+
 QImage PixelesMostrados(const QImage& foto, QSize mostrado, QRect zona, QColor fondo) {
     QImage salida(zona.size().expandedTo({1, 1}), QImage::Format_RGB32);
     salida.fill(fondo);
     if (foto.isNull() || mostrado.isEmpty()) return salida;
     const QImage fuente = foto.format() == QImage::Format_RGB32 ? foto : foto.convertToFormat(QImage::Format_RGB32);
-    // Only the part of the picture under `zona` is scaled, nearest pixel:
-    // displayed pixel d shows picture pixel floor((d + 0.5) * picture / displayed).
+    // Only the part of the picture under `zona` is scaled.
     const QRect visible = zona.intersected(QRect(QPoint(0, 0), mostrado));
     if (visible.isEmpty()) return salida;
-    const double sx = static_cast<double>(fuente.width()) / mostrado.width();
-    const double sy = static_cast<double>(fuente.height()) / mostrado.height();
-    std::vector<int> columna(static_cast<size_t>(visible.width()));
+    std::vector<Tramo> columnas(static_cast<size_t>(visible.width()));
     for (int i = 0; i < visible.width(); ++i)
-        columna[static_cast<size_t>(i)] =
-            std::min(fuente.width() - 1, static_cast<int>((visible.x() + i + 0.5) * sx));
+        columnas[static_cast<size_t>(i)] = TramoMostrado(visible.x() + i, fuente.width(), mostrado.width());
     const int x0 = visible.x() - zona.x();
+    std::vector<int> rojo(columnas.size()), verde(columnas.size()), azul(columnas.size());
     for (int j = 0; j < visible.height(); ++j) {
-        const int yf = std::min(fuente.height() - 1, static_cast<int>((visible.y() + j + 0.5) * sy));
-        const auto* origen = reinterpret_cast<const QRgb*>(fuente.constScanLine(yf));
+        const Tramo filas = TramoMostrado(visible.y() + j, fuente.height(), mostrado.height());
         auto* destino = reinterpret_cast<QRgb*>(salida.scanLine(visible.y() - zona.y() + j)) + x0;
-        for (int i = 0; i < visible.width(); ++i) destino[i] = origen[columna[static_cast<size_t>(i)]];
+        if (filas.Hasta - filas.Desde == 1 && mostrado.width() >= fuente.width()) {
+            // Enlarged along both axes: one picture pixel each.
+            const auto* origen = reinterpret_cast<const QRgb*>(fuente.constScanLine(filas.Desde));
+            for (size_t i = 0; i < columnas.size(); ++i) destino[i] = origen[columnas[i].Desde];
+            continue;
+        }
+        std::fill(rojo.begin(), rojo.end(), 0);
+        std::fill(verde.begin(), verde.end(), 0);
+        std::fill(azul.begin(), azul.end(), 0);
+        for (int y = filas.Desde; y < filas.Hasta; ++y) {
+            const auto* origen = reinterpret_cast<const QRgb*>(fuente.constScanLine(y));
+            for (size_t i = 0; i < columnas.size(); ++i)
+                for (int x = columnas[i].Desde; x < columnas[i].Hasta; ++x) {
+                    rojo[i] += qRed(origen[x]);
+                    verde[i] += qGreen(origen[x]);
+                    azul[i] += qBlue(origen[x]);
+                }
+        }
+        for (size_t i = 0; i < columnas.size(); ++i) {
+            const int n = (filas.Hasta - filas.Desde) * (columnas[i].Hasta - columnas[i].Desde);
+            destino[i] = qRgb((rojo[i] + n / 2) / n, (verde[i] + n / 2) / n, (azul[i] + n / 2) / n);
+        }
     }
     return salida;
 }

@@ -6,8 +6,10 @@
 //   * the selection box from a rubber band (4:3 in copy mode, 147 x 117 when
 //     the copy size is fixed, exact in delete mode), moved inside the picture
 //     and resized by its corner handles (never narrower than 2 pixels);
-//   * the displayed pixels of any rectangle of the picture at a zoom, and the
-//     copy of the selected area, last row and column included.
+//   * the displayed pixels of any rectangle of the picture at a zoom (the
+//     nearest picture pixel when enlarged, the average of the pixels covered
+//     when reduced, so a zoomed-out picture is drawn smooth), and the copy of
+//     the selected area, last row and column included.
 // Sizes and positions are pixels of the displayed picture.  Whole pixels are
 // taken to the nearest integer, a half going to the even neighbour.
 #pragma once
@@ -76,8 +78,12 @@ QRect CajaAlSoltarEsquina(QRect caja, bool modoCopia);
 
 // ---- displayed pixels and the copy ----------------------------------------
 // The pixels of rectangle `zona` of the picture `foto` displayed at
-// `mostrado` size (nearest-neighbour scaling, as the viewer draws).  Pixels
-// of `zona` outside the displayed picture take `fondo`.
+// `mostrado` size, as the viewer draws them: along an axis where the picture
+// is enlarged (or at its size), displayed pixel d shows picture pixel
+// floor((d + 0.5) * picture / displayed); along an axis where it is reduced,
+// it shows the rounded average of picture pixels floor(d * picture /
+// displayed) up to, not including, floor((d + 1) * picture / displayed).
+// Pixels of `zona` outside the displayed picture take `fondo`.
 QImage PixelesMostrados(const QImage& foto, QSize mostrado, QRect zona, QColor fondo);
 
 // The copy "Capturar Área" hands to the capture dialog: exactly the box's

@@ -3,6 +3,7 @@
 #include "pictures/CaminoImagen.h"
 #include "pictures/efectos_ui/frmEfectoImagenOrv.h"
 #include "pictures/ui/CapturaFotoF2.h"
+#include "pictures/ui/ExportarFoto1.h"
 #include "pictures/ui/frmVisualizarImagen.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
@@ -14,7 +15,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -214,4 +218,57 @@ TEST_F(Captura, CopyAnAreaOpensTheViewerOnTheFilePicture) {
     c.Button3->click();
     EXPECT_EQ(vista, QSize(64, 48));
     EXPECT_EQ(c.Picture1->Imagen(), antes);
+}
+
+// The effects window gets the loaded picture, not the preview's thumbnail:
+// effects run on it at full size, "Exportar" writes it at full size, and
+// the capture hands it to the opener at full size; the preview only draws
+// it scaled.
+TEST_F(Captura, EffectsExportAndCaptureWorkOnTheLoadedPictureAtFullSize) {
+    QImage foto(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x) foto.setPixel(x, y, qRgb(x * 255 / 600, y * 255 / 400, 120));
+    OrvPicture opener;
+    CapturaFotoF2 c(&opener);
+    c.show();
+    c.ElegirArchivo(Archivo("Lavadero.bmp", foto, "BMP"));
+    EXPECT_EQ(c.ImagenMostrada().size(), QSize(600, 400));
+    const QSize caja = c.Picture1->parentWidget()->size();
+    EXPECT_LE(c.Picture1->width(), caja.width());
+    EXPECT_LE(c.Picture1->height(), caja.height());
+    EXPECT_NEAR(double(c.Picture1->width()) / c.Picture1->height(), 1.5, 0.05);
+
+    const QString exportada = QDir(dir_.path()).filePath("Fotos/efecto.jpg");
+    QSize recibida;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* v = qobject_cast<frmEfectoImagenOrv*>(w);
+        ASSERT_NE(v, nullptr);
+        recibida = v->ImageF.size();
+        QTest::mouseClick(v->OrvButton7, Qt::LeftButton);   // "Gris Escala"
+        Guion().AlMostrar([&](QWidget* e) {
+            auto* d = qobject_cast<ExportarFoto1*>(e);
+            ASSERT_NE(d, nullptr);
+            QTest::mouseClick(d->Option1, Qt::LeftButton);   // "Imagen (JPG)"
+            Guion().Archivo(exportada);
+            Guion().Mensaje(0);
+            QTest::mouseClick(d->Command2, Qt::LeftButton);
+            QTest::mouseClick(d->Cancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(v->OrvButton8, Qt::LeftButton);   // "Exportar"
+        QTest::mouseClick(v->Command2, Qt::LeftButton);     // "Fijar"
+    });
+    QTest::mouseClick(c.Button2, Qt::LeftButton);   // "Fijar Efectos"
+    EXPECT_EQ(recibida, QSize(600, 400));
+    QImageReader lector(exportada);
+    EXPECT_EQ(lector.format(), "jpeg");
+    EXPECT_EQ(lector.size(), QSize(600, 400));
+    EXPECT_EQ(c.ImagenMostrada().size(), QSize(600, 400));
+
+    QTest::mouseClick(c.Command2, Qt::LeftButton);   // "Capturar Imagen": no question, the opener had none
+    EXPECT_TRUE(c.FotoCambiada);
+    ASSERT_EQ(opener.Imagen().size(), QSize(600, 400));
+    const QColor p = opener.Imagen().pixelColor(450, 300);
+    EXPECT_EQ(p.red(), p.green());
+    EXPECT_EQ(p.green(), p.blue());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
 }

@@ -110,6 +110,32 @@ TEST(VisorCopia, TheCopyIncludesItsLastRowAndColumn) {
     EXPECT_EQ(fuera.pixel(1, 2), qRgb(1, 2, 3));
 }
 
+// Zoomed out, each displayed pixel is the rounded average of the picture
+// pixels it covers: a one-pixel checkerboard at half size is even grey, not
+// one of its two colours.
+TEST(VisorCopia, ZoomedOutPixelsAreTheAverageOfWhatTheyCover) {
+    QImage damero(20, 14, QImage::Format_RGB32);
+    for (int y = 0; y < damero.height(); ++y)
+        for (int x = 0; x < damero.width(); ++x) damero.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    const QImage mitad = PixelesMostrados(damero, QSize(10, 7), QRect(0, 0, 10, 7), Qt::red);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(mitad.pixel(x, y), qRgb(128, 128, 128)) << x << "," << y;
+
+    // Three pixels in one: (10 + 40 + 71) / 3 to the nearest; a part of the
+    // displayed picture averages the same pixels as the whole.
+    QImage fila(6, 1, QImage::Format_RGB32);
+    const int valores[6] = {10, 40, 71, 200, 200, 201};
+    for (int x = 0; x < 6; ++x) fila.setPixel(x, 0, qRgb(valores[x], 255 - valores[x], 3));
+    const QImage dos = PixelesMostrados(fila, QSize(2, 1), QRect(0, 0, 2, 1), Qt::red);
+    EXPECT_EQ(dos.pixel(0, 0), qRgb(40, 215, 3));
+    EXPECT_EQ(dos.pixel(1, 0), qRgb(200, 55, 3));
+    EXPECT_EQ(PixelesMostrados(fila, QSize(2, 1), QRect(1, 0, 1, 1), Qt::red).pixel(0, 0), dos.pixel(1, 0));
+    // Reduced along one axis only: averaged along it, nearest along the other.
+    const QImage alta = PixelesMostrados(fila, QSize(3, 2), QRect(0, 0, 3, 2), Qt::red);
+    EXPECT_EQ(alta.pixel(0, 0), qRgb(25, 230, 3));
+    EXPECT_EQ(alta.pixel(2, 1), qRgb(201, 55, 3));
+}
+
 TEST(VisorCopia, TintBlendsOneHundredParts) {
     QImage caja(2, 1, QImage::Format_RGB32);
     caja.setPixel(0, 0, qRgb(0, 0, 0));

@@ -59,14 +59,18 @@ frmEfectoImagenOrv::frmEfectoImagenOrv(const QImage& imagenEfecto, QWidget* padr
     Shape1 = new QFrame(OrvFrame1);
     Shape1->setFrameShape(QFrame::Box);
     Shape1->setLineWidth(1);
-    Picture3 = new OrvPicture(OrvFrame1);
-    Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setAutoFillBackground(true);
-    QPalette pal = Picture3->palette();
+    // The view's area, light grey; the picture view inside it takes the
+    // picture's proportions (Encuadre).
+    areaVista_ = new QWidget(OrvFrame1);
+    areaVista_->setAutoFillBackground(true);
+    QPalette pal = areaVista_->palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    Picture3->setPalette(pal);
+    areaVista_->setPalette(pal);
+    ColoqueTwips(areaVista_, 1920, 480, 2205, 1755);
+    Picture3 = new OrvPicture(areaVista_);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
     Picture3->setFocusPolicy(Qt::StrongFocus);
-    ColoqueTwips(Picture3, 1920, 480, 2205, 1755);
+    Picture3->setGeometry(areaVista_->rect());
     Picture3->FijarModo(2);
 
     Frame2 = new QGroupBox(QStringLiteral("Efectos en la Imagen"), OrvFrame1);
@@ -137,7 +141,7 @@ frmEfectoImagenOrv::frmEfectoImagenOrv(const QImage& imagenEfecto, QWidget* padr
     InicializarToolTips();
     AsigneToolTips(this, Tip1);
     ImagenEfecto = imagenEfecto;
-    Picture3->FijarImagen(ImagenEfecto);
+    MuestrePantalla(ImagenEfecto);
     Picture1 = ImagenEfecto;
     ImageF = ImagenEfecto;
     Picture2 = ImagenEfecto;
@@ -171,7 +175,14 @@ void frmEfectoImagenOrv::InicializarToolTips() {
     }
 }
 
-void frmEfectoImagenOrv::MuestrePantalla(const QImage& imagen) { Picture3->FijarImagen(imagen); }
+void frmEfectoImagenOrv::MuestrePantalla(const QImage& imagen) {
+    // The view holds the picture at full size and draws it fitted to its
+    // area with the picture's proportions.
+    Picture3->FijarImagen(imagen);
+    const QSize area = areaVista_->size();
+    const QSize t = imagen.isNull() ? area : imagen.size().scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    Picture3->setGeometry((area.width() - t.width()) / 2, (area.height() - t.height()) / 2, t.width(), t.height());
+}
 
 void frmEfectoImagenOrv::EjecuteEfecto() {
     CursorEspera espera;
@@ -251,8 +262,8 @@ void frmEfectoImagenOrv::resizeEvent(QResizeEvent* e) {
 }
 
 void frmEfectoImagenOrv::ColoqueMarco() {
-    // One pixel outside the picture view on every side.
-    const QRect r = Picture3->geometry();
+    // One pixel outside the picture view's area on every side.
+    const QRect r = areaVista_->geometry();
     Shape1->setGeometry(r.adjusted(-1, -1, 1, 1));
 }
 

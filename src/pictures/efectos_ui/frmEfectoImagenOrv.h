@@ -7,8 +7,10 @@
 // effect lists work on it, so effects gather), Picture2 (the adjustment
 // picture: the received picture through the four sliders, rebuilt at every
 // slider change) and the picture view Picture3 (what is on screen: the
-// latest result of either path).  "Fijar" and "Exportar" both take what is
-// on screen.
+// latest result of either path).  Every place holds the picture at the size
+// it was received (the loaded picture, not a thumbnail): the effects run on
+// it, "Fijar" hands it back and "Exportar" writes it at that size; only the
+// view draws it scaled.  "Fijar" and "Exportar" both take what is on screen.
 //
 // Caller's protocol:
 //
@@ -93,6 +95,8 @@ private:
     void AbrirRGB();
     void AbrirDithering();
     void ColoqueMarco();
+
+    QWidget* areaVista_;   // the grey area the picture view is fitted into
 };
 
 // Opens the window modally on `recibida`; true when the user fixed the

@@ -111,7 +111,8 @@ CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre) : QDial
     panelF->setFixedSize(Px(2385), Px(1935));
     panelF->setStyleSheet(QStringLiteral("QFrame { background: rgb(192,192,192); border: 1px solid rgb(120,151,182); }"));
     Picture1 = new OrvPicture(panelF);
-    Picture1->FijarModo(3);
+    // The preview holds the picture at full size and draws it fitted (Disponer).
+    Picture1->FijarModo(2);
     Picture1->setToolTip(QStringLiteral(" Efectos en la Imagen "));
     Check1 = new QCheckBox(QStringLiteral("Ajustar la Imagen"), Frame2);
     Check1->setChecked(true);
@@ -246,13 +247,13 @@ void CapturaFotoF2::IrACarpeta(const QString& carpeta) {
 void CapturaFotoF2::ColoqueFotoInicial() {
     const QImage opener = formularioFoto_ ? formularioFoto_->Imagen() : QImage();
     Image1 = QImage();
+    ajustada_ = false;
     if (!opener.isNull()) {
-        original_ = opener;
         mostrada_ = opener;
         Picture1->FijarImagen(opener);
         Picture4 = opener;
     } else {
-        original_ = mostrada_ = Picture4 = QImage();
+        mostrada_ = Picture4 = QImage();
         Picture1->Limpiar();
     }
     delOpener_ = true;
@@ -260,7 +261,8 @@ void CapturaFotoF2::ColoqueFotoInicial() {
 }
 
 // "Fijar Efectos" (and a click on the preview): the effects window works on
-// the preview's picture; a fixed result becomes the preview's picture.
+// the preview's picture at full size; a fixed result, at full size too,
+// becomes the preview's picture.
 void CapturaFotoF2::FijarEfectos() {
     if (Picture1->Vacia()) return;
     // The effects window exports through this tool's export dialog.
@@ -269,7 +271,7 @@ void CapturaFotoF2::FijarEfectos() {
         EjecutarModal(dialogo);
     });
     QImage resultado;
-    if (EjecuteEfectos(this, Picture1->Imagen(), resultado)) {
+    if (EjecuteEfectos(this, mostrada_, resultado)) {
         mostrada_ = resultado;
         Picture1->FijarImagen(mostrada_);
         Disponer();
@@ -292,23 +294,22 @@ void CapturaFotoF2::CopiarArea() {
 }
 
 void CapturaFotoF2::MuestrePreview(const QImage& imagen, bool delArchivo) {
-    original_ = imagen;
-    const QSize caja = Picture1->parentWidget()->size() - QSize(4, 4);
-    // Fitted to the preview when asked; a picture larger than the preview is
-    // scaled down to it; a smaller one shows as it is.
-    const bool cabe = imagen.width() < caja.width() && imagen.height() < caja.height();
-    if (Check1->isChecked() || !cabe)
-        mostrada_ = imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    else
-        mostrada_ = imagen;
+    ajustada_ = Check1->isChecked();
+    mostrada_ = imagen;
     Picture1->FijarImagen(mostrada_);
     delOpener_ = !delArchivo && delOpener_;
     Disponer();
 }
 
 void CapturaFotoF2::Disponer() {
+    // Fitted to the preview when asked; a picture larger than the preview is
+    // drawn scaled down to it; a smaller one shows as it is.  The picture
+    // itself stays at full size.
     QWidget* caja = Picture1->parentWidget();
-    const QSize t = Picture1->Vacia() ? QSize(0, 0) : Picture1->Imagen().size();
+    const QSize area = caja->size() - QSize(4, 4);
+    QSize t = Picture1->Vacia() ? QSize(0, 0) : Picture1->Imagen().size();
+    const bool cabe = t.width() < area.width() && t.height() < area.height();
+    if (!t.isEmpty() && (ajustada_ || !cabe)) t = t.scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     Picture1->setGeometry((caja->width() - t.width()) / 2, (caja->height() - t.height()) / 2, t.width(), t.height());
 }
 

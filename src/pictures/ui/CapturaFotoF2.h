@@ -3,12 +3,13 @@
 // preview; "Capturar Imagen" hands the preview's picture to the catalogue
 // entry screen that opened the dialog (its Picture1, FormularioFoto) and
 // remembers the folder of the chosen file (CaminoImagen, and record 3 of
-// CaminoImagen.orv).
+// CaminoImagen.orv).  The preview draws the picture fitted to its box but
+// keeps it at full size: the effects window works on it, and the capture
+// hands it over, as loaded.
 //
 // A capture made without choosing a file keeps the remembered folder.  A
 // file that is not a picture, is cut short or is too large is refused with
-// a message.  The area tool and the effects window open from here once they
-// exist; until then their buttons say the option is not available.
+// a message.
 #pragma once
 
 #include <QDialog>
@@ -70,7 +71,7 @@ public:
     void FijarEfectos();
     void CopiarArea();
     void Restablecer();
-    // The picture the preview shows, as it would be captured.
+    // The picture the preview shows, at full size, as it would be captured.
     QImage ImagenMostrada() const { return mostrada_; }
 
 protected:
@@ -85,8 +86,8 @@ private:
     QFileSystemModel* archivos_;
     QImage Image1;          // the picture as loaded from the chosen file
     QImage Picture4;        // the picture the area tool works on
-    QImage original_;       // what the preview was given (before fitting)
-    QImage mostrada_;
+    QImage mostrada_;          // the preview's picture, at full size
+    bool ajustada_ = false;    // fitted to the preview ("Ajustar la Imagen" when it was chosen)
     bool delOpener_ = false;   // the preview still shows the opener's picture
     bool cargando_ = true;
 };

@@ -204,9 +204,20 @@ void OrvPicture::paintEvent(QPaintEvent*) {
     const QImage img = ImagenConEfecto();
     if (modo_ == 3) {
         p.drawImage(QPoint(0, 0), img);
-    } else {
-        p.drawImage(rect(), img);
+        return;
     }
+    // A picture larger than the view is drawn from a copy smoothed down to
+    // the view's size (made once per picture and size), not sampled.
+    const QSize destino = (QSizeF(size()) * devicePixelRatio()).toSize();
+    if (destino.isEmpty() || (img.width() <= destino.width() && img.height() <= destino.height())) {
+        p.drawImage(rect(), img);
+        return;
+    }
+    if (reducida_.size() != destino || reducidaDe_ != img.cacheKey()) {
+        reducida_ = img.scaled(destino, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        reducidaDe_ = img.cacheKey();
+    }
+    p.drawImage(rect(), reducida_);
 }
 
 }  // namespace orv

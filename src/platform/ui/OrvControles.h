@@ -112,6 +112,8 @@ protected:
 private:
     QImage imagen_;
     QImage efectoCache_;
+    QImage reducida_;              // the picture smoothed down to the view's size, for drawing
+    qint64 reducidaDe_ = 0;        // cache key of the picture it was made from
     QString ruta_;
     int modo_ = 3;
     int efecto_ = 0;

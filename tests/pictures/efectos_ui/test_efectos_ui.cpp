@@ -235,6 +235,23 @@ TEST(VentanaEfectosMinima, ImagenesDeUnPixelPorTodosLosBotones) {
     }
 }
 
+// The view holds the picture at the size received and draws it whole,
+// fitted with its proportions; effects keep that size.
+TEST(VentanaEfectosVista, TheViewDrawsTheWholePictureWithItsProportions) {
+    pruebas::ReinicieGuion();
+    for (QSize s : {QSize(600, 400), QSize(300, 900)}) {
+        frmEfectoImagenOrv v(FotoSintetica(s.width(), s.height()));
+        v.show();
+        EXPECT_EQ(v.Picture3->Imagen().size(), s);
+        const QSize vista = v.Picture3->size();
+        EXPECT_NEAR(double(vista.width()) / vista.height(), double(s.width()) / s.height(), 0.03) << s.width();
+        EXPECT_TRUE(v.Picture3->parentWidget()->rect().contains(v.Picture3->geometry())) << s.width();
+        QTest::mouseClick(v.OrvButton7, Qt::LeftButton);
+        EXPECT_EQ(v.Picture3->Imagen().size(), s);
+        EXPECT_EQ(v.Picture3->size(), vista);
+    }
+}
+
 TEST(VentanaEfectosAyuda, LaPaginaDeAyudaExisteYElIndiceLaEnlaza) {
     QFile pagina(QStringLiteral(ORV_PROGRAM_DIR "/Ayuda/EfectosImagen.html"));
     ASSERT_TRUE(pagina.open(QIODevice::ReadOnly));

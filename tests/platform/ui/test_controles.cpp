@@ -148,6 +148,29 @@ TEST(OrvPicture, DisplayModesAndEffects) {
     EXPECT_TRUE(v.Vacia());
 }
 
+// A picture larger than the view is drawn smoothed down, not sampled: a
+// one-pixel checkerboard at a third of its size is an even grey.
+TEST(OrvPicture, APictureLargerThanTheViewIsDrawnSmoothed) {
+    QImage damero(300, 210, QImage::Format_RGB32);
+    for (int y = 0; y < damero.height(); ++y)
+        for (int x = 0; x < damero.width(); ++x) damero.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    for (int modo : {1, 2}) {
+        OrvPicture v;
+        v.FijarModo(modo);
+        v.FijarImagen(damero);
+        v.resize(100, 70);
+        const QImage dibujo = v.grab().toImage();
+        ASSERT_EQ(dibujo.size(), QSize(100, 70));
+        int extremos = 0;
+        for (int y = 0; y < dibujo.height(); ++y)
+            for (int x = 0; x < dibujo.width(); ++x) {
+                const int gris = qGray(dibujo.pixel(x, y));
+                if (gris < 100 || gris > 155) ++extremos;
+            }
+        EXPECT_EQ(extremos, 0) << "mode " << modo;
+    }
+}
+
 TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
     Entorno& e = ElEntorno();
     const Entorno antes = e;
