@@ -1,6 +1,7 @@
 // The catalogue file check, keys, and the pictures: what a BMP is, what is
 // refused before decoding, and the cache that decodes each picture once.
 #include "AyudaCatalogo.h"
+#include "../pictures/BmpPrueba.h"
 
 #include <QImageReader>
 #include <QtEndian>
@@ -10,6 +11,7 @@
 #include <limits>
 
 using namespace orv;
+using orv::pruebas::BmpUniforme;
 using orv::pruebas::BytesBmp;
 using orv::pruebas::BytesJpeg;
 using orv::pruebas::CatalogoPrueba;
@@ -126,18 +128,7 @@ TEST(FotosCatalogo, OnlyBmpBytesOfASaneSizeAreDecoded) {
 // not stand below the program's maximum.
 TEST(FotosCatalogo, APictureOfThirtySixMegapixelsDecodes) {
     const int lado = 6000;
-    const qint64 fila = (lado * 16 + 31) / 32 * 4;
-    QByteArray bmp(54, '\0');
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    auto* p = reinterpret_cast<uchar*>(bmp.data());
-    qToLittleEndian<quint32>(54, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(lado, p + 18);
-    qToLittleEndian<qint32>(lado, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(16, p + 28);
-    bmp.append(QByteArray(fila * lado, '\x1F'));
+    const QByteArray bmp = BmpUniforme(lado, lado, 16);
     EXPECT_EQ(DecodifiqueFoto(bmp).size(), QSize(lado, lado));
 }
 

@@ -2,6 +2,8 @@
 #include "pictures/CaminoImagen.h"
 #include "pictures/LecturaImagen.h"
 
+#include "BmpPrueba.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
+using orv::pruebas::BmpUniforme;
 
 namespace {
 
@@ -35,24 +38,6 @@ QImage Degradado(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * y) % 256));
     return img;
-}
-
-// A whole BMP file of a uniform picture built by hand: `bits` 16 or 24, no
-// compression, rows padded to four bytes; only the headers without `datos`.
-QByteArray BmpUniforme(int ancho, int alto, int bits, bool datos = true) {
-    const qint64 fila = (static_cast<qint64>(ancho) * bits + 31) / 32 * 4;
-    QByteArray b(54, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    auto* p = reinterpret_cast<uchar*>(b.data());
-    qToLittleEndian<quint32>(54, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(ancho, p + 18);
-    qToLittleEndian<qint32>(alto, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(static_cast<quint16>(bits), p + 28);
-    if (datos) b.append(QByteArray(fila * alto, '\x5A'));
-    return b;
 }
 
 }  // namespace
