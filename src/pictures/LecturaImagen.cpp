@@ -144,7 +144,10 @@ private:
     }
     static void Manejador(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
         if (activo_ && EsDelDecodificador(contexto.category)) {
-            if (texto.startsWith(QLatin1String("Corrupt JPEG data")) ||
+            // Stray bytes between markers are common in camera files and
+            // harm no point of the picture: only missing data counts.
+            const bool sobrantes = texto.contains(QLatin1String("extraneous bytes"));
+            if ((texto.startsWith(QLatin1String("Corrupt JPEG data")) && !sobrantes) ||
                 texto.startsWith(QLatin1String("Premature end of JPEG file")))
                 activo_->corrupta_ = true;
             return;
