@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 using namespace orv;
@@ -248,6 +251,73 @@ TEST_F(Editor, MovingWithUnsavedChangesAsksAndCancelKeepsThem) {
     EXPECT_EQ(p.VScroll1->value(), 4);
     EXPECT_FALSE(p.DatosModificados);
     EXPECT_EQ(Filas("SELECT PrivadoTotal FROM Piezas WHERE ClavePieza = 3"), QStringList({"15.0"}));
+}
+
+namespace {
+
+// Where the user presses the scroll bar's arrow that moves one entry on.
+QPoint FlechaSiguiente(QScrollBar* barra) {
+    QStyleOptionSlider o;
+    o.initFrom(barra);
+    o.orientation = barra->orientation();
+    o.minimum = barra->minimum();
+    o.maximum = barra->maximum();
+    o.sliderPosition = barra->sliderPosition();
+    o.sliderValue = barra->value();
+    o.singleStep = barra->singleStep();
+    o.pageStep = barra->pageStep();
+    o.upsideDown = barra->invertedAppearance();
+    o.subControls = QStyle::SC_All;
+    const QRect r = barra->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarAddLine, barra);
+    EXPECT_FALSE(r.isEmpty());
+    return r.center();
+}
+
+// A press on the arrow held well past the auto-repeat delay, then released.
+void PulseFlecha(QScrollBar* barra) {
+    const QPoint flecha = FlechaSiguiente(barra);
+    QTest::mousePress(barra, Qt::LeftButton, {}, flecha);
+    QTest::qWait(1200);
+    QTest::mouseRelease(barra, Qt::LeftButton, {}, flecha);
+}
+
+}  // namespace
+
+// One press on the scroll bar's arrow with an unsaved change asks once,
+// however long it is held: Cancelar keeps the entry and its edit, No drops
+// the edit and moves one entry only.
+TEST_F(Editor, AHeldScrollArrowAsksOnceAndMovesOneEntryAtMost) {
+    Catalogo().PosicionCatalogo = 3;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ASSERT_GT(p.VScroll1->maximum(), 6);
+    Escriba(p.Double1, "15");
+    ASSERT_TRUE(p.DatosModificados);
+
+    Guion().Mensaje(2);   // Cancelar
+    PulseFlecha(p.VScroll1);
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Salvar las Modificaciones...");
+    EXPECT_EQ(p.VScroll1->value(), 3);
+    EXPECT_TRUE(p.DatosModificados);
+    EXPECT_EQ(p.Double1->Valor(), 15.0);
+
+    ReinicieGuion();
+    Guion().Mensaje(0);   // No
+    PulseFlecha(p.VScroll1);
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    EXPECT_EQ(p.VScroll1->value(), 4);
+    EXPECT_EQ(Catalogo().PosicionCatalogo, 4);
+    EXPECT_FALSE(p.DatosModificados);
+    EXPECT_NE(Filas("SELECT PrivadoTotal FROM Piezas WHERE ClavePieza = 3"), QStringList({"15.0"}));   // dropped
+
+    // Without a change the held arrow walks on as a scroll bar does.
+    PulseFlecha(p.VScroll1);
+    EXPECT_GT(p.VScroll1->value(), 5);
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
 }
 
 TEST_F(Editor, PicturesComeThroughTheCaptureDialogAndAreStoredAsBmp) {

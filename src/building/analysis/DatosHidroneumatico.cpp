@@ -32,22 +32,51 @@ std::int64_t CuentePiezasHidro(const ModeloProyecto& m) {
 }
 
 EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHidroneumatico& h,
-                               EstadoAnalisis* numeracion) {
-    if (m.NumeroRamales < 1) return EstadoAnalisis::Bien();
+                               EstadoAnalisis* numeracion, PrellenadoHecho* hecho) {
+    PrellenadoHecho hechos;
+    // Nothing of another project stays: what cannot be computed is 0.
+    h.CaudalMaximoHidro = 0;
+    h.NumeroPiezasHidro = 0;
+    h.PresionMinimaHidro = 0;
+    h.PresionMaximaHidro = 0;
+    h.ProyectoHidro = m.ArchivoProyecto;
+    auto fin = [&](EstadoAnalisis e) {
+        if (hecho) *hecho = hechos;
+        return e;
+    };
+    if (numeracion) *numeracion = EstadoAnalisis::Bien();
+    if (m.NumeroRamales < 1) return fin(EstadoAnalisis::Bien());
+    h.NumeroPiezasHidro = CuentePiezasHidro(m);
+    hechos.Piezas = true;
     r.ErrorNumeracion = 0;
+    // A numbering error is told and the chain goes on: the node numbers are
+    // laid out for every branch, a loose one starting where the branch
+    // before it ends.
     const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);
     if (numeracion) *numeracion = e;
-    if (!e) return EstadoAnalisis::Bien();   // no node numbers: nothing else can be computed
-    if (EstadoAnalisis p = CalculeGastosProbables(m, r); !p) return p;
+    if (!e && r.ErrorNumeracion == 0) return fin(EstadoAnalisis::Bien());   // a failure of the check itself
+    if (EstadoAnalisis p = CalculeGastosProbables(m, r); !p) return fin(p);
     h.CaudalMaximoHidro = r.GastoProbable(1);
-    h.NumeroPiezasHidro = CuentePiezasHidro(m);
-    if (EstadoAnalisis p = CalculePredimensionado(m, r); !p) return p;
-    if (EstadoAnalisis p = Predimensionado_Asumido(m, r); !p) return p;
-    if (EstadoAnalisis p = CalculeLongitudesEquivalentes(m, r); !p) return p;
-    if (EstadoAnalisis p = CalculePerdidasPresiones(m, r); !p) return p;
+    hechos.Caudal = true;
+    if (EstadoAnalisis p = CalculePredimensionado(m, r); !p) return fin(p);
+    if (EstadoAnalisis p = Predimensionado_Asumido(m, r); !p) return fin(p);
+    if (EstadoAnalisis p = CalculeLongitudesEquivalentes(m, r); !p) return fin(p);
+    if (EstadoAnalisis p = CalculePerdidasPresiones(m, r); !p) return fin(p);
     h.PresionMinimaHidro = r.PresionNodo(r.NodoInicioRamal(1));
     h.PresionMaximaHidro = h.PresionMinimaHidro + 14;
-    return EstadoAnalisis::Bien();
+    hechos.Presiones = true;
+    return fin(EstadoAnalisis::Bien());
+}
+
+bool OlvideOtroProyectoHidro(const ModeloProyecto& m, DatosHidroneumatico& h) {
+    const QString actual = m.TituloArchivoProyecto.trimmed().isEmpty() ? QString() : m.ArchivoProyecto;
+    if (h.ProyectoHidro == actual) return false;
+    h.CaudalMaximoHidro = 0;
+    h.NumeroPiezasHidro = 0;
+    h.PresionMinimaHidro = 0;
+    h.PresionMaximaHidro = 0;
+    h.ProyectoHidro = actual;
+    return true;
 }
 
 }  // namespace orv

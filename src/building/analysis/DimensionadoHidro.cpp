@@ -9,9 +9,12 @@
 //   Vmin = 0.1 Vt;  Vmax = Vmin + Vu
 //   Pb  = (suction + Pmax) x QB / 45     pump power (hp);  Pm = 1.44 Pb
 //
-// No rounding here: the screens round what they show.  Inputs that make a
+// No rounding here: the screens round what they show (the limits are
+// judged on both).  Inputs that make a
 // formula undefined or the tank impossible are refused with a message.
 #include "Hidroneumatico.h"
+
+#include "platform/RoundOrv.h"
 
 #include <cmath>
 
@@ -71,7 +74,12 @@ EstadoAnalisis AnalisisHidro(const DatosHidroneumatico& h, ResultadoHidro& s) {
     r.PotenciaMotor = 1.44 * r.PotenciaBomba;
     if (!Finito({r.VolumenUtil, r.VolumenTotal, r.VolumenMaximo, r.PotenciaBomba, r.PotenciaMotor}))
         return Rechazo(QStringLiteral("Los Datos del Tanque dan Valores fuera de Rango..."));
-    if (r.VolumenTotal <= 0 || r.VolumenMaximo >= r.VolumenTotal)
+    // Judged also on the values as the screen shows them: a maximum volume
+    // shown as 100.00 % of the tank, or as much as the total, is a full tank.
+    const auto mostrado = [](double v) { return RoundOrv(v, DecimalesHidro); };
+    if (r.VolumenTotal <= 0 || r.VolumenMaximo >= r.VolumenTotal ||
+        mostrado(r.VolumenMaximo) >= mostrado(r.VolumenTotal) ||
+        mostrado(100 * r.VolumenMaximo / r.VolumenTotal) >= 100)
         return Rechazo(QStringLiteral("El Volumen Máximo de Agua alcanza el Volumen Total del Tanque:") +
                        QLatin1Char('\n') +
                        QStringLiteral("Aumente la Presión Mínima o la Diferencia entre las Presiones..."));

@@ -35,6 +35,9 @@ struct DatosHidroneumatico {
     double ArranquesHidro = 0;         // starts/hour
     double SuccionHidro = 0;           // m
     std::int16_t TipoTanqueHidro = 1;  // 1 vertical, 2 horizontal
+    // The project file the flow, fixtures and pressures above belong to
+    // (empty: no project).  Values of another project are never shown.
+    QString ProyectoHidro;
 };
 // The program's one set of tank inputs.
 DatosHidroneumatico& Hidro();
@@ -48,15 +51,29 @@ void ValoresInicialesHidro(DatosHidroneumatico& h);
 // sub-branch line), summed without wrapping.
 std::int64_t CuentePiezasHidro(const ModeloProyecto& m);
 
+// Which of the project's values the pre-fill could compute.
+struct PrellenadoHecho {
+    bool Caudal = false;      // CaudalMaximoHidro
+    bool Piezas = false;      // NumeroPiezasHidro
+    bool Presiones = false;   // PresionMinimaHidro and PresionMaximaHidro
+};
+
 // The pre-fill of a project whose initial pressure is computed: runs the
 // calculation chain (writing to the file what the chain writes) and sets
 // CaudalMaximoHidro = flow of branch 1, NumeroPiezasHidro, PresionMinimaHidro
 // = pressure at the start of branch 1 and PresionMaximaHidro = that + 14 m.
-// `numeracion` receives the numbering check's message, if any (the pre-fill
-// goes on after it).  A project without branches fills nothing.  A later
-// step that fails stops the pre-fill and is returned.
+// `numeracion` receives the numbering check's message, if any: the pre-fill
+// goes on after it (a branch that is not connected leaves the rest
+// computable).  A later step that fails stops the pre-fill and is returned.
+// Every value it could not compute is 0 and left out of `hecho`, so that no
+// value of another project stays; a project without branches computes none.
+// The values then belong to the project (ProyectoHidro).
 EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHidroneumatico& h,
-                               EstadoAnalisis* numeracion = nullptr);
+                               EstadoAnalisis* numeracion = nullptr, PrellenadoHecho* hecho = nullptr);
+
+// The project's values when no pre-fill runs: those of another project (or
+// of no project) are cleared to 0; true when they were.
+bool OlvideOtroProyectoHidro(const ModeloProyecto& m, DatosHidroneumatico& h);
 
 // ---- Peerless table ----
 inline constexpr int ClasesPeerless = 6;
@@ -80,6 +97,10 @@ struct ResultadoHidro {
     double PorcentajeUtil = 0;     // % of VolumenTotal
     double PorcentajeMaximo = 0;   // % of VolumenTotal
 };
+
+// How the results screen shows a volume and a percentage; the limits are
+// judged on these shown values.
+inline constexpr int DecimalesHidro = 2;
 
 // Pump flow by the method; an error for an unknown method or a flow that is
 // not above zero.

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,13 @@ namespace orv {
 
 namespace {
 const QString TituloMiravel = QStringLiteral("Proyecto de Miravel");
+
+// The editor's scroll bar, whose held arrow the save question can stop.
+class BarraEditor : public OrvVScroll {
+public:
+    using OrvVScroll::OrvVScroll;
+    void DetengaRepeticion() { setRepeatAction(QAbstractSlider::SliderNoAction); }
+};
 
 QLabel* Rotulo(const QString& texto, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
@@ -136,7 +144,7 @@ EditorCatalogo::EditorCatalogo(TablaCatalogo tabla, PantallaCatalogo* navegador,
     }
     LSButton1 = BotonConAyuda(this, QStringLiteral("Retorno"), QString(), QStringLiteral(" Retorno "));
     for (QPushButton* b : {LSButton3, LSButton2, LSButton1}) b->setMinimumSize(96, 30);
-    VScroll1 = new OrvVScroll(this);
+    VScroll1 = new BarraEditor(this);
     VScroll1->setMinimum(1);
     VScroll1->setPageStep(1);
     Tip1 = new OrvToolTip(this);
@@ -441,7 +449,25 @@ bool EditorCatalogo::PreguntaSalvar() {
 
 void EditorCatalogo::AntesDeMover(int, bool& cancelar) {
     if (MoviendoBarra || !DatosModificados) return;
-    if (!PreguntaSalvar()) cancelar = true;
+    // A repeat of the held arrow while the question is open is no new move.
+    if (preguntandoAlMover_) {
+        cancelar = true;
+        return;
+    }
+    // One move asks once: the held arrow's auto-repeat stops here, whatever
+    // the answer, so that neither Cancelar nor No is followed by more moves.
+    static_cast<BarraEditor*>(VScroll1)->DetengaRepeticion();
+    preguntandoAlMover_ = true;
+    const bool seguir = PreguntaSalvar();
+    preguntandoAlMover_ = false;
+    // The button was let go over the question's window: the arrow is no
+    // longer held, so that it does not stay drawn pressed.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        QMouseEvent suelta(QEvent::MouseButtonRelease, QPointF(-1, -1), VScroll1->mapToGlobal(QPointF(-1, -1)),
+                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(VScroll1, &suelta);
+    }
+    if (!seguir) cancelar = true;
 }
 
 void EditorCatalogo::AlMover(int valor) {

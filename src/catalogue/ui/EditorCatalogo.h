@@ -96,6 +96,7 @@ private:
     PantallaCatalogo* navegador_;
     EstadoBasesDatos& bases_;
     bool llenando_ = false;
+    bool preguntandoAlMover_ = false;
 };
 
 class NewPieza : public EditorCatalogo {

@@ -31,6 +31,8 @@ class QComboBox;
 
 namespace orv {
 
+struct NumeroTecleado;
+
 class Spread : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -206,7 +208,7 @@ private:
     void CancelarEdicion();
     void AbrirEditor(const QString* textoInicial);
     void CerrarEditor();
-    bool ValidarNumero(const QString& texto, const CeldaNumero& n, double* valor) const;
+    NumeroTecleado ValidarNumero(const QString& texto, const CeldaNumero& n) const;
     void AlternarCasilla(int col, int fila);
     void FocoCambiado(QWidget* antes, QWidget* ahora);
     int Mayusculas(Qt::KeyboardModifiers m) const;

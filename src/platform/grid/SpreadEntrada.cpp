@@ -5,6 +5,7 @@
 
 #include "FormatoNumero.h"
 #include "platform/RoundOrv.h"
+#include "platform/ui/OrvNumero.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,55 +13,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace orv {
-
-namespace {
-
-// Lets through only what can become a number of the cell: digits, one
-// decimal separator with at most the cell's decimals, a leading minus when
-// negative values are allowed, and nothing beyond the limits' magnitude.
-class ValidadorNumero : public QValidator {
-public:
-    ValidadorNumero(const CeldaNumero& n, QChar sep, QObject* padre)
-        : QValidator(padre), n_(n), sep_(sep),
-          min_(LeerLimite(n.minimo, -9999999999.99)), max_(LeerLimite(n.maximo, 9999999999.99)) {}
-
-    State validate(QString& s, int&) const override {
-        if (s.isEmpty()) return Intermediate;
-        int decimales = -1;
-        for (int i = 0; i < s.size(); ++i) {
-            const QChar ch = s.at(i);
-            if (ch == QLatin1Char('-')) {
-                if (i != 0 || min_ >= 0) return Invalid;
-            } else if (ch == sep_) {
-                if (decimales >= 0 || n_.decimales == 0) return Invalid;
-                decimales = 0;
-            } else if (ch.isDigit()) {
-                if (decimales >= 0 && ++decimales > n_.decimales) return Invalid;
-            } else {
-                return Invalid;
-            }
-        }
-        double v = 0;
-        if (!InterpretarNumero(s, sep_, QChar(), &v)) return Intermediate;   // "-" or "5,"
-        if (v > 0 && v > max_) return Invalid;
-        if (v < 0 && v < min_) return Invalid;
-        return (v < min_ || v > max_) ? Intermediate : Acceptable;
-    }
-
-private:
-    CeldaNumero n_;
-    QChar sep_;
-    double min_, max_;
-};
-
-}  // namespace
 
 int CodigoTeclaWindows(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;          // 65..90
@@ -110,14 +68,11 @@ bool Spread::Editable(int col, int fila) const {
     return CellType(col, fila) != TipoCelda::Imagen;
 }
 
-bool Spread::ValidarNumero(const QString& texto, const CeldaNumero& n, double* valor) const {
-    double v = 0;
-    if (!InterpretarNumero(texto, modelo_->SeparadorDecimal(), QChar(), &v)) return false;
-    v = RoundOrv(v, n.decimales);
-    if (!std::isfinite(v)) return false;
-    if (v < LeerLimite(n.minimo, -9999999999.99) || v > LeerLimite(n.maximo, 9999999999.99)) return false;
-    *valor = v;
-    return true;
+NumeroTecleado Spread::ValidarNumero(const QString& texto, const CeldaNumero& n) const {
+    // The rule of every number box: the cell takes the typed value, or
+    // refuses it; it never drops a sign, a point or a digit.
+    return RevisarNumeroTecleado(texto, LeerLimite(n.minimo, -9999999999.99), LeerLimite(n.maximo, 9999999999.99),
+                                 n.decimales, modelo_->SeparadorDecimal(), modelo_->SeparadorMiles());
 }
 
 void Spread::StartEdit() { AbrirEditor(nullptr); }
@@ -150,7 +105,6 @@ void Spread::AbrirEditor(const QString* textoInicial) {
         linea->setFrame(false);
         QString texto;
         if (fm.tipo == TipoCelda::Numero) {
-            linea->setValidator(new ValidadorNumero(fm.numero, modelo_->SeparadorDecimal(), linea));
             double v = 0;
             texto = modelo_->Numero(c, f, &v) ? TextoEdicionNumero(v, fm.numero.decimales, modelo_->SeparadorDecimal())
                                              : GetText(c, f);
@@ -171,8 +125,6 @@ void Spread::AbrirEditor(const QString* textoInicial) {
         if (textoInicial) {
             QString t = *textoInicial;
             if (fm.tipo == TipoCelda::Texto && fm.texto.mayusculas) t = t.toUpper();
-            int pos = 0;
-            if (fm.tipo == TipoCelda::Numero && linea->validator()->validate(t, pos) == QValidator::Invalid) t.clear();
             linea->setText(t);
         } else {
             linea->setText(texto);
@@ -227,15 +179,17 @@ void Spread::ConfirmarEdicion(bool* aceptada) {
     }
     const QString antes = GetText(c, f);
     if (fm.tipo == TipoCelda::Numero) {
-        double v = 0;
         if (nuevo.trimmed().isEmpty()) {
             modelo_->Vaciar(c, f);
-        } else if (ValidarNumero(nuevo, fm.numero, &v)) {
-            modelo_->PonerNumero(c, f, v);
+        } else if (const NumeroTecleado n = ValidarNumero(nuevo, fm.numero); n.Valido) {
+            modelo_->PonerNumero(c, f, n.Valor);
         } else {
-            // Out of the cell's limits: refused, the editor stays open.
-            QApplication::beep();
+            // Not a value of the cell: refused with the message, the cell
+            // keeps what it held.  The editor closes first, so that the
+            // message's window finds no edit to end.
             if (aceptada) *aceptada = false;
+            CancelarEdicion();
+            AvisarNumeroRechazado(n.Mensaje);
             return;
         }
     } else {

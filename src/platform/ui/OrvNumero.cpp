@@ -1,13 +1,102 @@
-// OrvNumero.cpp — number boxes bound to values.
+// OrvNumero.cpp — number boxes bound to values, and the rule for typed numbers.
 #include "OrvNumero.h"
 
+#include "Dialogos.h"
+
 #include "platform/Entorno.h"
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace orv {
+
+namespace {
+
+MostradorAvisoNumero mostradorAviso = nullptr;
+
+// The typed text as the message quotes it: a very long text is cut.
+QString Citado(const QString& texto) {
+    const QString t = texto.trimmed();
+    return QStringLiteral("\"") + (t.size() > 40 ? t.left(37) + QStringLiteral("...") : t) + QStringLiteral("\"");
+}
+
+}  // namespace
+
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
+                                     QChar separadorDecimal, QChar separadorMiles) {
+    NumeroTecleado r;
+    const QString anterior = QStringLiteral("\nSe Conserva el Valor Anterior.");
+    double v = 0.0;
+    bool ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
+    if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    if (!ok || !std::isfinite(v)) {
+        r.Mensaje = Citado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
+                    QString(separadorDecimal) + QStringLiteral("\".") + anterior;
+        return r;
+    }
+    if (v == 0.0) v = 0.0;   // no negative zero
+    const int d = std::max(decimales, 0);
+    if (v < minimo || v > maximo) {
+        r.Mensaje = QStringLiteral("El Número ") + Citado(texto) + QStringLiteral(" está Fuera de Rango:\nDebe estar entre ") +
+                    FormatearNumero(minimo, d, separadorDecimal, separadorMiles) + QStringLiteral(" y ") +
+                    FormatearNumero(maximo, d, separadorDecimal, separadorMiles) + QStringLiteral(".") + anterior;
+        return r;
+    }
+    if (decimales >= 0 && RoundOrv(v, decimales) != v) {
+        r.Mensaje = QStringLiteral("El Número ") + Citado(texto) +
+                    (decimales == 0 ? QStringLiteral(" debe ser Entero.")
+                                    : QStringLiteral(" tiene más de %1 Decimal%2.")
+                                          .arg(decimales)
+                                          .arg(decimales == 1 ? QString() : QStringLiteral("es"))) +
+                    anterior;
+        return r;
+    }
+    r.Valido = true;
+    r.Valor = v;
+    return r;
+}
+
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales) {
+    const Entorno& e = ElEntorno();
+    return RevisarNumeroTecleado(texto, minimo, maximo, decimales, e.SeparadorDecimal, e.SeparadorMiles);
+}
+
+void InstalarMostradorAvisoNumero(MostradorAvisoNumero mostrador) { mostradorAviso = mostrador; }
+
+void AvisarNumeroRechazado(const QString& mensaje) {
+    const QString encabezado = QStringLiteral("Error en el Número...");
+    const QString titulo = QStringLiteral("Proyecto de Miravel");
+    if (mostradorAviso) {
+        mostradorAviso(mensaje, encabezado, titulo);
+        return;
+    }
+    Pregunta p;
+    p.Clase = ClaseDialogo::Mensaje;
+    p.Texto = mensaje;
+    p.Encabezado = encabezado;
+    p.Titulo = titulo;
+    p.Icono = 2;
+    Preguntar(p, [&] {
+        QMessageBox caja(QMessageBox::Warning, titulo, mensaje, QMessageBox::Ok);
+        caja.setText(encabezado);
+        caja.setInformativeText(mensaje);
+        caja.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+        caja.exec();
+        Respuesta x;
+        x.Aceptada = true;
+        return x;
+    });
+}
+
+// ---- the box ----
 
 OrvNumeroBase::OrvNumeroBase(QWidget* padre, int decimales) : QLineEdit(padre), decimales_(qBound(0, decimales, 10)) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -17,25 +106,18 @@ OrvNumeroBase::OrvNumeroBase(QWidget* padre, int decimales) : QLineEdit(padre), 
 
 void OrvNumeroBase::FijarDecimales(int d) {
     decimales_ = qBound(0, d, 10);
-    setText(Formatear(valor_, decimales_));
+    if (!vacia_) setText(Formatear(valor_, decimales_));
 }
 
 bool OrvNumeroBase::Interpretar(const QString& texto, double& valor) {
-    const Entorno& e = ElEntorno();
-    QString t = texto.trimmed();
-    if (t.isEmpty()) {
+    if (texto.trimmed().isEmpty()) {
         valor = 0.0;
         return true;
     }
-    if (e.SeparadorMiles != e.SeparadorDecimal) t.remove(e.SeparadorMiles);
-    t.replace(e.SeparadorDecimal, QLatin1Char('.'));
-    for (QChar c : t) {
-        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+'))) return false;
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    valor = v;
+    const NumeroTecleado n = RevisarNumeroTecleado(texto, -std::numeric_limits<double>::max(),
+                                                   std::numeric_limits<double>::max(), -1);
+    if (!n.Valido) return false;
+    valor = n.Valor;
     return true;
 }
 
@@ -55,28 +137,79 @@ QString OrvNumeroBase::Formatear(double v, int decimales, bool miles) {
     return r;
 }
 
+void OrvNumeroBase::Poner(double v) {
+    const bool cambio = v != valor_;
+    valor_ = v;
+    Almacenar(v);
+    if (cambio) emit Cambio(v);
+}
+
 void OrvNumeroBase::FijarValorNumero(double v) {
     if (!std::isfinite(v)) v = 0.0;
     v = qBound(Minimo, v, Maximo);
     if (decimales_ == 0) v = std::round(v);
     valor_ = v;
+    valorAnterior_ = v;
+    vacia_ = false;
     Almacenar(v);
     setText(Formatear(v, decimales_));
 }
 
+void OrvNumeroBase::Vaciar() {
+    FijarValorNumero(0.0);
+    vacia_ = true;
+    setText(QString());
+}
+
+NumeroTecleado OrvNumeroBase::Revisar(const QString& t) const {
+    if (t.trimmed().isEmpty()) {   // an emptied box holds 0
+        NumeroTecleado n;
+        n.Valido = Minimo <= 0.0 && 0.0 <= Maximo;
+        if (!n.Valido) n = RevisarNumeroTecleado(QStringLiteral("0"), Minimo, Maximo, decimales_);
+        return n;
+    }
+    return RevisarNumeroTecleado(t, Minimo, Maximo, decimales_);
+}
+
 void OrvNumeroBase::AlEditar(const QString& t) {
-    double v = 0.0;
-    if (!Interpretar(t, v)) return;
-    if (v < Minimo || v > Maximo) return;
-    if (decimales_ == 0) v = std::trunc(v);
-    valor_ = v;
-    Almacenar(v);
-    emit Cambio(v);
+    vacia_ = false;
+    const NumeroTecleado n = Revisar(t);
+    Poner(n.Valido ? n.Valor : valorAnterior_);
+}
+
+bool OrvNumeroBase::Confirmar() {
+    if (confirmando_) return true;
+    if (vacia_ && text().trimmed().isEmpty()) return true;   // emptied by the program, untouched
+    const NumeroTecleado n = Revisar(text());
+    if (n.Valido) {
+        Poner(n.Valor);
+        valorAnterior_ = n.Valor;
+        setText(Formatear(n.Valor, decimales_));
+        return true;
+    }
+    // Refused: the previous value comes back before the message shows, so
+    // that the box holds a value of its own while the message is open.
+    confirmando_ = true;
+    Poner(valorAnterior_);
+    setText(Formatear(valorAnterior_, decimales_));
+    AvisarNumeroRechazado(n.Mensaje);
+    confirmando_ = false;
+    return false;
 }
 
 void OrvNumeroBase::focusOutEvent(QFocusEvent* e) {
-    setText(Formatear(valor_, decimales_));
+    // Another window taking the activation (a message box, another program)
+    // does not end the edit; the next move of the focus or Enter does.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) Confirmar();
     QLineEdit::focusOutEvent(e);
+}
+
+void OrvNumeroBase::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Confirmar()) {
+        e->accept();   // refused: Enter does nothing more
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void OrvDouble::Vincular(double* variable) {
@@ -87,6 +220,12 @@ void OrvDouble::Vincular(double* variable) {
 OrvLong::OrvLong(QWidget* padre) : OrvNumeroBase(padre, 0) {
     Minimo = std::numeric_limits<std::int32_t>::min();
     Maximo = std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t OrvLong::A32(double v) {
+    if (!(v >= std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+    if (v >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v);
 }
 
 void OrvLong::Vincular(std::int32_t* variable) {

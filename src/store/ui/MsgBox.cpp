@@ -3,6 +3,7 @@
 #include "MsgBox.h"
 
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,16 @@
 #include <cmath>
 
 namespace orv {
+
+namespace {
+// A number refused by a box or a grid cell is told with this message box.
+[[maybe_unused]] const bool avisoNumeroInstalado = [] {
+    InstalarMostradorAvisoNumero([](const QString& mensaje, const QString& encabezado, const QString& titulo) {
+        MostrarMensaje(mensaje, encabezado, titulo, 0, 0, 2);
+    });
+    return true;
+}();
+}  // namespace
 
 ModuloMsgBox& MsgBox() {
     static ModuloMsgBox m;

@@ -4,6 +4,7 @@
 // with a hydropneumatic tank checked against a hand calculation.
 #include "building/analysis/Hidroneumatico.h"
 
+#include "platform/BaseDatos.h"
 #include "store/ArchivoProyecto.h"
 
 #include <QFile>
@@ -106,6 +107,11 @@ TEST(Hidroneumatico, UndefinedOrImpossibleInputsStopWithAMessage) {
         // Horizontal: Vmax >= Vt when R <= 1 - 0.9 / 0.946 (about 0.0486).
         {"horizontal, R = 0.04",
          [](DatosHidroneumatico& h) { h.TipoTanqueHidro = 2; h.PresionMinimaHidro = -9.6; h.PresionMaximaHidro = 0; },
+         "El Volumen Máximo de Agua"},
+        // Vmax / Vt = 0.1 + 0.946 x (1 - 0.04865) = 0.99997709: below the
+        // total, but shown as 100.00 % of it.
+        {"horizontal, Vmax shown as 100.00 %",
+         [](DatosHidroneumatico& h) { h.TipoTanqueHidro = 2; h.PresionMinimaHidro = -9.5135; h.PresionMaximaHidro = 0; },
          "El Volumen Máximo de Agua"},
         {"succion + Pmax < 0", [](DatosHidroneumatico& h) { h.PresionMinimaHidro = -8; h.PresionMaximaHidro = -5;
                                                             h.SuccionHidro = 2; },
@@ -251,3 +257,81 @@ TEST(Hidroneumatico, ExampleHouseMatchesTheHandCalculation) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example house, copied to a folder of its own and read.
+struct CasaEjemplo {
+    QTemporaryDir dir;
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    explicit CasaEjemplo(const char* cambio = nullptr) {
+        const QString ruta = dir.filePath(QStringLiteral("Vivienda.plm"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        if (cambio) {
+            Conexion c;
+            EXPECT_TRUE(c.Abrir(ruta));
+            EXPECT_TRUE(c.Ejecutar(QString::fromUtf8(cambio)));
+        }
+        ValoresIniciales(m, r);
+        m.ArchivoProyecto = ruta;
+        m.TituloArchivoProyecto = QStringLiteral("Vivienda.plm");
+        AbrirBaseProyecto(m);
+        LeerProyecto(m);
+    }
+};
+
+}  // namespace
+
+// A numbering error is told and the pre-fill goes on: the flow, fixtures
+// and pressures are this project's, never those the inputs held before.
+TEST(Hidroneumatico, PrefillGoesOnAfterANumberingError) {
+    CasaEjemplo sano;
+    DatosHidroneumatico esperado;
+    ASSERT_TRUE(PrellenadoHidro(sano.m, sano.r, esperado));
+
+    // Branch 5 starts at a label no branch ends at: it is not connected.
+    CasaEjemplo casa("UPDATE DatosRamales SET NodoI = 'X' WHERE Numero = 5");
+    DatosHidroneumatico h;
+    h.CaudalMaximoHidro = 6.14;   // another project's
+    h.NumeroPiezasHidro = 250;
+    h.PresionMinimaHidro = 33;
+    h.PresionMaximaHidro = 47;
+    EstadoAnalisis numeracion;
+    PrellenadoHecho hecho;
+    ASSERT_TRUE(PrellenadoHidro(casa.m, casa.r, h, &numeracion, &hecho));
+    ASSERT_FALSE(numeracion);
+    EXPECT_EQ(numeracion.Mensaje.Encabezado, QStringLiteral("Error en la Numeración..."));
+    EXPECT_TRUE(hecho.Caudal && hecho.Piezas && hecho.Presiones);
+    EXPECT_EQ(h.ProyectoHidro, casa.m.ArchivoProyecto);
+    // The same house, so the same fixtures; its flow and pressures come
+    // from its own chain.
+    EXPECT_EQ(h.NumeroPiezasHidro, esperado.NumeroPiezasHidro);
+    EXPECT_DOUBLE_EQ(h.CaudalMaximoHidro, casa.r.GastoProbable(1));
+    EXPECT_GT(h.CaudalMaximoHidro, 0);
+    EXPECT_NE(h.CaudalMaximoHidro, 6.14);
+    EXPECT_DOUBLE_EQ(h.PresionMinimaHidro, casa.r.PresionNodo(casa.r.NodoInicioRamal(1)));
+    EXPECT_DOUBLE_EQ(h.PresionMaximaHidro, h.PresionMinimaHidro + 14);
+
+    // Without branches nothing can be computed: nothing of before stays.
+    CasaEjemplo vacia;
+    vacia.m.NumeroRamales = 0;
+    DatosHidroneumatico v = h;
+    PrellenadoHecho nada;
+    ASSERT_TRUE(PrellenadoHidro(vacia.m, vacia.r, v, nullptr, &nada));
+    EXPECT_FALSE(nada.Caudal || nada.Piezas || nada.Presiones);
+    EXPECT_EQ(v.CaudalMaximoHidro, 0.0);
+    EXPECT_EQ(v.NumeroPiezasHidro, 0);
+    EXPECT_EQ(v.PresionMinimaHidro, 0.0);
+    EXPECT_EQ(v.PresionMaximaHidro, 0.0);
+
+    // Values typed for a project stay with it; another project forgets them.
+    DatosHidroneumatico t;
+    t.CaudalMaximoHidro = 2;
+    EXPECT_TRUE(OlvideOtroProyectoHidro(casa.m, t));
+    EXPECT_EQ(t.CaudalMaximoHidro, 0.0);
+    t.CaudalMaximoHidro = 2;
+    EXPECT_FALSE(OlvideOtroProyectoHidro(casa.m, t));
+    EXPECT_EQ(t.CaudalMaximoHidro, 2.0);
+}

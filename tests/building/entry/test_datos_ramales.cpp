@@ -427,14 +427,21 @@ TEST_F(DatosRamalesPrueba, BranchCountBeyondTheNodeLimitIsRefused) {
     Tecla(Qt::Key_Return);
     ASSERT_EQ(Proyecto().NumeroRamales, 4);
     EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 1 )"));
-    for (const char* t : {"32767", "40000", "70000", "-3", "abc"}) {
+    // Above the node limit the screen refuses the count; a negative count
+    // or a text that is no number the box itself refuses.
+    struct Caso { const char* t; const char* encabezado; };
+    for (const Caso c : {Caso{"32767", "Número de Ramales..."}, Caso{"40000", "Número de Ramales..."},
+                         Caso{"70000", "Número de Ramales..."}, Caso{"-3", "Error en el Número..."},
+                         Caso{"abc", "Error en el Número..."}}) {
+        const char* t = c.t;
         Guion().Mensaje(0);
         d->Long2->setFocus();
         d->Long2->selectAll();
         Teclas(d->Long2, QString::fromLatin1(t));
         Tecla(Qt::Key_Return);
         EXPECT_EQ(Proyecto().NumeroRamales, 4) << t;
-        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Número de Ramales...")) << t;
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QString::fromUtf8(c.encabezado)) << t;
+        EXPECT_EQ(Guion().Pendientes(), 0) << t;   // one message each
         EXPECT_EQ(d->Long2->text(), QStringLiteral("4")) << t;
         EXPECT_EQ(d->Spread1->MaxRows(), 4) << t;
     }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
@@ -47,6 +48,13 @@ protected:
         PantallasDeRamales().Diseno = nullptr;
         PantallasDeRamales().Longitudes = nullptr;
         EntradaPrueba::TearDown();
+    }
+    // Types into a coordinate box as the user does and ends with Enter.
+    static void Teclee(OrvDouble* caja, const char* texto) {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromUtf8(texto));
+        QTest::keyClick(caja, Qt::Key_Return);
     }
     std::unique_ptr<DatosRamales> datos_;
 };
@@ -165,9 +173,9 @@ TEST_F(DisenoLongitudes, LengthFromCoordinatesIsShownAndSetOnYes) {
     EXPECT_EQ(d.VScroll1->value(), 2);
     EXPECT_EQ(d.Spread1->GetText(2, 1), QStringLiteral("N1"));
     EXPECT_EQ(d.Spread1->GetText(4, 1), QStringLiteral("4.00"));
-    d.Double4->setText(QStringLiteral("3"));
-    d.Double5->setText(QStringLiteral("4"));
-    d.Double6->setText(QStringLiteral("12"));
+    Teclee(d.Double4, "3");
+    Teclee(d.Double5, "4");
+    Teclee(d.Double6, "12");
     EXPECT_EQ(d.Longitud->text(), QStringLiteral("13.00"));
 
     // Scrolling shows another branch and keeps the coordinates.
@@ -176,7 +184,7 @@ TEST_F(DisenoLongitudes, LengthFromCoordinatesIsShownAndSetOnYes) {
     EXPECT_EQ(d.Spread1->GetText(3, 1), QStringLiteral("N5"));
     EXPECT_EQ(datos_->Spread1->ActiveRow(), 5);
     EXPECT_EQ(datos_->Spread1->ActiveCol(), 3);
-    EXPECT_EQ(d.Double6->text(), QStringLiteral("12"));
+    EXPECT_EQ(d.Double6->text(), QStringLiteral("12.00"));
 
     // "No" changes nothing.
     Guion().Mensaje(0);
@@ -192,36 +200,76 @@ TEST_F(DisenoLongitudes, LengthFromCoordinatesIsShownAndSetOnYes) {
     EXPECT_EQ(datos_->Spread1->GetText(3, 5), QStringLiteral("13.00"));
     EXPECT_EQ(d.Spread1->GetText(4, 1), QStringLiteral("13.00"));
     EXPECT_TRUE(Proyecto().ProyectoModificado);
-    EXPECT_EQ(d.Double3->text(), QStringLiteral("12"));
-    EXPECT_EQ(d.Double6->text(), QStringLiteral("0"));
+    // The end point is the next start point; the J boxes show 0.00.
+    EXPECT_EQ(d.Double1->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(d.Double3->text(), QStringLiteral("12.00"));
+    for (OrvDouble* j : {d.Double4, d.Double5, d.Double6}) {
+        EXPECT_EQ(j->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(j->Valor(), 0.0);
+    }
+    EXPECT_EQ(d.Double3->Valor(), 12.0);
     EXPECT_EQ(d.Longitud->text(), QStringLiteral("13.00"));   // (3,4,12) to the origin
 }
 
-TEST_F(DisenoLongitudes, CoordinatesThatAreNoNumbersOrAZeroLengthAreRefused) {
+// The branch takes the length the dialog shows, to 2 decimals, never the
+// unrounded distance behind it.
+TEST_F(DisenoLongitudes, TheBranchTakesTheLengthAsShown) {
+    LongitudTramosR d(*datos_);
+    d.show();
+    const int r = d.VScroll1->value();
+    Teclee(d.Double4, "10.5");
+    Teclee(d.Double5, "13.7");
+    Teclee(d.Double6, "0.75");   // sqrt(10.5² + 13.7² + 0.75²) = 17.2773...
+    EXPECT_EQ(d.Longitud->text(), QStringLiteral("17.28"));
+    Guion().Mensaje(1);
+    d.LSButton8->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("Longitud = 17.28 m.\n¿Fijar la Longitud del Tramo Seleccionado?"));
+    EXPECT_EQ(Proyecto().LongitudReal(r), 17.28);
+    double enCelda = 0;
+    ASSERT_TRUE(datos_->Spread1->GetFloat(3, r, &enCelda));
+    EXPECT_EQ(enCelda, 17.28);
+    ASSERT_TRUE(d.Spread1->GetFloat(4, 1, &enCelda));
+    EXPECT_EQ(enCelda, 17.28);
+}
+
+// Coinciding points give a length of 0, which may be set; a length the
+// length column cannot hold is refused; a coordinate that is no number is
+// refused by its box, which keeps its value.
+TEST_F(DisenoLongitudes, AZeroLengthIsSetAndWhatTheColumnCannotHoldIsRefused) {
     LongitudTramosR d(*datos_);
     d.show();
     const int r = d.VScroll1->value();
     const double antes = Proyecto().LongitudReal(r);
-    struct Caso {
-        const char* x;
-        const char* texto;
-    };
-    const Caso casos[] = {
-        {"abc", "Las Coordenadas de los Nodos deben ser Números..."},
-        {"", "Las Coordenadas de los Nodos deben ser Números..."},
-        {"0", "La Longitud del Tramo es Cero: los Nodos Coinciden..."},
-    };
-    for (const Caso& c : casos) {
-        d.Double4->setText(QString::fromUtf8(c.x));
-        Guion().Mensaje(0);
-        d.LSButton8->click();
-        EXPECT_EQ(Guion().Preguntas.back().Texto, QString::fromUtf8(c.texto));
-        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Longitud de los Tramos..."));
-        EXPECT_EQ(Guion().Preguntas.back().Botones, 0);
-        EXPECT_EQ(Proyecto().LongitudReal(r), antes);
-        EXPECT_FALSE(Proyecto().ProyectoModificado);
-        EXPECT_EQ(d.Double4->text(), QString::fromUtf8(c.x));   // nothing moved
-    }
+
+    Teclee(d.Double4, "abc");
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número..."));
+    EXPECT_EQ(d.Double4->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(d.Double4->Valor(), 0.0);
+
+    for (OrvDouble* c : {d.Double1, d.Double2, d.Double3}) Teclee(c, "-9999999999.99");
+    for (OrvDouble* c : {d.Double4, d.Double5, d.Double6}) Teclee(c, "9999999999.99");
+    pruebas::ReinicieGuion();
+    Guion().Mensaje(0);
+    d.LSButton8->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto,
+              QStringLiteral("La Longitud del Tramo (34,641,016,151.34 m) pasa del Máximo de 9,999,999,999.99 m.\n"
+                             "Revise las Coordenadas de los Nodos..."));
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Longitud de los Tramos..."));
+    EXPECT_EQ(Proyecto().LongitudReal(r), antes);
+    EXPECT_FALSE(Proyecto().ProyectoModificado);
+
+    for (OrvDouble* c : {d.Double1, d.Double2, d.Double3, d.Double4, d.Double5, d.Double6}) Teclee(c, "7");
+    EXPECT_EQ(d.Longitud->text(), QStringLiteral("0.00"));
+    Guion().Mensaje(1);
+    d.LSButton8->click();
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("Longitud = 0.00 m.\n¿Fijar la Longitud del Tramo Seleccionado?"));
+    EXPECT_EQ(Proyecto().LongitudReal(r), 0.0);
+    EXPECT_EQ(datos_->Spread1->GetText(3, r), QStringLiteral("0.00"));
+    EXPECT_TRUE(Proyecto().ProyectoModificado);
     EXPECT_EQ(Guion().Pendientes(), 0);
 }
 
@@ -229,14 +277,15 @@ TEST_F(DisenoLongitudes, ClearAsksAndOneBranchDisablesTheBar) {
   {
     LongitudTramosR d(*datos_);
     d.show();
-    d.Double1->setText(QStringLiteral("7"));
+    Teclee(d.Double1, "7");
     Guion().Mensaje(0);
     d.OrvButton1->click();
-    EXPECT_EQ(d.Double1->text(), QStringLiteral("7"));
+    EXPECT_EQ(d.Double1->text(), QStringLiteral("7.00"));
     Guion().Mensaje(1);
     d.OrvButton1->click();
     EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¡Limpiar los Valores de las Coordenadas!"));
-    EXPECT_EQ(d.Double1->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.Double1->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(d.Double1->Valor(), 0.0);
     EXPECT_EQ(d.Longitud->text(), QStringLiteral("0"));
     EXPECT_TRUE(d.VScroll1->isEnabled());
   }

@@ -3,6 +3,7 @@
 #include "AyudaPruebas.h"
 
 #include "platform/grid/CeldasSpread.h"
+#include "platform/ui/Dialogos.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,33 +31,86 @@ TEST_F(EdicionSpread, NumberCellsRefuseWhatTheirLimitsDoNot) {
     cinco.minimo = QStringLiteral("5");
     cinco.maximo = QStringLiteral("10");
     s->SetTypeNumber(3, Todas, 3, Todas, cinco);
-    struct Caso { int col; const char* tecleado; bool cierra; const char* muestra; bool cambio; };
+    CeldaNumero entero;   // a whole-number cell that takes negatives
+    entero.decimales = 0;
+    s->SetTypeNumber(4, Todas, 4, Todas, entero);
+    // What was typed is taken as it stands, or refused with a message and
+    // the cell keeps what it held ("" here): no sign, point or digit is
+    // ever dropped to make another number of it.
+    struct Caso { int col; const char* tecleado; const char* muestra; const char* motivo; };
     const Caso casos[] = {
-        {1, "-1", true, "1.00", true},                    // the minus is not taken
-        {1, "0", true, "0.00", true},
-        {1, "9999999999.99", true, "9,999,999,999.99", true},
-        {1, "99999999999", true, "9,999,999,999.00", true},   // the 11th digit is not taken
-        {1, "1.234", true, "1.23", true},                 // no third decimal
-        {2, "-1", true, "-1.00", true},
-        {2, "-9999999999.99", true, "-9,999,999,999.99", true},
-        {3, "3", false, "", false},                       // below 5: refused, the editor stays
-        {3, "7", true, "7.00", true},
-        {3, "12", false, "", false},                      // the 2 is refused (12 > 10), and 1 < 5
+        {1, "-1", "", "Fuera de Rango"},
+        {1, "0", "0.00", nullptr},
+        {1, "9999999999.99", "9,999,999,999.99", nullptr},
+        {1, "99999999999", "", "Fuera de Rango"},
+        {1, "1.234", "", "tiene más de 2 Decimales"},
+        {1, "1,5", "", "no es un Número"},               // the comma groups thousands here
+        {1, "1,234.5", "1,234.50", nullptr},
+        {1, "7a6", "", "no es un Número"},
+        {1, "1e308", "", "Fuera de Rango"},
+        {2, "-1", "-1.00", nullptr},
+        {2, "-9999999999.99", "-9,999,999,999.99", nullptr},
+        {3, "3", "", "Fuera de Rango"},
+        {3, "7", "7.00", nullptr},
+        {3, "12", "", "Fuera de Rango"},
+        {4, "-5", "-5", nullptr},
+        {4, "7.6", "", "debe ser Entero"},
+        {4, "7.0", "7", nullptr},
     };
     int fila = 1;
     for (const Caso& c : casos) {
         eventos.clear();
-        const bool cierra = Teclear(c.col, fila, QString::fromLatin1(c.tecleado));
-        EXPECT_EQ(cierra, c.cierra) << c.tecleado;
-        if (c.cierra) {
-            EXPECT_EQ(s->GetText(c.col, fila), QString::fromLatin1(c.muestra)) << c.tecleado;
-        } else {
-            EXPECT_EQ(s->GetText(c.col, fila), QString()) << c.tecleado;   // refused: the cell kept nothing
-        }
-        EXPECT_EQ(eventos.contains(QStringLiteral("Change %1,%2").arg(c.col).arg(fila)), c.cambio && c.cierra)
+        Guion().Reiniciar();
+        EXPECT_TRUE(Teclear(c.col, fila, QString::fromLatin1(c.tecleado))) << c.tecleado;
+        EXPECT_EQ(s->GetText(c.col, fila), QString::fromUtf8(c.muestra)) << c.tecleado;
+        EXPECT_EQ(eventos.contains(QStringLiteral("Change %1,%2").arg(c.col).arg(fila)), c.motivo == nullptr)
             << c.tecleado << ": " << eventos.join(" | ").toStdString();
+        if (c.motivo) {
+            ASSERT_EQ(Guion().Preguntas.size(), 1u) << c.tecleado;
+            EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Error en el Número...");
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QString::fromUtf8(c.motivo)))
+                << c.tecleado << ": " << Guion().Preguntas[0].Texto.toStdString();
+        } else {
+            EXPECT_TRUE(Guion().Preguntas.empty()) << c.tecleado;
+        }
         ++fila;
     }
+}
+
+TEST_F(EdicionSpread, ARefusedNumberKeepsThePreviousValueAndTheActiveCell) {
+    ConfigureCeldaNumero(*s, 1, 1, 3, AlinDerecha, AlinCentroV, true, false, false);   // no negatives, 3 decimals
+    s->SetEditEnterAction(2);
+    s->SetFloat(1, 2, 0.075);
+    for (const char* tecleado : {"-0.05", "-5"}) {
+        Guion().Reiniciar();
+        eventos.clear();
+        s->SetActiveCell(1, 2);
+        eventos.clear();
+        Escribir(QString::fromLatin1(tecleado));
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(s->IsEditing());
+        EXPECT_EQ(s->GetText(1, 2), "0.075") << tecleado;
+        double v = 0;
+        ASSERT_TRUE(s->GetFloat(1, 2, &v));
+        EXPECT_EQ(v, 0.075);
+        EXPECT_EQ(s->ActiveRow(), 2) << tecleado;   // the refused Enter does not move on
+        EXPECT_FALSE(eventos.join(" ").contains("Change")) << eventos.join(" | ").toStdString();
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Texto,
+                  QStringLiteral("El Número \"%1\" está Fuera de Rango:\nDebe estar entre 0.000 y 9,999,999,999.990.\n"
+                                 "Se Conserva el Valor Anterior.")
+                      .arg(QLatin1String(tecleado)));
+    }
+    // Ending the edit by taking the focus away refuses it the same way.
+    Guion().Reiniciar();
+    s->SetActiveCell(1, 2);
+    Escribir("x");
+    otro->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(s->IsEditing());
+    EXPECT_EQ(s->GetText(1, 2), "0.075");
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith("\"x\" no es un Número."));
 }
 
 TEST_F(EdicionSpread, TypedNumberFollowsTheLocaleSeparators) {
@@ -64,7 +118,8 @@ TEST_F(EdicionSpread, TypedNumberFollowsTheLocaleSeparators) {
     const Caso casos[] = {
         {'.', ',', "1234.5", "1,234.50"},
         {',', '.', "1234,5", "1.234,50"},
-        {',', '.', "1234.5", "12.345,00"},   // the point is not this locale's decimal mark: refused as a key
+        {',', '.', "1.234,5", "1.234,50"},
+        {',', '.', "1234.5", "1.234,50"},    // no grouping of three: the program's own decimal point
     };
     int fila = 1;
     for (const Caso& c : casos) {

@@ -3,6 +3,7 @@
 #include "PruebasUi.h"
 
 #include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
@@ -17,6 +18,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -183,9 +186,15 @@ TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
     caja.selectAll();
     QTest::keyClicks(&caja, "1.234,5");
     EXPECT_DOUBLE_EQ(valor, 1234.5);
+    QTest::keyClick(&caja, Qt::Key_Return);   // the edit ends: 1234.5 is the box's value
+    EXPECT_EQ(caja.text(), "1.234,50");
     caja.selectAll();
     QTest::keyClicks(&caja, "abc");
-    EXPECT_DOUBLE_EQ(valor, 1234.5);   // not a number: the last good value stays
+    EXPECT_DOUBLE_EQ(valor, 1234.5);   // not a number: the value before the edit stays
+    Guion().Mensaje(0);
+    QTest::keyClick(&caja, Qt::Key_Return);
+    EXPECT_EQ(caja.text(), "1.234,50");
+    EXPECT_EQ(Guion().Pendientes(), 0);
     caja.FijarValor(std::numeric_limits<double>::quiet_NaN());
     EXPECT_TRUE(std::isfinite(valor));
     EXPECT_EQ(OrvNumeroBase::Formatear(-1234567.891, 2), "-1.234.567,89");
@@ -199,6 +208,120 @@ TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
     QTest::keyClicks(&largo, "42");
     EXPECT_EQ(entero, 42);
     e = antes;
+    pruebas::ReinicieGuion();
+}
+
+// A box takes what was typed or refuses it with a message and keeps the
+// value it had; it never makes another number of the text.
+TEST(OrvNumero, TypedTextIsTakenAsItStandsOrRefused) {
+    Entorno& e = ElEntorno();
+    const Entorno antes = e;
+    struct Caso {
+        char dec, miles;
+        bool entero;          // OrvLong instead of OrvDouble (2 decimals)
+        double minimo;
+        const char* tecleado;
+        bool tomado;
+        double valor;         // the value afterwards
+        const char* muestra;  // the text afterwards
+    };
+    const std::string unoYCeros = "1" + std::string(308, '0');
+    const Caso casos[] = {
+        {'.', ',', false, -9999999999.99, "1e308", false, 3.5, "3.50"},
+        {'.', ',', false, -9999999999.99, unoYCeros.c_str(), false, 3.5, "3.50"},
+        {'.', ',', false, -9999999999.99, "1e300", false, 3.5, "3.50"},
+        {'.', ',', false, 0.0, "-5", false, 3.5, "3.50"},
+        {'.', ',', true, 0.0, "-5", false, 3, "3"},
+        {'.', ',', false, -9999999999.99, "1,5", false, 3.5, "3.50"},   // the comma groups thousands
+        {'.', ',', false, -9999999999.99, "1,234.5", true, 1234.5, "1,234.50"},
+        {'.', ',', false, -9999999999.99, "1e3", true, 1000, "1,000.00"},
+        {'.', ',', false, -9999999999.99, "9999999999.99", true, 9999999999.99, "9,999,999,999.99"},
+        {'.', ',', false, -9999999999.99, "10000000000", false, 3.5, "3.50"},
+        {'.', ',', false, -9999999999.99, "2.345", false, 3.5, "3.50"},   // more decimals than it shows
+        {'.', ',', true, 0.0, "7.6", false, 3, "3"},
+        {'.', ',', true, 0.0, "76", true, 76, "76"},
+        {',', '.', false, -9999999999.99, "1,5", true, 1.5, "1,50"},
+        {',', '.', false, -9999999999.99, "-0,05", true, -0.05, "-0,05"},
+        {',', '.', false, 0.0, "-0,05", false, 3.5, "3,50"},
+    };
+    for (const Caso& c : casos) {
+        pruebas::ReinicieGuion();
+        e.SeparadorDecimal = QLatin1Char(c.dec);
+        e.SeparadorMiles = QLatin1Char(c.miles);
+        QWidget ventana;
+        auto* capa = new QVBoxLayout(&ventana);
+        double real = 3.5;
+        std::int32_t entero = 3;
+        OrvNumeroBase* caja = nullptr;
+        if (c.entero) {
+            auto* l = new OrvLong(&ventana);
+            l->Minimo = c.minimo;
+            l->Vincular(&entero);
+            caja = l;
+        } else {
+            auto* d = new OrvDouble(&ventana, 2);
+            d->Minimo = c.minimo;
+            d->Vincular(&real);
+            caja = d;
+        }
+        auto* otra = new QLineEdit(&ventana);
+        capa->addWidget(caja);
+        capa->addWidget(otra);
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClicks(caja, QString::fromStdString(c.tecleado));
+        // Leaving the box ends the edit.
+        otra->setFocus();
+        QApplication::processEvents();
+        const double guardado = c.entero ? entero : real;
+        EXPECT_EQ(guardado, c.valor) << c.tecleado;
+        EXPECT_EQ(caja->ValorNumero(), c.valor) << c.tecleado;
+        EXPECT_EQ(caja->text(), QString::fromLatin1(c.muestra)) << c.tecleado;
+        if (c.tomado) {
+            EXPECT_TRUE(Guion().Preguntas.empty()) << c.tecleado;
+        } else {
+            ASSERT_EQ(Guion().Preguntas.size(), 1u) << c.tecleado;
+            EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Error en el Número...");
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.endsWith("Se Conserva el Valor Anterior.")) << c.tecleado;
+        }
+    }
+    e = antes;
+    pruebas::ReinicieGuion();
+}
+
+TEST(OrvNumero, EnterOnARefusedTextShowsTheMessageAndGoesNoFurther) {
+    pruebas::ReinicieGuion();
+    double valor = 4;
+    OrvDouble caja;
+    caja.Minimo = 0;
+    caja.Vincular(&valor);
+    int enter = 0;
+    QObject::connect(&caja, &QLineEdit::returnPressed, [&enter] { ++enter; });
+    caja.selectAll();
+    QTest::keyClicks(&caja, "-5");
+    EXPECT_EQ(valor, 4.0);
+    QTest::keyClick(&caja, Qt::Key_Return);
+    EXPECT_EQ(enter, 0);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto,
+              "El Número \"-5\" está Fuera de Rango:\nDebe estar entre 0.00 y 9,999,999,999.99.\n"
+              "Se Conserva el Valor Anterior.");
+    EXPECT_EQ(caja.text(), "4.00");
+    caja.selectAll();
+    QTest::keyClicks(&caja, "5");
+    QTest::keyClick(&caja, Qt::Key_Return);
+    EXPECT_EQ(enter, 1);
+    EXPECT_EQ(valor, 5.0);
+    // A box emptied by the program shows nothing until the user types.
+    caja.Vaciar();
+    EXPECT_EQ(caja.text(), "");
+    EXPECT_EQ(valor, 0.0);
+    EXPECT_TRUE(caja.Confirmar());
+    EXPECT_EQ(caja.text(), "");
+    pruebas::ReinicieGuion();
 }
 
 TEST(OrvToolTip, RegistersAndShowsTitleAndText) {

@@ -16,6 +16,7 @@
 #include "shell/mantenimiento/Compactar1.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/MsgBox.h"
 
 #include "building/entry/EstadoEntrada.h"
 #include "platform/ui/OrvControles.h"
@@ -84,10 +85,14 @@ int main(int argc, char** argv) {
         {
             d.Spread1->SetActiveCell(3, 4);
             LongitudTramosR l(d);
-            l.Double4->setText(QStringLiteral("3"));
-            l.Double5->setText(QStringLiteral("4"));
-            l.Double6->setText(QStringLiteral("12"));
+            l.Double4->FijarValor(10.5);
+            l.Double5->FijarValor(13.7);
+            l.Double6->FijarValor(0.75);
+            l.CalcularLongitud();
             foto(l, "longitudes");
+            Guion().Mensaje(1);   // "Sí": the length is set, J becomes the next I
+            l.FijarLongitud();
+            foto(l, "longitudes_fijada");
         }
         m.ProyectoModificado = false;
     }
@@ -99,6 +104,22 @@ int main(int argc, char** argv) {
         foto(p, "peerless");
         ResultadosHidro r;
         foto(r, "resultados_hidro");
+    }
+    {
+        // The notice of a number a box refuses.
+        frmMsgBox aviso;
+        const NumeroTecleado n = RevisarNumeroTecleado(QStringLiteral("1e308"), 0, 9999999999.99, 2);
+        aviso.Preparar(n.Mensaje, QStringLiteral("Error en el Número..."), QStringLiteral("Proyecto de Miravel"), 0, 0, 2,
+                       QPixmap());
+        foto(aviso, "aviso_numero");
+    }
+    {
+        // Without a project the values of the one before are not shown.
+        const QString titulo = m.TituloArchivoProyecto;
+        m.TituloArchivoProyecto.clear();
+        Hidroneumatico h;
+        foto(h, "hidroneumatico_sin_proyecto");
+        m.TituloArchivoProyecto = titulo;
     }
     {
         Computos c;

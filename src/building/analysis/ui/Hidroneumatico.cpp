@@ -156,19 +156,31 @@ Hidroneumatico::Hidroneumatico(QWidget* padre) : QDialog(padre) {
 
     // Opening.
     AsigneToolTips(this, Tip1);
-    const ModeloProyecto& m = Proyecto();
-    if (!m.TituloArchivoProyecto.trimmed().isEmpty() && m.OpcionPresionInicial == 0) Prellenado();
+    const PrellenadoHecho hecho = ValoresDelProyecto();
     ValoresIniciales();
-    Muestre();
+    Muestre(hecho);
     PunteroNormal();
 }
 
-void Hidroneumatico::Prellenado() {
+PrellenadoHecho Hidroneumatico::ValoresDelProyecto() {
+    const ModeloProyecto& m = Proyecto();
+    if (!m.TituloArchivoProyecto.trimmed().isEmpty() && m.OpcionPresionInicial == 0) return Prellenado();
+    // Typed by the user: those of this project are kept, another
+    // project's are not shown.
+    PrellenadoHecho hecho;
+    if (!OlvideOtroProyectoHidro(m, Hidro())) hecho = PrellenadoHecho{true, true, true};
+    return hecho;
+}
+
+PrellenadoHecho Hidroneumatico::Prellenado() {
     CursorEspera espera;
     EstadoAnalisis numeracion;
-    const EstadoAnalisis e = PrellenadoHidro(Proyecto(), Resultados(), Hidro(), &numeracion);
+    PrellenadoHecho hecho;
+    const EstadoAnalisis e = PrellenadoHidro(Proyecto(), Resultados(), Hidro(), &numeracion, &hecho);
+    // The numbering message first; the pre-fill went on after it.
     InformeAnalisis(numeracion);
     InformeAnalisis(e);
+    return hecho;
 }
 
 void Hidroneumatico::ValoresIniciales() {
@@ -178,7 +190,7 @@ void Hidroneumatico::ValoresIniciales() {
     MetodoSeleccionado(1);
 }
 
-void Hidroneumatico::Muestre() {
+void Hidroneumatico::Muestre(const PrellenadoHecho& hecho) {
     const DatosHidroneumatico h = Hidro();   // the boxes store as they are set
     sidbEdit1->FijarValor(h.CaudalMaximoHidro);
     sidbEdit2->FijarValorNumero(h.PorcentajeHidro);
@@ -191,6 +203,13 @@ void Hidroneumatico::Muestre() {
     sidbEdit8->FijarValor(h.SuccionHidro);
     Hidro().PorcentajeHidro = h.PorcentajeHidro;
     Hidro().NumeroPiezasHidro = h.NumeroPiezasHidro;
+    // What could not be computed for this project shows nothing (its value is 0).
+    if (!hecho.Caudal) sidbEdit1->Vaciar();
+    if (!hecho.Piezas) silgEdit1->Vaciar();
+    if (!hecho.Presiones) {
+        sidbEdit5->Vaciar();
+        sidbEdit6->Vaciar();
+    }
 }
 
 void Hidroneumatico::MetodoSeleccionado(int metodo) {
@@ -258,9 +277,9 @@ void Hidroneumatico::AbrirProyecto() {
         reject();
         return;
     }
-    if (m.OpcionPresionInicial == 0) Prellenado();
+    const PrellenadoHecho hecho = ValoresDelProyecto();
     ValoresIniciales();
-    Muestre();
+    Muestre(hecho);
     Option1->setFocus();
     PunteroNormal();
 }
@@ -355,9 +374,9 @@ ResultadosHidro::ResultadosHidro(QWidget* padre) : QDialog(padre) {
         l->setMinimumWidth(120);
         return l;
     };
-    const char* etiquetas[] = {"Caudal de Bombeo (l/s):",       "Voumen Total del Tanque (lts):",
+    const char* etiquetas[] = {"Caudal de Bombeo (l/s):",       "Volumen Total del Tanque (lts):",
                                "Volumen Mínimo de Agua (lts):", "Volumen Util de Agua (lts):",
-                               "Voumen Máximo de Agua (lts):",  "Potencia de la Bomba (hp):",
+                               "Volumen Máximo de Agua (lts):", "Potencia de la Bomba (hp):",
                                "Potencia del Motor (hp):"};
     QLabel** valores[] = {&LS4, &LS5, &LS6, &LS7, &LS8, &LS9, &LS10};
     auto* g3 = new QGridLayout(LSFrame3);

@@ -61,8 +61,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void Prellenado();
-    void Muestre();            // every box from the shared values
+    // The project's flow, fixtures and pressures: the pre-fill, or those
+    // the user typed for this project; what is not known stays empty.
+    PrellenadoHecho ValoresDelProyecto();
+    PrellenadoHecho Prellenado();
+    void Muestre(const PrellenadoHecho& hecho);   // every box from the shared values
     void ValoresIniciales();   // method 1, 50 %, 6, 3 m, vertical
 };
 

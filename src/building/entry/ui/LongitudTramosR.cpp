@@ -5,6 +5,8 @@
 
 #include "building/entry/LongitudCoordenadas.h"
 #include "platform/Formatos.h"
+#include "platform/RoundOrv.h"
+#include "platform/grid/FormatoNumero.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvNumero.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace orv {
 
@@ -94,7 +97,7 @@ LongitudTramosR::LongitudTramosR(DatosRamales& datos, QWidget* padre)
     todo->addWidget(Frame1);
 
     for (int i = 1; i <= 6; ++i)
-        connect(Caja(i), &OrvNumeroBase::textChanged, this, [this] {
+        connect(Caja(i), &OrvNumeroBase::Cambio, this, [this] {
             if (CargandoPantalla != 1) CalcularLongitud();
         });
     connect(VScroll1, &QScrollBar::valueChanged, this, &LongitudTramosR::AlMoverBarra);
@@ -160,34 +163,33 @@ void LongitudTramosR::AlMoverBarra(int r) {
     ColoquePantalla();
 }
 
+double LongitudTramosR::LongitudDeLasCajas() const {
+    std::array<double, 6> xyz{};
+    for (int i = 1; i <= 6; ++i) xyz[static_cast<std::size_t>(i - 1)] = Caja(i)->Valor();
+    return LongitudDesdeCoordenadas(xyz);
+}
+
 void LongitudTramosR::CalcularLongitud() {
-    std::array<QString, 6> xyz;
-    for (int i = 1; i <= 6; ++i) xyz[i - 1] = Caja(i)->text();
-    double L = 0.0;
-    if (LongitudDesdeCoordenadas(xyz, &L) == EstadoLongitud::NoNumerica) {
-        Longitud->setText(QString());
-        return;
-    }
-    Longitud->setText(FormatearPatron(L, QStringLiteral("#,##0.00")));
+    Longitud->setText(FormatearPatron(LongitudDeLasCajas(), QStringLiteral("#,##0.00")));
 }
 
 void LongitudTramosR::FijarLongitud() {
-    std::array<QString, 6> xyz;
-    for (int i = 1; i <= 6; ++i) xyz[i - 1] = Caja(i)->text();
-    double L = 0.0;
-    const EstadoLongitud e = LongitudDesdeCoordenadas(xyz, &L);
-    if (e != EstadoLongitud::Correcta) {
-        MsgBox().Mensaje = e == EstadoLongitud::NoNumerica
-                               ? QStringLiteral("Las Coordenadas de los Nodos deben ser Números...")
-                               : QStringLiteral("La Longitud del Tramo es Cero: los Nodos Coinciden...");
-        MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 0, 0, 2);
-        return;
-    }
+    // The length as the dialog shows it is the one the branch takes.
+    const double L = RoundOrv(LongitudDeLasCajas(), 2);
     const int r = VScroll1->value();
     Spread& t = *datos_.Spread1;
     if (r == 1 && Proyecto().OpcionPresionInicial == 2) {
         // The first branch of an elevated-tank project holds the tank height.
         MsgBox().Mensaje = QStringLiteral("El Ramal 1 Parte del Tanque Elevado: su Altura se Fija en los Datos del Proyecto...");
+        MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 0, 0, 2);
+        return;
+    }
+    // The length column's own limit: a length it cannot hold is never set.
+    const double maximo = LeerLimite(t.TypeNumber(3, r).maximo, LeerLimite(QLatin1String(kMaximoNumero), 0));
+    if (!std::isfinite(L) || L > maximo) {
+        MsgBox().Mensaje = QStringLiteral("La Longitud del Tramo (") + FormatearPatron(L, QStringLiteral("#,##0.00")) +
+                           QStringLiteral(" m) pasa del Máximo de ") + FormatearPatron(maximo, QStringLiteral("#,##0.00")) +
+                           QStringLiteral(" m.") + QLatin1Char('\n') + QStringLiteral("Revise las Coordenadas de los Nodos...");
         MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 0, 0, 2);
         return;
     }
@@ -199,8 +201,11 @@ void LongitudTramosR::FijarLongitud() {
     Spread1->SetFloat(4, 1, L);
     t.SetFloat(3, r, L);
     emit t.Change(3, r);   // the table stores what its cell shows, as after typing
-    for (int i = 1; i <= 3; ++i) Caja(i)->setText(Caja(i + 3)->text());
-    for (int i = 4; i <= 6; ++i) Caja(i)->setText(QStringLiteral("0"));
+    // The end point becomes the next start point; the label then shows the
+    // distance from it to (0, 0, 0).
+    for (int i = 1; i <= 3; ++i) Caja(i)->FijarValor(Caja(i + 3)->Valor());
+    for (int i = 4; i <= 6; ++i) Caja(i)->FijarValor(0.0);
+    CalcularLongitud();
     Proyecto().ProyectoModificado = true;
 }
 
@@ -210,7 +215,7 @@ void LongitudTramosR::Limpiar() {
                                                Caption, 1, 0, 2);
     if (MsgBox().RespuestaMensaje != 1) return;
     CargandoPantalla = 1;
-    for (int i = 1; i <= 6; ++i) Caja(i)->setText(QStringLiteral("0"));
+    for (int i = 1; i <= 6; ++i) Caja(i)->FijarValor(0.0);
     CargandoPantalla = 0;
     Longitud->setText(QStringLiteral("0"));
     Double1->setFocus();

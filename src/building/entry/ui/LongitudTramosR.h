@@ -1,7 +1,9 @@
 // LongitudTramosR.h — the dialog "Longitud de los Ramales": the real length
 // of a branch from the coordinates of its two nodes, set on request into the
-// data screen's branch table and the model.  Coordinates that are not
-// numbers, and a zero length, are refused with a message; nothing is set.
+// data screen's branch table and the model.  The branch takes the length as
+// the dialog shows it (2 decimals); coinciding points give a length of 0,
+// which may be set; a length beyond what the length column holds is refused
+// with a message.
 #pragma once
 
 #include <QDialog>
@@ -53,6 +55,7 @@ protected:
 
 private:
     OrvDouble* Caja(int i) const;
+    double LongitudDeLasCajas() const;
     void AlMoverBarra(int r);
     DatosRamales& datos_;
 };

@@ -5,6 +5,7 @@
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 #include "building/analysis/ui/Hidroneumatico.h"
 
+#include "platform/BaseDatos.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -23,6 +24,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,114 @@ TEST_F(TanqueComputos, PeerlessCaptureAndAbrirKeepsAllowanceAndFactor) {
     EXPECT_EQ(Hidro().MetodoHidro, 1);
     EXPECT_GT(Hidro().CaudalMaximoHidro, 0);
     EXPECT_GT(Hidro().NumeroPiezasHidro, 0);
+}
+
+// The flow, fixtures and pressures shown are always the open project's:
+// a numbering error is told and the pre-fill goes on; where nothing is
+// computed the boxes are empty, never another project's values.
+TEST_F(TanqueComputos, TankBoxesShowOnlyTheOpenProjectsValues) {
+    // A first project fills the boxes.
+    Cargue(ruta_);
+    {
+        Hidroneumatico h;
+        ASSERT_GT(Hidro().CaudalMaximoHidro, 0);
+        EXPECT_FALSE(h.sidbEdit1->text().isEmpty());
+    }
+    const double caudalVivienda = Hidro().CaudalMaximoHidro;
+
+    // A project with a numbering error: the message, then its own values.
+    const QString roto = Copie(QStringLiteral("Vivienda con Tanque Hidroneumatico"), QStringLiteral("Roto.plm"));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(roto));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosRamales SET NodoI = 'X' WHERE Numero = 5")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Cantidad = Cantidad * 3")));
+    }
+    Cargue(roto);
+    {
+        Guion().Mensaje(0);
+        Hidroneumatico h;
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error en la Numeración..."));
+        EXPECT_EQ(Hidro().CaudalMaximoHidro, Resultados().GastoProbable(1));
+        EXPECT_NE(Hidro().CaudalMaximoHidro, caudalVivienda);
+        EXPECT_EQ(h.sidbEdit1->text(), OrvNumeroBase::Formatear(Hidro().CaudalMaximoHidro, 2));
+        EXPECT_EQ(Hidro().NumeroPiezasHidro, CuentePiezasHidro(Proyecto()));
+        EXPECT_EQ(h.silgEdit1->text(), QString::number(Hidro().NumeroPiezasHidro));
+        EXPECT_FALSE(h.sidbEdit5->text().isEmpty());
+    }
+
+    // A project whose initial pressure is not computed: nothing to show.
+    const QString dada = Copie(QStringLiteral("Vivienda con Tanque Hidroneumatico"), QStringLiteral("Dada.plm"));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(dada));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET OpcionPresionInicial = 1")));
+    }
+    Cargue(dada);
+    {
+        Hidroneumatico h;
+        h.show();
+        for (OrvNumeroBase* b : std::initializer_list<OrvNumeroBase*>{h.sidbEdit1, h.silgEdit1, h.sidbEdit5, h.sidbEdit6})
+            EXPECT_EQ(b->text(), QString()) << b->objectName().toStdString();
+        EXPECT_EQ(Hidro().CaudalMaximoHidro, 0.0);
+        EXPECT_EQ(Hidro().NumeroPiezasHidro, 0);
+        EXPECT_EQ(Hidro().PresionMinimaHidro, 0.0);
+        EXPECT_EQ(Hidro().PresionMaximaHidro, 0.0);
+        // The user types this project's flow; it stays with this project.
+        h.sidbEdit1->setFocus();
+        QTest::keyClicks(h.sidbEdit1, QStringLiteral("2.5"));
+        QTest::keyClick(h.sidbEdit1, Qt::Key_Return);
+        EXPECT_EQ(Hidro().CaudalMaximoHidro, 2.5);
+        h.close();
+    }
+    {
+        Hidroneumatico h;
+        EXPECT_EQ(h.sidbEdit1->text(), QStringLiteral("2.50"));
+    }
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// The tank's boxes take a typed number or refuse it; the results carry the
+// volume labels spelled right.
+TEST_F(TanqueComputos, TankBoxesRefuseWhatIsNoValueAndResultsAreLabelled) {
+    Hidroneumatico h;
+    h.show();
+    Hidro().CaudalMaximoHidro = 0;
+    h.sidbEdit1->FijarValor(2);
+    h.silgEdit1->FijarValor(12);
+    Hidro().NumeroPiezasHidro = 12;
+    struct Caso { QRadioButton* metodo; OrvNumeroBase* caja; const char* t; const char* queda; };
+    const Caso casos[] = {
+        {h.Option1, h.sidbEdit1, "1e308", "2.00"},
+        {h.Option1, h.sidbEdit1, "1e300", "2.00"},
+        {h.Option3, h.silgEdit1, "-5", "12"},    // no negative number of fixtures
+        {h.Option3, h.silgEdit1, "7.6", "12"},
+    };
+    for (const Caso& c : casos) {
+        c.metodo->click();
+        ASSERT_TRUE(c.caja->isEnabled());
+        Guion().Mensaje(0);
+        c.caja->setFocus();
+        c.caja->selectAll();
+        QTest::keyClicks(c.caja, QString::fromLatin1(c.t));
+        QTest::keyClick(c.caja, Qt::Key_Return);
+        EXPECT_EQ(c.caja->text(), QString::fromLatin1(c.queda)) << c.t;
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número...")) << c.t;
+    }
+    EXPECT_EQ(Hidro().CaudalMaximoHidro, 2.0);
+    EXPECT_EQ(Hidro().NumeroPiezasHidro, 12);
+    EXPECT_EQ(Guion().Pendientes(), 0);
+    h.Option1->click();
+    h.sidbEdit5->FijarValor(20);
+    h.sidbEdit6->FijarValor(34);
+    ResultadosHidro r;
+    QStringList textos;
+    for (const QLabel* l : r.findChildren<QLabel*>()) textos << l->text();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Volumen Total del Tanque (lts):")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Volumen Máximo de Agua (lts):")));
+    EXPECT_FALSE(textos.join(QLatin1Char('|')).contains(QStringLiteral("Voumen")));
+    EXPECT_EQ(r.LS3->text(), QStringLiteral("38.64%"));
 }
 
 TEST_F(TanqueComputos, TakeOffFillsItsFourGridsFromTheFile) {

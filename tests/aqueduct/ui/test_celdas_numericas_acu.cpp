@@ -1,0 +1,108 @@
+// The number cells of the network data screen typed into with real keys: a
+// typed text that is no value of its column is refused with a message and
+// the tramo keeps its value; no sign, comma or point is dropped to make
+// another number of it.
+#include "PruebasUi.h"
+#include "RedesPrueba.h"
+
+#include "aqueduct/ui/DatosAcueducto.h"
+#include "aqueduct/ui/EstadoPantallasAcu.h"
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::prueba;
+using namespace orv::pruebas;
+
+namespace {
+
+class CeldasNumericasAcu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinicieGuion();
+        antes_ = ElEntorno();
+        // The separators of a Spanish desktop: decimal comma, thousands point.
+        ElEntorno().SeparadorDecimal = QLatin1Char(',');
+        ElEntorno().SeparadorMiles = QLatin1Char('.');
+        PantallasAcu().EdicionDesdeAnalisis = 0;
+        ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
+        m = &CargueRed(ruta);
+    }
+    void TearDown() override {
+        ElAcueducto() = ModeloAcueducto{};
+        ElEntorno() = antes_;
+        ReinicieGuion();
+    }
+    // The user moves to the cell and types `texto`, then Enter.
+    static void Teclee(Spread& s, int col, int fila, const QString& texto) {
+        s.setFocus();
+        s.SetActiveCell(col, fila);
+        for (QChar ch : texto) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    CarpetaRedes carpeta;
+    QString ruta;
+    ModeloAcueducto* m = nullptr;
+    Entorno antes_;
+};
+
+TEST_F(CeldasNumericasAcu, ATypedNumberIsTakenAsItStandsOrRefused) {
+    DatosAcueducto d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.BotonSiguiente();   // the tramos page
+    ASSERT_EQ(d.Pagina(), 2);
+    Spread& t = *d.Spread1;
+    const std::int16_t c = m->CoeficienteCTramo[2];
+    const double diametro = m->DiametroTramo[2];
+    const QString cTexto = t.GetText(5, 2), diametroTexto = t.GetText(4, 2);
+
+    struct Caso { int col; const char* tecleado; const char* motivo; };
+    const Caso refusados[] = {
+        {5, "-5", "Fuera de Rango"},     // C: no negative coefficient (was stored as 5)
+        {5, "7.6", "debe ser Entero"},   // was stored as 76
+        {4, "-0,05", "Fuera de Rango"},  // Diámetro: was stored as 0,050
+        {4, "0,0755", "tiene más de 3 Decimales"},
+        {4, "1,5,0", "no es un Número"},
+    };
+    for (const Caso& r : refusados) {
+        ReinicieGuion();
+        Teclee(t, r.col, 2, QString::fromLatin1(r.tecleado));
+        ASSERT_EQ(Guion().Preguntas.size(), 1u) << r.tecleado;
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error en el Número...")) << r.tecleado;
+        EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QString::fromUtf8(r.motivo)))
+            << r.tecleado << ": " << Guion().Preguntas[0].Texto.toStdString();
+        EXPECT_FALSE(t.IsEditing());
+        EXPECT_EQ(m->CoeficienteCTramo[2], c) << r.tecleado;
+        EXPECT_EQ(m->DiametroTramo[2], diametro) << r.tecleado;
+        EXPECT_EQ(t.GetText(5, 2), cTexto) << r.tecleado;
+        EXPECT_EQ(t.GetText(4, 2), diametroTexto) << r.tecleado;
+    }
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+
+    // Values of the columns are taken as typed.
+    ReinicieGuion();
+    Teclee(t, 4, 2, QStringLiteral("0,075"));
+    EXPECT_EQ(m->DiametroTramo[2], 0.075);
+    Teclee(t, 5, 2, QStringLiteral("130"));
+    EXPECT_EQ(m->CoeficienteCTramo[2], 130);
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_TRUE(m->DatosAcueductoModificados);
+
+    // A column that takes negatives takes -5 (the node elevation).
+    d.BotonSiguiente();
+    ASSERT_EQ(d.Pagina(), 3);
+    Teclee(*d.Spread2, 3, 2, QStringLiteral("-5"));
+    EXPECT_EQ(d.Spread2->GetText(3, 2), QStringLiteral("-5,00"));
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    m->DatosAcueductoModificados = false;
+}
+
+}  // namespace
