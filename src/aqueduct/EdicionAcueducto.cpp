@@ -11,18 +11,7 @@
 
 namespace orv {
 
-bool CoeficienteDesdeNumero(double valor, std::int16_t& c) {
-    if (!std::isfinite(valor)) return false;
-    const double r = std::nearbyint(valor);   // the default rounding mode: halves to even
-    if (r < 0 || r > MaximoCoeficienteC) return false;
-    c = static_cast<std::int16_t>(r);
-    return true;
-}
-
-QString MensajeCoeficienteFueraRango(double valor) {
-    return QStringLiteral("Coeficiente C = %1").arg(std::isfinite(valor) ? QString::number(valor, 'g', 12) : QString()) +
-           QLatin1Char('\n') + QStringLiteral("El Coeficiente C debe estar entre 0 y %1...").arg(MaximoCoeficienteC);
-}
+QString MensajeCoeficienteFueraRango(double valor) { return MensajeFueraDeRango(CampoAcu::CoeficienteC, valor); }
 
 bool ExisteFuenteAcu(const ModeloAcueducto& m) {
     const int nn = std::min<int>(m.NumeroNodosAcu, m.CotaBombaEstanqueNodo.Ultimo());
