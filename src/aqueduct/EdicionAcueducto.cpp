@@ -104,6 +104,8 @@ QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal) {
                 QStringLiteral("  ")};
 }
 
+bool CaudalEnBlanco(double caudal) { return RoundOrv(caudal, 3) == 0; }
+
 double PerdidaPorMil(const ModeloAcueducto& m, int t) {
     if (!m.LongitudCalculo.Valido(t) || !m.PerdidaTramo.Valido(t)) return 0;
     const double lc = m.LongitudCalculo[t];

@@ -42,6 +42,10 @@ QString UnidadDiametroAcu(int opcionDiametro);
 // "Qm = Consumo Medio", "Q Máximo = 2.50 x Qm", "Q Incendio = 1.80 Qm +  16.00  ".
 QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal);
 
+// A tramo's flow (l/s) that rounds to 0.000 is shown blank: the results
+// grid and the results reports apply this one rule.
+bool CaudalEnBlanco(double caudal);
+
 // Head loss per 1000 m of calculation length, rounded to 3 decimals; 0 when
 // the calculation length is 0 or less.
 double PerdidaPorMil(const ModeloAcueducto& m, int t);
