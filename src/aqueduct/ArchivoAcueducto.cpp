@@ -155,16 +155,27 @@ QString FalloContenido(TablasAcueducto& t) {
 // not opened at all: its queries could run without end, its triggers
 // rewrite its rows.
 bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
-    if (!QFileInfo::exists(archivo)) return false;
-    if (!c.Abrir(archivo)) {
-        if (motivo) *motivo = c.UltimoError();
+    if (!QFileInfo::exists(archivo)) {
+        if (motivo) *motivo = QStringLiteral("El Archivo no Existe.");
         return false;
     }
-    if (!c.SoloTablasPropias({QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")},
-                             motivo)) {
+    if (!c.Abrir(archivo)) {
+        if (motivo) *motivo = MotivoArchivoAcu(c.UltimoError());
+        return false;
+    }
+    const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
+    QString propias;
+    if (!c.SoloTablasPropias(tablas, &propias)) {
+        if (motivo) *motivo = MotivoArchivoAcu(propias);
         c.Cerrar();
         return false;
     }
+    for (const QString& tabla : tablas)
+        if (!c.ExisteTabla(tabla)) {
+            if (motivo) *motivo = QStringLiteral("El Archivo no es una Red de Acueductos: le falta la tabla ") + tabla + QLatin1Char('.');
+            c.Cerrar();
+            return false;
+        }
     return true;
 }
 
@@ -177,17 +188,31 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     for (const char* fuente :
          {"SELECT * FROM Generales", "SELECT * FROM Nodos ORDER BY Numero", "SELECT * FROM Tramos ORDER BY Numero"}) {
         Sentencia q;
-        if (!q.Preparar(c, QLatin1String(fuente))) return false;
+        if (!q.Preparar(c, QLatin1String(fuente))) {
+            if (motivo) *motivo = MotivoArchivoAcu(q.UltimoError());
+            return false;
+        }
     }
     return true;
 }
 
 bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo) {
     if (!AbrirConexionRed(archivo, t.BaseAcueducto, motivo)) return false;
-    if (!t.TablaGenerales.Abrir(t.BaseAcueducto, QStringLiteral("Generales"))) return false;
-    if (!t.TablaNodos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Nodos ORDER BY Numero"))) return false;
-    if (!t.TablaTramos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Tramos ORDER BY Numero"))) return false;
+    const std::pair<Recordset*, const char*> fuentes[] = {
+        {&t.TablaGenerales, "Generales"},
+        {&t.TablaNodos, "SELECT * FROM Nodos ORDER BY Numero"},
+        {&t.TablaTramos, "SELECT * FROM Tramos ORDER BY Numero"}};
+    for (const auto& [tabla, fuente] : fuentes)
+        if (!tabla->Abrir(t.BaseAcueducto, QLatin1String(fuente))) {
+            if (motivo) *motivo = MotivoArchivoAcu(tabla->UltimoError());
+            return false;
+        }
     return true;
+}
+
+QString MotivoArchivoAcu(const QString& errorBase) {
+    const QString motivo = errorBase.section(QStringLiteral("\nDetalle: "), 0, 0).trimmed();
+    return motivo.isEmpty() ? QStringLiteral("Error en la base de datos.") : motivo;
 }
 
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
@@ -322,9 +347,10 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
         return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
                      (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-    if (!c.IniciarTransaccion()) return Error(c.UltimoError());
+    if (!c.IniciarTransaccion())
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto:\n") + MotivoArchivoAcu(c.UltimoError()));
     auto falla = [&](const QString& paso) {
-        const QString e = c.UltimoError();
+        const QString e = MotivoArchivoAcu(c.UltimoError());
         c.DeshacerTransaccion();
         return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, e));
     };

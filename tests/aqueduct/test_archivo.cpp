@@ -4,6 +4,7 @@
 
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/CalculoMalla.h"
+#include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
 #include "platform/BaseDatos.h"
 #include "platform/Entorno.h"
@@ -502,6 +503,75 @@ TEST_F(Archivo, TheCRuleHoldsOnLoad) {
                   QStringLiteral("El Tramo 2 ( A - B ) tiene un valor fuera de rango:\nCoeficiente C = %1\n"
                                  "El Coeficiente C debe ser mayor que 0 y no mayor que 32767...")
                       .arg(FormatearNumero(c, 0)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged or foreign file is reported in Spanish on every path (read,
+// save, tramo reversal), with its reason: the engine's English line ("file
+// is not a database", "database disk image is malformed") used to stand
+// inside the Spanish message.
+TEST_F(Archivo, DamagedFilesAreReportedInSpanishOnEveryPath) {
+    ModeloAcueducto base = Nueva();
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    auto copia = [this](const QString& nombre) {
+        const QString r = dir.filePath(nombre);
+        EXPECT_TRUE(QFile::copy(ruta, r));
+        QFile(r).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return r;
+    };
+    auto estropee = [](const QString& r, int desde) {
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        for (int k = desde; k < b.size(); ++k) b[k] = static_cast<char>(k * 37);
+        f.seek(0);
+        f.write(b);
+    };
+    struct Caso { QString ruta; const char* motivo; };
+    std::vector<Caso> casos;
+    {
+        const QString r = dir.filePath(QStringLiteral("basura.acu"));
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        casos.push_back({r, "El archivo no es una base de datos."});
+    }
+    casos.push_back({copia(QStringLiteral("cabecera.acu")), "El archivo está dañado."});
+    estropee(casos.back().ruta, 100);
+    casos.push_back({copia(QStringLiteral("paginas.acu")), "El archivo está dañado."});
+    estropee(casos.back().ruta, 4096);
+    casos.push_back({copia(QStringLiteral("sinnodos.acu")), "le falta la tabla Nodos."});
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(casos.back().ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DROP TABLE Nodos")));
+    }
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ruta.toStdString());
+        ModeloAcueducto m = base;
+        m.ArchivoAcueducto = caso.ruta;
+        const ResultadoArchivo leer = LeerProyectoAcueducto(m);
+        const ResultadoArchivo salvar = SalvarProyectoAcueducto(m);
+        AjusteTramos(m);
+        m.CaudalTramo.Redimensionar(m.NumeroTramos);
+        m.CaudalTramo[1] = -1;
+        const ResultadoInversion invertir = InviertaTramosNegativos(m);
+        for (const QString& mensaje : {leer.Mensaje, salvar.Mensaje, invertir.Mensaje}) {
+            EXPECT_FALSE(mensaje.isEmpty());
+            EXPECT_FALSE(mensaje.contains(QStringLiteral("Detalle"))) << mensaje.toStdString();
+            for (const char* ingles : {"file", "database", "malformed", "no such", "disk image"})
+                EXPECT_FALSE(mensaje.contains(QLatin1String(ingles))) << mensaje.toStdString();
+        }
+        EXPECT_TRUE(leer.Mensaje.contains(QString::fromUtf8(caso.motivo))) << leer.Mensaje.toStdString();
+        EXPECT_TRUE(invertir.Mensaje.contains(QString::fromUtf8(caso.motivo)) ||
+                    invertir.Mensaje.startsWith(QStringLiteral("El archivo está dañado.")))
+            << invertir.Mensaje.toStdString();
     }
 }
 
