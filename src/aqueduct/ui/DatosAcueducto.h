@@ -150,6 +150,9 @@ private:
     void AplicarOpcionesGrids();
     // The range rule's message for a refused value of `campo`.
     void AvisoFueraDeRango(CampoAcu campo, double v);
+    // A cell edit outside its field's rule: refused with the message and the
+    // row refilled from the model (true), or let through (false).
+    bool RechaceFueraDeRango(Spread* grid, int col, int fila, CampoAcu campo);
     void CambioCeldaTramo(int col, int fila);
     void CambioCeldaNodo(int col, int fila);
     void CambioCoeficienteGeneral();

@@ -246,18 +246,7 @@ void DatosAcueducto::ActualizeTramos() {
 void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
     if (llenando_ || fila < 1 || fila > m_.NumeroTramos) return;
     AjusteTramos(m_);
-    if (col >= 3 && col <= 6) {
-        // A value outside the field's rule (an emptied C cell reads as 0) is
-        // refused with its message; the cell shows the tramo's value again.
-        const double v = NumeroCelda(*Spread1, col, fila);
-        if (!DentroDeRango(kCampoTramo[col - 3], v)) {
-            llenando_ = true;
-            LleneFilaTramo(fila);
-            llenando_ = false;
-            AvisoFueraDeRango(kCampoTramo[col - 3], v);
-            return;
-        }
-    }
+    if (col >= 3 && col <= 6 && RechaceFueraDeRango(Spread1, col, fila, kCampoTramo[col - 3])) return;
     switch (col) {
         case 1: m_.InicioTramo[fila] = Spread1->GetText(1, fila).trimmed(); break;
         case 2: m_.FinalTramo[fila] = Spread1->GetText(2, fila).trimmed(); break;
@@ -273,16 +262,7 @@ void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
 
 void DatosAcueducto::CambioCeldaNodo(int col, int fila) {
     if (llenando_ || fila < 1 || fila > m_.NumeroNodosAcu) return;
-    if (col >= 2 && col <= 4) {
-        const double v = NumeroCelda(*Spread2, col, fila);
-        if (!DentroDeRango(kCampoNodo[col - 2], v)) {
-            llenando_ = true;
-            LleneFilaNodo(fila);
-            llenando_ = false;
-            AvisoFueraDeRango(kCampoNodo[col - 2], v);
-            return;
-        }
-    }
+    if (col >= 2 && col <= 4 && RechaceFueraDeRango(Spread2, col, fila, kCampoNodo[col - 2])) return;
     switch (col) {
         case 2: m_.ConsumoMedioNodo[fila] = NumeroCelda(*Spread2, 2, fila); break;
         case 3: m_.CotaTerrenoNodo[fila] = NumeroCelda(*Spread2, 3, fila); break;
@@ -307,6 +287,19 @@ void DatosAcueducto::AvisoFueraDeRango(CampoAcu campo, double v) {
     const bool c = campo == CampoAcu::CoeficienteC;
     AvisoError(MensajeFueraDeRango(campo, v),
                c ? QStringLiteral("Coeficiente de Hazen-Williams...") : QStringLiteral("Valor fuera de Rango..."));
+}
+
+bool DatosAcueducto::RechaceFueraDeRango(Spread* grid, int col, int fila, CampoAcu campo) {
+    // A value outside the field's rule (an emptied C cell reads as 0) is
+    // refused with its message; the row shows the model's values again.
+    const double v = NumeroCelda(*grid, col, fila);
+    if (DentroDeRango(campo, v)) return false;
+    llenando_ = true;
+    if (grid == Spread1) LleneFilaTramo(fila);
+    else LleneFilaNodo(fila);
+    llenando_ = false;
+    AvisoFueraDeRango(campo, v);
+    return true;
 }
 
 bool DatosAcueducto::FijeLongitudTramo(int tramo, double longitud) {
