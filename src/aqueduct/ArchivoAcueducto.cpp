@@ -2,6 +2,7 @@
 #include "ArchivoAcueducto.h"
 
 #include "NumeracionNodos.h"
+#include "RangosAcueducto.h"
 
 #include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
@@ -62,30 +63,56 @@ QDate FechaDe(const QString& s) {
 
 // Longest node label a file may hold: longer ones are refused on load.
 constexpr int kMaximoEtiqueta = 255;
-// Largest magnitude of a number of the file (that of the number cells).
+// Largest magnitude of the general options and counts of the file.
 constexpr double kMaximoValor = 9999999999.99;
 
-bool FueraDeRango(const Valor& v) {
-    if (EsNulo(v)) return false;
+// A number of the file as stored: Null and texts that are no number read as
+// 0 (as the reader takes them); infinities and NaN stay what they are.
+double Crudo(const Valor& v) {
+    if (EsNulo(v)) return 0.0;
     bool ok = false;
     const double d = v.toDouble(&ok);
-    return ok && (!std::isfinite(d) || std::fabs(d) > kMaximoValor);
+    return ok ? d : 0.0;
 }
 
+bool FueraDeRango(const Valor& v) {
+    const double d = Crudo(v);
+    return !std::isfinite(d) || std::fabs(d) > kMaximoValor;
+}
+
+// The stored default C: 0 stands for "none given" (the data screen shows 100).
+bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAcu::CoeficienteC, c); }
+
+const std::pair<const char*, CampoAcu> kCamposGenerales[] = {
+    {"DeltaPorcentaje", CampoAcu::DeltaPorcentaje}, {"FactorQMax", CampoAcu::FactorQMax},
+    {"FactorIncendio", CampoAcu::FactorIncendio}, {"LitrosIncendio", CampoAcu::LitrosIncendio}};
+const std::pair<const char*, CampoAcu> kCamposTramo[] = {
+    {"Longitud", CampoAcu::Longitud}, {"Diametro", CampoAcu::Diametro},
+    {"CoeficienteC", CampoAcu::CoeficienteC}, {"Demanda", CampoAcu::Demanda}};
+const std::pair<const char*, CampoAcu> kCamposNodo[] = {
+    {"ConsumoMedio", CampoAcu::ConsumoMedio}, {"CotaTerreno", CampoAcu::CotaTerreno},
+    {"CotaBombaEstanque", CampoAcu::CotaBombaEstanque}};
+
 // The views and triggers check, and every number and label of the rows:
-// the first fault, described for the user, or empty.
+// the first fault, described for the user, or empty.  Every number is held
+// to the range rule of its field, the one the screens and the save use.
 QString FalloContenido(TablasAcueducto& t) {
-    const char* numerosGenerales[] = {"OpcionConsumo", "OpcionDiametro", "C", "CasoPorcentaje", "DeltaPorcentaje",
-                                      "FactorQMax", "FactorIncendio", "LitrosIncendio", "NumeroTramos"};
+    const char* opcionesGenerales[] = {"OpcionConsumo", "OpcionDiametro", "CasoPorcentaje", "NumeroTramos"};
     Recordset& g = t.TablaGenerales;
     if (g.RecordCount() > 0) {
         g.MoveFirst();
-        for (const char* campo : numerosGenerales)
+        for (const char* campo : opcionesGenerales)
             if (FueraDeRango(g.Campo(QLatin1String(campo))))
                 return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
+        const double c = Crudo(g.Campo(QStringLiteral("C")));
+        if (!CoeficienteGeneralValido(c))
+            return FueraDeRangoEn(QStringLiteral("Los Datos Generales tienen"), CampoAcu::CoeficienteC, c);
+        for (const auto& [campo, regla] : kCamposGenerales) {
+            const double v = Crudo(g.Campo(QLatin1String(campo)));
+            if (!DentroDeRango(regla, v)) return FueraDeRangoEn(QStringLiteral("Los Datos Generales tienen"), regla, v);
+        }
     }
     Recordset& tr = t.TablaTramos;
-    const char* numerosTramo[] = {"Longitud", "Diametro", "CoeficienteC", "Demanda"};
     int i = 0;
     for (tr.MoveFirst(); !tr.Eof(); tr.MoveNext()) {
         ++i;
@@ -97,24 +124,29 @@ QString FalloContenido(TablasAcueducto& t) {
                     .arg(largo)
                     .arg(kMaximoEtiqueta);
         }
-        for (const char* campo : numerosTramo)
-            if (FueraDeRango(tr.Campo(QLatin1String(campo))))
-                return QStringLiteral("El Tramo %1 tiene un valor fuera de rango en %2.").arg(i).arg(QLatin1String(campo));
+        for (const auto& [campo, regla] : kCamposTramo) {
+            const double v = Crudo(tr.Campo(QLatin1String(campo)));
+            if (!DentroDeRango(regla, v))
+                return FueraDeRangoEn(TramoTiene(i, Texto(tr.Campo(QStringLiteral("Inicio"))),
+                                                  Texto(tr.Campo(QStringLiteral("Final")))),
+                                      regla, v);
+        }
     }
     Recordset& no = t.TablaNodos;
-    const char* numerosNodo[] = {"ConsumoMedio", "CotaTerreno", "CotaBombaEstanque"};
     int k = 0;
     for (no.MoveFirst(); !no.Eof(); no.MoveNext()) {
         ++k;
-        const int largo = static_cast<int>(QuiteBlancos(Texto(no.Campo(QStringLiteral("Nodos")))).size());
-        if (largo > kMaximoEtiqueta)
+        const QString nombre = QuiteBlancos(Texto(no.Campo(QStringLiteral("Nodos"))));
+        if (nombre.size() > kMaximoEtiqueta)
             return QStringLiteral("El Nodo %1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
                 .arg(k)
-                .arg(largo)
+                .arg(nombre.size())
                 .arg(kMaximoEtiqueta);
-        for (const char* campo : numerosNodo)
-            if (FueraDeRango(no.Campo(QLatin1String(campo))))
-                return QStringLiteral("El Nodo %1 tiene un valor fuera de rango en %2.").arg(k).arg(QLatin1String(campo));
+        for (const auto& [campo, regla] : kCamposNodo) {
+            const double v = Crudo(no.Campo(QLatin1String(campo)));
+            if (!DentroDeRango(regla, v))
+                return FueraDeRangoEn(QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(nombre), regla, v);
+        }
     }
     return QString();
 }
@@ -123,16 +155,27 @@ QString FalloContenido(TablasAcueducto& t) {
 // not opened at all: its queries could run without end, its triggers
 // rewrite its rows.
 bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
-    if (!QFileInfo::exists(archivo)) return false;
-    if (!c.Abrir(archivo)) {
-        if (motivo) *motivo = c.UltimoError();
+    if (!QFileInfo::exists(archivo)) {
+        if (motivo) *motivo = QStringLiteral("El Archivo no Existe.");
         return false;
     }
-    if (!c.SoloTablasPropias({QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")},
-                             motivo)) {
+    if (!c.Abrir(archivo)) {
+        if (motivo) *motivo = MotivoArchivoAcu(c.UltimoError());
+        return false;
+    }
+    const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
+    QString propias;
+    if (!c.SoloTablasPropias(tablas, &propias)) {
+        if (motivo) *motivo = MotivoArchivoAcu(propias);
         c.Cerrar();
         return false;
     }
+    for (const QString& tabla : tablas)
+        if (!c.ExisteTabla(tabla)) {
+            if (motivo) *motivo = QStringLiteral("El Archivo no es una Red de Acueductos: le falta la tabla ") + tabla + QLatin1Char('.');
+            c.Cerrar();
+            return false;
+        }
     return true;
 }
 
@@ -145,17 +188,31 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     for (const char* fuente :
          {"SELECT * FROM Generales", "SELECT * FROM Nodos ORDER BY Numero", "SELECT * FROM Tramos ORDER BY Numero"}) {
         Sentencia q;
-        if (!q.Preparar(c, QLatin1String(fuente))) return false;
+        if (!q.Preparar(c, QLatin1String(fuente))) {
+            if (motivo) *motivo = MotivoArchivoAcu(q.UltimoError());
+            return false;
+        }
     }
     return true;
 }
 
 bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo) {
     if (!AbrirConexionRed(archivo, t.BaseAcueducto, motivo)) return false;
-    if (!t.TablaGenerales.Abrir(t.BaseAcueducto, QStringLiteral("Generales"))) return false;
-    if (!t.TablaNodos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Nodos ORDER BY Numero"))) return false;
-    if (!t.TablaTramos.Abrir(t.BaseAcueducto, QStringLiteral("SELECT * FROM Tramos ORDER BY Numero"))) return false;
+    const std::pair<Recordset*, const char*> fuentes[] = {
+        {&t.TablaGenerales, "Generales"},
+        {&t.TablaNodos, "SELECT * FROM Nodos ORDER BY Numero"},
+        {&t.TablaTramos, "SELECT * FROM Tramos ORDER BY Numero"}};
+    for (const auto& [tabla, fuente] : fuentes)
+        if (!tabla->Abrir(t.BaseAcueducto, QLatin1String(fuente))) {
+            if (motivo) *motivo = MotivoArchivoAcu(tabla->UltimoError());
+            return false;
+        }
     return true;
+}
+
+QString MotivoArchivoAcu(const QString& errorBase) {
+    const QString motivo = errorBase.section(QStringLiteral("\nDetalle: "), 0, 0).trimmed();
+    return motivo.isEmpty() ? QStringLiteral("Error en la base de datos.") : motivo;
 }
 
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
@@ -282,14 +339,18 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
 }
 
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
+    // What the load would refuse is never written: the file keeps what it held.
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty())
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto:\n") + fuera);
     Conexion c;
     QString motivo;
     if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
         return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
                      (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-    if (!c.IniciarTransaccion()) return Error(c.UltimoError());
+    if (!c.IniciarTransaccion())
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto:\n") + MotivoArchivoAcu(c.UltimoError()));
     auto falla = [&](const QString& paso) {
-        const QString e = c.UltimoError();
+        const QString e = MotivoArchivoAcu(c.UltimoError());
         c.DeshacerTransaccion();
         return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, e));
     };

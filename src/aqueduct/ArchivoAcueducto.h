@@ -30,6 +30,10 @@ bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* m
 // only, refused on the same grounds as AbrirTablasAcueducto, with no row read.
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
 
+// The Spanish reason of a database failure without the engine's own
+// (English) detail line: what every message about a network file shows.
+QString MotivoArchivoAcu(const QString& errorBase);
+
 struct ResultadoArchivo {
     bool Correcto = true;
     QString Mensaje;            // why the read or write failed (Spanish)

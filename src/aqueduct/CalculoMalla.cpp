@@ -23,6 +23,7 @@
 #include "CalculoMalla.h"
 
 #include "NumeracionNodos.h"
+#include "RangosAcueducto.h"
 #include "SistemaBanda.h"
 
 #include "platform/RoundOrv.h"
@@ -149,6 +150,10 @@ bool CalculeMalla(ModeloAcueducto& m) {
     if (nn <= 0) return Falla(m, QStringLiteral("La Red no tiene Tramos..."));
     if (m.CasoDemanda < 1 || m.CasoDemanda > 3)
         return Falla(m, QStringLiteral("Caso de Demanda %1 no Válido...").arg(m.CasoDemanda));
+
+    // A value outside its field's rule (a level of 1E10 m, a C of 0) is
+    // named as it is, before it could lead the calculation astray.
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Falla(m, fuera);
 
     m.DemandaNodo.Redimensionar(nn);
     m.CaudalNodo.Redimensionar(nn);

@@ -11,18 +11,7 @@
 
 namespace orv {
 
-bool CoeficienteDesdeNumero(double valor, std::int16_t& c) {
-    if (!std::isfinite(valor)) return false;
-    const double r = std::nearbyint(valor);   // the default rounding mode: halves to even
-    if (r < 0 || r > MaximoCoeficienteC) return false;
-    c = static_cast<std::int16_t>(r);
-    return true;
-}
-
-QString MensajeCoeficienteFueraRango(double valor) {
-    return QStringLiteral("Coeficiente C = %1").arg(std::isfinite(valor) ? QString::number(valor, 'g', 12) : QString()) +
-           QLatin1Char('\n') + QStringLiteral("El Coeficiente C debe estar entre 0 y %1...").arg(MaximoCoeficienteC);
-}
+QString MensajeCoeficienteFueraRango(double valor) { return MensajeFueraDeRango(CampoAcu::CoeficienteC, valor); }
 
 bool ExisteFuenteAcu(const ModeloAcueducto& m) {
     const int nn = std::min<int>(m.NumeroNodosAcu, m.CotaBombaEstanqueNodo.Ultimo());
@@ -115,6 +104,8 @@ QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal) {
                 QStringLiteral("  ")};
 }
 
+bool CaudalEnBlanco(double caudal) { return RoundOrv(caudal, 3) == 0; }
+
 double PerdidaPorMil(const ModeloAcueducto& m, int t) {
     if (!m.LongitudCalculo.Valido(t) || !m.PerdidaTramo.Valido(t)) return 0;
     const double lc = m.LongitudCalculo[t];
@@ -138,8 +129,10 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         return r;
     };
     Conexion c;
-    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c))
-        return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto);
+    QString motivo;
+    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
+        return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
+                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
 
     // The row of each number (the first one when a number repeats), so that
     // every update goes straight to its row.
@@ -147,7 +140,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     {
         Sentencia q;
         if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero FROM Tramos ORDER BY rowid")))
-            return falla(q.UltimoError());
+            return falla(MotivoArchivoAcu(q.UltimoError()));
         while (q.Siguiente()) {
             bool ok = false;
             const double v = q.Columna(1).toDouble(&ok);
@@ -155,16 +148,16 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
             const long long n = std::llround(v);
             if (!fila.contains(n)) fila.insert(n, q.Columna(0).toLongLong());
         }
-        if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
+        if (!q.UltimoError().isEmpty()) return falla(MotivoArchivoAcu(q.UltimoError()));
     }
-    if (!c.IniciarTransaccion()) return falla(c.UltimoError());
+    if (!c.IniciarTransaccion()) return falla(MotivoArchivoAcu(c.UltimoError()));
     AjusteTramos(m);
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
     std::vector<int> invertidos;
     Sentencia s;
     if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE rowid = ?3"))) {
         c.DeshacerTransaccion();
-        return falla(s.UltimoError());
+        return falla(MotivoArchivoAcu(s.UltimoError()));
     }
     for (int i = 1; i <= nt; ++i) {
         if (!(m.CaudalTramo[i] < 0) || !fila.contains(i)) continue;
@@ -172,7 +165,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         s.EnlazarTexto(2, QuiteBlancos(m.InicioTramo[i]));
         s.EnlazarEntero(3, fila.value(i));
         if (!s.Ejecutar()) {
-            const QString e = s.UltimoError();
+            const QString e = MotivoArchivoAcu(s.UltimoError());
             s.Liberar();
             c.DeshacerTransaccion();
             return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\n%2").arg(i).arg(e));
@@ -181,7 +174,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     }
     s.Liberar();
     if (!c.ConfirmarTransaccion()) {
-        const QString e = c.UltimoError();
+        const QString e = MotivoArchivoAcu(c.UltimoError());
         c.DeshacerTransaccion();
         return falla(e);
     }

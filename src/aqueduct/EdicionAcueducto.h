@@ -6,6 +6,7 @@
 
 #include "ArchivoAcueducto.h"
 #include "ModeloAcueducto.h"
+#include "RangosAcueducto.h"
 
 #include <QChar>
 #include <QString>
@@ -15,15 +16,8 @@
 
 namespace orv {
 
-// The model keeps C as a 16-bit whole number.
-inline constexpr int MaximoCoeficienteC = 32767;
-
-// A typed C rounded to the nearest whole number (halves to the even one).
-// False when the result lies outside 0..MaximoCoeficienteC or is no number:
-// such a value is refused, never wrapped.
-bool CoeficienteDesdeNumero(double valor, std::int16_t& c);
-
-// "El Coeficiente C debe estar entre 0 y 32767..." with the typed value.
+// "El Coeficiente C debe ser mayor que 0 y no mayor que 32767..." with the
+// typed value (the C rule of RangosAcueducto.h).
 QString MensajeCoeficienteFueraRango(double valor);
 
 // A network has a source when some node's pump or tank level is above 0:
@@ -47,6 +41,10 @@ QString UnidadDiametroAcu(int opcionDiametro);
 // The three entries of the demand-case list, with `decimal` as separator:
 // "Qm = Consumo Medio", "Q Máximo = 2.50 x Qm", "Q Incendio = 1.80 Qm +  16.00  ".
 QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal);
+
+// A tramo's flow (l/s) that rounds to 0.000 is shown blank: the results
+// grid and the results reports apply this one rule.
+bool CaudalEnBlanco(double caudal);
 
 // Head loss per 1000 m of calculation length, rounded to 3 decimals; 0 when
 // the calculation length is 0 or less.

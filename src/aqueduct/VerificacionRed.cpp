@@ -84,6 +84,19 @@ ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m) {
     return r;
 }
 
+QString DescripcionFalloRamales(const ModeloAcueducto& m, const ResultadoVerificacion& r) {
+    if (r.ErrorRamales != 1) return QString();
+    if (!r.Mensaje.isEmpty()) return r.Mensaje;
+    const int t = r.Fila;
+    const QString inicio = m.InicioTramo.Valido(t) ? QuiteBlancos(m.InicioTramo[t]) : QString();
+    const QString fin = m.FinalTramo.Valido(t) ? QuiteBlancos(m.FinalTramo[t]) : QString();
+    static const char* const faltas[] = {"", "Nodo Inicial ( I )", "Nodo Final ( J )", "Longitud", "Diámetro"};
+    const char* falta = r.Columna >= 1 && r.Columna <= 4 ? faltas[r.Columna] : "Datos";
+    return QStringLiteral("El Tramo %1 ( %2 - %3 ) no tiene %4...\n¡Corrija el Dato en los Datos de los Ramales!")
+        .arg(t)
+        .arg(inicio, fin, QString::fromUtf8(falta));
+}
+
 ResultadoNodos RecalculeNodos(ModeloAcueducto& m) {
     ResultadoNodos r;
     r.NodosAntes = std::max<int>(m.NumeroNodosAcu, 0);

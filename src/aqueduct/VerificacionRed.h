@@ -31,6 +31,11 @@ struct ResultadoVerificacion {
 // model is not changed except for the numbering it rebuilds.
 ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m = ElAcueducto());
 
+// What the check found, in words, for a screen that has no tramo grid to
+// point at: the disconnected-tramo message, or "El Tramo 3 ( A -  ) no tiene
+// Nodo Final ( J )..." for a data fault; empty when the check passed.
+QString DescripcionFalloRamales(const ModeloAcueducto& m, const ResultadoVerificacion& r);
+
 // One row of the node grid: label, average consumption (l/s), ground
 // elevation (m), pump or tank level (m; empty text when not above 0), tramos
 // at the node and their list.

@@ -4,8 +4,11 @@
 
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/CalculoMalla.h"
+#include "aqueduct/EdicionAcueducto.h"
+#include "aqueduct/RangosAcueducto.h"
 #include "platform/BaseDatos.h"
 #include "platform/Entorno.h"
+#include "platform/Formatos.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,9 +252,9 @@ TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
         {QStringLiteral("UPDATE Tramos SET Final = '%1' WHERE Numero = 2").arg(largo),
          "El Tramo 2 tiene una etiqueta de 300 caracteres: el máximo es 255."},
         {QStringLiteral("UPDATE Nodos SET CotaTerreno = 1e300 WHERE Numero = 3"),
-         "El Nodo 3 tiene un valor fuera de rango en CotaTerreno."},
+         "El Nodo 3 ( B ) tiene un valor fuera de rango:\nCota del Terreno = 1e+300"},
         {QStringLiteral("UPDATE Tramos SET Demanda = -1e308 WHERE Numero = 1"),
-         "El Tramo 1 tiene un valor fuera de rango en Demanda."},
+         "El Tramo 1 ( T - A ) tiene un valor fuera de rango:\nConsumo = -1e+308"},
     };
     int k = 0;
     for (const Caso& caso : casos) {
@@ -362,5 +365,214 @@ TEST_P(Ejemplo, LoadsAndSolvesInAllThreeCases) {
 
 INSTANTIATE_TEST_SUITE_P(Redes, Ejemplo, ::testing::Values("Maturin.orv", "Varsen.orv"),
                          [](const auto& info) { return std::string(info.param).substr(0, 6); });
+
+}  // namespace
+
+namespace {
+
+// One range rule per field: the largest (and smallest) value the rule
+// accepts is saved and opened again unchanged; one step beyond is refused by
+// the save, which leaves the file as it was, and by the load, which names
+// the tramo or node and the value.  A length of 28,284,271,244.63 m or a
+// diameter of 1E12 used to be saved and then refused by the next "Abrir".
+TEST_F(Archivo, EveryFieldSavesItsLimitsAndRefusesBeyondThem) {
+    struct Caso {
+        CampoAcu campo;
+        const char* columna;   // of the file
+        const char* quien;     // how the refusal names the element
+    };
+    const Caso casos[] = {
+        {CampoAcu::Longitud, "Tramos.Longitud", "El Tramo 2 ( A - B ) tiene"},
+        {CampoAcu::Diametro, "Tramos.Diametro", "El Tramo 2 ( A - B ) tiene"},
+        {CampoAcu::CoeficienteC, "Tramos.CoeficienteC", "El Tramo 2 ( A - B ) tiene"},
+        {CampoAcu::Demanda, "Tramos.Demanda", "El Tramo 2 ( A - B ) tiene"},
+        {CampoAcu::ConsumoMedio, "Nodos.ConsumoMedio", "El Nodo 2 ( A ) tiene"},
+        {CampoAcu::CotaTerreno, "Nodos.CotaTerreno", "El Nodo 2 ( A ) tiene"},
+        {CampoAcu::CotaBombaEstanque, "Nodos.CotaBombaEstanque", "El Nodo 2 ( A ) tiene"},
+        {CampoAcu::DeltaPorcentaje, "Generales.DeltaPorcentaje", "Los Datos Generales tienen"},
+        {CampoAcu::FactorQMax, "Generales.FactorQMax", "Los Datos Generales tienen"},
+        {CampoAcu::FactorIncendio, "Generales.FactorIncendio", "Los Datos Generales tienen"},
+        {CampoAcu::LitrosIncendio, "Generales.LitrosIncendio", "Los Datos Generales tienen"},
+    };
+    auto fije = [](ModeloAcueducto& m, CampoAcu campo, double v) {
+        switch (campo) {
+            case CampoAcu::Longitud: m.LongitudTramo[2] = v; break;
+            case CampoAcu::Diametro: m.DiametroTramo[2] = v; break;
+            case CampoAcu::CoeficienteC: m.CoeficienteCTramo[2] = static_cast<std::int16_t>(std::max(-32768.0, std::min(v, 32767.0))); break;
+            case CampoAcu::Demanda: m.DemandaTramo[2] = v; break;
+            case CampoAcu::ConsumoMedio: m.ConsumoMedioNodo[2] = v; break;
+            case CampoAcu::CotaTerreno: m.CotaTerrenoNodo[2] = v; break;
+            case CampoAcu::CotaBombaEstanque: m.CotaBombaEstanqueNodo[2] = v; break;
+            case CampoAcu::DeltaPorcentaje: m.DeltaPorcentaje = v; break;
+            case CampoAcu::FactorQMax: m.FactorQMax = v; break;
+            case CampoAcu::FactorIncendio: m.FactorIncendio = v; break;
+            case CampoAcu::LitrosIncendio: m.LitrosIncendio = v; break;
+        }
+    };
+    auto lea = [](const ModeloAcueducto& m, CampoAcu campo) -> double {
+        switch (campo) {
+            case CampoAcu::Longitud: return m.LongitudTramo[2];
+            case CampoAcu::Diametro: return m.DiametroTramo[2];
+            case CampoAcu::CoeficienteC: return m.CoeficienteCTramo[2];
+            case CampoAcu::Demanda: return m.DemandaTramo[2];
+            case CampoAcu::ConsumoMedio: return m.ConsumoMedioNodo[2];
+            case CampoAcu::CotaTerreno: return m.CotaTerrenoNodo[2];
+            case CampoAcu::CotaBombaEstanque: return m.CotaBombaEstanqueNodo[2];
+            case CampoAcu::DeltaPorcentaje: return m.DeltaPorcentaje;
+            case CampoAcu::FactorQMax: return m.FactorQMax;
+            case CampoAcu::FactorIncendio: return m.FactorIncendio;
+            case CampoAcu::LitrosIncendio: return m.LitrosIncendio;
+        }
+        return 0;
+    };
+    auto red = [this] {
+        ModeloAcueducto m = Nueva();
+        m.OpcionConsumo = 2;
+        PongaTramos(m, {{"T", "A"}, {"A", "B"}});
+        PongaNodos(m, {{"T", 0, 80, 100}, {"A", 1, 70, 0}, {"B", 1, 70, 0}});
+        return m;
+    };
+    for (const Caso& caso : casos) {
+        const RangoCampo& r = RangoAcu(caso.campo);
+        SCOPED_TRACE(r.Nombre);
+        const double paso = caso.campo == CampoAcu::CoeficienteC ? 1 : std::pow(10.0, -r.Decimales);
+        for (const double limite : {r.Minimo, r.Maximo}) {
+            ModeloAcueducto m = red();
+            fije(m, caso.campo, limite);
+            const ResultadoArchivo s = SalvarProyectoAcueducto(m);
+            ASSERT_TRUE(s.Correcto) << s.Mensaje.toStdString();
+            ModeloAcueducto leida = Nueva();
+            const ResultadoArchivo l = LeerProyectoAcueducto(leida);
+            ASSERT_TRUE(l.Correcto) << limite << ": " << l.Mensaje.toStdString();
+            EXPECT_EQ(lea(leida, caso.campo), limite);
+        }
+        // One step beyond either limit.
+        for (const double fuera : {r.Minimo - paso, r.Maximo + paso}) {
+            if (caso.campo == CampoAcu::CoeficienteC && fuera > 32767) continue;   // the model cannot hold it
+            ModeloAcueducto m = red();
+            ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+            const QByteArray antes = [&] { QFile f(ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+            fije(m, caso.campo, fuera);
+            const ResultadoArchivo s = SalvarProyectoAcueducto(m);
+            EXPECT_FALSE(s.Correcto) << fuera;
+            EXPECT_TRUE(s.Mensaje.contains(QString::fromUtf8(caso.quien) + QStringLiteral(" un valor fuera de rango:\n") +
+                                           QString::fromUtf8(r.Nombre) + QStringLiteral(" = ")))
+                << s.Mensaje.toStdString();
+            const QByteArray despues = [&] { QFile f(ruta); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+            EXPECT_EQ(antes, despues) << "a refused save leaves the file as it was";
+        }
+        // The same value written into the file by another program.
+        const double fuera = r.Maximo + (caso.campo == CampoAcu::CoeficienteC ? 70000 - 32767 : paso);
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(ruta));
+            const QString tabla = QString::fromLatin1(caso.columna).section(QLatin1Char('.'), 0, 0);
+            const QString campo = QString::fromLatin1(caso.columna).section(QLatin1Char('.'), 1);
+            const QString filtro = tabla == QLatin1String("Generales") ? QString() : QStringLiteral(" WHERE Numero = 2");
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE %1 SET %2 = ?1%3").arg(tabla, campo, filtro), {fuera}))
+                << c.UltimoError().toStdString();
+        }
+        ModeloAcueducto leida = Nueva();
+        leida.ProyectoAcueducto = QStringLiteral("antes");
+        const ResultadoArchivo l = LeerProyectoAcueducto(leida);
+        EXPECT_FALSE(l.Correcto);
+        EXPECT_TRUE(l.Mensaje.contains(QString::fromUtf8(caso.quien) + QStringLiteral(" un valor fuera de rango:\n") +
+                                       QString::fromUtf8(r.Nombre) + QStringLiteral(" = ") +
+                                       FormatearNumero(fuera, r.Decimales)))
+            << l.Mensaje.toStdString();
+        EXPECT_EQ(leida.ProyectoAcueducto, QStringLiteral("antes"));
+    }
+}
+
+// A C of 70,000 in a file was read as 0 and reported at the solve as "Nulo
+// o Negativo"; a C of 0 was typed in and refused only at the solve.
+TEST_F(Archivo, TheCRuleHoldsOnLoad) {
+    ModeloAcueducto m = Nueva();
+    PongaTramos(m, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(m, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+    for (const double c : {70000.0, 0.0, -5.0}) {
+        Conexion k;
+        ASSERT_TRUE(k.Abrir(ruta));
+        ASSERT_TRUE(k.Ejecutar(QStringLiteral("UPDATE Tramos SET CoeficienteC = ?1 WHERE Numero = 2"), {c}));
+        k.Cerrar();
+        ModeloAcueducto leida = Nueva();
+        const ResultadoArchivo r = LeerProyectoAcueducto(leida);
+        EXPECT_FALSE(r.Correcto) << c;
+        EXPECT_EQ(r.Mensaje.section(QLatin1Char('\n'), 2),
+                  QStringLiteral("El Tramo 2 ( A - B ) tiene un valor fuera de rango:\nCoeficiente C = %1\n"
+                                 "El Coeficiente C debe ser mayor que 0 y no mayor que 32767...")
+                      .arg(FormatearNumero(c, 0)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged or foreign file is reported in Spanish on every path (read,
+// save, tramo reversal), with its reason: the engine's English line ("file
+// is not a database", "database disk image is malformed") used to stand
+// inside the Spanish message.
+TEST_F(Archivo, DamagedFilesAreReportedInSpanishOnEveryPath) {
+    ModeloAcueducto base = Nueva();
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    auto copia = [this](const QString& nombre) {
+        const QString r = dir.filePath(nombre);
+        EXPECT_TRUE(QFile::copy(ruta, r));
+        QFile(r).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        return r;
+    };
+    auto estropee = [](const QString& r, int desde) {
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        for (int k = desde; k < b.size(); ++k) b[k] = static_cast<char>(k * 37);
+        f.seek(0);
+        f.write(b);
+    };
+    struct Caso { QString ruta; const char* motivo; };
+    std::vector<Caso> casos;
+    {
+        const QString r = dir.filePath(QStringLiteral("basura.acu"));
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        casos.push_back({r, "El archivo no es una base de datos."});
+    }
+    casos.push_back({copia(QStringLiteral("cabecera.acu")), "El archivo está dañado."});
+    estropee(casos.back().ruta, 100);
+    casos.push_back({copia(QStringLiteral("paginas.acu")), "El archivo está dañado."});
+    estropee(casos.back().ruta, 4096);
+    casos.push_back({copia(QStringLiteral("sinnodos.acu")), "le falta la tabla Nodos."});
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(casos.back().ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DROP TABLE Nodos")));
+    }
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ruta.toStdString());
+        ModeloAcueducto m = base;
+        m.ArchivoAcueducto = caso.ruta;
+        const ResultadoArchivo leer = LeerProyectoAcueducto(m);
+        const ResultadoArchivo salvar = SalvarProyectoAcueducto(m);
+        AjusteTramos(m);
+        m.CaudalTramo.Redimensionar(m.NumeroTramos);
+        m.CaudalTramo[1] = -1;
+        const ResultadoInversion invertir = InviertaTramosNegativos(m);
+        for (const QString& mensaje : {leer.Mensaje, salvar.Mensaje, invertir.Mensaje}) {
+            EXPECT_FALSE(mensaje.isEmpty());
+            EXPECT_FALSE(mensaje.contains(QStringLiteral("Detalle"))) << mensaje.toStdString();
+            for (const char* ingles : {"file", "database", "malformed", "no such", "disk image"})
+                EXPECT_FALSE(mensaje.contains(QLatin1String(ingles))) << mensaje.toStdString();
+        }
+        EXPECT_TRUE(leer.Mensaje.contains(QString::fromUtf8(caso.motivo))) << leer.Mensaje.toStdString();
+        EXPECT_TRUE(invertir.Mensaje.contains(QString::fromUtf8(caso.motivo)) ||
+                    invertir.Mensaje.startsWith(QStringLiteral("El archivo está dañado.")))
+            << invertir.Mensaje.toStdString();
+    }
+}
 
 }  // namespace

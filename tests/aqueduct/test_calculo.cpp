@@ -4,6 +4,7 @@
 
 #include "aqueduct/CalculoMalla.h"
 #include "aqueduct/NumeracionNodos.h"
+#include "aqueduct/RangosAcueducto.h"
 
 #include <gtest/gtest.h>
 
@@ -397,3 +398,31 @@ TEST(CalculeMalla, NonConvergenceAndADriftedSourceAreShownWithAWarning) {
     EXPECT_LT(m.IteracionesRealizadas, MaximoIteracionesMalla);
     EXPECT_TRUE(m.AvisoCalculo.isEmpty()) << m.AvisoCalculo.toStdString();
 }
+
+namespace {
+
+// A source level of 1E10 m used to stop the fire case with "No Existe un
+// Nodo de Consumo...": pressures above 1,000,000 m never became the lowest.
+// The calculation now names the level and its range; within the range the
+// highest level still finds the node for the fire flow.
+TEST(CalculeMalla, SourceLevelOutOfRangeIsNamedAsTheReason) {
+    for (const double nivel : {1e10, 9999999999.99, 100000.0}) {
+        SCOPED_TRACE(nivel);
+        ModeloAcueducto m = TanqueYNodo();
+        m.CasoDemanda = 3;
+        m.CotaBombaEstanqueNodo[1] = nivel;
+        EXPECT_FALSE(CalculeMalla(m));
+        EXPECT_TRUE(m.MensajeErrorCalculo.startsWith(QStringLiteral("El Nodo 1 ( T ) tiene un valor fuera de rango:\n"
+                                                                    "Cota de la Bomba o Estanque = ")))
+            << m.MensajeErrorCalculo.toStdString();
+        EXPECT_TRUE(m.MensajeErrorCalculo.endsWith(QStringLiteral("El Valor debe estar entre -99,999.99 y 99,999.99...")));
+    }
+    ModeloAcueducto m = TanqueYNodo();
+    m.CasoDemanda = 3;
+    m.CotaBombaEstanqueNodo[1] = RangoAcu(CampoAcu::CotaBombaEstanque).Maximo;
+    m.CotaTerrenoNodo[2] = RangoAcu(CampoAcu::CotaTerreno).Minimo;
+    ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+    EXPECT_EQ(m.NodoPresionMinima, 2);
+}
+
+}  // namespace

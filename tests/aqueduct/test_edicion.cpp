@@ -26,9 +26,11 @@ namespace {
 TEST(CoeficienteC, LoQueElModeloGuardaYLoQueRechaza) {
     struct Caso { double tecleado; bool aceptado; int c; };
     const Caso casos[] = {
-        {140, true, 140}, {0, true, 0}, {32767, true, 32767}, {120.5, true, 120}, {121.5, true, 122},
+        {140, true, 140}, {1, true, 1}, {32767, true, 32767}, {120.5, true, 120}, {121.5, true, 122},
         {32767.4, true, 32767}, {32768, false, 0}, {40000, false, 0}, {65636, false, 0}, {99999999, false, 0},
         {-1, false, 0}, {std::numeric_limits<double>::quiet_NaN(), false, 0},
+        // C above 0: a C of 0 (or one that rounds to 0) is refused where it is entered.
+        {0, false, 0}, {0.4, false, 0}, {-5, false, 0},
     };
     for (const Caso& k : casos) {
         std::int16_t c = -7;
@@ -36,7 +38,8 @@ TEST(CoeficienteC, LoQueElModeloGuardaYLoQueRechaza) {
         if (k.aceptado) EXPECT_EQ(c, k.c) << k.tecleado;
         else EXPECT_EQ(c, -7) << "a refused value leaves C as it was: " << k.tecleado;
     }
-    EXPECT_TRUE(MensajeCoeficienteFueraRango(40000).contains(QStringLiteral("32767")));
+    EXPECT_EQ(MensajeCoeficienteFueraRango(70000),
+              QStringLiteral("Coeficiente C = 70,000\nEl Coeficiente C debe ser mayor que 0 y no mayor que 32767..."));
 }
 
 // The results screen's source check and the solver agree: only a level above

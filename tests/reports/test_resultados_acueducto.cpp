@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,5 +174,48 @@ TEST_F(ResultadosAcueductoTest, CadaPlantillaImprimeLaRed) {
         const QString texto = prueba::TextoPdf(pdf);
         EXPECT_TRUE(texto.contains(QStringLiteral("Urbanismo Ñandú"))) << texto.toStdString();
         for (const QString& s : c.presentes) EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
+    }
+}
+
+// The results report printed diameters with 2 decimals and no unit (0.075 m
+// showed as "0,08") and a near-zero flow as "0.000" where the grid leaves it
+// blank.  Each value now prints at the decimals of its grid column (lengths
+// and velocities 2, diameters, flows and losses 3), the diameter heading
+// names the network's unit, and a flow that rounds to 0.000 is blank.
+TEST_F(ResultadosAcueductoTest, CadaValorConLosDecimalesDeSuColumna) {
+    struct Caso { std::uint8_t opcion; double diametro; const char* titulo; const char* valor; };
+    const Caso casos[] = {{1, 0.075, "Diámetro (m)", "0.075"}, {2, 150, "Diámetro (mm)", "150.000"},
+                          {3, 5.906, "Diámetro (plg)", "5.906"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        ModeloAcueducto m = Red();
+        m.OpcionDiametroAcu = c.opcion;
+        for (int t = 1; t <= 2; ++t) {
+            m.DiametroTramo(t) = c.diametro;
+            m.LongitudCalculo(t) = 100;
+        }
+        m.CaudalTramo(1) = 12.3456;
+        m.VelocidadTramo(1) = 1.236;
+        m.PerdidaTramo(2) = 0.25;
+        m.CaudalTramo(2) = -0.0003;   // the grid leaves it blank
+        LleneResultadosAcueducto(base_, false, m, e_);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT UnidadDiametro FROM Generales")),
+                  QStringList{QString::fromUtf8(c.titulo).section(QLatin1Char('('), 1).chopped(1)});
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/ReportesACU/") + PlantillaAcueducto(2));
+        r->UbicarTablas(base_);
+        const QString pdf = dir_.filePath(QStringLiteral("decimales.pdf"));
+        r->Exportar(SalidaPdf, pdf);
+        const QString texto = prueba::TextoPdf(pdf);
+        for (const char* s : {c.valor, "12.346", "1.24", "15.000", "2.500"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+        // The heading wraps under "Diámetro": "(m)" also heads the lengths and the losses.
+        const QString unidad = QString::fromUtf8(c.titulo).section(QLatin1Char(' '), 1);
+        EXPECT_EQ(texto.count(unidad), c.opcion == 1 ? 4 : 1) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("1.236"))) << "velocities at 2 decimals";
+        EXPECT_FALSE(texto.contains(QRegularExpression(QStringLiteral("(^|\\s)-?0\\.000(\\s|$)"))))
+            << "a near-zero flow prints blank\n" << texto.toStdString();
+        if (c.opcion == 1) {
+            EXPECT_FALSE(texto.contains(QStringLiteral("0.08 "))) << texto.toStdString();
+        }
     }
 }

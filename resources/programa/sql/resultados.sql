@@ -1,7 +1,7 @@
 -- Resultados.orv: work database of the town-network reports (Resultados.mdb).
 CREATE TABLE Generales (
   Proyecto TEXT, Ubicacion TEXT, Calculista TEXT, Fecha TEXT, Usuario TEXT, Version TEXT,
-  NumeroTramos INTEGER, Color INTEGER, Minimo REAL, Maximo INTEGER, Caso TEXT
+  NumeroTramos INTEGER, Color INTEGER, Minimo REAL, Maximo INTEGER, Caso TEXT, UnidadDiametro TEXT
 );
 CREATE TABLE Tramos (
   Numero INTEGER, NodoInicial TEXT, NodoFinal TEXT, longitudReal REAL, LongitudCalculo REAL,

@@ -8,6 +8,7 @@
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/CalculoMalla.h"
 #include "aqueduct/EdicionAcueducto.h"
+#include "aqueduct/VerificacionRed.h"
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/BuscarPartida.h"
 #include "platform/Entorno.h"
@@ -225,6 +226,15 @@ void AnalisisACU::VerificaTanque() { ExisteFuente = ExisteFuenteAcu(m_) ? 1 : 0;
 bool AnalisisACU::Calcule() {
     m_.ErrorCalculo = 0;
     m_.AvisoCalculo.clear();
+    // Every solve starts with the data screen's tramo check: a tramo without
+    // a label, a length or a diameter, or one cut off from the rest, stops
+    // here with its reason (an empty label would become a node of its own).
+    const ResultadoVerificacion chequeo = VerifiqueRamales(m_);
+    if (chequeo.ErrorRamales == 1) {
+        m_.ErrorCalculo = 1;
+        m_.MensajeErrorCalculo = DescripcionFalloRamales(m_, chequeo);
+        return false;
+    }
     if (!CalculeMalla(m_)) {
         m_.ErrorCalculo = 1;
         return false;

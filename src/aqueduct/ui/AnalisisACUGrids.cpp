@@ -11,7 +11,6 @@
 #include "AnalisisACU.h"
 
 #include "aqueduct/EdicionAcueducto.h"
-#include "platform/RoundOrv.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 
@@ -131,7 +130,7 @@ void AnalisisACU::ColoquePantalla() {
         t.SetFloat(4, i, m_.LongitudCalculo[i]);
         t.SetFloat(5, i, m_.DiametroTramo[i]);
         t.SetInteger(6, i, m_.CoeficienteCTramo[i]);
-        if (RoundOrv(m_.CaudalTramo[i], 3) != 0) t.SetFloat(7, i, m_.CaudalTramo[i]);
+        if (!CaudalEnBlanco(m_.CaudalTramo[i])) t.SetFloat(7, i, m_.CaudalTramo[i]);
         t.SetFloat(8, i, m_.VelocidadTramo[i]);
         t.SetFloat(9, i, m_.PerdidaTramo[i]);
         t.SetFloat(10, i, PerdidaPorMil(m_, i));

@@ -211,7 +211,7 @@ void DatosAcueducto::CreeGenerales(QWidget* marco) {
     Long1 = new OrvLong(hw);
     Long1->setObjectName(QStringLiteral("Long1"));
     Long1->Minimo = 0;
-    Long1->Maximo = 99999999;   // what the box takes; above 32767 is refused with a message
+    Long1->Maximo = 99999999;   // what the box takes; outside the C rule is refused with a message
     Long1->setFixedWidth(Px(1100));
     ch->addWidget(Long1);
     LSButton1 = BotonImagen(hw, QStyle::SP_FileDialogListView, QStringLiteral("Hazen-Williams"),
@@ -224,7 +224,6 @@ void DatosAcueducto::CreeGenerales(QWidget* marco) {
     Option6 = new QRadioButton(QStringLiteral("Como Porcentaje de la Longitud (%):"), equivalente);
     Option7 = new QRadioButton(QStringLiteral("No Tomar Longitud Equivalente"), equivalente);
     Double1 = new OrvDouble(equivalente, 2);
-    Double1->Minimo = 0;
     Double1->setFixedWidth(Px(1100));
     ce->addWidget(Option6, 0, 0);
     ce->addWidget(Double1, 0, 1);
@@ -235,9 +234,15 @@ void DatosAcueducto::CreeGenerales(QWidget* marco) {
     Double2 = new OrvDouble(casos, 2);
     Double3 = new OrvDouble(casos, 2);
     Double4 = new OrvDouble(casos, 2);
-    for (OrvDouble* d : {Double2, Double3, Double4}) {
-        d->Minimo = 0;
-        d->setFixedWidth(Px(1000));
+    for (OrvDouble* d : {Double2, Double3, Double4}) d->setFixedWidth(Px(1000));
+    // The general numbers take what their range rule takes.
+    const std::pair<OrvDouble*, CampoAcu> reglas[] = {{Double1, CampoAcu::DeltaPorcentaje},
+                                                      {Double2, CampoAcu::FactorQMax},
+                                                      {Double3, CampoAcu::FactorIncendio},
+                                                      {Double4, CampoAcu::LitrosIncendio}};
+    for (const auto& [d, campo] : reglas) {
+        d->Minimo = RangoAcu(campo).Minimo;
+        d->Maximo = RangoAcu(campo).Maximo;
     }
     cd->addWidget(new QLabel(QStringLiteral("Qm = Consumo Medio"), casos), 0, 0, 1, 4);
     cd->addWidget(new QLabel(QStringLiteral("Q Máximo = "), casos), 1, 0);
@@ -296,6 +301,13 @@ void DatosAcueducto::ConecteEventos() {
         connect(b, &QRadioButton::toggled, this, [this, destino, valor](bool si) {
             if (!si || llenando_) return;
             *destino = valor;
+            // The consumption and diameter choices reach the grids at once.
+            if (destino == &m_.OpcionConsumo) {
+                AplicarOpcionesGrids();
+                RecalculeNodos();
+            } else if (destino == &m_.OpcionDiametroAcu) {
+                AplicarOpcionesGrids();
+            }
             Modificado();
         });
     };

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "aqueduct/ModeloAcueducto.h"
+#include "aqueduct/RangosAcueducto.h"
 
 #include <QDialog>
 
@@ -118,8 +119,9 @@ public:
     void BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, int f2);
 
     // Puts a length fixed elsewhere (the coordinates dialog) into tramo
-    // `tramo`: grid column 3, LongitudTramo, and the modified flag.
-    void FijeLongitudTramo(int tramo, double longitud);
+    // `tramo`: grid column 3, LongitudTramo, and the modified flag.  False,
+    // and nothing changes, when the length lies outside the length's rule.
+    bool FijeLongitudTramo(int tramo, double longitud);
     ModeloAcueducto& Modelo() { return m_; }
 
 protected:
@@ -142,6 +144,15 @@ private:
     // The last column of the node grid takes the width its other columns leave.
     void AjusteColumnaNodos();
     void LleneFilaTramo(int i);
+    void LleneFilaNodo(int k);
+    // The consumption option's lock and hidden column and the diameter
+    // unit in the tramo heading, from the model's options.
+    void AplicarOpcionesGrids();
+    // The range rule's message for a refused value of `campo`.
+    void AvisoFueraDeRango(CampoAcu campo, double v);
+    // A cell edit outside its field's rule: refused with the message and the
+    // row refilled from the model (true), or let through (false).
+    bool RechaceFueraDeRango(Spread* grid, int col, int fila, CampoAcu campo);
     void CambioCeldaTramo(int col, int fila);
     void CambioCeldaNodo(int col, int fila);
     void CambioCoeficienteGeneral();

@@ -11,6 +11,7 @@
 
 #include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/NumeracionNodos.h"
+#include "aqueduct/RangosAcueducto.h"
 #include "aqueduct/VerificacionRed.h"
 #include "platform/RoundOrv.h"
 #include "platform/grid/CeldasSpread.h"
@@ -50,6 +51,23 @@ void Cabecera(Spread& s, int col, const QString& arriba, const QString& abajo, b
 
 void Contorno(Spread& s, int col) { s.SetCellBorder(col, Todas, col, Todas, BordeContorno, ColorContorno, BordeSolido); }
 
+// Whole column `col` becomes a number cell of the field's range rule.
+void CeldaCampo(Spread& s, int col, CampoAcu campo, int alinH) {
+    const RangoCampo& r = RangoAcu(campo);
+    CeldaNumero n;
+    n.decimales = r.Decimales;
+    n.minimo = LimiteCelda(r.Minimo, r.Decimales);
+    n.maximo = LimiteCelda(r.Maximo, r.Decimales);
+    n.mostrarMiles = campo != CampoAcu::CoeficienteC;
+    s.SetTypeNumber(col, Todas, col, Todas, n);
+    s.SetHAlign(col, Todas, col, Todas, alinH);
+    s.SetVAlign(col, Todas, col, Todas, AlinCentroV);
+}
+
+// The field of each number column of the two grids.
+constexpr CampoAcu kCampoTramo[] = {CampoAcu::Longitud, CampoAcu::Diametro, CampoAcu::CoeficienteC, CampoAcu::Demanda};
+constexpr CampoAcu kCampoNodo[] = {CampoAcu::ConsumoMedio, CampoAcu::CotaTerreno, CampoAcu::CotaBombaEstanque};
+
 // The number in a cell; an emptied cell reads as 0.
 double NumeroCelda(const Spread& s, int col, int fila) {
     double v = 0;
@@ -77,7 +95,7 @@ void DatosAcueducto::ConfigurarSpread() {
     t.SetText(2, FilaEncabezado + 1, QStringLiteral("( J )"));
     t.AddCellSpan(1, FilaEncabezado, 2, 1);
     Cabecera(t, 3, QStringLiteral("Longitud"), QStringLiteral("m"));
-    Cabecera(t, 4, QStringLiteral("Diámetro"), QStringLiteral("m"));
+    Cabecera(t, 4, QStringLiteral("Diámetro"), UnidadDiametroAcu(m_.OpcionDiametroAcu));
     Cabecera(t, 5, QStringLiteral("Hansen - William"), QStringLiteral("C"));
     Cabecera(t, 6, QStringLiteral("Consumo"), QStringLiteral("lps"));
     t.SetColWidth(0, 4.62);
@@ -86,15 +104,16 @@ void DatosAcueducto::ConfigurarSpread() {
     for (int c = 3; c <= 6; ++c) t.SetColWidth(c, 13);
     ConfigureColumnasTexto(t, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(t, 2, Todas, AlinIzquierda);
-    ConfigureCeldaNumero(t, 3, 3, 2, AlinDerecha, AlinCentroV, true, false, false);
-    ConfigureCeldaNumero(t, 4, 4, 3, AlinCentroH, AlinCentroV, true, false, false);
-    ConfigureCeldaNumero(t, 6, 6, 3, AlinDerecha, AlinCentroV, true, false, false);
+    // The limits of the number columns are the fields' range rule, the one
+    // the block fills, the save and the load use.
+    CeldaCampo(t, 3, CampoAcu::Longitud, AlinDerecha);
+    CeldaCampo(t, 4, CampoAcu::Diametro, AlinCentroH);
+    CeldaCampo(t, 5, CampoAcu::CoeficienteC, AlinDerecha);
+    CeldaCampo(t, 6, CampoAcu::Demanda, AlinDerecha);
     CeldaNumero entero;
     entero.decimales = 0;
     entero.minimo = QStringLiteral("0");
     entero.maximo = QStringLiteral("99999999");
-    t.SetTypeNumber(5, Todas, 5, Todas, entero);
-    t.SetHAlign(5, Todas, 5, Todas, AlinDerecha);
     t.SetColHidden(6, m_.OpcionConsumo == 2);
     t.SetBackColor(1, Todas, 2, Todas, ColorEtiqueta);
     t.SetBackColor(6, Todas, 6, Todas, ColorConsumo);
@@ -115,8 +134,9 @@ void DatosAcueducto::ConfigurarSpread() {
     n.SetColWidth(6, 45);
     ConfigureColumnasTexto(n, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(n, 6, Todas, AlinIzquierda);
-    ConfigureCeldaNumero(n, 2, 2, 3, AlinCentroH, AlinCentroV, true, false, false);
-    ConfigureCeldaNumero(n, 3, 4, 2, AlinDerecha, AlinCentroV, true, true, false);
+    CeldaCampo(n, 2, CampoAcu::ConsumoMedio, AlinCentroH);
+    CeldaCampo(n, 3, CampoAcu::CotaTerreno, AlinDerecha);
+    CeldaCampo(n, 4, CampoAcu::CotaBombaEstanque, AlinDerecha);
     n.SetTypeNumber(5, Todas, 5, Todas, entero);
     n.SetHAlign(5, Todas, 5, Todas, AlinCentroH);
     n.SetLock(1, Todas, 1, Todas, true);
@@ -147,9 +167,9 @@ void DatosAcueducto::ColoquePantalla() {
 
     if (m_.OpcionConsumo == 0) m_.OpcionConsumo = 1;
     (m_.OpcionConsumo == 2 ? Option2 : Option1)->setChecked(true);
-    Spread2->SetLock(2, Todas, 2, Todas, m_.OpcionConsumo != 2);
     if (m_.OpcionDiametroAcu == 0) m_.OpcionDiametroAcu = 1;
     (m_.OpcionDiametroAcu == 3 ? Option5 : m_.OpcionDiametroAcu == 2 ? Option4 : Option3)->setChecked(true);
+    AplicarOpcionesGrids();
     if (m_.CoeficienteCAcu == 0) m_.CoeficienteCAcu = 100;
     Long1->FijarValor(m_.CoeficienteCAcu);
     if (m_.CasoPorcentaje == 0) m_.CasoPorcentaje = 1;
@@ -170,6 +190,13 @@ void DatosAcueducto::ColoquePantalla() {
     Spread1->SetReDraw(true);
     llenando_ = false;
     RecalculeNodos();
+}
+
+void DatosAcueducto::AplicarOpcionesGrids() {
+    // Consumption per node: the node column opens and the tramo column hides.
+    Spread2->SetLock(2, Todas, 2, Todas, m_.OpcionConsumo != 2);
+    Spread1->SetColHidden(6, m_.OpcionConsumo == 2);
+    Spread1->SetText(4, FilaEncabezado + 1, UnidadDiametroAcu(m_.OpcionDiametroAcu));
 }
 
 void DatosAcueducto::LleneFilaTramo(int i) {
@@ -203,38 +230,29 @@ void DatosAcueducto::ActualizeTramos() {
     for (int i = 1; i <= nt; ++i) {
         m_.InicioTramo[i] = Spread1->GetText(1, i).trimmed();
         m_.FinalTramo[i] = Spread1->GetText(2, i).trimmed();
-        m_.LongitudTramo[i] = NumeroCelda(*Spread1, 3, i);
-        m_.DiametroTramo[i] = NumeroCelda(*Spread1, 4, i);
+        // A value outside its field's rule never reaches the model (the edit refused it).
+        auto tome = [&](int col, double& destino) {
+            const double v = NumeroCelda(*Spread1, col, i);
+            if (DentroDeRango(kCampoTramo[col - 3], v)) destino = v;
+        };
+        tome(3, m_.LongitudTramo[i]);
+        tome(4, m_.DiametroTramo[i]);
         std::int16_t c = 0;
-        // A value the model cannot hold never reaches it (the edit refused it).
         if (CoeficienteDesdeNumero(NumeroCelda(*Spread1, 5, i), c)) m_.CoeficienteCTramo[i] = c;
-        m_.DemandaTramo[i] = NumeroCelda(*Spread1, 6, i);
+        tome(6, m_.DemandaTramo[i]);
     }
 }
 
 void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
     if (llenando_ || fila < 1 || fila > m_.NumeroTramos) return;
     AjusteTramos(m_);
+    if (col >= 3 && col <= 6 && RechaceFueraDeRango(Spread1, col, fila, kCampoTramo[col - 3])) return;
     switch (col) {
         case 1: m_.InicioTramo[fila] = Spread1->GetText(1, fila).trimmed(); break;
         case 2: m_.FinalTramo[fila] = Spread1->GetText(2, fila).trimmed(); break;
         case 3: m_.LongitudTramo[fila] = NumeroCelda(*Spread1, 3, fila); break;
         case 4: m_.DiametroTramo[fila] = NumeroCelda(*Spread1, 4, fila); break;
-        case 5: {
-            const double v = NumeroCelda(*Spread1, 5, fila);
-            std::int16_t c = 0;
-            if (!CoeficienteDesdeNumero(v, c)) {
-                llenando_ = true;
-                Spread1->SetInteger(5, fila, m_.CoeficienteCTramo[fila]);
-                llenando_ = false;
-                MsgBox().Mensaje = MensajeCoeficienteFueraRango(v);
-                MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Coeficiente de Hazen-Williams..."),
-                               TituloMensajesMiravel, 0, 0, 2);
-                return;
-            }
-            m_.CoeficienteCTramo[fila] = c;
-            break;
-        }
+        case 5: CoeficienteDesdeNumero(NumeroCelda(*Spread1, 5, fila), m_.CoeficienteCTramo[fila]); break;
         case 6: m_.DemandaTramo[fila] = NumeroCelda(*Spread1, 6, fila); break;
         default: return;
     }
@@ -244,6 +262,7 @@ void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
 
 void DatosAcueducto::CambioCeldaNodo(int col, int fila) {
     if (llenando_ || fila < 1 || fila > m_.NumeroNodosAcu) return;
+    if (col >= 2 && col <= 4 && RechaceFueraDeRango(Spread2, col, fila, kCampoNodo[col - 2])) return;
     switch (col) {
         case 2: m_.ConsumoMedioNodo[fila] = NumeroCelda(*Spread2, 2, fila); break;
         case 3: m_.CotaTerrenoNodo[fila] = NumeroCelda(*Spread2, 3, fila); break;
@@ -264,14 +283,35 @@ void DatosAcueducto::CambioCeldaNodo(int col, int fila) {
     Modificado();
 }
 
-void DatosAcueducto::FijeLongitudTramo(int tramo, double longitud) {
-    if (tramo < 1 || tramo > m_.NumeroTramos || tramo > Spread1->MaxRows() || !std::isfinite(longitud)) return;
+void DatosAcueducto::AvisoFueraDeRango(CampoAcu campo, double v) {
+    const bool c = campo == CampoAcu::CoeficienteC;
+    AvisoError(MensajeFueraDeRango(campo, v),
+               c ? QStringLiteral("Coeficiente de Hazen-Williams...") : QStringLiteral("Valor fuera de Rango..."));
+}
+
+bool DatosAcueducto::RechaceFueraDeRango(Spread* grid, int col, int fila, CampoAcu campo) {
+    // A value outside the field's rule (an emptied C cell reads as 0) is
+    // refused with its message; the row shows the model's values again.
+    const double v = NumeroCelda(*grid, col, fila);
+    if (DentroDeRango(campo, v)) return false;
+    llenando_ = true;
+    if (grid == Spread1) LleneFilaTramo(fila);
+    else LleneFilaNodo(fila);
+    llenando_ = false;
+    AvisoFueraDeRango(campo, v);
+    return true;
+}
+
+bool DatosAcueducto::FijeLongitudTramo(int tramo, double longitud) {
+    if (tramo < 1 || tramo > m_.NumeroTramos || tramo > Spread1->MaxRows()) return false;
+    if (!DentroDeRango(CampoAcu::Longitud, longitud)) return false;
     llenando_ = true;
     Spread1->SetFloat(3, tramo, longitud);
     llenando_ = false;
     AjusteTramos(m_);
     m_.LongitudTramo[tramo] = longitud;
     m_.DatosAcueductoModificados = true;
+    return true;
 }
 
 // ---- block fills ----
@@ -317,20 +357,21 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
     if (tramos) {
         if (c1 == 4) {
             valor = RoundOrv(v, 3);
-            escribir = valor > 0;
+            escribir = valor != 0;
         } else if (c1 == 5) {
-            escribir = std::nearbyint(v) > 0;
-            if (escribir && !CoeficienteDesdeNumero(v, c)) {
-                MsgBox().Mensaje = MensajeCoeficienteFueraRango(v);
-                MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Coeficiente de Hazen-Williams..."),
-                               TituloMensajesMiravel, 0, 0, 2);
-                fin();
-                return;
-            }
+            escribir = std::nearbyint(v) != 0;
         } else {
             valor = RoundOrv(v, 3);
             escribir = valor != 0;
         }
+        // A value outside the column's rule is refused with its message:
+        // nothing is written, the previous values stay.
+        if (escribir && !DentroDeRango(kCampoTramo[c1 - 3], valor)) {
+            AvisoFueraDeRango(kCampoTramo[c1 - 3], v);
+            fin();
+            return;
+        }
+        if (c1 == 5 && escribir) CoeficienteDesdeNumero(v, c);
         if (escribir) {
             AjusteTramos(m_);
             for (int i = std::max(1, desde); i <= std::min<int>(hasta, m_.NumeroTramos); ++i) {
@@ -344,6 +385,11 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
         RecalculeNodos();
     } else {
         valor = RoundOrv(v, 3);
+        if (valor != 0 && !DentroDeRango(kCampoNodo[c1 - 2], valor)) {
+            AvisoFueraDeRango(kCampoNodo[c1 - 2], v);
+            fin();
+            return;
+        }
         if (valor != 0) {
             llenando_ = true;
             grid->SetReDraw(false);
@@ -489,16 +535,22 @@ void DatosAcueducto::LleneNodos() {
     s.SetReDraw(false);
     s.SetMaxRows(0);
     s.SetMaxRows(nn);
-    for (int k = 1; k <= nn; ++k) {
-        s.SetText(1, k, m_.NombreNodoAcu[k]);
-        s.SetFloat(2, k, m_.ConsumoMedioNodo[k]);
-        s.SetFloat(3, k, m_.CotaTerrenoNodo[k]);
-        if (m_.CotaBombaEstanqueNodo[k] > 0) s.SetFloat(4, k, m_.CotaBombaEstanqueNodo[k]);
-        s.SetInteger(5, k, m_.NumeroConexionesNodo.Valido(k) ? m_.NumeroConexionesNodo[k] : 0);
-        s.SetText(6, k, m_.DescripcionNodo.Valido(k) ? m_.DescripcionNodo[k] : QString());
-    }
+    for (int k = 1; k <= nn; ++k) LleneFilaNodo(k);
     s.SetReDraw(true);
     llenando_ = antes;
+}
+
+void DatosAcueducto::LleneFilaNodo(int k) {
+    Spread& s = *Spread2;
+    s.SetText(1, k, m_.NombreNodoAcu[k]);
+    s.SetFloat(2, k, m_.ConsumoMedioNodo[k]);
+    s.SetFloat(3, k, m_.CotaTerrenoNodo[k]);
+    if (m_.CotaBombaEstanqueNodo[k] > 0)
+        s.SetFloat(4, k, m_.CotaBombaEstanqueNodo[k]);
+    else
+        s.SetText(4, k, QString());
+    s.SetInteger(5, k, m_.NumeroConexionesNodo.Valido(k) ? m_.NumeroConexionesNodo[k] : 0);
+    s.SetText(6, k, m_.DescripcionNodo.Valido(k) ? m_.DescripcionNodo[k] : QString());
 }
 
 }  // namespace orv

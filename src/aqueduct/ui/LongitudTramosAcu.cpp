@@ -1,10 +1,13 @@
 // LongitudTramosAcu.cpp — tramo length from node coordinates.
 #include "LongitudTramosAcu.h"
 
+#include "aqueduct/RangosAcueducto.h"
+
 #include "DatosAcueducto.h"
 #include "EstadoPantallasAcu.h"
 
 #include "aqueduct/ModeloAcueducto.h"
+#include "aqueduct/RangosAcueducto.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
@@ -146,6 +149,13 @@ void LongitudTramosAcu::MoverTramo(int n) {
 
 void LongitudTramosAcu::FijarLongitud() {
     const double L = LongitudActual();
+    // A length the network cannot keep (its file would refuse it) is
+    // refused here: the tramo keeps its length and the boxes their values.
+    if (!DentroDeRango(CampoAcu::Longitud, L)) {
+        MsgBox().Mensaje = MensajeFueraDeRango(CampoAcu::Longitud, L);
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Longitud de los Tramos..."), TituloMensajesMiravel, 0, 0, 2);
+        return;
+    }
     MsgBox().Mensaje = QStringLiteral("Longitud = ") + OrvNumeroBase::Formatear(L, 2, true) + QStringLiteral(" m.\n") +
                        QStringLiteral("Fijar la Longitud del Tramo Seleccionado?");
     MsgBox().RespuestaMensaje =
@@ -155,7 +165,7 @@ void LongitudTramosAcu::FijarLongitud() {
     Spread1->SetFloat(4, 1, L);
     // Into the grid, the model and the modified flag at once: saving and
     // solving read the model.
-    datos_.FijeLongitudTramo(n, L);
+    if (!datos_.FijeLongitudTramo(n, L)) return;
     Double1->FijarValor(Double4->Valor());
     Double2->FijarValor(Double5->Valor());
     Double3->FijarValor(Double6->Valor());

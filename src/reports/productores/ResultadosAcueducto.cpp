@@ -4,6 +4,7 @@
 
 #include "RellenoTrabajo.h"
 
+#include "aqueduct/EdicionAcueducto.h"
 #include "platform/Formatos.h"
 
 namespace orv::reportes {
@@ -55,7 +56,7 @@ void LleneResultadosAcueducto(const QString& base, bool color, const ModeloAcued
     w.Tabla(QStringLiteral("Generales"),
             {QStringLiteral("Proyecto"), QStringLiteral("Ubicacion"), QStringLiteral("Calculista"), QStringLiteral("Fecha"),
              QStringLiteral("Usuario"), QStringLiteral("Version"), QStringLiteral("NumeroTramos"), QStringLiteral("Color"),
-             QStringLiteral("Minimo"), QStringLiteral("Maximo"), QStringLiteral("Caso")},
+             QStringLiteral("Minimo"), QStringLiteral("Maximo"), QStringLiteral("Caso"), QStringLiteral("UnidadDiametro")},
             1, [&](Sentencia& s, int) {
                 s.EnlazarTexto(1, m.ProyectoAcueducto);
                 s.EnlazarTexto(2, m.UbicacionAcueducto);
@@ -70,6 +71,8 @@ void LleneResultadosAcueducto(const QString& base, bool color, const ModeloAcued
                 const QString caso = LineaCasoDemanda(m, e);
                 if (caso.isNull()) s.EnlazarNulo(11);
                 else s.EnlazarTexto(11, caso);
+                // The diameters are printed in the network's unit, named in their heading.
+                s.EnlazarTexto(12, UnidadDiametroAcu(m.OpcionDiametroAcu));
             });
     w.Tabla(QStringLiteral("Tramos"),
             {QStringLiteral("Numero"), QStringLiteral("NodoInicial"), QStringLiteral("NodoFinal"), QStringLiteral("longitudReal"),
@@ -83,7 +86,10 @@ void LleneResultadosAcueducto(const QString& base, bool color, const ModeloAcued
                 s.EnlazarReal(5, Elemento(m.LongitudCalculo, t));
                 s.EnlazarReal(6, Elemento(m.DiametroTramo, t));
                 s.EnlazarEntero(7, Dato(m.CoeficienteCTramo, t));
-                s.EnlazarReal(8, Elemento(m.CaudalTramo, t));
+                // A flow the grid leaves blank is written as 0, which the
+                // templates print blank too.
+                const double caudal = Elemento(m.CaudalTramo, t);
+                s.EnlazarReal(8, CaudalEnBlanco(caudal) ? 0.0 : caudal);
                 s.EnlazarReal(9, Elemento(m.VelocidadTramo, t));
                 s.EnlazarReal(10, Elemento(m.PerdidaTramo, t));
                 s.EnlazarReal(11, PerdidaUnitaria(m, t));

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,62 @@ TEST_F(AnalisisACUPrueba, BuscarRamalEImprimir) {
     a.Spread2->SetMaxRows(0);
     a.Imprimir();
     EXPECT_EQ(impresiones, 1);
+}
+
+// A tramo whose J label was cleared used to be solved: the solve made an
+// unnamed node (demand 0.150 l/s, ground 0.00) and could mark it as the node
+// of maximum pressure.  Every solve now runs the data screen's tramo check
+// first and stops with its reason: on opening, on a case change and on
+// "Corregir".
+TEST_F(AnalisisACUPrueba, CadaCalculoVerificaLosTramosAntes) {
+    ModeloAcueducto red = RedCuadrada();
+    red.FinalTramo[3].clear();
+    CargueRed(carpeta.Guarde(red, QStringLiteral("sinj.acu")));
+    {
+        AnalisisACU a;
+        EXPECT_TRUE(ElAcueducto().CaudalTramo.Vacio()) << "the solver never ran";
+        EXPECT_EQ(ElAcueducto().NodoPresionMaxima, 0) << "no node was marked";
+        EXPECT_FALSE(a.ChequeosCierre());
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error al Realizar el Cálculo..."));
+        EXPECT_TRUE(Guion().Preguntas[0].Texto.endsWith(
+            QStringLiteral("\n\nEl Tramo 3 ( B -  ) no tiene Nodo Final ( J )...\n"
+                           "¡Corrija el Dato en los Datos de los Ramales!")))
+            << Guion().Preguntas[0].Texto.toStdString();
+        EXPECT_EQ(a.result(), QDialog::Rejected);
+    }
+
+    // A case change with a tramo cut off from the rest.
+    ReinicieGuion();
+    ModeloAcueducto& m = CargueRed(carpeta.Guarde(RedCuadrada(), QStringLiteral("cuadrada.acu")));
+    {
+        AnalisisACU a;
+        ASSERT_TRUE(a.ChequeosCierre()) << m.MensajeErrorCalculo.toStdString();
+        m.InicioTramo[4] = QStringLiteral("X");
+        m.FinalTramo[4] = QStringLiteral("Y");
+        QTest::keyClick(a.Combo1, Qt::Key_Down);
+        EXPECT_EQ(m.CasoDemanda, 2);
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(
+            QStringLiteral("Existen Ramales Desconectados en la Red!\nVerifique el Tramo->( X - Y )")))
+            << Guion().Preguntas.back().Texto.toStdString();
+        EXPECT_EQ(a.Spread1->MaxRows(), 0);
+    }
+
+    // "Corregir" with a tramo of length 0.
+    ReinicieGuion();
+    ModeloAcueducto& c = CargueRed(carpeta.Guarde(RedCuadrada(), QStringLiteral("cuadrada2.acu")));
+    {
+        AnalisisACU a;
+        ASSERT_TRUE(a.ChequeosCierre());
+        ASSERT_TRUE(HayCaudalNegativo(c));
+        c.LongitudTramo[5] = 0;
+        Guion().Mensaje(1);
+        QTest::mouseClick(a.LSButton1, Qt::LeftButton);
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(QStringLiteral("El Tramo 5 ( A - D ) no tiene Longitud...")))
+            << Guion().Preguntas.back().Texto.toStdString();
+        EXPECT_EQ(a.Spread1->MaxRows(), 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PruebasUi.h"
 #include "RedesPrueba.h"
 
+#include "aqueduct/RangosAcueducto.h"
 #include "aqueduct/ui/CoficientesACU.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/OrvNumero.h"
 #include "store/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -416,6 +419,198 @@ TEST_F(DatosAcueductoPrueba, OpcionesGenerales) {
     d.BotonCalendario();
     EXPECT_EQ(m->FechaAcueducto, QDate(2026, 3, 5));
     EXPECT_EQ(d.Date1->date(), QDate(2026, 3, 5));
+}
+
+// The user clicks cell (col, fila) and types `texto` followed by Enter,
+// key by key: the first key opens the cell's editor, the others go to it.
+void Pulse(Spread& s, int col, int fila) {
+    s.ShowCell(col, fila);
+    QTest::mouseClick(s.viewport(), Qt::LeftButton, {}, s.CellRect(col, fila).center());
+    ASSERT_EQ(s.ActiveCol(), col);
+    ASSERT_EQ(s.ActiveRow(), fila);
+}
+
+void Escriba(Spread& s, int col, int fila, const QString& texto) {
+    Pulse(s, col, fila);
+    QTest::keyClicks(&s, texto.left(1));
+    QLineEdit* editor = s.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no editor opened on " << col << ", " << fila;
+    QTest::keyClicks(editor, texto.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the closed editor goes
+}
+
+// A click on a radio button's circle.
+void Pulse(QRadioButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); }
+
+// The data screen shown on page 1, at a size where the grids show their cells.
+void Muestre(DatosAcueducto& d) {
+    d.resize(1400, 900);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+}
+
+// One range rule per field: the largest (and for the elevations the
+// smallest) value the cells take, typed key by key, is saved by "Salvar"
+// and read back unchanged from the file.
+TEST_F(DatosAcueductoPrueba, LosLimitesTecleadosSeSalvanYSeAbren) {
+    DatosAcueducto d;
+    Muestre(d);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 2);
+    struct Caso { int col; const char* texto; };
+    const Caso tramos[] = {{3, "9999999999.99"}, {4, "9999999999.99"}, {5, "32767"}, {6, "9999999999.99"}};
+    for (const Caso& c : tramos) Escriba(*d.Spread1, c.col, 4, QString::fromLatin1(c.texto));
+    EXPECT_EQ(m->LongitudTramo[4], 9999999999.99);
+    EXPECT_EQ(m->DiametroTramo[4], 9999999999.99);
+    EXPECT_EQ(m->CoeficienteCTramo[4], 32767);
+    EXPECT_EQ(m->DemandaTramo[4], 9999999999.99);
+    EXPECT_EQ(Guion().Preguntas.size(), 0u) << Guion().Preguntas.back().Texto.toStdString();
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 3);
+    Escriba(*d.Spread2, 3, 2, QStringLiteral("-99999.99"));
+    Escriba(*d.Spread2, 4, 2, QStringLiteral("99999.99"));
+    Escriba(*d.Spread2, 3, 3, QStringLiteral("99999.99"));
+    EXPECT_EQ(m->CotaTerrenoNodo[2], -99999.99);
+    EXPECT_EQ(m->CotaBombaEstanqueNodo[2], 99999.99);
+    // The cells' limits are those of the rule.
+    for (const auto& [grid, col, campo] : {std::tuple{d.Spread1, 3, CampoAcu::Longitud}, {d.Spread1, 4, CampoAcu::Diametro},
+                                           {d.Spread1, 5, CampoAcu::CoeficienteC}, {d.Spread1, 6, CampoAcu::Demanda},
+                                           {d.Spread2, 2, CampoAcu::ConsumoMedio}, {d.Spread2, 3, CampoAcu::CotaTerreno},
+                                           {d.Spread2, 4, CampoAcu::CotaBombaEstanque}}) {
+        SCOPED_TRACE(col);
+        const RangoCampo& r = RangoAcu(campo);
+        const CeldaNumero n = grid->TypeNumber(col, 1);
+        EXPECT_EQ(n.maximo, LimiteCelda(r.Maximo, r.Decimales));
+        EXPECT_EQ(n.minimo, LimiteCelda(r.Minimo, r.Decimales));
+    }
+    QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+    ModeloAcueducto leida;
+    leida.ArchivoAcueducto = ruta;
+    const ResultadoArchivo r = LeerProyectoAcueducto(leida);
+    ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    EXPECT_EQ(leida.LongitudTramo[4], 9999999999.99);
+    EXPECT_EQ(leida.DiametroTramo[4], 9999999999.99);
+    EXPECT_EQ(leida.CoeficienteCTramo[4], 32767);
+    EXPECT_EQ(leida.DemandaTramo[4], 9999999999.99);
+    EXPECT_EQ(leida.CotaTerrenoNodo[2], -99999.99);
+    EXPECT_EQ(leida.CotaBombaEstanqueNodo[2], 99999.99);
+    EXPECT_EQ(leida.CotaTerrenoNodo[3], 99999.99);
+}
+
+// Beyond a field's rule the value is refused where it is entered, with a
+// message, and the previous value stays: the block fill from the heading
+// (a diameter of 1E12 used to be saved and then refused by "Abrir"), the
+// length from coordinates (28,284,271,244.63 m), an emptied C cell and a C
+// of 0 in the default box (accepted, then refused only by the solve).
+TEST_F(DatosAcueductoPrueba, FueraDeRangoSeRechazaDondeSeEntra) {
+    DatosAcueducto d;
+    Muestre(d);
+    const double d7 = m->DiametroTramo[7], l3 = m->LongitudTramo[3];
+    const std::int16_t c2 = m->CoeficienteCTramo[2], general = m->CoeficienteCAcu;
+
+    Guion().Texto(QStringLiteral("1000000000000"));
+    d.BloqueSeleccionado(d.Spread1, 4, Todas, 4, Todas);
+    EXPECT_EQ(m->DiametroTramo[7], d7);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Valor fuera de Rango..."));
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("Diámetro = 1,000,000,000,000.000\nEl Valor debe estar entre 0.000 y 9,999,999,999.990..."));
+    Guion().Texto(QStringLiteral("-0.05"));
+    d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
+    EXPECT_EQ(m->DiametroTramo[7], d7);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Valor fuera de Rango..."));
+    Guion().Texto(QStringLiteral("100000"));
+    d.BloqueSeleccionado(d.Spread2, 3, 2, 3, 3);
+    EXPECT_EQ(Guion().Preguntas.back().Texto.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Cota del Terreno = 100,000.00"));
+
+    d.Spread1->SetActiveCell(3, 3);
+    {
+        LongitudTramosAcu l(d);
+        l.Double4->FijarValor(-9999999999.99);
+        l.Double1->FijarValor(9999999999.99);
+        l.Double5->FijarValor(-9999999999.99);
+        l.Double2->FijarValor(9999999999.99);
+        const int antes = static_cast<int>(Guion().Preguntas.size());
+        QTest::mouseClick(l.LSButton8, Qt::LeftButton);   // Fijar la Longitud
+        ASSERT_EQ(static_cast<int>(Guion().Preguntas.size()), antes + 1) << "refused before the question";
+        EXPECT_EQ(Guion().Preguntas.back().Texto,
+                  QStringLiteral("Longitud = 28,284,271,247.43\nEl Valor debe estar entre 0.00 y 9,999,999,999.99..."));
+        EXPECT_EQ(l.Double4->Valor(), -9999999999.99) << "the coordinates stay";
+    }
+    EXPECT_EQ(m->LongitudTramo[3], l3);
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+    double celda = 0;
+    ASSERT_TRUE(d.Spread1->GetFloat(3, 3, &celda));
+    EXPECT_EQ(celda, l3);
+
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    Pulse(*d.Spread1, 5, 2);
+    QTest::keyClick(d.Spread1, Qt::Key_Delete);
+    EXPECT_EQ(m->CoeficienteCTramo[2], c2);
+    EXPECT_EQ(d.Spread1->GetText(5, 2), QString::number(c2));
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("Coeficiente C = 0\nEl Coeficiente C debe ser mayor que 0 y no mayor que 32767..."));
+
+    QTest::mouseClick(d.Posterior, Qt::LeftButton);
+    d.Long1->selectAll();
+    QTest::keyClicks(d.Long1, QStringLiteral("0"));
+    EXPECT_EQ(m->CoeficienteCAcu, general);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Coeficiente de Hazen-Williams..."));
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+}
+
+// On a new network "Consumo por Nodo" opens the node consumption column at
+// once (typed values used to stay 0 until the network was reopened), and
+// the diameter heading follows the unit chosen.
+TEST_F(DatosAcueductoPrueba, OpcionesDeConsumoYDiametroLleganALasTablas) {
+    const QString nueva = carpeta.Copia(QStringLiteral("Malla.orv"), QStringLiteral("nueva.acu"));
+    ModeloAcueducto& red = ElAcueducto();
+    red = ModeloAcueducto{};
+    AsigneValoresRedNueva(red, QStringLiteral("Ana"));
+    red.ArchivoAcueducto = nueva;
+    ASSERT_TRUE(LeerProyectoAcueducto(red).Correcto);
+    DatosAcueducto d;
+    Muestre(d);
+    Pulse(d.Option2);
+
+    EXPECT_EQ(red.OpcionConsumo, 2);
+    Pulse(d.Option4);
+    EXPECT_EQ(d.Spread1->GetText(4, FilaEncabezado + 1), QStringLiteral("mm"));
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    d.Long2->setFocus();
+    QTest::keyClicks(d.Long2, QStringLiteral("1"));
+    QTest::keyClick(d.Long2, Qt::Key_Return);
+    ASSERT_EQ(d.Spread1->MaxRows(), 1);
+    EXPECT_TRUE(d.Spread1->ColHidden(6)) << "the tramo consumption column hides";
+    Escriba(*d.Spread1, 1, 1, QStringLiteral("T"));
+    Escriba(*d.Spread1, 2, 1, QStringLiteral("A"));
+    Escriba(*d.Spread1, 3, 1, QStringLiteral("100"));
+    Escriba(*d.Spread1, 4, 1, QStringLiteral("150"));
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 3);
+    EXPECT_FALSE(d.Spread2->Lock(2, 2));
+    Escriba(*d.Spread2, 2, 2, QStringLiteral("2.5"));
+    EXPECT_EQ(red.ConsumoMedioNodo[2], 2.5);
+    // Back to consumption per tramo: the column locks and shows the tramos' shares.
+    QTest::mouseClick(d.Posterior, Qt::LeftButton);
+    QTest::mouseClick(d.Posterior, Qt::LeftButton);
+    Pulse(d.Option1);
+    EXPECT_TRUE(d.Spread2->Lock(2, 2));
+    EXPECT_FALSE(d.Spread1->ColHidden(6));
+    EXPECT_EQ(red.ConsumoMedioNodo[2], 0);
+    Pulse(d.Option2);
+    Pulse(d.Option4);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    Escriba(*d.Spread2, 2, 2, QStringLiteral("2.5"));
+    QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
+    ModeloAcueducto leida;
+    leida.ArchivoAcueducto = nueva;
+    ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
+    EXPECT_EQ(leida.OpcionConsumo, 2);
+    EXPECT_EQ(leida.OpcionDiametroAcu, 2);
+    EXPECT_EQ(leida.ConsumoMedioNodo[2], 2.5);
 }
 
 }  // namespace
