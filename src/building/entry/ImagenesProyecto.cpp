@@ -158,11 +158,11 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
     return true;
 }
 
-void CacheFotos::Cargar(Recordset& tabla) {
+void CacheFotos::Cargar(Recordset& tabla, const QString& campoClave) {
     fotos_.clear();
     cargada_ = true;
     if (!tabla.EstaAbierto()) return;
-    const int cClave = tabla.IndiceCampo(QStringLiteral("Clave"));
+    const int cClave = tabla.IndiceCampo(campoClave);
     if (cClave < 0) return;
     for (tabla.MoveFirst(); !tabla.Eof(); tabla.MoveNext()) {
         bool ok = false;

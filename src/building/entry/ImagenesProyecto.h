@@ -73,8 +73,9 @@ int RevisionImagenesProyecto();
 class CacheFotos {
 public:
     // Reads every record of the open picture table anew (forgets what was
-    // kept); the first row of a key wins, as a search by key finds it.
-    void Cargar(Recordset& tabla);
+    // kept); the first row of a key wins, as a search by key finds it.  The
+    // catalogue's tables name their key field ClavePieza / ClaveConexion.
+    void Cargar(Recordset& tabla, const QString& campoClave = QStringLiteral("Clave"));
     void Olvidar() { fotos_.clear(); cargada_ = false; }
     bool Cargada() const { return cargada_; }
     // The key's state; a key without a row reads as SinFoto with `existe` false.
