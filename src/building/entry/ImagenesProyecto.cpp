@@ -178,6 +178,15 @@ const FotoLeida* CacheFotos::Foto(int clave) const {
     return it == fotos_.constEnd() ? nullptr : &it.value();
 }
 
+QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
+    if (const FotoLeida* f = proyecto.Foto(clave)) {
+        if (f->estado == FotoLeida::ConFoto) return f->imagen;
+        if (f->estado == FotoLeida::Ilegible) return {};
+    }
+    const FotoLeida* c = catalogo.Foto(clave);
+    return c && c->estado == FotoLeida::ConFoto ? c->imagen : QImage();
+}
+
 void CacheFotos::Fijar(int clave, const QImage& imagen) {
     auto it = fotos_.find(clave);
     if (it == fotos_.end()) return;

@@ -90,4 +90,9 @@ private:
     bool cargada_ = false;
 };
 
+// The picture shown for a key: the project's own, else the catalogue's;
+// null when neither has one, or when the project's cannot be read (it is
+// then never replaced by the catalogue's).
+QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave);
+
 }  // namespace orv

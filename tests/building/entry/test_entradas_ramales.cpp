@@ -817,7 +817,9 @@ TEST_F(EntradasRamales, AHeldStepButtonRepeats) {
     QTest::mousePress(p->LSButton5, Qt::LeftButton);
     EXPECT_EQ(p->Spread2->ActiveRow(), 2);
     QTest::qWait(120);
-    if (reloj.elapsed() < 240) EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+    if (reloj.elapsed() < 240) {
+        EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+    }
     QTest::qWait(580);
     const qint64 sostenido = reloj.elapsed();
     QTest::mouseRelease(p->LSButton5, Qt::LeftButton);

@@ -410,14 +410,7 @@ void PantallaEntradasRamal::LeaClavesCatalogo() {
                                                               : QStringLiteral("ClaveConexion"));
 }
 
-QImage PantallaEntradasRamal::FotoDeClave(int clave) const {
-    if (const FotoLeida* f = fotos_.Foto(clave)) {
-        if (f->estado == FotoLeida::ConFoto) return f->imagen;
-        if (f->estado == FotoLeida::Ilegible) return {};
-    }
-    const FotoLeida* c = fotosCatalogo_.Foto(clave);
-    return c && c->estado == FotoLeida::ConFoto ? c->imagen : QImage();
-}
+QImage PantallaEntradasRamal::FotoDeClave(int clave) const { return FotoParaMostrar(fotos_, fotosCatalogo_, clave); }
 
 // Each quick-add button shows the picture of the key it places.
 void PantallaEntradasRamal::ColoqueIconosRapidos() {

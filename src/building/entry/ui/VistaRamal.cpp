@@ -116,15 +116,9 @@ void VistaPiezasRamal::ActualiceFotos() {
     }
 }
 
-// The project's picture of the key, else the catalogue's; none when the
-// project's cannot be read.
 QImage VistaPiezasRamal::Foto(int clave, bool conexiones) const {
-    if (const FotoLeida* f = (conexiones ? conexiones_ : piezas_).Foto(clave)) {
-        if (f->estado == FotoLeida::ConFoto) return f->imagen;
-        if (f->estado == FotoLeida::Ilegible) return {};
-    }
-    const FotoLeida* c = (conexiones ? catalogoConexiones_ : catalogoPiezas_).Foto(clave);
-    return c && c->estado == FotoLeida::ConFoto ? c->imagen : QImage();
+    return conexiones ? FotoParaMostrar(conexiones_, catalogoConexiones_, clave)
+                      : FotoParaMostrar(piezas_, catalogoPiezas_, clave);
 }
 
 void VistaPiezasRamal::FilaTitulo(int fila, const QString& texto, bool conexiones) {
