@@ -2,10 +2,13 @@
 -- template BDPiezasConexiones.orv.  Yes/no columns hold 0 or 1; Foto holds
 -- the whole bytes of a BMP file (Null when none).
 --
--- Fixtures 1 to 21 are fixed (21 is the sub-branch entry).  Their fixture
--- units are those of the usual sanitary norm for the design of water
--- supply in buildings: private and public use, total demand and cold or hot
--- water alone.  Fittings 1 to 11 are automatic: the analysis takes their
+-- Fixtures 1 to 21 are fixed (21 is the sub-branch entry).  Keys 1 to 14
+-- and 20 are the fixtures the quick-add buttons of the fixtures screen
+-- place, each named as its button's tool-tip names it; 15 to 19 are other
+-- common fixtures.  Their fixture units are those of the usual sanitary
+-- norm for the design of water supply in buildings: private and public
+-- use, total demand and cold or hot water alone (the pantry sink, 8, is
+-- taken as a kitchen sink in private use and a little less in public use).  Fittings 1 to 11 are automatic: the analysis takes their
 -- equivalent length from its own table by the branch's diameter, so the
 -- stored length is only indicative (the 3/4" value).  Fitting 12 is the
 -- special fitting whose name and length are typed when it is placed.
@@ -30,26 +33,26 @@ CREATE TABLE Conexiones (
   Foto BLOB
 );
 
-INSERT INTO Piezas VALUES (1, 'WC CON TANQUE', 3, 3, 5, 5, 1, archivo('catalogo/fotos/p01.bmp'));
-INSERT INTO Piezas VALUES (2, 'WC CON VÁLVULA SEMIAUTOMÁTICA', 6, 6, 10, 10, 1, archivo('catalogo/fotos/p02.bmp'));
-INSERT INTO Piezas VALUES (3, 'LAVAMANOS', 1, 0.75, 2, 1.5, 1, archivo('catalogo/fotos/p03.bmp'));
+INSERT INTO Piezas VALUES (1, 'BAÑERA', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p01.bmp'));
+INSERT INTO Piezas VALUES (2, 'BATEA', 3, 2, 4, 3, 1, archivo('catalogo/fotos/p02.bmp'));
+INSERT INTO Piezas VALUES (3, 'BIDET', 1, 0.75, 2, 1.5, 1, archivo('catalogo/fotos/p03.bmp'));
 INSERT INTO Piezas VALUES (4, 'DUCHA', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p04.bmp'));
-INSERT INTO Piezas VALUES (5, 'BAÑERA', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p05.bmp'));
-INSERT INTO Piezas VALUES (6, 'BIDET', 1, 0.75, 2, 1.5, 1, archivo('catalogo/fotos/p06.bmp'));
-INSERT INTO Piezas VALUES (7, 'FREGADERO DE COCINA', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p07.bmp'));
-INSERT INTO Piezas VALUES (8, 'LAVADERO (BATEA)', 3, 2, 4, 3, 1, archivo('catalogo/fotos/p08.bmp'));
-INSERT INTO Piezas VALUES (9, 'LAVADORA DE ROPA', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p09.bmp'));
-INSERT INTO Piezas VALUES (10, 'LAVAPLATOS ELÉCTRICO', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p10.bmp'));
-INSERT INTO Piezas VALUES (11, 'URINARIO CON TANQUE', 3, 3, 3, 3, 1, archivo('catalogo/fotos/p11.bmp'));
-INSERT INTO Piezas VALUES (12, 'URINARIO CON VÁLVULA SEMIAUTOMÁTICA', 5, 5, 5, 5, 1, archivo('catalogo/fotos/p12.bmp'));
-INSERT INTO Piezas VALUES (13, 'BEBEDERO', 1, 1, 2, 2, 1, archivo('catalogo/fotos/p13.bmp'));
-INSERT INTO Piezas VALUES (14, 'FREGADERO DE SERVICIO (POCETA)', 3, 2, 4, 3, 1, archivo('catalogo/fotos/p14.bmp'));
-INSERT INTO Piezas VALUES (15, 'SALA DE BAÑO CON WC DE TANQUE', 6, 4.5, 8, 6, 1, archivo('catalogo/fotos/p15.bmp'));
-INSERT INTO Piezas VALUES (16, 'SALA DE BAÑO CON WC DE VÁLVULA', 8, 6, 10, 8, 1, archivo('catalogo/fotos/p16.bmp'));
+INSERT INTO Piezas VALUES (5, 'EXCUSADO DE TANQUE', 3, 3, 5, 5, 1, archivo('catalogo/fotos/p05.bmp'));
+INSERT INTO Piezas VALUES (6, 'EXCUSADO DE VÁLVULA', 6, 6, 10, 10, 1, archivo('catalogo/fotos/p06.bmp'));
+INSERT INTO Piezas VALUES (7, 'FREGADERO', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p07.bmp'));
+INSERT INTO Piezas VALUES (8, 'FREGADERO PANTRY', 2, 1.5, 3, 2, 1, archivo('catalogo/fotos/p08.bmp'));
+INSERT INTO Piezas VALUES (9, 'LAVAPLATOS AUTOMÁTICO', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p09.bmp'));
+INSERT INTO Piezas VALUES (10, 'LAVAMANOS', 1, 0.75, 2, 1.5, 1, archivo('catalogo/fotos/p10.bmp'));
+INSERT INTO Piezas VALUES (11, 'LAVAMOPAS', 3, 2, 4, 3, 1, archivo('catalogo/fotos/p11.bmp'));
+INSERT INTO Piezas VALUES (12, 'LAVADORA AUTOMÁTICA', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p12.bmp'));
+INSERT INTO Piezas VALUES (13, 'URINARIO DE TANQUE', 3, 3, 3, 3, 1, archivo('catalogo/fotos/p13.bmp'));
+INSERT INTO Piezas VALUES (14, 'URINARIO DE VÁLVULA', 5, 5, 5, 5, 1, archivo('catalogo/fotos/p14.bmp'));
+INSERT INTO Piezas VALUES (15, 'BEBEDERO', 1, 1, 2, 2, 1, archivo('catalogo/fotos/p15.bmp'));
+INSERT INTO Piezas VALUES (16, 'SALA DE BAÑO CON WC DE TANQUE', 6, 4.5, 8, 6, 1, archivo('catalogo/fotos/p16.bmp'));
 INSERT INTO Piezas VALUES (17, 'MEDIO BAÑO CON WC DE TANQUE', 4, 3.5, 6, 5, 1, archivo('catalogo/fotos/p17.bmp'));
-INSERT INTO Piezas VALUES (18, 'GRIFO DE RIEGO (MANGUERA)', 2, 2, 3, 3, 1, archivo('catalogo/fotos/p18.bmp'));
+INSERT INTO Piezas VALUES (18, 'DUCHA DE VESTUARIO', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p18.bmp'));
 INSERT INTO Piezas VALUES (19, 'FREGADERO DE RESTAURANTE', 4, 3, 4, 3, 1, archivo('catalogo/fotos/p19.bmp'));
-INSERT INTO Piezas VALUES (20, 'DUCHA DE VESTUARIO', 2, 1.5, 4, 3, 1, archivo('catalogo/fotos/p20.bmp'));
+INSERT INTO Piezas VALUES (20, 'CONEXIÓN MANGUERA', 2, 2, 3, 3, 1, archivo('catalogo/fotos/p20.bmp'));
 INSERT INTO Piezas VALUES (21, 'SUB-RAMAL', 0, 0, 0, 0, 1, archivo('catalogo/fotos/p21.bmp'));
 
 INSERT INTO Conexiones VALUES (1, 'LLAVE DE PASO ABIERTA', 6.7, 1, 1, archivo('catalogo/fotos/c01.bmp'));

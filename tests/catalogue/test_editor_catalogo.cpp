@@ -151,7 +151,7 @@ TEST_F(Editor, DuplicateKeysAreRefusedInBothModesAndTheEditsStay) {
     Guion().Mensaje(0);
     p.LSButton2->click();
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
-    EXPECT_EQ(Guion().Preguntas[0].Texto, "Clave de la Pieza = 7\nFREGADERO DE COCINA\nEsta Clave ya Existe en la Base de Datos!");
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "Clave de la Pieza = 7\nFREGADERO\nEsta Clave ya Existe en la Base de Datos!");
     EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Crear Nueva Pieza...");
     EXPECT_TRUE(p.NuevoRegistro);
     EXPECT_TRUE(p.DatosModificados);

@@ -103,9 +103,9 @@ TEST_F(Guardado, DuplicateKeysAreRefusedWhenCreatingAndWhenReKeying) {
 
     auto r = SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(7, "NUEVA", {1, 1, 1, 1}));
     EXPECT_EQ(r.Resultado, ResultadoEscritura::ClaveDuplicada);
-    EXPECT_EQ(r.NombreExistente, "FREGADERO DE COCINA");
+    EXPECT_EQ(r.NombreExistente, "FREGADERO");
     EXPECT_EQ(MensajeClaveDuplicada(TablaCatalogo::Piezas, 7, r.NombreExistente),
-              "Clave de la Pieza = 7\nFREGADERO DE COCINA\nEsta Clave ya Existe en la Base de Datos!");
+              "Clave de la Pieza = 7\nFREGADERO\nEsta Clave ya Existe en la Base de Datos!");
     // Entry 22 (position 22) re-keyed to 23, which entry SEGUNDA holds.
     r = SalveEntrada(bases, TablaCatalogo::Piezas, false, 22, Entrada(23, "PRIMERA", {5, 5, 5, 5}));
     EXPECT_EQ(r.Resultado, ResultadoEscritura::ClaveDuplicada);

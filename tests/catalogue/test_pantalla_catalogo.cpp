@@ -58,7 +58,7 @@ TEST_F(Navegador, FixtureGridShowsEveryEntryWithItsPictureAndUnits) {
     EXPECT_EQ(s.GetText(4, FilaEncabezado), "Uso Privado");
     EXPECT_EQ(s.GetText(5, FilaEncabezado + 1), "Fria/Caliente");
     EXPECT_EQ(s.GetText(1, 7), "7");
-    EXPECT_EQ(s.GetText(3, 7), "FREGADERO DE COCINA");
+    EXPECT_EQ(s.GetText(3, 7), "FREGADERO");
     EXPECT_EQ(QStringList({s.GetText(4, 7), s.GetText(5, 7), s.GetText(6, 7), s.GetText(7, 7)}),
               QStringList({"2.00", "1.50", "4.00", "3.00"}));
     // Fixture 21: four units of 0 show four empty cells.
@@ -200,7 +200,7 @@ TEST_F(Navegador, CaptureOverAnOccupiedRowAsksFirst) {
     Guion().Mensaje(0);
     p.LSButton5->click();
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
-    EXPECT_EQ(Guion().Preguntas[0].Texto, "¿Reemplazar: DUCHA\nPor la Pieza: LAVAMANOS?");
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "¿Reemplazar: DUCHA\nPor la Pieza: BIDET?");
     EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Reemplazar Pieza Sanitaria...");
     EXPECT_EQ(Guion().Preguntas[0].Botones, 1);
     EXPECT_TRUE(destino.Claves.empty());

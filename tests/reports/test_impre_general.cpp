@@ -194,7 +194,7 @@ TEST_F(PantallaGeneral, CatalogoConYSinImagenes) {
     EXPECT_TRUE(g.isVisible());
     EXPECT_GT(ImagenesPdf(Exportado(QStringLiteral("piezas_foto.pdf"))), 10);
     EXPECT_EQ(ImagenesPdf(Exportado(QStringLiteral("piezas.pdf"))), 0);
-    EXPECT_TRUE(prueba::TextoPdf(Exportado(QStringLiteral("piezas.pdf"))).contains(QStringLiteral("WC CON TANQUE")));
+    EXPECT_TRUE(prueba::TextoPdf(Exportado(QStringLiteral("piezas.pdf"))).contains(QStringLiteral("EXCUSADO DE TANQUE")));
 
     ElEstadoReportes().TipoReporte = 4;
     ImpreGeneral c;

@@ -210,29 +210,42 @@ def especial(l):
     l.linea(37, 20, 27, 32, CONTORNO, 2)
 
 
+# Keys 1 to 14 and 20 are those of the quick-add buttons of the fixtures
+# screen, each button placing the fixture its tool-tip names; 21 is the
+# sub-branch line.
 piezas = {
-    1: lambda l: wc(l),
-    2: lambda l: wc(l, valvula=True),
-    3: lambda l: lavamanos(l),
+    1: banera,
+    2: lambda l: (l.rect(8, 18, 56, 44, (215, 215, 205)), l.rect(14, 22, 50, 36, AGUA, borde=None), grifo(l, 30, 18)),
+    3: lambda l: (lavamanos(l, 32, 26, 14, 10), l.gotas(28, 8)),
     4: ducha,
-    5: banera,
-    6: lambda l: (lavamanos(l, 32, 26, 14, 10), l.gotas(28, 8)),
+    5: lambda l: wc(l),
+    6: lambda l: wc(l, valvula=True),
     7: lambda l: fregadero(l),
-    8: lambda l: (l.rect(8, 18, 56, 44, (215, 215, 205)), l.rect(14, 22, 50, 36, AGUA, borde=None), grifo(l, 30, 18)),
-    9: lambda l: lavadora(l),
-    10: lambda l: lavadora(l, platos=True),
-    11: lambda l: urinario(l),
-    12: lambda l: urinario(l, valvula=True),
-    13: bebedero,
-    14: lambda l: (l.rect(14, 26, 50, 46, (215, 215, 205)), grifo(l, 26, 24), l.gotas(30, 12)),
-    15: lambda l: (lavamanos(l, 14, 22, 10, 8), wc_pequeno(l), l.linea(58, 6, 58, 44, METAL, 2)),
-    16: lambda l: (lavamanos(l, 14, 22, 10, 8), wc_pequeno(l, True), l.linea(58, 6, 58, 44, METAL, 2)),
+    8: lambda l: pantry(l),
+    9: lambda l: lavadora(l, platos=True),
+    10: lambda l: lavamanos(l),
+    11: lambda l: (l.rect(14, 26, 50, 46, (215, 215, 205)), grifo(l, 26, 24), l.gotas(30, 12)),
+    12: lambda l: lavadora(l),
+    13: lambda l: urinario(l),
+    14: lambda l: urinario(l, valvula=True),
+    15: bebedero,
+    16: lambda l: (lavamanos(l, 14, 22, 10, 8), wc_pequeno(l), l.linea(58, 6, 58, 44, METAL, 2)),
     17: lambda l: (lavamanos(l, 16, 22, 12, 8), wc_pequeno(l)),
-    18: lambda l: (l.linea(4, 40, 40, 40, (70, 150, 70), 4), l.arco(40, 30, 10, -90, 90, (70, 150, 70), 4), grifo(l, 10, 30), l.gotas(44, 8)),
+    18: lambda l: (ducha(l), l.rect(44, 30, 60, 46, (215, 215, 205))),
     19: lambda l: fregadero(l, dos=False),
-    20: lambda l: (ducha(l), l.rect(44, 30, 60, 46, (215, 215, 205))),
+    20: lambda l: (l.linea(4, 40, 40, 40, (70, 150, 70), 4), l.arco(40, 30, 10, -90, 90, (70, 150, 70), 4), grifo(l, 10, 30), l.gotas(44, 8)),
     21: subramal,
 }
+
+
+def pantry(l):
+    # A small single bowl set in a counter, with a tall spout.
+    l.rect(2, 24, 62, 30, (220, 220, 210))
+    l.rect(22, 30, 42, 42, METAL)
+    l.linea(32, 24, 32, 8, METAL, 2)
+    l.linea(32, 8, 40, 8, METAL, 2)
+    l.linea(40, 8, 40, 12, METAL, 2)
+    l.gotas(39, 15, 1)
 
 
 def wc_pequeno(l, valvula=False):

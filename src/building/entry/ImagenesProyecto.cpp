@@ -158,11 +158,11 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
     return true;
 }
 
-void CacheFotos::Cargar(Recordset& tabla) {
+void CacheFotos::Cargar(Recordset& tabla, const QString& campoClave) {
     fotos_.clear();
     cargada_ = true;
     if (!tabla.EstaAbierto()) return;
-    const int cClave = tabla.IndiceCampo(QStringLiteral("Clave"));
+    const int cClave = tabla.IndiceCampo(campoClave);
     if (cClave < 0) return;
     for (tabla.MoveFirst(); !tabla.Eof(); tabla.MoveNext()) {
         bool ok = false;
@@ -176,6 +176,15 @@ void CacheFotos::Cargar(Recordset& tabla) {
 const FotoLeida* CacheFotos::Foto(int clave) const {
     const auto it = fotos_.constFind(clave);
     return it == fotos_.constEnd() ? nullptr : &it.value();
+}
+
+QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
+    if (const FotoLeida* f = proyecto.Foto(clave)) {
+        if (f->estado == FotoLeida::ConFoto) return f->imagen;
+        if (f->estado == FotoLeida::Ilegible) return {};
+    }
+    const FotoLeida* c = catalogo.Foto(clave);
+    return c && c->estado == FotoLeida::ConFoto ? c->imagen : QImage();
 }
 
 void CacheFotos::Fijar(int clave, const QImage& imagen) {

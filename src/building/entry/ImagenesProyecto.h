@@ -73,8 +73,9 @@ int RevisionImagenesProyecto();
 class CacheFotos {
 public:
     // Reads every record of the open picture table anew (forgets what was
-    // kept); the first row of a key wins, as a search by key finds it.
-    void Cargar(Recordset& tabla);
+    // kept); the first row of a key wins, as a search by key finds it.  The
+    // catalogue's tables name their key field ClavePieza / ClaveConexion.
+    void Cargar(Recordset& tabla, const QString& campoClave = QStringLiteral("Clave"));
     void Olvidar() { fotos_.clear(); cargada_ = false; }
     bool Cargada() const { return cargada_; }
     // The key's state; a key without a row reads as SinFoto with `existe` false.
@@ -88,5 +89,10 @@ private:
     QHash<int, FotoLeida> fotos_;
     bool cargada_ = false;
 };
+
+// The picture shown for a key: the project's own, else the catalogue's;
+// null when neither has one, or when the project's cannot be read (it is
+// then never replaced by the catalogue's).
+QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave);
 
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "building/entry/ui/VistaRamal.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
+#include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
 #include "shell/EstadoPrograma.h"
 #include "store/ui/ReporteGeneral.h"
@@ -21,6 +22,7 @@
 #include "../../store/AyudaPruebas.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
@@ -547,8 +549,9 @@ TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {
     ASSERT_EQ(v->MaxRows(), 7);
     EXPECT_EQ(v->GetText(1, 1), QStringLiteral("PIEZAS SANITARIAS EN EL RAMAL ( 3 )"));
     EXPECT_EQ(v->GetText(3, 2), QStringLiteral("P3.1"));
-    EXPECT_FALSE(v->GetPicture(2, 2).isNull());
-    EXPECT_TRUE(v->GetPicture(2, 3).isNull());
+    EXPECT_EQ(v->GetPicture(2, 2).pixelColor(3, 3), QColor(Qt::red));
+    // Key 2 has no picture in the project: the catalogue's stands in.
+    EXPECT_FALSE(v->GetPicture(2, 3).isNull());
     EXPECT_EQ(v->GetText(1, 5), QStringLiteral("PIEZAS DE CONEXIÓN EN EL RAMAL ( 3 )"));
     EXPECT_EQ(v->GetText(3, 7), QStringLiteral("ESPECIAL"));
     d->ColoquePiezasTemp(4);
@@ -671,7 +674,7 @@ TEST_F(EntradasRamales, FromTheDataScreenToTheFileAndBack) {
               prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 2").value(0));
     EXPECT_EQ(Proyecto().NConexiones(1), 0);
     EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0),
-              QStringLiteral("21"));
+              prueba::Filas(catalogo_, "SELECT count(*) FROM Piezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0));
 }
 
 TEST_F(EntradasRamales, GraficosNeedsBranchesAndFollowsTheTabs) {
@@ -698,4 +701,221 @@ TEST_F(EntradasRamales, GraficosNeedsBranchesAndFollowsTheTabs) {
     d->Check5->setChecked(false);
     Proyecto().ProyectoModificado = false;
     d->close();
+}
+
+// A key typed over a placed entry: a key that cannot be placed (not in the
+// catalogue, letters, decimals) leaves the whole row as it was, with the
+// notice, and a later unrelated edit keeps the entry; 0 or below empties it.
+TEST_F(EntradasRamales, ATypedKeyThatCannotBePlacedLeavesTheRowAsItWas) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(1) = 2;
+    m.ClavePieza(1, 1) = 21;
+    m.NombrePieza(1, 1) = QStringLiteral("APTO 2B");
+    m.UnidadesGastoPieza(1, 1) = 4.5;
+    m.CantidadPieza(1, 1) = 1;
+    m.ClavePieza(2, 1) = 10;
+    m.NombrePieza(2, 1) = QStringLiteral("LAVAMANOS");
+    m.CantidadPieza(2, 1) = 1;
+    int cantidad = 1;
+    auto p = Abra<PiezasRamales>(1);
+    Spread* s = p->Spread1;
+    const QString fila = QStringLiteral("21|APTO 2B|4.50|1");
+    ASSERT_EQ(Fila(s, 1), fila);
+    struct Caso { const char* tecleado; const char* aviso; };
+    const Caso rechazadas[] = {
+        {"99", "Clave de la Pieza : ( 99 )\nEsta Clave no Existe en la Base de Datos..."},
+        {"abc", "Clave de la Pieza : ( abc )\nEsta Clave no Existe en la Base de Datos..."},
+        {"7.6", "Clave de la Pieza : ( 7.6 )\nEsta Clave no Existe en la Base de Datos..."},
+        {"7.6x", "Clave de la Pieza : ( 7.6x )\nEsta Clave no Existe en la Base de Datos..."},
+    };
+    for (const Caso& c : rechazadas) {
+        SCOPED_TRACE(c.tecleado);
+        Guion().Preguntas.clear();
+        Guion().Mensaje(0);
+        Celda(s, 1, 1, QString::fromLatin1(c.tecleado));
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Texto, QString::fromLatin1(c.aviso));
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Base de Datos de Piezas..."));
+        EXPECT_EQ(Fila(s, 1), fila);
+        EXPECT_FALSE(s->GetPicture(2, 1).isNull());
+        // An unrelated edit saves the branch: the entry is still there.
+        Celda(s, 5, 2, QString::number(++cantidad));
+        EXPECT_EQ(m.ClavePieza(1, 1), 21);
+        EXPECT_EQ(m.NombrePieza(1, 1), QStringLiteral("APTO 2B"));
+        EXPECT_DOUBLE_EQ(m.UnidadesGastoPieza(1, 1), 4.5);
+        EXPECT_EQ(m.CantidadPieza(1, 1), 1);
+    }
+    // A negative key never loses its sign: the row is emptied, as for 0.
+    for (const char* tecleado : {"-5", "0", "-32768"}) {
+        SCOPED_TRACE(tecleado);
+        Guion().Preguntas.clear();
+        Celda(s, 1, 1, QStringLiteral("9"));
+        ASSERT_EQ(m.ClavePieza(1, 1), 9);
+        Celda(s, 1, 1, QString::fromLatin1(tecleado));
+        EXPECT_TRUE(Guion().Preguntas.empty());
+        EXPECT_EQ(Fila(s, 1), QStringLiteral("|||"));
+        Celda(s, 5, 2, QString::number(++cantidad));
+        EXPECT_EQ(m.ClavePieza(1, 1), 0);
+    }
+    // An empty row stays empty when a key cannot be placed on it.
+    Guion().Mensaje(0);
+    Celda(s, 1, 1, QStringLiteral("99"));
+    EXPECT_EQ(Fila(s, 1), QStringLiteral("|||"));
+    // The same on the fittings screen.
+    p->close();
+    auto c = Abra<ConexionesRamales>(1);
+    Guion().Preguntas.clear();
+    Guion().Mensaje(0);
+    Celda(c->Spread1, 1, 1, QStringLiteral("5.5"));
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Base de Datos Conexiones..."));
+    EXPECT_EQ(Fila(c->Spread1, 1), QStringLiteral("5|CODO|Automático|2"));
+}
+
+// Every quick-add button places the fixture its tool-tip names.
+TEST_F(EntradasRamales, EachQuickAddButtonPlacesTheFixtureItsTipNames) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(1) = 1;
+    m.ClavePieza(1, 1) = 0;
+    auto p = Abra<PiezasRamales>(1);
+    ASSERT_EQ(p->Button1.size(), 16u);
+    for (std::size_t i = 0; i < p->Button1.size(); ++i) {
+        QPushButton* b = p->Button1[i];
+        const OrvToolTip::Registro* r = p->Tip1->RegistroDe(b);
+        ASSERT_NE(r, nullptr);
+        const QString tip = r->Texto.trimmed();
+        SCOPED_TRACE(tip.toStdString());
+        ASSERT_TRUE(tip.startsWith(QStringLiteral("Anexar ")) && tip.endsWith(QLatin1Char('.')));
+        const QString nombre = tip.mid(7, tip.size() - 8).toUpper();
+        p->Spread1->SetActiveCell(1, 1);
+        if (m.ClavePieza(1, 1) != 0) Guion().Mensaje(1);   // replace what the last button placed
+        const bool subramal = b->text() == QStringLiteral("21");
+        if (subramal) Guion().Texto(QStringLiteral("apto 2b"));
+        b->click();
+        EXPECT_EQ(QString::number(m.ClavePieza(1, 1)), b->text());
+        if (subramal) {
+            // The line of a sub-branch carries the name typed for it.
+            EXPECT_EQ(m.NombrePieza(1, 1), QStringLiteral("APTO 2B"));
+            EXPECT_TRUE(nombre.endsWith(prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0)));
+        } else {
+            EXPECT_EQ(m.NombrePieza(1, 1), nombre);
+        }
+    }
+}
+
+// Held, "Baja" steps once at the press, again after 250 ms and then every
+// 50 ms; released, it stops.
+TEST_F(EntradasRamales, AHeldStepButtonRepeats) {
+    Modelo(60);
+    auto p = Abra<PiezasRamales>(1);
+    Active(p->Spread1);
+    p->Spread1->setFocus();
+    QElapsedTimer reloj;
+    reloj.start();
+    QTest::mousePress(p->LSButton5, Qt::LeftButton);
+    EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+    QTest::qWait(120);
+    if (reloj.elapsed() < 240) {
+        EXPECT_EQ(p->Spread2->ActiveRow(), 2);
+    }
+    QTest::qWait(580);
+    const qint64 sostenido = reloj.elapsed();
+    QTest::mouseRelease(p->LSButton5, Qt::LeftButton);
+    const int pasos = p->Spread2->ActiveRow() - 1;
+    // 700 ms held: 1 + 1 + 9 steps when every tick is on time; a busy
+    // machine may lose some ticks but never gains any.
+    EXPECT_GE(pasos, 5);
+    EXPECT_LE(pasos, 2 + (sostenido - 250) / 50);
+    EXPECT_FALSE(p->Timer2->isActive());
+    EXPECT_EQ(p->Timer2->interval(), 250);
+    QTest::qWait(300);
+    EXPECT_EQ(p->Spread2->ActiveRow(), pasos + 1);
+    EXPECT_EQ(Entrada().RamalActual, pasos + 1);
+    // "Sube" held goes back the same way.
+    QTest::mousePress(p->LSButton6, Qt::LeftButton);
+    QTest::qWait(450);
+    QTest::mouseRelease(p->LSButton6, Qt::LeftButton);
+    EXPECT_LE(p->Spread2->ActiveRow(), pasos + 1 - 3);
+}
+
+// Keys the project has no picture of show the catalogue's: on the
+// quick-add buttons, in the rows, after the branch is shown again, and in
+// the data screen's preview.
+TEST_F(EntradasRamales, KeysWithoutAProjectPictureShowTheCataloguesOnEveryRedraw) {
+    Modelo(2);
+    ModeloProyecto& m = Proyecto();
+    m.ClavePieza(2, 2) = 9;
+    prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (7, 1, x'" + Bmp(Qt::red).toHex() + "');"
+                             "INSERT INTO ImgPiezas VALUES (2, 0, NULL);"));
+    const QImage catalogo9 = [&] {
+        QImage i;
+        i.loadFromData(QByteArray::fromHex(prueba::Filas(catalogo_, "SELECT hex(Foto) FROM Piezas WHERE ClavePieza = 9").value(0).toLatin1()), "BMP");
+        return i;
+    }();
+    ASSERT_FALSE(catalogo9.isNull());
+    auto p = Abra<PiezasRamales>(2);
+    for (QPushButton* b : p->Button1) EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    Spread* s = p->Spread1;
+    EXPECT_EQ(s->GetPicture(2, 2), catalogo9.convertToFormat(s->GetPicture(2, 2).format()));
+    EXPECT_FALSE(s->GetPicture(2, 1).isNull());   // key 1: no row in the project
+    p->PasoRamal(false);
+    p->PasoRamal(true);
+    EXPECT_EQ(s->GetPicture(2, 2), catalogo9.convertToFormat(s->GetPicture(2, 2).format()));
+    // The project's own picture still wins where it has one.
+    Celda(s, 1, 1, QStringLiteral("7"));
+    EXPECT_EQ(s->GetPicture(2, 1).pixelColor(3, 3), QColor(Qt::red));
+    p->close();
+
+    auto d = std::make_unique<DatosRamales>();
+    d->resize(1200, 800);
+    d->show();
+    d->MostrarTab2();
+    d->ColoquePiezasTemp(2);
+    EXPECT_EQ(d->DMat->GetText(3, 3), QStringLiteral("P2.2"));
+    EXPECT_FALSE(d->DMat->GetPicture(2, 3).isNull());
+    m.ProyectoModificado = false;
+    d->close();
+}
+
+// The catalogue's capture places one fixture or fitting, moves to the next
+// row (on the description for a fixture, on the key for a fitting) and
+// calls a fitting row taken when it has a description.
+TEST_F(EntradasRamales, CaptureFromTheCataloguePlacesOneAndMovesOn) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas(1) = 2;
+    m.ClavePieza(2, 1) = 0;
+    auto p = Abra<PiezasRamales>(1);
+    AbridorCatalogoPiezas() = [](QWidget*, DestinoCapturaCatalogo* destino) { destino->ColoqueEntradaCatalogo(12); };
+    for (int fila : {1, 2}) {
+        p->Spread1->SetActiveCell(1, fila);
+        p->LSButton3->click();
+        EXPECT_EQ(m.ClavePieza(fila, 1), 12);
+        EXPECT_EQ(m.CantidadPieza(fila, 1), 1);
+        EXPECT_EQ(p->Spread1->ActiveCol(), 3);
+        EXPECT_EQ(p->Spread1->ActiveRow(), 2);
+    }
+    p->close();
+
+    m.NConexiones(1) = 2;
+    m.ClaveConexion(2, 1) = 3;
+    m.NombreConexion(2, 1) = QString();   // a key without a description
+    m.CantidadConexion(2, 1) = 1;
+    auto c = Abra<ConexionesRamales>(1);
+    std::vector<bool> ocupada;
+    AbridorCatalogoConexiones() = [&](QWidget*, DestinoCapturaCatalogo* destino) {
+        ocupada.push_back(destino->FilaActivaOcupada());
+        destino->ColoqueEntradaCatalogo(10);
+    };
+    for (int fila : {1, 2}) {
+        c->Spread1->SetActiveCell(3, fila);
+        c->LSButton3->click();
+        EXPECT_EQ(m.ClaveConexion(fila, 1), 10);
+        EXPECT_EQ(m.CantidadConexion(fila, 1), 1);
+        EXPECT_EQ(c->Spread1->ActiveCol(), 1);
+        EXPECT_EQ(c->Spread1->ActiveRow(), 2);
+    }
+    EXPECT_EQ(ocupada, (std::vector<bool>{true, false}));
 }

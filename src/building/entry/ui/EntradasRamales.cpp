@@ -118,6 +118,10 @@ void PantallaEntradasRamal::CreeControles() {
     LSButton8 = Boton(QStringLiteral("Ramal 0"), LSPanel3, tip(t_.TipsPasos.value(2), 0), tip(t_.TipsPasos.value(2), 1));
     LSButton6->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     LSButton5->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // The press hands the focus to the entries grid: a button that held the
+    // focus would lose it there and be released, ending the repeat at once.
+    LSButton5->setFocusPolicy(Qt::NoFocus);
+    LSButton6->setFocusPolicy(Qt::NoFocus);
     auto* capaPasos = new QHBoxLayout(LSPanel3);
     capaPasos->setContentsMargins(0, 0, 0, 0);
     capaPasos->addWidget(LSButton6);
@@ -255,7 +259,10 @@ void PantallaEntradasRamal::Conecte() {
     // An edit that ended with a change: the branch is saved at once by the
     // change handler; should anything stop it, the next mouse move, close,
     // branch change or command saves it.
-    connect(Spread1, &Spread::EditMode, this, [this](int, int, int modo, bool cambio) {
+    connect(Spread1, &Spread::EditMode, this, [this](int col, int fila, int modo, bool cambio) {
+        // What the key cell held when its editor opened comes back when the
+        // key typed cannot be placed.
+        if (modo == 1 && col == 1) claveEditada_ = {fila, Spread1->GetText(1, fila), SalvarPendiente};
         if (modo == 0 && cambio) SalvarPendiente = 1;
     });
     connect(Timer1, &QTimer::timeout, this, [this] {
@@ -301,11 +308,7 @@ void PantallaEntradasRamal::Form_Load() {
     if (t_.Clase == ClaseEntrada::Piezas) AbrirTablaPiezas();
     else AbrirTablaConexiones();
     LeaClavesCatalogo();
-    // The quick-add buttons show the project's picture of their key.
-    for (std::size_t i = 0; i < Button1.size(); ++i) {
-        const FotoLeida* f = fotos_.Foto(t_.Rapidos[i].Clave);
-        if (f && f->estado == FotoLeida::ConFoto) Button1[i]->setIcon(QPixmap::fromImage(f->imagen));
-    }
+    ColoqueIconosRapidos();
     if (ramal >= 1) Spread2->SetActiveCell(3, ramal);
     ColoquePantalla(ramal);
     Estado().CatalogoDesdeRamal = 1;
@@ -340,7 +343,12 @@ void PantallaEntradasRamal::ConfigureSpreads() {
     entero.decimales = 0;
     entero.minimo = QStringLiteral("0");
     entero.maximo = QStringLiteral("99999999");
-    s.SetTypeNumber(1, Todas, 1, Todas, entero);
+    // The key cell takes the text as typed: the screen reads it as a key,
+    // empties the row for 0 or below, and refuses anything that is not a
+    // whole number with the row left as it was (CambioEntrada).
+    CeldaTexto clave;
+    clave.longitudMaxima = 20;
+    s.SetTypeEdit(1, Todas, 1, Todas, clave);
     s.SetTypeNumber(5, Todas, 5, Todas, entero);
     s.SetHAlign(1, Todas, 1, Todas, AlinCentroH);
     s.SetHAlign(5, Todas, 5, Todas, AlinCentroH);
@@ -398,6 +406,18 @@ void PantallaEntradasRamal::LeaClavesCatalogo() {
                                                                  : QStringLiteral("ClaveConexion"));
     for (t.MoveFirst(); !t.Eof(); t.MoveNext()) clavesCatalogo_.insert(t.Campo(c).toInt());
     t.MoveFirst();
+    fotosCatalogo_.Cargar(t, t_.Clase == ClaseEntrada::Piezas ? QStringLiteral("ClavePieza")
+                                                              : QStringLiteral("ClaveConexion"));
+}
+
+QImage PantallaEntradasRamal::FotoDeClave(int clave) const { return FotoParaMostrar(fotos_, fotosCatalogo_, clave); }
+
+// Each quick-add button shows the picture of the key it places.
+void PantallaEntradasRamal::ColoqueIconosRapidos() {
+    for (std::size_t i = 0; i < Button1.size(); ++i) {
+        const QImage f = FotoDeClave(t_.Rapidos[i].Clave);
+        Button1[i]->setIcon(f.isNull() ? QIcon() : QIcon(QPixmap::fromImage(f)));
+    }
 }
 
 // An entry whose key the catalogue no longer holds keeps everything it
@@ -431,8 +451,8 @@ void PantallaEntradasRamal::ColoqueCeldaValor(int fila, bool automatico, double 
 
 void PantallaEntradasRamal::ColoqueFoto(int fila, int clave) {
     Spread1->SetPicture(2, fila, QImage());
-    const FotoLeida* f = fotos_.Foto(clave);
-    if (f && f->estado == FotoLeida::ConFoto) Spread1->SetPicture(2, fila, f->imagen);
+    const QImage f = FotoDeClave(clave);
+    if (!f.isNull()) Spread1->SetPicture(2, fila, f);
 }
 
 void PantallaEntradasRamal::VacieFila(int fila) {
@@ -510,6 +530,7 @@ void PantallaEntradasRamal::SalvarRamal() {
     QString error;
     if (EscribaFotosClaves(m.BaseProyecto, t_.Clase, fotos, &error)) {
         for (const FotoClave& f : fotos) fotos_.Fijar(f.clave, f.imagen);
+        if (!fotos.empty()) ColoqueIconosRapidos();
     } else if (!avisoFotos_) {
         avisoFotos_ = true;
         Aviso(QStringLiteral("No se Pudieron Guardar las Imágenes del Ramal en el Proyecto:\n") + error,
@@ -540,6 +561,10 @@ void PantallaEntradasRamal::AbrirCatalogo() {
         if (abrir) abrir(this, this);
         else AvisoOpcionNoDisponible(QStringLiteral("Opción no Disponible..."), TituloProyectoMiravel);
     }
+    // The catalogue may have changed there: its keys and pictures are read again.
+    LeaClavesCatalogo();
+    MarqueClavesAusentes();
+    ColoqueIconosRapidos();
     Spread1->setFocus();
     PunteroNormal();
 }

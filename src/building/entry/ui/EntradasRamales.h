@@ -169,6 +169,13 @@ private:
     void IrARamal(int ramal);
     void ColoqueFotoRow(int clave);
     void AbraTablaImagenes();
+    // The picture shown for a key: the project's own, else the catalogue's
+    // (null when neither has one).  A project picture that cannot be read
+    // is not replaced by the catalogue's: the row then shows none.
+    QImage FotoDeClave(int clave) const;
+    void ColoqueIconosRapidos();
+    // The key cell as it stood before the edit being committed.
+    void RestaureClave(int fila);
     void Aviso(const QString& texto, const QString& titulo);
     bool Pregunta(const QString& texto, const QString& titulo);
     int ClaveFila(int fila) const;
@@ -180,7 +187,14 @@ private:
     QPointer<DatosRamales> datos_;
     Recordset TablaImagenesRamal;
     CacheFotos fotos_;
+    CacheFotos fotosCatalogo_;   // the catalogue's pictures, read with its keys
     QSet<int> clavesCatalogo_;   // keys of the catalogue, read at load
+    // The key cell's text when its editor opened, and the pending save then.
+    struct ClaveEditada {
+        int fila = 0;
+        QString texto;
+        std::uint8_t pendiente = 0;
+    } claveEditada_;
     bool avisoFotos_ = false;
     bool descargada_ = false;
 };

@@ -5,6 +5,8 @@
 
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/ValidacionEntrada.h"
+#include "platform/Entorno.h"
+#include "platform/grid/FormatoNumero.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "store/ModeloProyecto.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -77,34 +80,51 @@ void PantallaEntradasRamal::CambioEntrada(int c, int r) {
     const EntradaRamal antes = r <= static_cast<int>(guardadas.size()) ? guardadas[static_cast<std::size_t>(r - 1)]
                                                                        : EntradaRamal{};
     if (c == 1) {
-        double v = 0;
-        const bool vacia = s.GetText(1, r).trimmed().isEmpty() || !s.GetFloat(1, r, &v) || std::round(v) < 1;
-        if (vacia) {
+        const QString texto = s.GetText(1, r).trimmed();
+        if (texto.isEmpty()) {
             VacieFila(r);
             return;
         }
-        const auto fuera = RechazoEntero16(static_cast<std::int64_t>(std::round(v)), QStringLiteral("La Clave"));
+        const QString noExiste = t_.NoExistePrefijo + texto + t_.NoExisteSufijo +
+                                 QStringLiteral("\nEsta Clave no Existe en la Base de Datos...");
+        double v = 0;
+        if (!InterpretarNumero(texto, ElEntorno().SeparadorDecimal, QChar(), &v) || v != std::round(v)) {
+            // Letters or a decimal key: no fixture has it; the row stays.
+            RestaureClave(r);
+            Aviso(noExiste, t_.NoExisteTituloTecleada);
+            return;
+        }
+        if (v < 1) {   // 0 or a negative key: an empty position
+            VacieFila(r);
+            return;
+        }
+        const auto fuera = RechazoEntero16(static_cast<std::int64_t>(std::min(v, 1e9)), QStringLiteral("La Clave"));
         if (fuera) {
-            // A key beyond 16 bits is refused, never wrapped: the cell shows
-            // what the branch holds.
-            if (antes.clave >= 1) s.SetInteger(1, r, antes.clave);
-            else s.SetText(1, r, QString());
+            // A key beyond 16 bits is refused, never wrapped.
+            RestaureClave(r);
             Aviso(*fuera, TituloValorFueraRango);
             return;
         }
-        const int clave = static_cast<int>(std::round(v));
+        const int clave = static_cast<int>(v);
+        if (clave == ClaveFila(r) && claveEditada_.fila == r && claveEditada_.texto.trimmed() == QString::number(clave)) {
+            // The key the row already holds, typed again: nothing changes.
+            s.SetInteger(1, r, clave);
+            SalvarPendiente = claveEditada_.pendiente;
+            return;
+        }
         const auto e = BusqueEnCatalogo(BasesDatos(), t_.Clase, clave, m.OpcionUsoPiezas);
         if (!e) {
+            RestaureClave(r);
             Aviso(t_.NoExistePrefijo + QString::number(clave) + t_.NoExisteSufijo +
                       QStringLiteral("\nEsta Clave no Existe en la Base de Datos..."),
                   t_.NoExisteTituloTecleada);
-            s.SetText(1, r, QString());
             return;
         }
         QString nombre = e->nombre;
         if (clave == t_.ClaveNombre) {
             const auto t = PedirTexto(this, t_.NombreTecleadaTitulo, t_.NombreTecleadaPrompt, e->nombre);
             if (!t || t->trimmed().isEmpty()) {
+                s.SetInteger(1, r, clave);
                 s.setFocus();
                 return;
             }
@@ -136,6 +156,26 @@ void PantallaEntradasRamal::CambioEntrada(int c, int r) {
     m.ProyectoModificado = true;
 }
 
+// The key cell goes back to what it held before the edit (the key the
+// branch holds when the edit did not open in this cell); the rest of the
+// row was never touched, and a save the edit alone asked for is dropped.
+void PantallaEntradasRamal::RestaureClave(int fila) {
+    Spread& s = *Spread1;
+    if (claveEditada_.fila == fila) {
+        double v = 0;
+        const QString t = claveEditada_.texto.trimmed();
+        if (!t.isEmpty() && InterpretarNumero(t, ElEntorno().SeparadorDecimal, QChar(), &v)) s.SetFloat(1, fila, v);
+        else s.SetText(1, fila, t);
+        SalvarPendiente = claveEditada_.pendiente;
+    } else {
+        const std::vector<EntradaRamal> g = EntradasDelRamal(Proyecto(), t_.Clase, RamalMostrado());
+        const int clave = fila <= static_cast<int>(g.size()) ? g[static_cast<std::size_t>(fila - 1)].clave : 0;
+        if (clave >= 1) s.SetInteger(1, fila, clave);
+        else s.SetText(1, fila, QString());
+    }
+    claveEditada_ = {};
+}
+
 void PantallaEntradasRamal::EliminarEntrada() {
     ConfirmeEdicion();
     Spread& s = *Spread1;
@@ -164,9 +204,12 @@ void PantallaEntradasRamal::EliminarEntrada() {
     s.setFocus();
 }
 
+// A fixture row is taken when it holds a key; a fitting row when it holds
+// a description.
 bool PantallaEntradasRamal::FilaActivaOcupada() const {
     const int f = Spread1->ActiveRow();
-    return f >= 1 && f <= Spread1->MaxRows() && !Spread1->GetText(1, f).trimmed().isEmpty();
+    const int col = t_.Clase == ClaseEntrada::Piezas ? 1 : 3;
+    return f >= 1 && f <= Spread1->MaxRows() && !Spread1->GetText(col, f).trimmed().isEmpty();
 }
 
 QString PantallaEntradasRamal::DescripcionFilaActiva() const {
@@ -186,7 +229,10 @@ void PantallaEntradasRamal::ColoqueEntradaCatalogo(int clave) {
     const FotoLeida f = LeaFotoRegistro(TablaCatalogo(BasesDatos(), t_.Clase));
     if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, f.imagen);
     else if (f.estado == FotoLeida::SinFoto) s.SetPicture(2, fila, QImage());
-    if (fila < s.MaxRows()) s.SetActiveCell(s.ActiveCol() < 1 ? 1 : s.ActiveCol(), fila + 1);
+    // One fixture or fitting, like every other way of placing an entry.
+    // The next row is made active: on its description for a fixture, on its
+    // key for a fitting.
+    s.SetActiveCell(t_.Clase == ClaseEntrada::Piezas ? 3 : 1, fila < s.MaxRows() ? fila + 1 : fila);
     SalvarRamal();
     Proyecto().ProyectoModificado = true;
 }

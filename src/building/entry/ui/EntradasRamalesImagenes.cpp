@@ -47,6 +47,7 @@ void PantallaEntradasRamal::ActualizarImagenes() {
         if (r == ResultadoRelleno::Rellenada) {
             BloquearVentana(Spread1);
             ColoquePantalla(RamalMostrado());
+            ColoqueIconosRapidos();
             BloquearVentana(nullptr);
         } else if (r == ResultadoRelleno::Fallo) {
             Aviso(QStringLiteral("No se Pudieron Actualizar las Imágenes del Proyecto:\n") + error, t_.ActualizarTitulo);
@@ -56,8 +57,8 @@ void PantallaEntradasRamal::ActualizarImagenes() {
 }
 
 void PantallaEntradasRamal::ColoqueFotoRow(int clave) {
-    const FotoLeida* f = fotos_.Foto(clave);
-    if (f && f->estado == FotoLeida::ConFoto) Picture1->FijarImagen(f->imagen);
+    const QImage f = FotoDeClave(clave);
+    if (!f.isNull()) Picture1->FijarImagen(f);
     else Picture1->Limpiar();
     Picture1->FijarModo(3);
 }
@@ -71,7 +72,7 @@ void PantallaEntradasRamal::ClicEntrada(int col, int fila) {
             BotonPresionado = false;
             return;
         }
-        if (fotos_.Existe(clave)) {
+        if (fotos_.Existe(clave) || !FotoDeClave(clave).isNull()) {
             if (BotonPresionado) {
                 Timer1->start();
                 BotonPresionado = false;

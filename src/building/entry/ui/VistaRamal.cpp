@@ -6,6 +6,8 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
+#include "store/BaseDatosCatalogo.h"
+#include "store/GeneralADO.h"
 #include "store/ModeloProyecto.h"
 
 #include <QCheckBox>
@@ -99,10 +101,24 @@ void VistaPiezasRamal::ActualiceFotos() {
     ruta_ = ruta;
     revision_ = RevisionImagenesProyecto();
     for (ClaseEntrada c : {ClaseEntrada::Piezas, ClaseEntrada::Conexiones}) {
+        const bool piezas = c == ClaseEntrada::Piezas;
         Recordset t;
         if (m.BaseProyecto.EstaAbierta()) AbrirTabla(m.BaseProyecto, t, TablaImagenes(c));
-        (c == ClaseEntrada::Piezas ? piezas_ : conexiones_).Cargar(t);
+        (piezas ? piezas_ : conexiones_).Cargar(t);
+        // The catalogue's pictures stand in for the keys the project has none of.
+        Recordset k;
+        Conexion& catalogo = BasesDatos().BaseCatalogo;
+        if (catalogo.EstaAbierta())
+            AbrirTabla(catalogo, k, piezas ? QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza")
+                                           : QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"));
+        (piezas ? catalogoPiezas_ : catalogoConexiones_)
+            .Cargar(k, piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
     }
+}
+
+QImage VistaPiezasRamal::Foto(int clave, bool conexiones) const {
+    return conexiones ? FotoParaMostrar(conexiones_, catalogoConexiones_, clave)
+                      : FotoParaMostrar(piezas_, catalogoPiezas_, clave);
 }
 
 void VistaPiezasRamal::FilaTitulo(int fila, const QString& texto, bool conexiones) {
@@ -127,14 +143,12 @@ int VistaPiezasRamal::FilasEntradas(int fila, int ramal, bool conexiones) {
         v.SetRowHeight(fila, 20);
         return fila + 1;
     }
-    const CacheFotos& fotos = conexiones ? conexiones_ : piezas_;
     for (const EntradaRamal& x : e) {
         v.SetInteger(1, fila, x.clave);
         v.SetText(3, fila, x.nombre);
         v.SetInteger(4, fila, x.cantidad);
         v.SetPicture(2, fila, QImage());
-        if (const FotoLeida* f = fotos.Foto(x.clave); f && f->estado == FotoLeida::ConFoto)
-            v.SetPicture(2, fila, f->imagen);
+        if (const QImage f = Foto(x.clave, conexiones); !f.isNull()) v.SetPicture(2, fila, f);
         v.SetRowHeight(fila, 30);
         ++fila;
     }

@@ -48,11 +48,13 @@ private:
     void FilaTitulo(int fila, const QString& texto, bool conexiones);
     int FilasEntradas(int fila, int ramal, bool conexiones);
     void ActualiceFotos();
+    QImage Foto(int clave, bool conexiones) const;
     void ClicRamales(int col, int fila);
     QPoint EsquinaRamales() const;
 
     DatosRamales& d_;
-    CacheFotos piezas_, conexiones_;
+    CacheFotos piezas_, conexiones_;                      // the project's pictures
+    CacheFotos catalogoPiezas_, catalogoConexiones_;      // the catalogue's
     QString ruta_;
     int revision_ = -1;
     bool marcando_ = false;
