@@ -390,13 +390,17 @@ TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
             if (t.clase == Trazo::Clase::Imagen && !t.imagen.isNull()) ++imagenes;
     ASSERT_GT(imagenes, 10);
 
+    auto lea = [](const QString& ruta) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        return f.readAll();
+    };
+
     // HTML: one <img> per picture, each a file beside the page that reads as a picture.
     const QString html = dir_.filePath(QStringLiteral("exportados/piezas con fotos.htm"));
     QDir().mkpath(dir_.filePath(QStringLiteral("exportados")));
     r->Exportar(2, html);
-    QFile fh(html);
-    ASSERT_TRUE(fh.open(QIODevice::ReadOnly));
-    const QString pagina = QString::fromUtf8(fh.readAll());
+    const QString pagina = QString::fromUtf8(lea(html));
     QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
     int enlaces = 0;
     for (auto it = img.globalMatch(pagina); it.hasNext();) {
@@ -411,9 +415,7 @@ TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
     // RTF: every picture embedded as PNG, readable at its pixel size.
     const QString rtf = dir_.filePath(QStringLiteral("piezas.rtf"));
     r->Exportar(4, rtf);
-    QFile fr(rtf);
-    ASSERT_TRUE(fr.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromLatin1(fr.readAll());
+    const QString texto = QString::fromLatin1(lea(rtf));
     QRegularExpression pict(QStringLiteral("\\{\\\\pict\\\\pngblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal\\d+\\\\pichgoal\\d+\\s+([0-9a-f\\s]+)\\}"));
     int embebidas = 0;
     for (auto it = pict.globalMatch(texto); it.hasNext();) {
