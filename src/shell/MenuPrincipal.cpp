@@ -28,6 +28,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
@@ -416,7 +417,9 @@ void MenuPrincipal::AbraDocumento(const QString& ruta, const QString& texto, con
         abierto = AbrirConEscritorio(ruta);
     }
     if (!abierto) {
-        MsgBox().Mensaje = texto + ruta;
+        // A document that is there but has no program to open it is told
+        // so, with its full path; a missing one with `texto`.
+        MsgBox().Mensaje = QFileInfo(ruta).isFile() ? AvisoSinPrograma(ruta) : texto + ruta;
         MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
     }
     PunteroNormal();

@@ -4,6 +4,7 @@
 // navigation, print and export, and the error reports.  With ORV_CAPTURAS
 // set to a folder, pictures of the preview and the dialogs are saved there.
 #include "ApoyoReportes.h"
+#include "BasePrueba.h"
 #include "EleccionSalida.h"
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
@@ -41,6 +42,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -400,4 +403,68 @@ TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
         pruebas::Procese();
         Captura(&o, QStringLiteral("OpcionExportar"));
     });
+}
+
+// "Sí" to open an exported file when the desktop has no program for its
+// kind: the user is told so, with the file's full path.
+TEST_F(PantallasReportes, SinProgramaParaAbrirElArchivoSeDiceDondeEsta) {
+    const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
+    ASSERT_TRUE(prueba::CreeBase(base, 3));
+    for (const auto& [opcion, nombre] : {std::pair{&OpcionExportar::Option1, QStringLiteral("informe.pdf")},
+                                        std::pair{&OpcionExportar::Option2, QStringLiteral("informe.htm")}}) {
+        pruebas::ReinicieGuion();
+        Guion().EscritorioSinProgramas = true;
+        ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+        const QString archivo = QDir(exportados_).filePath(nombre);
+        Elegir(opcion, archivo);
+        Guion().Mensaje(1);
+        Guion().Mensaje(0);
+        SalidaReporte(nullptr);
+        ASSERT_TRUE(QFileInfo::exists(archivo));
+        EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{archivo});
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        const Pregunta& q = Guion().Preguntas.back();
+        const QString tipo = nombre.endsWith(QStringLiteral(".pdf")) ? QStringLiteral("PDF") : QStringLiteral("HTML");
+        EXPECT_EQ(q.Texto, QStringLiteral("No hay ningún programa instalado para abrir los archivos ") + tipo +
+                               QStringLiteral(".\nEl archivo está en:\n") + QDir::toNativeSeparators(archivo));
+        EXPECT_EQ(q.Encabezado, QStringLiteral("Abrir el Archivo Exportado..."));
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+    }
+}
+
+// Printing to a file: a name without a folder is written in the current
+// folder; a folder that does not exist is told.
+TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) {
+    const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
+    ASSERT_TRUE(prueba::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.Ruta(QStringLiteral("ReportesExportados"))));
+    {
+        VerResultados v;
+        for (const QString& nombre : {QStringLiteral("sin carpeta.pdf"), dir_.Ruta(QStringLiteral("no existe/impreso.pdf"))}) {
+            pruebas::ReinicieGuion();
+            v.Impresora().setOutputFormat(QPrinter::PdfFormat);
+            v.Impresora().setOutputFileName(nombre);
+            Guion().AlMostrar([](QWidget* d) {
+                ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
+                static_cast<QDialog*>(d)->accept();
+            });
+            Guion().Mensaje(0);
+            QTest::mouseClick(v.Button1, Qt::LeftButton);
+            if (QFileInfo(nombre).isRelative()) {
+                const QString escrito = QDir(exportados_).filePath(nombre);
+                EXPECT_EQ(prueba::PaginasPdf(escrito), 1) << escrito.toStdString();
+                EXPECT_TRUE(Guion().Preguntas.empty());
+            } else {
+                ASSERT_EQ(Guion().Preguntas.size(), 1u);
+                EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
+                                                          QDir::toNativeSeparators(nombre) +
+                                                          QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella."));
+                EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Imprimir el Reporte..."));
+            }
+        }
+    }
+    QDir::setCurrent(antes);
+    ElEstadoReportes().Reporte.reset();
 }

@@ -15,7 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -287,7 +290,8 @@ TEST_F(ReportesGenerales, CatalogoSoloEncabezadoYTablasDelCatalogoVivo) {
         if (QString::fromLatin1(p).contains(QStringLiteral("Foto"))) EXPECT_GT(imagenes.size(), 2 + 10) << p;
         else EXPECT_EQ(imagenes.size(), 2) << p;   // the two heading lines of the list
     }
-    // The text formats carry the rows of the picture variant without its pictures.
+    // The text formats carry the rows of the picture variant (and its
+    // pictures: VarianteConImagenesLasLlevaEnHtmlRtfYHoja).
     for (int formato : {2, 3, 4}) {
         auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("BDPiezasFoto.rpt")));
         ubicar(*r);
@@ -367,4 +371,81 @@ TEST_F(ReportesGenerales, ProyectoSinDatosGeneralesOSinArchivoSeInformaYNadaCamb
         EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Proyecto FROM DatosGenerales")), QStringList{QStringLiteral("BUENO")});
         EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosRamales")), QStringList{QStringLiteral("2")});
     }
+}
+
+// The picture variants carry their pictures in every format that can hold
+// them: the HTML page links picture files written beside it, the rich
+// text embeds them, the workbook has each beside its row.
+TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
+    OpcionesGenerales o;
+    o.tipo = 3;
+    LleneCatalogo(trabajo_, o, e_);
+    const QString catalogo = Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("BDPiezasFoto.rpt")));
+    r->UbicarTablas(catalogo);
+    r->UbicarTabla(QStringLiteral("DatosGenerales"), trabajo_);
+    int imagenes = 0;
+    for (const Pagina& pg : r->Paginas().paginas)
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Imagen && !t.imagen.isNull()) ++imagenes;
+    ASSERT_GT(imagenes, 10);
+
+    auto lea = [](const QString& ruta) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        return f.readAll();
+    };
+
+    // HTML: one <img> per picture, each a file beside the page that reads as a picture.
+    const QString html = dir_.filePath(QStringLiteral("exportados/piezas con fotos.htm"));
+    QDir().mkpath(dir_.filePath(QStringLiteral("exportados")));
+    r->Exportar(2, html);
+    const QString pagina = QString::fromUtf8(lea(html));
+    QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+    int enlaces = 0;
+    for (auto it = img.globalMatch(pagina); it.hasNext();) {
+        const QString src = QUrl::fromPercentEncoding(it.next().captured(1).toUtf8());
+        EXPECT_FALSE(QFileInfo(src).isAbsolute()) << src.toStdString();
+        const QImage leida(QFileInfo(html).dir().filePath(src));
+        EXPECT_FALSE(leida.isNull()) << src.toStdString();
+        ++enlaces;
+    }
+    EXPECT_EQ(enlaces, imagenes);
+
+    // RTF: every picture embedded as PNG, readable at its pixel size.
+    const QString rtf = dir_.filePath(QStringLiteral("piezas.rtf"));
+    r->Exportar(4, rtf);
+    const QString texto = QString::fromLatin1(lea(rtf));
+    QRegularExpression pict(QStringLiteral("\\{\\\\pict\\\\pngblip\\\\picw(\\d+)\\\\pich(\\d+)\\\\picwgoal\\d+\\\\pichgoal\\d+\\s+([0-9a-f\\s]+)\\}"));
+    int embebidas = 0;
+    for (auto it = pict.globalMatch(texto); it.hasNext();) {
+        const auto m = it.next();
+        const QImage leida = QImage::fromData(QByteArray::fromHex(m.captured(3).remove(QRegularExpression(QStringLiteral("\\s"))).toLatin1()));
+        EXPECT_EQ(leida.width(), m.captured(1).toInt());
+        EXPECT_EQ(leida.height(), m.captured(2).toInt());
+        ++embebidas;
+    }
+    EXPECT_EQ(embebidas, imagenes);
+
+    // Workbook: each picture anchored in a row that holds its fixture's key
+    // and name, read with openpyxl and the file's own drawing part.
+    const QString libro = dir_.filePath(QStringLiteral("piezas.xlsx"));
+    r->Exportar(3, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, zipfile, re, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "media = [n for n in z.namelist() if n.startswith('xl/media/')]\n"
+        "assert media and all(z.read(n)[:8] == b'\\x89PNG\\r\\n\\x1a\\n' for n in media)\n"
+        "d = z.read('xl/drawings/drawing1.xml').decode()\n"
+        "for a in re.findall(r'<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>', d):\n"
+        "    fila = int(a[1]) + 1\n"
+        "    textos = [str(c.value) for c in ws[fila] if c.value is not None]\n"
+        "    print('%d|%d|%s' % (fila, len(textos), ' / '.join(textos)))\n");
+    int codigo = -1;
+    const QStringList anclas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(codigo, 0);
+    EXPECT_EQ(anclas.size(), imagenes);
+    for (const QString& a : anclas) EXPECT_GE(a.section(QLatin1Char('|'), 1, 1).toInt(), 2) << a.toStdString();
 }

@@ -11,10 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 using namespace orv;
@@ -273,4 +276,215 @@ TEST_F(TrabajoResultados, PredimensionadoImprimeLasCifrasDelPredimensionado) {
     for (const char* esperado : {"PREDIMENSIONADO DE LOS RAMALES", "Diámetro de Cálculo", "Diámetro Asumido",
                                  "Montante principal", "Diámetro mínimo", "2.70", "1.58", "0.70", "1.23", "Las Acacias"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+// The summary of the all-tables report gives the critical node's pressure
+// after the pressure-reducing valves, as the losses table does.
+TEST_F(TrabajoResultados, ResumenYTablaDanLaMismaPresionEnElNodoMasDesfavorable) {
+    // A-B, B-C (valve of 2 m), C-D; D is the critical node: 8.50 m before
+    // the valve, 6.50 m after it (column 15 of branch C-D).
+    r_.NodoFinRamal.Redimensionar(4);
+    r_.NodoFinRamal(1) = 2;
+    r_.NodoFinRamal(2) = 3;
+    r_.NodoFinRamal(3) = 4;
+    r_.PresionNodo.Redimensionar(5);
+    r_.PresionNodo(1) = 14.25;
+    r_.PresionNodo(4) = 8.5;
+    r_.ReduccionAcumulada.Redimensionar(5);
+    r_.ReduccionAcumulada(3) = 2.0;
+    r_.ReduccionAcumulada(4) = 2.0;
+    r_.NodoCritico = 4;
+    r_.NombreNodoCritico = QStringLiteral("D");
+    LleneTrabajoResultados(base_, OpcionesResultados{}, Fuente(), m_, r_, e_);
+    EXPECT_DOUBLE_EQ(Filas(QStringLiteral("DatosGenerales")).at(0).at("Monto1").toDouble(), 6.5);
+
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Resultado.rpt"));
+    r->UbicarTablas(base_);
+    r->UbicarSubreportes(base_);
+    const QString pdf = dir_.filePath(QStringLiteral("resultado.pdf"));
+    r->Exportar(1, pdf);
+    const QString texto = prueba::TextoPdf(pdf);
+    QString resumen, fila;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
+        if (l.contains(QStringLiteral("Presión en el nodo más desfavorable (m):"))) resumen = l.simplified();
+        const QStringList c = l.simplified().split(QLatin1Char(' '));
+        if (c.size() > 2 && c[0] == QLatin1String("C") && c[1] == QLatin1String("D") && l.contains(QStringLiteral("13.66")))
+            fila = l.simplified();
+    }
+    EXPECT_TRUE(resumen.endsWith(QStringLiteral(" 6.50"))) << resumen.toStdString() << "\n" << texto.toStdString();
+    EXPECT_TRUE(fila.endsWith(QStringLiteral(" 6.50"))) << fila.toStdString();
+}
+
+// The printing aids of the block tables and the marks of the losses and
+// pre-sizing tables.
+TEST_F(TrabajoResultados, AyudasDeImpresionDeBloquesYMarcas) {
+    r_.NodoFinRamal.Redimensionar(4);
+    r_.NodoFinRamal(3) = 4;
+    r_.NodoCritico = 4;
+    m_.OpcionPresionM = true;
+    m_.PresionM = 15.0;
+    presiones_.filas[2][14] = QStringLiteral("-1,12");
+    LleneTrabajoResultados(base_, OpcionesResultados{}, Fuente(), m_, r_, e_);
+    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT Ramal, RamalNodoj, RamalNodoI, Inicio FROM ImpreUnidadesGasto ORDER BY Numero")),
+              (QStringList{"0|D|C|1", "3|D|C|0", "2|C|B|1", "1|B|A|1"}));
+    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT Ramal, RamalNodoI, RamalNodoj, Inicio FROM ImpreLongitudesEquivalentes ORDER BY Numero")),
+              (QStringList{"0|A|B|1", "1|A|B|0", "2|B|C|1", "3|C|D|1"}));
+    // Critical node at the end of branch 3, whose pressure is negative;
+    // branch 1 above the maximum of 15 m.
+    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT Critico, Negativa, PresionAlta FROM ImprePresiones ORDER BY Numero")),
+              (QStringList{"0|0|1", "0|0|0", "1|1|0"}));
+    OpcionesResultados o;
+    o.opcion = 5;
+    LleneTrabajoResultados(base_, o, Fuente(), m_, r_, e_);
+    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT DiametroCambiado FROM ImprePredimensionado ORDER BY Numero")),
+              (QStringList{"0", "0", "1"}));
+}
+
+namespace {
+
+// With ORV_CAPTURAS set to a folder, a copy of `archivo` is kept there to
+// be looked at.
+void Guarde(const QString& archivo) {
+    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
+    QFile::remove(copia);
+    QFile::copy(archivo, copia);
+}
+
+// The texts of a laid-out page, by their text.
+std::vector<const Trazo*> Textos(const Pagina& pg, const QString& texto) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Texto && t.texto == texto) r.push_back(&t);
+    return r;
+}
+
+}  // namespace
+
+// A branch block carried over to the next page keeps its node labels
+// there; the branch number is printed; the pre-sizing comment stands clear
+// of the velocity; the losses table marks the critical node and a
+// negative pressure.
+TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
+    // Branch 3 (C-D) with 70 fixture lines: two pages.
+    unidades_.filas.clear();
+    for (int i = 1; i <= 70; ++i)
+        unidades_.filas.push_back({i == 1 ? "D" : "", i == 1 ? "C" : "", QStringLiteral("Pieza %1").arg(i), "1", "1,00", "1,00",
+                                   i == 70 ? "70,00" : "", i == 70 ? "1,20" : "", i == 70 ? "3" : ""});
+    unidades_.filas.push_back({"C", "B", "Fregadero", "1", "2,00", "2,00", "72,00", "1,25", "2"});
+    r_.NodoFinRamal.Redimensionar(4);
+    r_.NodoFinRamal(3) = 4;
+    r_.NodoCritico = 4;
+    presiones_.filas[2][14] = QStringLiteral("-1,12");
+    LleneTrabajoResultados(base_, OpcionesResultados{}, Fuente(), m_, r_, e_);
+
+    auto unidades = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/UnidadesGasto.rpt"));
+    unidades->UbicarTablas(base_);
+    const QString pdf = dir_.filePath(QStringLiteral("unidades.pdf"));
+    unidades->Exportar(1, pdf);
+    Guarde(pdf);
+    ASSERT_GE(prueba::PaginasPdf(pdf), 2);
+    // The first row of page 2 reads its labels, then the fixture.
+    const QString pagina2 = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
+                                                                         QStringLiteral("-l"), QStringLiteral("2"), pdf, QStringLiteral("-")});
+    QString primera;
+    for (const QString& l : pagina2.split(QLatin1Char('\n')))
+        if (l.contains(QRegularExpression(QStringLiteral("Pieza \\d")))) {
+            primera = l.simplified();
+            break;
+        }
+    EXPECT_TRUE(primera.startsWith(QStringLiteral("D C Pieza "))) << primera.toStdString();
+    // The branch number on the row of the branch's flow.
+    const QString todo = prueba::TextoPdf(pdf);
+    EXPECT_TRUE(todo.contains(QStringLiteral("Ramal")));
+    bool conNumero = false;
+    for (const QString& l : todo.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("Pieza 70"))) conNumero = l.simplified().endsWith(QStringLiteral("70.00 1.20 3"));
+    EXPECT_TRUE(conNumero) << todo.toStdString();
+
+    auto longitudes = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/LongitudesEquivalentes.rpt"));
+    longitudes->UbicarTablas(base_);
+    const QString pdfL = dir_.filePath(QStringLiteral("longitudes.pdf"));
+    longitudes->Exportar(1, pdfL);
+    Guarde(pdfL);
+    bool ramal1 = false;
+    for (const QString& l : prueba::TextoPdf(pdfL).split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("Reducción"))) ramal1 = l.simplified().startsWith(QStringLiteral("A B Reducción")) &&
+                                                          l.simplified().endsWith(QStringLiteral("1.50 1"));
+    EXPECT_TRUE(ramal1);
+
+    // Losses: the critical node's pressure on its fill with a box, the
+    // negative pressure in red.
+    auto perdidas = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/PerdidasPresiones.rpt"));
+    perdidas->UbicarTablas(base_);
+    perdidas->Exportar(1, dir_.filePath(QStringLiteral("perdidas.pdf")));
+    Guarde(dir_.filePath(QStringLiteral("perdidas.pdf")));
+    const Pagina& pg = perdidas->Paginas().paginas.at(0);
+    const auto negativa = Textos(pg, QStringLiteral("-1.12"));
+    ASSERT_EQ(negativa.size(), 1u);
+    EXPECT_EQ(negativa[0]->color & 0xFFFFFF, 0xFF0000u);
+    bool marca = false;
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Rectangulo && t.conFondo && (t.fondo & 0xFFFFFF) == 0xFAD8D8 && t.conBorde &&
+            t.r.contains(negativa[0]->r.center()))
+            marca = true;
+    EXPECT_TRUE(marca);
+    EXPECT_EQ(Textos(pg, QStringLiteral("16.88")).at(0)->color & 0xFFFFFF, 0u);
+
+    // Pre-sizing: a clear gap between the assumed velocity and the comment.
+    OpcionesResultados o;
+    o.opcion = 5;
+    LleneTrabajoResultados(base_, o, Fuente(), m_, r_, e_);
+    auto predim = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Predimensionado.rpt"));
+    predim->UbicarTablas(base_);
+    predim->Exportar(1, dir_.filePath(QStringLiteral("predimensionado.pdf")));
+    Guarde(dir_.filePath(QStringLiteral("predimensionado.pdf")));
+    const Pagina& pp = predim->Paginas().paginas.at(0);
+    const auto comentario = Textos(pp, QStringLiteral("Montante principal"));
+    const auto velocidad = Textos(pp, QStringLiteral("2.70"));
+    ASSERT_EQ(comentario.size(), 1u);
+    ASSERT_EQ(velocidad.size(), 2u);   // theoretical and assumed
+    const double finVelocidad = std::max(velocidad[0]->r.right(), velocidad[1]->r.right());
+    EXPECT_GE(comentario[0]->r.left() - finVelocidad, 6.0);
+}
+
+// The spreadsheet of the all-tables report: each table under its own
+// section title, in the order of the report.
+TEST_F(TrabajoResultados, HojaDeTodasLasTablasConElTituloDeCadaSeccion) {
+    LleneTrabajoResultados(base_, OpcionesResultados{}, Fuente(), m_, r_, e_);
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Resultado.rpt"));
+    r->UbicarTablas(base_);
+    r->UbicarSubreportes(base_);
+    const QString libro = dir_.filePath(QStringLiteral("resultado.xlsx"));
+    r->Exportar(3, libro);
+    const QStringList celdas = prueba::CeldasXlsx(libro);
+    ASSERT_FALSE(celdas.isEmpty());
+    // The row of the first cell holding `texto` (0 when none).
+    auto fila = [&](const char* texto) {
+        for (const QString& c : celdas) {
+            const QStringList p = c.split(QLatin1Char('|'));
+            if (p.value(1) == QString::fromUtf8(texto)) {
+                QString ref = p.value(0);
+                ref.remove(QRegularExpression(QStringLiteral("^[A-Z]+")));
+                return ref.toInt();
+            }
+        }
+        return 0;
+    };
+    const int filas[] = {fila("RESULTADOS DEL ANÁLISIS Y DISEÑO DE LA RED"),
+                         fila("RESUMEN DEL ANÁLISIS"),
+                         fila("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE"),
+                         fila("Piezas Sanitarias"),
+                         fila("Lavamanos"),
+                         fila("LONGITUDES EQUIVALENTES POR CONEXIONES Y REDUCCIONES"),
+                         fila("Descripción"),
+                         fila("Codo 90°"),
+                         fila("PÉRDIDAS EN LOS RAMALES Y PRESIONES DISPONIBLES EN LOS NODOS"),
+                         fila("Válvula Reductora (m)")};
+    for (std::size_t i = 0; i < std::size(filas); ++i) {
+        EXPECT_GT(filas[i], 0) << i;
+        if (i > 0) EXPECT_GT(filas[i], filas[i - 1]) << i;
+    }
 }

@@ -239,6 +239,25 @@ TEST_F(Principal, HelpAndExplorerSayWhenTheyCannotOpen) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Help and manual present but no program installed to open them: the user
+// is told so, with the file's full path, not that the file cannot be opened.
+TEST_F(Principal, HelpAndManualWithoutAProgramToOpenThemGiveTheirPath) {
+    Guion().EscritorioSinProgramas = true;
+    const QString manual = QDir(ElEntorno().RutaPrograma).filePath("Manual/ManualMiravel24.pdf");
+    EscribaArchivo(manual, "%PDF");
+    EscribaArchivo(Estado().ArchivoAyuda, "<html></html>");
+    m->SSActiveToolBars1->Pulsar("ID_Manual");
+    m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "No hay ningún programa instalado para abrir los archivos PDF.\nEl archivo está en:\n" +
+                                              QDir::toNativeSeparators(manual));
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Manual del Programa...");
+    EXPECT_EQ(Guion().Preguntas[1].Texto, "No hay ningún programa instalado para abrir los archivos HTML.\nEl archivo está en:\n" +
+                                              QDir::toNativeSeparators(Estado().ArchivoAyuda));
+    EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Temas de Ayuda...");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Principal, CommandsOfOtherModulesArePluggedInByName) {
     QStringList llamados;
     for (const QString& proc : ProcedimientosExternos())

@@ -8,17 +8,24 @@ CREATE TABLE DatosGenerales (
 );
 CREATE TABLE ImpreUnidadesGasto (
   Numero INTEGER, Nodoj TEXT, NodoI TEXT, Descripcion TEXT, Cantidad INTEGER,
-  PorPieza REAL, SubTotal REAL, Total REAL, Gasto REAL, Final INTEGER
+  PorPieza REAL, SubTotal REAL, Total REAL, Gasto REAL, Final INTEGER,
+  -- printing aids: the branch number where the grid shows it, the labels of
+  -- the row's branch on every row of its block, and its first row
+  Ramal INTEGER, RamalNodoj TEXT, RamalNodoI TEXT, Inicio INTEGER
 );
 CREATE TABLE ImpreLongitudesEquivalentes (
   Numero INTEGER, NodoI TEXT, Nodoj TEXT, Descripcion TEXT, Diametro TEXT,
-  Cantidad REAL, PorPieza REAL, SubTotal REAL, Total REAL, Final INTEGER
+  Cantidad REAL, PorPieza REAL, SubTotal REAL, Total REAL, Final INTEGER,
+  Ramal INTEGER, RamalNodoI TEXT, RamalNodoj TEXT, Inicio INTEGER
 );
 CREATE TABLE ImprePresiones (
   Numero INTEGER, NodoI TEXT, Nodoj TEXT, Caudal REAL, Diametro TEXT, longitudReal REAL,
   LongitudEquivalente REAL, LongitudTotal REAL, Velocidad REAL, PerdidaUnitaria REAL,
   PerdidaTotal REAL, CotaP_Atras REAL, CotaP_Adelante REAL, RestaCotas REAL, ValvulaR REAL,
-  CargaDisponible REAL, TipoReporte TEXT
+  CargaDisponible REAL, TipoReporte TEXT,
+  -- marks of the results screen: the branch ends at the critical node, its
+  -- end pressure is negative, or above the project's maximum
+  Critico INTEGER, Negativa INTEGER, PresionAlta INTEGER
 );
 CREATE TABLE ImpreComputosPiezas (Descripcion TEXT, Cantidad INTEGER);
 CREATE TABLE ImpreComputosConexiones (Descripcion TEXT, Cantidad INTEGER);
@@ -36,5 +43,7 @@ CREATE TABLE TanqueHidroneumatico (
 CREATE TABLE ImprePredimensionado (
   Numero INTEGER, NodoI TEXT, Nodoj TEXT, UnidadesGasto REAL, Caudal REAL,
   DiametroTeorico TEXT, VelocidadTeorica REAL, DiametroAsumido TEXT, VelocidadAsumida REAL,
-  Comentario TEXT
+  Comentario TEXT,
+  -- the assumed diameter differs from the theoretical one
+  DiametroCambiado INTEGER
 );

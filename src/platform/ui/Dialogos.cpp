@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -338,8 +339,18 @@ bool AbrirConEscritorio(const QString& ruta) {
     GuionDialogos& g = Guion();
     g.DocumentosAbiertos << ruta;
     if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return false;
-    if (g.InterceptarEscritorio) return true;
+    if (g.InterceptarEscritorio) return !g.EscritorioSinProgramas;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+}
+
+QString AvisoSinPrograma(const QString& ruta) {
+    const QFileInfo info(ruta);
+    QString tipo = info.suffix().toUpper();
+    if (tipo == QLatin1String("HTM")) tipo = QStringLiteral("HTML");
+    const QString archivos = tipo.isEmpty() ? QStringLiteral("este tipo de archivos")
+                                            : QStringLiteral("los archivos ") + tipo;
+    return QStringLiteral("No hay ningún programa instalado para abrir ") + archivos +
+           QStringLiteral(".\nEl archivo está en:\n") + QDir::toNativeSeparators(info.absoluteFilePath());
 }
 
 }  // namespace orv

@@ -107,6 +107,7 @@ public:
     // ---- modes ----
     bool Estricto = false;               // never show an unscripted window
     bool InterceptarEscritorio = false;  // record documents instead of opening them
+    bool EscritorioSinProgramas = false; // intercepted: the desktop has no program to open any file
 
     // ---- used by the helpers below ----
     // Records the question; returns the queued answer for it, if any.
@@ -162,5 +163,10 @@ QString FiltroQt(const QString& filtroOrv);
 // (QDesktopServices::openUrl on a local file URL; never a command line).
 // Returns false when the path does not exist or the desktop refuses it.
 bool AbrirConEscritorio(const QString& ruta);
+
+// What the user is told when an existing file did not open: no program is
+// installed for its kind of file, and where the file is (full path), so
+// that it can be opened by hand.
+QString AvisoSinPrograma(const QString& ruta);
 
 }  // namespace orv

@@ -3,17 +3,20 @@
 
 #include "Pintura.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QUrl>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -95,33 +98,91 @@ namespace {
 
 struct FilaTexto {
     double y = 0;
-    std::vector<const Trazo*> celdas;   // by x
+    std::vector<const Trazo*> celdas;   // texts and pictures, by x
 };
 
-// The texts of a page grouped in rows by their top edge, top to bottom.
+bool EsImagen(const Trazo& t) { return t.clase == Trazo::Clase::Imagen && !t.imagen.isNull(); }
+
+bool EnZona(const Trazo& t, bool conEncabezado, bool conPie) {
+    if (t.zona == Trazo::Zona::Encabezado && !conEncabezado) return false;
+    if (t.zona == Trazo::Zona::Pie && !conPie) return false;
+    return true;
+}
+
+// The texts of a page grouped in rows by their top edge, top to bottom; a
+// picture joins the row of texts it stands in (the last row that starts
+// above its top edge).
 std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie) {
     std::map<long long, FilaTexto> porY;
     for (const Trazo& t : pg.trazos) {
-        if (t.clase != Trazo::Clase::Texto) continue;
-        if (t.zona == Trazo::Zona::Encabezado && !conEncabezado) continue;
-        if (t.zona == Trazo::Zona::Pie && !conPie) continue;
+        if (t.clase != Trazo::Clase::Texto || !EnZona(t, conEncabezado, conPie)) continue;
         const long long clave = std::llround(t.r.top() * 2);
         FilaTexto& f = porY[clave];
         f.y = t.r.top();
         f.celdas.push_back(&t);
     }
+    for (const Trazo& t : pg.trazos) {
+        if (!EsImagen(t) || !EnZona(t, conEncabezado, conPie)) continue;
+        auto it = porY.upper_bound(std::llround(t.r.top() * 2));
+        if (it == porY.begin()) {
+            FilaTexto& f = porY[std::llround(t.r.top() * 2)];
+            f.y = t.r.top();
+            f.celdas.push_back(&t);
+        } else {
+            std::prev(it)->second.celdas.push_back(&t);
+        }
+    }
     std::vector<FilaTexto> r;
     for (auto& [clave, f] : porY) {
         std::stable_sort(f.celdas.begin(), f.celdas.end(), [](const Trazo* a, const Trazo* b) { return a->r.left() < b->r.left(); });
-        // Drop empty cells at the row's ends; a row of empty cells goes.
+        // A row of empty cells goes.
         bool algo = false;
-        for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty();
+        for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty() || EsImagen(*t);
         if (algo) r.push_back(std::move(f));
     }
     return r;
 }
 
+// The size a picture is drawn at, in points: fitted in its box keeping its
+// proportions.
+QSizeF TamanoImagen(const Trazo& t) {
+    const double w = t.imagen.width(), h = t.imagen.height();
+    const double escala = std::min(t.r.width() / w, t.r.height() / h);
+    return {w * escala, h * escala};
+}
+
+// A picture as the bytes of a PNG file at 96 dots per inch.
+QByteArray Png(const QImage& imagen) {
+    QImage i = imagen;
+    i.setDotsPerMeterX(3780);
+    i.setDotsPerMeterY(3780);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "PNG");
+    return bytes;
+}
+
 long long Clave(double x) { return std::llround(x * 2); }
+
+// The column of a cell among the left edges of the page's texts: a text
+// has its own edge; a picture takes the column it lies in.
+int ColumnaDe(const std::vector<long long>& cols, const Trazo& t) {
+    const long long x = Clave(t.r.left());
+    if (t.clase == Trazo::Clase::Texto) return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), x) - cols.begin());
+    const auto it = std::upper_bound(cols.begin(), cols.end(), x);
+    return it == cols.begin() ? 0 : static_cast<int>(it - cols.begin()) - 1;
+}
+
+// The left edges of the texts of some rows, in order.
+std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas) {
+    std::set<long long> bordes;
+    for (const auto& filas : paginas)
+        for (const FilaTexto& f : filas)
+            for (const Trazo* t : f.celdas)
+                if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
+    return {bordes.begin(), bordes.end()};
+}
 
 QString Escape(const QString& s) { return s.toHtmlEscaped(); }
 
@@ -139,9 +200,32 @@ QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLat
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-bool EscribaHtml(const Documento& doc, const QString& archivo) {
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpeta) {
+    const QString carpetaImagenes = carpeta.isEmpty() ? CarpetaImagenesHtml(archivo) : carpeta;
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // The pictures go to files in `carpetaImagenes`, linked from the page
+    // by a path relative to the page's folder; one file per distinct picture.
+    std::map<QByteArray, QString> imagenes;   // PNG bytes -> relative link
+    bool imagenesBien = true;
+    auto enlace = [&](const QImage& imagen) -> QString {
+        QByteArray png = Png(imagen);
+        const auto it = imagenes.find(png);
+        if (it != imagenes.end()) return it->second;
+        QDir carpeta(carpetaImagenes);
+        if (imagenes.empty()) {
+            // A folder of an earlier export of the same name loses its old pictures.
+            if (!QDir().mkpath(carpetaImagenes)) imagenesBien = false;
+            for (const QString& viejo : carpeta.entryList({QStringLiteral("imagen*.png")}, QDir::Files)) carpeta.remove(viejo);
+        }
+        const QString nombre = QStringLiteral("imagen%1.png").arg(imagenes.size() + 1, 3, 10, QLatin1Char('0'));
+        QFile img(carpeta.filePath(nombre));
+        if (!img.open(QIODevice::WriteOnly | QIODevice::Truncate) || img.write(png) != png.size() || !img.flush())
+            imagenesBien = false;
+        const QString relativo = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(carpetaImagenes).fileName())) +
+                                 QLatin1Char('/') + nombre;
+        return imagenes.emplace(std::move(png), relativo).first->second;
+    };
     QTextStream o(&f);
     o.setEncoding(QStringConverter::Utf8);
     o << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
@@ -156,10 +240,7 @@ bool EscribaHtml(const Documento& doc, const QString& archivo) {
         const Pagina& pg = doc.paginas[k];
         const std::vector<FilaTexto> filas = Filas(pg, true, true);
         // The page's columns: every left edge of a text.
-        std::set<long long> bordes;
-        for (const FilaTexto& f : filas)
-            for (const Trazo* t : f.celdas) bordes.insert(Clave(t->r.left()));
-        const std::vector<long long> cols(bordes.begin(), bordes.end());
+        const std::vector<long long> cols = Columnas({filas});
         auto columna = [&](double x) {
             return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin());
         };
@@ -169,15 +250,23 @@ bool EscribaHtml(const Documento& doc, const QString& archivo) {
             int c = 0;
             for (std::size_t i = 0; i < f.celdas.size(); ++i) {
                 const Trazo* t = f.celdas[i];
-                const int desde = columna(t->r.left());
+                const int desde = ColumnaDe(cols, *t);
                 // It spans the columns that start inside it, up to the next cell.
                 int hasta = columna(t->r.right() - 0.5);
-                if (i + 1 < f.celdas.size()) hasta = std::min(hasta, columna(f.celdas[i + 1]->r.left()) - 1);
+                if (i + 1 < f.celdas.size()) hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[i + 1]) - 1);
                 hasta = std::max(hasta, desde);
                 if (desde > c) o << "<td colspan=\"" << (desde - c) << "\"></td>";
-                if (desde < c) continue;   // overlapping texts: the first one stays
+                if (desde < c) continue;   // overlapping cells: the first one stays
                 o << "<td";
                 if (hasta > desde) o << " colspan=\"" << (hasta - desde + 1) << "\"";
+                if (EsImagen(*t)) {
+                    const QSizeF tam = TamanoImagen(*t);
+                    o << " align=\"center\"><img src=\"" << Escape(enlace(t->imagen)) << "\" alt=\"\" style=\"width:"
+                      << QString::number(tam.width(), 'f', 1) << "pt;height:" << QString::number(tam.height(), 'f', 1)
+                      << "pt\"></td>";
+                    c = hasta + 1;
+                    continue;
+                }
                 o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(t->letra, 'f', 1) << "pt";
                 if (t->negrita) o << ";font-weight:bold";
                 if (t->cursiva) o << ";font-style:italic";
@@ -192,7 +281,12 @@ bool EscribaHtml(const Documento& doc, const QString& archivo) {
     }
     o << "</body>\n</html>\n";
     o.flush();
-    return o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
+    return imagenesBien && o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
+}
+
+QString CarpetaImagenesHtml(const QString& pagina) {
+    const QFileInfo info(pagina);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_imagenes");
 }
 
 // ---- RTF ----------------------------------------------------------------------------------------
@@ -220,6 +314,17 @@ QByteArray Rtf(const QString& s) {
 }
 
 int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
+
+// A picture embedded as PNG, drawn at its size on the page.
+QByteArray ImagenRtf(const Trazo& t) {
+    const QSizeF tam = TamanoImagen(t);
+    const QByteArray hex = Png(t.imagen).toHex();
+    QByteArray r = "{\\pict\\pngblip\\picw" + QByteArray::number(t.imagen.width()) + "\\pich" +
+                   QByteArray::number(t.imagen.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
+                   "\\pichgoal" + QByteArray::number(Twips(tam.height())) + '\n';
+    for (qsizetype i = 0; i < hex.size(); i += 128) r += hex.mid(i, 128) + '\n';
+    return r + '}';
+}
 
 }  // namespace
 
@@ -261,6 +366,12 @@ bool EscribaRtf(const Documento& doc, const QString& archivo) {
                 if (t->conFondo) cuerpo += "\\clcbpat" + QByteArray::number(indice(t->fondo));
                 cuerpo += "\\cellx" + QByteArray::number(Twips(fin - MargenHoja));
                 derecha = fin;
+                if (EsImagen(*t)) {
+                    celdas += "\\pard\\intbl\\qc ";
+                    celdas += ImagenRtf(*t);
+                    celdas += "\\cell\n";
+                    continue;
+                }
                 celdas += "\\pard\\intbl";
                 celdas += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
                 celdas += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
@@ -299,15 +410,23 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
     if (!hoja) hoja = workbook_add_worksheet(libro, nullptr);
 
-    // Page header texts once, at the top; page footers not at all.
+    // Page header texts where they change, so that each section of a
+    // report (each subreport) has its title where its table starts, with an
+    // empty row before it; page footers not at all.
     std::vector<std::vector<FilaTexto>> paginas;
-    std::set<long long> bordes;
+    std::vector<bool> nuevaSeccion;
+    QString encabezado;
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
-        paginas.push_back(Filas(doc.paginas[k], k == 0, false));
-        for (const FilaTexto& f : paginas.back())
-            for (const Trazo* t : f.celdas) bordes.insert(Clave(t->r.left()));
+        QString este;
+        for (const FilaTexto& f : Filas(doc.paginas[k], true, false))
+            for (const Trazo* t : f.celdas)
+                if (t->zona == Trazo::Zona::Encabezado) este += t->texto + QLatin1Char('\x1f');
+        const bool nueva = k == 0 || este != encabezado;
+        encabezado = este;
+        nuevaSeccion.push_back(nueva);
+        paginas.push_back(Filas(doc.paginas[k], nueva, false));
     }
-    const std::vector<long long> cols(bordes.begin(), bordes.end());
+    const std::vector<long long> cols = Columnas(paginas);
     std::map<int, lxw_format*> formatos;   // decimals * 4 + bold * 2 + numeric
     auto formato = [&](const Trazo& t) {
         const int clave = (std::max(t.decimales, 0) * 4) + (t.negrita ? 2 : 0) + (t.esNumero ? 1 : 0);
@@ -322,13 +441,34 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         formatos.emplace(clave, f);
         return f;
     };
-    std::vector<double> anchos(cols.size(), 6.0);
+    std::vector<double> anchos(std::max<std::size_t>(cols.size(), 1), 6.0);
+    std::vector<QByteArray> imagenes;   // kept until the workbook is closed
+    bool bien = true;
     lxw_row_t fila = 0;
-    for (const auto& pagina : paginas) {
-        for (const FilaTexto& f : pagina) {
+    for (std::size_t k = 0; k < paginas.size(); ++k) {
+        if (k > 0 && nuevaSeccion[k]) ++fila;
+        for (const FilaTexto& f : paginas[k]) {
             for (const Trazo* t : f.celdas) {
+                const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
+                if (EsImagen(*t)) {
+                    // Beside its row's texts, at its size on the page; the
+                    // row grows to hold it.
+                    const QSizeF tam = TamanoImagen(*t);
+                    imagenes.push_back(Png(t->imagen));
+                    lxw_image_options o{};
+                    o.x_offset = 2;
+                    o.y_offset = 2;
+                    o.x_scale = tam.width() * 96.0 / 72.0 / t->imagen.width();
+                    o.y_scale = tam.height() * 96.0 / 72.0 / t->imagen.height();
+                    o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+                    const QByteArray& png = imagenes.back();
+                    bien = bien && worksheet_insert_image_buffer_opt(hoja, fila, c, reinterpret_cast<const unsigned char*>(png.constData()),
+                                                                     static_cast<size_t>(png.size()), &o) == LXW_NO_ERROR;
+                    worksheet_set_row(hoja, fila, std::max(15.0, tam.height() + 4.0), nullptr);
+                    anchos[c] = std::max(anchos[c], std::min(60.0, tam.width() / 5.5 + 1));
+                    continue;
+                }
                 if (t->texto.isEmpty()) continue;
-                const auto c = static_cast<lxw_col_t>(std::lower_bound(cols.begin(), cols.end(), Clave(t->r.left())) - cols.begin());
                 if (t->esNumero) {
                     worksheet_write_number(hoja, fila, c, t->valor, formato(*t));
                 } else {
@@ -342,7 +482,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     }
     for (std::size_t c = 0; c < anchos.size(); ++c)
         worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
-    return workbook_close(libro) == LXW_NO_ERROR;
+    return workbook_close(libro) == LXW_NO_ERROR && bien;
 }
 
 // ---- one export -------------------------------------------------------------------------------
@@ -355,7 +495,7 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo)
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
                 return EscribaPdf(doc, &f) && f.flush() && f.error() == QFileDevice::NoError;
             }
-            case SalidaHtml: return EscribaHtml(doc, temporal);
+            case SalidaHtml: return EscribaHtml(doc, temporal, CarpetaImagenesHtml(archivo));
             case SalidaHoja: return EscribaHoja(doc, temporal);
             case SalidaRtf: return EscribaRtf(doc, temporal);
             default: return false;

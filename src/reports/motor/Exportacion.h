@@ -30,10 +30,16 @@ QString ConExtension(const QString& ruta, int formato);
 // `archivo`.  Throws ErrorReporte.
 void ExporteDocumento(const Documento& doc, int formato, const QString& archivo);
 
-// The writers, each to a path (no temporary file of their own).
-bool EscribaHtml(const Documento& doc, const QString& archivo);
+// The writers, each to a path (no temporary file of their own).  The HTML
+// page's pictures are written as PNG files into `carpetaImagenes` (made
+// when the page has pictures) and linked by the folder's name, so the
+// folder lies beside the page.  The workbook carries its pictures beside
+// their rows, the rich text embeds them.
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes = {});
 bool EscribaRtf(const Documento& doc, const QString& archivo);
 bool EscribaHoja(const Documento& doc, const QString& archivo);
+// The folder of the pictures of an HTML page: "<name>_imagenes" beside it.
+QString CarpetaImagenesHtml(const QString& pagina);
 
 // Runs `escribir` on a temporary path beside `destino` and renames the
 // result over `destino`.  Throws ErrorReporte when the target cannot be

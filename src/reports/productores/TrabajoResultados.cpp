@@ -8,6 +8,7 @@
 #include "RellenoTrabajo.h"
 
 #include <cmath>
+#include <vector>
 
 namespace orv::reportes {
 
@@ -42,6 +43,47 @@ namespace {
 
 // The whole-number part of a grid cell (0 when blank).
 long long Entero(double v) { return static_cast<long long>(std::trunc(v)); }
+
+// The branch that ends at the critical node (its row in the losses grid);
+// 0 when none does.
+int RamalCritico(const ResultadosAnalisis& r) {
+    if (r.NodoCritico <= 0) return 0;
+    for (int k = 1; k <= r.NodoFinRamal.Ultimo(); ++k)
+        if (r.NodoFinRamal.Valido(k) && r.NodoFinRamal(k) == r.NodoCritico) return k;
+    return 0;
+}
+
+// The first row of the block of every row of a grid listed in branch
+// blocks (labels in columns 1 and 2 on a block's first row); index 0 unused.
+std::vector<int> InicioBloques(const RejillaTexto& g) {
+    std::vector<int> inicio(static_cast<std::size_t>(g.Filas()) + 1, 1);
+    for (int f = 1; f <= g.Filas(); ++f) {
+        const bool etiquetas = !g.Celda(1, f).isEmpty() || !g.Celda(2, f).isEmpty();
+        inicio[static_cast<std::size_t>(f)] = etiquetas || f == 1 ? f : inicio[static_cast<std::size_t>(f) - 1];
+    }
+    return inicio;
+}
+
+// The printing aids of such a row, bound from parameter `n`: the branch
+// number where the grid shows it (column 9), the block's two labels and
+// whether the row starts the block.
+void EnlaceBloque(Sentencia& s, int n, const RejillaTexto& g, const std::vector<int>& inicios, int fila,
+                  const Entorno& e) {
+    const int inicio = inicios[static_cast<std::size_t>(fila)];
+    s.EnlazarEntero(n, Entero(NumeroCelda(g.Celda(9, fila), e)));
+    s.EnlazarTexto(n + 1, g.Celda(1, inicio));
+    s.EnlazarTexto(n + 2, g.Celda(2, inicio));
+    s.EnlazarEntero(n + 3, inicio == fila ? 1 : 0);
+}
+
+// The pressure at the critical node as the losses table shows it: after the
+// pressure-reducing valves, column 15 of the branch that ends there.
+double PresionCritica(const FuenteResultados& fuente, const ResultadosAnalisis& r, const Entorno& e) {
+    const int k = RamalCritico(r);
+    if (k >= 1 && k <= fuente.presiones.Filas()) return NumeroCelda(fuente.presiones.Celda(15, k), e);
+    if (k >= 1 && r.PresionDisponible.Valido(k)) return r.PresionDisponible(k);
+    return Elemento(r.PresionNodo, r.NodoCritico) - Elemento(r.ReduccionAcumulada, r.NodoCritico);
+}
 
 }  // namespace
 
@@ -86,15 +128,17 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                 s.EnlazarReal(16, Elemento(r.PresionNodo, inicio));
                 s.EnlazarReal(17, Elemento(r.GastoProbable, 1));
                 s.EnlazarTexto(18, r.NombreNodoCritico);
-                s.EnlazarReal(19, Elemento(r.PresionNodo, r.NodoCritico));
+                s.EnlazarReal(19, PresionCritica(fuente, r, e));
             });
 
     if (tablas.contains(QStringLiteral("ImpreUnidadesGasto"))) {
         const RejillaTexto& g = fuente.unidades;
+        const std::vector<int> inicios = InicioBloques(g);
         w.Tabla(QStringLiteral("ImpreUnidadesGasto"),
                 {QStringLiteral("Numero"), QStringLiteral("Nodoj"), QStringLiteral("NodoI"), QStringLiteral("Descripcion"),
                  QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"), QStringLiteral("Total"),
-                 QStringLiteral("Gasto"), QStringLiteral("Final")},
+                 QStringLiteral("Gasto"), QStringLiteral("Final"), QStringLiteral("Ramal"), QStringLiteral("RamalNodoj"),
+                 QStringLiteral("RamalNodoI"), QStringLiteral("Inicio")},
                 g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, g.Celda(1, f));
@@ -107,14 +151,17 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
                     const QString ramal = g.Celda(9, f);
                     s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) > 1 ? 1 : 0);
+                    EnlaceBloque(s, 11, g, inicios, f, e);
                 });
     }
     if (tablas.contains(QStringLiteral("ImpreLongitudesEquivalentes"))) {
         const RejillaTexto& g = fuente.longitudes;
+        const std::vector<int> inicios = InicioBloques(g);
         w.Tabla(QStringLiteral("ImpreLongitudesEquivalentes"),
                 {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("Descripcion"),
                  QStringLiteral("Diametro"), QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"),
-                 QStringLiteral("Total"), QStringLiteral("Final")},
+                 QStringLiteral("Total"), QStringLiteral("Final"), QStringLiteral("Ramal"), QStringLiteral("RamalNodoI"),
+                 QStringLiteral("RamalNodoj"), QStringLiteral("Inicio")},
                 g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, g.Celda(1, f));
@@ -127,16 +174,19 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
                     const QString ramal = g.Celda(9, f);
                     s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) < m.NumeroRamales ? 1 : 0);
+                    EnlaceBloque(s, 11, g, inicios, f, e);
                 });
     }
     if (tablas.contains(QStringLiteral("ImprePresiones"))) {
         const RejillaTexto& g = fuente.presiones;
+        const int ramalCritico = RamalCritico(r);
         w.Tabla(QStringLiteral("ImprePresiones"),
                 {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("Caudal"),
                  QStringLiteral("Diametro"), QStringLiteral("longitudReal"), QStringLiteral("LongitudEquivalente"),
                  QStringLiteral("LongitudTotal"), QStringLiteral("Velocidad"), QStringLiteral("PerdidaUnitaria"),
                  QStringLiteral("PerdidaTotal"), QStringLiteral("CotaP_Atras"), QStringLiteral("CotaP_Adelante"),
-                 QStringLiteral("RestaCotas"), QStringLiteral("ValvulaR"), QStringLiteral("CargaDisponible")},
+                 QStringLiteral("RestaCotas"), QStringLiteral("ValvulaR"), QStringLiteral("CargaDisponible"),
+                 QStringLiteral("Critico"), QStringLiteral("Negativa"), QStringLiteral("PresionAlta")},
                 g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, g.Celda(1, f));
@@ -144,6 +194,11 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarReal(4, NumeroCelda(g.Celda(3, f), e));
                     s.EnlazarTexto(5, g.Celda(4, f));
                     for (int c = 5; c <= 15; ++c) s.EnlazarReal(c + 1, NumeroCelda(g.Celda(c, f), e));
+                    // The marks of the table: one row per branch, branch f.
+                    const double presion = NumeroCelda(g.Celda(15, f), e);
+                    s.EnlazarEntero(17, f == ramalCritico ? 1 : 0);
+                    s.EnlazarEntero(18, presion < 0.0 ? 1 : 0);
+                    s.EnlazarEntero(19, m.OpcionPresionM && presion > m.PresionM ? 1 : 0);
                 });
     }
     if (tablas.contains(QStringLiteral("ImprePredimensionado"))) {
@@ -151,7 +206,8 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
         w.Tabla(QStringLiteral("ImprePredimensionado"),
                 {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("UnidadesGasto"),
                  QStringLiteral("Caudal"), QStringLiteral("DiametroTeorico"), QStringLiteral("VelocidadTeorica"),
-                 QStringLiteral("DiametroAsumido"), QStringLiteral("VelocidadAsumida"), QStringLiteral("Comentario")},
+                 QStringLiteral("DiametroAsumido"), QStringLiteral("VelocidadAsumida"), QStringLiteral("Comentario"),
+                 QStringLiteral("DiametroCambiado")},
                 g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, g.Celda(1, f));
@@ -163,6 +219,7 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarTexto(8, g.Celda(7, f));
                     s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
                     s.EnlazarTexto(10, g.Celda(9, f));
+                    s.EnlazarEntero(11, g.Celda(5, f) != g.Celda(7, f) ? 1 : 0);
                 });
     }
     w.Confirmar();

@@ -5,6 +5,14 @@
 // The pre-sizing report reads a table of its own, ImprePredimensionado,
 // filled from the pre-sizing grid (branch nodes, fixture units, flow, the
 // theoretical and the assumed diameter with their velocities, comment).
+//
+// Besides the grids' fields, the rows carry what the printed tables need:
+// the branch number and the block's node labels on every row of the
+// fixture-units and equivalent-lengths tables (so that a block carried over
+// to the next page keeps them), and the marks of the results screen (the
+// critical node, a negative pressure, a pressure above the maximum, an
+// assumed diameter other than the theoretical one).  The summary's pressure
+// at the critical node is the losses table's, after the reducing valves.
 #pragma once
 
 #include "platform/Entorno.h"

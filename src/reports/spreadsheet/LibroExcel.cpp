@@ -527,11 +527,12 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
     const QFileInfo destino(archivo);
     const QString carpeta = destino.absolutePath();
     const bool existia = destino.exists();
-    auto falla = [&](const QString& motivo) {
+    auto falla = [&](const QString& motivo, int numero = ErrorAplicacionLibro) {
         res.Correcto = false;
-        res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel:\n") + QDir::toNativeSeparators(archivo) +
-                      QStringLiteral("\n\n(") + motivo + QStringLiteral(").");
-        if (existia) res.Mensaje += QStringLiteral("\n\nEl archivo existente no se ha modificado.");
+        res.Numero = numero;
+        res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
+                      QStringLiteral(": ") + motivo + QLatin1Char('.');
+        if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
         return res;
     };
     if (destino.fileName().isEmpty()) return falla(QStringLiteral("falta el nombre del archivo"));
@@ -578,7 +579,7 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
-        return falla(MotivoError(error));
+        return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
     if (!ZipCompleto(nombreTemporal)) {
         QFile::remove(nombreTemporal);

@@ -189,9 +189,16 @@ private:
 };
 
 // The outcome of a save.
+// Numbers of the workbook errors shown to the user ("Error <número>").
+enum ErrorLibro : int {
+    ErrorSinMemoria = 7,         // not enough memory
+    ErrorAplicacionLibro = 1004  // the workbook cannot be built or saved
+};
+
 struct ResultadoGuardar {
     bool Correcto = false;
-    QString Mensaje;   // why it failed, in Spanish, for the user
+    int Numero = 0;       // ErrorLibro
+    QString Mensaje;      // why it failed, in Spanish, for the user
 };
 
 class LibroExcel {

@@ -30,6 +30,13 @@ void AbraCarpetaExportados() {
     AbrirConEscritorio(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")));
 }
 
+void AbraArchivoExportado(const QString& archivo, const QString& encabezado) {
+    if (AbrirConEscritorio(archivo)) return;
+    PunteroNormal();
+    MsgBox().Mensaje = AvisoSinPrograma(archivo);
+    MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+}
+
 void AbraReporte(const QString& carpeta, const QString& plantilla, const QString& base, bool subreportes) {
     EstadoReportes& st = ElEstadoReportes();
     st.Reporte.reset();
@@ -67,7 +74,7 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
             MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo ") + st.TituloArchivoExportado + QStringLiteral("?");
             MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezados.abrir,
                                                        QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
-            if (MsgBox().RespuestaMensaje == 1) AbrirConEscritorio(st.ArchivoExportado);
+            if (MsgBox().RespuestaMensaje == 1) AbraArchivoExportado(st.ArchivoExportado, encabezados.abrir);
         }
     } catch (const ErrorReporte& e) {
         st.Reporte.reset();

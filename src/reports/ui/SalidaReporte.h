@@ -48,4 +48,9 @@ void MuestreErrorReporte(const reportes::ErrorReporte& e, const QString& encabez
 // Opens the folder of the exported reports with the desktop's program.
 void AbraCarpetaExportados();
 
+// Opens an exported file with the desktop's program; when it does not open,
+// says that no program is installed for that kind of file and where the
+// file is, under `encabezado`.
+void AbraArchivoExportado(const QString& archivo, const QString& encabezado);
+
 }  // namespace orv

@@ -16,6 +16,7 @@
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPageLayout>
@@ -106,13 +107,32 @@ void VerResultados::Imprimir() {
         try {
             const Documento& doc = st.Reporte->Paginas();
             QPrinter& impresora = Impresora();
+            // Printing to a file: a name without a folder lies in the
+            // current folder (the dialog would otherwise take it elsewhere).
+            if (!impresora.outputFileName().isEmpty())
+                impresora.setOutputFileName(QDir::current().absoluteFilePath(impresora.outputFileName()));
             QPrintDialog dialogo(&impresora, this);
             dialogo.setWindowTitle(QStringLiteral("Imprimir el Reporte"));
             dialogo.setMinMax(1, static_cast<int>(doc.paginas.size()));
             if (EjecutarModal(dialogo) == QDialog::Accepted) {
-                CursorEspera espera;
-                impresora.setFullPage(true);
-                ImprimaDocumento(doc, impresora);
+                // A file that cannot be written is told.
+                const QString nombre = impresora.outputFileName();
+                const QString archivo = nombre.isEmpty() ? QString() : QDir::current().absoluteFilePath(nombre);
+                if (!archivo.isEmpty()) impresora.setOutputFileName(archivo);
+                bool impreso = false;
+                {
+                    CursorEspera espera;
+                    impresora.setFullPage(true);
+                    impreso = ImprimaDocumento(doc, impresora);
+                }
+                if (!archivo.isEmpty() && (!impreso || !QFileInfo(archivo).isFile())) {
+                    PunteroNormal();
+                    MsgBox().Mensaje = QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
+                                       QDir::toNativeSeparators(archivo) +
+                                       QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella.");
+                    MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Imprimir el Reporte..."),
+                                   QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+                }
             }
         } catch (const ErrorReporte&) {
             // printing ignores run-time errors
@@ -156,7 +176,8 @@ void VerResultados::Exportar() {
                 MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo: ") + st.TituloArchivoExportado + QStringLiteral("?");
                 MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir el Archivo Exportado..."),
                                                            QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
-                if (MsgBox().RespuestaMensaje == 1) AbrirConEscritorio(st.ArchivoExportado);
+                if (MsgBox().RespuestaMensaje == 1)
+                    AbraArchivoExportado(st.ArchivoExportado, QStringLiteral("Abrir el Archivo Exportado..."));
             }
         } catch (const ErrorReporte& e) {
             MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));

@@ -22,6 +22,7 @@ void ReinicieGuion() {
     g.Reiniciar();
     g.Estricto = true;
     g.InterceptarEscritorio = true;
+    g.EscritorioSinProgramas = false;
 }
 
 void Captura(QWidget* w, const QString& nombre) {

@@ -205,7 +205,12 @@ TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
     Guion().Mensaje(0);
     QTest::mouseClick(p.LSButton4, Qt::LeftButton);
     ASSERT_FALSE(Guion().Preguntas.empty());
-    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith(QStringLiteral("No se pudo guardar el libro de Excel:")));
+    // Worded as the spreadsheet application reports an error: the
+    // description, a blank and the number, under "Error <number>".
+    const QString fallida = QDir::toNativeSeparators(dir.filePath(QStringLiteral("no existe/casa.xlsx")));
+    EXPECT_EQ(Guion().Preguntas.back().Texto,
+              QStringLiteral("No se pudo guardar el libro de Excel ") + fallida + QStringLiteral(": la carpeta no existe. 1004"));
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error 1004"));
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Control de Errores Ocurridos"));
     for (const Pregunta& x : Guion().Preguntas)
         EXPECT_NE(x.Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
@@ -237,9 +242,10 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     llene(s1, GridTramosAcueducto(m));
     llene(s2, GridNodosAcueducto(m));
 
+    // A name typed without its extension is saved with ".xlsx".
     const QString libro = dir.filePath(QStringLiteral("red.xlsx"));
     AlAbrirOpciones([](OpcionExcel& d) { d.CheckIE->setChecked(false); });
-    Guion().Archivo(libro);
+    Guion().Archivo(dir.filePath(QStringLiteral("red")));
     Guion().Mensaje(0);
     ExportarExcelAcueducto(nullptr, m, s1, s2, TextoDemandaAcueducto(m, 1));
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));
@@ -255,6 +261,27 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     }
     EXPECT_EQ(l.Celda(QStringLiteral("RESULTADOS NODOS"), QStringLiteral("D10"))[QStringLiteral("v")].toString(),
               QStringLiteral("Cota del\nTerreno m"));
+
+    // The same name again: asked before replacing red.xlsx; "Sí" to open it
+    // with no program for workbooks says where it is.
+    pruebas::ReinicieGuion();
+    Guion().EscritorioSinProgramas = true;
+    AlAbrirOpciones([](OpcionExcel& d) { d.CheckIE->setChecked(false); });
+    Guion().Archivo(dir.filePath(QStringLiteral("red")));
+    Guion().Mensaje(1);
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);
+    ExportarExcelAcueducto(nullptr, m, s1, s2, TextoDemandaAcueducto(m, 1));
+    QStringList textos;
+    for (const Pregunta& x : Guion().Preguntas)
+        if (x.Clase == ClaseDialogo::Mensaje) textos << x.Texto;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("El Archivo red.xlsx ya Existe.\n¿Desea Reemplazarlo?"),
+                                   QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"),
+                                   QStringLiteral("No hay ningún programa instalado para abrir los archivos XLSX.\nEl archivo está en:\n") +
+                                       QDir::toNativeSeparators(libro)}));
+    EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{libro});
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red"))));
 
     // Without tramo rows the command does nothing.
     pruebas::ReinicieGuion();

@@ -56,8 +56,11 @@ TEST(LibroExcel, ReplacesAnExistingFileOnlyOnceTheNewOneIsComplete) {
     malo.AgregueHoja(QStringLiteral("DATOS"));
     const ResultadoGuardar r1 = malo.Guarde(ruta);
     EXPECT_FALSE(r1.Correcto);
-    EXPECT_TRUE(r1.Mensaje.startsWith(QStringLiteral("No se pudo guardar el libro de Excel:"))) << r1.Mensaje.toStdString();
-    EXPECT_TRUE(r1.Mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << r1.Mensaje.toStdString();
+    EXPECT_TRUE(r1.Mensaje.startsWith(QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(ruta) +
+                                      QStringLiteral(": ")))
+        << r1.Mensaje.toStdString();
+    EXPECT_TRUE(r1.Mensaje.endsWith(QStringLiteral(". El archivo existente no se ha modificado."))) << r1.Mensaje.toStdString();
+    EXPECT_EQ(r1.Numero, ErrorAplicacionLibro);
     EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
     EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("libro.xlsx")});
 
@@ -103,6 +106,9 @@ TEST(LibroExcel, FolderOrTargetThatCannotBeWrittenIsReportedInSpanish) {
         const ResultadoGuardar r = l.Guarde(c.ruta);
         EXPECT_FALSE(r.Correcto);
         EXPECT_TRUE(r.Mensaje.contains(QString::fromUtf8(c.motivo))) << r.Mensaje.toStdString();
+        // One paragraph: no empty line.
+        EXPECT_FALSE(r.Mensaje.contains(QLatin1Char('\n'))) << r.Mensaje.toStdString();
+        EXPECT_EQ(r.Numero, ErrorAplicacionLibro);
     }
     EXPECT_EQ(Archivos(dir.path()).size(), ::geteuid() != 0 ? 1 : 0);
 }

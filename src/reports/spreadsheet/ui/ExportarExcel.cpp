@@ -7,16 +7,30 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Ventanas.h"
+#include "reports/motor/Exportacion.h"
 #include "reports/spreadsheet/LibroAcueducto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"
 #include "store/ui/MsgBox.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <new>
+#include <optional>
 
 namespace orv {
 
 namespace {
+
+// The workbook errors as the spreadsheet application reports them: the
+// description, a blank and the number, under "Error <number>".
+void MuestreErrorLibro(int numero, const QString& descripcion) {
+    PunteroNormal();
+    MsgBox().Mensaje = descripcion + QLatin1Char(' ') + QString::number(numero);
+    MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error ") + QString::number(numero),
+                   QStringLiteral("Control de Errores Ocurridos"), 0, 0, 2);
+}
 
 // Builds a workbook; a run-time failure while building it is reported and
 // nothing is saved.
@@ -25,30 +39,45 @@ bool ArmeSinFallar(F arme) {
     try {
         arme();
         return true;
+    } catch (const std::bad_alloc&) {
+        MuestreErrorLibro(excel::ErrorSinMemoria, QStringLiteral("No hay memoria suficiente para crear el libro de Excel."));
     } catch (const std::exception& e) {
-        PunteroNormal();
-        MsgBox().Mensaje = QStringLiteral("No se pudo crear el libro de Excel:\n") + QString::fromUtf8(e.what());
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error al Exportar a Excel..."),
-                       QStringLiteral("Control de Errores Ocurridos"), 0, 0, 2);
-        return false;
+        MuestreErrorLibro(excel::ErrorAplicacionLibro,
+                          QStringLiteral("No se pudo crear el libro de Excel: ") + QString::fromUtf8(e.what()) +
+                              QLatin1Char('.'));
     }
+    return false;
 }
 
 }  // namespace
+
+std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& titulo) {
+    const QString ruta = reportes::ConExtension(elegido, reportes::SalidaHoja);
+    if (ruta != elegido && QFileInfo::exists(ruta)) {
+        // The save dialog's overwrite question was about the name as typed.
+        MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
+                           QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");
+        MsgBox().RespuestaMensaje =
+            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Exportar a Excel..."), titulo, 1, 1, 1);
+        if (MsgBox().RespuestaMensaje != 1) return std::nullopt;
+    }
+    return ruta;
+}
 
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
                           const QString& titulo) {
     const excel::ResultadoGuardar r = libro.Guarde(archivo);
     PunteroNormal();
     if (!r.Correcto) {
-        MsgBox().Mensaje = r.Mensaje;
-        MostrarMensaje(r.Mensaje, QStringLiteral("Error al Exportar a Excel..."),
-                       QStringLiteral("Control de Errores Ocurridos"), 0, 0, 2);
+        MuestreErrorLibro(r.Numero, r.Mensaje);
         return false;
     }
     MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?");
     MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 1, 1);
-    if (MsgBox().RespuestaMensaje == 1) AbrirConEscritorio(archivo);
+    if (MsgBox().RespuestaMensaje == 1 && !AbrirConEscritorio(archivo)) {
+        MsgBox().Mensaje = AvisoSinPrograma(archivo);
+        MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 2);
+    }
     return true;
 }
 
@@ -83,15 +112,20 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
     return d;
 }
 
-bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo, const ProgresoExcel& progreso) {
+bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& elegido, const ProgresoExcel& progreso) {
+    const QString titulo = QStringLiteral("Proyecto de Miravel");
+    const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
+    if (!archivo) return false;
     excel::LibroExcel libro;
     if (!ArmeSinFallar([&] { ArmeLibroEdificacion(libro, Excel(), d, progreso); })) return false;
-    return GuardeLibroYPregunte(libro, archivo, QStringLiteral("Abrir el Archivo con Excel"),
-                                QStringLiteral("Proyecto de Miravel"));
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo);
 }
 
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
-                                    const QString& demanda, const QString& archivo) {
+                                    const QString& demanda, const QString& elegido) {
+    const QString titulo = QStringLiteral("Datos del Proyecto de Zuruvodera");
+    const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
+    if (!archivo) return false;
     DatosLibroAcueducto d;
     d.ProyectoAcueducto = m.ProyectoAcueducto;
     d.CalculistaAcueducto = m.CalculistaAcueducto;
@@ -102,8 +136,7 @@ bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spre
     d.Nodos = GridDeSpread(Spread2);
     excel::LibroExcel libro;
     if (!ArmeSinFallar([&] { ArmeLibroAcueducto(libro, Excel(), d); })) return false;
-    return GuardeLibroYPregunte(libro, archivo, QStringLiteral("Abrir el Archivo con Excel..."),
-                                QStringLiteral("Datos del Proyecto de Zuruvodera"));
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel..."), titulo);
 }
 
 void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const Spread& Spread1,

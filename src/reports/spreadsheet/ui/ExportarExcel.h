@@ -10,6 +10,8 @@
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/LibroExcel.h"
 
+#include <optional>
+
 class QWidget;
 
 namespace orv {
@@ -18,6 +20,12 @@ class Spread;
 struct ModeloAcueducto;
 struct ModeloProyecto;
 struct ResultadosAnalisis;
+
+// The workbook's path for a name chosen in the save dialog: with ".xlsx"
+// added when it has no such extension (".xls" becomes ".xlsx").  When that
+// changed name is an existing file, asks whether to replace it (caption
+// `titulo`); std::nullopt when the user declines.
+std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& titulo);
 
 // Saves `libro` as `archivo`; true when saved.  On failure shows the reason
 // ("Control de Errores Ocurridos") and asks nothing else.  On success asks
@@ -40,7 +48,7 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
 
 // ExportarPantallaExcel of the building results screen: builds the workbook
 // with the options of Excel(), reporting each step to `progreso`, saves it
-// and asks whether to open it.
+// under `archivo` (ArchivoLibroExcel) and asks whether to open it.
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo,
                               const ProgresoExcel& progreso = {});
 
