@@ -65,6 +65,8 @@
 //          luminance after reordering; 1 I(v); 2 four levels (v/64) 85;
 //          3 solarised, v >= 128 ? I(v) : v; 4 darkened v v / 255;
 //          5 lightened 255 - I(v) I(v) / 255; 6 contrast doubled 128 + 2 (v - 128)
+//     except with the channels in their own order (k 6, 12, 30), where curves
+//     1, 2 and 5 would repeat effects 49, 23 and 19: there v' = T(L) + (v - L).
 #include "EfectosRGB.h"
 
 #include <cmath>
@@ -120,6 +122,13 @@ ColorRGB Tesal(int k, ColorRGB c) {
         }
     };
     const int L = Luma(b, g, r);
+    // In their own order, curves 1, 2 and 5 on each channel would repeat
+    // "Invert RGB", "Synthesize" and "Dream": they act on the luminance and
+    // the colour differences ride on the result.
+    if (k % 6 == 0 && (k / 6 == 1 || k / 6 == 2 || k / 6 == 5)) {
+        const int Lc = curva(L, L);
+        return {Lc + (r - L), Lc + (g - L), Lc + (b - L)};
+    }
     return {curva(r, L), curva(g, L), curva(b, L)};
 }
 
