@@ -5,38 +5,44 @@
 
 namespace orv::efectos {
 
-void ColorAdjustments(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int saturacion,
-                      int brillo, int contraste, int, int, std::uint32_t colorPivote, int, std::uint8_t) {
-    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
-    const int s = std::clamp(saturacion, -100, 1024);
+TrabajoAjuste::TrabajoAjuste(int saturacion, int brillo, int contraste, std::uint32_t colorPivote)
+    : s(std::clamp(saturacion, -100, 1024)) {
     const int b = std::clamp(brillo, -255, 255);
     const int c = std::clamp(contraste, -100, 100);
     // Brightness and contrast act on one channel value at a time: one table per channel.
     // The pivot is stored &H00BBGGRR; the buffer's channels are blue, green, red.
     const int pivote[3] = {static_cast<int>((colorPivote >> 16) & 0xFF), static_cast<int>((colorPivote >> 8) & 0xFF),
                            static_cast<int>(colorPivote & 0xFF)};
-    std::array<std::array<std::uint8_t, 256>, 3> tabla{};
     for (int k = 0; k < 3; ++k)
         for (int v = 0; v < 256; ++v) {
             const int v2 = Recorte(v + b);
             tabla[k][v] = Recorte(pivote[k] + DivRedondeo((v2 - pivote[k]) * (100 + c), 100));
         }
-    ParaleloFilas(alto, [&](int desde, int hasta) {
-        for (int y = desde; y < hasta; ++y) {
-            const std::uint8_t* o = fuente.Fila(y);
-            std::uint8_t* d = destino.Fila(y);
-            for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-                if (s == 0) {
-                    d[0] = tabla[0][o[0]];
-                    d[1] = tabla[1][o[1]];
-                    d[2] = tabla[2][o[2]];
-                } else {
-                    const int L = Luma(o[0], o[1], o[2]);
-                    for (int k = 0; k < 3; ++k) d[k] = tabla[k][Recorte(L + DivRedondeo((o[k] - L) * (100 + s), 100))];
-                }
-                d[3] = o[3];
-            }
+}
+
+void TrabajoAjuste::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
+    if (s == 0) {
+        for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+            d[0] = tabla[0][o[0]];
+            d[1] = tabla[1][o[1]];
+            d[2] = tabla[2][o[2]];
+            d[3] = o[3];
         }
+        return;
+    }
+    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+        const int L = Luma(o[0], o[1], o[2]);
+        for (int k = 0; k < 3; ++k) d[k] = tabla[k][Recorte(L + DivRedondeo((o[k] - L) * (100 + s), 100))];
+        d[3] = o[3];
+    }
+}
+
+void ColorAdjustments(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int saturacion,
+                      int brillo, int contraste, int, int, std::uint32_t colorPivote, int, std::uint8_t) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+    const TrabajoAjuste t(saturacion, brillo, contraste, colorPivote);
+    ParaleloFilas(alto, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) t.Fila(fuente.Fila(y), destino.Fila(y), ancho);
     });
 }
 

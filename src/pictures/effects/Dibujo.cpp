@@ -39,26 +39,31 @@ void PencilPlusCALC(const BufferPixeles& fuente, BufferPixeles& destino, int anc
     });
 }
 
-void GrayscaleCAL(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int modo, double m,
-                  std::uint32_t tinte, std::uint8_t, std::uint8_t, std::uint8_t, int) {
-    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+TrabajoGris::TrabajoGris(int modo, double m, std::uint32_t tinte) : mediaSimple(modo == 0) {
     const double mm = std::clamp(m, 0.0, 1.0);
     double factor[3];
     for (int c = 0; c < 3; ++c) factor[c] = (1 - mm) + mm * CanalColor(tinte, c) / 255.0;
     // One value per grey level and channel.
-    std::uint8_t tabla[3][256];
     for (int c = 0; c < 3; ++c)
         for (int L = 0; L < 256; ++L) tabla[c][L] = RecorteReal(L * factor[c]);
+}
+
+void TrabajoGris::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
+    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+        const int L = mediaSimple ? DivRedondeo(o[0] + o[1] + o[2], 3) : Luma(o[0], o[1], o[2]);
+        d[0] = tabla[0][L];
+        d[1] = tabla[1][L];
+        d[2] = tabla[2][L];
+        d[3] = o[3];
+    }
+}
+
+void GrayscaleCAL(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int modo, double m,
+                  std::uint32_t tinte, std::uint8_t, std::uint8_t, std::uint8_t, int) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
+    const TrabajoGris t(modo, m, tinte);
     ParaleloFilas(alto, [&](int desde, int hasta) {
-        for (int y = desde; y < hasta; ++y) {
-            const std::uint8_t* o = fuente.Fila(y);
-            std::uint8_t* d = destino.Fila(y);
-            for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-                const int L = modo == 0 ? DivRedondeo(o[0] + o[1] + o[2], 3) : Luma(o[0], o[1], o[2]);
-                for (int c = 0; c < 3; ++c) d[c] = tabla[c][L];
-                d[3] = o[3];
-            }
-        }
+        for (int y = desde; y < hasta; ++y) t.Fila(fuente.Fila(y), destino.Fila(y), ancho);
     });
 }
 

@@ -26,6 +26,15 @@ void GrayscaleCAL(const BufferPixeles& fuente, BufferPixeles& destino, int ancho
                   std::uint32_t tinte, std::uint8_t reservado1, std::uint8_t reservado2, std::uint8_t reservado3,
                   int reservado4);
 
+// One greyscale call prepared once: its table of values per grey level, and
+// the work on one row of pixels (GrayscaleCAL runs it on every row).
+struct TrabajoGris {
+    TrabajoGris(int modo, double m, std::uint32_t tinte);
+    void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const;
+    bool mediaSimple = false;
+    std::uint8_t tabla[3][256] = {};
+};
+
 // The channel c (0 blue, 1 green, 2 red) of a colour stored &H00BBGGRR.
 inline int CanalColor(std::uint32_t color, int c) {
     return static_cast<int>((color >> (c == 0 ? 16 : (c == 1 ? 8 : 0))) & 0xFF);

@@ -76,6 +76,18 @@ inline double LumaReal(int b, int g, int r) { return (299.0 * r + 587.0 * g + 11
 // Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
 inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
 
+// Work that maps each row of a picture to the same row of the result, run
+// straight from the picture to a new picture, in bands over the cores:
+// fila(o, d, W, y) gets row y of the buffer layout (y = 0 the bottom row) of
+// the source and fills that row of the result, all four bytes of each pixel.
+// The result is what AImagen gives of the buffer the same rows would fill
+// (opaque 32-bit), without the two conversions; a null picture gives a null one.
+template <class Fila>
+QImage ImagenPorFilas(const QImage& imagen, const Fila& fila);
+
+// Row of W pixels made opaque: the fourth byte 255, as AImagen draws it.
+void FilaOpaca(std::uint8_t* d, int ancho);
+
 // Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands, one per
 // core.  Only for work whose rows do not depend on each other: the result is
 // the same, bit for bit, as one pass over all rows.
@@ -83,5 +95,28 @@ void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& tr
 // The number of bands ParaleloFilas uses (1 forces one pass; 0 restores the default).
 void FijarHilos(int hilos);
 int Hilos();
+
+template <class Fila>
+QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {
+    ConserveMemoriaLiberada();
+    if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
+    const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
+    const int W = img.width(), H = img.height();
+    QImage r(W, H, QImage::Format_RGB32);
+    if (r.isNull()) return {};
+    // Row pointers taken once, before the bands start: bits() may detach.
+    const std::uint8_t* origen = img.constBits();
+    std::uint8_t* destino = r.bits();
+    const std::size_t pasoO = static_cast<std::size_t>(img.bytesPerLine()), pasoD = static_cast<std::size_t>(r.bytesPerLine());
+    ParaleloFilas(H, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) {
+            const std::size_t arriba = static_cast<std::size_t>(H - 1 - y);   // the picture's rows run from the top
+            std::uint8_t* d = destino + arriba * pasoD;
+            fila(origen + arriba * pasoO, d, W, y);
+            FilaOpaca(d, W);
+        }
+    });
+    return r;
+}
 
 }  // namespace orv::efectos

@@ -17,6 +17,11 @@ constexpr std::uint32_t Blanco = 16777215;   // &HFFFFFF
 }
 
 QImage AjusteColores(const QImage& imagen, int saturacion, int brillo, int contraste, std::uint8_t afilado) {
+    if (afilado == 0 && (saturacion != 0 || brillo != 0 || contraste != 0)) {
+        // ColorAdjustments alone, row by row from the picture to the result.
+        const TrabajoAjuste t(saturacion, brillo, contraste, GrisAjuste);
+        return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int) { t.Fila(o, d, ancho); });
+    }
     const BufferPixeles pixeles = DesdeImagen(imagen);
     if (pixeles.Vacio()) return {};
     const int W = pixeles.Ancho, H = pixeles.Alto;
@@ -53,27 +58,22 @@ QImage EfectoDibujoLapiz(const QImage& imagen) {
 }
 
 QImage EfectoEscalaGrises(const QImage& imagen) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente;
-    GrayscaleCAL(fuente, resultado, fuente.Ancho, fuente.Alto, 1, 0.5, Blanco, 0, 1, 0, 0);
-    return AImagen(resultado);
+    // GrayscaleCAL (source, result, W, H, 1, 0.5, &HFFFFFF, 0, 1, 0, 0), row by row.
+    const TrabajoGris t(1, 0.5, Blanco);
+    return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int) { t.Fila(o, d, ancho); });
 }
 
 QImage EfectoRGB(const QImage& imagen, int n) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente;
-    RGBEffectsCALC(fuente, resultado, fuente.Ancho, fuente.Alto, n, 180, 1, 1, 1, 0, 0);
-    return AImagen(resultado);
+    // RGBEffectsCALC (source, result, W, H, n, 180, 1, 1, 1, 0, 0), row by row
+    // from the picture to the result.
+    return ImagenRGB(imagen, n, 180);
 }
 
 QImage EfectoCineNegro(const QImage& imagen) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente;
-    FilmNoirCALC(fuente, resultado, fuente.Ancho, fuente.Alto, Blanco, 50, 50, 50, 50, 0, 0, 1, 1, 1, 0);
-    return AImagen(resultado);
+    // FilmNoirCALC (source, result, W, H, &HFFFFFF, 50, 50, 50, 50, 0, 0, 1, 1, 1, 0), row by row.
+    if (imagen.isNull()) return {};
+    const TrabajoCineNegro t(imagen.width(), imagen.height(), Blanco, 50, 50, 50, 50);
+    return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int y) { t.Fila(o, d, ancho, y); });
 }
 
 QImage EfectoImagen3D(const QImage& imagen) {
