@@ -45,4 +45,7 @@ struct TrabajoAjuste {
 void SharpenFilter(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, std::int16_t cantidad,
                    int reservado1, int reservado2);
 
+// SharpenFilter straight from a picture to a new opaque picture.
+QImage ImagenAfilada(const QImage& imagen, int cantidad);
+
 }  // namespace orv::efectos

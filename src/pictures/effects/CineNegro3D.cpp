@@ -66,30 +66,56 @@ void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho
     });
 }
 
-void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
-                       int alto, int profundidad, int direccion, std::uint8_t, int) {
-    if (!FormaValida(ancho, alto, {&fuente, &destino, &auxiliar})) return;
+namespace {
+// The relief from fuente into destino (and its grey into auxiliar, when given).
+void Relieve(Filas fuente, Filas destino, const Filas* auxiliar, int ancho, int alto, int profundidad, int direccion,
+             bool opaca) {
     const int p = std::clamp(profundidad, 0, 100);
     // Upper left in a bottom-up buffer: one column left, one row up (y + 1).
     const int dx = direccion < 0 ? -1 : 1, dy = direccion < 0 ? 1 : -1;
     ParaleloFilas(alto, [&](int desde, int hasta) {
+        std::vector<int> luz(static_cast<std::size_t>(ancho)), luzVecina(static_cast<std::size_t>(ancho));
         for (int y = desde; y < hasta; ++y) {
-            const std::uint8_t* vecina = fuente.Fila(Dentro(y + dy, alto - 1));
-            const std::uint8_t* o = fuente.Fila(y);
-            std::uint8_t* d = destino.Fila(y);
-            std::uint8_t* a = auxiliar.Fila(y);
+            const std::uint8_t* vecina = fuente(Dentro(y + dy, alto - 1));
+            const std::uint8_t* o = fuente(y);
+            std::uint8_t* d = destino(y);
             for (int x = 0; x < ancho; ++x) {
-                const std::uint8_t* q = vecina + 4 * Dentro(x + dx, ancho - 1);
-                const int e = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]) - Luma(q[0], q[1], q[2]);
-                const int relieve = Recorte(128 + 2 * e);
-                for (int k = 0; k < 3; ++k) {
-                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
-                    a[4 * x + k] = static_cast<std::uint8_t>(relieve);
-                }
-                d[4 * x + 3] = a[4 * x + 3] = o[4 * x + 3];
+                luz[static_cast<std::size_t>(x)] = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]);
+                luzVecina[static_cast<std::size_t>(x)] = Luma(vecina[4 * x], vecina[4 * x + 1], vecina[4 * x + 2]);
             }
+            std::uint8_t* a = auxiliar ? (*auxiliar)(y) : nullptr;
+            for (int x = 0; x < ancho; ++x) {
+                const int e = luz[static_cast<std::size_t>(x)] - luzVecina[static_cast<std::size_t>(Dentro(x + dx, ancho - 1))];
+                const int relieve = Recorte(128 + 2 * e);
+                for (int k = 0; k < 3; ++k)
+                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
+                d[4 * x + 3] = o[4 * x + 3];
+                if (a) {
+                    a[4 * x] = a[4 * x + 1] = a[4 * x + 2] = static_cast<std::uint8_t>(relieve);
+                    a[4 * x + 3] = o[4 * x + 3];
+                }
+            }
+            if (opaca) FilaOpaca(d, ancho);
         }
     });
+}
+}  // namespace
+
+void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
+                       int alto, int profundidad, int direccion, std::uint8_t, int) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino, &auxiliar})) return;
+    const Filas aux = Filas::De(auxiliar);
+    Relieve(Filas::De(fuente), Filas::De(destino), &aux, ancho, alto, profundidad, direccion, false);
+}
+
+QImage ImagenRelieve(const QImage& imagen, int profundidad, int direccion) {
+    ConserveMemoriaLiberada();
+    if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
+    const QImage img = ComoRGB32(imagen);
+    QImage r(img.width(), img.height(), QImage::Format_RGB32);
+    if (r.isNull()) return {};
+    Relieve(Filas::De(img), Filas::De(r), nullptr, img.width(), img.height(), profundidad, direccion, true);
+    return r;
 }
 
 }  // namespace orv::efectos

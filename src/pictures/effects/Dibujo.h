@@ -18,6 +18,9 @@ namespace orv::efectos {
 void PencilPlusCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int intensidad,
                     std::uint32_t papel, std::uint8_t reservado1, std::uint8_t reservado2);
 
+// PencilPlusCALC straight from a picture to a new opaque picture.
+QImage ImagenLapiz(const QImage& imagen, int intensidad, std::uint32_t papel);
+
 // Greyscale: L = (299 R + 587 G + 114 B) / 1000 rounded for mode 1 (any mode
 // but 0), (R + G + B) / 3 rounded for mode 0; each channel c then
 // v = round(L ((1 - m) + m tinte_c / 255)), m the tint share 0..1 (clamped),

@@ -70,4 +70,8 @@ struct TrabajoCineNegro {
 void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
                        int alto, int profundidad, int direccion, std::uint8_t reservado1, int reservado2);
 
+// ModernArtSculture straight from a picture to a new opaque picture (the
+// auxiliary grey relief is not kept).
+QImage ImagenRelieve(const QImage& imagen, int profundidad, int direccion);
+
 }  // namespace orv::efectos

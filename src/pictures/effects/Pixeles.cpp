@@ -49,7 +49,7 @@ void ConserveMemoriaLiberada() {
 BufferPixeles DesdeImagen(const QImage& imagen) {
     ConserveMemoriaLiberada();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
-    const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
+    const QImage img = ComoRGB32(imagen);
     BufferPixeles b;
     b.Ancho = img.width();
     b.Alto = img.height();
@@ -62,6 +62,10 @@ BufferPixeles DesdeImagen(const QImage& imagen) {
         b.Bytes.insert(b.Bytes.end(), o, o + fila);
     }
     return b;
+}
+
+QImage ComoRGB32(const QImage& imagen) {
+    return imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
 }
 
 void FilaOpaca(std::uint8_t* d, int ancho) {

@@ -85,6 +85,28 @@ inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo :
 template <class Fila>
 QImage ImagenPorFilas(const QImage& imagen, const Fila& fila);
 
+// The rows of a pixel buffer or of a picture in the buffer layout: row y
+// (y = 0 the bottom row) starts at base + y paso.  A picture's rows run from
+// the top, so its base is its last row and its step negative.
+struct Filas {
+    std::uint8_t* base = nullptr;
+    std::ptrdiff_t paso = 0;
+    std::uint8_t* operator()(int y) const { return base + static_cast<std::ptrdiff_t>(y) * paso; }
+    static Filas De(BufferPixeles& b) { return {b.Bytes.data(), 4 * static_cast<std::ptrdiff_t>(b.Ancho)}; }
+    static Filas De(const BufferPixeles& b) { return De(const_cast<BufferPixeles&>(b)); }
+    // img must be Format_RGB32 and not shared when written through.
+    static Filas De(QImage& img) {
+        return {img.bits() + static_cast<std::ptrdiff_t>(img.height() - 1) * img.bytesPerLine(), -static_cast<std::ptrdiff_t>(img.bytesPerLine())};
+    }
+    static Filas De(const QImage& img) {
+        return {const_cast<std::uint8_t*>(img.constBits()) + static_cast<std::ptrdiff_t>(img.height() - 1) * img.bytesPerLine(),
+                -static_cast<std::ptrdiff_t>(img.bytesPerLine())};
+    }
+};
+
+// A picture as Format_RGB32 (the same picture when it already is).
+QImage ComoRGB32(const QImage& imagen);
+
 // Row of W pixels made opaque: the fourth byte 255, as AImagen draws it.
 void FilaOpaca(std::uint8_t* d, int ancho);
 
@@ -100,7 +122,7 @@ template <class Fila>
 QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {
     ConserveMemoriaLiberada();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
-    const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
+    const QImage img = ComoRGB32(imagen);
     const int W = img.width(), H = img.height();
     QImage r(W, H, QImage::Format_RGB32);
     if (r.isNull()) return {};
