@@ -17,4 +17,10 @@ static void BM_SoloColor(benchmark::State& s) {
 }
 BENCHMARK(BM_SoloColor)->Apply(TamanosFoto);
 
+static void BM_SoloAfilado(benchmark::State& s) {
+    const QImage& foto = FotoBench(static_cast<int>(s.range(0)));
+    for (auto _ : s) benchmark::DoNotOptimize(orv::efectos::AjusteColores(foto, 0, 0, 0, 50));
+}
+BENCHMARK(BM_SoloAfilado)->Apply(TamanosFoto);
+
 BENCHMARK_MAIN();

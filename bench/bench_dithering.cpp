@@ -12,7 +12,7 @@ static void BM_Dithering(benchmark::State& s) {
         benchmark::DoNotOptimize(orv::efectos::EfectoDithering(foto, m, color, orv::efectos::NivelDitheringDe(m)));
 }
 BENCHMARK(BM_Dithering)
-    ->ArgsProduct({{1600, 640}, benchmark::CreateDenseRange(1, 13, 1), {1, 0}})
+    ->ArgsProduct({{1600, 4000}, benchmark::CreateDenseRange(1, 13, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.3);

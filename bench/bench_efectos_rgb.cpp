@@ -10,7 +10,7 @@ static void BM_EfectoRGB(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(orv::efectos::EfectoRGB(foto, n));
 }
 BENCHMARK(BM_EfectoRGB)
-    ->ArgsProduct({{1600, 640}, benchmark::CreateDenseRange(1, 111, 1)})
+    ->ArgsProduct({{1600, 4000}, benchmark::CreateDenseRange(1, 111, 1)})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(0.3);

@@ -27,6 +27,15 @@ void ColorAdjustments(const BufferPixeles& fuente, BufferPixeles& destino, int a
                       int brillo, int contraste, int reservado1, int reservado2, std::uint32_t colorPivote,
                       int reservado3, std::uint8_t reservado4);
 
+// One ColorAdjustments call prepared once (its tables), and its work on one
+// row of pixels.
+struct TrabajoAjuste {
+    TrabajoAjuste(int saturacion, int brillo, int contraste, std::uint32_t colorPivote);
+    void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const;
+    int s = 0;
+    std::uint8_t tabla[3][256] = {};
+};
+
 // destino = fuente sharpened by an unsharp mask on a 3 x 3 box:
 //   m9 = sum of the 3 x 3 neighbourhood (edge pixels repeat outside the picture),
 //   v' = v + (9 v - m9) a / 450, rounded halves away from zero, clamped to 0..255,
@@ -35,5 +44,8 @@ void ColorAdjustments(const BufferPixeles& fuente, BufferPixeles& destino, int a
 // copies the source.  The fourth byte is copied.
 void SharpenFilter(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, std::int16_t cantidad,
                    int reservado1, int reservado2);
+
+// SharpenFilter straight from a picture to a new opaque picture.
+QImage ImagenAfilada(const QImage& imagen, int cantidad);
 
 }  // namespace orv::efectos

@@ -17,61 +17,105 @@ int Grano(int x, int y) {
 }
 }  // namespace
 
+TrabajoCineNegro::TrabajoCineNegro(int ancho, int alto, std::uint32_t tinte, int contraste, int vineta, int grano,
+                                   int brillo)
+    : alto(alto), v(std::clamp(vineta, 0, 100) / 100.0), gr(std::clamp(grano, 0, 100)), cx((ancho - 1) / 2.0),
+      cy((alto - 1) / 2.0) {
+    const int c = std::clamp(contraste, -100, 100);
+    esquina2 = cx * cx + cy * cy;
+    for (int k = 0; k < 3; ++k) tinteC[k] = CanalColor(tinte, k);
+    // Contrast and brightness act on the luminance alone: L2 by L.
+    for (int L = 0; L < 256; ++L) {
+        const int L1 = Recorte(128 + DivRedondeo((L - 128) * (100 + c), 100));
+        L2[L] = Recorte(L1 + (brillo - 50));
+    }
+    // The tint of each final grey.
+    for (int L4 = 0; L4 < 256; ++L4)
+        for (int k = 0; k < 3; ++k) tono[k][L4] = static_cast<std::uint8_t>(DivRedondeo(L4 * tinteC[k], 255));
+    // The squared distance along x of every column, as the vignette takes it.
+    dx2.resize(static_cast<std::size_t>(std::max(ancho, 0)));
+    for (int x = 0; x < ancho; ++x) {
+        const double dx = x - cx;
+        dx2[static_cast<std::size_t>(x)] = dx * dx;
+    }
+}
+
+void TrabajoCineNegro::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, int y) const {
+    const int arriba = alto - 1 - y;   // row counted from the top
+    const double dy = arriba - cy;
+    const double dy2 = dy * dy;
+    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+        const int L = Luma(o[0], o[1], o[2]);
+        const int L3 = Recorte(L2[L] + DivRedondeo(gr * Grano(x, arriba), 100));
+        const double r2 = esquina2 > 0 ? (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2 : 0.0;
+        const int L4 = RecorteReal(L3 * (1.0 - v * r2));
+        d[0] = tono[0][L4];
+        d[1] = tono[1][L4];
+        d[2] = tono[2][L4];
+        d[3] = o[3];
+    }
+}
+
 void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, std::uint32_t tinte,
                   int contraste, int vineta, int grano, int brillo, int, std::uint8_t, std::uint8_t, std::uint8_t,
                   std::uint8_t, std::uint8_t) {
     if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
-    const int c = std::clamp(contraste, -100, 100);
-    const double v = std::clamp(vineta, 0, 100) / 100.0;
-    const int gr = std::clamp(grano, 0, 100);
-    const double cx = (ancho - 1) / 2.0, cy = (alto - 1) / 2.0;
-    const double esquina2 = cx * cx + cy * cy;
-    int tinteC[3];
-    for (int k = 0; k < 3; ++k) tinteC[k] = CanalColor(tinte, k);
+    const TrabajoCineNegro t(ancho, alto, tinte, contraste, vineta, grano, brillo);
     ParaleloFilas(alto, [&](int desde, int hasta) {
-        for (int y = desde; y < hasta; ++y) {
-            const int arriba = alto - 1 - y;   // row counted from the top
-            const std::uint8_t* o = fuente.Fila(y);
-            std::uint8_t* d = destino.Fila(y);
-            for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-                const int L = Luma(o[0], o[1], o[2]);
-                const int L1 = Recorte(128 + DivRedondeo((L - 128) * (100 + c), 100));
-                const int L2 = Recorte(L1 + (brillo - 50));
-                const int L3 = Recorte(L2 + DivRedondeo(gr * Grano(x, arriba), 100));
-                const double dx = x - cx, dy = arriba - cy;
-                const double r2 = esquina2 > 0 ? (dx * dx + dy * dy) / esquina2 : 0.0;
-                const int L4 = RecorteReal(L3 * (1.0 - v * r2));
-                for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(DivRedondeo(L4 * tinteC[k], 255));
-                d[3] = o[3];
-            }
-        }
+        for (int y = desde; y < hasta; ++y) t.Fila(fuente.Fila(y), destino.Fila(y), ancho, y);
     });
 }
 
-void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
-                       int alto, int profundidad, int direccion, std::uint8_t, int) {
-    if (!FormaValida(ancho, alto, {&fuente, &destino, &auxiliar})) return;
+namespace {
+// The relief from fuente into destino (and its grey into auxiliar, when given).
+void Relieve(Filas fuente, Filas destino, const Filas* auxiliar, int ancho, int alto, int profundidad, int direccion,
+             bool opaca) {
     const int p = std::clamp(profundidad, 0, 100);
     // Upper left in a bottom-up buffer: one column left, one row up (y + 1).
     const int dx = direccion < 0 ? -1 : 1, dy = direccion < 0 ? 1 : -1;
     ParaleloFilas(alto, [&](int desde, int hasta) {
+        std::vector<int> luz(static_cast<std::size_t>(ancho)), luzVecina(static_cast<std::size_t>(ancho));
         for (int y = desde; y < hasta; ++y) {
-            const std::uint8_t* vecina = fuente.Fila(Dentro(y + dy, alto - 1));
-            const std::uint8_t* o = fuente.Fila(y);
-            std::uint8_t* d = destino.Fila(y);
-            std::uint8_t* a = auxiliar.Fila(y);
+            const std::uint8_t* vecina = fuente(Dentro(y + dy, alto - 1));
+            const std::uint8_t* o = fuente(y);
+            std::uint8_t* d = destino(y);
             for (int x = 0; x < ancho; ++x) {
-                const std::uint8_t* q = vecina + 4 * Dentro(x + dx, ancho - 1);
-                const int e = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]) - Luma(q[0], q[1], q[2]);
-                const int relieve = Recorte(128 + 2 * e);
-                for (int k = 0; k < 3; ++k) {
-                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
-                    a[4 * x + k] = static_cast<std::uint8_t>(relieve);
-                }
-                d[4 * x + 3] = a[4 * x + 3] = o[4 * x + 3];
+                luz[static_cast<std::size_t>(x)] = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]);
+                luzVecina[static_cast<std::size_t>(x)] = Luma(vecina[4 * x], vecina[4 * x + 1], vecina[4 * x + 2]);
             }
+            std::uint8_t* a = auxiliar ? (*auxiliar)(y) : nullptr;
+            for (int x = 0; x < ancho; ++x) {
+                const int e = luz[static_cast<std::size_t>(x)] - luzVecina[static_cast<std::size_t>(Dentro(x + dx, ancho - 1))];
+                const int relieve = Recorte(128 + 2 * e);
+                for (int k = 0; k < 3; ++k)
+                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
+                d[4 * x + 3] = o[4 * x + 3];
+                if (a) {
+                    a[4 * x] = a[4 * x + 1] = a[4 * x + 2] = static_cast<std::uint8_t>(relieve);
+                    a[4 * x + 3] = o[4 * x + 3];
+                }
+            }
+            if (opaca) FilaOpaca(d, ancho);
         }
     });
+}
+}  // namespace
+
+void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
+                       int alto, int profundidad, int direccion, std::uint8_t, int) {
+    if (!FormaValida(ancho, alto, {&fuente, &destino, &auxiliar})) return;
+    const Filas aux = Filas::De(auxiliar);
+    Relieve(Filas::De(fuente), Filas::De(destino), &aux, ancho, alto, profundidad, direccion, false);
+}
+
+QImage ImagenRelieve(const QImage& imagen, int profundidad, int direccion) {
+    ConserveMemoriaLiberada();
+    if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
+    const QImage img = ComoRGB32(imagen);
+    QImage r(img.width(), img.height(), QImage::Format_RGB32);
+    if (r.isNull()) return {};
+    Relieve(Filas::De(img), Filas::De(r), nullptr, img.width(), img.height(), profundidad, direccion, true);
+    return r;
 }
 
 }  // namespace orv::efectos

@@ -18,6 +18,9 @@ namespace orv::efectos {
 void PencilPlusCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int intensidad,
                     std::uint32_t papel, std::uint8_t reservado1, std::uint8_t reservado2);
 
+// PencilPlusCALC straight from a picture to a new opaque picture.
+QImage ImagenLapiz(const QImage& imagen, int intensidad, std::uint32_t papel);
+
 // Greyscale: L = (299 R + 587 G + 114 B) / 1000 rounded for mode 1 (any mode
 // but 0), (R + G + B) / 3 rounded for mode 0; each channel c then
 // v = round(L ((1 - m) + m tinte_c / 255)), m the tint share 0..1 (clamped),
@@ -25,6 +28,15 @@ void PencilPlusCALC(const BufferPixeles& fuente, BufferPixeles& destino, int anc
 void GrayscaleCAL(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int modo, double m,
                   std::uint32_t tinte, std::uint8_t reservado1, std::uint8_t reservado2, std::uint8_t reservado3,
                   int reservado4);
+
+// One greyscale call prepared once: its table of values per grey level, and
+// the work on one row of pixels (GrayscaleCAL runs it on every row).
+struct TrabajoGris {
+    TrabajoGris(int modo, double m, std::uint32_t tinte);
+    void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const;
+    bool mediaSimple = false;
+    std::uint8_t tabla[3][256] = {};
+};
 
 // The channel c (0 blue, 1 green, 2 red) of a colour stored &H00BBGGRR.
 inline int CanalColor(std::uint32_t color, int c) {

@@ -222,25 +222,53 @@ std::vector<int> MatrizBayer(int lado) {
 }
 
 namespace {
+// Ordered dithering prepared once, and its work on row y of the buffer layout.
+struct TrabajoOrdenado {
+    int lado, alto;
+    bool color;
+    std::vector<int> B;
+    std::uint8_t escalado[256];
+    std::uint8_t tono[3][2];
+    TrabajoOrdenado(int lado, int alto, int nivel, std::uint32_t claro, int oscuro, std::uint8_t modo)
+        : lado(lado), alto(alto), color(modo == 5), B(MatrizBayer(lado)) {
+        const int nv = std::max(0, nivel);
+        for (int v = 0; v < 256; ++v) escalado[v] = Recorte(DivRedondeo(v * nv, 100));
+        for (int c = 0; c < 3; ++c) {
+            const int a = CanalColor(static_cast<std::uint32_t>(oscuro), c), b = CanalColor(claro, c);
+            for (int q = 0; q < 2; ++q) tono[c][q] = Recorte(a + DivRedondeo((b - a) * q, 1));
+        }
+    }
+    void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, int y) const {
+        const int* fila = &B[static_cast<std::size_t>(((alto - 1 - y) % lado) * lado)];   // rows from the top
+        const int escala = 2 * lado * lado;
+        for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+            const int umbral = (2 * fila[x % lado] + 1) * 256;
+            if (color) {
+                for (int c = 0; c < 3; ++c) d[c] = tono[c][escala * escalado[o[c]] >= umbral ? 1 : 0];
+            } else {
+                const int q = escala * escalado[Luma(o[0], o[1], o[2])] >= umbral ? 1 : 0;
+                for (int c = 0; c < 3; ++c) d[c] = tono[c][q];
+            }
+            d[3] = o[3];
+        }
+    }
+};
+
 void Ordenado(int lado, const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int nivel,
               std::uint32_t claro, int oscuro, std::uint8_t modo) {
     if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
-    const std::vector<int> B = MatrizBayer(lado);
-    const int nv = std::max(0, nivel);
-    Planos p = LeerPlanos(fuente, modo == 5);
+    const TrabajoOrdenado t(lado, alto, nivel, claro, oscuro, modo);
     ParaleloFilas(alto, [&](int desde, int hasta) {
-        for (int pl = 0; pl < p.N; ++pl)
-            for (int y = desde; y < hasta; ++y)
-                for (int x = 0; x < ancho; ++x) {
-                    int& v = p.v[pl][static_cast<std::size_t>(y) * ancho + x];
-                    const int v2 = Recorte(DivRedondeo(v * nv, 100));
-                    const int b = B[static_cast<std::size_t>((y % lado) * lado + (x % lado))];
-                    v = 2 * lado * lado * v2 >= (2 * b + 1) * 256 ? 1 : 0;
-                }
+        for (int y = desde; y < hasta; ++y) t.Fila(fuente.Fila(y), destino.Fila(y), ancho, y);
     });
-    EscribirTonos(p, 2, claro, oscuro, fuente, destino);
 }
 }  // namespace
+
+QImage ImagenOrdenada(const QImage& imagen, int lado, std::int16_t nivel, std::uint8_t color) {
+    if (imagen.isNull() || imagen.height() < 1) return {};
+    const TrabajoOrdenado t(lado, imagen.height(), nivel, 16777215, 0, color != 0 ? 5 : 0);
+    return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int y) { t.Fila(o, d, ancho, y); });
+}
 
 void OrderedPC1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles&, BufferPixeles&, int ancho,
                 int alto, std::int16_t nivel, std::uint32_t claro, int oscuro, std::uint8_t modo, int) {

@@ -83,6 +83,10 @@ void OrderedPC2(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixel
                 int ancho, int alto, std::int16_t nivel, std::uint32_t claro, int oscuro, std::uint8_t modo,
                 int reservado);
 
+// Methods 12 and 13 (lado 4 and 8) with white and black, straight from a
+// picture to a new picture; color not 0 gives mode 5.
+QImage ImagenOrdenada(const QImage& imagen, int lado, std::int16_t nivel, std::uint8_t color);
+
 // The Bayer matrix of side 4 or 8 (row-major, rows from the top).
 std::vector<int> MatrizBayer(int lado);
 

@@ -65,10 +65,15 @@
 //          luminance after reordering; 1 I(v); 2 four levels (v/64) 85;
 //          3 solarised, v >= 128 ? I(v) : v; 4 darkened v v / 255;
 //          5 lightened 255 - I(v) I(v) / 255; 6 contrast doubled 128 + 2 (v - 128)
+//     except with the channels in their own order (k 6, 12, 30), where curves
+//     1, 2 and 5 would repeat effects 49, 23 and 19: there v' = T(L) + (v - L).
 #include "EfectosRGB.h"
 
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace orv::efectos {
 
@@ -80,7 +85,7 @@ struct Parada {
 
 int Interpola(int a, int b, int num, int den) { return a + DivRedondeo((b - a) * num, den); }
 
-ColorRGB Mapa(int L, std::initializer_list<Parada> paradas) {
+[[gnu::always_inline]] inline ColorRGB Mapa(int L, std::initializer_list<Parada> paradas) {
     const Parada* anterior = paradas.begin();
     for (const Parada& s : paradas) {
         if (L <= s.p) {
@@ -98,7 +103,7 @@ int Inv(int v) { return 255 - v; }
 int Sueno(int v) { return 255 - Inv(v) * Inv(v) / 255; }
 int Rec(int v) { return Recorte(v); }
 
-ColorRGB Tesal(int k, ColorRGB c) {
+[[gnu::always_inline]] inline ColorRGB Tesal(int k, ColorRGB c) {
     int r = c.R, g = c.G, b = c.B;
     switch (k % 6) {
     case 1: r = c.G, g = c.B, b = c.R; break;
@@ -120,12 +125,22 @@ ColorRGB Tesal(int k, ColorRGB c) {
         }
     };
     const int L = Luma(b, g, r);
+    // In their own order, curves 1, 2 and 5 on each channel would repeat
+    // "Invert RGB", "Synthesize" and "Dream": they act on the luminance and
+    // the colour differences ride on the result.
+    if (k % 6 == 0 && (k / 6 == 1 || k / 6 == 2 || k / 6 == 5)) {
+        const int Lc = curva(L, L);
+        return {Lc + (r - L), Lc + (g - L), Lc + (b - L)};
+    }
     return {curva(r, L), curva(g, L), curva(b, L)};
 }
 
 }  // namespace
 
-ColorRGB EfectoRGBColor(int n, ColorRGB c, int u) {
+namespace {
+
+// The definitions, inlined into loops specialised on n (the switch folds away).
+[[gnu::always_inline]] inline ColorRGB ColorDe(int n, ColorRGB c, int u) {
     const int r = c.R, g = c.G, b = c.B;
     const int L = Luma(b, g, r);
     const int M = std::max({r, g, b}), m = std::min({r, g, b});
@@ -272,6 +287,144 @@ ColorRGB EfectoRGBColor(int n, ColorRGB c, int u) {
     return {Rec(o.R), Rec(o.G), Rec(o.B)};
 }
 
+// ---- fast paths, each giving exactly the definitions above ----
+
+// Where each result channel depends on one value only (a channel of the
+// source or the luminance L), the effect is one table of 256 values per
+// result channel, read off grey colours: for (v, v, v) every channel and L are v.
+enum Clave : std::int8_t { ClaveAzul = 0, ClaveVerde = 1, ClaveRojo = 2, ClaveLuz = 3, SinTabla = -1 };
+struct Claves {
+    Clave R = SinTabla, G = SinTabla, B = SinTabla;
+};
+
+Claves ClavesDe(int n) {
+    const Claves luz{ClaveLuz, ClaveLuz, ClaveLuz}, propio{ClaveRojo, ClaveVerde, ClaveAzul};
+    switch (n) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 24: case 25: case 48: case 54: case 55: case 56: case 59: case 60: case 64: case 65: case 66: case 67:
+    case 68: case 69: case 70: case 71:
+        return luz;
+    case 19: case 20: case 21: case 22: case 23: case 28: case 29: case 30: case 31: case 32: case 33: case 39:
+    case 40: case 41: case 42: case 43: case 44: case 49: case 57: case 62: case 63: case 72: case 73: case 74:
+    case 75:
+        return propio;
+    case 34: case 47: return {ClaveVerde, ClaveRojo, ClaveAzul};
+    case 35: return {ClaveVerde, ClaveAzul, ClaveRojo};
+    case 36: case 46: return {ClaveRojo, ClaveAzul, ClaveVerde};
+    case 37: return {ClaveAzul, ClaveRojo, ClaveVerde};
+    case 38: case 45: return {ClaveAzul, ClaveVerde, ClaveRojo};
+    default: break;
+    }
+    if (n < 76 || n > 111) return {};
+    const int k = n <= 84 ? n - 75 : n - 74;
+    const int curva = k / 6;
+    if (curva == 0) return {};   // works on the reordered luminance
+    if (k % 6 == 0 && (curva == 1 || curva == 2 || curva == 5)) return {};
+    switch (k % 6) {   // result channel <- source channel, as Tesal() reorders
+    case 1: return {ClaveVerde, ClaveAzul, ClaveRojo};
+    case 2: return {ClaveAzul, ClaveRojo, ClaveVerde};
+    case 3: return {ClaveRojo, ClaveAzul, ClaveVerde};
+    case 4: return {ClaveAzul, ClaveVerde, ClaveRojo};
+    case 5: return {ClaveVerde, ClaveRojo, ClaveAzul};
+    default: return propio;
+    }
+}
+
+// The luminance of a pixel stored blue, green, red.
+inline int LumaPixel(const std::uint8_t* p) { return Luma(p[0], p[1], p[2]); }
+
+void FilasPorTabla(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::array<std::uint8_t, 256>* tabla,
+                   const int* clave, bool conLuz) {
+    // tabla[0..2]: the result's blue, green and red; clave: the index (0..3) of the value each reads.
+    const std::uint8_t* t0 = tabla[0].data();
+    const std::uint8_t* t1 = tabla[1].data();
+    const std::uint8_t* t2 = tabla[2].data();
+    const int k0 = clave[0], k1 = clave[1], k2 = clave[2];
+    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+        int v[4] = {o[0], o[1], o[2], 0};
+        if (conLuz) v[3] = LumaPixel(o);
+        d[0] = t0[v[k0]];
+        d[1] = t1[v[k1]];
+        d[2] = t2[v[k2]];
+        d[3] = o[3];
+    }
+}
+
+// Effect N over a row, flags all set.
+template <int N>
+void FilaRGB(const std::uint8_t* o, std::uint8_t* d, int ancho, int u) {
+    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+        const ColorRGB e = ColorDe(N, {o[2], o[1], o[0]}, u);
+        d[0] = static_cast<std::uint8_t>(e.B);
+        d[1] = static_cast<std::uint8_t>(e.G);
+        d[2] = static_cast<std::uint8_t>(e.R);
+        d[3] = o[3];
+    }
+}
+
+using FuncionFila = void (*)(const std::uint8_t*, std::uint8_t*, int, int);
+template <std::size_t... I>
+constexpr std::array<FuncionFila, sizeof...(I)> TablaFilas(std::index_sequence<I...>) {
+    return {&FilaRGB<static_cast<int>(I) + 1>...};
+}
+constexpr std::array<FuncionFila, NumeroEfectosRGB> FilasRGB = TablaFilas(std::make_index_sequence<NumeroEfectosRGB>{});
+
+// The work of RGBEffectsCALC on one row: prepared once per call.
+struct TrabajoRGB {
+    int n = 0, u = 0;
+    bool azul = true, verde = true, rojo = true;
+    bool porTabla = false, conLuz = false;
+    std::array<std::array<std::uint8_t, 256>, 3> tabla{};
+    int clave[3] = {0, 1, 2};
+
+    TrabajoRGB(int efecto, int corte, bool b, bool g, bool r) : n(efecto), u(corte), azul(b), verde(g), rojo(r) {
+        const Claves c = ClavesDe(n);
+        porTabla = c.R != SinTabla && c.G != SinTabla && c.B != SinTabla;
+        if (!porTabla) return;
+        const Clave claves[3] = {c.B, c.G, c.R};
+        const bool bandera[3] = {azul, verde, rojo};
+        for (int k = 0; k < 3; ++k) {
+            // A channel without its flag keeps the source value.
+            clave[k] = bandera[k] ? claves[k] : k;
+            conLuz = conLuz || clave[k] == ClaveLuz;
+        }
+        for (int v = 0; v < 256; ++v) {
+            const ColorRGB e = ColorDe(n, {v, v, v}, u);
+            tabla[0][v] = static_cast<std::uint8_t>(azul ? e.B : v);
+            tabla[1][v] = static_cast<std::uint8_t>(verde ? e.G : v);
+            tabla[2][v] = static_cast<std::uint8_t>(rojo ? e.R : v);
+        }
+    }
+
+    void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
+        if (porTabla) {
+            FilasPorTabla(o, d, ancho, tabla.data(), clave, conLuz);
+        } else if (azul && verde && rojo) {
+            FilasRGB[static_cast<std::size_t>(n - 1)](o, d, ancho, u);
+        } else {
+            for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
+                const ColorRGB e = ColorDe(n, {o[2], o[1], o[0]}, u);
+                d[0] = azul ? static_cast<std::uint8_t>(e.B) : o[0];
+                d[1] = verde ? static_cast<std::uint8_t>(e.G) : o[1];
+                d[2] = rojo ? static_cast<std::uint8_t>(e.R) : o[2];
+                d[3] = o[3];
+            }
+        }
+    }
+};
+
+}  // namespace
+
+ColorRGB EfectoRGBColor(int n, ColorRGB c, int u) { return ColorDe(n, c, u); }
+
+QImage ImagenRGB(const QImage& imagen, int n, int u) {
+    if (n < 1 || n > NumeroEfectosRGB) return ImagenPorFilas(imagen, [](const std::uint8_t* o, std::uint8_t* d, int ancho, int) {
+        std::memcpy(d, o, 4u * static_cast<std::size_t>(ancho));
+    });
+    const TrabajoRGB t(n, std::clamp(u, 0, 255), true, true, true);
+    return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int) { t.Fila(o, d, ancho); });
+}
+
 void RGBEffectsCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int n, int u,
                     std::uint8_t azul, std::uint8_t verde, std::uint8_t rojo, int, int) {
     if (!FormaValida(ancho, alto, {&fuente, &destino})) return;
@@ -279,19 +432,9 @@ void RGBEffectsCALC(const BufferPixeles& fuente, BufferPixeles& destino, int anc
         destino.Bytes = fuente.Bytes;
         return;
     }
-    const int uu = std::clamp(u, 0, 255);
+    const TrabajoRGB t(n, std::clamp(u, 0, 255), azul != 0, verde != 0, rojo != 0);
     ParaleloFilas(alto, [&](int desde, int hasta) {
-        for (int y = desde; y < hasta; ++y) {
-            const std::uint8_t* o = fuente.Fila(y);
-            std::uint8_t* d = destino.Fila(y);
-            for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-                const ColorRGB e = EfectoRGBColor(n, {o[2], o[1], o[0]}, uu);
-                d[0] = azul ? static_cast<std::uint8_t>(e.B) : o[0];
-                d[1] = verde ? static_cast<std::uint8_t>(e.G) : o[1];
-                d[2] = rojo ? static_cast<std::uint8_t>(e.R) : o[2];
-                d[3] = o[3];
-            }
-        }
+        for (int y = desde; y < hasta; ++y) t.Fila(fuente.Fila(y), destino.Fila(y), ancho);
     });
 }
 

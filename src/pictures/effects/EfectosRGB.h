@@ -5,6 +5,7 @@
 #include "Pixeles.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orv::efectos {
 
@@ -25,6 +26,10 @@ ColorRGB EfectoRGBColor(int n, ColorRGB c, int u);
 void RGBEffectsCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int n, int u,
                     std::uint8_t azul, std::uint8_t verde, std::uint8_t rojo, int reservado1, int reservado2);
 
+// The same as RGBEffectsCALC with every flag set, straight from a picture to
+// a new picture (no buffers in between): what the RGB effect list applies.
+QImage ImagenRGB(const QImage& imagen, int n, int u);
+
 // Film noir: grey, harder, darker towards the corners, with a fine grain.
 //   L = luminance (rounded);
 //   L1 = 128 + (L - 128) (100 + contraste) / 100, rounded, clamped;
@@ -39,6 +44,21 @@ void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho
                   int contraste, int vineta, int grano, int brillo, int reservado, std::uint8_t b1, std::uint8_t b2,
                   std::uint8_t b3, std::uint8_t b4, std::uint8_t b5);
 
+// One FilmNoirCALC call prepared once (tables of the luminance steps and the
+// tint, the columns' distances), and its work on row y of the buffer layout.
+struct TrabajoCineNegro {
+    TrabajoCineNegro(int ancho, int alto, std::uint32_t tinte, int contraste, int vineta, int grano, int brillo);
+    void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, int y) const;
+    int alto = 0;
+    double v = 0;
+    int gr = 0;
+    double cx = 0, cy = 0, esquina2 = 0;
+    int tinteC[3] = {};
+    std::uint8_t L2[256] = {};
+    std::uint8_t tono[3][256] = {};
+    std::vector<double> dx2;
+};
+
 // 3D relief: with L the luminance (rounded) and the light from the upper
 // left (direccion < 0) or the lower right (otherwise),
 //   e = L(x, y) - L(neighbour towards the light), neighbours outside the
@@ -49,5 +69,9 @@ void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho
 // `auxiliar` receives the grey relief; the fourth byte is copied.
 void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& auxiliar, int ancho,
                        int alto, int profundidad, int direccion, std::uint8_t reservado1, int reservado2);
+
+// ModernArtSculture straight from a picture to a new opaque picture (the
+// auxiliary grey relief is not kept).
+QImage ImagenRelieve(const QImage& imagen, int profundidad, int direccion);
 
 }  // namespace orv::efectos

@@ -49,7 +49,7 @@ void ConserveMemoriaLiberada() {
 BufferPixeles DesdeImagen(const QImage& imagen) {
     ConserveMemoriaLiberada();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
-    const QImage img = imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
+    const QImage img = ComoRGB32(imagen);
     BufferPixeles b;
     b.Ancho = img.width();
     b.Alto = img.height();
@@ -64,13 +64,26 @@ BufferPixeles DesdeImagen(const QImage& imagen) {
     return b;
 }
 
+QImage ComoRGB32(const QImage& imagen) {
+    return imagen.format() == QImage::Format_RGB32 ? imagen : imagen.convertToFormat(QImage::Format_RGB32);
+}
+
+void FilaOpaca(std::uint8_t* d, int ancho) {
+    for (int x = 0; x < ancho; ++x) d[4 * x + 3] = 255;
+}
+
 QImage AImagen(const BufferPixeles& b) {
     if (b.Vacio() || !b.Forma(b.Ancho, b.Alto)) return {};
     QImage img(b.Ancho, b.Alto, QImage::Format_RGB32);
+    if (img.isNull()) return {};
+    // Format_RGB32 keeps blue, green, red, 255 in memory: the buffer's row as
+    // it is, with the fourth byte made 255.
+    std::uint8_t* base = img.bits();
+    const std::size_t paso = static_cast<std::size_t>(img.bytesPerLine()), fila = 4u * static_cast<std::size_t>(b.Ancho);
     for (int y = 0; y < b.Alto; ++y) {
-        const std::uint8_t* o = b.Fila(y);
-        auto* d = reinterpret_cast<QRgb*>(img.scanLine(b.Alto - 1 - y));
-        for (int x = 0; x < b.Ancho; ++x, o += 4) d[x] = qRgb(o[2], o[1], o[0]);
+        std::uint8_t* d = base + static_cast<std::size_t>(b.Alto - 1 - y) * paso;
+        std::memcpy(d, b.Fila(y), fila);
+        FilaOpaca(d, b.Ancho);
     }
     return img;
 }

@@ -76,6 +76,40 @@ inline double LumaReal(int b, int g, int r) { return (299.0 * r + 587.0 * g + 11
 // Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
 inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
 
+// Work that maps each row of a picture to the same row of the result, run
+// straight from the picture to a new picture, in bands over the cores:
+// fila(o, d, W, y) gets row y of the buffer layout (y = 0 the bottom row) of
+// the source and fills that row of the result, all four bytes of each pixel.
+// The result is what AImagen gives of the buffer the same rows would fill
+// (opaque 32-bit), without the two conversions; a null picture gives a null one.
+template <class Fila>
+QImage ImagenPorFilas(const QImage& imagen, const Fila& fila);
+
+// The rows of a pixel buffer or of a picture in the buffer layout: row y
+// (y = 0 the bottom row) starts at base + y paso.  A picture's rows run from
+// the top, so its base is its last row and its step negative.
+struct Filas {
+    std::uint8_t* base = nullptr;
+    std::ptrdiff_t paso = 0;
+    std::uint8_t* operator()(int y) const { return base + static_cast<std::ptrdiff_t>(y) * paso; }
+    static Filas De(BufferPixeles& b) { return {b.Bytes.data(), 4 * static_cast<std::ptrdiff_t>(b.Ancho)}; }
+    static Filas De(const BufferPixeles& b) { return De(const_cast<BufferPixeles&>(b)); }
+    // img must be Format_RGB32 and not shared when written through.
+    static Filas De(QImage& img) {
+        return {img.bits() + static_cast<std::ptrdiff_t>(img.height() - 1) * img.bytesPerLine(), -static_cast<std::ptrdiff_t>(img.bytesPerLine())};
+    }
+    static Filas De(const QImage& img) {
+        return {const_cast<std::uint8_t*>(img.constBits()) + static_cast<std::ptrdiff_t>(img.height() - 1) * img.bytesPerLine(),
+                -static_cast<std::ptrdiff_t>(img.bytesPerLine())};
+    }
+};
+
+// A picture as Format_RGB32 (the same picture when it already is).
+QImage ComoRGB32(const QImage& imagen);
+
+// Row of W pixels made opaque: the fourth byte 255, as AImagen draws it.
+void FilaOpaca(std::uint8_t* d, int ancho);
+
 // Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands, one per
 // core.  Only for work whose rows do not depend on each other: the result is
 // the same, bit for bit, as one pass over all rows.
@@ -83,5 +117,28 @@ void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& tr
 // The number of bands ParaleloFilas uses (1 forces one pass; 0 restores the default).
 void FijarHilos(int hilos);
 int Hilos();
+
+template <class Fila>
+QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {
+    ConserveMemoriaLiberada();
+    if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
+    const QImage img = ComoRGB32(imagen);
+    const int W = img.width(), H = img.height();
+    QImage r(W, H, QImage::Format_RGB32);
+    if (r.isNull()) return {};
+    // Row pointers taken once, before the bands start: bits() may detach.
+    const std::uint8_t* origen = img.constBits();
+    std::uint8_t* destino = r.bits();
+    const std::size_t pasoO = static_cast<std::size_t>(img.bytesPerLine()), pasoD = static_cast<std::size_t>(r.bytesPerLine());
+    ParaleloFilas(H, [&](int desde, int hasta) {
+        for (int y = desde; y < hasta; ++y) {
+            const std::size_t arriba = static_cast<std::size_t>(H - 1 - y);   // the picture's rows run from the top
+            std::uint8_t* d = destino + arriba * pasoD;
+            fila(origen + arriba * pasoO, d, W, y);
+            FilaOpaca(d, W);
+        }
+    });
+    return r;
+}
 
 }  // namespace orv::efectos

@@ -17,18 +17,17 @@ constexpr std::uint32_t Blanco = 16777215;   // &HFFFFFF
 }
 
 QImage AjusteColores(const QImage& imagen, int saturacion, int brillo, int contraste, std::uint8_t afilado) {
-    const BufferPixeles pixeles = DesdeImagen(imagen);
-    if (pixeles.Vacio()) return {};
-    const int W = pixeles.Ancho, H = pixeles.Alto;
-    BufferPixeles resultado = pixeles;
-    if (saturacion != 0 || brillo != 0 || contraste != 0)
-        ColorAdjustments(pixeles, resultado, W, H, saturacion, brillo, contraste, 0, 0, GrisAjuste, 0, 0);
-    if (afilado > 0) {
-        BufferPixeles afilada(W, H);
-        SharpenFilter(resultado, afilada, W, H, static_cast<std::int16_t>(afilado), 0, 0);
-        resultado = std::move(afilada);
+    if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
+    // ColorAdjustments unless all three amounts are 0, then SharpenFilter on
+    // its result when asked for; each from picture to picture.
+    QImage resultado = imagen;
+    if (saturacion != 0 || brillo != 0 || contraste != 0) {
+        const TrabajoAjuste t(saturacion, brillo, contraste, GrisAjuste);
+        resultado = ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int) { t.Fila(o, d, ancho); });
     }
-    return AImagen(resultado);
+    if (afilado > 0) return ImagenAfilada(resultado, afilado);
+    if (saturacion == 0 && brillo == 0 && contraste == 0) return AImagen(DesdeImagen(imagen));
+    return resultado;
 }
 
 QImage EfectoBilateral(const QImage& imagen) {
@@ -45,46 +44,37 @@ QImage EfectoCaricatura(const QImage& imagen) {
 }
 
 QImage EfectoDibujoLapiz(const QImage& imagen) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles copia = fuente;
-    PencilPlusCALC(fuente, copia, fuente.Ancho, fuente.Alto, 100, Blanco, 0, 0);
-    return AImagen(copia);
+    // PencilPlusCALC (source, copy, W, H, 100, &HFFFFFF, 0, 0), from the picture to the result.
+    return ImagenLapiz(imagen, 100, Blanco);
 }
 
 QImage EfectoEscalaGrises(const QImage& imagen) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente;
-    GrayscaleCAL(fuente, resultado, fuente.Ancho, fuente.Alto, 1, 0.5, Blanco, 0, 1, 0, 0);
-    return AImagen(resultado);
+    // GrayscaleCAL (source, result, W, H, 1, 0.5, &HFFFFFF, 0, 1, 0, 0), row by row.
+    const TrabajoGris t(1, 0.5, Blanco);
+    return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int) { t.Fila(o, d, ancho); });
 }
 
 QImage EfectoRGB(const QImage& imagen, int n) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente;
-    RGBEffectsCALC(fuente, resultado, fuente.Ancho, fuente.Alto, n, 180, 1, 1, 1, 0, 0);
-    return AImagen(resultado);
+    // RGBEffectsCALC (source, result, W, H, n, 180, 1, 1, 1, 0, 0), row by row
+    // from the picture to the result.
+    return ImagenRGB(imagen, n, 180);
 }
 
 QImage EfectoCineNegro(const QImage& imagen) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente;
-    FilmNoirCALC(fuente, resultado, fuente.Ancho, fuente.Alto, Blanco, 50, 50, 50, 50, 0, 0, 1, 1, 1, 0);
-    return AImagen(resultado);
+    // FilmNoirCALC (source, result, W, H, &HFFFFFF, 50, 50, 50, 50, 0, 0, 1, 1, 1, 0), row by row.
+    if (imagen.isNull()) return {};
+    const TrabajoCineNegro t(imagen.width(), imagen.height(), Blanco, 50, 50, 50, 50);
+    return ImagenPorFilas(imagen, [&t](const std::uint8_t* o, std::uint8_t* d, int ancho, int y) { t.Fila(o, d, ancho, y); });
 }
 
 QImage EfectoImagen3D(const QImage& imagen) {
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    BufferPixeles resultado = fuente, auxiliar = fuente;
-    ModernArtSculture(fuente, resultado, auxiliar, fuente.Ancho, fuente.Alto, 80, -1, 0, 0);
-    return AImagen(resultado);
+    // ModernArtSculture (source, result, auxiliary, W, H, 80, -1, 0, 0), from the picture to the result.
+    return ImagenRelieve(imagen, 80, -1);
 }
 
 QImage EfectoDithering(const QImage& imagen, int metodo, std::uint8_t color, std::int16_t nivel) {
+    // The ordered methods work pixel by pixel: from the picture to the result.
+    if (metodo == 12 || metodo == 13) return ImagenOrdenada(imagen, metodo == 12 ? 4 : 8, nivel, color);
     const BufferPixeles fuente = DesdeImagen(imagen);
     if (fuente.Vacio()) return {};
     return AImagen(Dithering(fuente, metodo, color, nivel));

@@ -116,4 +116,22 @@ inline QImage FotoSintetica(int W, int H) {
     return img;
 }
 
+// Noise: every channel of every pixel an independent value 0..255, fixed by the seed.
+inline QImage Ruido(int W, int H, unsigned semilla) {
+    QImage img(W, H, QImage::Format_RGB32);
+    unsigned h = semilla * 2654435761u + 1u;
+    auto siguiente = [&h] {
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        return static_cast<int>(h >> 8 & 0xFF);
+    };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int r = siguiente(), g = siguiente(), b = siguiente();
+            img.setPixel(x, y, qRgb(r, g, b));
+        }
+    return img;
+}
+
 }  // namespace orv::efectos::prueba

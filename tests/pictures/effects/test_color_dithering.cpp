@@ -58,6 +58,9 @@ TEST(EfectosRGB, CasosCalculadosAMano) {
         {52, c, {205, 105, 55}},    {61, c, {0, 0, 0}},         {61, {250, 240, 200}, {238, 204, 68}},
         {64, c, {85, 85, 85}},      {75, c, {255, 0, 0}},       {76, c, {118, 18, 255}},
         {85, c, {155, 55, 205}},    {111, c, {72, 0, 255}},     {0, c, c},
+        // Channels in their own order: the inverted, four-level and lightened
+        // tone act on the luminance 124 and the colour rides on it.
+        {81, c, {207, 107, 57}},    {86, c, {161, 61, 11}},     {104, c, {255, 164, 114}},
         {112, c, c},
     };
     for (const CasoRGB& k : casos) {
@@ -81,6 +84,19 @@ TEST(EfectosRGB, CadaEfectoCambiaLaFotoYDaCentoOnceNombres) {
     EXPECT_EQ(NombresEfectosRGB()[110], "Tesal Effect (37)");
     const QImage foto = FotoSintetica(40, 30);
     for (int n = 1; n <= 111; ++n) EXPECT_NE(EfectoRGB(foto, n), foto) << n;
+}
+
+TEST(EfectosRGB, LosCientoOnceEfectosSonDistintos) {
+    // Only the swaps whose two names state the same exchange of channels give the same picture.
+    const std::set<std::pair<int, int>> mismoCambio = {{34, 47}, {36, 46}, {38, 45}};
+    const QImage foto = Ruido(37, 23, 5);
+    std::vector<QImage> r(NumeroEfectosRGB + 1);
+    for (int n = 1; n <= NumeroEfectosRGB; ++n) r[static_cast<std::size_t>(n)] = EfectoRGB(foto, n);
+    for (int a = 1; a <= NumeroEfectosRGB; ++a)
+        for (int b = a + 1; b <= NumeroEfectosRGB; ++b)
+            EXPECT_EQ(r[static_cast<std::size_t>(a)] == r[static_cast<std::size_t>(b)], mismoCambio.count({a, b}) == 1)
+                << NombresEfectosRGB()[a - 1].toStdString() << " (" << a << ") y " << NombresEfectosRGB()[b - 1].toStdString()
+                << " (" << b << ")";
 }
 
 TEST(CineNegro, CalculadoAMano) {
