@@ -94,7 +94,9 @@ class Plantilla {
 public:
     // Reads a template file.  Throws ErrorReporte (missing file, a line not
     // understood, a subreport missing).  Subreports are read from the same
-    // folder, by file name only.
+    // folder, by file name only; a subreport has none of its own, and a
+    // template that names itself, directly or through another, is refused
+    // before it is read again.
     static std::shared_ptr<Plantilla> Leer(const QString& ruta);
     // Reads a template from text; `carpeta` is where its subreports lie.
     static std::shared_ptr<Plantilla> LeerTexto(const QString& texto, const QString& nombre,
@@ -113,7 +115,19 @@ public:
     QStringList Tablas() const;
 };
 
-// The fields of a text, in order.
+// A text cut into its literal pieces and its fields, in order.
+struct Pieza {
+    bool esMarca = false;
+    QString literal;   // when !esMarca
+    Marca marca;       // when esMarca
+};
+// Splits a text at its braces.  A "{" opens a field that the next "}"
+// closes; a "{" inside a field, a field left open or a "}" outside one makes
+// the text malformed: the result is then empty and `falla` (when given) says
+// what is wrong.
+std::vector<Pieza> PiezasDe(const QString& texto, QString* falla = nullptr);
+
+// The fields of a text, in order (none for a malformed text).
 std::vector<Marca> MarcasDe(const QString& texto);
 
 }  // namespace orv::reportes
