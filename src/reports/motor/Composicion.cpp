@@ -65,6 +65,7 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
     for (const Banda* b : {&p.encabezado, &p.pie, &p.inicio, &p.final}) banda(*b, QString());
     for (const TablaPlantilla& t : p.tablas) {
         usar(t.nombre, t.orden);
+        usar(t.nombre, t.grupo);
         banda(t.cabecera, t.nombre);
         banda(t.detalle, t.nombre);
         banda(t.cierre, t.nombre);
@@ -378,9 +379,15 @@ class Compositor {
 public:
     Compositor(Documento& doc) : doc_(doc) {}
 
-    void Plantillas(const Plantilla& p, const std::vector<DatosReporte>& datos) {
-        Flujo(p, datos[0], true);
-        for (std::size_t i = 0; i < p.subreportes.size(); ++i) Flujo(*p.subreportes[i], datos[i + 1], true);
+    void Plantillas(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* solo) {
+        solo_ = solo;
+        if (solo) {
+            const int i = std::clamp(solo->plantilla, 0, static_cast<int>(p.subreportes.size()));
+            Flujo(i == 0 ? p : *p.subreportes[static_cast<std::size_t>(i - 1)], datos[static_cast<std::size_t>(i)], true, i);
+        } else {
+            Flujo(p, datos[0], true, 0);
+            for (std::size_t i = 0; i < p.subreportes.size(); ++i) Flujo(*p.subreportes[i], datos[i + 1], true, static_cast<int>(i) + 1);
+        }
         // Page headers and footers last, when the page count is known.
         for (std::size_t k = 0; k < doc_.paginas.size(); ++k) {
             const Plantilla& t = *plantillaDe_[k];
@@ -403,6 +410,18 @@ private:
     int pagina_ = 0;
     bool color_ = true;
     Pagina borrador_;   // where a band is laid out before it is placed
+    const GrupoDocumento* solo_ = nullptr;   // the one group laid out
+    int grupoAbierto_ = -1;                  // of doc_.grupos, whose rows are being placed
+
+    // The rows placed from y0 to y1 on the current page belong to the open group.
+    void Marque(double y0, double y1) {
+        if (grupoAbierto_ < 0) return;
+        GrupoDocumento& g = doc_.grupos[static_cast<std::size_t>(grupoAbierto_)];
+        const int pagina = static_cast<int>(doc_.paginas.size()) - 1;
+        const QRectF r(MargenHoja, y0, Actual().Ancho() - 2 * MargenHoja, y1 - y0);
+        if (!g.zonas.empty() && g.zonas.back().pagina == pagina) g.zonas.back().r = g.zonas.back().r.united(r);
+        else g.zonas.push_back({pagina, r});
+    }
 
     // An element's text and condition, resolved once against its tables:
     // literal pieces and fields (a fixed value of a first row, or a column
@@ -714,6 +733,7 @@ private:
             t.r.translate(0, y_);
             Actual().trazos.push_back(std::move(t));
         }
+        Marque(y_, y_ + alto);
         y_ += alto;
     }
 
@@ -743,6 +763,7 @@ private:
             if (alto <= corte + 0.01 || (fresca && limite_ - y_ < 1.0)) {
                 // The rest fits (or a page has no room at all: it is cut).
                 for (Trazo& t : trazos) coloque(std::move(t));
+                Marque(y_, std::min(limite_, y_ + alto - desde));
                 y_ = std::min(limite_, y_ + alto - desde);
                 return;
             }
@@ -822,6 +843,7 @@ private:
                     siguen.push_back(std::move(t));   // on the next page, whole
                 }
             }
+            Marque(y_, limite_);
             trazos = std::move(siguen);
             desde = proximo;
             fresca = true;
@@ -829,29 +851,48 @@ private:
         }
     }
 
-    void Flujo(const Plantilla& p, const DatosReporte& d, bool nueva) {
+    void Flujo(const Plantilla& p, const DatosReporte& d, bool nueva, int indice) {
         if (nueva || doc_.paginas.empty()) NuevaPagina(p, d);
-        Bloque(p, d, p.inicio, nullptr, nullptr, nullptr);
-        for (const TablaPlantilla& t : p.tablas) {
+        if (!solo_) Bloque(p, d, p.inicio, nullptr, nullptr, nullptr);
+        for (std::size_t ti = 0; ti < p.tablas.size(); ++ti) {
+            const TablaPlantilla& t = p.tablas[ti];
+            if (solo_ && static_cast<int>(ti) != solo_->tabla) continue;
             const auto it = d.find(t.nombre.toLower());
             static const TablaDatos vacia;
             const TablaDatos& td = it != d.end() ? it->second : vacia;
-            Bloque(p, d, t.cabecera, &td, nullptr, &t, td.filas.empty() ? 0.0 : t.detalle.Alto());
-            for (const auto& fila : td.filas) Bloque(p, d, t.detalle, &td, &fila, &t);
-            Bloque(p, d, t.cierre, &td, td.filas.empty() ? nullptr : &td.filas.back(), &t);
+            const int filas = static_cast<int>(td.filas.size());
+            const int primera = solo_ ? std::clamp(solo_->primera, 0, filas) : 0;
+            const int ultima = solo_ ? std::clamp(solo_->ultima, primera - 1, filas - 1) : filas - 1;
+            const int campoGrupo = solo_ || t.grupo.isEmpty() ? -1 : td.Indice(t.grupo);
+            Bloque(p, d, t.cabecera, &td, nullptr, &t, primera > ultima ? 0.0 : t.detalle.Alto());
+            for (int f = primera; f <= ultima; ++f) {
+                const auto& fila = td.filas[static_cast<std::size_t>(f)];
+                if (campoGrupo >= 0) {
+                    const QString clave = Texto(fila[static_cast<std::size_t>(campoGrupo)], {});
+                    if (grupoAbierto_ >= 0 && doc_.grupos[static_cast<std::size_t>(grupoAbierto_)].clave == clave) {
+                        doc_.grupos[static_cast<std::size_t>(grupoAbierto_)].ultima = f;
+                    } else {
+                        doc_.grupos.push_back({indice, static_cast<int>(ti), f, f, t.grupo, clave, {}});
+                        grupoAbierto_ = static_cast<int>(doc_.grupos.size()) - 1;
+                    }
+                }
+                Bloque(p, d, t.detalle, &td, &fila, &t);
+            }
+            grupoAbierto_ = -1;
+            Bloque(p, d, t.cierre, &td, primera > ultima ? nullptr : &td.filas[static_cast<std::size_t>(ultima)], &t);
         }
-        Bloque(p, d, p.final, nullptr, nullptr, nullptr);
+        if (!solo_) Bloque(p, d, p.final, nullptr, nullptr, nullptr);
     }
 };
 
 }  // namespace
 
-Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos) {
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo) {
     Documento doc;
-    doc.titulo = p.titulo;
+    doc.titulo = grupo ? grupo->clave : p.titulo;
     if (datos.size() < p.subreportes.size() + 1)
         throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
-    Compositor(doc).Plantillas(p, datos);
+    Compositor(doc).Plantillas(p, datos, grupo);
     return doc;
 }
 

@@ -309,6 +309,11 @@ std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre,
                 if (!EsIdentificador(o->second)) Falla(nombre, n, QStringLiteral("campo de orden no válido"));
                 tabla->orden = o->second;
             }
+            const auto g = l.attrs.find(QStringLiteral("grupo"));
+            if (g != l.attrs.end()) {
+                if (!EsIdentificador(g->second)) Falla(nombre, n, QStringLiteral("campo de grupo no válido"));
+                tabla->grupo = g->second;
+            }
             donde = Donde::Nada;
         } else if (w == QLatin1String("cabecera") || w == QLatin1String("detalle") || w == QLatin1String("cierre")) {
             if (!tabla) Falla(nombre, n, QStringLiteral("%1 fuera de una tabla").arg(w));
