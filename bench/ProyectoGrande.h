@@ -16,8 +16,7 @@ constexpr int Ramales = 5000;
 
 // A riser feeding floors: every branch has up to three children, listed
 // depth first, so tees leave end nodes of earlier branches.
-inline void Genere(ModeloProyecto& m) {
-    const int n = Ramales;
+inline void Genere(ModeloProyecto& m, int n = Ramales) {
     m.NumeroRamales = n;
     RedimensioneVariables(m);
     m.NombreNodo.Redimensionar(n + 1);
@@ -56,15 +55,18 @@ inline void Genere(ModeloProyecto& m) {
     for (int k = 1; k <= n; ++k) m.NombreNodo(k + 1) = m.NodoJ(k);
 }
 
+// The generated project saved in a file of its own; `retoque` may change
+// the model before it is saved.
 struct Archivo {
     QTemporaryDir dir;
     QString ruta;
-    Archivo() {
+    explicit Archivo(int ramales = Ramales, const std::function<void(ModeloProyecto&)>& retoque = {}) {
         ruta = dir.filePath(QStringLiteral("grande.plm"));
         QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ruta);
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
         ModeloProyecto m;
-        Genere(m);
+        Genere(m, ramales);
+        if (retoque) retoque(m);
         m.ArchivoProyecto = ruta;
         SalvarProyecto(m);
     }

@@ -65,6 +65,7 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
     for (const Banda* b : {&p.encabezado, &p.pie, &p.inicio, &p.final}) banda(*b, QString());
     for (const TablaPlantilla& t : p.tablas) {
         usar(t.nombre, t.orden);
+        usar(t.nombre, t.grupo);
         banda(t.cabecera, t.nombre);
         banda(t.detalle, t.nombre);
         banda(t.cierre, t.nombre);
@@ -154,8 +155,36 @@ public:
     }
     qreal lineSpacing() const { return fm_.lineSpacing(); }
 
+    // The advance of each UTF-16 unit of a text: a Latin-1 character's as
+    // horizontalAdvance adds it up, any other character's as the engine
+    // gives it alone (a surrogate pair's on its first unit, 0 on its second).
+    std::vector<double> Avances(const QString& texto) const {
+        std::vector<double> r(static_cast<std::size_t>(texto.size()), 0.0);
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const QChar c = texto[i];
+            const char16_t u = c.unicode();
+            if (u < 256 && c.isPrint()) {
+                if (!conocido_[u]) {
+                    avance_[u] = fm_.horizontalAdvance(QString(c));
+                    conocido_[u] = true;
+                }
+                r[static_cast<std::size_t>(i)] = avance_[u];
+            } else if (c.isLowSurrogate() && i > 0 && texto[i - 1].isHighSurrogate()) {
+                r[static_cast<std::size_t>(i)] = 0.0;
+            } else {
+                const bool par = c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
+                const char32_t clave = par ? QChar::surrogateToUcs4(c, texto[i + 1]) : u;
+                auto it = otros_.find(clave);
+                if (it == otros_.end()) it = otros_.emplace(clave, fm_.horizontalAdvance(texto.mid(i, par ? 2 : 1))).first;
+                r[static_cast<std::size_t>(i)] = it->second;
+            }
+        }
+        return r;
+    }
+
 private:
     QFontMetricsF fm_;
+    mutable std::unordered_map<char32_t, double> otros_;
     mutable std::array<double, 256> avance_{};
     mutable std::array<bool, 256> conocido_{};
 };
@@ -184,31 +213,136 @@ const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
 
 constexpr double Relleno = 2.0;   // inner space on each side of a text box
 
+// Breaks a text into lines no wider than `ancho`: at blanks (runs of blanks
+// become one), a word longer than a line where it must be.  Widths are sums
+// of character advances kept as they are added up, so every character is
+// measured once or twice, however long the text or its words.
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     QStringList r;
     const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
     if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
+    const double blanco = fm.Avances(QStringLiteral(" ")).front();
     for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
+        const std::vector<double> avance = fm.Avances(parrafo);
+        const qsizetype largo = parrafo.size();
         QString linea;
-        for (const QString& palabra : parrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString prueba = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-            if (linea.isEmpty() || fm.horizontalAdvance(prueba) <= ancho) {
-                linea = prueba;
-            } else {
+        double anchoLinea = 0;
+        for (qsizetype i = 0; i < largo;) {
+            if (parrafo[i] == QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < largo && parrafo[j] != QLatin1Char(' ')) ++j;
+            // The word [i, j) after the line, when it fits.
+            if (!linea.isEmpty()) {
+                double w = anchoLinea + blanco;
+                for (qsizetype k = i; k < j && w <= ancho; ++k) w += avance[static_cast<std::size_t>(k)];
+                if (w <= ancho) {
+                    linea += QLatin1Char(' ');
+                    linea += QStringView(parrafo).mid(i, j - i);
+                    anchoLinea = w;
+                    i = j;
+                    continue;
+                }
                 r << linea;
-                linea = palabra;
             }
-            // A word longer than the line is broken where it must be.
-            while (fm.horizontalAdvance(linea) > ancho && linea.size() > 1) {
-                int n = linea.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(linea.left(n)) > ancho) --n;
-                r << linea.left(n);
-                linea = linea.mid(n);
+            // The word starts a line; too long for one, it is cut after the
+            // last character that still fits (at least one).
+            qsizetype s = i;
+            while (true) {
+                double w = 0;
+                qsizetype k = s;
+                while (k < j && !(w + avance[static_cast<std::size_t>(k)] > ancho)) w += avance[static_cast<std::size_t>(k++)];
+                if (k == j || j - s <= 1) {
+                    if (k < j) w += avance[static_cast<std::size_t>(k)];   // one character, wider than the line
+                    linea = parrafo.mid(s, j - s);
+                    anchoLinea = w;
+                    break;
+                }
+                // w + avance[k] > ancho: the first k - s + 1 characters are too wide.
+                qsizetype n = std::max<qsizetype>(1, k - s);
+                if (n == 1 && parrafo[s].isHighSurrogate() && s + 1 < j && parrafo[s + 1].isLowSurrogate()) {
+                    if (j - s == 2) {
+                        linea = parrafo.mid(s, 2);
+                        anchoLinea = avance[static_cast<std::size_t>(s)];
+                        break;
+                    }
+                    n = 2;
+                }
+                r << parrafo.mid(s, n);
+                s += n;
             }
+            i = j;
         }
         r << linea;
     }
     return r;
+}
+
+// The mark that ends a text cut short.
+const QString MarcaCorte = QStringLiteral("…");
+
+// Keeps the first `k` (at least 1) of the lines, the last one ending in the
+// cut mark and shortened until it fits in `ancho` with it.
+QString LineasCortadas(const QStringList& lineas, qsizetype k, double letra, bool negrita, bool cursiva, double ancho) {
+    k = std::clamp<qsizetype>(k, 1, lineas.size());
+    QStringList r = lineas.mid(0, k);
+    QString& ultima = r.last();
+    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
+    const std::vector<double> avance = fm.Avances(ultima);
+    double w = fm.Avances(MarcaCorte).front();
+    qsizetype n = 0;
+    while (n < ultima.size() && w + avance[static_cast<std::size_t>(n)] <= ancho) w += avance[static_cast<std::size_t>(n++)];
+    if (n > 0 && n < ultima.size() && ultima[n - 1].isHighSurrogate()) --n;
+    ultima = ultima.left(n) + MarcaCorte;
+    return r.join(QLatin1Char('\n'));
+}
+
+// Height of a text box holding `n` lines (as a wrapped text's box grows).
+double AltoLineas(qsizetype n, double letra, bool negrita, bool cursiva) {
+    return static_cast<double>(n) * Metricas(letra, negrita, cursiva).lineSpacing() + 2;
+}
+
+// How many of a text's lines fit between its top and `tope`.
+qsizetype LineasQueCaben(const Trazo& t, double tope) {
+    const double ls = Metricas(t.letra, t.negrita, t.cursiva).lineSpacing();
+    return static_cast<qsizetype>(std::floor((tope - t.r.top() - 2 + 1e-6) / ls));
+}
+
+// Cuts a stroke at `tope`: the part below it is dropped; a text keeps the
+// lines that fit, the last one marked.  False when nothing is left.
+bool Recorte(Trazo& t, double tope) {
+    const double arriba = std::min(t.r.top(), t.r.bottom());
+    const double abajo = std::max(t.r.top(), t.r.bottom());
+    if (abajo <= tope + 0.01) return true;
+    if (arriba >= tope - 0.01) return false;
+    switch (t.clase) {
+        case Trazo::Clase::Linea: {
+            // The lower end moves up along the line to `tope`.
+            QPointF a = t.r.topLeft(), b = t.r.bottomRight();
+            if (a.y() > b.y()) std::swap(a, b);
+            b = QPointF(a.x() + (b.x() - a.x()) * (tope - a.y()) / (b.y() - a.y()), tope);
+            t.r = QRectF(a, b);
+            return true;
+        }
+        case Trazo::Clase::Rectangulo:
+        case Trazo::Clase::Imagen:
+            t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
+            return true;
+        case Trazo::Clase::Texto: {
+            t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
+            if (t.texto.isEmpty()) return true;
+            const QStringList lineas = t.texto.split(QLatin1Char('\n'));
+            const qsizetype k = LineasQueCaben(t, tope);
+            if (k >= lineas.size()) return true;
+            t.texto = k < 1 ? QString() : LineasCortadas(lineas, k, t.letra, t.negrita, t.cursiva, std::max(1.0, t.r.width() - 2 * Relleno));
+            t.ancho = -1;
+            t.esNumero = false;
+            return true;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -245,15 +379,24 @@ class Compositor {
 public:
     Compositor(Documento& doc) : doc_(doc) {}
 
-    void Plantillas(const Plantilla& p, const std::vector<DatosReporte>& datos) {
-        Flujo(p, datos[0], true);
-        for (std::size_t i = 0; i < p.subreportes.size(); ++i) Flujo(*p.subreportes[i], datos[i + 1], true);
+    void Plantillas(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* solo) {
+        solo_ = solo;
+        if (solo) {
+            const int i = std::clamp(solo->plantilla, 0, static_cast<int>(p.subreportes.size()));
+            Flujo(i == 0 ? p : *p.subreportes[static_cast<std::size_t>(i - 1)], datos[static_cast<std::size_t>(i)], true, i);
+        } else {
+            Flujo(p, datos[0], true, 0);
+            for (std::size_t i = 0; i < p.subreportes.size(); ++i) Flujo(*p.subreportes[i], datos[i + 1], true, static_cast<int>(i) + 1);
+        }
         // Page headers and footers last, when the page count is known.
         for (std::size_t k = 0; k < doc_.paginas.size(); ++k) {
             const Plantilla& t = *plantillaDe_[k];
             const DatosReporte& d = *datosDe_[k];
             pagina_ = static_cast<int>(k) + 1;
             Pagina& pg = doc_.paginas[k];
+            // Nothing of the body reaches into the footer or past the page.
+            const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
+            std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
             Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado);
             Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
         }
@@ -267,6 +410,18 @@ private:
     int pagina_ = 0;
     bool color_ = true;
     Pagina borrador_;   // where a band is laid out before it is placed
+    const GrupoDocumento* solo_ = nullptr;   // the one group laid out
+    int grupoAbierto_ = -1;                  // of doc_.grupos, whose rows are being placed
+
+    // The rows placed from y0 to y1 on the current page belong to the open group.
+    void Marque(double y0, double y1) {
+        if (grupoAbierto_ < 0) return;
+        GrupoDocumento& g = doc_.grupos[static_cast<std::size_t>(grupoAbierto_)];
+        const int pagina = static_cast<int>(doc_.paginas.size()) - 1;
+        const QRectF r(MargenHoja, y0, Actual().Ancho() - 2 * MargenHoja, y1 - y0);
+        if (!g.zonas.empty() && g.zonas.back().pagina == pagina) g.zonas.back().r = g.zonas.back().r.united(r);
+        else g.zonas.push_back({pagina, r});
+    }
 
     // An element's text and condition, resolved once against its tables:
     // literal pieces and fields (a fixed value of a first row, or a column
@@ -311,20 +466,14 @@ private:
         auto it = compilados_.find(&e);
         if (it != compilados_.end()) return it->second;
         Compilado c;
-        const QString& s = e.texto;
-        int i = 0, marcas = 0;
-        while (i < s.size()) {
-            const int a = s.indexOf(QLatin1Char('{'), i);
-            if (a < 0) {
-                c.partes.push_back({Parte::Clase::Literal, s.mid(i), {}, nullptr, -1});
-                break;
+        int marcas = 0;
+        for (const Pieza& pz : PiezasDe(e.texto)) {
+            if (!pz.esMarca) {
+                c.partes.push_back({Parte::Clase::Literal, pz.literal, {}, nullptr, -1});
+            } else {
+                c.partes.push_back(Resuelva(d, pz.marca.tabla, pz.marca.campo, pz.marca.patron, detalle));
+                ++marcas;
             }
-            if (a > i) c.partes.push_back({Parte::Clase::Literal, s.mid(i, a - i), {}, nullptr, -1});
-            const int f = s.indexOf(QLatin1Char('}'), a);
-            const Marca m = MarcasDe(s.mid(a, f - a + 1)).front();
-            c.partes.push_back(Resuelva(d, m.tabla, m.campo, m.patron, detalle));
-            ++marcas;
-            i = f + 1;
         }
         c.soloUnaMarca = marcas == 1 && c.partes.size() == 1;
         if (!e.si.isEmpty()) {
@@ -476,8 +625,16 @@ private:
                 if (ajuste) {
                     const QStringList lineas = Partir(t.texto, letra, e.negrita, e.cursiva, util);
                     t.texto = lineas.join(QLatin1Char('\n'));
-                    const double necesita = lineas.size() * Metricas(letra, e.negrita, e.cursiva).lineSpacing() + 2;
-                    if (necesita > e.h) {
+                    const double necesita = AltoLineas(lineas.size(), letra, e.negrita, e.cursiva);
+                    if (zona != Trazo::Zona::Cuerpo && e.y + necesita > b.Alto()) {
+                        // The page header and footer keep their height: a
+                        // text that would reach past its band is cut there,
+                        // with the mark.
+                        t.letra = static_cast<float>(letra);
+                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, y + b.Alto()), letra, e.negrita, e.cursiva, util);
+                        const qsizetype quedan = t.texto.count(QLatin1Char('\n')) + 1;
+                        t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + b.Alto() - t.r.top())));
+                    } else if (necesita > e.h) {
                         t.r.setHeight(necesita);
                         alto = std::max(alto, e.y + necesita);
                     }
@@ -555,40 +712,187 @@ private:
         prueba.trazos.clear();
         prueba.horizontal = p.horizontal;
         const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
-        if (y_ + alto + reserva > limite_ + 0.01 && y_ > MargenHoja + p.encabezado.Alto() + 0.01) {
+        auto otraPagina = [&] {
             NuevaPagina(p, d);
             if (tabla && &b != &tabla->cabecera) y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
+        };
+        const double arriba = MargenHoja + p.encabezado.Alto();
+        // Taller than a page's body: it starts where it is and goes on over
+        // the next pages.
+        const double cuerpo = limite_ - arriba - (tabla && &b != &tabla->cabecera ? tabla->cabecera.Alto() : 0.0);
+        if (alto > cuerpo + 0.01) {
+            Reparta(std::move(prueba.trazos), alto, y_ <= arriba + 0.01, otraPagina);
+            return;
+        }
+        if (y_ + alto + reserva > limite_ + 0.01 && y_ > arriba + 0.01) otraPagina();
+        if (y_ + alto > limite_ + 0.01) {
+            Reparta(std::move(prueba.trazos), alto, true, otraPagina);
+            return;
         }
         for (Trazo& t : prueba.trazos) {
             t.r.translate(0, y_);
             Actual().trazos.push_back(std::move(t));
         }
+        Marque(y_, y_ + alto);
         y_ += alto;
     }
 
-    void Flujo(const Plantilla& p, const DatosReporte& d, bool nueva) {
+    // A band taller than the room of a whole page, placed piece by piece on
+    // as many pages as it needs.  Each page takes the band down to the
+    // bottom of the body: a wrapped text the lines that fit, boxes and rules
+    // the part above; the next page goes on from the first line or item
+    // that did not fit, everything keeping its place in the band.  `trazos`
+    // are laid out from 0 (the band's top).
+    template <class OtraPagina>
+    void Reparta(std::vector<Trazo> trazos, double alto, bool fresca, OtraPagina otraPagina) {
+        auto arribaDe = [](const Trazo& t) { return std::min(t.r.top(), t.r.bottom()); };
+        auto abajoDe = [](const Trazo& t) { return std::max(t.r.top(), t.r.bottom()); };
+        auto divisible = [](const Trazo& t) {
+            return t.clase == Trazo::Clase::Rectangulo || t.clase == Trazo::Clase::Linea ||
+                   (t.clase == Trazo::Clase::Texto && t.texto.isEmpty());
+        };
+        auto renglones = [](const Trazo& t) { return t.clase == Trazo::Clase::Texto && t.texto.contains(QLatin1Char('\n')); };
+        double desde = 0;   // the band's y at the top of this page's piece
+        while (true) {
+            const double corte = desde + (limite_ - y_);
+            const double mover = y_ - desde;
+            auto coloque = [&](Trazo t) {
+                t.r.translate(0, mover);
+                if (Recorte(t, limite_)) Actual().trazos.push_back(std::move(t));
+            };
+            if (alto <= corte + 0.01 || (fresca && limite_ - y_ < 1.0)) {
+                // The rest fits (or a page has no room at all: it is cut).
+                for (Trazo& t : trazos) coloque(std::move(t));
+                Marque(y_, std::min(limite_, y_ + alto - desde));
+                y_ = std::min(limite_, y_ + alto - desde);
+                return;
+            }
+            auto partido = [&](const Trazo& t) { return abajoDe(t) > corte + 0.01 && arribaDe(t) < corte - 0.01; };
+            // A text that the cut halves (a wrapped one, or a cell grown
+            // with its row): its box (background, border) becomes a box of
+            // its own, drawn first, and the text holds its lines only, from
+            // the top of its box, where the row starts.
+            std::vector<Trazo> listos;
+            listos.reserve(trazos.size());
+            for (Trazo& t : trazos) {
+                if (partido(t) && t.clase == Trazo::Clase::Texto && !t.texto.isEmpty()) {
+                    const qsizetype n = t.texto.count(QLatin1Char('\n')) + 1;
+                    if (t.conFondo || t.conBorde) {
+                        Trazo caja = t;
+                        caja.clase = Trazo::Clase::Rectangulo;
+                        caja.texto.clear();
+                        listos.push_back(std::move(caja));
+                        t.conFondo = t.conBorde = false;
+                    }
+                    const double h = std::min(std::abs(t.r.height()), AltoLineas(n, t.letra, t.negrita, t.cursiva));
+                    t.r = QRectF(t.r.left(), arribaDe(t), t.r.width(), h);
+                    if (n > 1) t.ancho = -1;
+                }
+                listos.push_back(std::move(t));
+            }
+            // Where the next page goes on: at the first line or item that
+            // does not fit here.
+            double proximo = corte;
+            for (const Trazo& t : listos) {
+                if (!partido(t) || divisible(t)) continue;
+                if (renglones(t)) {
+                    const qsizetype k = LineasQueCaben(t, corte);
+                    if (k >= 1) proximo = std::min(proximo, t.r.top() + static_cast<double>(k) * Metricas(t.letra, t.negrita, t.cursiva).lineSpacing());
+                    else if (!fresca || arribaDe(t) > desde + 0.01) proximo = std::min(proximo, arribaDe(t));
+                } else if (!fresca || arribaDe(t) > desde + 0.01) {
+                    proximo = std::min(proximo, arribaDe(t));
+                }
+            }
+            std::vector<Trazo> siguen;
+            for (Trazo& t : listos) {
+                if (abajoDe(t) <= corte + 0.01) {
+                    coloque(std::move(t));
+                } else if (arribaDe(t) >= corte - 0.01) {
+                    siguen.push_back(std::move(t));
+                } else if (divisible(t)) {
+                    // Cut in two: the part above here, the rest from where
+                    // the next page goes on.
+                    Trazo resto = t;
+                    const double arriba = arribaDe(t), abajo = abajoDe(t), sigue = std::max(arriba, proximo);
+                    if (t.clase == Trazo::Clase::Linea) {
+                        QPointF a = t.r.topLeft(), z = t.r.bottomRight();
+                        if (a.y() > z.y()) std::swap(a, z);
+                        auto en = [&](double y) { return QPointF(a.x() + (z.x() - a.x()) * (y - a.y()) / (z.y() - a.y()), y); };
+                        t.r = QRectF(a, en(corte));
+                        resto.r = QRectF(en(sigue), z);
+                    } else {
+                        t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), corte));
+                        resto.r = QRectF(QPointF(resto.r.left(), sigue), QPointF(resto.r.right(), abajo));
+                    }
+                    coloque(std::move(t));
+                    siguen.push_back(std::move(resto));
+                } else if (renglones(t) && LineasQueCaben(t, corte) >= 1) {
+                    const QStringList lineas = t.texto.split(QLatin1Char('\n'));
+                    const qsizetype k = LineasQueCaben(t, corte);
+                    Trazo resto = t;
+                    t.texto = lineas.mid(0, k).join(QLatin1Char('\n'));
+                    t.r.setHeight(AltoLineas(k, t.letra, t.negrita, t.cursiva));
+                    resto.texto = lineas.mid(k).join(QLatin1Char('\n'));
+                    resto.r = QRectF(resto.r.left(), resto.r.top() + static_cast<double>(k) * Metricas(t.letra, t.negrita, t.cursiva).lineSpacing(),
+                                     resto.r.width(), AltoLineas(lineas.size() - k, t.letra, t.negrita, t.cursiva));
+                    coloque(std::move(t));
+                    siguen.push_back(std::move(resto));
+                } else if (fresca && arribaDe(t) <= desde + 0.01) {
+                    coloque(std::move(t));   // taller than a whole page: cut, with the mark
+                } else {
+                    siguen.push_back(std::move(t));   // on the next page, whole
+                }
+            }
+            Marque(y_, limite_);
+            trazos = std::move(siguen);
+            desde = proximo;
+            fresca = true;
+            otraPagina();
+        }
+    }
+
+    void Flujo(const Plantilla& p, const DatosReporte& d, bool nueva, int indice) {
         if (nueva || doc_.paginas.empty()) NuevaPagina(p, d);
-        Bloque(p, d, p.inicio, nullptr, nullptr, nullptr);
-        for (const TablaPlantilla& t : p.tablas) {
+        if (!solo_) Bloque(p, d, p.inicio, nullptr, nullptr, nullptr);
+        for (std::size_t ti = 0; ti < p.tablas.size(); ++ti) {
+            const TablaPlantilla& t = p.tablas[ti];
+            if (solo_ && static_cast<int>(ti) != solo_->tabla) continue;
             const auto it = d.find(t.nombre.toLower());
             static const TablaDatos vacia;
             const TablaDatos& td = it != d.end() ? it->second : vacia;
-            Bloque(p, d, t.cabecera, &td, nullptr, &t, td.filas.empty() ? 0.0 : t.detalle.Alto());
-            for (const auto& fila : td.filas) Bloque(p, d, t.detalle, &td, &fila, &t);
-            Bloque(p, d, t.cierre, &td, td.filas.empty() ? nullptr : &td.filas.back(), &t);
+            const int filas = static_cast<int>(td.filas.size());
+            const int primera = solo_ ? std::clamp(solo_->primera, 0, filas) : 0;
+            const int ultima = solo_ ? std::clamp(solo_->ultima, primera - 1, filas - 1) : filas - 1;
+            const int campoGrupo = solo_ || t.grupo.isEmpty() ? -1 : td.Indice(t.grupo);
+            Bloque(p, d, t.cabecera, &td, nullptr, &t, primera > ultima ? 0.0 : t.detalle.Alto());
+            for (int f = primera; f <= ultima; ++f) {
+                const auto& fila = td.filas[static_cast<std::size_t>(f)];
+                if (campoGrupo >= 0) {
+                    const QString clave = Texto(fila[static_cast<std::size_t>(campoGrupo)], {});
+                    if (grupoAbierto_ >= 0 && doc_.grupos[static_cast<std::size_t>(grupoAbierto_)].clave == clave) {
+                        doc_.grupos[static_cast<std::size_t>(grupoAbierto_)].ultima = f;
+                    } else {
+                        doc_.grupos.push_back({indice, static_cast<int>(ti), f, f, t.grupo, clave, {}});
+                        grupoAbierto_ = static_cast<int>(doc_.grupos.size()) - 1;
+                    }
+                }
+                Bloque(p, d, t.detalle, &td, &fila, &t);
+            }
+            grupoAbierto_ = -1;
+            Bloque(p, d, t.cierre, &td, primera > ultima ? nullptr : &td.filas[static_cast<std::size_t>(ultima)], &t);
         }
-        Bloque(p, d, p.final, nullptr, nullptr, nullptr);
+        if (!solo_) Bloque(p, d, p.final, nullptr, nullptr, nullptr);
     }
 };
 
 }  // namespace
 
-Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos) {
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo) {
     Documento doc;
-    doc.titulo = p.titulo;
+    doc.titulo = grupo ? grupo->clave : p.titulo;
     if (datos.size() < p.subreportes.size() + 1)
         throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
-    Compositor(doc).Plantillas(p, datos);
+    Compositor(doc).Plantillas(p, datos, grupo);
     return doc;
 }
 

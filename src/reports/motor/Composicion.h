@@ -40,8 +40,10 @@ using DatosReporte = std::map<QString, TablaDatos>;
 std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones);
 
 // Lays the template out with its data (one DatosReporte per template, as
-// LeaDatos gives them).
-Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos);
+// LeaDatos gives them).  With `grupo`, only that group of rows, under its
+// table's header and over its closing band, with the page header and
+// footer: the view of one group.
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo = nullptr);
 
 // Width in points of a text in the report family.
 double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva = false);

@@ -53,9 +53,27 @@ struct Pagina {
     double Alto() const { return horizontal ? AnchoCarta : AltoCarta; }
 };
 
+// A group of a table's rows (consecutive rows with the same value of the
+// table's group field) and where it was laid out.  The preview opens a view
+// of the group alone when one of its places is clicked.
+struct GrupoDocumento {
+    int plantilla = 0;   // 0 the report, n its n-th subreport
+    int tabla = 0;       // of that template's tables, from 0
+    int primera = 0;     // its first and last row, from 0, in the table's order
+    int ultima = 0;
+    QString campo;       // the group field
+    QString clave;       // its value as printed
+    struct Zona {
+        int pagina = 0;  // from 0
+        QRectF r;        // points
+    };
+    std::vector<Zona> zonas;
+};
+
 struct Documento {
     QString titulo;
     std::vector<Pagina> paginas;
+    std::vector<GrupoDocumento> grupos;   // of the tables that group their rows
 };
 
 }  // namespace orv::reportes

@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 
 #include <cmath>
+#include <optional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -51,7 +52,8 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
     QRgb colorTexto = 0;
     bool primerColor = true;
     bool primeraFuente = true;
-    double ascenso = 0, descenso = 0;
+    double ascenso = 0, descenso = 0, interlinea = 0;
+    std::optional<QFontMetricsF> metricas;
     constexpr double Relleno = 2.0;
     // A stroke's border; the pen then no longer holds the text colour.
     auto Borde = [&](const Trazo& t, const QRectF& r) {
@@ -93,6 +95,8 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                     const QFontMetricsF fm(f, p.device());
                     ascenso = fm.ascent();
                     descenso = fm.descent();
+                    interlinea = fm.lineSpacing();
+                    metricas.emplace(fm);
                     letra = t.letra;
                     negrita = t.negrita;
                     cursiva = t.cursiva;
@@ -113,6 +117,21 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                     else if (t.alinea == Alineacion::Centro) x = dentro.left() + (dentro.width() - w) / 2;
                     const double base = dentro.center().y() + (ascenso - descenso) / 2;
                     p.drawText(QPointF(x, base), t.texto);
+                } else if (t.texto.contains(QLatin1Char('\n'))) {
+                    // Wrapped lines, one under the other at the font's line
+                    // spacing (as the layout measured them), the block
+                    // centred in its box.
+                    const QStringList lineas = t.texto.split(QLatin1Char('\n'));
+                    double arriba = dentro.center().y() - static_cast<double>(lineas.size()) * interlinea / 2;
+                    const double base = (interlinea - ascenso - descenso) / 2 + ascenso;
+                    for (const QString& l : lineas) {
+                        const double w = metricas->horizontalAdvance(l);
+                        double x = dentro.left();
+                        if (t.alinea == Alineacion::Derecha) x = dentro.right() - w;
+                        else if (t.alinea == Alineacion::Centro) x = dentro.left() + (dentro.width() - w) / 2;
+                        p.drawText(QPointF(x, arriba + base), l);
+                        arriba += interlinea;
+                    }
                 } else {
                     p.drawText(dentro, Bandera(t.alinea) | Qt::AlignVCenter, t.texto);
                 }

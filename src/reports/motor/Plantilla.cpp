@@ -19,29 +19,55 @@ double Banda::Alto() const {
     return a;
 }
 
-std::vector<Marca> MarcasDe(const QString& texto) {
-    std::vector<Marca> r;
+std::vector<Pieza> PiezasDe(const QString& texto, QString* falla) {
+    std::vector<Pieza> r;
+    auto malformado = [&](const QString& que) {
+        if (falla) *falla = que;
+        r.clear();
+        return r;
+    };
     int i = 0;
-    while ((i = texto.indexOf(QLatin1Char('{'), i)) >= 0) {
-        const int f = texto.indexOf(QLatin1Char('}'), i);
-        if (f < 0) break;
-        QString dentro = texto.mid(i + 1, f - i - 1);
-        Marca m;
+    const int n = static_cast<int>(texto.size());
+    while (i < n) {
+        const int a = texto.indexOf(QLatin1Char('{'), i);
+        const int cierre = texto.indexOf(QLatin1Char('}'), i);
+        if (cierre >= 0 && (a < 0 || cierre < a))
+            return malformado(QStringLiteral("llaves sin abrir: \"}\" en la columna %1").arg(cierre + 1));
+        if (a < 0) {
+            r.push_back({false, texto.mid(i), {}});
+            break;
+        }
+        if (a > i) r.push_back({false, texto.mid(i, a - i), {}});
+        const int f = texto.indexOf(QLatin1Char('}'), a + 1);
+        const int otra = texto.indexOf(QLatin1Char('{'), a + 1);
+        if (f < 0 || (otra >= 0 && otra < f))
+            return malformado(QStringLiteral("llaves sin cerrar: \"{\" en la columna %1").arg(a + 1));
+        QString dentro = texto.mid(a + 1, f - a - 1);
+        Pieza p;
+        p.esMarca = true;
         const int dos = dentro.indexOf(QLatin1Char(':'));
         if (dos >= 0) {
-            m.patron = dentro.mid(dos + 1);
+            p.marca.patron = dentro.mid(dos + 1);
             dentro.truncate(dos);
         }
         const int punto = dentro.indexOf(QLatin1Char('.'));
         if (punto >= 0) {
-            m.tabla = dentro.left(punto).trimmed();
-            m.campo = dentro.mid(punto + 1).trimmed();
+            p.marca.tabla = dentro.left(punto).trimmed();
+            p.marca.campo = dentro.mid(punto + 1).trimmed();
         } else {
-            m.campo = dentro.trimmed();
+            p.marca.campo = dentro.trimmed();
         }
-        r.push_back(m);
+        r.push_back(std::move(p));
         i = f + 1;
     }
+    if (falla) falla->clear();
+    return r;
+}
+
+std::vector<Marca> MarcasDe(const QString& texto) {
+    std::vector<Marca> r;
+    for (Pieza& p : PiezasDe(texto))
+        if (p.esMarca) r.push_back(std::move(p.marca));
     return r;
 }
 
@@ -111,7 +137,7 @@ double Numero(const Linea& l, const char* clave, double defecto, const QString& 
     if (it == l.attrs.end()) return defecto;
     bool ok = false;
     const double v = it->second.toDouble(&ok);
-    if (!ok || v < -10000 || v > 10000) Falla(nombre, n, QStringLiteral("valor de %1 no válido").arg(QLatin1String(clave)));
+    if (!ok || !std::isfinite(v) || v < -10000 || v > 10000) Falla(nombre, n, QStringLiteral("valor de %1 no válido").arg(QLatin1String(clave)));
     return v;
 }
 
@@ -132,9 +158,12 @@ bool EsIdentificador(const QString& s) {
 }
 
 void RevisarMarcas(const QString& texto, const QString& nombre, int n) {
-    if (texto.count(QLatin1Char('{')) != texto.count(QLatin1Char('}')))
-        Falla(nombre, n, QStringLiteral("llaves sin cerrar"));
-    for (const Marca& m : MarcasDe(texto)) {
+    QString falla;
+    const std::vector<Pieza> piezas = PiezasDe(texto, &falla);
+    if (!falla.isEmpty()) Falla(nombre, n, QStringLiteral("campo mal formado: ") + falla);
+    for (const Pieza& p : piezas) {
+        if (!p.esMarca) continue;
+        const Marca& m = p.marca;
         if (!EsIdentificador(m.campo) || (!m.tabla.isEmpty() && !EsIdentificador(m.tabla)))
             Falla(nombre, n, QStringLiteral("campo no válido: {%1}").arg(m.campo));
     }
@@ -205,9 +234,33 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
     return e;
 }
 
-}  // namespace
+// How deep templates may nest: a report's subreports have none of their own.
+constexpr std::size_t ProfundidadMaxima = 1;
 
-std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QString& nombre, const QString& carpeta) {
+// The templates being read, outermost first (their full paths; empty for a
+// text not read from a file).
+using EnLectura = std::vector<QString>;
+
+std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre, const QString& carpeta, EnLectura& enLectura);
+
+std::shared_ptr<Plantilla> LeaArchivo(const QString& ruta, EnLectura& enLectura) {
+    QFile f(ruta);
+    const QString nombre = QFileInfo(ruta).fileName();
+    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
+        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("No se encuentra o no se puede leer el reporte: %1").arg(ruta));
+    if (f.size() > 4 * 1024 * 1024)
+        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
+    const QByteArray bytes = f.readAll();
+    const QString texto = QString::fromUtf8(bytes);
+    if (texto.contains(QChar(QChar::ReplacementCharacter)) || bytes.contains('\0'))
+        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
+    enLectura.push_back(QFileInfo(ruta).canonicalFilePath());
+    auto p = LeaTexto(texto, nombre, QFileInfo(ruta).absolutePath(), enLectura);
+    enLectura.pop_back();
+    return p;
+}
+
+std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre, const QString& carpeta, EnLectura& enLectura) {
     auto p = std::make_shared<Plantilla>();
     p->nombre = nombre;
     enum class Donde { Nada, Encabezado, Pie, Inicio, Final, Cabecera, Detalle, Cierre };
@@ -256,6 +309,11 @@ std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QStr
                 if (!EsIdentificador(o->second)) Falla(nombre, n, QStringLiteral("campo de orden no válido"));
                 tabla->orden = o->second;
             }
+            const auto g = l.attrs.find(QStringLiteral("grupo"));
+            if (g != l.attrs.end()) {
+                if (!EsIdentificador(g->second)) Falla(nombre, n, QStringLiteral("campo de grupo no válido"));
+                tabla->grupo = g->second;
+            }
             donde = Donde::Nada;
         } else if (w == QLatin1String("cabecera") || w == QLatin1String("detalle") || w == QLatin1String("cierre")) {
             if (!tabla) Falla(nombre, n, QStringLiteral("%1 fuera de una tabla").arg(w));
@@ -272,9 +330,14 @@ std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QStr
                 archivo.startsWith(QLatin1Char('.')))
                 Falla(nombre, n, QStringLiteral("subreporte no válido: %1").arg(archivo));
             if (archivo.compare(nombre, Qt::CaseInsensitive) == 0) Falla(nombre, n, QStringLiteral("el reporte se incluye a sí mismo"));
-            auto sub = Leer(QDir(carpeta).filePath(archivo));
-            if (!sub->subreportes.empty()) Falla(nombre, n, QStringLiteral("un subreporte no puede tener subreportes"));
-            p->subreportes.push_back(std::move(sub));
+            // Checked before the subreport is read: templates that name
+            // each other would otherwise be read without end.
+            if (enLectura.size() > ProfundidadMaxima) Falla(nombre, n, QStringLiteral("un subreporte no puede tener subreportes"));
+            const QString ruta = QDir(carpeta).filePath(archivo);
+            const QString real = QFileInfo(ruta).canonicalFilePath();
+            if (!real.isEmpty() && std::find(enLectura.begin(), enLectura.end(), real) != enLectura.end())
+                Falla(nombre, n, QStringLiteral("el subreporte %1 ya se está leyendo: los reportes se incluyen entre sí").arg(archivo));
+            p->subreportes.push_back(LeaArchivo(ruta, enLectura));
         } else if (w == QLatin1String("texto") || w == QLatin1String("celda") || w == QLatin1String("linea") ||
                    w == QLatin1String("rect") || w == QLatin1String("imagen")) {
             Banda* b = nullptr;
@@ -298,18 +361,16 @@ std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QStr
     return p;
 }
 
+}  // namespace
+
+std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QString& nombre, const QString& carpeta) {
+    EnLectura enLectura{QFileInfo(QDir(carpeta).filePath(nombre)).canonicalFilePath()};
+    return LeaTexto(texto, nombre, carpeta, enLectura);
+}
+
 std::shared_ptr<Plantilla> Plantilla::Leer(const QString& ruta) {
-    QFile f(ruta);
-    const QString nombre = QFileInfo(ruta).fileName();
-    if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
-        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("No se encuentra o no se puede leer el reporte: %1").arg(ruta));
-    if (f.size() > 4 * 1024 * 1024)
-        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
-    const QByteArray bytes = f.readAll();
-    const QString texto = QString::fromUtf8(bytes);
-    if (texto.contains(QChar(QChar::ReplacementCharacter)) || bytes.contains('\0'))
-        throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
-    return LeerTexto(texto, nombre, QFileInfo(ruta).absolutePath());
+    EnLectura enLectura;
+    return LeaArchivo(ruta, enLectura);
 }
 
 QStringList Plantilla::Tablas() const {

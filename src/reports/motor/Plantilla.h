@@ -13,7 +13,9 @@
 //   imagen x=0 y=0 w=60 h=45 [borde=#84A3C1] | {Foto}   a picture field (the
 //                                    bytes of a BMP/JPEG/PNG file), fitted in
 //                                    its box keeping its proportions
-//   tabla ImpreUnidadesGasto orden=Numero
+//   tabla ImpreUnidadesGasto orden=Numero [grupo=Ramal]   rows in a row
+//                           with the same Ramal form a group: a click on
+//                           it in the preview opens a view of it alone
 //   cabecera [alto=30]      header band, repeated on every page of the table
 //   detalle  [alto=12]      one band per row of the table
 //   cierre   [alto=..]      band after the last row
@@ -87,6 +89,7 @@ struct Banda {
 struct TablaPlantilla {
     QString nombre;
     QString orden;         // field to order by; empty: as stored
+    QString grupo;         // field whose value groups consecutive rows; empty: none
     Banda cabecera, detalle, cierre;
 };
 
@@ -94,7 +97,9 @@ class Plantilla {
 public:
     // Reads a template file.  Throws ErrorReporte (missing file, a line not
     // understood, a subreport missing).  Subreports are read from the same
-    // folder, by file name only.
+    // folder, by file name only; a subreport has none of its own, and a
+    // template that names itself, directly or through another, is refused
+    // before it is read again.
     static std::shared_ptr<Plantilla> Leer(const QString& ruta);
     // Reads a template from text; `carpeta` is where its subreports lie.
     static std::shared_ptr<Plantilla> LeerTexto(const QString& texto, const QString& nombre,
@@ -113,7 +118,19 @@ public:
     QStringList Tablas() const;
 };
 
-// The fields of a text, in order.
+// A text cut into its literal pieces and its fields, in order.
+struct Pieza {
+    bool esMarca = false;
+    QString literal;   // when !esMarca
+    Marca marca;       // when esMarca
+};
+// Splits a text at its braces.  A "{" opens a field that the next "}"
+// closes; a "{" inside a field, a field left open or a "}" outside one makes
+// the text malformed: the result is then empty and `falla` (when given) says
+// what is wrong.
+std::vector<Pieza> PiezasDe(const QString& texto, QString* falla = nullptr);
+
+// The fields of a text, in order (none for a malformed text).
 std::vector<Marca> MarcasDe(const QString& texto);
 
 }  // namespace orv::reportes

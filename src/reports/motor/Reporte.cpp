@@ -22,22 +22,33 @@ QString Reporte::UbicacionTabla(const QString& tabla) const {
 void Reporte::UbicarTabla(const QString& tabla, const QString& base) {
     ubicaciones_[0][tabla.toLower()] = base;
     documento_.reset();
+    datos_.reset();
 }
 
 void Reporte::UbicarTablas(const QString& base) {
     for (const QString& t : plantilla_->Tablas()) ubicaciones_[0][t.toLower()] = base;
     documento_.reset();
+    datos_.reset();
 }
 
 void Reporte::UbicarSubreportes(const QString& base) {
     for (std::size_t i = 0; i < plantilla_->subreportes.size(); ++i)
         for (const QString& t : plantilla_->subreportes[i]->Tablas()) ubicaciones_[i + 1][t.toLower()] = base;
     documento_.reset();
+    datos_.reset();
 }
 
 const Documento& Reporte::Paginas() {
-    if (!documento_) documento_ = Componga(*plantilla_, LeaDatos(*plantilla_, ubicaciones_));
+    if (!documento_) {
+        datos_ = LeaDatos(*plantilla_, ubicaciones_);
+        documento_ = Componga(*plantilla_, *datos_);
+    }
     return *documento_;
+}
+
+Documento Reporte::Vista(const GrupoDocumento& grupo) {
+    Paginas();
+    return Componga(*plantilla_, *datos_, &grupo);
 }
 
 void Reporte::Exportar(int formato, const QString& archivo) {

@@ -9,6 +9,7 @@
 // Every call may throw ErrorReporte.
 #pragma once
 
+#include "Composicion.h"
 #include "Documento.h"
 #include "Plantilla.h"
 
@@ -45,7 +46,13 @@ public:
     // same pages).  The paper is always Letter.
     const Documento& Paginas();
     // Forgets the pages, so the next call reads the tables again.
-    void Refrescar() { documento_.reset(); }
+    void Refrescar() {
+        documento_.reset();
+        datos_.reset();
+    }
+    // The view of one group of the pages (a group of Paginas().grupos):
+    // its rows alone, laid out from the data the pages were made of.
+    Documento Vista(const GrupoDocumento& grupo);
 
     // Lays out when needed and writes the file in the format (1 PDF, 2 HTML,
     // 3 .xlsx, 4 RTF).
@@ -55,6 +62,7 @@ private:
     std::shared_ptr<Plantilla> plantilla_;
     std::vector<std::map<QString, QString>> ubicaciones_;   // main, then subreports
     std::optional<Documento> documento_;
+    std::optional<std::vector<DatosReporte>> datos_;
 };
 
 }  // namespace orv::reportes

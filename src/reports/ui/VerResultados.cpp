@@ -61,6 +61,22 @@ VerResultados::VerResultados(QWidget* padre) : QDialog(padre) {
     connect(Button2, &QPushButton::clicked, this, &VerResultados::Exportar);
     connect(Button3, &QPushButton::clicked, this, &VerResultados::Directorio);
     connect(btoRetorno, &QPushButton::clicked, this, &QDialog::reject);
+    // Sub-views: a click on a group opens its view; the close-view button
+    // works while a sub-view is shown and closes the last one opened.
+    CRViewer1->FijarFuenteVistas([](const GrupoDocumento& g) -> std::optional<Documento> {
+        if (!ElEstadoReportes().Reporte) return std::nullopt;
+        try {
+            CursorEspera espera;
+            return ElEstadoReportes().Reporte->Vista(g);
+        } catch (const ErrorReporte& e) {
+            MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));
+            return std::nullopt;
+        }
+    });
+    connect(CRViewer1, &VisorReporte::VistaCambiada, this, [this](int, int actual) { LSButton5->setEnabled(actual != 1); });
+    connect(LSButton5, &QPushButton::clicked, this, [this] {
+        if (CRViewer1->NumeroVistas() >= 2) CRViewer1->CerrarVista(CRViewer1->NumeroVistas());
+    });
 
     // Loading.
     InicializarToolTips();

@@ -31,7 +31,7 @@ public:
     QPushButton* Button3;       // Directorio
     QPushButton* btoRetorno;    // Retorno
     QFrame* LSPanel1;
-    QPushButton* LSButton5;     // Cerrar la Vista Actual (the viewer opens no sub-views)
+    QPushButton* LSButton5;     // Cerrar la Vista Actual
     OrvToolTip* Tip1;
 
     void InicializarToolTips();

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,8 +52,17 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     ComboZoom->addItem(QStringLiteral("Página completa"), -1);
     for (int z : {50, 75, 100, 125, 150, 200}) ComboZoom->addItem(QStringLiteral("%1 %").arg(z), z);
 
+    PestanasVistas = new QTabBar(this);
+    PestanasVistas->setObjectName(QStringLiteral("PestanasVistas"));
+    PestanasVistas->setFocusPolicy(Qt::NoFocus);
+    PestanasVistas->setDrawBase(false);
+    PestanasVistas->setExpanding(false);
+    PestanasVistas->hide();
+
     Lienzo = new QWidget;
     Hoja = new HojaReporte(Lienzo);
+    Hoja->setMouseTracking(true);
+    Hoja->installEventFilter(this);
     Area = new QScrollArea(this);
     Area->setWidget(Lienzo);
     Area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -69,6 +80,7 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addLayout(barra);
+    v->addWidget(PestanasVistas);
     v->addWidget(Area, 1);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -77,15 +89,91 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     connect(BotonSiguiente, &QToolButton::clicked, this, [this] { IrAPagina(pagina_ + 1); });
     connect(BotonUltima, &QToolButton::clicked, this, [this] { IrAPagina(NumeroPaginas()); });
     connect(ComboZoom, &QComboBox::activated, this, [this](int i) { FijarZoom(ComboZoom->itemData(i).toInt()); });
+    connect(PestanasVistas, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i >= 0) MostrarVista(i + 1);
+    });
     Actualice();
 }
 
 int VisorReporte::NumeroPaginas() const { return doc_ ? static_cast<int>(doc_->paginas.size()) : 0; }
 
 void VisorReporte::MostrarDocumento(const Documento* doc) {
+    const int anterior = VistaActual();
+    vistas_.clear();
+    vistas_.push_back({doc, nullptr, 0});
+    while (PestanasVistas->count() > 0) PestanasVistas->removeTab(0);
+    PestanasVistas->addTab(QStringLiteral("Vista Principal"));
+    PestanasVistas->hide();
+    actual_ = 0;
     doc_ = doc;
     pagina_ = NumeroPaginas() > 0 ? 1 : 0;
     Actualice();
+    if (anterior != 1) emit VistaCambiada(anterior, 1);
+}
+
+void VisorReporte::CambieVista(int indice) {
+    const int anterior = VistaActual();
+    vistas_[static_cast<std::size_t>(actual_)].pagina = pagina_;
+    actual_ = indice;
+    doc_ = vistas_[static_cast<std::size_t>(actual_)].doc;
+    pagina_ = vistas_[static_cast<std::size_t>(actual_)].pagina;
+    if (pagina_ == 0 && NumeroPaginas() > 0) pagina_ = 1;
+    PestanasVistas->setCurrentIndex(actual_);
+    PestanasVistas->setVisible(vistas_.size() > 1);
+    Actualice();
+    Area->verticalScrollBar()->setValue(0);
+    if (anterior != VistaActual()) emit VistaCambiada(anterior, VistaActual());
+}
+
+void VisorReporte::MostrarVista(int n) {
+    if (n < 1 || n > NumeroVistas() || n == VistaActual()) return;
+    CambieVista(n - 1);
+}
+
+void VisorReporte::CerrarVista(int n) {
+    if (n < 2 || n > NumeroVistas()) return;   // the main view stays
+    const int indice = n - 1;
+    const bool eraActual = indice == actual_;
+    vistas_[static_cast<std::size_t>(actual_)].pagina = pagina_;
+    vistas_.erase(vistas_.begin() + indice);
+    PestanasVistas->removeTab(indice);
+    if (eraActual) {
+        // The view opened before it comes back.
+        const int anterior = n;
+        actual_ = indice - 1;
+        doc_ = vistas_[static_cast<std::size_t>(actual_)].doc;
+        pagina_ = vistas_[static_cast<std::size_t>(actual_)].pagina;
+        PestanasVistas->setCurrentIndex(actual_);
+        PestanasVistas->setVisible(vistas_.size() > 1);
+        Actualice();
+        emit VistaCambiada(anterior, VistaActual());
+    } else {
+        if (indice < actual_) --actual_;
+        PestanasVistas->setCurrentIndex(actual_);
+        PestanasVistas->setVisible(vistas_.size() > 1);
+    }
+}
+
+void VisorReporte::AbraGrupo(const GrupoDocumento& g) {
+    if (!fuente_) return;
+    std::optional<Documento> d = fuente_(g);
+    if (!d || d->paginas.empty()) return;
+    Vista v;
+    v.propio = std::make_unique<Documento>(std::move(*d));
+    v.doc = v.propio.get();
+    v.pagina = 1;
+    vistas_.push_back(std::move(v));
+    PestanasVistas->addTab(g.campo + QLatin1Char(' ') + (g.clave.isEmpty() ? QStringLiteral("(vacío)") : g.clave));
+    CambieVista(NumeroVistas() - 1);
+}
+
+const GrupoDocumento* VisorReporte::GrupoEn(const QPoint& punto) const {
+    if (!doc_ || pagina_ < 1 || Hoja->escala <= 0) return nullptr;
+    const QPointF p(punto.x() / Hoja->escala, punto.y() / Hoja->escala);
+    for (const GrupoDocumento& g : doc_->grupos)
+        for (const GrupoDocumento::Zona& z : g.zonas)
+            if (z.pagina == pagina_ - 1 && z.r.contains(p)) return &g;
+    return nullptr;
 }
 
 void VisorReporte::IrAPagina(int n) {
@@ -165,6 +253,23 @@ void VisorReporte::keyPressEvent(QKeyEvent* e) {
 // show it does).
 bool VisorReporte::eventFilter(QObject* objeto, QEvent* e) {
     if (objeto == Area->viewport() && e->type() == QEvent::Resize && zoom_ <= 0) Actualice();
+    if (objeto == Hoja && e->type() == QEvent::MouseMove) {
+        // A group under the pointer shows the hand: a click opens it.
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const bool sobreGrupo = fuente_ && GrupoEn(m->position().toPoint());
+        Hoja->setCursor(sobreGrupo ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        Hoja->setToolTip(sobreGrupo ? QStringLiteral("Abrir una vista de este grupo") : QString());
+    }
+    if (objeto == Hoja && e->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton) {
+            if (const GrupoDocumento* g = GrupoEn(m->position().toPoint())) {
+                const GrupoDocumento copia = *g;   // the view may change the shown document
+                AbraGrupo(copia);
+                return true;
+            }
+        }
+    }
     return QWidget::eventFilter(objeto, e);
 }
 

@@ -1,15 +1,24 @@
 // VisorReporte.h — the report viewer of the preview screen: one page at a
 // time, painted by the reports' painter path at the chosen zoom, with page
 // navigation (first, previous, next, last; Page Up / Page Down) and zoom.
+// A click on a group of rows (a table that groups its rows, e.g. one
+// branch's block) opens a further view of that group alone; the views are
+// numbered from 1 (the main view), each with its tab.
 #pragma once
 
 #include "reports/motor/Documento.h"
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QTabBar;
 class QToolButton;
 
 namespace orv {
@@ -21,8 +30,20 @@ class VisorReporte : public QWidget {
 public:
     explicit VisorReporte(QWidget* padre = nullptr);
 
-    // The document shown (kept by the caller while shown).
+    // The document shown (kept by the caller while shown) as the main view;
+    // any sub-view is closed.
     void MostrarDocumento(const reportes::Documento* doc);
+    // Makes the view of a group; without it, or when it gives nothing, a
+    // click on a group opens nothing.
+    using FuenteVistas = std::function<std::optional<reportes::Documento>(const reportes::GrupoDocumento&)>;
+    void FijarFuenteVistas(FuenteVistas fuente) { fuente_ = std::move(fuente); }
+    // Views: 1 the main one, then the sub-views in the order opened.
+    int NumeroVistas() const { return static_cast<int>(vistas_.size()); }
+    int VistaActual() const { return actual_ + 1; }
+    void MostrarVista(int n);
+    void CerrarVista(int n);
+    // The group under a point of the page shown (widget coordinates of Hoja).
+    const reportes::GrupoDocumento* GrupoEn(const QPoint& punto) const;
     int PaginaActual() const { return pagina_; }   // 1-based; 0 without pages
     int NumeroPaginas() const;
     void IrAPagina(int n);
@@ -40,19 +61,32 @@ public:
     QToolButton* BotonUltima;
     QLabel* EtiquetaPagina;
     QComboBox* ComboZoom;
+    QTabBar* PestanasVistas;
     QScrollArea* Area;
     QWidget* Lienzo;   // inside the scroll area, holds the page
     HojaReporte* Hoja;
 
 signals:
     void PaginaCambiada(int pagina);
+    // The view shown changed from `anterior` to `actual` (1 the main view).
+    void VistaCambiada(int anterior, int actual);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    struct Vista {
+        const reportes::Documento* doc = nullptr;
+        std::unique_ptr<reportes::Documento> propio;   // a sub-view's pages
+        int pagina = 0;
+    };
     void Actualice();
+    void CambieVista(int indice);
+    void AbraGrupo(const reportes::GrupoDocumento& g);
+    std::vector<Vista> vistas_;
+    int actual_ = 0;
+    FuenteVistas fuente_;
     const reportes::Documento* doc_ = nullptr;
     int pagina_ = 0;
     int zoom_ = 0;
