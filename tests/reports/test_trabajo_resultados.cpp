@@ -485,6 +485,8 @@ TEST_F(TrabajoResultados, HojaDeTodasLasTablasConElTituloDeCadaSeccion) {
                          fila("Válvula Reductora (m)")};
     for (std::size_t i = 0; i < std::size(filas); ++i) {
         EXPECT_GT(filas[i], 0) << i;
-        if (i > 0) EXPECT_GT(filas[i], filas[i - 1]) << i;
+        if (i > 0) {
+            EXPECT_GT(filas[i], filas[i - 1]) << i;
+        }
     }
 }
