@@ -3,7 +3,7 @@
 // the whole calculation chain (with its writes into the file) and the four
 // grids filled.  Also the same without the screen (chain and tables only).
 #include "building/analysis/ui/AnalisisRed.h"
-#include "building/analysis/ui/tablas/ComandosAnalisis.h"
+#include "building/analysis/tablas/ComandosAnalisis.h"
 
 #include "platform/grid/Spread.h"
 #include "store/ArchivoProyecto.h"

@@ -1,7 +1,7 @@
 // DatosHidroneumatico.cpp — the hydropneumatic tank inputs and their
 // pre-fill from the building calculation chain (flow of branch 1, number of
 // fixtures, entry pressure).
-#include "Hidroneumatico.h"
+#include "TanqueHidroneumatico.h"
 
 namespace orv {
 

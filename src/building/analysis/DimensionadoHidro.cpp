@@ -12,7 +12,7 @@
 // No rounding here: the screens round what they show (the limits are
 // judged on both).  Inputs that make a
 // formula undefined or the tank impossible are refused with a message.
-#include "Hidroneumatico.h"
+#include "TanqueHidroneumatico.h"
 
 #include "platform/RoundOrv.h"
 

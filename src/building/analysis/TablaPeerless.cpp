@@ -1,6 +1,6 @@
 // TablaPeerless.cpp — Peerless water-consumption factors, litres per minute
 // per sanitary fixture, by class of building and number of fixtures.
-#include "Hidroneumatico.h"
+#include "TanqueHidroneumatico.h"
 
 namespace orv {
 

@@ -17,7 +17,7 @@
 
 #include "TrabajoResultados.h"
 
-#include "building/analysis/Hidroneumatico.h"
+#include "building/analysis/TanqueHidroneumatico.h"
 #include "platform/Entorno.h"
 #include "store/ModeloProyecto.h"
 

@@ -4,7 +4,7 @@
 
 #include "IndiceExcel.h"
 
-#include "building/analysis/ui/tablas/ComandosAnalisis.h"
+#include "building/analysis/tablas/ComandosAnalisis.h"
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
 #include "store/ModeloProyecto.h"

@@ -13,8 +13,8 @@
 #include "GridExcel.h"
 #include "LibroExcel.h"
 
-#include "building/analysis/ui/tablas/DefinicionGrids.h"
-#include "building/analysis/ui/tablas/TablaResultados.h"
+#include "building/analysis/tablas/DefinicionGrids.h"
+#include "building/analysis/tablas/TablaResultados.h"
 #include "platform/Arreglos.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // would make a formula undefined or the tank impossible, the fixture count
 // of the pre-fill, the Peerless table, and the sizing of the example house
 // with a hydropneumatic tank checked against a hand calculation.
-#include "building/analysis/Hidroneumatico.h"
+#include "building/analysis/TanqueHidroneumatico.h"
 
 #include "platform/BaseDatos.h"
 #include "store/ArchivoProyecto.h"

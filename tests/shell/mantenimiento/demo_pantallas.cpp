@@ -3,7 +3,7 @@
 // test):
 //   xvfb-run -a build/tests/demo_pantallas_mantenimiento build/bin /tmp/pantalla
 // writes /tmp/pantalla_<name>.png.
-#include "building/analysis/Hidroneumatico.h"
+#include "building/analysis/TanqueHidroneumatico.h"
 #include "building/analysis/ui/Computos.h"
 #include "building/analysis/ui/Hidroneumatico.h"
 #include "building/entry/ui/CambiarOpcionDiseno.h"

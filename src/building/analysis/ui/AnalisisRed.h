@@ -9,11 +9,12 @@
 // (Spread3 column 14) in place; each change goes at once into the project
 // file and the dependent tables are recalculated.
 //
-// The calculation and the table contents are headless (tablas/); this class
-// holds the controls, the loading sequence and the event handlers.
+// The calculation and the table contents are headless
+// (building/analysis/tablas); this class holds the controls, the loading
+// sequence and the event handlers.
 #pragma once
 
-#include "tablas/ComandosAnalisis.h"
+#include "building/analysis/tablas/ComandosAnalisis.h"
 
 #include <QDialog>
 

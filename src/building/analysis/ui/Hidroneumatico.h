@@ -1,10 +1,10 @@
 // Hidroneumatico.h — the screens of the hydropneumatic tank: its data
 // (Hidroneumatico), the Peerless factor table (Peerlees) and the sizing
 // results (ResultadosHidro).  The calculation is headless, in
-// building/analysis/Hidroneumatico.h; these screens only show it.
+// building/analysis/TanqueHidroneumatico.h; these screens only show it.
 #pragma once
 
-#include "building/analysis/Hidroneumatico.h"
+#include "building/analysis/TanqueHidroneumatico.h"
 
 #include <QDialog>
 

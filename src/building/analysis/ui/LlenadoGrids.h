@@ -1,11 +1,11 @@
 // LlenadoGrids.h — hands the layouts and the fills of the results tables
-// (tablas/) to the grid widget.  A fill replaces the grid's rows entirely:
-// values, single-cell colours, joined cells and lines of an earlier fill
-// never stay behind.
+// (building/analysis/tablas) to the grid widget.  A fill replaces the grid's
+// rows entirely: values, single-cell colours, joined cells and lines of an
+// earlier fill never stay behind.
 #pragma once
 
-#include "tablas/DefinicionGrids.h"
-#include "tablas/TablaResultados.h"
+#include "building/analysis/tablas/DefinicionGrids.h"
+#include "building/analysis/tablas/TablaResultados.h"
 
 namespace orv {
 class Spread;

@@ -1,6 +1,6 @@
 // Tables of the building results screen, from hand-made models and results.
-#include "building/analysis/ui/tablas/DefinicionGrids.h"
-#include "building/analysis/ui/tablas/TablasAnalisis.h"
+#include "building/analysis/tablas/DefinicionGrids.h"
+#include "building/analysis/tablas/TablasAnalisis.h"
 
 #include "ProyectoPrueba.h"
 

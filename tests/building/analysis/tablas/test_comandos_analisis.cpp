@@ -1,7 +1,7 @@
 // The results screen's commands on a project file made from the template:
 // the full analysis with its tables, Diámetros, valve and diameter edits,
 // the elevated-tank commands and the branch comment.
-#include "building/analysis/ui/tablas/ComandosAnalisis.h"
+#include "building/analysis/tablas/ComandosAnalisis.h"
 
 #include "ProyectoPrueba.h"
 

@@ -1,4 +1,4 @@
-// Hidroneumatico.h — the hydropneumatic tank of a building and its pump.
+// TanqueHidroneumatico.h — the hydropneumatic tank of a building and its pump.
 //
 //   DatosHidroneumatico.cpp  the tank inputs (shared for the whole run) and
 //                            their pre-fill from the building calculation
