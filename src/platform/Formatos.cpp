@@ -174,6 +174,38 @@ bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
     return LeerEntero(texto, valor, minimo, maximo, e.SeparadorDecimal, e.SeparadorMiles);
 }
 
+QString MensajeFueraDeRango(const QString& campo, std::int64_t minimo, std::int64_t maximo) {
+    return campo + QStringLiteral(" debe estar entre ") + QString::number(minimo) + QStringLiteral(" y ") +
+           QString::number(maximo) + QStringLiteral("...");
+}
+
+EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
+                              const QString& campo, QChar separadorDecimal, QChar separadorMiles) {
+    EnteroLeido r;
+    double v = 0.0;
+    if (!LeerNumero(texto, v, separadorDecimal, separadorMiles) || v != std::floor(v)) {
+        r.mensaje = campo + QStringLiteral(" debe ser un Número Entero...");
+        return r;
+    }
+    r.numero = true;
+    // Beyond 64 bits the number is still out of range, never wrapped.
+    if (v >= 9223372036854775807.0) r.valor = INT64_MAX;
+    else if (v <= -9223372036854775808.0) r.valor = INT64_MIN;
+    else r.valor = static_cast<std::int64_t>(v);
+    if (r.valor < minimo || r.valor > maximo) {
+        r.mensaje = MensajeFueraDeRango(campo, minimo, maximo);
+        return r;
+    }
+    r.valido = true;
+    return r;
+}
+
+EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
+                              const QString& campo) {
+    const Entorno& e = ElEntorno();
+    return LeerEnteroAcotado(texto, minimo, maximo, campo, e.SeparadorDecimal, e.SeparadorMiles);
+}
+
 QString TextoFecha(const QDate& fecha) {
     if (!fecha.isValid()) return QString();
     return fecha.toString(QStringLiteral("dd/MM/yyyy"));

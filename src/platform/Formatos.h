@@ -48,6 +48,26 @@ bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
 bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
                 std::int64_t maximo);
 
+// Outcome of reading a whole number typed by the user.
+struct EnteroLeido {
+    bool valido = false;     // a whole number within [minimo, maximo]
+    std::int64_t valor = 0;  // the number read (meaningful when numero)
+    bool numero = false;     // the text is a whole number at all
+    QString mensaje;         // why it was refused (empty when valido)
+};
+
+// Reads a whole number typed with the locale's separators (or the ones
+// given); refuses text that is not a whole number and a number outside
+// [minimo, maximo], with a message that names `campo`.
+EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
+                              const QString& campo, QChar separadorDecimal, QChar separadorMiles);
+EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
+                              const QString& campo);
+
+// "<campo> debe estar entre <minimo> y <maximo>...", the refusal of a number
+// outside its range.
+QString MensajeFueraDeRango(const QString& campo, std::int64_t minimo, std::int64_t maximo);
+
 // "dd/MM/yyyy"; an invalid date gives an empty text.
 QString TextoFecha(const QDate& fecha);
 

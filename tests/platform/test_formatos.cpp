@@ -105,6 +105,33 @@ TEST(Formatos, ReadWholeNumberNeverWraps) {
     EXPECT_EQ(n, 5);
 }
 
+TEST(Formatos, BoundedWholeNumbers) {
+    struct Caso { const char* texto; std::int64_t min, max; bool valido; std::int64_t valor; };
+    const Caso casos[] = {
+        {"12", 0, 32767, true, 12},
+        {"  7 ", 0, 32767, true, 7},
+        {"32767", 0, 32767, true, 32767},
+        {"32768", 0, 32767, false, 32768},      // never wrapped to -32768
+        {"65537", 0, 32767, false, 65537},      // never wrapped to 1
+        {"32.767", 0, 32767, true, 32767},      // thousands separator '.'
+        {"12,0", 0, 32767, true, 12},           // decimal comma, no fraction
+        {"-1", 0, 32767, false, -1},
+        {"abc", 0, 32767, false, 0},
+        {"", 0, 32767, false, 0},
+        {"1,5", 0, 32767, false, 0},            // a fraction is no whole number
+        {"3.27", 0, 32767, false, 0},           // misplaced grouping
+        {"99999999999999999999999", 0, 32767, false, INT64_MAX},
+    };
+    for (const auto& c : casos) {
+        const auto r = LeerEnteroAcotado(QString::fromUtf8(c.texto), c.min, c.max,
+                                         QStringLiteral("La Cantidad"), QLatin1Char(','),
+                                         QLatin1Char('.'));
+        EXPECT_EQ(r.valido, c.valido) << c.texto;
+        EXPECT_EQ(r.valor, c.valor) << c.texto;
+        EXPECT_EQ(r.mensaje.isEmpty(), c.valido) << c.texto;
+    }
+}
+
 TEST(Formatos, Dates) {
     EXPECT_EQ(TextoFecha(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     EXPECT_EQ(TextoFecha(QDate()), QString());

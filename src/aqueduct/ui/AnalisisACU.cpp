@@ -9,14 +9,14 @@
 #include "aqueduct/CalculoMalla.h"
 #include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/VerificacionRed.h"
-#include "building/entry/EstadoEntrada.h"
-#include "building/entry/ui/BuscarPartida.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ui/BuscarPartida.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -321,16 +321,16 @@ void AnalisisACU::BuscarRamal() {
     if (Spread1->MaxRows() < 1) return;
     Spread1->SetOperationMode(0);
     const int activa = Spread1->ActiveRow();
-    Entrada().NumeroRamalBuscado = static_cast<std::int16_t>(activa);
+    DialogosComunes().NumeroRamalBuscado = static_cast<std::int16_t>(activa);
     MostrarBuscarPartida(this);
-    if (Entrada().BusquedaAceptada && Entrada().NumeroRamalBuscado != activa) {
-        const int n = std::clamp<int>(Entrada().NumeroRamalBuscado, 1, Spread1->MaxRows());
+    if (DialogosComunes().BusquedaAceptada && DialogosComunes().NumeroRamalBuscado != activa) {
+        const int n = std::clamp<int>(DialogosComunes().NumeroRamalBuscado, 1, Spread1->MaxRows());
         Spread1->SetActiveCell(std::max(1, Spread1->ActiveCol()), n);
         Spread1->ShowCell(std::max(1, Spread1->ActiveCol()), n);
         LRamal->setText(QStringLiteral("Ramal ") + QString::number(n));
-        Entrada().NumeroRamalBuscado = 0;
+        DialogosComunes().NumeroRamalBuscado = 0;
     }
-    Entrada().BusquedaAceptada = false;
+    DialogosComunes().BusquedaAceptada = false;
     Spread1->setFocus();
 }
 

@@ -8,7 +8,6 @@
 
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/ModeloAcueducto.h"
-#include "building/entry/comandos/ComandosProyecto.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
@@ -18,6 +17,7 @@
 #include "reports/ui/ImpreDatosAcueducto.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
+#include "store/ui/MensajesProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QComboBox>

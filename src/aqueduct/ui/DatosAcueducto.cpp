@@ -9,8 +9,6 @@
 
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/EdicionAcueducto.h"
-#include "building/entry/EstadoEntrada.h"
-#include "building/entry/ui/Calendario.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -18,6 +16,8 @@
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ui/Calendario.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -509,15 +509,15 @@ void DatosAcueducto::CoeficientesHW() {
 }
 
 void DatosAcueducto::BotonCalendario() {
-    Entrada().FechaCalendario = Date1->date();
+    DialogosComunes().FechaCalendario = Date1->date();
     MostrarCalendario(this);
-    if (Entrada().FechaAceptada) {
-        const QDate d = Entrada().FechaCalendario;
+    if (DialogosComunes().FechaAceptada) {
+        const QDate d = DialogosComunes().FechaCalendario;
         llenando_ = true;
         Date1->setDate(d);
         llenando_ = false;
         m_.FechaAcueducto = d;
-        Entrada().FechaAceptada = false;
+        DialogosComunes().FechaAceptada = false;
         Modificado();
     }
     Date1->setFocus();

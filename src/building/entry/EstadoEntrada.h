@@ -1,11 +1,6 @@
-// EstadoEntrada.h — shared state of the data-entry screens and of the two
-// small dialogs every data screen uses (date picker and branch search).
-//
-// Openers and dialogs talk through these values: the opener sets the input,
-// shows the dialog modally, then reads the accepted-flag and resets it.
+// EstadoEntrada.h — shared state of the building data-entry screens.  The
+// date picker and the branch search keep theirs in store/ui/EstadoDialogos.h.
 #pragma once
-
-#include <QDate>
 
 #include <cstdint>
 
@@ -20,14 +15,6 @@ struct EstadoEntrada {
     bool RecalcularAnalisis = false;
     // The branch handed to the branch screens.
     std::int16_t RamalActual = 0;
-
-    // Date picker: in, the date shown; out, the date chosen on acceptance.
-    QDate FechaCalendario;
-    bool FechaAceptada = false;
-
-    // Branch search: in, the number shown; out, the number typed on acceptance.
-    std::int16_t NumeroRamalBuscado = 0;
-    bool BusquedaAceptada = false;
 };
 
 // The program's one instance.

@@ -9,13 +9,12 @@
 #include "aqueduct/ui/AnalisisACU.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
-#include "building/entry/EstadoEntrada.h"
-#include "building/entry/ui/BuscarPartida.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/BaseDatos.h"
 #include "platform/RoundOrv.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "store/ui/BuscarPartida.h"
 
 #include <QComboBox>
 #include <QLabel>

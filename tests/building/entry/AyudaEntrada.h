@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogos.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/EstadoDialogos.h"
 
 #include "PruebasUi.h"
 
@@ -38,6 +39,7 @@ protected:
         QDir(datos_.path()).mkpath(QStringLiteral("Temporales"));
         ValoresIniciales();
         Entrada() = EstadoEntrada{};
+        DialogosComunes() = EstadoDialogos{};
         ModeloProyecto& m = Proyecto();
         m.ProyectoModificado = false;
         m.ArchivoProyecto.clear();

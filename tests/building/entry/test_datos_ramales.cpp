@@ -162,7 +162,7 @@ TEST_F(DatosRamalesPrueba, TypedDataAndFiveBranchesSurviveSaveCloseAndReopen) {
     d->Fecha->click();
     EXPECT_EQ(Proyecto().FechaProyecto, QDate(2024, 3, 5));
     EXPECT_EQ(d->Date1->date(), QDate(2024, 3, 5));
-    EXPECT_FALSE(Entrada().FechaAceptada);   // reset after reading
+    EXPECT_FALSE(DialogosComunes().FechaAceptada);   // reset after reading
     d->LSOption3->click();
     d->Option2->click();
     d->Double2->selectAll();

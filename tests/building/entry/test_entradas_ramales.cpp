@@ -5,7 +5,6 @@
 #include "AyudaEntrada.h"
 
 #include "building/entry/EstadoEntrada.h"
-#include "building/entry/ui/BuscarPartida.h"
 #include "building/entry/ui/ConexionesRamales.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/PiezasRamales.h"
@@ -17,6 +16,7 @@
 #include "shell/EstadoPrograma.h"
 #include "store/ui/ReporteGeneral.h"
 #include "store/BaseDatosCatalogo.h"
+#include "store/ui/BuscarPartida.h"
 #include "store/ui/MsgBox.h"
 
 #include "../../store/AyudaPruebas.h"

@@ -4,9 +4,10 @@
 
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/EdicionRamales.h"
-#include "building/entry/ui/BuscarPartida.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "platform/ui/OrvNumero.h"
+#include "store/ui/BuscarPartida.h"
+#include "store/ui/EstadoDialogos.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -314,7 +315,7 @@ TEST_F(TablaRamales, SearchMovesToTheBranchWithinTheTable) {
         EXPECT_EQ(d->Spread1->ActiveRow(), c.fila) << c.tecleado;
         EXPECT_EQ(d->Spread1->ActiveCol(), 3);
         EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( %1 )").arg(c.fila));
-        EXPECT_FALSE(Entrada().BusquedaAceptada);
+        EXPECT_FALSE(DialogosComunes().BusquedaAceptada);
     }
     // Cancelled: the cursor stays.
     d->Spread1->SetActiveCell(3, 5);

@@ -16,6 +16,7 @@
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ui/CargaProyecto.h"
+#include "store/ui/MensajesProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QDir>
@@ -59,23 +60,6 @@ void AvisoArchivo(const QString& texto, const QString& encabezado) {
 }
 
 }  // namespace
-
-QString MensajeEliminarProyecto1(const QString& titulo) {
-    return QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') +
-           QStringLiteral("¿Esta Seguro de Querer Eliminarlo?") + QLatin1Char('\n') +
-           QStringLiteral("(Recuerde Sacar Respaldos!)");
-}
-
-QString MensajeEliminarProyecto2(const QString& titulo) {
-    return QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') +
-           QStringLiteral("¿Esta Seguro de Eliminar el Proyecto Seleccionado?");
-}
-
-QString MensajeMismoNombre(const QString& actual, const QString& elegido) {
-    return QStringLiteral("Proyecto Existente: ") + actual.trimmed() + QLatin1Char('\n') +
-           QStringLiteral("Salvarlo Como: ") + elegido.trimmed() + QLatin1Char('\n') +
-           QStringLiteral("No se Puede Salvar el Proyecto con el Mismo Nombre...");
-}
 
 void NuevoProyecto(MenuPrincipal& m) {
     const auto elegido = PedirArchivoGuardar(&m, QStringLiteral("Crear un Nuevo Proyecto"),

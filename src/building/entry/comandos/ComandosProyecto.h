@@ -6,10 +6,9 @@
 // RegistreComandosProyecto() plugs them into the main window's command
 // table by procedure name.  Delete is shared with the town networks: in
 // aqueduct mode it runs the procedure registered as "EliminarProyectosACU"
-// (the network module's branch, which deletes *.acu files).
+// (the network module's branch, which deletes *.acu files).  The questions
+// both kinds ask are in store/ui/MensajesProyecto.h.
 #pragma once
-
-#include <QString>
 
 namespace orv {
 
@@ -22,10 +21,5 @@ void EliminarProyectos(MenuPrincipal& m);
 void SalvarComo(MenuPrincipal& m);
 
 void RegistreComandosProyecto();
-
-// Texts of the questions, built with the chosen title.
-QString MensajeEliminarProyecto1(const QString& titulo);
-QString MensajeEliminarProyecto2(const QString& titulo);
-QString MensajeMismoNombre(const QString& actual, const QString& elegido);
 
 }  // namespace orv

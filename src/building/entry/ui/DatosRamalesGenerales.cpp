@@ -3,7 +3,6 @@
 // date picker, Salvar, Abrir another project and the report.
 #include "DatosRamales.h"
 
-#include "Calendario.h"
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/TextosEntrada.h"
@@ -14,7 +13,9 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/Calendario.h"
 #include "store/ui/CargaProyecto.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/MsgBox.h"
 
 #include <QApplication>
@@ -329,7 +330,7 @@ void DatosRamales::ColoquePantalla() {
 }
 
 void DatosRamales::BotonCalendario() {
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.FechaCalendario = Date1->date();
     MostrarCalendario(this);
     if (e.FechaAceptada) {

@@ -4,7 +4,6 @@
 // lead to the screens of a branch.
 #include "DatosRamales.h"
 
-#include "BuscarPartida.h"
 #include "CotasNodos.h"
 #include "VistaRamal.h"
 #include "building/entry/CompatibilidadNodos.h"
@@ -19,6 +18,8 @@
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/BuscarPartida.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -356,7 +357,7 @@ void DatosRamales::AplicarNumeroRamales() {
 void DatosRamales::BotonBuscar() {
     Spread& s = *Spread1;
     if (s.MaxRows() < 1) return;
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.NumeroRamalBuscado = static_cast<std::int16_t>(s.ActiveRow());
     MostrarBuscarPartida(this);
     if (e.BusquedaAceptada) {

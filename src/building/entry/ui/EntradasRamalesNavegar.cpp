@@ -5,7 +5,6 @@
 // branch button and, while "Gráficos" is ticked, its preview).
 #include "EntradasRamales.h"
 
-#include "BuscarPartida.h"
 #include "DatosRamales.h"
 #include "VistaRamal.h"
 #include "building/entry/CompatibilidadNodos.h"
@@ -15,6 +14,8 @@
 #include "platform/grid/Spread.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/BuscarPartida.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/MsgBox.h"
 #include "store/ui/ReporteGeneral.h"
 
@@ -157,7 +158,7 @@ void PantallaEntradasRamal::PasoRamal(bool siguiente) {
 
 void PantallaEntradasRamal::BuscarRamal() {
     ConfirmeEdicion();
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     (t_.Clase == ClaseEntrada::Piezas ? Spread2 : Spread1)->SetOperationMode(0);
     e.NumeroRamalBuscado = static_cast<std::int16_t>(Spread2->ActiveRow());
     e.BusquedaAceptada = false;

@@ -1,11 +1,11 @@
 #include "OpcionExcel.h"
 
-#include "building/entry/EstadoEntrada.h"
-#include "building/entry/ui/Calendario.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ui/Calendario.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -118,7 +118,7 @@ void OpcionExcel::LSCheck6_Click() {
 }
 
 void OpcionExcel::Fecha_Click() {
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.FechaCalendario = Date1->date();
     MostrarCalendario(this);
     if (e.FechaAceptada) {

@@ -1,13 +1,12 @@
 // BuscarPartida.cpp — the branch search dialog.
 #include "BuscarPartida.h"
 
-#include "building/entry/EstadoEntrada.h"
-#include "building/entry/ValidacionEntrada.h"
-#include "building/entry/CompatibilidadNodos.h"
+#include "platform/Formatos.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -23,6 +22,7 @@ namespace orv {
 
 namespace {
 const QString TituloBuscar = QStringLiteral("Buscar un Ramal");
+const QString TituloProyectoMiravel = QStringLiteral("Proyecto de Miravel");
 }
 
 BuscarPartida::BuscarPartida(QWidget* padre) : QDialog(padre) {
@@ -71,7 +71,7 @@ BuscarPartida::BuscarPartida(QWidget* padre) : QDialog(padre) {
 
     // Opening.
     AsigneToolTips(this, Tip1);
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     // The box's own value, so that leaving the box (a click on Aceptar)
     // shows and gives back this number, not the box's initial 0.
     Long1->FijarValor(e.NumeroRamalBuscado);
@@ -91,14 +91,14 @@ void BuscarPartida::Aceptar() {
         Long1->setFocus();
         return;
     }
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.NumeroRamalBuscado = static_cast<std::int16_t>(n.valor);
     accept();
     e.BusquedaAceptada = true;
 }
 
 void MostrarBuscarPartida(QWidget* padre) {
-    Entrada().BusquedaAceptada = false;
+    DialogosComunes().BusquedaAceptada = false;
     BuscarPartida b(padre);
     EjecutarModal(b);
 }

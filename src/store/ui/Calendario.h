@@ -1,10 +1,11 @@
 // Calendario.h — the date picker "Calendario de Fechas": a month calendar
-// opened from the date fields of the data screens.
+// opened from the date fields of the data screens of both network kinds and
+// of the workbook options.
 //
-// Caller's protocol: put the date in Entrada().FechaCalendario, call
-// MostrarCalendario(), then read Entrada().FechaAceptada; when true, take
-// FechaCalendario and reset the flag.  When false, FechaCalendario still
-// holds the caller's date.
+// Caller's protocol: put the date in DialogosComunes().FechaCalendario
+// (EstadoDialogos.h), call MostrarCalendario(), then read
+// DialogosComunes().FechaAceptada; when true, take FechaCalendario and reset
+// the flag.  When false, FechaCalendario still holds the caller's date.
 #pragma once
 
 #include <QDate>

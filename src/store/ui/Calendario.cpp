@@ -1,10 +1,10 @@
 // Calendario.cpp — the date picker.
 #include "Calendario.h"
 
-#include "building/entry/EstadoEntrada.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ui/EstadoDialogos.h"
 #include "store/ui/Formularios.h"
 
 #include <QBoxLayout>
@@ -104,7 +104,7 @@ Calendario::Calendario(QWidget* padre) : QDialog(padre) {
 
     // Opening.
     AsigneToolTips(this, Tip1);
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     const QDate inicial = e.FechaCalendario.isValid() ? e.FechaCalendario : QDate::currentDate();
     CSCalendar1->setSelectedDate(inicial);
     CSCalendar1->setCurrentPage(inicial.year(), inicial.month());
@@ -149,14 +149,14 @@ void Calendario::AlCambiarPagina(int anio, int mes) {
 }
 
 void Calendario::Aceptar() {
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.FechaAceptada = true;
     e.FechaCalendario = CSCalendar1->selectedDate();
     accept();
 }
 
 void MostrarCalendario(QWidget* padre) {
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.FechaAceptada = false;
     Pregunta p;
     p.Clase = ClaseDialogo::Fecha;

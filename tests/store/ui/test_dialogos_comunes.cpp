@@ -1,23 +1,41 @@
 // The date picker and the branch search dialog: opening clears the
 // accepted-flag; accepting hands the value back; cancel and Escape leave the
 // caller's value untouched.
-#include "AyudaEntrada.h"
+#include "PruebasUi.h"
 
-#include "building/entry/ui/BuscarPartida.h"
-#include "building/entry/ui/Calendario.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
+#include "store/ui/BuscarPartida.h"
+#include "store/ui/Calendario.h"
+#include "store/ui/EstadoDialogos.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 using namespace orv;
-using orv::pruebas::EntradaPrueba;
 
-using DialogosEntrada = EntradaPrueba;
+// The dialogs' shared state and the script reset, numbers typed with '.'
+// for decimals and ',' for thousands.
+class DialogosCompartidos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        Entorno& e = ElEntorno();
+        e.SeparadorDecimal = QLatin1Char('.');
+        e.SeparadorMiles = QLatin1Char(',');
+        DialogosComunes() = EstadoDialogos{};
+    }
+    void TearDown() override { pruebas::ReinicieGuion(); }
+};
 
-TEST_F(DialogosEntrada, CalendarShowsTheCallersDateAndAcceptsIt) {
-    EstadoEntrada& e = Entrada();
+TEST_F(DialogosCompartidos, CalendarShowsTheCallersDateAndAcceptsIt) {
+    EstadoDialogos& e = DialogosComunes();
     e.FechaCalendario = QDate(2024, 3, 5);
     e.FechaAceptada = true;   // left over: the opening clears it
     Calendario c;
@@ -31,9 +49,9 @@ TEST_F(DialogosEntrada, CalendarShowsTheCallersDateAndAcceptsIt) {
     EXPECT_EQ(c.result(), QDialog::Accepted);
 }
 
-TEST_F(DialogosEntrada, CalendarCancelAndEscapeLeaveTheDate) {
+TEST_F(DialogosCompartidos, CalendarCancelAndEscapeLeaveTheDate) {
     for (int via = 0; via < 2; ++via) {
-        EstadoEntrada& e = Entrada();
+        EstadoDialogos& e = DialogosComunes();
         e.FechaCalendario = QDate(2023, 12, 31);
         Calendario c;
         c.show();
@@ -46,8 +64,8 @@ TEST_F(DialogosEntrada, CalendarCancelAndEscapeLeaveTheDate) {
     }
 }
 
-TEST_F(DialogosEntrada, CalendarDayStyles) {
-    Entrada().FechaCalendario = QDate(2024, 3, 5);
+TEST_F(DialogosCompartidos, CalendarDayStyles) {
+    DialogosComunes().FechaCalendario = QDate(2024, 3, 5);
     Calendario c;
     c.Hoy = QDate(2024, 3, 9);   // a Saturday
     c.ColoresCalendario();
@@ -65,8 +83,8 @@ TEST_F(DialogosEntrada, CalendarDayStyles) {
     EXPECT_EQ(c.EstiloDia(QDate(2024, 3, 9)), 1);
 }
 
-TEST_F(DialogosEntrada, CalendarThroughTheSeam) {
-    EstadoEntrada& e = Entrada();
+TEST_F(DialogosCompartidos, CalendarThroughTheSeam) {
+    EstadoDialogos& e = DialogosComunes();
     e.FechaCalendario = QDate(2024, 3, 5);
     Guion().Fecha(QDate(2025, 7, 1));
     MostrarCalendario(nullptr);
@@ -91,8 +109,8 @@ TEST_F(DialogosEntrada, CalendarThroughTheSeam) {
     EXPECT_EQ(e.FechaCalendario, QDate(2025, 7, 20));
 }
 
-TEST_F(DialogosEntrada, BranchSearchAcceptsCancelsAndRefusesBeyond16Bits) {
-    EstadoEntrada& e = Entrada();
+TEST_F(DialogosCompartidos, BranchSearchAcceptsCancelsAndRefusesBeyond16Bits) {
+    EstadoDialogos& e = DialogosComunes();
     struct Caso { int inicial; const char* tecleado; int boton; bool aceptada; int final; bool mensaje; };
     const Caso casos[] = {
         {7, nullptr, 2, true, 7, false},       // accept at once: 7 back
@@ -127,9 +145,9 @@ TEST_F(DialogosEntrada, BranchSearchAcceptsCancelsAndRefusesBeyond16Bits) {
     }
 }
 
-TEST_F(DialogosEntrada, BranchSearchKeepsTheNumberWhenTheBoxLosesTheFocus) {
+TEST_F(DialogosCompartidos, BranchSearchKeepsTheNumberWhenTheBoxLosesTheFocus) {
     // A click on Aceptar takes the focus from the number box first.
-    EstadoEntrada& e = Entrada();
+    EstadoDialogos& e = DialogosComunes();
     e.NumeroRamalBuscado = 7;
     BuscarPartida b;
     b.show();
@@ -141,8 +159,8 @@ TEST_F(DialogosEntrada, BranchSearchKeepsTheNumberWhenTheBoxLosesTheFocus) {
     EXPECT_EQ(e.NumeroRamalBuscado, 7);
 }
 
-TEST_F(DialogosEntrada, BranchSearchEnterAcceptsOnce) {
-    EstadoEntrada& e = Entrada();
+TEST_F(DialogosCompartidos, BranchSearchEnterAcceptsOnce) {
+    EstadoDialogos& e = DialogosComunes();
     struct Caso { const char* tecleado; bool aceptada; int final; int preguntas; };
     const Caso casos[] = {
         {"9", true, 9, 0},
@@ -165,8 +183,8 @@ TEST_F(DialogosEntrada, BranchSearchEnterAcceptsOnce) {
     }
 }
 
-TEST_F(DialogosEntrada, BranchSearchEscapeLeavesEverything) {
-    EstadoEntrada& e = Entrada();
+TEST_F(DialogosCompartidos, BranchSearchEscapeLeavesEverything) {
+    EstadoDialogos& e = DialogosComunes();
     e.NumeroRamalBuscado = 5;
     BuscarPartida b;
     b.show();

@@ -1,8 +1,9 @@
 // BuscarPartida.h — the dialog "Buscar un Ramal": asks for a branch number
-// so that the opener can jump to it.
+// so that the opener (a building or a town-network screen) can jump to it.
 //
-// Caller's protocol: put the current branch in Entrada().NumeroRamalBuscado,
-// call MostrarBuscarPartida(), then read Entrada().BusquedaAceptada; when
+// Caller's protocol: put the current branch in
+// DialogosComunes().NumeroRamalBuscado (EstadoDialogos.h), call
+// MostrarBuscarPartida(), then read DialogosComunes().BusquedaAceptada; when
 // true, take NumeroRamalBuscado and check it against the opener's own table.
 #pragma once
 
