@@ -3,6 +3,7 @@
 // screen's "Reportes" button (on an example project), the preview with its
 // navigation, print and export, and the error reports.  With ORV_CAPTURAS
 // set to a folder, pictures of the preview and the dialogs are saved there.
+#include "AnalisisEjemplo.h"
 #include "ApoyoReportes.h"
 #include "BasePrueba.h"
 #include "EleccionSalida.h"
@@ -73,21 +74,7 @@ protected:
 
     // Opens the results screen on an example project and runs `prueba` on it.
     void Analisis(const char* ejemplo, const std::function<void(AnalisisRed&)>& prueba) {
-        const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"),
-                                        QStringLiteral("Proyectos/") + QString::fromUtf8(ejemplo) + QStringLiteral(".plm"));
-        Proyecto().ArchivoProyecto = ruta;
-        Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
-        bool mostrada = false;
-        Guion().AlMostrar([&](QWidget* w) {
-            auto* p = qobject_cast<AnalisisRed*>(w);
-            ASSERT_TRUE(p);
-            mostrada = true;
-            pruebas::Procese();
-            prueba(*p);
-            p->LSButton1->click();
-        });
-        EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
-        EXPECT_TRUE(mostrada);
+        prueba::AnalisisEjemplo(dir_, ejemplo, prueba);
     }
 
     // From the results screen: "Reportes", then `prueba` on the producer.
@@ -370,11 +357,9 @@ TEST_F(PantallasReportes, ErroresSeInformanYElProductorSigueAbierto) {
 TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
     if (qEnvironmentVariableIsEmpty("ORV_CAPTURAS")) GTEST_SKIP() << "ORV_CAPTURAS not set";
     Analisis("Edificio_MontantePH", [&](AnalisisRed& p) {
-        reportes::FuenteResultados fuente;
-        auto rejilla = [](const Spread* s) {
-            return RejillaTexto{[s] { return s->MaxRows(); }, [s](int c, int f) { return s->GetText(c, f); }};
-        };
-        fuente = {rejilla(p.Spread1), rejilla(p.Spread2), rejilla(p.Spread3), rejilla(p.Spread4), p.Double1->text()};
+        using prueba::RejillaDe;
+        const reportes::FuenteResultados fuente{RejillaDe(p.Spread1), RejillaDe(p.Spread2), RejillaDe(p.Spread3),
+                                                RejillaDe(p.Spread4), p.Double1->text()};
         for (int opcion : {0, 1, 2, 3, 5, 6}) {
             OpcionesResultados o;
             o.opcion = opcion == 0 ? 6 : opcion;

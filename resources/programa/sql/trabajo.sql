@@ -10,13 +10,14 @@ CREATE TABLE ImpreUnidadesGasto (
   Numero INTEGER, Nodoj TEXT, NodoI TEXT, Descripcion TEXT, Cantidad INTEGER,
   PorPieza REAL, SubTotal REAL, Total REAL, Gasto REAL, Final INTEGER,
   -- printing aids: the branch number where the grid shows it, the labels of
-  -- the row's branch on every row of its block, and its first row
-  Ramal INTEGER, RamalNodoj TEXT, RamalNodoI TEXT, Inicio INTEGER
+  -- the row's branch on every row of its block, and its first row; the
+  -- number of the row's branch on every row of its block (the block's group)
+  Ramal INTEGER, RamalNodoj TEXT, RamalNodoI TEXT, Inicio INTEGER, NumeroRamal INTEGER
 );
 CREATE TABLE ImpreLongitudesEquivalentes (
   Numero INTEGER, NodoI TEXT, Nodoj TEXT, Descripcion TEXT, Diametro TEXT,
   Cantidad REAL, PorPieza REAL, SubTotal REAL, Total REAL, Final INTEGER,
-  Ramal INTEGER, RamalNodoI TEXT, RamalNodoj TEXT, Inicio INTEGER
+  Ramal INTEGER, RamalNodoI TEXT, RamalNodoj TEXT, Inicio INTEGER, NumeroRamal INTEGER
 );
 CREATE TABLE ImprePresiones (
   Numero INTEGER, NodoI TEXT, Nodoj TEXT, Caudal REAL, Diametro TEXT, longitudReal REAL,

@@ -872,7 +872,7 @@ private:
                     if (grupoAbierto_ >= 0 && doc_.grupos[static_cast<std::size_t>(grupoAbierto_)].clave == clave) {
                         doc_.grupos[static_cast<std::size_t>(grupoAbierto_)].ultima = f;
                     } else {
-                        doc_.grupos.push_back({indice, static_cast<int>(ti), f, f, t.grupo, clave, {}});
+                        doc_.grupos.push_back({indice, static_cast<int>(ti), f, f, t.grupo, clave, t.rotulo, {}});
                         grupoAbierto_ = static_cast<int>(doc_.grupos.size()) - 1;
                     }
                 }
@@ -889,7 +889,7 @@ private:
 
 Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo) {
     Documento doc;
-    doc.titulo = grupo ? grupo->clave : p.titulo;
+    doc.titulo = grupo ? grupo->Nombre() : p.titulo;
     if (datos.size() < p.subreportes.size() + 1)
         throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
     Compositor(doc).Plantillas(p, datos, grupo);

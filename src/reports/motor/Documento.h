@@ -63,11 +63,17 @@ struct GrupoDocumento {
     int ultima = 0;
     QString campo;       // the group field
     QString clave;       // its value as printed
+    QString rotulo;      // what the group is called before its value
     struct Zona {
         int pagina = 0;  // from 0
         QRectF r;        // points
     };
     std::vector<Zona> zonas;
+    // Its name, e.g. "Ramal 3".
+    QString Nombre() const {
+        return (rotulo.isEmpty() ? campo : rotulo) + QLatin1Char(' ') +
+               (clave.isEmpty() ? QStringLiteral("(vacío)") : clave);
+    }
 };
 
 struct Documento {

@@ -314,6 +314,12 @@ std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre,
                 if (!EsIdentificador(g->second)) Falla(nombre, n, QStringLiteral("campo de grupo no válido"));
                 tabla->grupo = g->second;
             }
+            const auto r = l.attrs.find(QStringLiteral("rotulo"));
+            if (r != l.attrs.end()) {
+                if (tabla->grupo.isEmpty()) Falla(nombre, n, QStringLiteral("rótulo sin campo de grupo"));
+                tabla->rotulo = r->second.trimmed();
+                if (tabla->rotulo.isEmpty()) Falla(nombre, n, QStringLiteral("rótulo de grupo vacío"));
+            }
             donde = Donde::Nada;
         } else if (w == QLatin1String("cabecera") || w == QLatin1String("detalle") || w == QLatin1String("cierre")) {
             if (!tabla) Falla(nombre, n, QStringLiteral("%1 fuera de una tabla").arg(w));

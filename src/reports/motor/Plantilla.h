@@ -13,9 +13,11 @@
 //   imagen x=0 y=0 w=60 h=45 [borde=#84A3C1] | {Foto}   a picture field (the
 //                                    bytes of a BMP/JPEG/PNG file), fitted in
 //                                    its box keeping its proportions
-//   tabla ImpreUnidadesGasto orden=Numero [grupo=Ramal]   rows in a row
-//                           with the same Ramal form a group: a click on
-//                           it in the preview opens a view of it alone
+//   tabla ImpreUnidadesGasto orden=Numero [grupo=NumeroRamal [rotulo=Ramal]]
+//                           rows in a row with the same NumeroRamal form a
+//                           group: a click on it in the preview opens a
+//                           view of it alone, named "Ramal 3" (the rotulo,
+//                           by default the field's name, and the value)
 //   cabecera [alto=30]      header band, repeated on every page of the table
 //   detalle  [alto=12]      one band per row of the table
 //   cierre   [alto=..]      band after the last row
@@ -90,6 +92,7 @@ struct TablaPlantilla {
     QString nombre;
     QString orden;         // field to order by; empty: as stored
     QString grupo;         // field whose value groups consecutive rows; empty: none
+    QString rotulo;        // what a group is called before its value; empty: the field's name
     Banda cabecera, detalle, cierre;
 };
 

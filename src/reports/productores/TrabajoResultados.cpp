@@ -64,16 +64,31 @@ std::vector<int> InicioBloques(const RejillaTexto& g) {
     return inicio;
 }
 
+// The branch of every row of such a grid: the number its block shows in
+// column 9 (on one of its rows, the last); 0 for a block that shows none.
+// Index 0 unused.
+std::vector<long long> RamalBloques(const RejillaTexto& g, const std::vector<int>& inicios, const Entorno& e) {
+    std::vector<long long> ramal(static_cast<std::size_t>(g.Filas()) + 1, 0);
+    long long actual = 0;
+    for (int f = g.Filas(); f >= 1; --f) {
+        if (!g.Celda(9, f).trimmed().isEmpty()) actual = Entero(NumeroCelda(g.Celda(9, f), e));
+        ramal[static_cast<std::size_t>(f)] = actual;
+        if (inicios[static_cast<std::size_t>(f)] == f) actual = 0;   // the block before starts afresh
+    }
+    return ramal;
+}
+
 // The printing aids of such a row, bound from parameter `n`: the branch
-// number where the grid shows it (column 9), the block's two labels and
-// whether the row starts the block.
-void EnlaceBloque(Sentencia& s, int n, const RejillaTexto& g, const std::vector<int>& inicios, int fila,
-                  const Entorno& e) {
+// number where the grid shows it (column 9), the block's two labels,
+// whether the row starts the block, and the block's branch number.
+void EnlaceBloque(Sentencia& s, int n, const RejillaTexto& g, const std::vector<int>& inicios,
+                  const std::vector<long long>& ramales, int fila, const Entorno& e) {
     const int inicio = inicios[static_cast<std::size_t>(fila)];
     s.EnlazarEntero(n, Entero(NumeroCelda(g.Celda(9, fila), e)));
     s.EnlazarTexto(n + 1, g.Celda(1, inicio));
     s.EnlazarTexto(n + 2, g.Celda(2, inicio));
     s.EnlazarEntero(n + 3, inicio == fila ? 1 : 0);
+    s.EnlazarEntero(n + 4, ramales[static_cast<std::size_t>(fila)]);
 }
 
 // The pressure at the critical node as the losses table shows it: after the
@@ -134,11 +149,12 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
     if (tablas.contains(QStringLiteral("ImpreUnidadesGasto"))) {
         const RejillaTexto& g = fuente.unidades;
         const std::vector<int> inicios = InicioBloques(g);
+        const std::vector<long long> ramales = RamalBloques(g, inicios, e);
         w.Tabla(QStringLiteral("ImpreUnidadesGasto"),
                 {QStringLiteral("Numero"), QStringLiteral("Nodoj"), QStringLiteral("NodoI"), QStringLiteral("Descripcion"),
                  QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"), QStringLiteral("Total"),
                  QStringLiteral("Gasto"), QStringLiteral("Final"), QStringLiteral("Ramal"), QStringLiteral("RamalNodoj"),
-                 QStringLiteral("RamalNodoI"), QStringLiteral("Inicio")},
+                 QStringLiteral("RamalNodoI"), QStringLiteral("Inicio"), QStringLiteral("NumeroRamal")},
                 g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, g.Celda(1, f));
@@ -151,17 +167,18 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
                     const QString ramal = g.Celda(9, f);
                     s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) > 1 ? 1 : 0);
-                    EnlaceBloque(s, 11, g, inicios, f, e);
+                    EnlaceBloque(s, 11, g, inicios, ramales, f, e);
                 });
     }
     if (tablas.contains(QStringLiteral("ImpreLongitudesEquivalentes"))) {
         const RejillaTexto& g = fuente.longitudes;
         const std::vector<int> inicios = InicioBloques(g);
+        const std::vector<long long> ramales = RamalBloques(g, inicios, e);
         w.Tabla(QStringLiteral("ImpreLongitudesEquivalentes"),
                 {QStringLiteral("Numero"), QStringLiteral("NodoI"), QStringLiteral("Nodoj"), QStringLiteral("Descripcion"),
                  QStringLiteral("Diametro"), QStringLiteral("Cantidad"), QStringLiteral("PorPieza"), QStringLiteral("SubTotal"),
                  QStringLiteral("Total"), QStringLiteral("Final"), QStringLiteral("Ramal"), QStringLiteral("RamalNodoI"),
-                 QStringLiteral("RamalNodoj"), QStringLiteral("Inicio")},
+                 QStringLiteral("RamalNodoj"), QStringLiteral("Inicio"), QStringLiteral("NumeroRamal")},
                 g.Filas(), [&](Sentencia& s, int f) {
                     s.EnlazarEntero(1, f);
                     s.EnlazarTexto(2, g.Celda(1, f));
@@ -174,7 +191,7 @@ void LleneTrabajoResultados(const QString& base, const OpcionesResultados& o, co
                     s.EnlazarReal(9, NumeroCelda(g.Celda(8, f), e));
                     const QString ramal = g.Celda(9, f);
                     s.EnlazarEntero(10, !ramal.isEmpty() && Entero(NumeroCelda(ramal, e)) < m.NumeroRamales ? 1 : 0);
-                    EnlaceBloque(s, 11, g, inicios, f, e);
+                    EnlaceBloque(s, 11, g, inicios, ramales, f, e);
                 });
     }
     if (tablas.contains(QStringLiteral("ImprePresiones"))) {

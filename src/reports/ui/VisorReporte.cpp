@@ -163,7 +163,7 @@ void VisorReporte::AbraGrupo(const GrupoDocumento& g) {
     v.doc = v.propio.get();
     v.pagina = 1;
     vistas_.push_back(std::move(v));
-    PestanasVistas->addTab(g.campo + QLatin1Char(' ') + (g.clave.isEmpty() ? QStringLiteral("(vacío)") : g.clave));
+    PestanasVistas->addTab(g.Nombre());
     CambieVista(NumeroVistas() - 1);
 }
 

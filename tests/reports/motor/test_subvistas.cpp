@@ -162,3 +162,33 @@ TEST_F(Subvistas, UnaTablaSinGruposNoAbreVistas) {
     EXPECT_EQ(v.CRViewer1->NumeroVistas(), 1);
     EXPECT_FALSE(v.LSButton5->isEnabled());
 }
+
+// A table may say what its groups are called: the tab reads that name and
+// the group's value; a name without a group field, or an empty one, is a
+// template error naming its line.
+TEST_F(Subvistas, ElRotuloDelGrupoNombraSuPestana) {
+    auto r = std::make_unique<Reporte>(Plantilla::LeerTexto(
+        QString::fromUtf8(PlantillaRamales).replace(QStringLiteral(" grupo=Ramal"), QStringLiteral(" grupo=Ramal rotulo=\"Bloque del ramal\"")),
+        QStringLiteral("R.rpt"), QString()));
+    r->UbicarTablas(base_);
+    ElEstadoReportes().Reporte = std::move(r);
+    VerResultados v;
+    v.showNormal();
+    v.resize(1100, 800);
+    pruebas::Procese();
+    QTest::mouseClick(v.CRViewer1->Hoja, Qt::LeftButton, {}, PuntoDelRamal(*v.CRViewer1, 3));
+    pruebas::Procese();
+    ASSERT_EQ(v.CRViewer1->NumeroVistas(), 2);
+    EXPECT_EQ(v.CRViewer1->PestanasVistas->tabText(1), QStringLiteral("Bloque del ramal 3"));
+
+    for (const char* malo : {" rotulo=Ramal", " grupo=Ramal rotulo=\"  \""}) {
+        try {
+            Plantilla::LeerTexto(QString::fromUtf8(PlantillaRamales).replace(QStringLiteral(" grupo=Ramal"), QString::fromUtf8(malo)),
+                                 QStringLiteral("R.rpt"), QString());
+            ADD_FAILURE() << malo;
+        } catch (const ErrorReporte& e) {
+            EXPECT_EQ(e.Numero(), ErrorFormatoReporte) << malo;
+            EXPECT_TRUE(e.Descripcion().contains(QStringLiteral("línea 8"))) << e.Descripcion().toStdString();
+        }
+    }
+}
