@@ -1,12 +1,12 @@
 // CaminoImagen.cpp — record 3 of CaminoImagen.orv.
 #include "CaminoImagen.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "shell/Windows1252.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -67,9 +67,9 @@ bool EscribaCaminoImagen(const QString& archivo, const QString& carpeta, QString
         contenido.append(QByteArray(InicioRegistro3 + LongitudRegistroCamino - contenido.size(), '\0'));
     qToLittleEndian<quint16>(static_cast<quint16>(bytes.size()), contenido.data() + InicioRegistro3);
     contenido.replace(InicioRegistro3 + 2, bytes.size(), bytes);
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size() || !f.commit()) {
-        if (error) *error = QStringLiteral("No se pudo escribir el archivo ") + archivo + QStringLiteral(": ") + f.errorString();
+    QString motivo;
+    if (!ReemplaceContenido(archivo, contenido, &motivo)) {
+        if (error) *error = QStringLiteral("No se pudo escribir el archivo ") + archivo + QStringLiteral(": ") + motivo;
         return false;
     }
     return true;

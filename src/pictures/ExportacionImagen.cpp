@@ -2,10 +2,11 @@
 // read back).
 #include "ExportacionImagen.h"
 
+#include "platform/ArchivosTemporales.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -46,9 +47,11 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
         return falla(TextoNoCabeEnJpeg(imagen.size()) + QStringLiteral(" Expórtela como mapa de bits (BMP)."));
     const QByteArray formatoQt = formato == FormatoExportacion::Jpeg ? QByteArray("jpg") : QByteArray("bmp");
 
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        return falla(QStringLiteral("No se puede escribir en la carpeta: ") + archivo.errorString());
+    ArchivoTemporal temporal(ruta);
+    QFile& archivo = temporal.Archivo();
+    if (!temporal.Abierto() || !archivo.isOpen())
+        return falla(QStringLiteral("No se puede escribir en la carpeta: ") +
+                     (temporal.Abierto() ? archivo.errorString() : temporal.Error()));
     QImageWriter escritor(&archivo, formatoQt);
     if (formato == FormatoExportacion::Jpeg)
         escritor.setQuality(std::clamp(calidad, CalidadMinimaJpeg, CalidadMaximaJpeg));
@@ -70,10 +73,9 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
         opaca = imagen.convertToFormat(QImage::Format_RGB32);
     }
     if (!escritor.write(opaca)) {
-        archivo.cancelWriting();
         return falla(QStringLiteral("No se pudo escribir la imagen: ") + escritor.errorString());
     }
-    if (!archivo.commit()) return falla(QStringLiteral("No se pudo completar el archivo: ") + archivo.errorString());
+    if (!temporal.Reemplace()) return falla(QStringLiteral("No se pudo completar el archivo: ") + temporal.Error());
 
     // What is on disk must read back as the picture written.
     QImageReader lector(ruta, formatoQt);

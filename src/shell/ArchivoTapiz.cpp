@@ -3,10 +3,11 @@
 
 #include "Windows1252.h"
 
+#include "platform/ArchivosTemporales.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace orv {
@@ -133,13 +134,7 @@ bool LeaTapiz(const QString& ruta, ConfiguracionTapiz& c) {
 bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c) {
     QByteArray bytes;
     if (!CodifiqueTapiz(c, bytes)) return false;
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return ReemplaceContenido(ruta, bytes);
 }
 
 ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen, bool* escribioDefectos,

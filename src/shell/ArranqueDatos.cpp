@@ -1,12 +1,12 @@
 // ArranqueDatos.cpp — data folder, templates and work databases of the start-up.
 #include "ArranqueDatos.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,9 +62,9 @@ bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar
     if (!reemplazar && QFileInfo::exists(destino)) return false;
     QFile origen(fuente);
     if (!origen.open(QIODevice::ReadOnly)) return false;
-    QTemporaryFile temporal(QFileInfo(destino).absolutePath() + QStringLiteral("/.copia-XXXXXX"));
-    temporal.setAutoRemove(true);
-    if (!temporal.open()) return false;
+    ArchivoTemporal copia(destino);
+    QFile& temporal = copia.Archivo();
+    if (!copia.Abierto() || !temporal.isOpen()) return false;
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = origen.read(buffer, sizeof buffer);
@@ -73,10 +73,10 @@ bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar
         if (temporal.write(buffer, n) != n) return false;
     }
     if (!temporal.flush()) return false;
-    temporal.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ReadOther);
+    QFile::setPermissions(copia.Ruta(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadOther);
     std::error_code ec;
-    const std::filesystem::path t = QFile::encodeName(temporal.fileName()).toStdString();
+    const std::filesystem::path t = QFile::encodeName(copia.Ruta()).toStdString();
     const std::filesystem::path d = QFile::encodeName(destino).toStdString();
     if (!reemplazar) {
         // Hard-link, so an existing target is never replaced.
@@ -88,11 +88,7 @@ bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar
         }
         return true;
     }
-    temporal.close();
-    std::filesystem::rename(t, d, ec);
-    if (ec) return false;
-    temporal.setAutoRemove(false);
-    return true;
+    return copia.Reemplace();
 }
 
 void VerificaTapizOrv(const Entorno& e) {
@@ -106,8 +102,10 @@ void VerificaTapizOrv(const Entorno& e) {
 bool VerifiqueDirectorios(Entorno& e) {
     const QDir datos(e.DirectorioDatos);
     if (!CreeCarpeta(e.DirectorioDatos)) return false;
+    RetireTemporalesAnteriores(e.DirectorioDatos);
     for (const QString& sub : SubcarpetasDatos()) {
         if (!CreeCarpeta(datos.filePath(sub))) return false;
+        RetireTemporalesAnteriores(datos.filePath(sub));
         if (sub == QLatin1String("Temporales")) e.DirectorioTemporales = datos.filePath(sub);
         if (sub == QLatin1String("Tapices")) VerificaTapizOrv(e);
     }

@@ -1,5 +1,6 @@
 #include "GeneralADO.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/Formatos.h"
 
 #include <QBuffer>
@@ -247,14 +248,9 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
         return fallo(codigo, c.UltimoError());
     }
 
-    const QFileInfo dest(destino);
-    const QDir carpeta = dest.absoluteDir();
-    QString temporal;
-    do {
-        temporal = carpeta.filePath(QStringLiteral(".%1.%2.compactando")
-                                        .arg(dest.fileName())
-                                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    } while (QFileInfo::exists(temporal));
+    ArchivoTemporal archivoTemporal(destino);
+    if (!archivoTemporal.Abierto()) return fallo(SQLITE_CANTOPEN, archivoTemporal.Error());
+    const QString temporal = archivoTemporal.Ruta();
 
     sqlite3* db = c.Manejador();
     sqlite3_busy_timeout(db, 250);
@@ -278,11 +274,7 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
         QFile::remove(temporal);
         return fallo(SQLITE_CANTOPEN, QStringLiteral("El archivo de destino ya existe: ") + destino);
     }
-    if (std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(destino).constData()) != 0) {
-        const int e = errno;
-        QFile::remove(temporal);
-        return fallo(e, QString::fromLocal8Bit(std::strerror(e)));
-    }
+    if (!archivoTemporal.Reemplace()) return fallo(SQLITE_CANTOPEN, archivoTemporal.Error());
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "Pintura.h"
 
+#include "platform/ArchivosTemporales.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -64,13 +66,9 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
         falla(QStringLiteral("El archivo está abierto en otro programa. Ciérrelo e intente de nuevo."));
     if (!(QFile::permissions(info.absolutePath()) & escritura))
         falla(QStringLiteral("La carpeta es de sólo lectura."));
-    QString temporal;
-    {
-        QTemporaryFile t(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-        t.setAutoRemove(false);
-        if (!t.open()) falla(QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
-        temporal = t.fileName();
-    }
+    ArchivoTemporal archivoTemporal(info.absoluteFilePath());
+    if (!archivoTemporal.Abierto()) falla(QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
+    const QString temporal = archivoTemporal.Ruta();
     bool ok = false;
     try {
         ok = escribir(temporal);
@@ -84,12 +82,7 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
     }
     QFile::setPermissions(temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                         QFileDevice::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temporal).toStdString(), QFile::encodeName(info.absoluteFilePath()).toStdString(), ec);
-    if (ec) {
-        QFile::remove(temporal);
-        falla(QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    if (!archivoTemporal.Reemplace()) falla(archivoTemporal.Error());
 }
 
 // ---- rows of a page for the flow formats --------------------------------------------------------

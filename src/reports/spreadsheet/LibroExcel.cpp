@@ -3,6 +3,8 @@
 // replacement of the target file.
 #include "LibroExcel.h"
 
+#include "platform/ArchivosTemporales.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -542,12 +544,9 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
 
     // The temporary file lies in the target's folder, so the final rename
     // never crosses file systems and is atomic.
-    QTemporaryFile temporal(carpeta + QStringLiteral("/.~") + destino.completeBaseName() +
-                            QStringLiteral("-XXXXXX.xlsx"));
-    temporal.setAutoRemove(false);
-    if (!temporal.open()) return falla(QStringLiteral("la carpeta no permite escribir en ella"));
-    const QString nombreTemporal = temporal.fileName();
-    temporal.close();
+    ArchivoTemporal temporal(destino.absoluteFilePath());
+    if (!temporal.Abierto()) return falla(QStringLiteral("la carpeta no permite escribir en ella"));
+    const QString nombreTemporal = temporal.Ruta();
     const std::string rutaTemporal = QFile::encodeName(nombreTemporal).toStdString();
 
     lxw_workbook_options opciones{};
@@ -585,21 +584,11 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
         QFile::remove(nombreTemporal);
         return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
     }
-    // The new workbook is complete on disk before it takes the old one's place.
-    const int fd = ::open(rutaTemporal.c_str(), O_RDONLY);
-    const bool sincronizado = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!sincronizado) {
-        QFile::remove(nombreTemporal);
-        return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
-    }
     QFile::setPermissions(nombreTemporal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                               QFile::ReadOther);
-    const std::string rutaFinal = QFile::encodeName(destino.absoluteFilePath()).toStdString();
-    if (std::rename(rutaTemporal.c_str(), rutaFinal.c_str()) != 0) {
-        QFile::remove(nombreTemporal);
-        return falla(QStringLiteral("no se pudo reemplazar el archivo existente"));
-    }
+    // The new workbook is complete on disk before it takes the old one's place.
+    if (!temporal.Reemplace())
+        return falla(QStringLiteral("no se pudo reemplazar el archivo existente: ") + temporal.Error());
     res.Correcto = true;
     return res;
 }

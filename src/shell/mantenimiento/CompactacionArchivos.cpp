@@ -4,15 +4,10 @@
 
 #include <sqlite3.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 
 namespace orv {
@@ -63,19 +58,6 @@ ResultadoCompactacion Fallo(int numero, const QString& texto) {
     return r;
 }
 
-QString NombreCopia(const QFileInfo& f) {
-    const QTime t = QTime::currentTime();
-    QString ruta;
-    do {
-        ruta = f.absoluteDir().filePath(QStringLiteral(".DBT_%1%2_%3_%4")
-                                            .arg(t.minute(), 2, 10, QLatin1Char('0'))
-                                            .arg(t.second(), 2, 10, QLatin1Char('0'))
-                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                            .arg(f.fileName()));
-    } while (QFileInfo::exists(ruta));
-    return ruta;
-}
-
 }  // namespace
 
 std::function<void(const QString&)>& AntesDeVerificarCopia() {
@@ -103,6 +85,8 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     if (!info.exists() || !info.isFile())
         return Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + ruta);
     const qint64 antes = info.size();
+    if (antes == 0)
+        return Fallo(SQLITE_NOTADB, QStringLiteral("El archivo está vacío (0 bytes): no es una base de datos; no se modificó."));
 
     // 1. The file is opened and checked; the write lock is held to the end.
     Conexion guardia;
@@ -141,25 +125,32 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
         return Fallo(SQLITE_ERROR, QStringLiteral("No se pudieron leer las tablas del archivo: ") + e);
     }
 
-    // 2. The compacted copy, in the same folder.
-    const QString copia = NombreCopia(info);
-    if (!CompactarBase(estado, ruta, copia)) {
+    // 2. The compacted copy, in the same folder, held from the moment it is
+    //    made until it replaces the file or goes.
+    const QString nombreCopia = NombreTemporalNuevo(info.absolutePath());
+    if (!CompactarBase(estado, ruta, nombreCopia)) {
         libere();
-        QFile::remove(copia);
+        QFile::remove(nombreCopia);
         ResultadoCompactacion r = Fallo(SQLITE_ERROR, QStringLiteral("No se pudo compactar el archivo; no se modificó."));
         r.Reportado = true;
         return r;
     }
+    ArchivoTemporal copia(ruta, nombreCopia);
+    if (!copia.Abierto()) {
+        libere();
+        return Fallo(SQLITE_CANTOPEN, QStringLiteral("No se pudo abrir la copia compactada; el archivo no se modificó.\n") +
+                                          copia.Error());
+    }
 
     // 3. The copy is checked before it replaces anything.
-    if (AntesDeVerificarCopia()) AntesDeVerificarCopia()(copia);
+    if (AntesDeVerificarCopia()) AntesDeVerificarCopia()(copia.Ruta());
     bool copiaSana = false;
     int numero = 0;
-    QString texto = VerifiqueIntegridad(copia, &copiaSana, &numero);
+    QString texto = VerifiqueIntegridad(copia.Ruta(), &copiaSana, &numero);
     if (copiaSana) {
         Conexion c;
         std::map<QString, qint64> filasCopia;
-        if (!c.Abrir(copia) || !CuenteFilas(c, filasCopia) || filasCopia != filasOrigen) {
+        if (!c.Abrir(copia.Ruta()) || !CuenteFilas(c, filasCopia) || filasCopia != filasOrigen) {
             copiaSana = false;
             numero = SQLITE_MISMATCH;
             texto = QStringLiteral("La copia no tiene las mismas tablas y filas que el original.");
@@ -167,20 +158,16 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     }
     if (!copiaSana) {
         libere();
-        QFile::remove(copia);
         return Fallo(numero ? numero : SQLITE_CORRUPT,
                      QStringLiteral("La copia compactada no pasó la verificación; el archivo no se modificó.\n") +
                          texto);
     }
 
     // 4. Same permissions, then the atomic rename.
-    QFile::setPermissions(copia, QFile::permissions(ruta));
-    if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(ruta).constData()) != 0) {
-        const int e = errno;
+    QFile::setPermissions(copia.Ruta(), QFile::permissions(ruta));
+    if (!copia.Reemplace()) {
         libere();
-        QFile::remove(copia);
-        return Fallo(e, QStringLiteral("No se pudo reemplazar el archivo; no se modificó.\n") +
-                            QString::fromLocal8Bit(std::strerror(e)));
+        return Fallo(SQLITE_CANTOPEN, QStringLiteral("No se pudo reemplazar el archivo; no se modificó.\n") + copia.Error());
     }
     libere();
     ResultadoCompactacion r;
@@ -191,27 +178,5 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
 }
 
 ResultadoCompactacion RepareYCompacte(const QString& ruta) { return RepareYCompacte(BasesDatos(), ruta); }
-
-void ArchivosTemporalesPrograma::Registre(const QString& ruta) {
-    const QString r = QFileInfo(ruta).absoluteFilePath();
-    if (!creados_.contains(r)) creados_ << r;
-}
-
-int ArchivosTemporalesPrograma::Vacie() {
-    int n = 0;
-    QStringList quedan;
-    for (const QString& r : creados_) {
-        if (!QFileInfo::exists(r)) continue;
-        if (QFile::remove(r)) ++n;
-        else quedan << r;
-    }
-    creados_ = quedan;
-    return n;
-}
-
-ArchivosTemporalesPrograma& ArchivosTemporales() {
-    static ArchivosTemporalesPrograma a;
-    return a;
-}
 
 }  // namespace orv

@@ -18,11 +18,18 @@
 //
 // Any failure removes the copy and leaves the original byte for byte.
 //
-// The temporary folder: the program empties only the files that it created
-// itself in this run (ArchivosTemporales()); a file somebody else put in
-// Temporales is never touched.
+// The copy and the engine's own temporary file are named and held as every
+// temporary file of the program (platform/ArchivosTemporales.h): a copy left
+// by a compaction that was killed goes the next time the program writes
+// into that folder.  The temporary folder: the program empties only the
+// files that it created itself in this run (ArchivosTemporales()); a file
+// somebody else put in Temporales is never touched.
+//
+// An empty file (0 bytes) is no database: the engine would take it for a
+// new, empty one; it is refused and left as it is.
 #pragma once
 
+#include "platform/ArchivosTemporales.h"
 #include "store/GeneralADO.h"
 
 #include <QString>
@@ -54,18 +61,5 @@ ResultadoCompactacion RepareYCompacte(const QString& ruta);
 // truncates it to stand for a full disk).  Empty in the program.
 std::function<void(const QString& copia)>& AntesDeVerificarCopia();
 
-// Files the program created in the temporary folder during this run.
-class ArchivosTemporalesPrograma {
-public:
-    void Registre(const QString& ruta);
-    // Deletes the registered files that still exist; returns how many went.
-    int Vacie();
-    const QStringList& Creados() const { return creados_; }
-    void Olvide() { creados_.clear(); }
-
-private:
-    QStringList creados_;
-};
-ArchivosTemporalesPrograma& ArchivosTemporales();
 
 }  // namespace orv

@@ -235,6 +235,22 @@ TEST_F(Compactacion, AReadOnlyFolderLeavesTheFileAndReportsThroughTheNotice) {
     EXPECT_EQ(Huella(ruta), huella);
 }
 
+TEST_F(Compactacion, AnEmptyFileIsNoDatabaseAndStaysAsItIs) {
+    const QString ruta = dir_.filePath(QStringLiteral("Vacío.plm"));
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ResultadoCompactacion r = RepareYCompacte(estado_, ruta);
+    EXPECT_FALSE(r.Correcto);
+    EXPECT_FALSE(r.Reportado);
+    EXPECT_EQ(r.Numero, SQLITE_NOTADB);
+    EXPECT_TRUE(r.Descripcion.contains(QStringLiteral("no es una base de datos"))) << r.Descripcion.toStdString();
+    EXPECT_EQ(QFileInfo(ruta).size(), 0);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Vacío.plm"});
+    EXPECT_TRUE(avisos_.isEmpty());
+}
+
 TEST(TemporalesPrograma, OnlyTheFilesTheProgramCreatedGo) {
     QTemporaryDir dir;
     const QString ajeno = dir.filePath(QStringLiteral("del_usuario.txt"));

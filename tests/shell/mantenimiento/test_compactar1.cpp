@@ -141,6 +141,30 @@ TEST_F(Compactar1Prueba, ARunReplacesTheSoundFilesOnlyAndKeepsForeignTemporaries
     EXPECT_EQ(Nombres(c.FileView1), (QStringList{"Dañado.plm", "Maturin.acu", "Vivienda.plm"}));
 }
 
+TEST_F(Compactar1Prueba, AnEmptyFileIsReportedAsNoDatabaseLeftAloneAndNotCounted) {
+    const QString vacio = datos_.filePath(QStringLiteral("Vacío.plm"));
+    {
+        QFile f(vacio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    Compactar1 c;
+    ASSERT_EQ(Nombres(c.FileView1), (QStringList{"Dañado.plm", "Maturin.acu", "Vacío.plm", "Vivienda.plm"}));
+    c.FileView1->item(2)->setSelected(true);
+    c.FileView1->item(3)->setSelected(true);
+    Guion().Mensaje(0);   // the empty file
+    Guion().Mensaje(0);   // the count
+    c.Command2->click();
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    const QString& fallo = Guion().Preguntas[0].Texto;
+    EXPECT_TRUE(fallo.startsWith(QStringLiteral("Archivo: Vacío.plm\n¡Falló la Acción de Reparar Y Compactar el Archivo!\n"
+                                                "Número de Error: 26\n")))
+        << fallo.toStdString();
+    EXPECT_TRUE(fallo.contains(QStringLiteral("no es una base de datos"))) << fallo.toStdString();
+    EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("¡Se Repararon Y Compactaron ( 1 ) Archivos con Exito!"));
+    EXPECT_EQ(c.ArchivosReemplazados, 1);
+    EXPECT_EQ(QFileInfo(vacio).size(), 0);
+}
+
 TEST_F(Compactar1Prueba, CompactarBaseReportsItsFailureThroughTheMessageBox) {
     RegistreCompactar1();
     ASSERT_TRUE(static_cast<bool>(BasesDatos().AvisoError));

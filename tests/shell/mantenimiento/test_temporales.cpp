@@ -1,0 +1,265 @@
+// The program's temporary files: every writer that replaces a file does it
+// through one temporary file of the program's own pattern, flushed to disk
+// before it takes the target's name; a writer killed before the rename
+// leaves only such a file, and the next write into that folder (or the
+// next start-up, for the data folder's own folders) removes it; a user's
+// file of a similar name, a folder, a link and a file still held by a
+// running program stay.
+#include "platform/ArchivosTemporales.h"
+#include "platform/Entorno.h"
+#include "pictures/ExportacionImagen.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/spreadsheet/LibroExcel.h"
+#include "shell/ArchivoTapiz.h"
+#include "shell/ArranqueDatos.h"
+#include "shell/mantenimiento/CompactacionArchivos.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv;
+
+void Escriba(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray Lea(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Dates a file back an hour: what an earlier run left.
+void Envejezca(const QString& ruta) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+QStringList Contenido(const QString& carpeta) {
+    QStringList l = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    l.sort();
+    return l;
+}
+
+struct Escritor {
+    const char* nombre;
+    const char* archivo;
+    std::function<bool(const QString& destino)> escriba;
+};
+
+const std::vector<Escritor>& Escritores() {
+    static const std::vector<Escritor> l = {
+        {"report", "Informe.pdf",
+         [](const QString& destino) {
+             reportes::EscribaArchivoSeguro(destino, [](const QString& t) {
+                 QFile f(t);
+                 return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 nuevo\n") > 0;
+             });
+             return true;
+         }},
+        {"workbook", "Libro.xlsx",
+         [](const QString& destino) {
+             excel::LibroExcel libro;
+             libro.AgregueHoja(QStringLiteral("Hoja1"));
+             return libro.Guarde(destino).Correcto;
+         }},
+        {"picture", "Foto.bmp",
+         [](const QString& destino) {
+             QImage imagen(8, 6, QImage::Format_RGB32);
+             imagen.fill(Qt::red);
+             return ExporteImagen(imagen, destino, FormatoExportacion::Bmp, 90, nullptr);
+         }},
+        {"compaction", "Obra.plm",
+         [](const QString& destino) { return RepareYCompacte(destino).Correcto; }},
+        {"settings", "Tapiz.orv",
+         [](const QString& destino) { return EscribaTapiz(destino, ConfiguracionTapiz()); }},
+        {"start-up copy", "Trabajo.mdb",
+         [](const QString& destino) {
+             return CopieArchivo(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Trabajo.orv"), destino, true);
+         }},
+    };
+    return l;
+}
+
+// The file each writer replaces, as a user had it.
+void Prepare(const QString& destino) {
+    if (destino.endsWith(QLatin1String(".plm"))) {
+        QFile::remove(destino);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), destino));
+        QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+    } else {
+        Escriba(destino, "anterior");
+    }
+}
+
+class TemporalesEscritores : public ::testing::TestWithParam<size_t> {
+protected:
+    void TearDown() override { ObservadorReemplazo() = nullptr; }
+    QTemporaryDir dir_;
+};
+
+TEST_P(TemporalesEscritores, AKilledWriteLeavesOnlyOurTemporaryAndTheNextWriteRemovesIt) {
+    const Escritor& w = Escritores()[GetParam()];
+    SCOPED_TRACE(w.nombre);
+    const QString destino = dir_.filePath(QString::fromLatin1(w.archivo));
+    Prepare(destino);
+    const QByteArray antes = Lea(destino);
+
+    // Killed after the temporary file is complete, just before the rename.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ObservadorReemplazo() = [](const char* paso, const QString&) {
+                if (QLatin1String(paso) == QLatin1String("archivo")) std::raise(SIGKILL);
+            };
+            w.escriba(destino);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(Lea(destino), antes);
+    QStringList dejados = Contenido(dir_.path());
+    dejados.removeAll(QString::fromLatin1(w.archivo));
+    ASSERT_EQ(dejados.size(), 1) << dejados.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(EsNombreTemporal(dejados.front())) << dejados.front().toStdString();
+    const QString dejado = dir_.filePath(dejados.front());
+    EXPECT_GT(QFileInfo(dejado).size(), 0);
+    Envejezca(dejado);   // the program starts again
+
+    // Names like ours that are not ours, and a temporary file another
+    // running program holds.
+    const QStringList ajenos = {".~orv-notas.tmp",           "~orv-abcdefghijk3.tmp",  ".~orv-abcdefghijk2.tmp.bak",
+                                ".~orv-ABCDEFGHIJK4.tmp",    ".~orv-abcdefghijk5.TMP", ".~orv-abcdefghijk.tmp",
+                                "orv-abcdefghijk6.tmp",      ".~orv-abcdefghijk7.tmp~"};
+    for (const QString& n : ajenos) {
+        Escriba(dir_.filePath(n), "del usuario");
+        Envejezca(dir_.filePath(n));
+    }
+    const QString carpeta = dir_.filePath(QStringLiteral(".~orv-abcdefghijk8.tmp"));
+    ASSERT_TRUE(QDir().mkdir(carpeta));
+    const QString enlace = dir_.filePath(QStringLiteral(".~orv-abcdefghijk9.tmp"));
+    ASSERT_TRUE(QFile::link(dir_.filePath(QStringLiteral(".~orv-notas.tmp")), enlace));
+    const QString tomado = dir_.filePath(QStringLiteral(".~orv-0123456789ab.tmp"));
+    Escriba(tomado, "en uso");
+    Envejezca(tomado);
+    const int fd = ::open(QFile::encodeName(tomado).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    std::vector<std::pair<std::string, QString>> pasos;
+    ObservadorReemplazo() = [&pasos](const char* paso, const QString& ruta) { pasos.emplace_back(paso, ruta); };
+    EXPECT_TRUE(w.escriba(destino));
+    ObservadorReemplazo() = nullptr;
+    ::close(fd);
+
+    EXPECT_NE(Lea(destino), antes);
+    EXPECT_FALSE(QFileInfo::exists(dejado));
+    QStringList esperado = ajenos;
+    esperado << QString::fromLatin1(w.archivo) << QFileInfo(carpeta).fileName() << QFileInfo(enlace).fileName()
+             << QFileInfo(tomado).fileName();
+    esperado.sort();
+    EXPECT_EQ(Contenido(dir_.path()), esperado);
+    for (const QString& n : ajenos) EXPECT_EQ(Lea(dir_.filePath(n)), QByteArray("del usuario")) << n.toStdString();
+
+    // The last replacement: the temporary file reached the disk before it
+    // took the target's name, and the folder was flushed after.
+    ASSERT_GE(pasos.size(), 3u);
+    const auto n = pasos.size();
+    EXPECT_EQ(pasos[n - 3].first, "archivo");
+    EXPECT_TRUE(EsNombreTemporal(QFileInfo(pasos[n - 3].second).fileName()));
+    EXPECT_EQ(pasos[n - 2].first, "renombre");
+    EXPECT_EQ(pasos[n - 2].second, QFileInfo(destino).absoluteFilePath());
+    EXPECT_EQ(pasos[n - 1].first, "carpeta");
+    EXPECT_EQ(pasos[n - 1].second, dir_.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaEscritor, TemporalesEscritores, ::testing::Range<size_t>(0, 6),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             std::string n = Escritores()[i.param].nombre;
+                             for (char& c : n)
+                                 if (c == ' ' || c == '-') c = '_';
+                             return n;
+                         });
+
+TEST(TemporalesPrograma, OnlyOurPatternIsRecognised) {
+    const struct {
+        const char* nombre;
+        bool nuestro;
+    } casos[] = {
+        {".~orv-0123456789az.tmp", true},  {".~orv-abcdefghijkl.tmp", true}, {".~orv-abcdefghijk.tmp", false},
+        {".~orv-abcdefghijklm.tmp", false}, {".~orv-ABCDEFGHIJKL.tmp", false}, {".~orv-abcdefghij-l.tmp", false},
+        {"~orv-abcdefghijkl.tmp", false},   {".~orv-abcdefghijkl.TMP", false}, {".~orv-abcdefghijkl.tmp.bak", false},
+        {".~lock.Informe.pdf#", false},     {"", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EsNombreTemporal(QString::fromLatin1(c.nombre)), c.nuestro) << c.nombre;
+    QTemporaryDir dir;
+    const QString nuevo = NombreTemporalNuevo(dir.path());
+    EXPECT_TRUE(EsNombreTemporal(QFileInfo(nuevo).fileName()));
+    EXPECT_FALSE(QFileInfo::exists(nuevo));
+}
+
+TEST(TemporalesPrograma, ThisRunsOwnFilesAndUnfinishedReplacementsStay) {
+    QTemporaryDir dir;
+    const QString destino = dir.filePath(QStringLiteral("Nota.txt"));
+    Escriba(destino, "antes");
+    // A file of the pattern made during this run (not yet renamed by its writer).
+    const QString reciente = NombreTemporalNuevo(dir.path());
+    Escriba(reciente, "x");
+    {
+        ArchivoTemporal t(destino);
+        ASSERT_TRUE(t.Abierto());
+        EXPECT_EQ(QFileInfo(t.Ruta()).absolutePath(), dir.path());
+        t.Archivo().write("a medias");
+        // Another writer in this folder leaves the one under way alone.
+        Envejezca(t.Ruta());
+        EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 0);
+        EXPECT_TRUE(QFileInfo::exists(t.Ruta()));
+    }
+    // Abandoned without Reemplace: its file goes, the target is untouched.
+    EXPECT_EQ(Lea(destino), QByteArray("antes"));
+    EXPECT_EQ(Contenido(dir.path()), (QStringList{QFileInfo(reciente).fileName(), "Nota.txt"}));
+}
+
+TEST(TemporalesPrograma, StartUpClearsTheDataFoldersOwnFoldersOnly) {
+    QTemporaryDir dir;
+    Entorno e;
+    e.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+    e.DirectorioDatos = dir.filePath(QStringLiteral("Datos"));
+    const QString fuera = dir.filePath(QStringLiteral(".~orv-fuera0000000.tmp"));
+    ASSERT_TRUE(VerifiqueDirectorios(e));
+    QStringList dejados;
+    for (const QString& sub : SubcarpetasDatos() + QStringList{QString()}) {
+        const QString r = QDir(QDir(e.DirectorioDatos).filePath(sub)).filePath(QStringLiteral(".~orv-dejado000000.tmp"));
+        Escriba(r, "copia a medias");
+        Envejezca(r);
+        dejados << r;
+    }
+    const QString usuario = QDir(e.DirectorioDatos).filePath(QStringLiteral("Proyectos/.~orv-dejado000000.tmp.txt"));
+    Escriba(usuario, "mío");
+    Envejezca(usuario);
+    Escriba(fuera, "otra carpeta");
+    Envejezca(fuera);
+    ASSERT_TRUE(VerifiqueDirectorios(e));
+    for (const QString& r : dejados) EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(usuario));
+    EXPECT_TRUE(QFileInfo::exists(fuera));
+}
+
+}  // namespace
