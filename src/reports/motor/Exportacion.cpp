@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
@@ -200,6 +201,12 @@ QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLat
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
+// The name of a picture file the HTML writer makes: "imagen" and its number.
+bool EsImagenPropia(const QString& nombre) {
+    static const QRegularExpression propia(QStringLiteral("^imagen[0-9]{3,}\\.png$"));
+    return propia.match(nombre).hasMatch();
+}
+
 bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpeta) {
     const QString carpetaImagenes = carpeta.isEmpty() ? CarpetaImagenesHtml(archivo) : carpeta;
     QFile f(archivo);
@@ -207,20 +214,27 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     // The pictures go to files in `carpetaImagenes`, linked from the page
     // by a path relative to the page's folder; one file per distinct picture.
     std::map<QByteArray, QString> imagenes;   // PNG bytes -> relative link
-    bool imagenesBien = true;
+    bool imagenesBien = true, carpetaLista = false;
     auto enlace = [&](const QImage& imagen) -> QString {
         QByteArray png = Png(imagen);
         const auto it = imagenes.find(png);
         if (it != imagenes.end()) return it->second;
         QDir carpeta(carpetaImagenes);
         if (imagenes.empty()) {
-            // A folder of an earlier export of the same name loses its old pictures.
-            if (!QDir().mkpath(carpetaImagenes)) imagenesBien = false;
-            for (const QString& viejo : carpeta.entryList({QStringLiteral("imagen*.png")}, QDir::Files)) carpeta.remove(viejo);
+            // A real folder beside the page, never a link to another place.
+            // Of an earlier export of the same name it loses the program's
+            // own pictures (links of those names too), nothing else.
+            carpetaLista = !QFileInfo(carpetaImagenes).isSymLink() && QDir().mkpath(carpetaImagenes) &&
+                           QFileInfo(carpetaImagenes).isDir();
+            if (carpetaLista)
+                for (const QString& viejo : carpeta.entryList(QDir::Files | QDir::System | QDir::Hidden))
+                    if (EsImagenPropia(viejo)) carpeta.remove(viejo);
         }
         const QString nombre = QStringLiteral("imagen%1.png").arg(imagenes.size() + 1, 3, 10, QLatin1Char('0'));
+        // A new file: whatever still stands under its name is not followed.
         QFile img(carpeta.filePath(nombre));
-        if (!img.open(QIODevice::WriteOnly | QIODevice::Truncate) || img.write(png) != png.size() || !img.flush())
+        if (!carpetaLista || !img.open(QIODevice::WriteOnly | QIODevice::NewOnly) || img.write(png) != png.size() ||
+            !img.flush())
             imagenesBien = false;
         const QString relativo = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(carpetaImagenes).fileName())) +
                                  QLatin1Char('/') + nombre;
