@@ -462,11 +462,12 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     for (std::size_t k = 0; k < paginas.size(); ++k) {
         if (k > 0 && nuevaSeccion[k]) ++fila;
         for (const FilaTexto& f : paginas[k]) {
+            double altoFila = 0;   // of the tallest picture in the row
             for (const Trazo* t : f.celdas) {
                 const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
                 if (EsImagen(*t)) {
                     // Beside its row's texts, at its size on the page; the
-                    // row grows to hold it.
+                    // row grows to hold the tallest.
                     const QSizeF tam = TamanoImagen(*t);
                     imagenes.push_back(Png(t->imagen));
                     lxw_image_options o{};
@@ -478,7 +479,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                     const QByteArray& png = imagenes.back();
                     bien = bien && worksheet_insert_image_buffer_opt(hoja, fila, c, reinterpret_cast<const unsigned char*>(png.constData()),
                                                                      static_cast<size_t>(png.size()), &o) == LXW_NO_ERROR;
-                    worksheet_set_row(hoja, fila, std::max(15.0, tam.height() + 4.0), nullptr);
+                    altoFila = std::max(altoFila, tam.height() + 4.0);
                     anchos[c] = std::max(anchos[c], std::min(60.0, tam.width() / 5.5 + 1));
                     continue;
                 }
@@ -491,6 +492,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                 }
                 anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
             }
+            if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(15.0, altoFila), nullptr);
             ++fila;
         }
     }

@@ -117,3 +117,20 @@ TEST(ImagenesExportadas, NadaSeEscribeFueraDeLaCarpetaDeLaPagina) {
               QStringList{QStringLiteral("imagen001.png")});
     EXPECT_FALSE(QFileInfo::exists(otra));
 }
+
+TEST(ImagenesExportadas, LaFilaDelLibroTomaLaAlturaDeSuImagenMasAlta) {
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("fotos.xlsx"));
+    ExporteDocumento(ConImagenes(), SalidaHoja, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for fila in range(1, ws.max_row + 1):\n"
+        "    if ws.cell(fila, 1).value == 'Pieza 1':\n"
+        "        print(ws.row_dimensions[fila].height)\n");
+    int codigo = -1;
+    const QString alto = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed();
+    ASSERT_EQ(codigo, 0);
+    ASSERT_FALSE(alto.isEmpty());
+    EXPECT_GE(alto.toDouble(), 90.0) << alto.toStdString();
+}
