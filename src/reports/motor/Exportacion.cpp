@@ -175,13 +175,15 @@ int ColumnaDe(const std::vector<long long>& cols, const Trazo& t) {
     return it == cols.begin() ? 0 : static_cast<int>(it - cols.begin()) - 1;
 }
 
-// The left edges of the texts of some rows, in order.
-std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas) {
+// The left edges of the texts of some rows, in order; with `conImagenes`,
+// of the pictures too (each picture then has a column of its own, and is
+// never taken for a cell overlapping the text before it).
+std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas, bool conImagenes = false) {
     std::set<long long> bordes;
     for (const auto& filas : paginas)
         for (const FilaTexto& f : filas)
             for (const Trazo* t : f.celdas)
-                if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
+                if (t->clase == Trazo::Clase::Texto || conImagenes) bordes.insert(Clave(t->r.left()));
     return {bordes.begin(), bordes.end()};
 }
 
@@ -253,8 +255,8 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
         const Pagina& pg = doc.paginas[k];
         const std::vector<FilaTexto> filas = Filas(pg, true, true);
-        // The page's columns: every left edge of a text.
-        const std::vector<long long> cols = Columnas({filas});
+        // The page's columns: every left edge of a text or a picture.
+        const std::vector<long long> cols = Columnas({filas}, true);
         auto columna = [&](double x) {
             return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin());
         };

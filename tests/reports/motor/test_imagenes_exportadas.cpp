@@ -134,3 +134,13 @@ TEST(ImagenesExportadas, LaFilaDelLibroTomaLaAlturaDeSuImagenMasAlta) {
     ASSERT_FALSE(alto.isEmpty());
     EXPECT_GE(alto.toDouble(), 90.0) << alto.toStdString();
 }
+
+TEST(ImagenesExportadas, UnaImagenSinEncabezadoEncimaTambienVaALaPagina) {
+    QTemporaryDir dir;
+    const QString pagina = dir.filePath(QStringLiteral("sin encabezados.htm"));
+    ExporteDocumento(ConImagenes(false), SalidaHtml, pagina);
+    const QString html = QString::fromUtf8(Lea(pagina));
+    EXPECT_EQ(html.count(QStringLiteral("<img ")), 2) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("Pieza 1")));
+    EXPECT_FALSE(QImage(QDir(CarpetaImagenesHtml(pagina)).filePath(QStringLiteral("imagen002.png"))).isNull());
+}
