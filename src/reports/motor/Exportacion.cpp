@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
@@ -167,13 +168,15 @@ int ColumnaDe(const std::vector<long long>& cols, const Trazo& t) {
     return it == cols.begin() ? 0 : static_cast<int>(it - cols.begin()) - 1;
 }
 
-// The left edges of the texts of some rows, in order.
-std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas) {
+// The left edges of the texts of some rows, in order; with `conImagenes`,
+// of the pictures too (each picture then has a column of its own, and is
+// never taken for a cell overlapping the text before it).
+std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas, bool conImagenes = false) {
     std::set<long long> bordes;
     for (const auto& filas : paginas)
         for (const FilaTexto& f : filas)
             for (const Trazo* t : f.celdas)
-                if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
+                if (t->clase == Trazo::Clase::Texto || conImagenes) bordes.insert(Clave(t->r.left()));
     return {bordes.begin(), bordes.end()};
 }
 
@@ -193,6 +196,12 @@ QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLat
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
+// The name of a picture file the HTML writer makes: "imagen" and its number.
+bool EsImagenPropia(const QString& nombre) {
+    static const QRegularExpression propia(QStringLiteral("^imagen[0-9]{3,}\\.png$"));
+    return propia.match(nombre).hasMatch();
+}
+
 bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpeta) {
     const QString carpetaImagenes = carpeta.isEmpty() ? CarpetaImagenesHtml(archivo) : carpeta;
     QFile f(archivo);
@@ -200,20 +209,27 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     // The pictures go to files in `carpetaImagenes`, linked from the page
     // by a path relative to the page's folder; one file per distinct picture.
     std::map<QByteArray, QString> imagenes;   // PNG bytes -> relative link
-    bool imagenesBien = true;
+    bool imagenesBien = true, carpetaLista = false;
     auto enlace = [&](const QImage& imagen) -> QString {
         QByteArray png = Png(imagen);
         const auto it = imagenes.find(png);
         if (it != imagenes.end()) return it->second;
         QDir carpeta(carpetaImagenes);
         if (imagenes.empty()) {
-            // A folder of an earlier export of the same name loses its old pictures.
-            if (!QDir().mkpath(carpetaImagenes)) imagenesBien = false;
-            for (const QString& viejo : carpeta.entryList({QStringLiteral("imagen*.png")}, QDir::Files)) carpeta.remove(viejo);
+            // A real folder beside the page, never a link to another place.
+            // Of an earlier export of the same name it loses the program's
+            // own pictures (links of those names too), nothing else.
+            carpetaLista = !QFileInfo(carpetaImagenes).isSymLink() && QDir().mkpath(carpetaImagenes) &&
+                           QFileInfo(carpetaImagenes).isDir();
+            if (carpetaLista)
+                for (const QString& viejo : carpeta.entryList(QDir::Files | QDir::System | QDir::Hidden))
+                    if (EsImagenPropia(viejo)) carpeta.remove(viejo);
         }
         const QString nombre = QStringLiteral("imagen%1.png").arg(imagenes.size() + 1, 3, 10, QLatin1Char('0'));
+        // A new file: whatever still stands under its name is not followed.
         QFile img(carpeta.filePath(nombre));
-        if (!img.open(QIODevice::WriteOnly | QIODevice::Truncate) || img.write(png) != png.size() || !img.flush())
+        if (!carpetaLista || !img.open(QIODevice::WriteOnly | QIODevice::NewOnly) || img.write(png) != png.size() ||
+            !img.flush())
             imagenesBien = false;
         const QString relativo = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(carpetaImagenes).fileName())) +
                                  QLatin1Char('/') + nombre;
@@ -232,8 +248,8 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
         const Pagina& pg = doc.paginas[k];
         const std::vector<FilaTexto> filas = Filas(pg, true, true);
-        // The page's columns: every left edge of a text.
-        const std::vector<long long> cols = Columnas({filas});
+        // The page's columns: every left edge of a text or a picture.
+        const std::vector<long long> cols = Columnas({filas}, true);
         auto columna = [&](double x) {
             return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin());
         };
@@ -441,11 +457,12 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     for (std::size_t k = 0; k < paginas.size(); ++k) {
         if (k > 0 && nuevaSeccion[k]) ++fila;
         for (const FilaTexto& f : paginas[k]) {
+            double altoFila = 0;   // of the tallest picture in the row
             for (const Trazo* t : f.celdas) {
                 const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
                 if (EsImagen(*t)) {
                     // Beside its row's texts, at its size on the page; the
-                    // row grows to hold it.
+                    // row grows to hold the tallest.
                     const QSizeF tam = TamanoImagen(*t);
                     imagenes.push_back(Png(t->imagen));
                     lxw_image_options o{};
@@ -457,7 +474,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                     const QByteArray& png = imagenes.back();
                     bien = bien && worksheet_insert_image_buffer_opt(hoja, fila, c, reinterpret_cast<const unsigned char*>(png.constData()),
                                                                      static_cast<size_t>(png.size()), &o) == LXW_NO_ERROR;
-                    worksheet_set_row(hoja, fila, std::max(15.0, tam.height() + 4.0), nullptr);
+                    altoFila = std::max(altoFila, tam.height() + 4.0);
                     anchos[c] = std::max(anchos[c], std::min(60.0, tam.width() / 5.5 + 1));
                     continue;
                 }
@@ -470,6 +487,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                 }
                 anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
             }
+            if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(15.0, altoFila), nullptr);
             ++fila;
         }
     }
