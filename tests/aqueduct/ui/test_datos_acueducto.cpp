@@ -188,8 +188,10 @@ TEST_F(DatosAcueductoPrueba, CoeficienteFueraDelTipoSeRechaza) {
 
     // The default C box.
     const int preguntas = static_cast<int>(Guion().Preguntas.size());
-    d.Long1->setText(QStringLiteral("70000"));
-    emit d.Long1->textEdited(d.Long1->text());
+    d.Long1->setFocus();
+    d.Long1->selectAll();
+    QTest::keyClicks(d.Long1, QStringLiteral("70000"));
+    QTest::keyClick(d.Long1, Qt::Key_Return);
     EXPECT_EQ(m->CoeficienteCAcu, 120);
     EXPECT_EQ(d.Long1->Valor(), 120);
     EXPECT_EQ(static_cast<int>(Guion().Preguntas.size()), preguntas + 1);
@@ -555,9 +557,43 @@ TEST_F(DatosAcueductoPrueba, FueraDeRangoSeRechazaDondeSeEntra) {
     QTest::mouseClick(d.Posterior, Qt::LeftButton);
     d.Long1->selectAll();
     QTest::keyClicks(d.Long1, QStringLiteral("0"));
+    QTest::keyClick(d.Long1, Qt::Key_Return);
     EXPECT_EQ(m->CoeficienteCAcu, general);
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Coeficiente de Hazen-Williams..."));
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número..."));
     EXPECT_FALSE(m->DatosAcueductoModificados);
+}
+
+// The default C box is cleared to type a new C: nothing is said while the
+// user types (clearing it used to bring up the C message and the old C, so
+// that "130" typed next became 1130); a text that is no C is refused when
+// the edit ends, and the C stays.
+TEST_F(DatosAcueductoPrueba, CoeficienteGeneralSeTecleaSinAvisosAMedias) {
+    DatosAcueducto d;
+    Muestre(d);
+    d.Long1->setFocus();
+    d.Long1->end(false);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(d.Long1, Qt::Key_Backspace);
+    QTest::keyClicks(d.Long1, QStringLiteral("130"));
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    QTest::keyClick(d.Long1, Qt::Key_Return);
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_EQ(m->CoeficienteCAcu, 130);
+    EXPECT_EQ(d.Long1->text(), QStringLiteral("130"));
+    EXPECT_TRUE(m->DatosAcueductoModificados);
+
+    for (const char* tecleado : {"", "0", "32768"}) {
+        ReinicieGuion();
+        d.Long1->selectAll();
+        QTest::keyClick(d.Long1, Qt::Key_Backspace);
+        QTest::keyClicks(d.Long1, QString::fromLatin1(tecleado));
+        EXPECT_TRUE(Guion().Preguntas.empty()) << tecleado;
+        EXPECT_EQ(m->CoeficienteCAcu, 130) << tecleado;
+        QTest::keyClick(d.Long1, Qt::Key_Return);
+        ASSERT_EQ(Guion().Preguntas.size(), 1u) << tecleado;
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error en el Número...")) << tecleado;
+        EXPECT_EQ(m->CoeficienteCAcu, 130) << tecleado;
+        EXPECT_EQ(d.Long1->text(), QStringLiteral("130")) << tecleado;
+    }
 }
 
 // On a new network "Consumo por Nodo" opens the node consumption column at
