@@ -1,8 +1,6 @@
 // LongitudTramosAcu.cpp — tramo length from node coordinates.
 #include "LongitudTramosAcu.h"
 
-#include "aqueduct/RangosAcueducto.h"
-
 #include "DatosAcueducto.h"
 #include "EstadoPantallasAcu.h"
 
