@@ -155,6 +155,30 @@ TEST_F(DatosAcueductoPrueba, LongitudFijadaLlegaAlModeloYAlArchivo) {
     EXPECT_DOUBLE_EQ(archivo.LongitudTramo[3], 5);
 }
 
+// The tramo takes the length the dialog shows and asks about (2 decimals),
+// not the 17.6249... behind a shown 17.62: the solve of the network on
+// screen and that of the saved file use the same length.
+TEST_F(DatosAcueductoPrueba, LongitudFijadaEsLaQueSeMuestra) {
+    DatosAcueducto d;
+    d.Spread1->SetActiveCell(3, 3);
+    {
+        LongitudTramosAcu l(d);
+        l.Double1->FijarValor(0);
+        l.Double2->FijarValor(0);
+        l.Double3->FijarValor(0);
+        l.Double4->FijarValor(10);
+        l.Double5->FijarValor(14.2);
+        l.Double6->FijarValor(3);
+        Guion().Mensaje(1);
+        QTest::mouseClick(l.LSButton8, Qt::LeftButton);   // Fijar la Longitud
+        EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Longitud = 17.62 m.\nFijar la Longitud del Tramo Seleccionado?"));
+    }
+    EXPECT_EQ(m->LongitudTramo[3], 17.62);
+    double celda = 0;
+    ASSERT_TRUE(d.Spread1->GetFloat(3, 3, &celda));
+    EXPECT_EQ(celda, 17.62);
+}
+
 TEST(LongitudEntrePuntos, Casos) {
     EXPECT_DOUBLE_EQ(LongitudEntrePuntos(0, 0, 0, 3, 4, 0), 5);
     EXPECT_DOUBLE_EQ(LongitudEntrePuntos(0, 0, 10, 0, 0, 12.5), 2.5);
