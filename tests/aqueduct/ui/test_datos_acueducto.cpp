@@ -266,6 +266,22 @@ TEST_F(DatosAcueductoPrueba, RellenosPorBloque) {
     EXPECT_EQ(d.Spread2->GetText(3, 3), QStringLiteral("45.50"));
 }
 
+// A block fill keeps a value at its column's decimals, the ones the cell
+// shows and the file keeps: an elevation of 45.555 used to stay in the
+// network as 45.555 (solved so) while the grid showed and the save wrote 45.56.
+TEST_F(DatosAcueductoPrueba, RellenoPorBloqueConLosDecimalesDeLaColumna) {
+    DatosAcueducto d;
+    Guion().Texto(QStringLiteral("45.555"));
+    d.BloqueSeleccionado(d.Spread2, 3, 2, 3, 3);
+    for (int k = 2; k <= 3; ++k) {
+        EXPECT_EQ(m->CotaTerrenoNodo[k], 45.56) << k;
+        EXPECT_EQ(d.Spread2->GetText(3, k), QStringLiteral("45.56")) << k;
+    }
+    Guion().Texto(QStringLiteral("0.0754"));
+    d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
+    EXPECT_EQ(m->DiametroTramo[7], 0.075);
+}
+
 TEST_F(DatosAcueductoPrueba, InsertarYEliminarTramos) {
     DatosAcueducto d;
     d.Spread1->SetActiveCell(1, 1);
