@@ -80,9 +80,6 @@ bool FueraDeRango(const Valor& v) {
     return !std::isfinite(d) || std::fabs(d) > kMaximoValor;
 }
 
-// The stored default C: 0 stands for "none given" (the data screen shows 100).
-bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAcu::CoeficienteC, c); }
-
 const std::pair<const char*, CampoAcu> kCamposGenerales[] = {
     {"DeltaPorcentaje", CampoAcu::DeltaPorcentaje}, {"FactorQMax", CampoAcu::FactorQMax},
     {"FactorIncendio", CampoAcu::FactorIncendio}, {"LitrosIncendio", CampoAcu::LitrosIncendio}};
@@ -106,10 +103,10 @@ QString FalloContenido(TablasAcueducto& t) {
                 return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
         const double c = Crudo(g.Campo(QStringLiteral("C")));
         if (!CoeficienteGeneralValido(c))
-            return FueraDeRangoEn(QStringLiteral("Los Datos Generales tienen"), CampoAcu::CoeficienteC, c);
+            return FueraDeRangoEn(GeneralesTienen(), CampoAcu::CoeficienteC, c);
         for (const auto& [campo, regla] : kCamposGenerales) {
             const double v = Crudo(g.Campo(QLatin1String(campo)));
-            if (!DentroDeRango(regla, v)) return FueraDeRangoEn(QStringLiteral("Los Datos Generales tienen"), regla, v);
+            if (!DentroDeRango(regla, v)) return FueraDeRangoEn(GeneralesTienen(), regla, v);
         }
     }
     Recordset& tr = t.TablaTramos;
@@ -145,7 +142,7 @@ QString FalloContenido(TablasAcueducto& t) {
         for (const auto& [campo, regla] : kCamposNodo) {
             const double v = Crudo(no.Campo(QLatin1String(campo)));
             if (!DentroDeRango(regla, v))
-                return FueraDeRangoEn(QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(nombre), regla, v);
+                return FueraDeRangoEn(NodoTiene(k, nombre), regla, v);
         }
     }
     return QString();

@@ -11,8 +11,6 @@
 
 namespace orv {
 
-QString MensajeCoeficienteFueraRango(double valor) { return MensajeFueraDeRango(CampoAcu::CoeficienteC, valor); }
-
 bool ExisteFuenteAcu(const ModeloAcueducto& m) {
     const int nn = std::min<int>(m.NumeroNodosAcu, m.CotaBombaEstanqueNodo.Ultimo());
     for (int i = 1; i <= nn; ++i)

@@ -16,10 +16,6 @@
 
 namespace orv {
 
-// "El Coeficiente C debe ser mayor que 0 y no mayor que 32767..." with the
-// typed value (the C rule of RangosAcueducto.h).
-QString MensajeCoeficienteFueraRango(double valor);
-
 // A network has a source when some node's pump or tank level is above 0:
 // the solver's rule, which the results screen uses for its check too.
 bool ExisteFuenteAcu(const ModeloAcueducto& m);

@@ -65,13 +65,21 @@ QString FueraDeRangoEn(const QString& quienTiene, CampoAcu campo, double v) {
     return quienTiene + QStringLiteral(" un valor fuera de rango:\n") + MensajeFueraDeRango(campo, v);
 }
 
+QString GeneralesTienen() { return QStringLiteral("Los Datos Generales tienen"); }
+
 QString TramoTiene(int i, const QString& inicio, const QString& fin) {
     return QStringLiteral("El Tramo %1 ( %2 - %3 ) tiene").arg(i).arg(QuiteBlancos(inicio), QuiteBlancos(fin));
 }
 
+QString NodoTiene(int k, const QString& nombre) {
+    return QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(QuiteBlancos(nombre));
+}
+
+bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAcu::CoeficienteC, c); }
+
 QString ValorFueraDeRango(const ModeloAcueducto& m) {
-    const QString generales = QStringLiteral("Los Datos Generales tienen");
-    if (m.CoeficienteCAcu != 0 && !DentroDeRango(CampoAcu::CoeficienteC, m.CoeficienteCAcu))
+    const QString generales = GeneralesTienen();
+    if (!CoeficienteGeneralValido(m.CoeficienteCAcu))
         return FueraDeRangoEn(generales, CampoAcu::CoeficienteC, m.CoeficienteCAcu);
     const std::pair<double, CampoAcu> generalesNumeros[] = {
         {m.CasoPorcentaje == 1 ? m.DeltaPorcentaje : 0.0, CampoAcu::DeltaPorcentaje},
@@ -103,10 +111,7 @@ QString ValorFueraDeRango(const ModeloAcueducto& m) {
             {valor(m.CotaBombaEstanqueNodo, k), CampoAcu::CotaBombaEstanque}};
         for (const auto& [v, campo] : campos)
             if (!DentroDeRango(campo, v))
-                return FueraDeRangoEn(QStringLiteral("El Nodo %1 ( %2 ) tiene")
-                                          .arg(k)
-                                          .arg(m.NombreNodoAcu.Valido(k) ? QuiteBlancos(m.NombreNodoAcu[k]) : QString()),
-                                      campo, v);
+                return FueraDeRangoEn(NodoTiene(k, m.NombreNodoAcu.Valido(k) ? m.NombreNodoAcu[k] : QString()), campo, v);
     }
     return QString();
 }

@@ -58,8 +58,15 @@ QString MensajeFueraDeRango(CampoAcu campo, double v);
 // with the value.
 QString FueraDeRangoEn(const QString& quienTiene, CampoAcu campo, double v);
 
-// "El Tramo 7 ( A - B ) tiene".
+// "Los Datos Generales tienen", "El Tramo 7 ( A - B ) tiene", "El Nodo 3 ( N3 ) tiene":
+// who holds a refused value, for FueraDeRangoEn.
+QString GeneralesTienen();
 QString TramoTiene(int i, const QString& inicio, const QString& fin);
+QString NodoTiene(int k, const QString& nombre);
+
+// The default C of the general data: 0 (none given; the data screen shows
+// 100) or a C of the C rule.
+bool CoeficienteGeneralValido(double c);
 
 // The first number of the network in memory outside its field's rule (the
 // general values, then tramo by tramo, then node by node), described for

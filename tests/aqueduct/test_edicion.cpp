@@ -38,7 +38,7 @@ TEST(CoeficienteC, LoQueElModeloGuardaYLoQueRechaza) {
         if (k.aceptado) EXPECT_EQ(c, k.c) << k.tecleado;
         else EXPECT_EQ(c, -7) << "a refused value leaves C as it was: " << k.tecleado;
     }
-    EXPECT_EQ(MensajeCoeficienteFueraRango(70000),
+    EXPECT_EQ(MensajeFueraDeRango(CampoAcu::CoeficienteC, 70000),
               QStringLiteral("Coeficiente C = 70,000\nEl Coeficiente C debe ser mayor que 0 y no mayor que 32767..."));
 }
 

@@ -210,8 +210,10 @@ void DatosAcueducto::CreeGenerales(QWidget* marco) {
     ch->addWidget(new QLabel(QStringLiteral("Coeficiente  C ="), hw));
     Long1 = new OrvLong(hw);
     Long1->setObjectName(QStringLiteral("Long1"));
-    Long1->Minimo = 0;
-    Long1->Maximo = 99999999;   // what the box takes; outside the C rule is refused with a message
+    // The box takes the Cs of the C rule and refuses the rest when the edit
+    // ends, like every number box: nothing is said while the user types.
+    Long1->Minimo = RangoAcu(CampoAcu::CoeficienteC).Minimo;
+    Long1->Maximo = RangoAcu(CampoAcu::CoeficienteC).Maximo;
     Long1->setFixedWidth(Px(1100));
     ch->addWidget(Long1);
     LSButton1 = BotonImagen(hw, QStyle::SP_FileDialogListView, QStringLiteral("Hazen-Williams"),
@@ -380,16 +382,9 @@ void DatosAcueducto::AvisoError(const QString& texto, const QString& encabezado)
 
 void DatosAcueducto::CambioCoeficienteGeneral() {
     if (llenando_) return;
-    const double v = Long1->ValorNumero();
+    // The box's limits are the C rule: what reaches here is a C of the model.
     std::int16_t c = 0;
-    if (!CoeficienteDesdeNumero(v, c)) {
-        // Never wrapped into the 16-bit model: the box shows the stored C again.
-        AvisoError(MensajeCoeficienteFueraRango(v), QStringLiteral("Coeficiente de Hazen-Williams..."));
-        llenando_ = true;
-        Long1->FijarValor(m_.CoeficienteCAcu);
-        llenando_ = false;
-        return;
-    }
+    if (!CoeficienteDesdeNumero(Long1->ValorNumero(), c)) return;
     m_.CoeficienteCAcu = c;
     Modificado();
 }

@@ -354,14 +354,13 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
     bool escribir = true;
     std::int16_t c = 0;
     double valor = v;
+    // A value is kept at its column's decimals, the ones the cell shows and the file keeps.
+    auto aDecimales = [v](CampoAcu campo) { return RoundOrv(v, RangoAcu(campo).Decimales); };
     if (tramos) {
-        if (c1 == 4) {
-            valor = RoundOrv(v, 3);
-            escribir = valor != 0;
-        } else if (c1 == 5) {
+        if (c1 == 5) {
             escribir = std::nearbyint(v) != 0;
         } else {
-            valor = RoundOrv(v, 3);
+            valor = aDecimales(kCampoTramo[c1 - 3]);
             escribir = valor != 0;
         }
         // A value outside the column's rule is refused with its message:
@@ -384,7 +383,7 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
         m_.DatosAcueductoModificados = true;
         RecalculeNodos();
     } else {
-        valor = RoundOrv(v, 3);
+        valor = aDecimales(kCampoNodo[c1 - 2]);
         if (valor != 0 && !DentroDeRango(kCampoNodo[c1 - 2], valor)) {
             AvisoFueraDeRango(kCampoNodo[c1 - 2], v);
             fin();

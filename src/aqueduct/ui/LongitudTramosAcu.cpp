@@ -1,13 +1,12 @@
 // LongitudTramosAcu.cpp — tramo length from node coordinates.
 #include "LongitudTramosAcu.h"
 
-#include "aqueduct/RangosAcueducto.h"
-
 #include "DatosAcueducto.h"
 #include "EstadoPantallasAcu.h"
 
 #include "aqueduct/ModeloAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
+#include "platform/RoundOrv.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
@@ -148,7 +147,8 @@ void LongitudTramosAcu::MoverTramo(int n) {
 }
 
 void LongitudTramosAcu::FijarLongitud() {
-    const double L = LongitudActual();
+    // The length as the dialog shows it (2 decimals) is the one the tramo takes.
+    const double L = RoundOrv(LongitudActual(), 2);
     // A length the network cannot keep (its file would refuse it) is
     // refused here: the tramo keeps its length and the boxes their values.
     if (!DentroDeRango(CampoAcu::Longitud, L)) {

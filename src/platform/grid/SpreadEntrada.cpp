@@ -4,10 +4,8 @@
 #include "Spread.h"
 
 #include "FormatoNumero.h"
-#include "platform/RoundOrv.h"
 #include "platform/ui/OrvNumero.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,7 +14,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace orv {
 

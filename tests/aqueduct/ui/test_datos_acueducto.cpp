@@ -155,6 +155,30 @@ TEST_F(DatosAcueductoPrueba, LongitudFijadaLlegaAlModeloYAlArchivo) {
     EXPECT_DOUBLE_EQ(archivo.LongitudTramo[3], 5);
 }
 
+// The tramo takes the length the dialog shows and asks about (2 decimals),
+// not the 17.6249... behind a shown 17.62: the solve of the network on
+// screen and that of the saved file use the same length.
+TEST_F(DatosAcueductoPrueba, LongitudFijadaEsLaQueSeMuestra) {
+    DatosAcueducto d;
+    d.Spread1->SetActiveCell(3, 3);
+    {
+        LongitudTramosAcu l(d);
+        l.Double1->FijarValor(0);
+        l.Double2->FijarValor(0);
+        l.Double3->FijarValor(0);
+        l.Double4->FijarValor(10);
+        l.Double5->FijarValor(14.2);
+        l.Double6->FijarValor(3);
+        Guion().Mensaje(1);
+        QTest::mouseClick(l.LSButton8, Qt::LeftButton);   // Fijar la Longitud
+        EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Longitud = 17.62 m.\nFijar la Longitud del Tramo Seleccionado?"));
+    }
+    EXPECT_EQ(m->LongitudTramo[3], 17.62);
+    double celda = 0;
+    ASSERT_TRUE(d.Spread1->GetFloat(3, 3, &celda));
+    EXPECT_EQ(celda, 17.62);
+}
+
 TEST(LongitudEntrePuntos, Casos) {
     EXPECT_DOUBLE_EQ(LongitudEntrePuntos(0, 0, 0, 3, 4, 0), 5);
     EXPECT_DOUBLE_EQ(LongitudEntrePuntos(0, 0, 10, 0, 0, 12.5), 2.5);
@@ -188,8 +212,10 @@ TEST_F(DatosAcueductoPrueba, CoeficienteFueraDelTipoSeRechaza) {
 
     // The default C box.
     const int preguntas = static_cast<int>(Guion().Preguntas.size());
-    d.Long1->setText(QStringLiteral("70000"));
-    emit d.Long1->textEdited(d.Long1->text());
+    d.Long1->setFocus();
+    d.Long1->selectAll();
+    QTest::keyClicks(d.Long1, QStringLiteral("70000"));
+    QTest::keyClick(d.Long1, Qt::Key_Return);
     EXPECT_EQ(m->CoeficienteCAcu, 120);
     EXPECT_EQ(d.Long1->Valor(), 120);
     EXPECT_EQ(static_cast<int>(Guion().Preguntas.size()), preguntas + 1);
@@ -238,6 +264,22 @@ TEST_F(DatosAcueductoPrueba, RellenosPorBloque) {
     EXPECT_EQ(m->CotaTerrenoNodo[2], 45.5);
     EXPECT_EQ(m->CotaTerrenoNodo[3], 45.5);
     EXPECT_EQ(d.Spread2->GetText(3, 3), QStringLiteral("45.50"));
+}
+
+// A block fill keeps a value at its column's decimals, the ones the cell
+// shows and the file keeps: an elevation of 45.555 used to stay in the
+// network as 45.555 (solved so) while the grid showed and the save wrote 45.56.
+TEST_F(DatosAcueductoPrueba, RellenoPorBloqueConLosDecimalesDeLaColumna) {
+    DatosAcueducto d;
+    Guion().Texto(QStringLiteral("45.555"));
+    d.BloqueSeleccionado(d.Spread2, 3, 2, 3, 3);
+    for (int k = 2; k <= 3; ++k) {
+        EXPECT_EQ(m->CotaTerrenoNodo[k], 45.56) << k;
+        EXPECT_EQ(d.Spread2->GetText(3, k), QStringLiteral("45.56")) << k;
+    }
+    Guion().Texto(QStringLiteral("0.0754"));
+    d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
+    EXPECT_EQ(m->DiametroTramo[7], 0.075);
 }
 
 TEST_F(DatosAcueductoPrueba, InsertarYEliminarTramos) {
@@ -555,9 +597,43 @@ TEST_F(DatosAcueductoPrueba, FueraDeRangoSeRechazaDondeSeEntra) {
     QTest::mouseClick(d.Posterior, Qt::LeftButton);
     d.Long1->selectAll();
     QTest::keyClicks(d.Long1, QStringLiteral("0"));
+    QTest::keyClick(d.Long1, Qt::Key_Return);
     EXPECT_EQ(m->CoeficienteCAcu, general);
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Coeficiente de Hazen-Williams..."));
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número..."));
     EXPECT_FALSE(m->DatosAcueductoModificados);
+}
+
+// The default C box is cleared to type a new C: nothing is said while the
+// user types (clearing it used to bring up the C message and the old C, so
+// that "130" typed next became 1130); a text that is no C is refused when
+// the edit ends, and the C stays.
+TEST_F(DatosAcueductoPrueba, CoeficienteGeneralSeTecleaSinAvisosAMedias) {
+    DatosAcueducto d;
+    Muestre(d);
+    d.Long1->setFocus();
+    d.Long1->end(false);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(d.Long1, Qt::Key_Backspace);
+    QTest::keyClicks(d.Long1, QStringLiteral("130"));
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    QTest::keyClick(d.Long1, Qt::Key_Return);
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_EQ(m->CoeficienteCAcu, 130);
+    EXPECT_EQ(d.Long1->text(), QStringLiteral("130"));
+    EXPECT_TRUE(m->DatosAcueductoModificados);
+
+    for (const char* tecleado : {"", "0", "32768"}) {
+        ReinicieGuion();
+        d.Long1->selectAll();
+        QTest::keyClick(d.Long1, Qt::Key_Backspace);
+        QTest::keyClicks(d.Long1, QString::fromLatin1(tecleado));
+        EXPECT_TRUE(Guion().Preguntas.empty()) << tecleado;
+        EXPECT_EQ(m->CoeficienteCAcu, 130) << tecleado;
+        QTest::keyClick(d.Long1, Qt::Key_Return);
+        ASSERT_EQ(Guion().Preguntas.size(), 1u) << tecleado;
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error en el Número...")) << tecleado;
+        EXPECT_EQ(m->CoeficienteCAcu, 130) << tecleado;
+        EXPECT_EQ(d.Long1->text(), QStringLiteral("130")) << tecleado;
+    }
 }
 
 // On a new network "Consumo por Nodo" opens the node consumption column at
