@@ -946,3 +946,23 @@ TEST_F(EntradasRamales, ASubBranchKeyWhoseNameIsCancelledLeavesTheRowAsItWas) {
         EXPECT_EQ(m.CantidadPieza(1, 1), cantidad);
     }
 }
+
+// A key the project has no picture of shows the catalogue's; saving the
+// branch does not store that stand-in as the project's own picture.
+TEST_F(EntradasRamales, TheCataloguesStandInPictureIsNotStoredInTheProject) {
+    Modelo(1);
+    prueba::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
+    auto p = Abra<PiezasRamales>(1);
+    Spread* s = p->Spread1;
+    ASSERT_FALSE(s->GetPicture(2, 1).isNull());
+    Celda(s, 5, 1, QStringLiteral("3"));
+    ASSERT_EQ(Proyecto().CantidadPieza(1, 1), 3);
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 1"),
+              QStringList{QStringLiteral("0|0")});
+    // A picture placed from the catalogue's capture is the project's own.
+    AbridorCatalogoPiezas() = [](QWidget*, DestinoCapturaCatalogo* destino) { destino->ColoqueEntradaCatalogo(1); };
+    s->SetActiveCell(1, 1);
+    p->LSButton3->click();
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto FROM ImgPiezas WHERE Clave = 1"), QStringList{QStringLiteral("1")});
+    Proyecto().ProyectoModificado = false;
+}
