@@ -539,8 +539,14 @@ void PantallaEntradasRamal::SalvarRamal() {
     MarqueClavesAusentes();
     QString error;
     if (EscribaFotosClaves(m.BaseProyecto, t_.Clase, fotos, &error)) {
-        for (const FotoClave& f : fotos) fotos_.Fijar(f.clave, f.imagen);
-        if (!fotos.empty()) ColoqueIconosRapidos();
+        // The quick-add icons are redrawn only when a picture changed.
+        bool nuevas = false;
+        for (const FotoClave& f : fotos) {
+            const FotoLeida* antes = fotos_.Foto(f.clave);
+            nuevas = nuevas || !antes || antes->imagen.cacheKey() != f.imagen.cacheKey();
+            fotos_.Fijar(f.clave, f.imagen);
+        }
+        if (nuevas) ColoqueIconosRapidos();
     } else if (!avisoFotos_) {
         avisoFotos_ = true;
         Aviso(QStringLiteral("No se Pudieron Guardar las Imágenes del Ramal en el Proyecto:\n") + error,
