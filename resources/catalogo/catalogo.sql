@@ -8,10 +8,12 @@
 -- common fixtures.  Their fixture units are those of the usual sanitary
 -- norm for the design of water supply in buildings: private and public
 -- use, total demand and cold or hot water alone (the pantry sink, 8, is
--- taken as a kitchen sink in private use and a little less in public use).  Fittings 1 to 11 are automatic: the analysis takes their
--- equivalent length from its own table by the branch's diameter, so the
--- stored length is only indicative (the 3/4" value).  Fitting 12 is the
--- special fitting whose name and length are typed when it is placed.
+-- taken as a kitchen sink in private use and a little less in public use).
+--
+-- Fittings 1 to 11 are automatic: the analysis takes their equivalent
+-- length from its own table by the branch's diameter, so the stored length
+-- is only indicative (the 3/4" value).  Fitting 12 is the special fitting
+-- whose name and length are typed when it is placed.
 
 CREATE TABLE Piezas (
   ClavePieza INTEGER NOT NULL UNIQUE,

@@ -31,15 +31,25 @@ std::int64_t CuentePiezasHidro(const ModeloProyecto& m) {
     return total;
 }
 
-EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHidroneumatico& h,
-                               EstadoAnalisis* numeracion, PrellenadoHecho* hecho) {
-    PrellenadoHecho hechos;
-    // Nothing of another project stays: what cannot be computed is 0.
+namespace {
+
+// The project's flow, fixtures and pressures are cleared; they now belong
+// to `proyecto`.
+void VacieValoresProyecto(DatosHidroneumatico& h, const QString& proyecto) {
     h.CaudalMaximoHidro = 0;
     h.NumeroPiezasHidro = 0;
     h.PresionMinimaHidro = 0;
     h.PresionMaximaHidro = 0;
-    h.ProyectoHidro = m.ArchivoProyecto;
+    h.ProyectoHidro = proyecto;
+}
+
+}  // namespace
+
+EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHidroneumatico& h,
+                               EstadoAnalisis* numeracion, PrellenadoHecho* hecho) {
+    PrellenadoHecho hechos;
+    // Nothing of another project stays: what cannot be computed is 0.
+    VacieValoresProyecto(h, m.ArchivoProyecto);
     auto fin = [&](EstadoAnalisis e) {
         if (hecho) *hecho = hechos;
         return e;
@@ -71,11 +81,7 @@ EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHi
 bool OlvideOtroProyectoHidro(const ModeloProyecto& m, DatosHidroneumatico& h) {
     const QString actual = m.TituloArchivoProyecto.trimmed().isEmpty() ? QString() : m.ArchivoProyecto;
     if (h.ProyectoHidro == actual) return false;
-    h.CaudalMaximoHidro = 0;
-    h.NumeroPiezasHidro = 0;
-    h.PresionMinimaHidro = 0;
-    h.PresionMaximaHidro = 0;
-    h.ProyectoHidro = actual;
+    VacieValoresProyecto(h, actual);
     return true;
 }
 

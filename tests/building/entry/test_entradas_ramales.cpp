@@ -235,12 +235,13 @@ TEST_F(EntradasRamales, TypedKeysAreLookedUpAndRefusedBeyondSixteenBits) {
     EXPECT_EQ(m.CantidadPieza(2, 2), 4);
     EXPECT_EQ(m.NPiezas(2), 2);
 
-    // Typing 21 offers the catalogue name; a blank answer keeps the 21 typed.
+    // Typing 21 offers the catalogue name; a blank answer places nothing:
+    // the empty row stays empty.
     Guion().Texto(QStringLiteral("   "));
     Celda(s, 1, 1, QStringLiteral("21"));
     EXPECT_EQ(Guion().Preguntas.back().ValorInicial,
               prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0));
-    EXPECT_EQ(s->GetText(1, 1), QStringLiteral("21"));
+    EXPECT_EQ(s->GetText(1, 1), QString());
     EXPECT_EQ(s->GetText(3, 1), QString());
 }
 
@@ -918,4 +919,50 @@ TEST_F(EntradasRamales, CaptureFromTheCataloguePlacesOneAndMovesOn) {
         EXPECT_EQ(c->Spread1->ActiveRow(), 2);
     }
     EXPECT_EQ(ocupada, (std::vector<bool>{true, false}));
+}
+
+// The sub-branch key asks for the line's name: cancelled, or answered
+// empty, the key is not placed and the row stays as it was, also after a
+// later unrelated edit saves the branch.
+TEST_F(EntradasRamales, ASubBranchKeyWhoseNameIsCancelledLeavesTheRowAsItWas) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    auto p = Abra<PiezasRamales>(1);
+    Spread* s = p->Spread1;
+    ASSERT_EQ(Fila(s, 1), QStringLiteral("1|P1.1|0.50|1"));
+    int cantidad = 1;
+    for (const bool cancelar : {true, false}) {
+        SCOPED_TRACE(cancelar);
+        const QString fila = Fila(s, 1);
+        Guion().Preguntas.clear();
+        if (cancelar) Guion().Cancelar();
+        else Guion().Texto(QStringLiteral("  "));
+        Celda(s, 1, 1, QStringLiteral("21"));
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Fila(s, 1), fila);
+        Celda(s, 5, 1, QString::number(++cantidad));
+        EXPECT_EQ(m.ClavePieza(1, 1), 1);
+        EXPECT_EQ(m.NombrePieza(1, 1), QStringLiteral("P1.1"));
+        EXPECT_EQ(m.CantidadPieza(1, 1), cantidad);
+    }
+}
+
+// A key the project has no picture of shows the catalogue's; saving the
+// branch does not store that stand-in as the project's own picture.
+TEST_F(EntradasRamales, TheCataloguesStandInPictureIsNotStoredInTheProject) {
+    Modelo(1);
+    prueba::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
+    auto p = Abra<PiezasRamales>(1);
+    Spread* s = p->Spread1;
+    ASSERT_FALSE(s->GetPicture(2, 1).isNull());
+    Celda(s, 5, 1, QStringLiteral("3"));
+    ASSERT_EQ(Proyecto().CantidadPieza(1, 1), 3);
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 1"),
+              QStringList{QStringLiteral("0|0")});
+    // A picture placed from the catalogue's capture is the project's own.
+    AbridorCatalogoPiezas() = [](QWidget*, DestinoCapturaCatalogo* destino) { destino->ColoqueEntradaCatalogo(1); };
+    s->SetActiveCell(1, 1);
+    p->LSButton3->click();
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto FROM ImgPiezas WHERE Clave = 1"), QStringList{QStringLiteral("1")});
+    Proyecto().ProyectoModificado = false;
 }

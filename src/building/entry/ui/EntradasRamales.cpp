@@ -412,6 +412,14 @@ void PantallaEntradasRamal::LeaClavesCatalogo() {
 
 QImage PantallaEntradasRamal::FotoDeClave(int clave) const { return FotoParaMostrar(fotos_, fotosCatalogo_, clave); }
 
+bool PantallaEntradasRamal::EsFotoSustituta(int clave, const QImage& imagen) const {
+    const FotoLeida* propia = fotos_.Foto(clave);
+    if (imagen.isNull() || (propia && propia->estado == FotoLeida::ConFoto)) return false;
+    const FotoLeida* c = fotosCatalogo_.Foto(clave);
+    // The very image of the catalogue's cache (a capture decodes its own).
+    return c && c->estado == FotoLeida::ConFoto && c->imagen.cacheKey() == imagen.cacheKey();
+}
+
 // Each quick-add button shows the picture of the key it places.
 void PantallaEntradasRamal::ColoqueIconosRapidos() {
     for (std::size_t i = 0; i < Button1.size(); ++i) {
@@ -521,7 +529,9 @@ void PantallaEntradasRamal::SalvarRamal() {
         // that could not be read leaves the project's copy as it is.
         const FotoLeida* f = fotos_.Foto(x.clave);
         if (!f) continue;
-        const QImage celda = s.GetPicture(2, k);
+        // The catalogue's picture shown in place of a missing one is not
+        // the project's own: it is never written as such.
+        const QImage celda = EsFotoSustituta(x.clave, s.GetPicture(2, k)) ? QImage() : s.GetPicture(2, k);
         if (!celda.isNull()) fotos.push_back({x.clave, celda});
         else if (f->estado != FotoLeida::Ilegible) fotos.push_back({x.clave, QImage()});
     }
@@ -529,8 +539,14 @@ void PantallaEntradasRamal::SalvarRamal() {
     MarqueClavesAusentes();
     QString error;
     if (EscribaFotosClaves(m.BaseProyecto, t_.Clase, fotos, &error)) {
-        for (const FotoClave& f : fotos) fotos_.Fijar(f.clave, f.imagen);
-        if (!fotos.empty()) ColoqueIconosRapidos();
+        // The quick-add icons are redrawn only when a picture changed.
+        bool nuevas = false;
+        for (const FotoClave& f : fotos) {
+            const FotoLeida* antes = fotos_.Foto(f.clave);
+            nuevas = nuevas || !antes || antes->imagen.cacheKey() != f.imagen.cacheKey();
+            fotos_.Fijar(f.clave, f.imagen);
+        }
+        if (nuevas) ColoqueIconosRapidos();
     } else if (!avisoFotos_) {
         avisoFotos_ = true;
         Aviso(QStringLiteral("No se Pudieron Guardar las Imágenes del Ramal en el Proyecto:\n") + error,

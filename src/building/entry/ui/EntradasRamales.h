@@ -173,6 +173,9 @@ private:
     // (null when neither has one).  A project picture that cannot be read
     // is not replaced by the catalogue's: the row then shows none.
     QImage FotoDeClave(int clave) const;
+    // True when `imagen` is the catalogue's picture standing in for a key
+    // the project has no picture of (as FotoDeClave gave it).
+    bool EsFotoSustituta(int clave, const QImage& imagen) const;
     void ColoqueIconosRapidos();
     // The key cell as it stood before the edit being committed.
     void RestaureClave(int fila);

@@ -124,7 +124,8 @@ void PantallaEntradasRamal::CambioEntrada(int c, int r) {
         if (clave == t_.ClaveNombre) {
             const auto t = PedirTexto(this, t_.NombreTecleadaTitulo, t_.NombreTecleadaPrompt, e->nombre);
             if (!t || t->trimmed().isEmpty()) {
-                s.SetInteger(1, r, clave);
+                // No name, no line: the row stays as it was.
+                RestaureClave(r);
                 s.setFocus();
                 return;
             }
