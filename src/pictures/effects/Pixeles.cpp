@@ -90,7 +90,19 @@ QImage AImagen(const BufferPixeles& b) {
 
 namespace {
 int hilosFijados = 0;
+bool anchasPermitidas = true;
+}  // namespace
+
+bool InstruccionesAnchas() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool hay = __builtin_cpu_supports("avx2");
+    return hay && anchasPermitidas;
+#else
+    return false;
+#endif
 }
+
+void PermitirInstruccionesAnchas(bool permitir) { anchasPermitidas = permitir; }
 
 void FijarHilos(int hilos) { hilosFijados = hilos < 0 ? 0 : hilos; }
 

@@ -118,6 +118,13 @@ void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& tr
 void FijarHilos(int hilos);
 int Hilos();
 
+// True when the processor has the 256-bit vector instructions (AVX2) that the
+// smoothing loops use for four pixels at a time, and they are allowed.  The
+// plain loops give the same result, bit for bit; tests switch the wide ones
+// off to compare both.
+bool InstruccionesAnchas();
+void PermitirInstruccionesAnchas(bool permitir);
+
 template <class Fila>
 QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {
     ConserveMemoriaLiberada();
