@@ -70,6 +70,7 @@
 #include "EfectosRGB.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <cmath>
 #include <initializer_list>
@@ -333,20 +334,23 @@ Claves ClavesDe(int n) {
 // The luminance of a pixel stored blue, green, red.
 inline int LumaPixel(const std::uint8_t* p) { return Luma(p[0], p[1], p[2]); }
 
-void FilasPorTabla(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::array<std::uint8_t, 256>* tabla,
-                   const int* clave, bool conLuz) {
-    // tabla[0..2]: the result's blue, green and red; clave: the index (0..3) of the value each reads.
-    const std::uint8_t* t0 = tabla[0].data();
-    const std::uint8_t* t1 = tabla[1].data();
-    const std::uint8_t* t2 = tabla[2].data();
-    const int k0 = clave[0], k1 = clave[1], k2 = clave[2];
+// Each pixel's result as one 32-bit word: palabras[j][v] holds, at the
+// place of every result channel that reads value j (0..2 the pixel's blue,
+// green, red; 3 its luminance), that channel's value for v; the fourth byte
+// is the source's.  Bytes lie in memory from the word's low end up.
+template <bool ConLuz>
+void FilasPorPalabras(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::array<std::uint32_t, 256>* palabras) {
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint32_t* t0 = palabras[0].data();
+    const std::uint32_t* t1 = palabras[1].data();
+    const std::uint32_t* t2 = palabras[2].data();
+    const std::uint32_t* t3 = palabras[3].data();
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        int v[4] = {o[0], o[1], o[2], 0};
-        if (conLuz) v[3] = LumaPixel(o);
-        d[0] = t0[v[k0]];
-        d[1] = t1[v[k1]];
-        d[2] = t2[v[k2]];
-        d[3] = o[3];
+        std::uint32_t p;
+        std::memcpy(&p, o, 4);
+        std::uint32_t r = t0[p & 0xFFu] | t1[(p >> 8) & 0xFFu] | t2[(p >> 16) & 0xFFu] | (p & 0xFF000000u);
+        if constexpr (ConLuz) r |= t3[LumaPixel(o)];
+        std::memcpy(d, &r, 4);
     }
 }
 
@@ -374,8 +378,7 @@ struct TrabajoRGB {
     int n = 0, u = 0;
     bool azul = true, verde = true, rojo = true;
     bool porTabla = false, conLuz = false;
-    std::array<std::array<std::uint8_t, 256>, 3> tabla{};
-    int clave[3] = {0, 1, 2};
+    std::array<std::array<std::uint32_t, 256>, 4> palabras{};
 
     TrabajoRGB(int efecto, int corte, bool b, bool g, bool r) : n(efecto), u(corte), azul(b), verde(g), rojo(r) {
         const Claves c = ClavesDe(n);
@@ -383,6 +386,7 @@ struct TrabajoRGB {
         if (!porTabla) return;
         const Clave claves[3] = {c.B, c.G, c.R};
         const bool bandera[3] = {azul, verde, rojo};
+        int clave[3];
         for (int k = 0; k < 3; ++k) {
             // A channel without its flag keeps the source value.
             clave[k] = bandera[k] ? claves[k] : k;
@@ -390,15 +394,19 @@ struct TrabajoRGB {
         }
         for (int v = 0; v < 256; ++v) {
             const ColorRGB e = ColorDe(n, {v, v, v}, u);
-            tabla[0][v] = static_cast<std::uint8_t>(azul ? e.B : v);
-            tabla[1][v] = static_cast<std::uint8_t>(verde ? e.G : v);
-            tabla[2][v] = static_cast<std::uint8_t>(rojo ? e.R : v);
+            const int resultado[3] = {azul ? e.B : v, verde ? e.G : v, rojo ? e.R : v};
+            for (int k = 0; k < 3; ++k)
+                palabras[static_cast<std::size_t>(clave[k])][static_cast<std::size_t>(v)] |=
+                    static_cast<std::uint32_t>(static_cast<std::uint8_t>(resultado[k])) << (8 * k);
         }
     }
 
     void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
         if (porTabla) {
-            FilasPorTabla(o, d, ancho, tabla.data(), clave, conLuz);
+            if (conLuz)
+                FilasPorPalabras<true>(o, d, ancho, palabras.data());
+            else
+                FilasPorPalabras<false>(o, d, ancho, palabras.data());
         } else if (azul && verde && rojo) {
             FilasRGB[static_cast<std::size_t>(n - 1)](o, d, ancho, u);
         } else {

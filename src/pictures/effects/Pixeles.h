@@ -110,11 +110,13 @@ QImage ComoRGB32(const QImage& imagen);
 // Row of W pixels made opaque: the fourth byte 255, as AImagen draws it.
 void FilaOpaca(std::uint8_t* d, int ancho);
 
-// Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands, one per
-// core.  Only for work whose rows do not depend on each other: the result is
-// the same, bit for bit, as one pass over all rows.
+// Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands of at
+// least 16 rows, about two per core, shared out among workers kept from one
+// call to the next.  Only for work whose rows do not depend on each other:
+// the result is the same, bit for bit, as one pass over all rows.  A call
+// made while another runs (from another thread) works in one pass.
 void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& trabajo);
-// The number of bands ParaleloFilas uses (1 forces one pass; 0 restores the default).
+// The number of cores ParaleloFilas counts on (1 forces one pass; 0 restores the default).
 void FijarHilos(int hilos);
 int Hilos();
 
