@@ -18,16 +18,17 @@ TrabajoAjuste::TrabajoAjuste(int saturacion, int brillo, int contraste, std::uin
             const int v2 = Recorte(v + b);
             tabla[k][v] = Recorte(pivote[k] + DivRedondeo((v2 - pivote[k]) * (100 + c), 100));
         }
+    for (int v = 0; v < 256; ++v) {
+        palabra[0][v] = PalabraPixel(tabla[0][v], 0, 0, 0);
+        palabra[1][v] = PalabraPixel(0, tabla[1][v], 0, 0);
+        palabra[2][v] = PalabraPixel(0, 0, tabla[2][v], 0);
+    }
 }
 
 void TrabajoAjuste::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
     if (s == 0) {
-        for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-            d[0] = tabla[0][o[0]];
-            d[1] = tabla[1][o[1]];
-            d[2] = tabla[2][o[2]];
-            d[3] = o[3];
-        }
+        for (int x = 0; x < ancho; ++x, o += 4, d += 4)
+            EscribaPixel(d, palabra[0][o[0]] | palabra[1][o[1]] | palabra[2][o[2]] | CuartoByte(o));
         return;
     }
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {

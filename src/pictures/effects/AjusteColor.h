@@ -34,6 +34,7 @@ struct TrabajoAjuste {
     void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const;
     int s = 0;
     std::uint8_t tabla[3][256] = {};
+    std::uint32_t palabra[3][256] = {};   // tabla[k][v] at channel k's place in a pixel word
 };
 
 // destino = fuente sharpened by an unsharp mask on a 3 x 3 box:

@@ -7,13 +7,14 @@
 namespace orv::efectos {
 
 namespace {
-// A fixed grain value -25..25 for a pixel (column x, row y from the top).
-int Grano(int x, int y) {
+// A fixed grain value for a pixel (column x, row y from the top): 0..50,
+// standing for -25..25.
+int IndiceGrano(int x, int y) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
-    return static_cast<int>(h % 51u) - 25;
+    return static_cast<int>(h % 51u);
 }
 }  // namespace
 
@@ -32,6 +33,8 @@ TrabajoCineNegro::TrabajoCineNegro(int ancho, int alto, std::uint32_t tinte, int
     // The tint of each final grey.
     for (int L4 = 0; L4 < 256; ++L4)
         for (int k = 0; k < 3; ++k) tono[k][L4] = static_cast<std::uint8_t>(DivRedondeo(L4 * tinteC[k], 255));
+    for (int L4 = 0; L4 < 256; ++L4) palabraTono[L4] = PalabraPixel(tono[0][L4], tono[1][L4], tono[2][L4], 0);
+    for (int h = -25; h <= 25; ++h) granoPorValor[h + 25] = DivRedondeo(gr * h, 100);
     // The squared distance along x of every column, as the vignette takes it.
     dx2.resize(static_cast<std::size_t>(std::max(ancho, 0)));
     for (int x = 0; x < ancho; ++x) {
@@ -44,15 +47,19 @@ void TrabajoCineNegro::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, i
     const int arriba = alto - 1 - y;   // row counted from the top
     const double dy = arriba - cy;
     const double dy2 = dy * dy;
+    // The vignette's factor of each pixel of the row, in a loop of its own
+    // that the compiler runs several pixels at a time.
+    thread_local std::vector<double> factor;
+    factor.resize(static_cast<std::size_t>(ancho));
+    for (int x = 0; x < ancho; ++x) {
+        const double r2 = esquina2 > 0 ? (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2 : 0.0;
+        factor[static_cast<std::size_t>(x)] = 1.0 - v * r2;
+    }
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
         const int L = Luma(o[0], o[1], o[2]);
-        const int L3 = Recorte(L2[L] + DivRedondeo(gr * Grano(x, arriba), 100));
-        const double r2 = esquina2 > 0 ? (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2 : 0.0;
-        const int L4 = RecorteReal(L3 * (1.0 - v * r2));
-        d[0] = tono[0][L4];
-        d[1] = tono[1][L4];
-        d[2] = tono[2][L4];
-        d[3] = o[3];
+        const int L3 = Recorte(L2[L] + granoPorValor[IndiceGrano(x, arriba)]);
+        const int L4 = RecorteReal(L3 * factor[static_cast<std::size_t>(x)]);
+        EscribaPixel(d, palabraTono[L4] | CuartoByte(o));
     }
 }
 

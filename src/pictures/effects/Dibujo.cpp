@@ -86,15 +86,13 @@ TrabajoGris::TrabajoGris(int modo, double m, std::uint32_t tinte) : mediaSimple(
     // One value per grey level and channel.
     for (int c = 0; c < 3; ++c)
         for (int L = 0; L < 256; ++L) tabla[c][L] = RecorteReal(L * factor[c]);
+    for (int L = 0; L < 256; ++L) palabra[L] = PalabraPixel(tabla[0][L], tabla[1][L], tabla[2][L], 0);
 }
 
 void TrabajoGris::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
         const int L = mediaSimple ? DivRedondeo(o[0] + o[1] + o[2], 3) : Luma(o[0], o[1], o[2]);
-        d[0] = tabla[0][L];
-        d[1] = tabla[1][L];
-        d[2] = tabla[2][L];
-        d[3] = o[3];
+        EscribaPixel(d, palabra[L] | CuartoByte(o));
     }
 }
 

@@ -56,6 +56,8 @@ struct TrabajoCineNegro {
     int tinteC[3] = {};
     std::uint8_t L2[256] = {};
     std::uint8_t tono[3][256] = {};
+    std::uint32_t palabraTono[256] = {};   // the three tinted values of L4 as a pixel word
+    int granoPorValor[51] = {};            // round(grano h / 100) for h = -25..25
     std::vector<double> dx2;
 };
 

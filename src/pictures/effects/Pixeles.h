@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -61,10 +62,11 @@ bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*
 // ---- arithmetic shared by the families ----
 inline std::uint8_t Recorte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 // Nearest whole number, halves away from zero, then clamped to 0..255.
+// Written with two selections and no branch (a NaN gives 0), so that loops
+// over pixels stay straight.
 inline std::uint8_t RecorteReal(double v) {
-    if (!(v > 0.0)) return 0;            // also NaN
-    if (v >= 255.0) return 255;
-    return static_cast<std::uint8_t>(v + 0.5);
+    const double c = v > 0.0 ? (v < 255.0 ? v : 255.0) : 0.0;
+    return static_cast<std::uint8_t>(static_cast<int>(c + 0.5));
 }
 // n / d rounded to the nearest whole number, halves away from zero (d > 0).
 inline int DivRedondeo(int n, int d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
@@ -73,6 +75,23 @@ inline long long DivRedondeo(long long n, long long d) { return n >= 0 ? (n + d 
 inline int Luma(int b, int g, int r) { return (299 * r + 587 * g + 114 * b + 500) / 1000; }
 // The same without rounding, as a real value 0..255.
 inline double LumaReal(int b, int g, int r) { return (299.0 * r + 587.0 * g + 114.0 * b) / 1000.0; }
+// A pixel as one 32-bit word, its bytes in memory order (blue, green, red,
+// fourth), for loops that look a whole pixel up at once.
+inline std::uint32_t PalabraPixel(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t cuarto) {
+    const std::uint8_t p[4] = {b, g, r, cuarto};
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+// The fourth byte of the pixel at p, in its place within the pixel's word.
+inline std::uint32_t CuartoByte(const std::uint8_t* p) { return PalabraPixel(0, 0, 0, p[3]); }
+inline std::uint32_t LeaPixel(const std::uint8_t* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+inline void EscribaPixel(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, 4); }
+
 // Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
 inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
 
