@@ -18,6 +18,7 @@ TrabajoAjuste::TrabajoAjuste(int saturacion, int brillo, int contraste, std::uin
             const int v2 = Recorte(v + b);
             tabla[k][v] = Recorte(pivote[k] + DivRedondeo((v2 - pivote[k]) * (100 + c), 100));
         }
+    for (int e = -255; e <= 255; ++e) saturada[e + 255] = DivRedondeo(e * (100 + s), 100);
     for (int v = 0; v < 256; ++v) {
         palabra[0][v] = PalabraPixel(tabla[0][v], 0, 0, 0);
         palabra[1][v] = PalabraPixel(0, tabla[1][v], 0, 0);
@@ -33,8 +34,8 @@ void TrabajoAjuste::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) cons
     }
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
         const int L = Luma(o[0], o[1], o[2]);
-        for (int k = 0; k < 3; ++k) d[k] = tabla[k][Recorte(L + DivRedondeo((o[k] - L) * (100 + s), 100))];
-        d[3] = o[3];
+        EscribaPixel(d, palabra[0][Recorte(L + saturada[o[0] - L + 255])] | palabra[1][Recorte(L + saturada[o[1] - L + 255])] |
+                            palabra[2][Recorte(L + saturada[o[2] - L + 255])] | CuartoByte(o));
     }
 }
 
@@ -54,6 +55,9 @@ void Afilar(Filas fuente, Filas destino, int ancho, int alto, int cantidad, bool
     ParaleloFilas(alto, [&](int desde, int hasta) {
         // Per column and channel, the sum of the three rows, then of three of those sums.
         std::vector<int> columna(4 * W);
+        // The correction round(e a / 450) of each e = 9 v - m9 (-2040..2040).
+        std::vector<int> correccion(4081);
+        for (int e = -2040; e <= 2040; ++e) correccion[static_cast<std::size_t>(e + 2040)] = DivRedondeo(e * a, 450);
         for (int y = desde; y < hasta; ++y) {
             const std::uint8_t* a0 = fuente(Dentro(y - 1, uy));
             const std::uint8_t* a1 = fuente(y);
@@ -67,7 +71,7 @@ void Afilar(Filas fuente, Filas destino, int ancho, int alto, int cantidad, bool
                 for (int k = 0; k < 3; ++k) {
                     const int m9 = izq[k] + med[k] + der[k];
                     const int v = a1[4 * x + k];
-                    d[4 * x + k] = Recorte(v + DivRedondeo((9 * v - m9) * a, 450));
+                    d[4 * x + k] = Recorte(v + correccion[static_cast<std::size_t>(9 * v - m9 + 2040)]);
                 }
                 d[4 * x + 3] = a1[4 * x + 3];
             }

@@ -3,6 +3,21 @@
 
 namespace orv::efectos {
 
+namespace {
+// min(255, round(255 g / (255 - b))) for b = 0..254 and g = 0..255, at
+// [b * 256 + g]: the pencil's dodge of a grey g by a blurred negative b.
+// The same for every call: made once.
+const std::uint8_t* TablaSobreexposicion() {
+    static const std::vector<std::uint8_t> tabla = [] {
+        std::vector<std::uint8_t> t(255 * 256);
+        for (int b = 0; b < 255; ++b)
+            for (int g = 0; g < 256; ++g) t[static_cast<std::size_t>(b * 256 + g)] = static_cast<std::uint8_t>(std::min(255, DivRedondeo(255 * g, 255 - b)));
+        return t;
+    }();
+    return tabla.data();
+}
+}  // namespace
+
 void Lapiz(Filas fuente, Filas destino, int ancho, int alto, int intensidad, std::uint32_t papel, bool opaca) {
     constexpr int R = 4;
     const int i = std::clamp(intensidad, 0, 100);
@@ -29,10 +44,16 @@ void Lapiz(Filas fuente, Filas destino, int ancho, int alto, int intensidad, std
     });
     int papelC[3];
     for (int c = 0; c < 3; ++c) papelC[c] = CanalColor(papel, c);
-    // The tone of each final value t2, per channel.
-    std::uint8_t tono[3][256];
-    for (int t2 = 0; t2 < 256; ++t2)
-        for (int c = 0; c < 3; ++c) tono[c][t2] = static_cast<std::uint8_t>(DivRedondeo(t2 * papelC[c], 255));
+    // The pixel of each dodged value t: t2 = 255 - round((255 - t) i / 100),
+    // each channel round(t2 paper / 255), as one word (fourth byte 0).
+    std::uint32_t pixel[256];
+    for (int t = 0; t < 256; ++t) {
+        const int t2 = 255 - DivRedondeo((255 - t) * i, 100);
+        std::uint8_t tono[3];
+        for (int c = 0; c < 3; ++c) tono[c] = static_cast<std::uint8_t>(DivRedondeo(t2 * papelC[c], 255));
+        pixel[t] = PalabraPixel(tono[0], tono[1], tono[2], 0);
+    }
+    const std::uint8_t* sobreexposicion = TablaSobreexposicion();
     // Along the columns, a running total per column over each band of rows.
     ParaleloFilas(alto, [&](int desde, int hasta) {
         std::vector<int> suma(W, 0);
@@ -50,13 +71,10 @@ void Lapiz(Filas fuente, Filas destino, int ancho, int alto, int intensidad, std
             const std::uint8_t* o = fuente(y);
             std::uint8_t* d = destino(y);
             for (int x = 0; x < ancho; ++x) {
-                const int b = DivRedondeo(suma[static_cast<std::size_t>(x)], (2 * R + 1) * (2 * R + 1));
-                const int t = b >= 255 ? 255 : std::min(255, DivRedondeo(255 * g[x], 255 - b));
-                const int t2 = 255 - DivRedondeo((255 - t) * i, 100);
-                d[4 * x] = tono[0][t2];
-                d[4 * x + 1] = tono[1][t2];
-                d[4 * x + 2] = tono[2][t2];
-                d[4 * x + 3] = o[4 * x + 3];
+                // The box mean of the negative (the sums are never negative).
+                const int b = (suma[static_cast<std::size_t>(x)] + (2 * R + 1) * (2 * R + 1) / 2) / ((2 * R + 1) * (2 * R + 1));
+                const int t = b >= 255 ? 255 : sobreexposicion[b * 256 + g[x]];
+                EscribaPixel(d + 4 * x, pixel[t] | CuartoByte(o + 4 * x));
             }
             if (opaca) FilaOpaca(d, ancho);
         }
