@@ -28,8 +28,7 @@ TrabajoAjuste::TrabajoAjuste(int saturacion, int brillo, int contraste, std::uin
 
 void TrabajoAjuste::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
     if (s == 0) {
-        for (int x = 0; x < ancho; ++x, o += 4, d += 4)
-            EscribaPixel(d, palabra[0][o[0]] | palabra[1][o[1]] | palabra[2][o[2]] | CuartoByte(o));
+        FilaPorPalabras(o, d, ancho, palabra[0], palabra[1], palabra[2]);
         return;
     }
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {

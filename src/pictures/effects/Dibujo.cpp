@@ -108,6 +108,10 @@ TrabajoGris::TrabajoGris(int modo, double m, std::uint32_t tinte) : mediaSimple(
 }
 
 void TrabajoGris::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
+    if (!mediaSimple) {
+        FilaPorLuz(o, d, ancho, palabra);
+        return;
+    }
     for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
         const int L = mediaSimple ? DivRedondeo(o[0] + o[1] + o[2], 3) : Luma(o[0], o[1], o[2]);
         EscribaPixel(d, palabra[L] | CuartoByte(o));

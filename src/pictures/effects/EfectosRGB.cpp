@@ -331,28 +331,6 @@ Claves ClavesDe(int n) {
     }
 }
 
-// The luminance of a pixel stored blue, green, red.
-inline int LumaPixel(const std::uint8_t* p) { return Luma(p[0], p[1], p[2]); }
-
-// Each pixel's result as one 32-bit word: palabras[j][v] holds, at the
-// place of every result channel that reads value j (0..2 the pixel's blue,
-// green, red; 3 its luminance), that channel's value for v; the fourth byte
-// is the source's.  Bytes lie in memory from the word's low end up.
-template <bool ConLuz>
-void FilasPorPalabras(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::array<std::uint32_t, 256>* palabras) {
-    static_assert(std::endian::native == std::endian::little);
-    const std::uint32_t* t0 = palabras[0].data();
-    const std::uint32_t* t1 = palabras[1].data();
-    const std::uint32_t* t2 = palabras[2].data();
-    const std::uint32_t* t3 = palabras[3].data();
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        std::uint32_t p;
-        std::memcpy(&p, o, 4);
-        std::uint32_t r = t0[p & 0xFFu] | t1[(p >> 8) & 0xFFu] | t2[(p >> 16) & 0xFFu] | (p & 0xFF000000u);
-        if constexpr (ConLuz) r |= t3[LumaPixel(o)];
-        std::memcpy(d, &r, 4);
-    }
-}
 
 // Effect N over a row, flags all set.
 template <int N>
@@ -377,7 +355,7 @@ constexpr std::array<FuncionFila, NumeroEfectosRGB> FilasRGB = TablaFilas(std::m
 struct TrabajoRGB {
     int n = 0, u = 0;
     bool azul = true, verde = true, rojo = true;
-    bool porTabla = false, conLuz = false;
+    bool porTabla = false, conLuz = false, soloLuz = false;
     std::array<std::array<std::uint32_t, 256>, 4> palabras{};
 
     TrabajoRGB(int efecto, int corte, bool b, bool g, bool r) : n(efecto), u(corte), azul(b), verde(g), rojo(r) {
@@ -392,6 +370,7 @@ struct TrabajoRGB {
             clave[k] = bandera[k] ? claves[k] : k;
             conLuz = conLuz || clave[k] == ClaveLuz;
         }
+        soloLuz = clave[0] == ClaveLuz && clave[1] == ClaveLuz && clave[2] == ClaveLuz;
         for (int v = 0; v < 256; ++v) {
             const ColorRGB e = ColorDe(n, {v, v, v}, u);
             const int resultado[3] = {azul ? e.B : v, verde ? e.G : v, rojo ? e.R : v};
@@ -403,10 +382,13 @@ struct TrabajoRGB {
 
     void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
         if (porTabla) {
-            if (conLuz)
-                FilasPorPalabras<true>(o, d, ancho, palabras.data());
+            const std::uint32_t* t[4] = {palabras[0].data(), palabras[1].data(), palabras[2].data(), palabras[3].data()};
+            if (soloLuz)
+                FilaPorLuz(o, d, ancho, t[3]);
+            else if (conLuz)
+                FilaPorPalabrasYLuz(o, d, ancho, t[0], t[1], t[2], t[3]);
             else
-                FilasPorPalabras<false>(o, d, ancho, palabras.data());
+                FilaPorPalabras(o, d, ancho, t[0], t[1], t[2]);
         } else if (azul && verde && rojo) {
             FilasRGB[static_cast<std::size_t>(n - 1)](o, d, ancho, u);
         } else {

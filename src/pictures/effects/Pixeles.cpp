@@ -90,6 +90,49 @@ QImage AImagen(const BufferPixeles& b) {
     return img;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORV_TAMBIEN_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_TAMBIEN_AVX2
+#endif
+
+namespace {
+inline std::uint32_t LuzPalabra(std::uint32_t p) {
+    return (299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000;
+}
+}  // namespace
+
+// Three loads a pixel and nothing to compute: one pixel at a time is
+// faster than the vector instructions' gathers.
+__attribute__((optimize("no-tree-vectorize"))) void FilaPorPalabras(const std::uint8_t* __restrict o,
+                                                                    std::uint8_t* __restrict d, int ancho,
+                                                                    const std::uint32_t* __restrict t0,
+                                                                    const std::uint32_t* __restrict t1,
+                                                                    const std::uint32_t* __restrict t2) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t0[p & 0xFFu] | t1[(p >> 8) & 0xFFu] | t2[(p >> 16) & 0xFFu]);
+    }
+}
+
+ORV_TAMBIEN_AVX2 void FilaPorLuz(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
+                                 const std::uint32_t* __restrict t3) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t3[LuzPalabra(p)]);
+    }
+}
+
+ORV_TAMBIEN_AVX2 void FilaPorPalabrasYLuz(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
+                                          const std::uint32_t* __restrict t0, const std::uint32_t* __restrict t1,
+                                          const std::uint32_t* __restrict t2, const std::uint32_t* __restrict t3) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t0[p & 0xFFu] | t1[(p >> 8) & 0xFFu] | t2[(p >> 16) & 0xFFu] |
+                                    t3[LuzPalabra(p)]);
+    }
+}
+
 namespace {
 int hilosFijados = 0;
 bool anchasPermitidas = true;

@@ -92,6 +92,18 @@ inline std::uint32_t LeaPixel(const std::uint8_t* p) {
 }
 inline void EscribaPixel(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, 4); }
 
+// Rows of pixels looked up as words: each pixel's result is the OR of
+// t0[blue], t1[green], t2[red] (FilaPorPalabras), of t3[L] with L its
+// luminance (FilaPorLuz), or of all four, and of its fourth byte.  Written
+// so that the compiler runs several pixels at a time, with the 256-bit
+// instructions where the processor has them: whole numbers only, so the
+// same result either way.
+void FilaPorPalabras(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t0, const std::uint32_t* t1,
+                     const std::uint32_t* t2);
+void FilaPorLuz(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t3);
+void FilaPorPalabrasYLuz(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t0,
+                         const std::uint32_t* t1, const std::uint32_t* t2, const std::uint32_t* t3);
+
 // Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
 inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
 
