@@ -26,16 +26,31 @@ TrabajoAjuste::TrabajoAjuste(int saturacion, int brillo, int contraste, std::uin
     }
 }
 
+namespace {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+// Saturation, then the brightness and contrast tables, of a row: whole
+// numbers only, eight pixels at a time where the processor allows.
+void FilaSaturada(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
+                  const int* __restrict saturada, const std::uint32_t* __restrict t0, const std::uint32_t* __restrict t1,
+                  const std::uint32_t* __restrict t2) {
+    auto recorte = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        const int b = static_cast<int>(p & 0xFFu), g = static_cast<int>((p >> 8) & 0xFFu), r = static_cast<int>((p >> 16) & 0xFFu);
+        const int L = (299 * r + 587 * g + 114 * b + 500) / 1000;
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t0[recorte(L + saturada[b - L + 255])] |
+                                    t1[recorte(L + saturada[g - L + 255])] | t2[recorte(L + saturada[r - L + 255])]);
+    }
+}
+}  // namespace
+
 void TrabajoAjuste::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
-    if (s == 0) {
+    if (s == 0)
         FilaPorPalabras(o, d, ancho, palabra[0], palabra[1], palabra[2]);
-        return;
-    }
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        const int L = Luma(o[0], o[1], o[2]);
-        EscribaPixel(d, palabra[0][Recorte(L + saturada[o[0] - L + 255])] | palabra[1][Recorte(L + saturada[o[1] - L + 255])] |
-                            palabra[2][Recorte(L + saturada[o[2] - L + 255])] | CuartoByte(o));
-    }
+    else
+        FilaSaturada(o, d, ancho, saturada, palabra[0], palabra[1], palabra[2]);
 }
 
 void ColorAdjustments(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, int saturacion,
