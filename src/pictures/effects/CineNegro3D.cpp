@@ -9,12 +9,29 @@ namespace orv::efectos {
 namespace {
 // A fixed grain value for a pixel (column x, row y from the top): 0..50,
 // standing for -25..25.
-int IndiceGrano(int x, int y) {
+inline int IndiceGrano(int x, int y) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
     return static_cast<int>(h % 51u);
+}
+
+// The row's pixels once the vignette's factors are known: whole numbers and
+// one product a pixel, eight pixels at a time where the processor allows.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void FilaCineNegro(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int arriba,
+                   const int* __restrict L2, const int* __restrict grano, const double* __restrict factor,
+                   const std::uint32_t* __restrict tono) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        const int L = static_cast<int>((299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000);
+        const int L3 = Recorte(L2[L] + grano[IndiceGrano(x, arriba)]);
+        const int L4 = RecorteReal(L3 * factor[x]);
+        EscribaPixel(d + 4 * x, tono[L4] | (p & 0xFF000000u));
+    }
 }
 }  // namespace
 
@@ -33,6 +50,7 @@ TrabajoCineNegro::TrabajoCineNegro(int ancho, int alto, std::uint32_t tinte, int
     // The tint of each final grey.
     for (int L4 = 0; L4 < 256; ++L4)
         for (int k = 0; k < 3; ++k) tono[k][L4] = static_cast<std::uint8_t>(DivRedondeo(L4 * tinteC[k], 255));
+    for (int L = 0; L < 256; ++L) L2Entero[L] = L2[L];
     for (int L4 = 0; L4 < 256; ++L4) palabraTono[L4] = PalabraPixel(tono[0][L4], tono[1][L4], tono[2][L4], 0);
     for (int h = -25; h <= 25; ++h) granoPorValor[h + 25] = DivRedondeo(gr * h, 100);
     // The squared distance along x of every column, as the vignette takes it.
@@ -55,12 +73,7 @@ void TrabajoCineNegro::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, i
         const double r2 = esquina2 > 0 ? (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2 : 0.0;
         factor[static_cast<std::size_t>(x)] = 1.0 - v * r2;
     }
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        const int L = Luma(o[0], o[1], o[2]);
-        const int L3 = Recorte(L2[L] + granoPorValor[IndiceGrano(x, arriba)]);
-        const int L4 = RecorteReal(L3 * factor[static_cast<std::size_t>(x)]);
-        EscribaPixel(d, palabraTono[L4] | CuartoByte(o));
-    }
+    FilaCineNegro(o, d, ancho, arriba, L2Entero, granoPorValor, factor.data(), palabraTono);
 }
 
 void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, std::uint32_t tinte,
