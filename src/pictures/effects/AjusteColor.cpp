@@ -46,6 +46,25 @@ void FilaSaturada(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, 
 }
 }  // namespace
 
+namespace {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+// The sharpened bytes desde..hasta-1 of a row whose left and right
+// neighbours lie inside it (4 bytes on each side): columna holds the sums of
+// the three rows byte by byte, correccion[e + 2040] the correction of each
+// e = 9 v - m9.  The fourth bytes come out too and are put right afterwards.
+void BytesAfilados(const std::uint8_t* __restrict a1, const int* __restrict columna, std::uint8_t* __restrict d,
+                   int desde, int hasta, const int* __restrict correccion) {
+    for (int i = desde; i < hasta; ++i) {
+        const int m9 = columna[i - 4] + columna[i] + columna[i + 4];
+        const int v = a1[i];
+        const int r = v + correccion[9 * v - m9 + 2040];
+        d[i] = static_cast<std::uint8_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
+    }
+}
+}  // namespace
+
 void TrabajoAjuste::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
     if (s == 0)
         FilaPorPalabras(o, d, ancho, palabra[0], palabra[1], palabra[2]);
@@ -78,7 +97,8 @@ void Afilar(Filas fuente, Filas destino, int ancho, int alto, int cantidad, bool
             const std::uint8_t* a2 = fuente(Dentro(y + 1, uy));
             for (std::size_t i = 0; i < 4 * W; ++i) columna[i] = a0[i] + a1[i] + a2[i];
             std::uint8_t* d = destino(y);
-            for (int x = 0; x < ancho; ++x) {
+            // A pixel whose neighbours may lie outside the row (edge pixels repeat).
+            auto pixel = [&](int x) {
                 const int* izq = &columna[4 * static_cast<std::size_t>(Dentro(x - 1, ux))];
                 const int* med = &columna[4 * static_cast<std::size_t>(x)];
                 const int* der = &columna[4 * static_cast<std::size_t>(Dentro(x + 1, ux))];
@@ -87,8 +107,15 @@ void Afilar(Filas fuente, Filas destino, int ancho, int alto, int cantidad, bool
                     const int v = a1[4 * x + k];
                     d[4 * x + k] = Recorte(v + correccion[static_cast<std::size_t>(9 * v - m9 + 2040)]);
                 }
-                d[4 * x + 3] = a1[4 * x + 3];
+            };
+            if (ancho > 2) {   // the inner pixels in one straight loop
+                BytesAfilados(a1, columna.data(), d, 4, 4 * (ancho - 1), correccion.data());
+                pixel(0);
+                pixel(ancho - 1);
+            } else {
+                for (int x = 0; x < ancho; ++x) pixel(x);
             }
+            for (int x = 0; x < ancho; ++x) d[4 * x + 3] = a1[4 * x + 3];
             if (opaca) FilaOpaca(d, ancho);
         }
     });
