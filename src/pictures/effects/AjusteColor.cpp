@@ -27,12 +27,9 @@ TrabajoAjuste::TrabajoAjuste(int saturacion, int brillo, int contraste, std::uin
 }
 
 namespace {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
 // Saturation, then the brightness and contrast tables, of a row: whole
 // numbers only, eight pixels at a time where the processor allows.
-void FilaSaturada(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
+ORV_TAMBIEN_AVX2 void FilaSaturada(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
                   const int* __restrict saturada, const std::uint32_t* __restrict t0, const std::uint32_t* __restrict t1,
                   const std::uint32_t* __restrict t2) {
     auto recorte = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
@@ -47,14 +44,11 @@ void FilaSaturada(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, 
 }  // namespace
 
 namespace {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
 // The sharpened bytes desde..hasta-1 of a row whose left and right
 // neighbours lie inside it (4 bytes on each side): columna holds the sums of
 // the three rows byte by byte, correccion[e + 2040] the correction of each
 // e = 9 v - m9.  The fourth bytes come out too and are put right afterwards.
-void BytesAfilados(const std::uint8_t* __restrict a1, const int* __restrict columna, std::uint8_t* __restrict d,
+ORV_TAMBIEN_AVX2 void BytesAfilados(const std::uint8_t* __restrict a1, const int* __restrict columna, std::uint8_t* __restrict d,
                    int desde, int hasta, const int* __restrict correccion) {
     for (int i = desde; i < hasta; ++i) {
         const int m9 = columna[i - 4] + columna[i] + columna[i + 4];

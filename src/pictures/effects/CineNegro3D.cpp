@@ -19,9 +19,7 @@ inline int IndiceGrano(int x, int y) {
 
 // The row's pixels once the vignette's factors are known: whole numbers and
 // one product a pixel, eight pixels at a time where the processor allows.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+ORV_TAMBIEN_AVX2
 void FilaCineNegro(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int arriba,
                    const int* __restrict L2, const int* __restrict grano, const double* __restrict factor,
                    const std::uint32_t* __restrict tono) {
@@ -87,6 +85,22 @@ void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho
 }
 
 namespace {
+
+// The luminance (rounded) of each pixel of a row.
+ORV_TAMBIEN_AVX2 void LuzFila(const std::uint8_t* __restrict o, int* __restrict luz, int ancho) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        luz[x] = static_cast<int>((299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000);
+    }
+}
+
+// Each byte of a row mixed with its pixel's relief: round((relieve p + v (100 - p)) / 100),
+// the relief given per byte; the fourth bytes come out too and are put right afterwards.
+ORV_TAMBIEN_AVX2 void BytesRelieve(const std::uint8_t* __restrict o, const int* __restrict relieve,
+                                   std::uint8_t* __restrict d, int n, int p) {
+    for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>((relieve[i] * p + o[i] * (100 - p) + 50) / 100);
+}
+
 // The relief from fuente into destino (and its grey into auxiliar, when given).
 void Relieve(Filas fuente, Filas destino, const Filas* auxiliar, int ancho, int alto, int profundidad, int direccion,
              bool opaca) {
@@ -95,27 +109,28 @@ void Relieve(Filas fuente, Filas destino, const Filas* auxiliar, int ancho, int 
     const int dx = direccion < 0 ? -1 : 1, dy = direccion < 0 ? 1 : -1;
     ParaleloFilas(alto, [&](int desde, int hasta) {
         std::vector<int> luz(static_cast<std::size_t>(ancho)), luzVecina(static_cast<std::size_t>(ancho));
+        std::vector<int> relievePorByte(4 * static_cast<std::size_t>(ancho));
         for (int y = desde; y < hasta; ++y) {
             const std::uint8_t* vecina = fuente(Dentro(y + dy, alto - 1));
             const std::uint8_t* o = fuente(y);
             std::uint8_t* d = destino(y);
-            for (int x = 0; x < ancho; ++x) {
-                luz[static_cast<std::size_t>(x)] = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]);
-                luzVecina[static_cast<std::size_t>(x)] = Luma(vecina[4 * x], vecina[4 * x + 1], vecina[4 * x + 2]);
-            }
+            LuzFila(o, luz.data(), ancho);
+            LuzFila(vecina, luzVecina.data(), ancho);
             std::uint8_t* a = auxiliar ? (*auxiliar)(y) : nullptr;
             for (int x = 0; x < ancho; ++x) {
                 const int e = luz[static_cast<std::size_t>(x)] - luzVecina[static_cast<std::size_t>(Dentro(x + dx, ancho - 1))];
                 const int relieve = Recorte(128 + 2 * e);
-                for (int k = 0; k < 3; ++k)
-                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
-                d[4 * x + 3] = o[4 * x + 3];
+                for (int k = 0; k < 4; ++k) relievePorByte[4 * static_cast<std::size_t>(x) + k] = relieve;
                 if (a) {
                     a[4 * x] = a[4 * x + 1] = a[4 * x + 2] = static_cast<std::uint8_t>(relieve);
                     a[4 * x + 3] = o[4 * x + 3];
                 }
             }
-            if (opaca) FilaOpaca(d, ancho);
+            BytesRelieve(o, relievePorByte.data(), d, 4 * ancho, p);
+            if (opaca)
+                FilaOpaca(d, ancho);
+            else
+                for (int x = 0; x < ancho; ++x) d[4 * x + 3] = o[4 * x + 3];
         }
     });
 }

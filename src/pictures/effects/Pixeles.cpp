@@ -90,11 +90,6 @@ QImage AImagen(const BufferPixeles& b) {
     return img;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ORV_TAMBIEN_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define ORV_TAMBIEN_AVX2
-#endif
 
 namespace {
 inline std::uint32_t LuzPalabra(std::uint32_t p) {

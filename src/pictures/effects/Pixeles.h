@@ -21,6 +21,16 @@
 #include <functional>
 #include <vector>
 
+// A function compiled twice, plain and with the 256-bit instructions, the
+// copy the processor can run chosen when the program starts.  Only for
+// loops of whole numbers or of exact single operations: both copies give
+// the same result.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORV_TAMBIEN_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_TAMBIEN_AVX2
+#endif
+
 namespace orv::efectos {
 
 struct BufferPixeles {
