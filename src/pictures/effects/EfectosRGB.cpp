@@ -333,14 +333,15 @@ Claves ClavesDe(int n) {
 
 
 // Effect N over a row, flags all set.
+// Whole pixels read and written as words, so that the compiler can run the
+// effects that only compute several pixels at a time.
 template <int N>
-void FilaRGB(const std::uint8_t* o, std::uint8_t* d, int ancho, int u) {
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        const ColorRGB e = ColorDe(N, {o[2], o[1], o[0]}, u);
-        d[0] = static_cast<std::uint8_t>(e.B);
-        d[1] = static_cast<std::uint8_t>(e.G);
-        d[2] = static_cast<std::uint8_t>(e.R);
-        d[3] = o[3];
+void FilaRGB(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int u) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        const ColorRGB e = ColorDe(N, {static_cast<int>((p >> 16) & 0xFFu), static_cast<int>((p >> 8) & 0xFFu), static_cast<int>(p & 0xFFu)}, u);
+        EscribaPixel(d + 4 * x, static_cast<std::uint32_t>(e.B) | static_cast<std::uint32_t>(e.G) << 8 |
+                                    static_cast<std::uint32_t>(e.R) << 16 | (p & 0xFF000000u));
     }
 }
 
