@@ -14,6 +14,7 @@ static void BM_Dithering(benchmark::State& s) {
 BENCHMARK(BM_Dithering)
     ->ArgsProduct({{1600, 4000}, benchmark::CreateDenseRange(1, 13, 1), {1, 0}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(0.3);
 

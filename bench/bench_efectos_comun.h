@@ -5,7 +5,8 @@
 // 4000 x 3000 (12 MP).  Every effect binary also times BM_CopiaBuffer: a
 // plain copy of the same picture's pixel buffer, in the same run, so each
 // effect reads as a multiple of the copy (the machine's memory speed at that
-// moment) and its 12 MP time against its 2 MP time.
+// moment) and its 12 MP time against its 2 MP time.  The CPU column is the
+// time of every thread of the process: the work, whatever the machine's load.
 #pragma once
 
 #include "Fotos.h"
@@ -19,7 +20,7 @@ inline const QImage& FotoBench(int ancho) {
 }
 
 inline void TamanosFoto(benchmark::internal::Benchmark* b) {
-    b->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+    b->Arg(1600)->Arg(4000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(0.5);
 }
 
 // The yardstick: the picture's buffer (4 W H bytes) copied into a new buffer.

@@ -12,6 +12,7 @@ static void BM_EfectoRGB(benchmark::State& s) {
 BENCHMARK(BM_EfectoRGB)
     ->ArgsProduct({{1600, 4000}, benchmark::CreateDenseRange(1, 111, 1)})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(0.3);
 

@@ -34,6 +34,8 @@ struct TrabajoAjuste {
     void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const;
     int s = 0;
     std::uint8_t tabla[3][256] = {};
+    std::uint32_t palabra[3][256] = {};   // tabla[k][v] at channel k's place in a pixel word
+    int saturada[511] = {};               // round(e (100 + s) / 100) for e = v - L = -255..255
 };
 
 // destino = fuente sharpened by an unsharp mask on a 3 x 3 box:

@@ -7,13 +7,29 @@
 namespace orv::efectos {
 
 namespace {
-// A fixed grain value -25..25 for a pixel (column x, row y from the top).
-int Grano(int x, int y) {
+// A fixed grain value for a pixel (column x, row y from the top): 0..50,
+// standing for -25..25.
+inline int IndiceGrano(int x, int y) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;
-    return static_cast<int>(h % 51u) - 25;
+    return static_cast<int>(h % 51u);
+}
+
+// The row's pixels once the vignette's factors are known: whole numbers and
+// one product a pixel, eight pixels at a time where the processor allows.
+ORV_TAMBIEN_AVX2
+void FilaCineNegro(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int arriba,
+                   const int* __restrict L2, const int* __restrict grano, const double* __restrict factor,
+                   const std::uint32_t* __restrict tono) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        const int L = static_cast<int>((299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000);
+        const int L3 = Recorte(L2[L] + grano[IndiceGrano(x, arriba)]);
+        const int L4 = RecorteReal(L3 * factor[x]);
+        EscribaPixel(d + 4 * x, tono[L4] | (p & 0xFF000000u));
+    }
 }
 }  // namespace
 
@@ -32,6 +48,9 @@ TrabajoCineNegro::TrabajoCineNegro(int ancho, int alto, std::uint32_t tinte, int
     // The tint of each final grey.
     for (int L4 = 0; L4 < 256; ++L4)
         for (int k = 0; k < 3; ++k) tono[k][L4] = static_cast<std::uint8_t>(DivRedondeo(L4 * tinteC[k], 255));
+    for (int L = 0; L < 256; ++L) L2Entero[L] = L2[L];
+    for (int L4 = 0; L4 < 256; ++L4) palabraTono[L4] = PalabraPixel(tono[0][L4], tono[1][L4], tono[2][L4], 0);
+    for (int h = -25; h <= 25; ++h) granoPorValor[h + 25] = DivRedondeo(gr * h, 100);
     // The squared distance along x of every column, as the vignette takes it.
     dx2.resize(static_cast<std::size_t>(std::max(ancho, 0)));
     for (int x = 0; x < ancho; ++x) {
@@ -44,16 +63,15 @@ void TrabajoCineNegro::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, i
     const int arriba = alto - 1 - y;   // row counted from the top
     const double dy = arriba - cy;
     const double dy2 = dy * dy;
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        const int L = Luma(o[0], o[1], o[2]);
-        const int L3 = Recorte(L2[L] + DivRedondeo(gr * Grano(x, arriba), 100));
+    // The vignette's factor of each pixel of the row, in a loop of its own
+    // that the compiler runs several pixels at a time.
+    thread_local std::vector<double> factor;
+    factor.resize(static_cast<std::size_t>(ancho));
+    for (int x = 0; x < ancho; ++x) {
         const double r2 = esquina2 > 0 ? (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2 : 0.0;
-        const int L4 = RecorteReal(L3 * (1.0 - v * r2));
-        d[0] = tono[0][L4];
-        d[1] = tono[1][L4];
-        d[2] = tono[2][L4];
-        d[3] = o[3];
+        factor[static_cast<std::size_t>(x)] = 1.0 - v * r2;
     }
+    FilaCineNegro(o, d, ancho, arriba, L2Entero, granoPorValor, factor.data(), palabraTono);
 }
 
 void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho, int alto, std::uint32_t tinte,
@@ -67,6 +85,22 @@ void FilmNoirCALC(const BufferPixeles& fuente, BufferPixeles& destino, int ancho
 }
 
 namespace {
+
+// The luminance (rounded) of each pixel of a row.
+ORV_TAMBIEN_AVX2 void LuzFila(const std::uint8_t* __restrict o, int* __restrict luz, int ancho) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        luz[x] = static_cast<int>((299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000);
+    }
+}
+
+// Each byte of a row mixed with its pixel's relief: round((relieve p + v (100 - p)) / 100),
+// the relief given per byte; the fourth bytes come out too and are put right afterwards.
+ORV_TAMBIEN_AVX2 void BytesRelieve(const std::uint8_t* __restrict o, const int* __restrict relieve,
+                                   std::uint8_t* __restrict d, int n, int p) {
+    for (int i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>((relieve[i] * p + o[i] * (100 - p) + 50) / 100);
+}
+
 // The relief from fuente into destino (and its grey into auxiliar, when given).
 void Relieve(Filas fuente, Filas destino, const Filas* auxiliar, int ancho, int alto, int profundidad, int direccion,
              bool opaca) {
@@ -75,27 +109,28 @@ void Relieve(Filas fuente, Filas destino, const Filas* auxiliar, int ancho, int 
     const int dx = direccion < 0 ? -1 : 1, dy = direccion < 0 ? 1 : -1;
     ParaleloFilas(alto, [&](int desde, int hasta) {
         std::vector<int> luz(static_cast<std::size_t>(ancho)), luzVecina(static_cast<std::size_t>(ancho));
+        std::vector<int> relievePorByte(4 * static_cast<std::size_t>(ancho));
         for (int y = desde; y < hasta; ++y) {
             const std::uint8_t* vecina = fuente(Dentro(y + dy, alto - 1));
             const std::uint8_t* o = fuente(y);
             std::uint8_t* d = destino(y);
-            for (int x = 0; x < ancho; ++x) {
-                luz[static_cast<std::size_t>(x)] = Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]);
-                luzVecina[static_cast<std::size_t>(x)] = Luma(vecina[4 * x], vecina[4 * x + 1], vecina[4 * x + 2]);
-            }
+            LuzFila(o, luz.data(), ancho);
+            LuzFila(vecina, luzVecina.data(), ancho);
             std::uint8_t* a = auxiliar ? (*auxiliar)(y) : nullptr;
             for (int x = 0; x < ancho; ++x) {
                 const int e = luz[static_cast<std::size_t>(x)] - luzVecina[static_cast<std::size_t>(Dentro(x + dx, ancho - 1))];
                 const int relieve = Recorte(128 + 2 * e);
-                for (int k = 0; k < 3; ++k)
-                    d[4 * x + k] = static_cast<std::uint8_t>(DivRedondeo(relieve * p + o[4 * x + k] * (100 - p), 100));
-                d[4 * x + 3] = o[4 * x + 3];
+                for (int k = 0; k < 4; ++k) relievePorByte[4 * static_cast<std::size_t>(x) + k] = relieve;
                 if (a) {
                     a[4 * x] = a[4 * x + 1] = a[4 * x + 2] = static_cast<std::uint8_t>(relieve);
                     a[4 * x + 3] = o[4 * x + 3];
                 }
             }
-            if (opaca) FilaOpaca(d, ancho);
+            BytesRelieve(o, relievePorByte.data(), d, 4 * ancho, p);
+            if (opaca)
+                FilaOpaca(d, ancho);
+            else
+                for (int x = 0; x < ancho; ++x) d[4 * x + 3] = o[4 * x + 3];
         }
     });
 }

@@ -36,6 +36,7 @@ struct TrabajoGris {
     void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const;
     bool mediaSimple = false;
     std::uint8_t tabla[3][256] = {};
+    std::uint32_t palabra[256] = {};   // the three values of grey L as one pixel word (fourth byte 0)
 };
 
 // The channel c (0 blue, 1 green, 2 red) of a colour stored &H00BBGGRR.

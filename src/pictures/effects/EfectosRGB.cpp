@@ -70,6 +70,7 @@
 #include "EfectosRGB.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <cmath>
 #include <initializer_list>
@@ -330,35 +331,17 @@ Claves ClavesDe(int n) {
     }
 }
 
-// The luminance of a pixel stored blue, green, red.
-inline int LumaPixel(const std::uint8_t* p) { return Luma(p[0], p[1], p[2]); }
-
-void FilasPorTabla(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::array<std::uint8_t, 256>* tabla,
-                   const int* clave, bool conLuz) {
-    // tabla[0..2]: the result's blue, green and red; clave: the index (0..3) of the value each reads.
-    const std::uint8_t* t0 = tabla[0].data();
-    const std::uint8_t* t1 = tabla[1].data();
-    const std::uint8_t* t2 = tabla[2].data();
-    const int k0 = clave[0], k1 = clave[1], k2 = clave[2];
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        int v[4] = {o[0], o[1], o[2], 0};
-        if (conLuz) v[3] = LumaPixel(o);
-        d[0] = t0[v[k0]];
-        d[1] = t1[v[k1]];
-        d[2] = t2[v[k2]];
-        d[3] = o[3];
-    }
-}
 
 // Effect N over a row, flags all set.
+// Whole pixels read and written as words, so that the compiler can run the
+// effects that only compute several pixels at a time.
 template <int N>
-void FilaRGB(const std::uint8_t* o, std::uint8_t* d, int ancho, int u) {
-    for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
-        const ColorRGB e = ColorDe(N, {o[2], o[1], o[0]}, u);
-        d[0] = static_cast<std::uint8_t>(e.B);
-        d[1] = static_cast<std::uint8_t>(e.G);
-        d[2] = static_cast<std::uint8_t>(e.R);
-        d[3] = o[3];
+void FilaRGB(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int u) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        const ColorRGB e = ColorDe(N, {static_cast<int>((p >> 16) & 0xFFu), static_cast<int>((p >> 8) & 0xFFu), static_cast<int>(p & 0xFFu)}, u);
+        EscribaPixel(d + 4 * x, static_cast<std::uint32_t>(e.B) | static_cast<std::uint32_t>(e.G) << 8 |
+                                    static_cast<std::uint32_t>(e.R) << 16 | (p & 0xFF000000u));
     }
 }
 
@@ -373,9 +356,8 @@ constexpr std::array<FuncionFila, NumeroEfectosRGB> FilasRGB = TablaFilas(std::m
 struct TrabajoRGB {
     int n = 0, u = 0;
     bool azul = true, verde = true, rojo = true;
-    bool porTabla = false, conLuz = false;
-    std::array<std::array<std::uint8_t, 256>, 3> tabla{};
-    int clave[3] = {0, 1, 2};
+    bool porTabla = false, conLuz = false, soloLuz = false;
+    std::array<std::array<std::uint32_t, 256>, 4> palabras{};
 
     TrabajoRGB(int efecto, int corte, bool b, bool g, bool r) : n(efecto), u(corte), azul(b), verde(g), rojo(r) {
         const Claves c = ClavesDe(n);
@@ -383,22 +365,31 @@ struct TrabajoRGB {
         if (!porTabla) return;
         const Clave claves[3] = {c.B, c.G, c.R};
         const bool bandera[3] = {azul, verde, rojo};
+        int clave[3];
         for (int k = 0; k < 3; ++k) {
             // A channel without its flag keeps the source value.
             clave[k] = bandera[k] ? claves[k] : k;
             conLuz = conLuz || clave[k] == ClaveLuz;
         }
+        soloLuz = clave[0] == ClaveLuz && clave[1] == ClaveLuz && clave[2] == ClaveLuz;
         for (int v = 0; v < 256; ++v) {
             const ColorRGB e = ColorDe(n, {v, v, v}, u);
-            tabla[0][v] = static_cast<std::uint8_t>(azul ? e.B : v);
-            tabla[1][v] = static_cast<std::uint8_t>(verde ? e.G : v);
-            tabla[2][v] = static_cast<std::uint8_t>(rojo ? e.R : v);
+            const int resultado[3] = {azul ? e.B : v, verde ? e.G : v, rojo ? e.R : v};
+            for (int k = 0; k < 3; ++k)
+                palabras[static_cast<std::size_t>(clave[k])][static_cast<std::size_t>(v)] |=
+                    static_cast<std::uint32_t>(static_cast<std::uint8_t>(resultado[k])) << (8 * k);
         }
     }
 
     void Fila(const std::uint8_t* o, std::uint8_t* d, int ancho) const {
         if (porTabla) {
-            FilasPorTabla(o, d, ancho, tabla.data(), clave, conLuz);
+            const std::uint32_t* t[4] = {palabras[0].data(), palabras[1].data(), palabras[2].data(), palabras[3].data()};
+            if (soloLuz)
+                FilaPorLuz(o, d, ancho, t[3]);
+            else if (conLuz)
+                FilaPorPalabrasYLuz(o, d, ancho, t[0], t[1], t[2], t[3]);
+            else
+                FilaPorPalabras(o, d, ancho, t[0], t[1], t[2]);
         } else if (azul && verde && rojo) {
             FilasRGB[static_cast<std::size_t>(n - 1)](o, d, ancho, u);
         } else {

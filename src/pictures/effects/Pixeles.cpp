@@ -2,7 +2,9 @@
 // the row-band splitter.
 #include "Pixeles.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -88,9 +90,59 @@ QImage AImagen(const BufferPixeles& b) {
     return img;
 }
 
+
+namespace {
+inline std::uint32_t LuzPalabra(std::uint32_t p) {
+    return (299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000;
+}
+}  // namespace
+
+// Three loads a pixel and nothing to compute: one pixel at a time is
+// faster than the vector instructions' gathers.
+__attribute__((optimize("no-tree-vectorize"))) void FilaPorPalabras(const std::uint8_t* __restrict o,
+                                                                    std::uint8_t* __restrict d, int ancho,
+                                                                    const std::uint32_t* __restrict t0,
+                                                                    const std::uint32_t* __restrict t1,
+                                                                    const std::uint32_t* __restrict t2) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t0[p & 0xFFu] | t1[(p >> 8) & 0xFFu] | t2[(p >> 16) & 0xFFu]);
+    }
+}
+
+ORV_TAMBIEN_AVX2 void FilaPorLuz(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
+                                 const std::uint32_t* __restrict t3) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t3[LuzPalabra(p)]);
+    }
+}
+
+ORV_TAMBIEN_AVX2 void FilaPorPalabrasYLuz(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho,
+                                          const std::uint32_t* __restrict t0, const std::uint32_t* __restrict t1,
+                                          const std::uint32_t* __restrict t2, const std::uint32_t* __restrict t3) {
+    for (int x = 0; x < ancho; ++x) {
+        const std::uint32_t p = LeaPixel(o + 4 * x);
+        EscribaPixel(d + 4 * x, (p & 0xFF000000u) | t0[p & 0xFFu] | t1[(p >> 8) & 0xFFu] | t2[(p >> 16) & 0xFFu] |
+                                    t3[LuzPalabra(p)]);
+    }
+}
+
 namespace {
 int hilosFijados = 0;
+bool anchasPermitidas = true;
+}  // namespace
+
+bool InstruccionesAnchas() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool hay = __builtin_cpu_supports("avx2");
+    return hay && anchasPermitidas;
+#else
+    return false;
+#endif
 }
+
+void PermitirInstruccionesAnchas(bool permitir) { anchasPermitidas = permitir; }
 
 void FijarHilos(int hilos) { hilosFijados = hilos < 0 ? 0 : hilos; }
 
@@ -100,22 +152,106 @@ int Hilos() {
     return n == 0 ? 1 : static_cast<int>(std::min(n, 32u));
 }
 
+namespace {
+
+// The workers of ParaleloFilas, started once and kept for the program's
+// life.  A job is cut into more pieces than there are workers; whoever is
+// free takes the next piece, the calling thread too, so a worker that the
+// system starts late only takes what is left (on a busy machine the caller
+// may do everything itself) and never delays the end of the job.
+class Reparto {
+public:
+    static Reparto& Uno() {
+        static Reparto r;
+        return r;
+    }
+    // False when another job is running (then the caller works alone).
+    bool Ejecute(int alto, int piezas, const std::function<void(int, int)>& trabajo) {
+        std::uint64_t g;
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            if (trabajo_ != nullptr) return false;
+            if (obreros_.empty()) Arranque();
+            trabajo_ = &trabajo;
+            alto_ = alto;
+            piezas_ = piezas;
+            siguiente_ = 0;
+            hechas_ = 0;
+            g = ++generacion_;
+        }
+        hay_.notify_all();
+        Trabaje(g);
+        std::unique_lock<std::mutex> l(m_);
+        fin_.wait(l, [&] { return hechas_ == piezas_; });
+        trabajo_ = nullptr;
+        return true;
+    }
+
+private:
+    Reparto() = default;
+    ~Reparto() {
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            cerrar_ = true;
+        }
+        hay_.notify_all();
+        for (std::thread& t : obreros_) t.join();
+    }
+    void Arranque() {
+        const unsigned n = std::thread::hardware_concurrency();
+        const int obreros = std::max(1, static_cast<int>(std::min(n == 0 ? 1u : n, 32u)) - 1);
+        for (int i = 0; i < obreros; ++i) obreros_.emplace_back([this] { Obrero(); });
+    }
+    void Obrero() {
+        std::uint64_t vista = 0;
+        for (;;) {
+            std::uint64_t g;
+            {
+                std::unique_lock<std::mutex> l(m_);
+                hay_.wait(l, [&] { return cerrar_ || (trabajo_ != nullptr && generacion_ != vista); });
+                if (cerrar_) return;
+                g = vista = generacion_;
+            }
+            Trabaje(g);
+        }
+    }
+    // Takes pieces of job g until none is left.
+    void Trabaje(std::uint64_t g) {
+        for (;;) {
+            int k;
+            const std::function<void(int, int)>* t;
+            {
+                const std::lock_guard<std::mutex> l(m_);
+                if (trabajo_ == nullptr || generacion_ != g || siguiente_ >= piezas_) return;
+                k = siguiente_++;
+                t = trabajo_;
+            }
+            const int desde = static_cast<int>(static_cast<long long>(alto_) * k / piezas_);
+            const int hasta = static_cast<int>(static_cast<long long>(alto_) * (k + 1) / piezas_);
+            (*t)(desde, hasta);
+            const std::lock_guard<std::mutex> l(m_);
+            if (++hechas_ == piezas_) fin_.notify_all();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable hay_, fin_;
+    std::vector<std::thread> obreros_;
+    const std::function<void(int, int)>* trabajo_ = nullptr;
+    int alto_ = 0, piezas_ = 0, siguiente_ = 0, hechas_ = 0;
+    std::uint64_t generacion_ = 0;
+    bool cerrar_ = false;
+};
+
+}  // namespace
+
 void ParaleloFilas(int alto, const std::function<void(int, int)>& trabajo) {
     if (alto <= 0) return;
-    const int bandas = std::min(Hilos(), std::max(1, alto / 16));
-    if (bandas <= 1) {
-        trabajo(0, alto);
-        return;
-    }
-    std::vector<std::thread> hilos;
-    hilos.reserve(static_cast<std::size_t>(bandas - 1));
-    for (int k = 1; k < bandas; ++k) {
-        const int desde = static_cast<int>(static_cast<long long>(alto) * k / bandas);
-        const int hasta = static_cast<int>(static_cast<long long>(alto) * (k + 1) / bandas);
-        hilos.emplace_back(trabajo, desde, hasta);
-    }
-    trabajo(0, static_cast<int>(static_cast<long long>(alto) / bandas));
-    for (std::thread& h : hilos) h.join();
+    // Bands of at least 16 rows, two for each core so that a late core
+    // leaves little behind.
+    const int hilos = Hilos();
+    const int piezas = std::min(hilos <= 1 ? 1 : 2 * hilos, std::max(1, alto / 16));
+    if (piezas <= 1 || !Reparto::Uno().Ejecute(alto, piezas, trabajo)) trabajo(0, alto);
 }
 
 }  // namespace orv::efectos

@@ -17,8 +17,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
+
+// A function compiled twice, plain and with the 256-bit instructions, the
+// copy the processor can run chosen when the program starts.  Only for
+// loops of whole numbers or of exact single operations: both copies give
+// the same result.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORV_TAMBIEN_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define ORV_TAMBIEN_AVX2
+#endif
 
 namespace orv::efectos {
 
@@ -61,10 +72,11 @@ bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*
 // ---- arithmetic shared by the families ----
 inline std::uint8_t Recorte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 // Nearest whole number, halves away from zero, then clamped to 0..255.
+// Written with two selections and no branch (a NaN gives 0), so that loops
+// over pixels stay straight.
 inline std::uint8_t RecorteReal(double v) {
-    if (!(v > 0.0)) return 0;            // also NaN
-    if (v >= 255.0) return 255;
-    return static_cast<std::uint8_t>(v + 0.5);
+    const double c = v > 0.0 ? (v < 255.0 ? v : 255.0) : 0.0;
+    return static_cast<std::uint8_t>(static_cast<int>(c + 0.5));
 }
 // n / d rounded to the nearest whole number, halves away from zero (d > 0).
 inline int DivRedondeo(int n, int d) { return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d); }
@@ -73,6 +85,35 @@ inline long long DivRedondeo(long long n, long long d) { return n >= 0 ? (n + d 
 inline int Luma(int b, int g, int r) { return (299 * r + 587 * g + 114 * b + 500) / 1000; }
 // The same without rounding, as a real value 0..255.
 inline double LumaReal(int b, int g, int r) { return (299.0 * r + 587.0 * g + 114.0 * b) / 1000.0; }
+// A pixel as one 32-bit word, its bytes in memory order (blue, green, red,
+// fourth), for loops that look a whole pixel up at once.
+inline std::uint32_t PalabraPixel(std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t cuarto) {
+    const std::uint8_t p[4] = {b, g, r, cuarto};
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+// The fourth byte of the pixel at p, in its place within the pixel's word.
+inline std::uint32_t CuartoByte(const std::uint8_t* p) { return PalabraPixel(0, 0, 0, p[3]); }
+inline std::uint32_t LeaPixel(const std::uint8_t* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+inline void EscribaPixel(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, 4); }
+
+// Rows of pixels looked up as words: each pixel's result is the OR of
+// t0[blue], t1[green], t2[red] (FilaPorPalabras), of t3[L] with L its
+// luminance (FilaPorLuz), or of all four, and of its fourth byte.  Written
+// so that the compiler runs several pixels at a time, with the 256-bit
+// instructions where the processor has them: whole numbers only, so the
+// same result either way.
+void FilaPorPalabras(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t0, const std::uint32_t* t1,
+                     const std::uint32_t* t2);
+void FilaPorLuz(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t3);
+void FilaPorPalabrasYLuz(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t0,
+                         const std::uint32_t* t1, const std::uint32_t* t2, const std::uint32_t* t3);
+
 // Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
 inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
 
@@ -110,13 +151,22 @@ QImage ComoRGB32(const QImage& imagen);
 // Row of W pixels made opaque: the fourth byte 255, as AImagen draws it.
 void FilaOpaca(std::uint8_t* d, int ancho);
 
-// Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands, one per
-// core.  Only for work whose rows do not depend on each other: the result is
-// the same, bit for bit, as one pass over all rows.
+// Runs trabajo(desde, hasta) over the rows 0..alto-1 split in bands of at
+// least 16 rows, about two per core, shared out among workers kept from one
+// call to the next.  Only for work whose rows do not depend on each other:
+// the result is the same, bit for bit, as one pass over all rows.  A call
+// made while another runs (from another thread) works in one pass.
 void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& trabajo);
-// The number of bands ParaleloFilas uses (1 forces one pass; 0 restores the default).
+// The number of cores ParaleloFilas counts on (1 forces one pass; 0 restores the default).
 void FijarHilos(int hilos);
 int Hilos();
+
+// True when the processor has the 256-bit vector instructions (AVX2) that the
+// smoothing loops use for four pixels at a time, and they are allowed.  The
+// plain loops give the same result, bit for bit; tests switch the wide ones
+// off to compare both.
+bool InstruccionesAnchas();
+void PermitirInstruccionesAnchas(bool permitir);
 
 template <class Fila>
 QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {

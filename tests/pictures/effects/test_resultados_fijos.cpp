@@ -191,3 +191,31 @@ TEST(ResultadosFijos, CadaEfectoDaLaMismaImagenQueSiempre) {
         EXPECT_EQ(h, c.huella) << linea;
     }
 }
+
+// Pictures large enough for many bands and long rows, where the effects that
+// look at neighbours run their fast inner loops over whole runs of pixels:
+// the same fingerprints with every core, with one, and with the plain loops.
+TEST(ResultadosFijos, FotosGrandesDanLaMismaImagenPorCualquierCamino) {
+    const auto efectos = Efectos();
+    std::map<std::string, const Efecto*> porNombre;
+    for (const auto& [nombre, e] : efectos) porNombre[nombre] = &e;
+    const Caso grandes[] = {
+#include "huellas_grandes.inc"
+    };
+    for (int camino = 0; camino < 3; ++camino) {
+        FijarHilos(camino == 1 ? 1 : 0);
+        PermitirInstruccionesAnchas(camino != 2);
+        for (const Caso& c : grandes) {
+            auto it = porNombre.find(c.efecto);
+            ASSERT_NE(it, porNombre.end()) << c.efecto;
+            const QImage foto = Aleatoria(c.ancho, c.alto, static_cast<std::uint64_t>(c.ancho) * 31u + c.alto, c.suave);
+            const std::uint64_t h = (*it->second)(foto);
+            char linea[160];
+            std::snprintf(linea, sizeof linea, "{\"%s\", %d, %d, %s, 0x%016" PRIx64 "ull},", c.efecto, c.ancho, c.alto,
+                          c.suave ? "true" : "false", h);
+            EXPECT_EQ(h, c.huella) << "camino " << camino << ": " << linea;
+        }
+    }
+    FijarHilos(0);
+    PermitirInstruccionesAnchas(true);
+}

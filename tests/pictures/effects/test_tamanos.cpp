@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,25 @@ TEST(Tamanos, ElMismoResultadoConUnNucleoQueConTodos) {
     FijarHilos(0);
     // And the same again: no state is kept between runs.
     for (std::size_t i = 0; i < efectos.size(); i += 9) EXPECT_EQ(efectos[i].second(foto), repartido[i]) << efectos[i].first;
+}
+
+TEST(Tamanos, DosEfectosALaVezDesdeDosHilosDanLoMismoQueUnoSolo) {
+    // The cores are shared by one set of workers: a second caller at the
+    // same time must still get its whole picture, the same bits.
+    const QImage foto = FotoSintetica(203, 151);
+    const auto efectos = TodosLosEfectos();
+    std::vector<QImage> solo;
+    for (const auto& e : efectos) solo.push_back(e.second(foto));
+    std::vector<QImage> a(efectos.size()), b(efectos.size());
+    std::thread otro([&] {
+        for (std::size_t i = 0; i < efectos.size(); ++i) b[i] = efectos[i].second(foto);
+    });
+    for (std::size_t i = 0; i < efectos.size(); ++i) a[i] = efectos[i].second(foto);
+    otro.join();
+    for (std::size_t i = 0; i < efectos.size(); ++i) {
+        EXPECT_EQ(a[i], solo[i]) << efectos[i].first;
+        EXPECT_EQ(b[i], solo[i]) << efectos[i].first;
+    }
 }
 
 TEST(Tamanos, ImagenesDeOtrosFormatosSeLeenComoColorOpaco) {
