@@ -79,8 +79,18 @@ RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo) {
         r.Estado = EstadoBmp::DemasiadoGrande;
         return r;
     }
-    // The pixel data start after the headers and lie whole inside the file.
-    if (inicioPixeles < 14 + cabecera || inicioPixeles >= largo) return r;
+    // The pixel data start after the headers, the colour masks a plain
+    // information header is followed by, and the palette of a picture of
+    // 8 bits or fewer (its used colours, 3 bytes each under the oldest
+    // header, 4 otherwise), and lie whole inside the file.
+    qint64 inicioMinimo = 14 + static_cast<qint64>(cabecera);
+    if (compresion == 3 && cabecera == 40) inicioMinimo += 12;
+    if (bits <= 8) {
+        const quint32 usados = !antigua && leidos >= 50 ? qFromLittleEndian<quint32>(p + 46) : 0;
+        const qint64 colores = usados > 0 && usados < (1u << bits) ? usados : (1LL << bits);
+        inicioMinimo += colores * (antigua ? 3 : 4);
+    }
+    if (inicioPixeles < inicioMinimo || inicioPixeles >= largo) return r;
     const qint64 datos = largo - inicioPixeles;
     if (rle) {
         if (tamanoDatos > datos) return r;

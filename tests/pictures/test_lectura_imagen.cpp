@@ -130,6 +130,57 @@ TEST(LecturaImagen, DamagedPicturesAreRefusedAsDamaged) {
     EXPECT_EQ(LeaImagenArchivo(Escriba(dir, "entera.jpg", jpg), &error).size(), QSize(200, 150)) << error.toStdString();
 }
 
+// The palette of an indexed picture and the colour masks after a plain
+// information header come before the pixel data: a pixel offset that points
+// into them makes the decoder read pixels as colours (a garbled picture), so
+// the file is damaged.  The same pictures with the offset past them read.
+TEST(LecturaImagen, APixelOffsetInsideThePaletteOrTheMasksIsDamaged) {
+    QTemporaryDir dir;
+    auto cabecera = [](int bits, quint32 compresion, quint32 inicio, int relleno) {
+        QByteArray b(54, '\0');
+        b[0] = 'B';
+        b[1] = 'M';
+        auto* p = reinterpret_cast<uchar*>(b.data());
+        qToLittleEndian<quint32>(inicio, p + 10);
+        qToLittleEndian<quint32>(40, p + 14);
+        qToLittleEndian<qint32>(10, p + 18);
+        qToLittleEndian<qint32>(10, p + 22);
+        qToLittleEndian<quint16>(1, p + 26);
+        qToLittleEndian<quint16>(static_cast<quint16>(bits), p + 28);
+        qToLittleEndian<quint32>(compresion, p + 30);
+        b.append(QByteArray(relleno, '\x21'));
+        return b;
+    };
+    // 8 bits: a palette of 256 colours (1,024 bytes), then 10 rows of 12 bytes.
+    QByteArray mascaras(12, '\0');
+    qToLittleEndian<quint32>(0x00FF0000, mascaras.data());
+    qToLittleEndian<quint32>(0x0000FF00, mascaras.data() + 4);
+    qToLittleEndian<quint32>(0x000000FF, mascaras.data() + 8);
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        bool valida;
+    } casos[] = {
+        {"paleta-entera.bmp", cabecera(8, 0, 54 + 1024, 1024 + 120), true},
+        {"pixeles-en-la-paleta.bmp", cabecera(8, 0, 54 + 16, 1024 + 120), false},
+        {"mascaras-enteras.bmp", cabecera(32, 3, 66, 0) + mascaras + QByteArray(400, '\x21'), true},
+        {"pixeles-en-las-mascaras.bmp", cabecera(32, 3, 54, 0) + mascaras + QByteArray(400, '\x21'), false},
+    };
+    for (const auto& c : casos) {
+        QString error;
+        const QImage leida = LeaImagenArchivo(Escriba(dir, c.nombre, c.bytes), &error);
+        if (c.valida) {
+            EXPECT_EQ(leida.size(), QSize(10, 10)) << c.nombre << " " << error.toStdString();
+        } else {
+            EXPECT_TRUE(leida.isNull()) << c.nombre;
+            EXPECT_EQ(error, TextoImagenDanada()) << c.nombre;
+        }
+        EXPECT_EQ(RevisarBmp(c.bytes.left(LargoCabecerasBmp), c.bytes.size()).Estado,
+                  c.valida ? EstadoBmp::Valido : EstadoBmp::Danado)
+            << c.nombre;
+    }
+}
+
 // Pictures up to the program's maximum decode (the toolkit's own memory
 // limit is raised to what they need); above it the header is enough to
 // refuse them.  Uniform pictures keep the files small.
