@@ -98,9 +98,45 @@ RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo) {
         const qint64 fila = (ancho * bits + 31) / 32 * 4;
         if (fila * alto > datos) return r;
     }
+    r.InicioPixeles = inicioPixeles;
+    r.Rle = compresion == 1 ? 8 : compresion == 2 ? 4 : 0;
     r.Estado = EstadoBmp::Valido;
     return r;
 }
+
+namespace {
+
+// True when the run-length data reach their end-of-picture mark, or fill
+// every row, before they run out: each code and each literal run (padded to
+// a word) lies whole inside `datos`.
+bool RleCompleto(const QByteArray& datos, qint64 alto, bool nibbles) {
+    const auto* d = reinterpret_cast<const uchar*>(datos.constData());
+    const qint64 n = datos.size();
+    qint64 i = 0, y = 0;
+    while (y < alto) {
+        if (i + 2 > n) return false;
+        const int cuenta = d[i], codigo = d[i + 1];
+        i += 2;
+        if (cuenta > 0) continue;                 // a run of one value
+        if (codigo == 0) {                        // end of the row
+            ++y;
+        } else if (codigo == 1) {                 // end of the picture
+            return true;
+        } else if (codigo == 2) {                 // a jump right and down
+            if (i + 2 > n) return false;
+            y += d[i + 1];
+            i += 2;
+        } else {                                  // literal values
+            qint64 bytes = nibbles ? (codigo + 1) / 2 : codigo;
+            bytes += bytes & 1;
+            if (i + bytes > n) return false;
+            i += bytes;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 QImage LeaBmp(QIODevice& origen, QString* error) {
     auto falla = [error](const QString& texto) {
@@ -114,6 +150,10 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
         case EstadoBmp::Danado: return falla(TextoImagenDanada());
         case EstadoBmp::DemasiadoGrande: return falla(TextoImagenDemasiadoGrande(r.Ancho, r.Alto));
         case EstadoBmp::Valido: break;
+    }
+    if (r.Rle != 0) {
+        const QByteArray todo = origen.peek(origen.size() - comienzo);
+        if (!RleCompleto(todo.mid(r.InicioPixeles), r.Alto, r.Rle == 4)) return falla(TextoImagenDanada());
     }
     PermitaImagenesMaximas();
     QImage imagen;

@@ -181,6 +181,42 @@ TEST(LecturaImagen, APixelOffsetInsideThePaletteOrTheMasksIsDamaged) {
     }
 }
 
+// Run-length pixel data (8 bits a pixel, here with no stated data size)
+// must reach their end-of-picture mark inside the file: a stream cut short
+// is damaged, whichever reader meets it, not a picture whose missing rows
+// take the first colour.
+TEST(LecturaImagen, RunLengthDataCutShortAreDamaged) {
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    auto* p = reinterpret_cast<uchar*>(bmp.data());
+    qToLittleEndian<quint32>(54 + 1024, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(10, p + 18);
+    qToLittleEndian<qint32>(10, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(8, p + 28);
+    qToLittleEndian<quint32>(1, p + 30);
+    for (int c = 0; c < 256; ++c) bmp.append(QByteArray::fromRawData("\x10\x20\xF0\x00", 4));
+    bmp[54 + 4 * 7] = '\x05';   // colour 7 differs from colour 0
+    for (int fila = 0; fila < 10; ++fila) bmp.append(QByteArray("\x0A\x07\x00\x00", 4));   // ten of colour 7, end of row
+    bmp.append(QByteArray("\x00\x01", 2));                                               // end of picture
+    const QByteArray cortada = bmp.left(bmp.size() - 2 - 4 * 6);                              // four rows left
+    QTemporaryDir dir;
+    QString error;
+    const QImage entera = LeaImagenArchivo(Escriba(dir, "rle.bmp", bmp), &error);
+    ASSERT_EQ(entera.size(), QSize(10, 10)) << error.toStdString();
+    EXPECT_EQ(entera.pixel(0, 0), entera.pixel(9, 9));
+    EXPECT_TRUE(LeaImagenArchivo(Escriba(dir, "rle-cortada.bmp", cortada), &error).isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+    QBuffer guardada;
+    guardada.setData(cortada);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    error.clear();
+    EXPECT_TRUE(LeaBmp(guardada, &error).isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+}
+
 // Pictures up to the program's maximum decode (the toolkit's own memory
 // limit is raised to what they need); above it the header is enough to
 // refuse them.  Uniform pictures keep the files small.
