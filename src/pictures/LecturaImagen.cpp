@@ -162,6 +162,16 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
     return imagen;
 }
 
+QImage LeaBmp(const QByteArray& bytes, QString* error) {
+    QBuffer origen;
+    origen.setData(bytes);
+    if (!origen.open(QIODevice::ReadOnly)) {
+        if (error) *error = TextoImagenDanada();
+        return QImage();
+    }
+    return LeaBmp(origen, error);
+}
+
 namespace {
 
 // While it lives, the JPEG decoder's reports of corrupt data are caught

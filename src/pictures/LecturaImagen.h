@@ -54,6 +54,9 @@ RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo);
 // `error` otherwise.  The picture files of a capture and the pictures stored
 // in the catalogue both come through here.
 QImage LeaBmp(QIODevice& origen, QString* error);
+// The same for the whole bytes of a BMP file held in memory (a picture
+// stored in a catalogue or a project).
+QImage LeaBmp(const QByteArray& bytes, QString* error);
 
 // True for the extensions the capture offers: .bmp, .jpg and .jpeg, any case.
 bool ExtensionDeImagen(const QString& ruta);
