@@ -177,17 +177,25 @@ namespace {
 // While it lives, the JPEG decoder's reports of corrupt data are caught
 // (and kept off the program's log): libjpeg fills what it cannot decode
 // with grey and only warns.
+//
+// A read inside a read (a log handler that shows a picture) gets a watcher
+// of its own while the outer one's filter and handler stay installed; the
+// outer watcher is active again when the inner one ends.  (The toolkit
+// writes what is logged inside a log handler straight to the error output,
+// so such an inner read cannot see its own decoder's reports.)
 class VigiaJpeg {
 public:
-    VigiaJpeg() {
+    VigiaJpeg() : exterior_(activo_) {
         activo_ = this;
+        if (exterior_) return;
         filtroPrevio_ = QLoggingCategory::installFilter(&Filtro);
         manejadorPrevio_ = qInstallMessageHandler(&Manejador);
     }
     ~VigiaJpeg() {
+        activo_ = exterior_;
+        if (exterior_) return;
         qInstallMessageHandler(manejadorPrevio_);
         QLoggingCategory::installFilter(filtroPrevio_);
-        activo_ = nullptr;
     }
     VigiaJpeg(const VigiaJpeg&) = delete;
     VigiaJpeg& operator=(const VigiaJpeg&) = delete;
@@ -217,6 +225,7 @@ private:
     static inline VigiaJpeg* activo_ = nullptr;
     static inline QLoggingCategory::CategoryFilter filtroPrevio_ = nullptr;
     static inline QtMessageHandler manejadorPrevio_ = nullptr;
+    VigiaJpeg* const exterior_;   // the watcher of the read this one is inside
     bool corrupta_ = false;
 };
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace orv;
 using orv::pruebas::BmpUniforme;
 
@@ -215,6 +217,56 @@ TEST(LecturaImagen, RunLengthDataCutShortAreDamaged) {
     error.clear();
     EXPECT_TRUE(LeaBmp(guardada, &error).isNull());
     EXPECT_EQ(error, TextoImagenDanada());
+}
+
+namespace {
+
+// A JPEG with a colour-profile segment the toolkit finds invalid: reading
+// it logs a warning (not the JPEG decoder's) in the middle of the read.
+QByteArray ConPerfilInvalido(const QByteArray& jpg) {
+    const QByteArray cuerpo = QByteArray("ICC_PROFILE", 11) + QByteArray(1, '\0') + QByteArray("\x01\x01", 2) +
+                              QByteArray(200, '\x07');
+    QByteArray largo(2, '\0');
+    qToBigEndian<quint16>(static_cast<quint16>(cuerpo.size() + 2), largo.data());
+    QByteArray r = jpg;
+    r.insert(2, QByteArray("\xFF\xE2", 2) + largo + cuerpo);
+    return r;
+}
+
+struct LecturaAnidada {
+    static inline QString Ruta;
+    static inline QSize Leida;
+    static void Manejador(QtMsgType, const QMessageLogContext&, const QString&) {
+        // The program's own log handler could show a picture: a read inside a read.
+        if (Ruta.isEmpty()) return;
+        const QString ruta = std::exchange(Ruta, QString());
+        QString error;
+        Leida = LeaImagenArchivo(ruta, &error).size();
+    }
+};
+
+}  // namespace
+
+// A picture read while another is being read (from the log handler that a
+// warning of the first read reaches) leaves the outer read's check of
+// corrupt data working and the program's log handler in place.
+TEST(LecturaImagen, AReadInsideAReadKeepsTheCorruptCheckAndTheLogHandler) {
+    QTemporaryDir dir;
+    const QByteArray sana = Bytes(Degradado(64, 48), "JPG");
+    const QByteArray jpg = Bytes(Degradado(200, 150), "JPG");
+    const QByteArray corrupta = ConPerfilInvalido(jpg.left(jpg.size() / 2) + QByteArray("\xFF\xD9", 2));
+    const QString interior = Escriba(dir, "interior.jpg", sana);
+    const QtMessageHandler previo = qInstallMessageHandler(&LecturaAnidada::Manejador);
+    LecturaAnidada::Ruta = interior;
+    LecturaAnidada::Leida = QSize();
+    QString error;
+    const QImage exterior = LeaImagenArchivo(Escriba(dir, "corrupta.jpg", corrupta), &error);
+    const QtMessageHandler despues = qInstallMessageHandler(previo);
+    EXPECT_TRUE(LecturaAnidada::Ruta.isEmpty()) << "no warning reached the handler during the read";
+    EXPECT_EQ(LecturaAnidada::Leida, QSize(64, 48));
+    EXPECT_TRUE(exterior.isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+    EXPECT_EQ(despues, &LecturaAnidada::Manejador);
 }
 
 // Pictures up to the program's maximum decode (the toolkit's own memory
