@@ -4,8 +4,6 @@
 
 #include "platform/BaseDatos.h"
 
-#include <QBuffer>
-
 #include <cmath>
 
 namespace orv {
@@ -124,10 +122,7 @@ int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t) {
 
 QImage DecodifiqueFoto(const QByteArray& bytes) {
     // The same rule as a BMP file chosen for a capture.
-    QBuffer origen;
-    origen.setData(bytes);
-    if (!origen.open(QIODevice::ReadOnly)) return QImage();
-    return LeaBmp(origen, nullptr);
+    return LeaBmp(bytes, nullptr);
 }
 
 namespace {

@@ -79,8 +79,18 @@ RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo) {
         r.Estado = EstadoBmp::DemasiadoGrande;
         return r;
     }
-    // The pixel data start after the headers and lie whole inside the file.
-    if (inicioPixeles < 14 + cabecera || inicioPixeles >= largo) return r;
+    // The pixel data start after the headers, the colour masks a plain
+    // information header is followed by, and the palette of a picture of
+    // 8 bits or fewer (its used colours, 3 bytes each under the oldest
+    // header, 4 otherwise), and lie whole inside the file.
+    qint64 inicioMinimo = 14 + static_cast<qint64>(cabecera);
+    if (compresion == 3 && cabecera == 40) inicioMinimo += 12;
+    if (bits <= 8) {
+        const quint32 usados = !antigua && leidos >= 50 ? qFromLittleEndian<quint32>(p + 46) : 0;
+        const qint64 colores = usados > 0 && usados < (1u << bits) ? usados : (1LL << bits);
+        inicioMinimo += colores * (antigua ? 3 : 4);
+    }
+    if (inicioPixeles < inicioMinimo || inicioPixeles >= largo) return r;
     const qint64 datos = largo - inicioPixeles;
     if (rle) {
         if (tamanoDatos > datos) return r;
@@ -88,9 +98,45 @@ RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo) {
         const qint64 fila = (ancho * bits + 31) / 32 * 4;
         if (fila * alto > datos) return r;
     }
+    r.InicioPixeles = inicioPixeles;
+    r.Rle = compresion == 1 ? 8 : compresion == 2 ? 4 : 0;
     r.Estado = EstadoBmp::Valido;
     return r;
 }
+
+namespace {
+
+// True when the run-length data reach their end-of-picture mark, or fill
+// every row, before they run out: each code and each literal run (padded to
+// a word) lies whole inside `datos`.
+bool RleCompleto(const QByteArray& datos, qint64 alto, bool nibbles) {
+    const auto* d = reinterpret_cast<const uchar*>(datos.constData());
+    const qint64 n = datos.size();
+    qint64 i = 0, y = 0;
+    while (y < alto) {
+        if (i + 2 > n) return false;
+        const int cuenta = d[i], codigo = d[i + 1];
+        i += 2;
+        if (cuenta > 0) continue;                 // a run of one value
+        if (codigo == 0) {                        // end of the row
+            ++y;
+        } else if (codigo == 1) {                 // end of the picture
+            return true;
+        } else if (codigo == 2) {                 // a jump right and down
+            if (i + 2 > n) return false;
+            y += d[i + 1];
+            i += 2;
+        } else {                                  // literal values
+            qint64 bytes = nibbles ? (codigo + 1) / 2 : codigo;
+            bytes += bytes & 1;
+            if (i + bytes > n) return false;
+            i += bytes;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 QImage LeaBmp(QIODevice& origen, QString* error) {
     auto falla = [error](const QString& texto) {
@@ -105,6 +151,10 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
         case EstadoBmp::DemasiadoGrande: return falla(TextoImagenDemasiadoGrande(r.Ancho, r.Alto));
         case EstadoBmp::Valido: break;
     }
+    if (r.Rle != 0) {
+        const QByteArray todo = origen.peek(origen.size() - comienzo);
+        if (!RleCompleto(todo.mid(r.InicioPixeles), r.Alto, r.Rle == 4)) return falla(TextoImagenDanada());
+    }
     PermitaImagenesMaximas();
     QImage imagen;
     QImageReader decodificador(&origen, QByteArray("bmp"));
@@ -112,22 +162,40 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
     return imagen;
 }
 
+QImage LeaBmp(const QByteArray& bytes, QString* error) {
+    QBuffer origen;
+    origen.setData(bytes);
+    if (!origen.open(QIODevice::ReadOnly)) {
+        if (error) *error = TextoImagenDanada();
+        return QImage();
+    }
+    return LeaBmp(origen, error);
+}
+
 namespace {
 
 // While it lives, the JPEG decoder's reports of corrupt data are caught
 // (and kept off the program's log): libjpeg fills what it cannot decode
 // with grey and only warns.
+//
+// A read inside a read (a log handler that shows a picture) gets a watcher
+// of its own while the outer one's filter and handler stay installed; the
+// outer watcher is active again when the inner one ends.  (The toolkit
+// writes what is logged inside a log handler straight to the error output,
+// so such an inner read cannot see its own decoder's reports.)
 class VigiaJpeg {
 public:
-    VigiaJpeg() {
+    VigiaJpeg() : exterior_(activo_) {
         activo_ = this;
+        if (exterior_) return;
         filtroPrevio_ = QLoggingCategory::installFilter(&Filtro);
         manejadorPrevio_ = qInstallMessageHandler(&Manejador);
     }
     ~VigiaJpeg() {
+        activo_ = exterior_;
+        if (exterior_) return;
         qInstallMessageHandler(manejadorPrevio_);
         QLoggingCategory::installFilter(filtroPrevio_);
-        activo_ = nullptr;
     }
     VigiaJpeg(const VigiaJpeg&) = delete;
     VigiaJpeg& operator=(const VigiaJpeg&) = delete;
@@ -157,6 +225,7 @@ private:
     static inline VigiaJpeg* activo_ = nullptr;
     static inline QLoggingCategory::CategoryFilter filtroPrevio_ = nullptr;
     static inline QtMessageHandler manejadorPrevio_ = nullptr;
+    VigiaJpeg* const exterior_;   // the watcher of the read this one is inside
     bool corrupta_ = false;
 };
 

@@ -35,6 +35,8 @@ struct RevisionBmp {
     EstadoBmp Estado = EstadoBmp::NoEsBmp;
     qint64 Ancho = 0;
     qint64 Alto = 0;
+    qint64 InicioPixeles = 0;   // offset of the pixel data in the file
+    int Rle = 0;                // 8 or 4: the pixel data are run lengths of bytes or nibbles
 };
 // How many of the file's first bytes RevisarBmp needs (all headers).
 inline constexpr int LargoCabecerasBmp = 14 + 124;
@@ -46,10 +48,15 @@ inline constexpr int LargoCabecerasBmp = 14 + 124;
 RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo);
 
 // The BMP picture held by `origen` (from its current position to its end),
-// checked by RevisarBmp and then decoded; a null image with the reason in
+// checked by RevisarBmp (run lengths walked to their end inside the file,
+// as a cut stream would leave its missing rows filled with the first
+// colour) and then decoded; a null image with the reason in
 // `error` otherwise.  The picture files of a capture and the pictures stored
 // in the catalogue both come through here.
 QImage LeaBmp(QIODevice& origen, QString* error);
+// The same for the whole bytes of a BMP file held in memory (a picture
+// stored in a catalogue or a project).
+QImage LeaBmp(const QByteArray& bytes, QString* error);
 
 // True for the extensions the capture offers: .bmp, .jpg and .jpeg, any case.
 bool ExtensionDeImagen(const QString& ruta);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace orv;
 using orv::pruebas::BmpUniforme;
 
@@ -128,6 +130,143 @@ TEST(LecturaImagen, DamagedPicturesAreRefusedAsDamaged) {
     EXPECT_EQ(entera.pixel(59, 39), Degradado(60, 40).pixel(59, 39));
     EXPECT_EQ(RevisarBmp(bmp, bmp.size()).Estado, EstadoBmp::Valido);
     EXPECT_EQ(LeaImagenArchivo(Escriba(dir, "entera.jpg", jpg), &error).size(), QSize(200, 150)) << error.toStdString();
+}
+
+// The palette of an indexed picture and the colour masks after a plain
+// information header come before the pixel data: a pixel offset that points
+// into them makes the decoder read pixels as colours (a garbled picture), so
+// the file is damaged.  The same pictures with the offset past them read.
+TEST(LecturaImagen, APixelOffsetInsideThePaletteOrTheMasksIsDamaged) {
+    QTemporaryDir dir;
+    auto cabecera = [](int bits, quint32 compresion, quint32 inicio, int relleno) {
+        QByteArray b(54, '\0');
+        b[0] = 'B';
+        b[1] = 'M';
+        auto* p = reinterpret_cast<uchar*>(b.data());
+        qToLittleEndian<quint32>(inicio, p + 10);
+        qToLittleEndian<quint32>(40, p + 14);
+        qToLittleEndian<qint32>(10, p + 18);
+        qToLittleEndian<qint32>(10, p + 22);
+        qToLittleEndian<quint16>(1, p + 26);
+        qToLittleEndian<quint16>(static_cast<quint16>(bits), p + 28);
+        qToLittleEndian<quint32>(compresion, p + 30);
+        b.append(QByteArray(relleno, '\x21'));
+        return b;
+    };
+    // 8 bits: a palette of 256 colours (1,024 bytes), then 10 rows of 12 bytes.
+    QByteArray mascaras(12, '\0');
+    qToLittleEndian<quint32>(0x00FF0000, mascaras.data());
+    qToLittleEndian<quint32>(0x0000FF00, mascaras.data() + 4);
+    qToLittleEndian<quint32>(0x000000FF, mascaras.data() + 8);
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        bool valida;
+    } casos[] = {
+        {"paleta-entera.bmp", cabecera(8, 0, 54 + 1024, 1024 + 120), true},
+        {"pixeles-en-la-paleta.bmp", cabecera(8, 0, 54 + 16, 1024 + 120), false},
+        {"mascaras-enteras.bmp", cabecera(32, 3, 66, 0) + mascaras + QByteArray(400, '\x21'), true},
+        {"pixeles-en-las-mascaras.bmp", cabecera(32, 3, 54, 0) + mascaras + QByteArray(400, '\x21'), false},
+    };
+    for (const auto& c : casos) {
+        QString error;
+        const QImage leida = LeaImagenArchivo(Escriba(dir, c.nombre, c.bytes), &error);
+        if (c.valida) {
+            EXPECT_EQ(leida.size(), QSize(10, 10)) << c.nombre << " " << error.toStdString();
+        } else {
+            EXPECT_TRUE(leida.isNull()) << c.nombre;
+            EXPECT_EQ(error, TextoImagenDanada()) << c.nombre;
+        }
+        EXPECT_EQ(RevisarBmp(c.bytes.left(LargoCabecerasBmp), c.bytes.size()).Estado,
+                  c.valida ? EstadoBmp::Valido : EstadoBmp::Danado)
+            << c.nombre;
+    }
+}
+
+// Run-length pixel data (8 bits a pixel, here with no stated data size)
+// must reach their end-of-picture mark inside the file: a stream cut short
+// is damaged, whichever reader meets it, not a picture whose missing rows
+// take the first colour.
+TEST(LecturaImagen, RunLengthDataCutShortAreDamaged) {
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    auto* p = reinterpret_cast<uchar*>(bmp.data());
+    qToLittleEndian<quint32>(54 + 1024, p + 10);
+    qToLittleEndian<quint32>(40, p + 14);
+    qToLittleEndian<qint32>(10, p + 18);
+    qToLittleEndian<qint32>(10, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(8, p + 28);
+    qToLittleEndian<quint32>(1, p + 30);
+    for (int c = 0; c < 256; ++c) bmp.append(QByteArray::fromRawData("\x10\x20\xF0\x00", 4));
+    bmp[54 + 4 * 7] = '\x05';   // colour 7 differs from colour 0
+    for (int fila = 0; fila < 10; ++fila) bmp.append(QByteArray("\x0A\x07\x00\x00", 4));   // ten of colour 7, end of row
+    bmp.append(QByteArray("\x00\x01", 2));                                               // end of picture
+    const QByteArray cortada = bmp.left(bmp.size() - 2 - 4 * 6);                              // four rows left
+    QTemporaryDir dir;
+    QString error;
+    const QImage entera = LeaImagenArchivo(Escriba(dir, "rle.bmp", bmp), &error);
+    ASSERT_EQ(entera.size(), QSize(10, 10)) << error.toStdString();
+    EXPECT_EQ(entera.pixel(0, 0), entera.pixel(9, 9));
+    EXPECT_TRUE(LeaImagenArchivo(Escriba(dir, "rle-cortada.bmp", cortada), &error).isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+    QBuffer guardada;
+    guardada.setData(cortada);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    error.clear();
+    EXPECT_TRUE(LeaBmp(guardada, &error).isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+}
+
+namespace {
+
+// A JPEG with a colour-profile segment the toolkit finds invalid: reading
+// it logs a warning (not the JPEG decoder's) in the middle of the read.
+QByteArray ConPerfilInvalido(const QByteArray& jpg) {
+    const QByteArray cuerpo = QByteArray("ICC_PROFILE", 11) + QByteArray(1, '\0') + QByteArray("\x01\x01", 2) +
+                              QByteArray(200, '\x07');
+    QByteArray largo(2, '\0');
+    qToBigEndian<quint16>(static_cast<quint16>(cuerpo.size() + 2), largo.data());
+    QByteArray r = jpg;
+    r.insert(2, QByteArray("\xFF\xE2", 2) + largo + cuerpo);
+    return r;
+}
+
+struct LecturaAnidada {
+    static inline QString Ruta;
+    static inline QSize Leida;
+    static void Manejador(QtMsgType, const QMessageLogContext&, const QString&) {
+        // The program's own log handler could show a picture: a read inside a read.
+        if (Ruta.isEmpty()) return;
+        const QString ruta = std::exchange(Ruta, QString());
+        QString error;
+        Leida = LeaImagenArchivo(ruta, &error).size();
+    }
+};
+
+}  // namespace
+
+// A picture read while another is being read (from the log handler that a
+// warning of the first read reaches) leaves the outer read's check of
+// corrupt data working and the program's log handler in place.
+TEST(LecturaImagen, AReadInsideAReadKeepsTheCorruptCheckAndTheLogHandler) {
+    QTemporaryDir dir;
+    const QByteArray sana = Bytes(Degradado(64, 48), "JPG");
+    const QByteArray jpg = Bytes(Degradado(200, 150), "JPG");
+    const QByteArray corrupta = ConPerfilInvalido(jpg.left(jpg.size() / 2) + QByteArray("\xFF\xD9", 2));
+    const QString interior = Escriba(dir, "interior.jpg", sana);
+    const QtMessageHandler previo = qInstallMessageHandler(&LecturaAnidada::Manejador);
+    LecturaAnidada::Ruta = interior;
+    LecturaAnidada::Leida = QSize();
+    QString error;
+    const QImage exterior = LeaImagenArchivo(Escriba(dir, "corrupta.jpg", corrupta), &error);
+    const QtMessageHandler despues = qInstallMessageHandler(previo);
+    EXPECT_TRUE(LecturaAnidada::Ruta.isEmpty()) << "no warning reached the handler during the read";
+    EXPECT_EQ(LecturaAnidada::Leida, QSize(64, 48));
+    EXPECT_TRUE(exterior.isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+    EXPECT_EQ(despues, &LecturaAnidada::Manejador);
 }
 
 // Pictures up to the program's maximum decode (the toolkit's own memory

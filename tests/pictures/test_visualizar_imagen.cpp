@@ -3,6 +3,7 @@
 // moving the box, the fixed copy size, the copy handed back whole, the
 // white area of delete mode and the messages without a selection or a
 // clipboard picture.
+#include "pictures/VisorImagen.h"
 #include "pictures/ui/frmVisualizarImagen.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
@@ -254,4 +255,26 @@ TEST_F(Visor, AColourChangeReTintsTheBoxInPlace) {
     const QRgb bajo = v_->PicBack.pixel(10, 10);
     EXPECT_EQ(qGreen(v_->PicView->Dibujo.pixel(0, 0)), (100 * 255 + 155 * qGreen(bajo)) / 255);
     EXPECT_EQ(v_->Option5->palette().color(QPalette::Window), QColor(184, 209, 204));
+}
+
+// Zoomed out to less than half, repaints (a band drag repaints on every
+// move) draw from a kept reduced copy: every drawing is still exactly the
+// picture's displayed pixels, and a deleted area still shows white.
+TEST_F(Visor, AZoomedOutPictureDrawsTheSamePixelsOnEveryRepaint) {
+    const QImage foto = Marcada(2400, 1800);
+    frmVisualizarImagen grande(foto);
+    grande.resize(900, 650);
+    grande.show();
+    QTest::mouseClick(grande.ChkFit, Qt::LeftButton);
+    const QSize mostrado = grande.PicMain->size();
+    ASSERT_LE(2 * mostrado.width(), foto.width());
+    const QRect todo(QPoint(0, 0), mostrado);
+    const QImage esperada = PixelesMostrados(foto, mostrado, todo, Qt::black);
+    for (int vez = 0; vez < 3; ++vez) {
+        const QImage vista = grande.PicMain->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(vista.size(), mostrado);
+        EXPECT_EQ(vista, esperada) << "drawing " << vez;
+    }
+    const QRect zona(7, 5, 50, 40);
+    EXPECT_EQ(grande.PicMain->Pixeles(zona), PixelesMostrados(foto, mostrado, zona, Qt::black));
 }

@@ -2,6 +2,7 @@
 // the refill from the catalogue and the per-key rewrite of a branch save.
 #include "ImagenesProyecto.h"
 
+#include "pictures/LecturaImagen.h"
 #include "store/BaseDatosCatalogo.h"
 
 namespace orv {
@@ -15,20 +16,6 @@ bool Verdadero(const Valor& v) {
         return t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t.toLongLong() != 0;
     }
     return v.toLongLong() != 0;
-}
-
-// A Foto field holds the whole bytes of a BMP file: anything else (another
-// format, a cut file, garbage) is not a picture of the project.  The file
-// header gives the file's size and where its pixels start.
-bool EsBmp(const QByteArray& b) {
-    if (b.size() <= 54 || !b.startsWith("BM")) return false;
-    auto u32 = [&b](int i) {
-        return static_cast<quint32>(static_cast<quint8>(b[i])) | static_cast<quint32>(static_cast<quint8>(b[i + 1])) << 8 |
-               static_cast<quint32>(static_cast<quint8>(b[i + 2])) << 16 |
-               static_cast<quint32>(static_cast<quint8>(b[i + 3])) << 24;
-    };
-    const quint32 tamano = u32(2), pixeles = u32(10);
-    return tamano <= static_cast<quint32>(b.size()) && pixeles < static_cast<quint32>(b.size());
 }
 
 int& Revision() {
@@ -54,9 +41,12 @@ FotoLeida LeaFotoRegistro(const Recordset& tabla) {
     const Valor foto = tabla.Campo(QStringLiteral("Foto"));
     if (EsNulo(foto)) return f;
     f.estado = FotoLeida::Ilegible;
-    if (foto.typeId() != QMetaType::QByteArray || !EsBmp(foto.toByteArray())) return f;
-    QImage imagen;
-    if (!imagen.loadFromData(foto.toByteArray(), "BMP") || imagen.isNull()) return f;
+    // A Foto field holds the whole bytes of a BMP file: anything else (another
+    // format, a cut file, garbage) is not a picture of the project.  The rule
+    // is the one for the catalogue's pictures and a captured file.
+    if (foto.typeId() != QMetaType::QByteArray) return f;
+    const QImage imagen = LeaBmp(foto.toByteArray(), nullptr);
+    if (imagen.isNull()) return f;
     f.estado = FotoLeida::ConFoto;
     f.imagen = imagen;
     return f;

@@ -64,7 +64,17 @@ SuperficieImagen::SuperficieImagen(frmVisualizarImagen* visor, QWidget* padre) :
 }
 
 QImage SuperficieImagen::Pixeles(const QRect& zona) const {
-    QImage img = PixelesMostrados(visor_->PicBack, size(), zona, CaraBoton());
+    // Reduced to a half or less, the whole displayed picture is kept from
+    // the second drawing at the same zoom on (the first of each zoom step
+    // scales only what is asked for).
+    const QImage& foto = visor_->PicBack;
+    const bool reducida = !foto.isNull() && 2 * width() <= foto.width() && 2 * height() <= foto.height();
+    const bool mismaVista = size() == tamanoPedido_ && foto.cacheKey() == reducidaDe_;
+    tamanoPedido_ = size();
+    reducidaDe_ = foto.cacheKey();
+    if (!reducida || !mismaVista) reducida_ = QImage();
+    else if (reducida_.isNull()) reducida_ = PixelesMostrados(foto, size(), rect(), CaraBoton());
+    QImage img = PixelesMostrados(reducida_.isNull() ? foto : reducida_, size(), zona, CaraBoton());
     if (!visor_->AreasEliminadas.isEmpty()) {
         QPainter p(&img);
         p.translate(-zona.topLeft());

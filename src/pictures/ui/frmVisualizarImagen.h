@@ -57,6 +57,12 @@ protected:
 
 private:
     frmVisualizarImagen* visor_;
+    // The whole picture as displayed at a zoom of a half or less, kept so
+    // that each repaint (the band follows every mouse move) copies from it
+    // instead of averaging the full-size pixels again.
+    mutable QImage reducida_;
+    mutable qint64 reducidaDe_ = 0;     // cache key of the picture last drawn
+    mutable QSize tamanoPedido_;        // the size it was last drawn at
 };
 
 // The selection box and the corner handles: drawn from the box's rendered

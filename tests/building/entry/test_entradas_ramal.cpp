@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -188,6 +190,25 @@ TEST_F(Entradas, PerKeyRewriteTouchesOnlyExistingRowsOfTheKeysGiven) {
     ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(hex.value(0).toLatin1()), "BMP"));
     EXPECT_EQ(leida.size(), roja.size());
     EXPECT_EQ(leida.pixelColor(3, 3), QColor(Qt::red));
+}
+
+// A stored BMP whose pixel data are cut short (its header's file size
+// telling the cut length) is not read as a picture with black rows: the
+// project's pictures follow the rule of the catalogue's and of a captured
+// file.
+TEST_F(Entradas, AStoredBmpWithItsPixelsCutShortIsUnreadable) {
+    QByteArray cortada = Bmp(Qt::green, 40, 30);
+    cortada.chop(cortada.size() / 2);
+    qToLittleEndian<quint32>(static_cast<quint32>(cortada.size()), cortada.data() + 2);
+    prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 1, x'" + cortada.toHex() + "');");
+    Recordset t;
+    AbrirTabla(Proyecto(), t, TablaImagenes(ClaseEntrada::Piezas));
+    CacheFotos cache;
+    cache.Cargar(t);
+    const FotoLeida* f = cache.Foto(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->estado, FotoLeida::Ilegible);
+    EXPECT_TRUE(f->imagen.isNull());
 }
 
 TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
