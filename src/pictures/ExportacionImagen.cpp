@@ -3,6 +3,7 @@
 #include "ExportacionImagen.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/Textos.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -23,13 +24,9 @@ QString TextoNoCabeEnJpeg(QSize tamano) {
 }
 
 QString RutaConExtension(const QString& ruta, FormatoExportacion formato) {
-    const QString sufijo = QFileInfo(ruta).suffix().toLower();
-    const bool jpeg = formato == FormatoExportacion::Jpeg;
-    if (jpeg ? (sufijo == QLatin1String("jpg") || sufijo == QLatin1String("jpeg")) : sufijo == QLatin1String("bmp"))
-        return ruta;
-    QString r = ruta;
-    if (r.endsWith(QLatin1Char('.'))) r.chop(1);
-    return r + (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    if (formato == FormatoExportacion::Jpeg)
+        return ConExtensionDe(ruta, {QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("jpg"));
+    return ConExtensionDe(ruta, {QStringLiteral("bmp")}, QStringLiteral("bmp"));
 }
 
 bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion formato, int calidad,

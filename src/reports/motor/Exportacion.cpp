@@ -4,6 +4,7 @@
 #include "Pintura.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/Textos.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -38,12 +39,10 @@ QString ExtensionFormato(int formato) {
 QString ConExtension(const QString& ruta, int formato) {
     const QString ext = ExtensionFormato(formato);
     if (ext.isEmpty() || ruta.isEmpty()) return ruta;
-    const QString sufijo = QFileInfo(ruta).suffix().toLower();
-    if (sufijo == ext || (formato == SalidaHtml && sufijo == QLatin1String("html"))) return ruta;
-    if (formato == SalidaHoja && sufijo == QLatin1String("xls")) return ruta + QLatin1Char('x');
-    QString r = ruta;
-    if (r.endsWith(QLatin1Char('.'))) r.chop(1);
-    return r + QLatin1Char('.') + ext;
+    if (formato == SalidaHoja && QFileInfo(ruta).suffix().toLower() == QLatin1String("xls")) return ruta + QLatin1Char('x');
+    QStringList aceptadas{ext};
+    if (formato == SalidaHtml) aceptadas << QStringLiteral("html");
+    return ConExtensionDe(ruta, aceptadas, ext);
 }
 
 // ---- safe write -------------------------------------------------------------------------------
