@@ -411,17 +411,7 @@ void MenuPrincipal::TemasAyuda() {
 }
 
 void MenuPrincipal::AbraDocumento(const QString& ruta, const QString& texto, const QString& encabezado) {
-    bool abierto = false;
-    {
-        CursorEspera espera;
-        abierto = AbrirConEscritorio(ruta);
-    }
-    if (!abierto) {
-        // A document that is there but has no program to open it is told
-        // so, with its full path; a missing one with `texto`.
-        MsgBox().Mensaje = QFileInfo(ruta).isFile() ? AvisoSinPrograma(ruta) : texto + ruta;
-        MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
-    }
+    AbraDocumentoOAvise(ruta, encabezado, QStringLiteral("Proyecto de Miravel"), texto);
     PunteroNormal();
 }
 

@@ -31,10 +31,8 @@ void AbraCarpetaExportados() {
 }
 
 void AbraArchivoExportado(const QString& archivo, const QString& encabezado) {
-    if (AbrirConEscritorio(archivo)) return;
+    AbraDocumentoOAvise(archivo, encabezado);
     PunteroNormal();
-    MsgBox().Mensaje = AvisoSinPrograma(archivo);
-    MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
 }
 
 void AbraReporte(const QString& carpeta, const QString& plantilla, const QString& base, bool subreportes) {

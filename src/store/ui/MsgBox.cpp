@@ -7,6 +7,7 @@
 #include "platform/ui/Ventanas.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QKeyEvent>
@@ -412,6 +413,19 @@ int MostrarMensaje(const QString& mensaje, const QString& encabezado, const QStr
 void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {
     MsgBox().Mensaje = QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa.");
     MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 0);
+}
+
+bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado, const QString& titulo,
+                         const QString& faltante) {
+    bool abierto = false;
+    {
+        CursorEspera espera;
+        abierto = AbrirConEscritorio(ruta);
+    }
+    if (abierto) return true;
+    MsgBox().Mensaje = (faltante.isEmpty() || QFileInfo(ruta).isFile()) ? AvisoSinPrograma(ruta) : faltante + ruta;
+    MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 2);
+    return false;
 }
 
 }  // namespace orv

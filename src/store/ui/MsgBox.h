@@ -81,6 +81,14 @@ int MostrarMensaje(const QString& mensaje, const QString& encabezado, const QStr
 void AvisoOpcionNoDisponible(const QString& encabezado = QStringLiteral("Opción no Disponible..."),
                              const QString& titulo = QStringLiteral("Proyecto de Miravel"));
 
+// Opens a document with the desktop's program. When nothing opens it, the
+// user is told: no program is installed for that kind of file, with the
+// file's full path; a file that is not there is told with `faltante`
+// followed by its path (when `faltante` is given). Returns whether it opened.
+bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado,
+                         const QString& titulo = QStringLiteral("Proyecto de Miravel"),
+                         const QString& faltante = QString());
+
 class frmMsgBox : public QDialog {
     Q_OBJECT
 public:

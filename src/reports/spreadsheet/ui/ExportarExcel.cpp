@@ -74,10 +74,7 @@ bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo
     }
     MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?");
     MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 1, 1);
-    if (MsgBox().RespuestaMensaje == 1 && !AbrirConEscritorio(archivo)) {
-        MsgBox().Mensaje = AvisoSinPrograma(archivo);
-        MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 2);
-    }
+    if (MsgBox().RespuestaMensaje == 1) AbraDocumentoOAvise(archivo, encabezado, titulo);
     return true;
 }
 
