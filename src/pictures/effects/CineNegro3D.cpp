@@ -27,7 +27,10 @@ void FilaCineNegro(const std::uint8_t* __restrict o, std::uint8_t* __restrict d,
         const std::uint32_t p = LeaPixel(o + 4 * x);
         const int L = static_cast<int>((299 * ((p >> 16) & 0xFFu) + 587 * ((p >> 8) & 0xFFu) + 114 * (p & 0xFFu) + 500) / 1000);
         const int L3 = Recorte(L2[L] + grano[IndiceGrano(x, arriba)]);
-        const int L4 = RecorteReal(L3 * factor[x]);
+        // The factor is finite (0..1), so rounding first and clamping the
+        // whole number gives what RecorteReal gives, in a loop the compiler
+        // can run several pixels at a time.
+        const int L4 = Recorte(static_cast<int>(L3 * factor[x] + 0.5));
         EscribaPixel(d + 4 * x, tono[L4] | (p & 0xFF000000u));
     }
 }
@@ -67,9 +70,14 @@ void TrabajoCineNegro::Fila(const std::uint8_t* o, std::uint8_t* d, int ancho, i
     // that the compiler runs several pixels at a time.
     thread_local std::vector<double> factor;
     factor.resize(static_cast<std::size_t>(ancho));
-    for (int x = 0; x < ancho; ++x) {
-        const double r2 = esquina2 > 0 ? (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2 : 0.0;
-        factor[static_cast<std::size_t>(x)] = 1.0 - v * r2;
+    // The corner's distance is the largest, so r2 stays within 0..1.
+    if (esquina2 > 0) {
+        for (int x = 0; x < ancho; ++x) {
+            const double r2 = (dx2[static_cast<std::size_t>(x)] + dy2) / esquina2;
+            factor[static_cast<std::size_t>(x)] = 1.0 - v * r2;
+        }
+    } else {
+        for (int x = 0; x < ancho; ++x) factor[static_cast<std::size_t>(x)] = 1.0 - v * 0.0;
     }
     FilaCineNegro(o, d, ancho, arriba, L2Entero, granoPorValor, factor.data(), palabraTono);
 }

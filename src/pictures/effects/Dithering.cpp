@@ -48,10 +48,12 @@ void CarguePatronLinea2(PatronCelda& p) {
 
 namespace {
 
-// The planes of a picture, rows from the top: one (luminance) or three (blue, green, red).
+// The planes of a picture, rows from the top: one (luminance) or three (blue,
+// green, red).  Every value they hold (a channel, a luminance, a shade of at
+// most 256) fits a byte, so a plane takes a quarter of the memory of whole numbers.
 struct Planos {
     int W = 0, H = 0, N = 0;
-    std::vector<int> v[3];
+    std::vector<std::uint8_t> v[3];
 };
 
 Planos LeerPlanos(const BufferPixeles& f, bool color) {
@@ -62,12 +64,19 @@ Planos LeerPlanos(const BufferPixeles& f, bool color) {
     for (int k = 0; k < p.N; ++k) p.v[k].resize(static_cast<std::size_t>(p.W) * p.H);
     for (int y = 0; y < p.H; ++y) {
         const std::uint8_t* o = f.Fila(p.H - 1 - y);
-        for (int x = 0; x < p.W; ++x, o += 4) {
-            const std::size_t i = static_cast<std::size_t>(y) * p.W + x;
-            if (color)
-                for (int k = 0; k < 3; ++k) p.v[k][i] = o[k];
-            else
-                p.v[0][i] = Luma(o[0], o[1], o[2]);
+        const std::size_t i0 = static_cast<std::size_t>(y) * p.W;
+        if (color) {
+            std::uint8_t* __restrict b = p.v[0].data() + i0;
+            std::uint8_t* __restrict g = p.v[1].data() + i0;
+            std::uint8_t* __restrict r = p.v[2].data() + i0;
+            for (int x = 0; x < p.W; ++x) {
+                b[x] = o[4 * x];
+                g[x] = o[4 * x + 1];
+                r[x] = o[4 * x + 2];
+            }
+        } else {
+            std::uint8_t* __restrict l = p.v[0].data() + i0;
+            for (int x = 0; x < p.W; ++x) l[x] = static_cast<std::uint8_t>(Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]));
         }
     }
     return p;
@@ -81,14 +90,29 @@ void EscribirTonos(const Planos& p, int n, std::uint32_t claro, int oscuro, cons
         const int a = CanalColor(static_cast<std::uint32_t>(oscuro), c), b = CanalColor(claro, c);
         for (int q = 0; q < n && q < 256; ++q) valor[c][q] = a + DivRedondeo((b - a) * q, std::max(1, n - 1));
     }
+    // Each shade as the three bytes of a pixel's word, per plane.
+    std::uint32_t palabra[3][256] = {};
+    for (int q = 0; q < n && q < 256; ++q)
+        for (int c = 0; c < 3; ++c) {
+            const std::uint32_t byte = PalabraPixel(c == 0 ? Recorte(valor[c][q]) : 0, c == 1 ? Recorte(valor[c][q]) : 0,
+                                                    c == 2 ? Recorte(valor[c][q]) : 0, 0);
+            if (p.N == 3)
+                palabra[c][q] = byte;
+            else
+                palabra[0][q] |= byte;
+        }
     for (int y = 0; y < p.H; ++y) {
         const int fila = p.H - 1 - y;
         std::uint8_t* d = destino.Fila(fila);
         const std::uint8_t* o = fuente.Fila(fila);
-        for (int x = 0; x < p.W; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * p.W + x;
-            for (int c = 0; c < 3; ++c) d[4 * x + c] = Recorte(valor[c][p.v[p.N == 3 ? c : 0][i]]);
-            d[4 * x + 3] = o[4 * x + 3];
+        const std::size_t i0 = static_cast<std::size_t>(y) * p.W;
+        if (p.N == 3) {
+            const std::uint8_t *b = p.v[0].data() + i0, *g = p.v[1].data() + i0, *r = p.v[2].data() + i0;
+            for (int x = 0; x < p.W; ++x)
+                EscribaPixel(d + 4 * x, palabra[0][b[x]] | palabra[1][g[x]] | palabra[2][r[x]] | CuartoByte(o + 4 * x));
+        } else {
+            const std::uint8_t* l = p.v[0].data() + i0;
+            for (int x = 0; x < p.W; ++x) EscribaPixel(d + 4 * x, palabra[0][l[x]] | CuartoByte(o + 4 * x));
         }
     }
 }
@@ -115,28 +139,47 @@ Nucleo NucleoDe(int k) {
     }
 }
 
-// Diffuses one plane in place: values become shades 0..n-1.
-void DifundirPlano(std::vector<int>& v, int W, int H, int n, const Nucleo& nk, bool serpentina) {
+// Diffuses one plane in place: values become shades 0..n-1.  The divisor
+// is fixed at compile time so that its divisions become products; the
+// gathered error stays far within a whole number (at most 510 times the divisor).
+template <int Divisor>
+void DifundirPlanoCon(std::vector<std::uint8_t>& v, int W, int H, int n, const Nucleo& nk, bool serpentina) {
     // Gathered error, scaled by the divisor, for the current row and the next two.
-    std::array<std::vector<long long>, 3> error;
+    std::array<std::vector<int>, 3> error;
     for (auto& e : error) e.assign(static_cast<std::size_t>(W) + 4, 0);
+    // The value that shade q stands for.
+    std::array<int, 256> nivel{};
+    for (int q = 0; q < n && q < 256; ++q) nivel[static_cast<std::size_t>(q)] = DivRedondeo(q * 255, n - 1);
     for (int y = 0; y < H; ++y) {
         const bool alReves = serpentina && (y % 2 == 1);
+        std::uint8_t* fila = v.data() + static_cast<std::size_t>(y) * W;
         for (int t = 0; t < W; ++t) {
             const int x = alReves ? W - 1 - t : t;
-            int& p = v[static_cast<std::size_t>(y) * W + x];
-            const long long w = std::clamp<long long>(p + DivRedondeo(error[0][x + 2], static_cast<long long>(nk.divisor)), -255, 510);
-            const int q = static_cast<int>(std::clamp<long long>(DivRedondeo(w * (n - 1), 255LL), 0, n - 1));
-            const long long e = w - DivRedondeo(q * 255, n - 1);
-            p = q;
+            std::uint8_t& p = fila[x];
+            const int w = std::clamp(p + DivRedondeo(error[0][static_cast<std::size_t>(x) + 2], Divisor), -255, 510);
+            const int q = std::clamp(DivRedondeo(w * (n - 1), 255), 0, n - 1);
+            const int e = w - nivel[static_cast<std::size_t>(q)];
+            p = static_cast<std::uint8_t>(q);
+            // Error that falls beyond the row's ends lands in the two
+            // columns kept on each side, and beyond the last row in rows
+            // never read: no test needed.
             for (const Peso& k : nk.pesos) {
                 const int xx = x + (alReves ? -k.dx : k.dx);
-                if (xx < 0 || xx >= W || y + k.dy >= H) continue;
-                error[k.dy][xx + 2] += e * k.w;
+                error[static_cast<std::size_t>(k.dy)][static_cast<std::size_t>(xx + 2)] += e * k.w;
             }
         }
         std::rotate(error.begin(), error.begin() + 1, error.end());
         std::fill(error[2].begin(), error[2].end(), 0);
+    }
+}
+
+void DifundirPlano(std::vector<std::uint8_t>& v, int W, int H, int n, const Nucleo& nk, bool serpentina) {
+    switch (nk.divisor) {
+    case 8: DifundirPlanoCon<8>(v, W, H, n, nk, serpentina); break;
+    case 32: DifundirPlanoCon<32>(v, W, H, n, nk, serpentina); break;
+    case 42: DifundirPlanoCon<42>(v, W, H, n, nk, serpentina); break;
+    case 48: DifundirPlanoCon<48>(v, W, H, n, nk, serpentina); break;
+    default: DifundirPlanoCon<16>(v, W, H, n, nk, serpentina); break;
     }
 }
 
@@ -177,7 +220,7 @@ void HTHalfToneP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPix
                 encendida[static_cast<std::size_t>(c)][static_cast<std::size_t>(i + 3 * j)] = e;
             }
     for (int pl = 0; pl < p.N; ++pl) {
-        std::vector<int>& v = p.v[pl];
+        std::vector<std::uint8_t>& v = p.v[pl];
         for (int cy = 0; cy < alto; cy += 3)
             for (int cx = 0; cx < ancho; cx += 3) {
                 const int x1 = std::min(ancho, cx + 3), y1 = std::min(alto, cy + 3);

@@ -144,7 +144,7 @@ namespace {
 [[gnu::always_inline]] inline ColorRGB ColorDe(int n, ColorRGB c, int u) {
     const int r = c.R, g = c.G, b = c.B;
     const int L = Luma(b, g, r);
-    const int M = std::max({r, g, b}), m = std::min({r, g, b});
+    const int M = std::max(r, std::max(g, b)), m = std::min(r, std::min(g, b));
     ColorRGB o = c;
     switch (n) {
     case 1: o = {L / 3, L, L / 3}; break;
@@ -334,9 +334,10 @@ Claves ClavesDe(int n) {
 
 // Effect N over a row, flags all set.
 // Whole pixels read and written as words, so that the compiler can run the
-// effects that only compute several pixels at a time.
+// effects that only compute several pixels at a time.  Whole numbers only:
+// the copy built for the 256-bit instructions gives the same bytes.
 template <int N>
-void FilaRGB(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int u) {
+[[gnu::always_inline]] inline void CuerpoFilaRGB(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int u) {
     for (int x = 0; x < ancho; ++x) {
         const std::uint32_t p = LeaPixel(o + 4 * x);
         const ColorRGB e = ColorDe(N, {static_cast<int>((p >> 16) & 0xFFu), static_cast<int>((p >> 8) & 0xFFu), static_cast<int>(p & 0xFFu)}, u);
@@ -344,13 +345,32 @@ void FilaRGB(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int a
                                     static_cast<std::uint32_t>(e.R) << 16 | (p & 0xFF000000u));
     }
 }
+template <int N>
+void FilaRGB(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int u) {
+    CuerpoFilaRGB<N>(o, d, ancho, u);
+}
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+template <int N>
+__attribute__((target("avx2"))) void FilaRGBAncha(const std::uint8_t* __restrict o, std::uint8_t* __restrict d, int ancho, int u) {
+    CuerpoFilaRGB<N>(o, d, ancho, u);
+}
+#define ORV_FILA_ANCHA FilaRGBAncha
+#else
+#define ORV_FILA_ANCHA FilaRGB
+#endif
 
 using FuncionFila = void (*)(const std::uint8_t*, std::uint8_t*, int, int);
 template <std::size_t... I>
 constexpr std::array<FuncionFila, sizeof...(I)> TablaFilas(std::index_sequence<I...>) {
     return {&FilaRGB<static_cast<int>(I) + 1>...};
 }
+template <std::size_t... I>
+constexpr std::array<FuncionFila, sizeof...(I)> TablaFilasAnchas(std::index_sequence<I...>) {
+    return {&ORV_FILA_ANCHA<static_cast<int>(I) + 1>...};
+}
+#undef ORV_FILA_ANCHA
 constexpr std::array<FuncionFila, NumeroEfectosRGB> FilasRGB = TablaFilas(std::make_index_sequence<NumeroEfectosRGB>{});
+constexpr std::array<FuncionFila, NumeroEfectosRGB> FilasRGBAnchas = TablaFilasAnchas(std::make_index_sequence<NumeroEfectosRGB>{});
 
 // The work of RGBEffectsCALC on one row: prepared once per call.
 struct TrabajoRGB {
@@ -391,7 +411,7 @@ struct TrabajoRGB {
             else
                 FilaPorPalabras(o, d, ancho, t[0], t[1], t[2]);
         } else if (azul && verde && rojo) {
-            FilasRGB[static_cast<std::size_t>(n - 1)](o, d, ancho, u);
+            (InstruccionesAnchas() ? FilasRGBAnchas : FilasRGB)[static_cast<std::size_t>(n - 1)](o, d, ancho, u);
         } else {
             for (int x = 0; x < ancho; ++x, o += 4, d += 4) {
                 const ColorRGB e = ColorDe(n, {o[2], o[1], o[0]}, u);

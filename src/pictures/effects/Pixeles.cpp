@@ -38,10 +38,11 @@ void ConserveMemoriaLiberada() {
     // default glibc hands such blocks back to the system at once, and each new
     // buffer costs thousands of page faults; the picture then takes several
     // times longer than its arithmetic.  Blocks up to 64 MB come from the heap
-    // and up to 128 MB of freed memory is kept for the next effect.
+    // and up to 256 MB of freed memory is kept for the next effect (the
+    // buffers of an effect on a 12-megapixel photograph come to about 200 MB).
     static const bool hecho = [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
         return true;
     }();
     (void)hecho;
