@@ -56,6 +56,56 @@ struct Planos {
     std::vector<std::uint8_t> v[3];
 };
 
+// Each shade (0..n-1) of each plane as the bytes of a pixel's word; with one
+// plane (luminance) a shade sets all three colour bytes.
+struct PalabrasTonos {
+    std::uint32_t palabra[3][256] = {};
+    PalabrasTonos(int N, int n, std::uint32_t claro, int oscuro) {
+        int valor[3][256];
+        for (int c = 0; c < 3; ++c) {
+            const int a = CanalColor(static_cast<std::uint32_t>(oscuro), c), b = CanalColor(claro, c);
+            for (int q = 0; q < n && q < 256; ++q) valor[c][q] = a + DivRedondeo((b - a) * q, std::max(1, n - 1));
+        }
+        for (int q = 0; q < n && q < 256; ++q)
+            for (int c = 0; c < 3; ++c) {
+                const std::uint32_t byte = PalabraPixel(c == 0 ? Recorte(valor[c][q]) : 0, c == 1 ? Recorte(valor[c][q]) : 0,
+                                                        c == 2 ? Recorte(valor[c][q]) : 0, 0);
+                if (N == 3)
+                    palabra[c][q] = byte;
+                else
+                    palabra[0][q] |= byte;
+            }
+    }
+    // Writes one row of shades (planes b, g, r, or l alone) over the source row's fourth bytes.
+    void Fila(int N, const std::uint8_t* const planos[3], int W, const std::uint8_t* o, std::uint8_t* d) const {
+        if (N == 3) {
+            const std::uint8_t *b = planos[0], *g = planos[1], *r = planos[2];
+            for (int x = 0; x < W; ++x)
+                EscribaPixel(d + 4 * x, palabra[0][b[x]] | palabra[1][g[x]] | palabra[2][r[x]] | CuartoByte(o + 4 * x));
+        } else {
+            const std::uint8_t* l = planos[0];
+            for (int x = 0; x < W; ++x) EscribaPixel(d + 4 * x, palabra[0][l[x]] | CuartoByte(o + 4 * x));
+        }
+    }
+};
+
+// Reads row `fila` of the buffer (bottom-up layout) into N planes' rows.
+void LeerFila(const std::uint8_t* o, int W, int N, std::uint8_t* const planos[3]) {
+    if (N == 3) {
+        std::uint8_t* __restrict b = planos[0];
+        std::uint8_t* __restrict g = planos[1];
+        std::uint8_t* __restrict r = planos[2];
+        for (int x = 0; x < W; ++x) {
+            b[x] = o[4 * x];
+            g[x] = o[4 * x + 1];
+            r[x] = o[4 * x + 2];
+        }
+    } else {
+        std::uint8_t* __restrict l = planos[0];
+        for (int x = 0; x < W; ++x) l[x] = static_cast<std::uint8_t>(Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]));
+    }
+}
+
 Planos LeerPlanos(const BufferPixeles& f, bool color) {
     Planos p;
     p.W = f.Ancho;
@@ -63,21 +113,10 @@ Planos LeerPlanos(const BufferPixeles& f, bool color) {
     p.N = color ? 3 : 1;
     for (int k = 0; k < p.N; ++k) p.v[k].resize(static_cast<std::size_t>(p.W) * p.H);
     for (int y = 0; y < p.H; ++y) {
-        const std::uint8_t* o = f.Fila(p.H - 1 - y);
         const std::size_t i0 = static_cast<std::size_t>(y) * p.W;
-        if (color) {
-            std::uint8_t* __restrict b = p.v[0].data() + i0;
-            std::uint8_t* __restrict g = p.v[1].data() + i0;
-            std::uint8_t* __restrict r = p.v[2].data() + i0;
-            for (int x = 0; x < p.W; ++x) {
-                b[x] = o[4 * x];
-                g[x] = o[4 * x + 1];
-                r[x] = o[4 * x + 2];
-            }
-        } else {
-            std::uint8_t* __restrict l = p.v[0].data() + i0;
-            for (int x = 0; x < p.W; ++x) l[x] = static_cast<std::uint8_t>(Luma(o[4 * x], o[4 * x + 1], o[4 * x + 2]));
-        }
+        std::uint8_t* const filas[3] = {p.v[0].data() + i0, p.N == 3 ? p.v[1].data() + i0 : nullptr,
+                                        p.N == 3 ? p.v[2].data() + i0 : nullptr};
+        LeerFila(f.Fila(p.H - 1 - y), p.W, p.N, filas);
     }
     return p;
 }
@@ -85,35 +124,13 @@ Planos LeerPlanos(const BufferPixeles& f, bool color) {
 // Writes shades (0..n-1 per plane, rows from the top) to the output.
 void EscribirTonos(const Planos& p, int n, std::uint32_t claro, int oscuro, const BufferPixeles& fuente,
                    BufferPixeles& destino) {
-    int valor[3][256];
-    for (int c = 0; c < 3; ++c) {
-        const int a = CanalColor(static_cast<std::uint32_t>(oscuro), c), b = CanalColor(claro, c);
-        for (int q = 0; q < n && q < 256; ++q) valor[c][q] = a + DivRedondeo((b - a) * q, std::max(1, n - 1));
-    }
-    // Each shade as the three bytes of a pixel's word, per plane.
-    std::uint32_t palabra[3][256] = {};
-    for (int q = 0; q < n && q < 256; ++q)
-        for (int c = 0; c < 3; ++c) {
-            const std::uint32_t byte = PalabraPixel(c == 0 ? Recorte(valor[c][q]) : 0, c == 1 ? Recorte(valor[c][q]) : 0,
-                                                    c == 2 ? Recorte(valor[c][q]) : 0, 0);
-            if (p.N == 3)
-                palabra[c][q] = byte;
-            else
-                palabra[0][q] |= byte;
-        }
+    const PalabrasTonos tonos(p.N, n, claro, oscuro);
     for (int y = 0; y < p.H; ++y) {
         const int fila = p.H - 1 - y;
-        std::uint8_t* d = destino.Fila(fila);
-        const std::uint8_t* o = fuente.Fila(fila);
         const std::size_t i0 = static_cast<std::size_t>(y) * p.W;
-        if (p.N == 3) {
-            const std::uint8_t *b = p.v[0].data() + i0, *g = p.v[1].data() + i0, *r = p.v[2].data() + i0;
-            for (int x = 0; x < p.W; ++x)
-                EscribaPixel(d + 4 * x, palabra[0][b[x]] | palabra[1][g[x]] | palabra[2][r[x]] | CuartoByte(o + 4 * x));
-        } else {
-            const std::uint8_t* l = p.v[0].data() + i0;
-            for (int x = 0; x < p.W; ++x) EscribaPixel(d + 4 * x, palabra[0][l[x]] | CuartoByte(o + 4 * x));
-        }
+        const std::uint8_t* const filas[3] = {p.v[0].data() + i0, p.N == 3 ? p.v[1].data() + i0 : nullptr,
+                                              p.N == 3 ? p.v[2].data() + i0 : nullptr};
+        tonos.Fila(p.N, filas, p.W, fuente.Fila(fila), destino.Fila(fila));
     }
 }
 
@@ -139,48 +156,67 @@ Nucleo NucleoDe(int k) {
     }
 }
 
-// Diffuses one plane in place: values become shades 0..n-1.  The divisor
-// is fixed at compile time so that its divisions become products; the
-// gathered error stays far within a whole number (at most 510 times the divisor).
+// Diffuses a plane row after row, rows from the top: values become shades
+// 0..n-1.  The divisor is fixed at compile time so that its divisions become
+// products; the gathered error stays far within a whole number (at most 510
+// times the divisor).  Only the error of the current row and the next two is
+// kept, so the plane itself may be read and written one row at a time.
 template <int Divisor>
-void DifundirPlanoCon(std::vector<std::uint8_t>& v, int W, int H, int n, const Nucleo& nk, bool serpentina) {
-    // Gathered error, scaled by the divisor, for the current row and the next two.
-    std::array<std::vector<int>, 3> error;
-    for (auto& e : error) e.assign(static_cast<std::size_t>(W) + 4, 0);
-    // The value that shade q stands for.
-    std::array<int, 256> nivel{};
-    for (int q = 0; q < n && q < 256; ++q) nivel[static_cast<std::size_t>(q)] = DivRedondeo(q * 255, n - 1);
-    for (int y = 0; y < H; ++y) {
-        const bool alReves = serpentina && (y % 2 == 1);
-        std::uint8_t* fila = v.data() + static_cast<std::size_t>(y) * W;
-        for (int t = 0; t < W; ++t) {
-            const int x = alReves ? W - 1 - t : t;
+class Difusion {
+public:
+    Difusion(int W, int n, const Nucleo& nk, bool serpentina) : W_(W), n_(n), nk_(nk), serpentina_(serpentina) {
+        for (auto& e : error_) e.assign(static_cast<std::size_t>(W) + 4, 0);
+        // The value that shade q stands for.
+        for (int q = 0; q < n && q < 256; ++q) nivel_[static_cast<std::size_t>(q)] = DivRedondeo(q * 255, n - 1);
+    }
+    // Row y (from the top) of the plane, in place.
+    void Fila(std::uint8_t* fila, int y) {
+        const bool alReves = serpentina_ && (y % 2 == 1);
+        const int n = n_;
+        for (int t = 0; t < W_; ++t) {
+            const int x = alReves ? W_ - 1 - t : t;
             std::uint8_t& p = fila[x];
-            const int w = std::clamp(p + DivRedondeo(error[0][static_cast<std::size_t>(x) + 2], Divisor), -255, 510);
+            const int w = std::clamp(p + DivRedondeo(error_[0][static_cast<std::size_t>(x) + 2], Divisor), -255, 510);
             const int q = std::clamp(DivRedondeo(w * (n - 1), 255), 0, n - 1);
-            const int e = w - nivel[static_cast<std::size_t>(q)];
+            const int e = w - nivel_[static_cast<std::size_t>(q)];
             p = static_cast<std::uint8_t>(q);
             // Error that falls beyond the row's ends lands in the two
             // columns kept on each side, and beyond the last row in rows
             // never read: no test needed.
-            for (const Peso& k : nk.pesos) {
+            for (const Peso& k : nk_.pesos) {
                 const int xx = x + (alReves ? -k.dx : k.dx);
-                error[static_cast<std::size_t>(k.dy)][static_cast<std::size_t>(xx + 2)] += e * k.w;
+                error_[static_cast<std::size_t>(k.dy)][static_cast<std::size_t>(xx + 2)] += e * k.w;
             }
         }
-        std::rotate(error.begin(), error.begin() + 1, error.end());
-        std::fill(error[2].begin(), error[2].end(), 0);
+        std::rotate(error_.begin(), error_.begin() + 1, error_.end());
+        std::fill(error_[2].begin(), error_[2].end(), 0);
+    }
+
+private:
+    int W_, n_;
+    const Nucleo& nk_;
+    bool serpentina_;
+    // Gathered error, scaled by the divisor, for the current row and the next two.
+    std::array<std::vector<int>, 3> error_;
+    std::array<int, 256> nivel_{};
+};
+
+// Calls f with a Difusion whose divisor is the kernel's.
+template <class F>
+void ConDifusion(int W, int n, const Nucleo& nk, bool serpentina, F&& f) {
+    switch (nk.divisor) {
+    case 8: { Difusion<8> d(W, n, nk, serpentina); f(d); break; }
+    case 32: { Difusion<32> d(W, n, nk, serpentina); f(d); break; }
+    case 42: { Difusion<42> d(W, n, nk, serpentina); f(d); break; }
+    case 48: { Difusion<48> d(W, n, nk, serpentina); f(d); break; }
+    default: { Difusion<16> d(W, n, nk, serpentina); f(d); break; }
     }
 }
 
 void DifundirPlano(std::vector<std::uint8_t>& v, int W, int H, int n, const Nucleo& nk, bool serpentina) {
-    switch (nk.divisor) {
-    case 8: DifundirPlanoCon<8>(v, W, H, n, nk, serpentina); break;
-    case 32: DifundirPlanoCon<32>(v, W, H, n, nk, serpentina); break;
-    case 42: DifundirPlanoCon<42>(v, W, H, n, nk, serpentina); break;
-    case 48: DifundirPlanoCon<48>(v, W, H, n, nk, serpentina); break;
-    default: DifundirPlanoCon<16>(v, W, H, n, nk, serpentina); break;
-    }
+    ConDifusion(W, n, nk, serpentina, [&](auto& d) {
+        for (int y = 0; y < H; ++y) d.Fila(v.data() + static_cast<std::size_t>(y) * W, y);
+    });
 }
 
 }  // namespace
@@ -192,7 +228,23 @@ void DitheringP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixe
     const int n = std::min(256, 2 + static_cast<int>(nv / 25));
     const int k = kernel > 6 ? 0 : kernel;
     const Nucleo nk = NucleoDe(k);
-    Planos p = LeerPlanos(fuente, modo == 5);
+    if (modo != 5) {
+        // One plane (luminance): each row goes from the source to the output
+        // as it is diffused, so no picture-sized plane is kept.
+        const PalabrasTonos tonos(1, n, claro, oscuro);
+        std::vector<std::uint8_t> l(static_cast<std::size_t>(ancho));
+        std::uint8_t* const filas[3] = {l.data(), nullptr, nullptr};
+        ConDifusion(ancho, n, nk, k == 1, [&](auto& d) {
+            for (int y = 0; y < alto; ++y) {
+                const int fila = alto - 1 - y;
+                LeerFila(fuente.Fila(fila), ancho, 1, filas);
+                d.Fila(l.data(), y);
+                tonos.Fila(1, filas, ancho, fuente.Fila(fila), destino.Fila(fila));
+            }
+        });
+        return;
+    }
+    Planos p = LeerPlanos(fuente, true);
     // The three colour planes are independent: one thread each.
     std::vector<std::thread> hilos;
     for (int c = 1; c < p.N; ++c)
@@ -209,7 +261,7 @@ void HTHalfToneP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPix
     if (patron.Niveles < 1 || patron.Bytes.size() != static_cast<std::size_t>(9 * patron.Niveles)) return;
     const int K = std::min(patron.Niveles, tabla.Vacia() ? 0 : tabla.Alto() - tabla.Bajo() + 1);
     const long long aumento = 100 + static_cast<long long>(std::clamp(nivel, -100.0, 10000.0));
-    Planos p = LeerPlanos(fuente, modo == 5);
+    const int N = modo == 5 ? 3 : 1;
     // A cell's pixels are lit in the pattern's order: encendida[c][i + 3 j] for c entries passed.
     std::vector<std::array<bool, 9>> encendida(static_cast<std::size_t>(K) + 1);
     for (int c = 0; c <= K; ++c)
@@ -219,26 +271,45 @@ void HTHalfToneP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPix
                 for (int k = 0; k < c; ++k) e = e || patron(i, j, k) == 49;
                 encendida[static_cast<std::size_t>(c)][static_cast<std::size_t>(i + 3 * j)] = e;
             }
-    for (int pl = 0; pl < p.N; ++pl) {
-        std::vector<std::uint8_t>& v = p.v[pl];
-        for (int cy = 0; cy < alto; cy += 3)
-            for (int cx = 0; cx < ancho; cx += 3) {
-                const int x1 = std::min(ancho, cx + 3), y1 = std::min(alto, cy + 3);
-                int suma = 0;
-                for (int y = cy; y < y1; ++y)
-                    for (int x = cx; x < x1; ++x) suma += v[static_cast<std::size_t>(y) * ancho + x];
-                const int m = DivRedondeo(suma, (x1 - cx) * (y1 - cy));
-                const long long m2 = DivRedondeo(static_cast<long long>(m) * aumento, 100LL);
-                int c = 0;
-                for (int k = 0; k < K; ++k)
-                    if (m2 >= tabla(tabla.Bajo() + k)) ++c;
-                for (int y = cy; y < y1; ++y)
-                    for (int x = cx; x < x1; ++x)
-                        v[static_cast<std::size_t>(y) * ancho + x] =
-                            encendida[static_cast<std::size_t>(c)][static_cast<std::size_t>((x - cx) + 3 * (y - cy))] ? 1 : 0;
+    const PalabrasTonos tonos(N, 2, claro, oscuro);
+    // Cells are three rows high and independent of one another: each band of
+    // three rows (from the top) goes from the source to the output on its own.
+    const int bandas = (alto + 2) / 3;
+    ParaleloFilas(bandas, [&](int desde, int hasta) {
+        // The band's planes: banda[pl][j] is row j of plane pl.
+        std::vector<std::uint8_t> banda(static_cast<std::size_t>(3 * N) * ancho);
+        auto filaBanda = [&](int pl, int j) { return banda.data() + static_cast<std::size_t>(3 * pl + j) * ancho; };
+        for (int b = desde; b < hasta; ++b) {
+            const int cy = 3 * b, y1 = std::min(alto, cy + 3);
+            for (int y = cy; y < y1; ++y) {
+                std::uint8_t* const filas[3] = {filaBanda(0, y - cy), N == 3 ? filaBanda(1, y - cy) : nullptr,
+                                                N == 3 ? filaBanda(2, y - cy) : nullptr};
+                LeerFila(fuente.Fila(alto - 1 - y), ancho, N, filas);
             }
-    }
-    EscribirTonos(p, 2, claro, oscuro, fuente, destino);
+            for (int pl = 0; pl < N; ++pl)
+                for (int cx = 0; cx < ancho; cx += 3) {
+                    const int x1 = std::min(ancho, cx + 3);
+                    int suma = 0;
+                    for (int y = cy; y < y1; ++y)
+                        for (int x = cx; x < x1; ++x) suma += filaBanda(pl, y - cy)[x];
+                    const int m = DivRedondeo(suma, (x1 - cx) * (y1 - cy));
+                    const long long m2 = DivRedondeo(static_cast<long long>(m) * aumento, 100LL);
+                    int c = 0;
+                    for (int k = 0; k < K; ++k)
+                        if (m2 >= tabla(tabla.Bajo() + k)) ++c;
+                    for (int y = cy; y < y1; ++y)
+                        for (int x = cx; x < x1; ++x)
+                            filaBanda(pl, y - cy)[x] =
+                                encendida[static_cast<std::size_t>(c)][static_cast<std::size_t>((x - cx) + 3 * (y - cy))] ? 1 : 0;
+                }
+            for (int y = cy; y < y1; ++y) {
+                const std::uint8_t* const filas[3] = {filaBanda(0, y - cy), N == 3 ? filaBanda(1, y - cy) : nullptr,
+                                                      N == 3 ? filaBanda(2, y - cy) : nullptr};
+                const int fila = alto - 1 - y;
+                tonos.Fila(N, filas, ancho, fuente.Fila(fila), destino.Fila(fila));
+            }
+        }
+    });
 }
 
 void HTLineP1(const BufferPixeles& fuente, BufferPixeles& destino, BufferPixeles& trabajo1, BufferPixeles& trabajo2,
