@@ -8,8 +8,11 @@
 
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/analysis/ui/EstadoAnalisisRed.h"
+#include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "reports/productores/EstadoReportes.h"
 #include "reports/productores/TrabajoResultados.h"
 #include "store/ModeloProyecto.h"
 
@@ -48,5 +51,35 @@ inline QString AnalisisEjemplo(const CarpetaDatos& dir, const char* ejemplo, con
 inline orv::reportes::RejillaTexto RejillaDe(const orv::Spread* s) {
     return {[s] { return s->MaxRows(); }, [s](int c, int f) { return s->GetText(c, f); }};
 }
+
+// A test data folder with the work database, results and report state reset
+// before and after each test, for tests that open the results screen on an
+// example project.
+class PruebaResultadosEjemplo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        orv::pruebas::ReinicieGuion();
+        ASSERT_TRUE(dir_.Valida());
+        orv::ElEntorno().SeparadorDecimal = QLatin1Char('.');
+        orv::ElEntorno().SeparadorMiles = QLatin1Char(',');
+        trabajo_ = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
+        orv::EstadoResultados() = orv::EstadoAnalisisRed{};
+        orv::reportes::ElEstadoReportes() = {};
+    }
+    void TearDown() override {
+        orv::Proyecto().BaseProyecto.Cerrar();
+        orv::EstadoResultados() = orv::EstadoAnalisisRed{};
+        orv::reportes::ElEstadoReportes() = {};
+        orv::pruebas::ReinicieGuion();
+    }
+
+    // Opens the results screen on an example project and runs `prueba` on it.
+    QString Analisis(const char* ejemplo, const std::function<void(orv::AnalisisRed&)>& prueba) {
+        return AnalisisEjemplo(dir_, ejemplo, prueba);
+    }
+
+    CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Proyectos"};
+    QString trabajo_;
+};
 
 }  // namespace prueba

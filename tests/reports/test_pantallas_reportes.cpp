@@ -53,28 +53,11 @@ namespace {
 
 using pruebas::Captura;
 
-class PantallasReportes : public ::testing::Test {
+class PantallasReportes : public prueba::PruebaResultadosEjemplo {
 protected:
     void SetUp() override {
-        pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().SeparadorDecimal = QLatin1Char('.');
-        ElEntorno().SeparadorMiles = QLatin1Char(',');
-        trabajo_ = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
+        PruebaResultadosEjemplo::SetUp();
         exportados_ = dir_.Ruta(QStringLiteral("ReportesExportados"));
-        EstadoResultados() = EstadoAnalisisRed{};
-        ElEstadoReportes() = {};
-    }
-    void TearDown() override {
-        Proyecto().BaseProyecto.Cerrar();
-        EstadoResultados() = EstadoAnalisisRed{};
-        ElEstadoReportes() = {};
-        pruebas::ReinicieGuion();
-    }
-
-    // Opens the results screen on an example project and runs `prueba` on it.
-    void Analisis(const char* ejemplo, const std::function<void(AnalisisRed&)>& prueba) {
-        prueba::AnalisisEjemplo(dir_, ejemplo, prueba);
     }
 
     // From the results screen: "Reportes", then `prueba` on the producer.
@@ -96,8 +79,7 @@ protected:
         prueba::ElijaSalida(opcion, archivo);
     }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Proyectos"};
-    QString trabajo_, exportados_;
+    QString exportados_;
 };
 
 }  // namespace

@@ -103,28 +103,8 @@ void ClicEnGrupo(VerResultados& v, const GrupoDocumento& g) {
     pruebas::Procese();
 }
 
-class SubvistasReales : public ::testing::Test {
+class SubvistasReales : public prueba::PruebaResultadosEjemplo {
 protected:
-    void SetUp() override {
-        pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().SeparadorDecimal = QLatin1Char('.');
-        ElEntorno().SeparadorMiles = QLatin1Char(',');
-        trabajo_ = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
-        EstadoResultados() = EstadoAnalisisRed{};
-        ElEstadoReportes() = {};
-    }
-    void TearDown() override {
-        Proyecto().BaseProyecto.Cerrar();
-        EstadoResultados() = EstadoAnalisisRed{};
-        ElEstadoReportes() = {};
-        pruebas::ReinicieGuion();
-    }
-
-    QString Analisis(const char* ejemplo, const std::function<void(AnalisisRed&)>& prueba) {
-        return prueba::AnalisisEjemplo(dir_, ejemplo, prueba);
-    }
-
     // "Reportes" on the results screen, the report option clicked, the
     // preview chosen, and `prueba` run on the preview.
     static void VistaPrevia(AnalisisRed& p, QRadioButton* ImpreResultados::*opcion,
@@ -149,9 +129,6 @@ protected:
         p.LSButton3->click();
         EXPECT_TRUE(vista);
     }
-
-    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Proyectos"};
-    QString trabajo_;
 };
 
 }  // namespace
