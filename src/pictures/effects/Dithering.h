@@ -94,5 +94,8 @@ std::vector<int> MatrizBayer(int lado);
 // flag not 0 gives mode 5.  Returns the output (an empty buffer stays empty;
 // a method outside 1..13 gives the zeroed output).
 BufferPixeles Dithering(const BufferPixeles& entrada, int metodo, std::uint8_t color, std::int16_t nivel);
+// The same from a picture straight to a new opaque picture (what AImagen
+// gives of that output, without the buffers); a null picture gives a null one.
+QImage ImagenDithering(const QImage& imagen, int metodo, std::uint8_t color, std::int16_t nivel);
 
 }  // namespace orv::efectos

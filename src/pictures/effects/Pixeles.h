@@ -114,6 +114,18 @@ void FilaPorLuz(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::ui
 void FilaPorPalabrasYLuz(const std::uint8_t* o, std::uint8_t* d, int ancho, const std::uint32_t* t0,
                          const std::uint32_t* t1, const std::uint32_t* t2, const std::uint32_t* t3);
 
+// Asks memory for `bytes` bytes from p ahead of their use, to be read or
+// to be written.  A picture larger than the caches is otherwise read at the
+// pace of the processor's own guesses, and its rows cost more each than a
+// small picture's; asked for a few rows ahead, they arrive while the
+// current ones are worked out.
+inline void PidaParaLeer(const std::uint8_t* p, std::size_t bytes) {
+    for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(p + k, 0);
+}
+inline void PidaParaEscribir(std::uint8_t* p, std::size_t bytes) {
+    for (std::size_t k = 0; k < bytes; k += 64) __builtin_prefetch(p + k, 1);
+}
+
 // Integer coordinate kept inside 0..ultimo (the edge pixel repeats).
 inline int Dentro(int v, int ultimo) { return v < 0 ? 0 : (v > ultimo ? ultimo : v); }
 

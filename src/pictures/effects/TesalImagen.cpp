@@ -73,11 +73,8 @@ QImage EfectoImagen3D(const QImage& imagen) {
 }
 
 QImage EfectoDithering(const QImage& imagen, int metodo, std::uint8_t color, std::int16_t nivel) {
-    // The ordered methods work pixel by pixel: from the picture to the result.
-    if (metodo == 12 || metodo == 13) return ImagenOrdenada(imagen, metodo == 12 ? 4 : 8, nivel, color);
-    const BufferPixeles fuente = DesdeImagen(imagen);
-    if (fuente.Vacio()) return {};
-    return AImagen(Dithering(fuente, metodo, color, nivel));
+    // From the picture to the result, row by row.
+    return ImagenDithering(imagen, metodo, color, nivel);
 }
 
 const QStringList& NombresEfectosRGB() {
