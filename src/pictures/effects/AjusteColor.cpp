@@ -86,6 +86,10 @@ void Afilar(Filas fuente, Filas destino, int ancho, int alto, int cantidad, bool
         std::vector<int> correccion(4081);
         for (int e = -2040; e <= 2040; ++e) correccion[static_cast<std::size_t>(e + 2040)] = DivRedondeo(e * a, 450);
         for (int y = desde; y < hasta; ++y) {
+            if (y + 3 < hasta) {
+                PidaParaLeer(fuente(y + 3), 4 * W);
+                PidaParaEscribir(destino(y + 3), 4 * W);
+            }
             const std::uint8_t* a0 = fuente(Dentro(y - 1, uy));
             const std::uint8_t* a1 = fuente(y);
             const std::uint8_t* a2 = fuente(Dentro(y + 1, uy));

@@ -195,6 +195,10 @@ QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {
     ParaleloFilas(H, [&](int desde, int hasta) {
         for (int y = desde; y < hasta; ++y) {
             const std::size_t arriba = static_cast<std::size_t>(H - 1 - y);   // the picture's rows run from the top
+            if (y + 2 < hasta) {
+                PidaParaLeer(origen + (arriba - 2) * pasoO, 4u * static_cast<std::size_t>(W));
+                PidaParaEscribir(destino + (arriba - 2) * pasoD, 4u * static_cast<std::size_t>(W));
+            }
             std::uint8_t* d = destino + arriba * pasoD;
             fila(origen + arriba * pasoO, d, W, y);
             FilaOpaca(d, W);
