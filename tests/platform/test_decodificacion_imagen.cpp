@@ -3,29 +3,18 @@
 // corrupt data; other pictures decode as they stand.
 #include "platform/DecodificacionImagen.h"
 
+#include "ImagenesPrueba.h"
+
 #include <QBuffer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 using namespace orv;
+using orv::pruebas::Bytes;
+using orv::pruebas::Degradado;
 
 namespace {
-
-QByteArray Bytes(const QImage& img, const char* formato) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, formato);
-    return b;
-}
-
-QImage Degradado(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * y) % 256));
-    return img;
-}
 
 // An 8-bit run-length BMP of 6 x 6 points, each row one run of colour 1.
 QByteArray BmpRle() {

@@ -1,11 +1,11 @@
 // The database helpers: opening, finding a record, compacting, pictures and
 // the fixed connections.
 #include "AyudaPruebas.h"
+#include "ImagenesPrueba.h"
 
 #include "store/BaseDatosCatalogo.h"
 #include "store/GeneralADO.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -353,16 +353,8 @@ TEST_F(GeneralADOTest, NullOrCorruptPicturesGiveANullImage) {
 // end, and a JPEG the decoder reports corrupt are damaged: a null image,
 // never a black or partly grey picture.  A sound JPEG still reads.
 TEST_F(GeneralADOTest, DamagedStoredPicturesGiveANullImage) {
-    QImage imagen(40, 20, QImage::Format_RGB32);
-    for (int y = 0; y < imagen.height(); ++y)
-        for (int x = 0; x < imagen.width(); ++x) imagen.setPixel(x, y, qRgb(255, x * 6, y * 12));
-    QByteArray bmp, jpg;
-    {
-        QBuffer b(&bmp), j(&jpg);
-        ASSERT_TRUE(b.open(QIODevice::WriteOnly) && j.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(imagen.save(&b, "BMP"));
-        ASSERT_TRUE(imagen.scaled(200, 100).save(&j, "JPG"));
-    }
+    const QByteArray bmp = pruebas::Bytes(pruebas::Degradado(40, 20), "BMP");
+    const QByteArray jpg = pruebas::Bytes(pruebas::Degradado(200, 100), "JPG");
     QByteArray desplazada = bmp;
     qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + 10), desplazada.data() + 10);
     const struct {

@@ -3,11 +3,11 @@
 // corrupt prints as no picture (its box left blank), never as a black or
 // partly drawn one; sound pictures print as before.
 #include "BasePrueba.h"
+#include "ImagenesPrueba.h"
 
 #include "reports/motor/Composicion.h"
 #include "reports/motor/Pintura.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -15,23 +15,10 @@
 #include <gtest/gtest.h>
 
 using namespace orv::reportes;
+using orv::pruebas::Bytes;
+using orv::pruebas::Degradado;
 
 namespace {
-
-QByteArray Bytes(const QImage& img, const char* formato) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, formato);
-    return b;
-}
-
-QImage Degradado(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(255, x * 255 / w, y * 255 / h));
-    return img;
-}
 
 // How many points of `r` on the page are not white.
 int NoBlancos(const QImage& pagina, const QRectF& r) {
