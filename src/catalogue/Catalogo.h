@@ -9,7 +9,7 @@
 // a recordset is row n of its browse grid and position n of its editor.
 #pragma once
 
-#include "pictures/LecturaImagen.h"
+#include "platform/DecodificacionImagen.h"
 #include "store/BaseDatosCatalogo.h"
 #include "store/GeneralADO.h"
 

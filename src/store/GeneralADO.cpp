@@ -1,6 +1,7 @@
 #include "GeneralADO.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/DecodificacionImagen.h"
 #include "platform/Formatos.h"
 
 #include <QBuffer>
@@ -290,9 +291,7 @@ QImage LeerFoto(const Recordset& tabla) {
     if (EsNulo(v) || v.typeId() != QMetaType::QByteArray) return QImage();
     const QByteArray bytes = v.toByteArray();
     if (bytes.isEmpty()) return QImage();
-    QImage imagen;
-    if (!imagen.loadFromData(bytes)) return QImage();
-    return imagen;
+    return LeaImagenGuardada(bytes, nullptr);
 }
 
 bool SalvarFoto(Recordset& tabla, const QImage& imagen) {

@@ -84,8 +84,10 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
 bool CompactarBase(const QString& origen, const QString& destino);
 
 // The picture of the current record's Foto field (the complete bytes of a BMP
-// file, or of another format QImage reads).  A Null, empty or corrupt Foto,
-// a missing field or no current record give a null image.
+// file, or of another format QImage reads), decoded by the rule of stored
+// pictures (platform/DecodificacionImagen.h).  A Null, empty or corrupt Foto
+// (a damaged BMP, a JPEG reported corrupt), a missing field or no current
+// record give a null image.
 QImage LeerFoto(const Recordset& tabla);
 
 // Puts the image, encoded in memory as a BMP file, into the Foto field of the

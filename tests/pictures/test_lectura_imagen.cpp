@@ -3,6 +3,7 @@
 #include "pictures/LecturaImagen.h"
 
 #include "BmpPrueba.h"
+#include "ImagenesPrueba.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,16 +17,10 @@
 
 using namespace orv;
 using orv::pruebas::BmpUniforme;
+using orv::pruebas::Bytes;
+using orv::pruebas::Degradado;
 
 namespace {
-
-QByteArray Bytes(const QImage& img, const char* formato) {
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, formato);
-    return b;
-}
 
 QString Escriba(const QTemporaryDir& dir, const QString& nombre, const QByteArray& bytes) {
     const QString r = dir.filePath(nombre);
@@ -33,13 +28,6 @@ QString Escriba(const QTemporaryDir& dir, const QString& nombre, const QByteArra
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     return r;
-}
-
-QImage Degradado(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, (x * y) % 256));
-    return img;
 }
 
 }  // namespace

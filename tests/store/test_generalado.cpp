@@ -1,6 +1,7 @@
 // The database helpers: opening, finding a record, compacting, pictures and
 // the fixed connections.
 #include "AyudaPruebas.h"
+#include "ImagenesPrueba.h"
 
 #include "store/BaseDatosCatalogo.h"
 #include "store/GeneralADO.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -345,6 +347,41 @@ TEST_F(GeneralADOTest, NullOrCorruptPicturesGiveANullImage) {
     QImage imagen(2, 2, QImage::Format_RGB32);
     imagen.fill(Qt::red);
     EXPECT_FALSE(SalvarFoto(sinFoto, imagen));
+}
+
+// A stored BMP cut short, or whose pixel data are said to start past its
+// end, and a JPEG the decoder reports corrupt are damaged: a null image,
+// never a black or partly grey picture.  A sound JPEG still reads.
+TEST_F(GeneralADOTest, DamagedStoredPicturesGiveANullImage) {
+    const QByteArray bmp = pruebas::Bytes(pruebas::Degradado(40, 20), "BMP");
+    const QByteArray jpg = pruebas::Bytes(pruebas::Degradado(200, 100), "JPG");
+    QByteArray desplazada = bmp;
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + 10), desplazada.data() + 10);
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        QSize tamano;   // empty: refused
+    } casos[] = {
+        {"bmp cortada", bmp.left(bmp.size() - 600), QSize()},
+        {"bmp desplazada", desplazada, QSize()},
+        {"jpg corrupta", jpg.left(jpg.size() / 2) + QByteArray("\xFF\xD9", 2), QSize()},
+        {"jpg sana", jpg, QSize(200, 100)},
+    };
+    Recordset t;
+    AbrirTabla(e.BaseCatalogo, t, QStringLiteral("Conexiones"));
+    int clave = 20;
+    for (const auto& c : casos) {
+        t.AddNew();
+        t.AsignarCampo(QStringLiteral("ClaveConexion"), ++clave);
+        ASSERT_TRUE(t.AsignarCampo(QStringLiteral("Foto"), c.bytes)) << c.nombre;
+        ASSERT_TRUE(t.Update()) << c.nombre;
+        ASSERT_EQ(BuscarRegistro(e, t, QStringLiteral("ClaveConexion=%1").arg(clave)), ResultadoBusqueda::Encontrado);
+        const QImage leida = LeerFoto(t);
+        EXPECT_EQ(leida.isNull(), c.tamano.isEmpty()) << c.nombre;
+        if (!leida.isNull()) {
+            EXPECT_EQ(leida.size(), c.tamano) << c.nombre;
+        }
+    }
 }
 
 TEST_F(GeneralADOTest, CatalogueAndWorkDatabasesWithViewsOrTriggersAreLeftClosed) {

@@ -2,7 +2,7 @@
 // the refill from the catalogue and the per-key rewrite of a branch save.
 #include "ImagenesProyecto.h"
 
-#include "pictures/LecturaImagen.h"
+#include "platform/DecodificacionImagen.h"
 #include "store/BaseDatosCatalogo.h"
 
 namespace orv {

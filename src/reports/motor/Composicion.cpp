@@ -1,6 +1,7 @@
 // Composicion.cpp — reading a template's tables and laying it out on pages.
 #include "Composicion.h"
 
+#include "platform/DecodificacionImagen.h"
 #include "platform/Formatos.h"
 
 #include <QDir>
@@ -527,11 +528,12 @@ private:
         return v.toString();
     }
 
-    // A picture field: the bytes of a picture file, decoded; no larger
-    // than its box needs at 200 dots per inch.  Anything else is no picture.
+    // A picture field: the bytes of a picture file, decoded by the rule of
+    // stored pictures; no larger than its box needs at 200 dots per inch.
+    // Anything else, a damaged BMP and a corrupt JPEG are no picture.
     static QImage Imagen(const Valor& v, double w, double h) {
         if (v.typeId() != QMetaType::QByteArray) return {};
-        QImage i = QImage::fromData(v.toByteArray());
+        QImage i = LeaImagenGuardada(v.toByteArray(), nullptr);
         if (i.isNull()) return {};
         const QSize maximo(std::max(1, static_cast<int>(std::ceil(w * 200.0 / 72.0))),
                            std::max(1, static_cast<int>(std::ceil(h * 200.0 / 72.0))));

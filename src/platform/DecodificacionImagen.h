@@ -1,0 +1,78 @@
+// DecodificacionImagen.h — the one rule for decoding the bytes of a BMP or
+// JPEG picture, wherever they come from: a picture file chosen for a
+// capture, or a picture stored in a catalogue or a project (the report
+// engine's picture fields and the database helpers included).
+//
+// A BMP's headers are read first and checked against the length of its
+// bytes: a picture above MaximoPixelesImagen is refused before anything is
+// decoded, and a BMP whose headers do not agree with its length (pixel data
+// cut short, pixel data said to start past the end, run lengths that end
+// early) is damaged.  A JPEG without its end marker (cut short), one the
+// decoder reports as corrupt and a picture that does not decode are refused
+// too.  Each refusal comes with its reason in Spanish.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QIODevice;
+
+namespace orv {
+
+inline constexpr qint64 MaximoPixelesImagen = 64LL * 1000 * 1000;
+
+// The reasons a picture is refused, as the user reads them.
+QString TextoImagenDanada();
+QString TextoNoEsImagenBmp();
+QString TextoImagenDemasiadoGrande(qint64 ancho, qint64 alto);
+QString TextoJpegIncompleta();
+
+// Raises the toolkit's memory limit for one decoded picture to what a
+// picture of MaximoPixelesImagen needs (four bytes a pixel).  Never lowers it.
+void PermitaImagenesMaximas();
+
+// What the headers of a BMP file say, checked against the file's length.
+enum class EstadoBmp { Valido, NoEsBmp, Danado, DemasiadoGrande };
+struct RevisionBmp {
+    EstadoBmp Estado = EstadoBmp::NoEsBmp;
+    qint64 Ancho = 0;
+    qint64 Alto = 0;
+    qint64 InicioPixeles = 0;   // offset of the pixel data in the file
+    int Rle = 0;                // 8 or 4: the pixel data are run lengths of bytes or nibbles
+};
+// How many of the file's first bytes RevisarBmp needs (all headers).
+inline constexpr int LargoCabecerasBmp = 14 + 124;
+// `inicio`: the file's first bytes (LargoCabecerasBmp of them, or the whole
+// file when it is shorter); `largo`: the file's length in bytes.  Not a BMP
+// picture: no "BM" signature or no known picture header.  Damaged: fields a
+// BMP cannot hold, headers or pixel data longer than the file.  Too large:
+// above MaximoPixelesImagen (judged before the pixel data).
+RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo);
+
+// The BMP picture held by `origen` (from its current position to its end),
+// checked by RevisarBmp (run lengths walked to their end inside the file,
+// as a cut stream would leave its missing rows filled with the first
+// colour) and then decoded; a null image with the reason in `error`
+// otherwise.
+QImage LeaBmp(QIODevice& origen, QString* error);
+// The same for the whole bytes of a BMP file held in memory.
+QImage LeaBmp(const QByteArray& bytes, QString* error);
+
+// The JPEG picture held by `origen` (from its current position to its end):
+// a null image with the reason in `error` when it lacks its end marker, is
+// above MaximoPixelesImagen, does not decode or the decoder reports it
+// corrupt (libjpeg fills what it cannot decode with grey and only warns).
+QImage LeaJpeg(QIODevice& origen, QString* error);
+
+// The kind of picture the bytes of `origen` hold from its current position,
+// judged by their content (bytes starting with "BM" are a bitmap).
+enum class FormatoImagen { Bmp, Jpeg, Otro };
+FormatoImagen FormatoDe(QIODevice& origen);
+
+// A picture stored in a catalogue or a project (the whole bytes of its
+// file): a BMP or a JPEG by the rules above; any other picture the toolkit
+// reads is decoded as it stands.  A null image, with the reason in `error`,
+// for a refused picture or bytes that are no picture.
+QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
+
+}  // namespace orv
