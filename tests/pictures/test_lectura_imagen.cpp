@@ -176,17 +176,7 @@ TEST(LecturaImagen, APixelOffsetInsideThePaletteOrTheMasksIsDamaged) {
 // is damaged, whichever reader meets it, not a picture whose missing rows
 // take the first colour.
 TEST(LecturaImagen, RunLengthDataCutShortAreDamaged) {
-    QByteArray bmp(54, '\0');
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    auto* p = reinterpret_cast<uchar*>(bmp.data());
-    qToLittleEndian<quint32>(54 + 1024, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(10, p + 18);
-    qToLittleEndian<qint32>(10, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(8, p + 28);
-    qToLittleEndian<quint32>(1, p + 30);
+    QByteArray bmp = orv::pruebas::CabeceraBmpRle8(10, 10);
     for (int c = 0; c < 256; ++c) bmp.append(QByteArray::fromRawData("\x10\x20\xF0\x00", 4));
     bmp[54 + 4 * 7] = '\x05';   // colour 7 differs from colour 0
     for (int fila = 0; fila < 10; ++fila) bmp.append(QByteArray("\x0A\x07\x00\x00", 4));   // ten of colour 7, end of row

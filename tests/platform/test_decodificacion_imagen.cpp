@@ -18,17 +18,7 @@ namespace {
 
 // An 8-bit run-length BMP of 6 x 6 points, each row one run of colour 1.
 QByteArray BmpRle() {
-    QByteArray b(54, '\0');
-    b[0] = 'B';
-    b[1] = 'M';
-    auto* p = reinterpret_cast<uchar*>(b.data());
-    qToLittleEndian<quint32>(54 + 4 * 256, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(6, p + 18);
-    qToLittleEndian<qint32>(6, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(8, p + 28);
-    qToLittleEndian<quint32>(1, p + 30);
+    QByteArray b = orv::pruebas::CabeceraBmpRle8(6, 6);
     b.append(QByteArray(4 * 256, '\x40'));
     for (int fila = 0; fila < 6; ++fila) b.append(QByteArray("\x06\x01\x00\x00", 4));
     b.append(QByteArray("\x00\x01", 2));
