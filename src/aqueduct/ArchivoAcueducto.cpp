@@ -95,12 +95,22 @@ const std::pair<const char*, CampoAcu> kCamposNodo[] = {
 // to the range rule of its field, the one the screens and the save use.
 QString FalloContenido(TablasAcueducto& t) {
     const char* opcionesGenerales[] = {"OpcionConsumo", "OpcionDiametro", "CasoPorcentaje", "NumeroTramos"};
+    // The options are one of their choices: any other value (an empty cell
+    // among them) would be read as another choice or as none, and the save
+    // would then rebuild the node demands from it.
+    const std::pair<const char*, int> opciones[] = {{"OpcionConsumo", 2}, {"OpcionDiametro", 3}, {"CasoPorcentaje", 2}};
     Recordset& g = t.TablaGenerales;
     if (g.RecordCount() > 0) {
         g.MoveFirst();
         for (const char* campo : opcionesGenerales)
             if (FueraDeRango(g.Campo(QLatin1String(campo))))
                 return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
+        for (const auto& [campo, ultima] : opciones) {
+            const Valor v = g.Campo(QLatin1String(campo));
+            const double d = Crudo(v);
+            if (EsNulo(v) || d != std::round(d) || d < 1 || d > ultima)
+                return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
+        }
         const double c = Crudo(g.Campo(QStringLiteral("C")));
         if (!CoeficienteGeneralValido(c))
             return FueraDeRangoEn(GeneralesTienen(), CampoAcu::CoeficienteC, c);
@@ -148,6 +158,14 @@ QString FalloContenido(TablasAcueducto& t) {
     return QString();
 }
 
+// The columns of each table that the load reads and the save writes.
+const std::pair<const char*, std::vector<const char*>> kColumnasRed[] = {
+    {"Generales", {"Proyecto", "Ubicacion", "Calculista", "Fecha", "Comentario", "OpcionConsumo", "OpcionDiametro", "C",
+                   "CasoPorcentaje", "DeltaPorcentaje", "FactorQMax", "FactorIncendio", "LitrosIncendio", "NumeroTramos"}},
+    {"Tramos", {"Numero", "Inicio", "Final", "Longitud", "Diametro", "CoeficienteC", "Demanda"}},
+    {"Nodos", {"Numero", "Nodos", "ConsumoMedio", "CotaTerreno", "CotaBombaEstanque"}},
+};
+
 // Opens the connection.  A file whose tables are views or carry triggers is
 // not opened at all: its queries could run without end, its triggers
 // rewrite its rows.
@@ -173,6 +191,27 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
             c.Cerrar();
             return false;
         }
+    // Every column the save writes: a file that lacks one would be read
+    // with blanks in its place and then refused by the save.
+    // (each statement is finished before the connection is closed)
+    auto faltante = [&c]() -> QString {
+        for (const auto& [tabla, columnas] : kColumnasRed) {
+            Sentencia q;
+            if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + QLatin1String(tabla))) return MotivoArchivoAcu(q.UltimoError());
+            QStringList tiene;
+            for (int k = 0; k < q.Columnas(); ++k) tiene << q.NombreColumna(k);
+            for (const char* columna : columnas)
+                if (!tiene.contains(QLatin1String(columna), Qt::CaseInsensitive))
+                    return QStringLiteral("El Archivo no es una Red de Acueductos: a la tabla %1 le falta la columna %2.")
+                        .arg(QLatin1String(tabla), QLatin1String(columna));
+        }
+        return QString();
+    };
+    if (const QString falta = faltante(); !falta.isEmpty()) {
+        if (motivo) *motivo = falta;
+        c.Cerrar();
+        return false;
+    }
     return true;
 }
 
@@ -331,6 +370,14 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
             }
         }
     }
+    // With demands per tramo the node demands are those of the tramos, as
+    // the save writes them and the data screen shows them: stored ones that
+    // differ (rows edited or reordered outside the program) do not stand.
+    if (nt > 0 && n.OpcionConsumo == 1) DistribuyaConsumoNodos(n);
+    // What the save would refuse is not opened either (a node demand that
+    // the tramo demands add up beyond its rule).
+    if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty())
+        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto + QLatin1Char('\n') + fuera);
     m = std::move(n);
     return {};
 }

@@ -576,3 +576,135 @@ TEST_F(Archivo, DamagedFilesAreReportedInSpanishOnEveryPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A general option that is none of its choices (an empty cell, 0, 4, a
+// number beyond 255, a fraction) is refused on load: it used to be read as
+// no choice or as the option of the network read before, and with demands
+// per node turned into none the save then wrote every node demand as 0.
+TEST_F(Archivo, GeneralOptionsOutsideTheirChoicesAreRefused) {
+    ModeloAcueducto base = Nueva();
+    base.OpcionConsumo = 2;
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}, {"A", 1.5, 70, 0}, {"B", 2.5, 71, 0}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    struct Caso { const char* campo; const char* valor; } casos[] = {
+        {"OpcionConsumo", "NULL"}, {"OpcionConsumo", "0"}, {"OpcionConsumo", "3"}, {"OpcionConsumo", "'x'"},
+        {"OpcionConsumo", "2147483648"}, {"OpcionConsumo", "1.5"}, {"OpcionDiametro", "0"},
+        {"OpcionDiametro", "4"}, {"OpcionDiametro", "NULL"}, {"CasoPorcentaje", "0"}, {"CasoPorcentaje", "3"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.campo) + " = " + caso.valor);
+        const QString copia = dir.filePath(QStringLiteral("opcion.acu"));
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(ruta, copia));
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(copia));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Generales SET %1 = %2")
+                                       .arg(QLatin1String(caso.campo), QLatin1String(caso.valor))));
+        }
+        ModeloAcueducto m = Nueva();
+        m.ArchivoAcueducto = copia;
+        const ResultadoArchivo r = LeerProyectoAcueducto(m);
+        EXPECT_FALSE(r.Correcto);
+        EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("Los Datos Generales tienen un valor fuera de rango en ") +
+                                       QLatin1String(caso.campo)))
+            << r.Mensaje.toStdString();
+        EXPECT_EQ(m.NumeroTramos, 0);   // the model as it was
+    }
+    // The choices themselves open.
+    for (const char* valor : {"1", "2", "'2'", "2.0"}) {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Generales SET OpcionConsumo = %1").arg(QLatin1String(valor))));
+        c.Cerrar();
+        ModeloAcueducto m = Nueva();
+        EXPECT_TRUE(LeerProyectoAcueducto(m).Correcto) << valor;
+    }
+}
+
+// A file whose table lacks a column used to open with blanks in its place
+// and then fail on "Salvar" with "Error en la base de datos.": it is not a
+// network file, and every path says which column it lacks.
+TEST_F(Archivo, ATableWithoutOneOfItsColumnsIsRefusedOnEveryPath) {
+    ModeloAcueducto base = Nueva();
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    struct Caso { const char* tabla; const char* columna; } casos[] = {
+        {"Tramos", "Demanda"}, {"Nodos", "CotaBombaEstanque"}, {"Generales", "OpcionDiametro"}, {"Tramos", "Numero"}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tabla) + "." + caso.columna);
+        const QString copia = dir.filePath(QStringLiteral("columna.acu"));
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(ruta, copia));
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(copia));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                       .arg(QLatin1String(caso.tabla), QLatin1String(caso.columna))));
+        }
+        const QString motivo = QStringLiteral("El Archivo no es una Red de Acueductos: a la tabla %1 le falta la columna %2.")
+                                   .arg(QLatin1String(caso.tabla), QLatin1String(caso.columna));
+        ModeloAcueducto m = base;
+        m.ArchivoAcueducto = copia;
+        const ResultadoArchivo leer = LeerProyectoAcueducto(m);
+        EXPECT_FALSE(leer.Correcto);
+        EXPECT_TRUE(leer.Mensaje.contains(motivo)) << leer.Mensaje.toStdString();
+        const ResultadoArchivo salvar = SalvarProyectoAcueducto(m);
+        EXPECT_FALSE(salvar.Correcto);
+        EXPECT_TRUE(salvar.Mensaje.contains(motivo)) << salvar.Mensaje.toStdString();
+    }
+}
+
+// With demands per tramo the node demands are those of the tramos.  Stored
+// node demands that differ (rows edited outside the program) used to be the
+// ones the analysis worked with after "Abrir", while the data screen and the
+// save rebuilt them from the tramos: the same file gave other pressures
+// once saved again.
+TEST_F(Archivo, WithDemandsPerTramoTheNodeDemandsAreThoseOfTheTramos) {
+    ModeloAcueducto base = Nueva();
+    base.OpcionConsumo = 1;
+    PongaTramos(base, {{"T", "A", 100, 0.15, 100, 2}, {"A", "B", 100, 0.15, 100, 3}});
+    PongaNodos(base, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET ConsumoMedio = 40")));
+    }
+    ModeloAcueducto m = Nueva();
+    ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+    ASSERT_EQ(m.NumeroNodosAcu, 3);
+    EXPECT_EQ(m.ConsumoMedioNodo[NumeroDe(m, "T")], 1.0);
+    EXPECT_EQ(m.ConsumoMedioNodo[NumeroDe(m, "A")], 2.5);
+    EXPECT_EQ(m.ConsumoMedioNodo[NumeroDe(m, "B")], 1.5);
+    m.CasoDemanda = 1;
+    ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+    const double presion = m.CotaPiezometrica[NumeroDe(m, "B")];
+    ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+    ModeloAcueducto r = Nueva();
+    ASSERT_TRUE(LeerProyectoAcueducto(r).Correcto);
+    r.CasoDemanda = 1;
+    ASSERT_TRUE(CalculeMalla(r));
+    EXPECT_EQ(r.CotaPiezometrica[NumeroDe(r, "B")], presion);
+
+    // Tramo demands that add up at a node beyond the node demand's rule
+    // (three of 9,999,999,999 l/s meet at A): refused on opening, as the
+    // save would refuse them.
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Tramos SET Demanda = 9999999999")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (3, 'A', 'C', 100, 0.15, 100, 9999999999)")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET ConsumoMedio = 0")));
+    }
+    ModeloAcueducto g = Nueva();
+    const ResultadoArchivo leer = LeerProyectoAcueducto(g);
+    EXPECT_FALSE(leer.Correcto);
+    EXPECT_TRUE(leer.Mensaje.contains(QStringLiteral("( A ) tiene un valor fuera de rango"))) << leer.Mensaje.toStdString();
+}
+
+}  // namespace
