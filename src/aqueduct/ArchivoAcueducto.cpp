@@ -221,10 +221,11 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     if (!AbrirConexionRed(archivo, c, motivo)) return false;
     // The reader's three sources, prepared and never run: a file that
     // lacks one is refused here as on reading, and no row is read.
-    for (const char* fuente :
-         {"SELECT * FROM Generales", "SELECT * FROM Nodos ORDER BY Numero", "SELECT * FROM Tramos ORDER BY Numero"}) {
+    for (const QString& fuente : {QStringLiteral("SELECT * FROM Generales"),
+                                  QStringLiteral("SELECT * FROM Nodos") + QLatin1String(OrdenFilasAcu),
+                                  QStringLiteral("SELECT * FROM Tramos") + QLatin1String(OrdenFilasAcu)}) {
         Sentencia q;
-        if (!q.Preparar(c, QLatin1String(fuente))) {
+        if (!q.Preparar(c, fuente)) {
             if (motivo) *motivo = MotivoArchivoAcu(q.UltimoError());
             return false;
         }
@@ -234,12 +235,12 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
 
 bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo) {
     if (!AbrirConexionRed(archivo, t.BaseAcueducto, motivo)) return false;
-    const std::pair<Recordset*, const char*> fuentes[] = {
-        {&t.TablaGenerales, "Generales"},
-        {&t.TablaNodos, "SELECT * FROM Nodos ORDER BY Numero"},
-        {&t.TablaTramos, "SELECT * FROM Tramos ORDER BY Numero"}};
+    const std::pair<Recordset*, QString> fuentes[] = {
+        {&t.TablaGenerales, QStringLiteral("Generales")},
+        {&t.TablaNodos, QStringLiteral("SELECT * FROM Nodos") + QLatin1String(OrdenFilasAcu)},
+        {&t.TablaTramos, QStringLiteral("SELECT * FROM Tramos") + QLatin1String(OrdenFilasAcu)}};
     for (const auto& [tabla, fuente] : fuentes)
-        if (!tabla->Abrir(t.BaseAcueducto, QLatin1String(fuente))) {
+        if (!tabla->Abrir(t.BaseAcueducto, fuente)) {
             if (motivo) *motivo = MotivoArchivoAcu(tabla->UltimoError());
             return false;
         }

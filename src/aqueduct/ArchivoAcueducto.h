@@ -12,12 +12,16 @@
 
 namespace orv {
 
+// The order of the rows of Tramos and Nodos: row i in it is tramo (node) i.
+// Rows of equal or missing Numero keep the order they were written in.
+inline constexpr const char* OrdenFilasAcu = " ORDER BY Numero, rowid";
+
 // The connection and the three recordsets of one read.
 struct TablasAcueducto {
     Conexion BaseAcueducto;
     Recordset TablaGenerales;   // "Generales"
-    Recordset TablaNodos;       // "SELECT * FROM Nodos ORDER BY Numero"
-    Recordset TablaTramos;      // "SELECT * FROM Tramos ORDER BY Numero"
+    Recordset TablaNodos;       // "SELECT * FROM Nodos" in OrdenFilasAcu
+    Recordset TablaTramos;      // "SELECT * FROM Tramos" in OrdenFilasAcu
 };
 
 // Opens the file and the three recordsets (each on its first row when it has

@@ -4,7 +4,7 @@
 
 #include "platform/RoundOrv.h"
 
-#include <QHash>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -132,22 +132,25 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
                      (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
 
-    // The row of each number (the first one when a number repeats), so that
-    // every update goes straight to its row.
-    QHash<long long, long long> fila;
+    // The row of each tramo: the i-th row in the order the load reads them
+    // (a row's Numero may be missing, repeated or out of step), so that
+    // every update goes to the row the tramo was read from; a row that no
+    // longer holds the tramo's labels is not its row.
+    struct Fila { long long rowid; QString inicio, fin; };
+    std::vector<Fila> fila;
     {
         Sentencia q;
-        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero FROM Tramos ORDER BY rowid")))
+        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Inicio, Final FROM Tramos") + QLatin1String(OrdenFilasAcu)))
             return falla(MotivoArchivoAcu(q.UltimoError()));
-        while (q.Siguiente()) {
-            bool ok = false;
-            const double v = q.Columna(1).toDouble(&ok);
-            if (!ok || !std::isfinite(v)) continue;
-            const long long n = std::llround(v);
-            if (!fila.contains(n)) fila.insert(n, q.Columna(0).toLongLong());
-        }
+        while (q.Siguiente())
+            fila.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(1).toString()), QuiteBlancos(q.Columna(2).toString())});
         if (!q.UltimoError().isEmpty()) return falla(MotivoArchivoAcu(q.UltimoError()));
     }
+    auto filaDe = [&](int i) -> const Fila* {
+        if (static_cast<std::size_t>(i) > fila.size()) return nullptr;
+        const Fila& f = fila[static_cast<std::size_t>(i) - 1];
+        return f.inicio == QuiteBlancos(m.InicioTramo[i]) && f.fin == QuiteBlancos(m.FinalTramo[i]) ? &f : nullptr;
+    };
     if (!c.IniciarTransaccion()) return falla(MotivoArchivoAcu(c.UltimoError()));
     AjusteTramos(m);
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
@@ -158,10 +161,11 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         return falla(MotivoArchivoAcu(s.UltimoError()));
     }
     for (int i = 1; i <= nt; ++i) {
-        if (!(m.CaudalTramo[i] < 0) || !fila.contains(i)) continue;
+        const Fila* f = m.CaudalTramo[i] < 0 ? filaDe(i) : nullptr;
+        if (!f) continue;
         s.EnlazarTexto(1, QuiteBlancos(m.FinalTramo[i]));
         s.EnlazarTexto(2, QuiteBlancos(m.InicioTramo[i]));
-        s.EnlazarEntero(3, fila.value(i));
+        s.EnlazarEntero(3, f->rowid);
         if (!s.Ejecutar()) {
             const QString e = MotivoArchivoAcu(s.UltimoError());
             s.Liberar();

@@ -126,6 +126,31 @@ Forma FormaDe(const ModeloAcueducto& m) {
     return f;
 }
 
+// The analysis screen's reversal of the tramos with negative flow, on a copy
+// of the file: the file then holds the tramos as the model does.
+void InvertirYReabrir(const ModeloAcueducto& resuelto, const std::string& caso) {
+    const QString copia = resuelto.ArchivoAcueducto + QStringLiteral(".inv");
+    QFile::remove(copia);
+    ASSERT_TRUE(QFile::copy(resuelto.ArchivoAcueducto, copia));
+    ModeloAcueducto inv = resuelto;
+    inv.ArchivoAcueducto = copia;
+    const ResultadoInversion r = InviertaTramosNegativos(inv);
+    if (!r.Correcto) {
+        MensajeEnEspanol(r.Mensaje, caso);
+        QFile::remove(copia);
+        return;
+    }
+    ModeloAcueducto leido;
+    leido.ArchivoAcueducto = copia;
+    ASSERT_TRUE(LeerProyectoAcueducto(leido).Correcto) << caso;
+    ASSERT_EQ(leido.NumeroTramos, inv.NumeroTramos) << caso;
+    for (int i = 1; i <= inv.NumeroTramos; ++i) {
+        EXPECT_EQ(QuiteBlancos(leido.InicioTramo[i]), QuiteBlancos(inv.InicioTramo[i])) << caso << ": tramo " << i;
+        EXPECT_EQ(QuiteBlancos(leido.FinalTramo[i]), QuiteBlancos(inv.FinalTramo[i])) << caso << ": tramo " << i;
+    }
+    QFile::remove(copia);
+}
+
 // One damaged copy down every path.  Returns true when the copy was opened.
 bool Recorrer(const QString& ruta, const std::string& caso) {
     ModeloAcueducto m;
@@ -169,6 +194,7 @@ bool Recorrer(const QString& ruta, const std::string& caso) {
             continue;
         }
         RevisarResultados(a, esteCaso);
+        if (demanda == 1 && HayCaudalNegativo(a)) InvertirYReabrir(a, esteCaso);
     }
 
     // What was opened is saved and opens again as it was saved.

@@ -189,3 +189,34 @@ TEST_F(Inversion, UnArchivoQueNoSePuedeEscribirNoCambiaNada) {
 }
 
 }  // namespace
+
+namespace {
+
+// The row of tramo i is the one the load read as tramo i, whatever its
+// Numero: the reversal used to write to the row with Numero = i, so in a
+// file numbered 3, 9 with a row of no number (read first) it wrote the
+// reversed labels of tramo 3 (B-A) over the row numbered 3 (A-C): node C
+// was gone from the file, and the model showed the reversal done.
+TEST_F(Inversion, LaFilaDelTramoEsLaQueSeLeyoComoTal) {
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(m.ArchivoAcueducto));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Tramos")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (3, 'A', 'C', 100, 0.15, 100, 0)")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (9, 'B', 'A', 100, 0.15, 100, 0)")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (NULL, 'T', 'A', 100, 0.15, 100, 0)")));
+    }
+    ModeloAcueducto leida;
+    leida.ArchivoAcueducto = m.ArchivoAcueducto;
+    ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
+    ASSERT_EQ(Extremos(), QStringList({"T-A", "A-C", "B-A"}));
+    ASSERT_TRUE(CalculeMalla(leida)) << leida.MensajeErrorCalculo.toStdString();
+    ASSERT_LT(leida.CaudalTramo[3], 0);
+    const ResultadoInversion r = InviertaTramosNegativos(leida);
+    ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    EXPECT_EQ(r.Invertidos, 1);
+    EXPECT_EQ(Extremos(), QStringList({"T-A", "A-C", "A-B"}));
+    EXPECT_EQ(leida.InicioTramo[3], QStringLiteral("A"));
+}
+
+}  // namespace
