@@ -66,13 +66,33 @@ constexpr int kMaximoEtiqueta = 255;
 // Largest magnitude of the general options and counts of the file.
 constexpr double kMaximoValor = 9999999999.99;
 
-// A number of the file as stored: Null and texts that are no number read as
-// 0 (as the reader takes them); infinities and NaN stay what they are.
+// A number of the file as stored: Null reads as 0 (as the reader takes it;
+// a text that is no number is refused before, see NoEsNumero); infinities
+// and NaN stay what they are.
 double Crudo(const Valor& v) {
     if (EsNulo(v)) return 0.0;
     bool ok = false;
     const double d = v.toDouble(&ok);
     return ok ? d : 0.0;
+}
+
+// A number cell that holds a text which is no number, or bytes: "«12,5»"
+// as the message shows it; empty for a number or an empty cell (Null, which
+// reads as 0).  Read as 0 it would stand in silently for the value meant.
+QString NoEsNumero(const Valor& v) {
+    if (EsNulo(v)) return QString();
+    bool ok = false;
+    v.toDouble(&ok);
+    if (ok && v.typeId() != QMetaType::QByteArray) return QString();
+    if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("(datos binarios)");
+    const QString texto = v.toString();
+    return QStringLiteral("«") + (texto.size() > 20 ? texto.left(20) + QStringLiteral("...") : texto) + QStringLiteral("»");
+}
+
+// "<quien> un valor que no es un número:" and "<campo> = «x»".
+QString NoEsNumeroEn(const QString& quienTiene, CampoAcu campo, const QString& valor) {
+    return quienTiene + QStringLiteral(" un valor que no es un número:\n%1 = %2")
+                            .arg(QString::fromUtf8(RangoAcu(campo).Nombre), valor);
 }
 
 bool FueraDeRango(const Valor& v) {
@@ -111,10 +131,14 @@ QString FalloContenido(TablasAcueducto& t) {
             if (EsNulo(v) || d != std::round(d) || d < 1 || d > ultima)
                 return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
         }
+        if (const QString x = NoEsNumero(g.Campo(QStringLiteral("C"))); !x.isEmpty())
+            return NoEsNumeroEn(GeneralesTienen(), CampoAcu::CoeficienteC, x);
         const double c = Crudo(g.Campo(QStringLiteral("C")));
         if (!CoeficienteGeneralValido(c))
             return FueraDeRangoEn(GeneralesTienen(), CampoAcu::CoeficienteC, c);
         for (const auto& [campo, regla] : kCamposGenerales) {
+            if (const QString x = NoEsNumero(g.Campo(QLatin1String(campo))); !x.isEmpty())
+                return NoEsNumeroEn(GeneralesTienen(), regla, x);
             const double v = Crudo(g.Campo(QLatin1String(campo)));
             if (!DentroDeRango(regla, v)) return FueraDeRangoEn(GeneralesTienen(), regla, v);
         }
@@ -132,11 +156,10 @@ QString FalloContenido(TablasAcueducto& t) {
                     .arg(kMaximoEtiqueta);
         }
         for (const auto& [campo, regla] : kCamposTramo) {
+            const QString quien = TramoTiene(i, Texto(tr.Campo(QStringLiteral("Inicio"))), Texto(tr.Campo(QStringLiteral("Final"))));
+            if (const QString x = NoEsNumero(tr.Campo(QLatin1String(campo))); !x.isEmpty()) return NoEsNumeroEn(quien, regla, x);
             const double v = Crudo(tr.Campo(QLatin1String(campo)));
-            if (!DentroDeRango(regla, v))
-                return FueraDeRangoEn(TramoTiene(i, Texto(tr.Campo(QStringLiteral("Inicio"))),
-                                                  Texto(tr.Campo(QStringLiteral("Final")))),
-                                      regla, v);
+            if (!DentroDeRango(regla, v)) return FueraDeRangoEn(quien, regla, v);
         }
     }
     Recordset& no = t.TablaNodos;
@@ -150,6 +173,8 @@ QString FalloContenido(TablasAcueducto& t) {
                 .arg(nombre.size())
                 .arg(kMaximoEtiqueta);
         for (const auto& [campo, regla] : kCamposNodo) {
+            if (const QString x = NoEsNumero(no.Campo(QLatin1String(campo))); !x.isEmpty())
+                return NoEsNumeroEn(NodoTiene(k, nombre), regla, x);
             const double v = Crudo(no.Campo(QLatin1String(campo)));
             if (!DentroDeRango(regla, v))
                 return FueraDeRangoEn(NodoTiene(k, nombre), regla, v);

@@ -46,8 +46,9 @@ struct ResultadoArchivo {
 // Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
 // node list.  With no general row the general values keep theirs.  The
 // tramo count is that of the Tramos rows.  A stored date is read day first
-// or ISO; any other text gives no date.  A label longer than 255 characters
-// or a number beyond the range of the number cells refuses the file.  Node rows are matched to the
+// or ISO; any other text gives no date.  A label longer than 255 characters,
+// a number beyond the range of the number cells, or a text that is no
+// number in a number cell (an empty cell, Null, reads as 0) refuses the file.  Node rows are matched to the
 // nodes of the numbering by label, so node data follow their labels even in
 // a file whose tramos were reversed after it was saved; a row whose label is
 // not a node of the tramos gives its data to the node at its position when

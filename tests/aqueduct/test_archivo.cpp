@@ -708,3 +708,58 @@ TEST_F(Archivo, WithDemandsPerTramoTheNodeDemandsAreThoseOfTheTramos) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text that is no number in a number cell ("x", "12,5", "", bytes) used
+// to be read as 0: a ground elevation of 0 m or a demand of 0 l/s stood in
+// for the value meant, with no word.  It is refused, naming who holds it;
+// a number stored as text still reads, and an empty cell (Null) reads as 0.
+TEST_F(Archivo, ATextThatIsNoNumberInANumberCellIsRefused) {
+    ModeloAcueducto base = Nueva();
+    base.OpcionConsumo = 2;
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}, {"A", 1.5, 70, 0}, {"B", 2.5, 71, 0}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    struct Caso { const char* sql; const char* mensaje; } casos[] = {
+        {"UPDATE Tramos SET Longitud = 'x' WHERE Numero = 2",
+         "El Tramo 2 ( A - B ) tiene un valor que no es un número:\nLongitud = «x»"},
+        {"UPDATE Tramos SET Demanda = '12,5' WHERE Numero = 1", "Consumo = «12,5»"},
+        {"UPDATE Tramos SET CoeficienteC = 'cien' WHERE Numero = 1", "Coeficiente C = «cien»"},
+        {"UPDATE Nodos SET CotaTerreno = '' WHERE Nodos = 'B'",
+         "El Nodo 3 ( B ) tiene un valor que no es un número:\nCota del Terreno = «»"},
+        {"UPDATE Nodos SET ConsumoMedio = x'00ff' WHERE Nodos = 'A'", "Consumo Medio = (datos binarios)"},
+        {"UPDATE Generales SET FactorQMax = 'dos'", "Los Datos Generales tienen un valor que no es un número"},
+        {"UPDATE Generales SET C = 'x'", "Coeficiente C = «x»"},
+    };
+    const QString copia = dir.filePath(QStringLiteral("texto.acu"));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(ruta, copia));
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(copia));
+            ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(caso.sql)));
+        }
+        ModeloAcueducto m = Nueva();
+        m.ArchivoAcueducto = copia;
+        const ResultadoArchivo r = LeerProyectoAcueducto(m);
+        EXPECT_FALSE(r.Correcto);
+        EXPECT_TRUE(r.Mensaje.contains(QString::fromUtf8(caso.mensaje))) << r.Mensaje.toStdString();
+        EXPECT_EQ(m.NumeroTramos, 0);
+    }
+    // Numbers stored as text, and empty cells.
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET CotaTerreno = ' 72.5 ' WHERE Nodos = 'B'")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET ConsumoMedio = NULL WHERE Nodos = 'A'")));
+    }
+    ModeloAcueducto m = Nueva();
+    ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+    EXPECT_EQ(m.CotaTerrenoNodo[NumeroDe(m, "B")], 72.5);
+    EXPECT_EQ(m.ConsumoMedioNodo[NumeroDe(m, "A")], 0.0);
+}
+
+}  // namespace
