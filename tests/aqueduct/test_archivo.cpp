@@ -37,6 +37,25 @@ protected:
         m.ArchivoAcueducto = ruta;
         return m;
     }
+    // T feeds A and B, demands per node, saved into the file.
+    ModeloAcueducto GuardeRedDeTres() {
+        ModeloAcueducto m = Nueva();
+        m.OpcionConsumo = 2;
+        PongaTramos(m, {{"T", "A"}, {"A", "B"}});
+        PongaNodos(m, {{"T", 0, 80, 100}, {"A", 1.5, 70, 0}, {"B", 2.5, 71, 0}});
+        EXPECT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+        return m;
+    }
+    // A copy of the file (replacing the last one) with `sql` run on it.
+    QString CopiaCon(const QString& sql) {
+        const QString copia = dir.filePath(QStringLiteral("copia.acu"));
+        QFile::remove(copia);
+        EXPECT_TRUE(QFile::copy(ruta, copia));
+        Conexion c;
+        EXPECT_TRUE(c.Abrir(copia));
+        EXPECT_TRUE(c.Ejecutar(sql)) << sql.toStdString();
+        return copia;
+    }
     QTemporaryDir dir;
     QString ruta;
 };
@@ -584,11 +603,7 @@ namespace {
 // no choice or as the option of the network read before, and with demands
 // per node turned into none the save then wrote every node demand as 0.
 TEST_F(Archivo, GeneralOptionsOutsideTheirChoicesAreRefused) {
-    ModeloAcueducto base = Nueva();
-    base.OpcionConsumo = 2;
-    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
-    PongaNodos(base, {{"T", 0, 80, 100}, {"A", 1.5, 70, 0}, {"B", 2.5, 71, 0}});
-    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    GuardeRedDeTres();
     struct Caso { const char* campo; const char* valor; } casos[] = {
         {"OpcionConsumo", "NULL"}, {"OpcionConsumo", "0"}, {"OpcionConsumo", "3"}, {"OpcionConsumo", "'x'"},
         {"OpcionConsumo", "2147483648"}, {"OpcionConsumo", "1.5"}, {"OpcionDiametro", "0"},
@@ -596,15 +611,8 @@ TEST_F(Archivo, GeneralOptionsOutsideTheirChoicesAreRefused) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.campo) + " = " + caso.valor);
-        const QString copia = dir.filePath(QStringLiteral("opcion.acu"));
-        QFile::remove(copia);
-        ASSERT_TRUE(QFile::copy(ruta, copia));
-        {
-            Conexion c;
-            ASSERT_TRUE(c.Abrir(copia));
-            ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Generales SET %1 = %2")
-                                       .arg(QLatin1String(caso.campo), QLatin1String(caso.valor))));
-        }
+        const QString copia = CopiaCon(QStringLiteral("UPDATE Generales SET %1 = %2")
+                                           .arg(QLatin1String(caso.campo), QLatin1String(caso.valor)));
         ModeloAcueducto m = Nueva();
         m.ArchivoAcueducto = copia;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
@@ -629,23 +637,13 @@ TEST_F(Archivo, GeneralOptionsOutsideTheirChoicesAreRefused) {
 // and then fail on "Salvar" with "Error en la base de datos.": it is not a
 // network file, and every path says which column it lacks.
 TEST_F(Archivo, ATableWithoutOneOfItsColumnsIsRefusedOnEveryPath) {
-    ModeloAcueducto base = Nueva();
-    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
-    PongaNodos(base, {{"T", 0, 80, 100}});
-    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    const ModeloAcueducto base = GuardeRedDeTres();
     struct Caso { const char* tabla; const char* columna; } casos[] = {
         {"Tramos", "Demanda"}, {"Nodos", "CotaBombaEstanque"}, {"Generales", "OpcionDiametro"}, {"Tramos", "Numero"}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.tabla) + "." + caso.columna);
-        const QString copia = dir.filePath(QStringLiteral("columna.acu"));
-        QFile::remove(copia);
-        ASSERT_TRUE(QFile::copy(ruta, copia));
-        {
-            Conexion c;
-            ASSERT_TRUE(c.Abrir(copia));
-            ASSERT_TRUE(c.Ejecutar(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                                       .arg(QLatin1String(caso.tabla), QLatin1String(caso.columna))));
-        }
+        const QString copia = CopiaCon(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                                           .arg(QLatin1String(caso.tabla), QLatin1String(caso.columna)));
         const QString motivo = QStringLiteral("El Archivo no es una Red de Acueductos: a la tabla %1 le falta la columna %2.")
                                    .arg(QLatin1String(caso.tabla), QLatin1String(caso.columna));
         ModeloAcueducto m = base;
@@ -716,11 +714,7 @@ namespace {
 // for the value meant, with no word.  It is refused, naming who holds it;
 // a number stored as text still reads, and an empty cell (Null) reads as 0.
 TEST_F(Archivo, ATextThatIsNoNumberInANumberCellIsRefused) {
-    ModeloAcueducto base = Nueva();
-    base.OpcionConsumo = 2;
-    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
-    PongaNodos(base, {{"T", 0, 80, 100}, {"A", 1.5, 70, 0}, {"B", 2.5, 71, 0}});
-    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    GuardeRedDeTres();
     struct Caso { const char* sql; const char* mensaje; } casos[] = {
         {"UPDATE Tramos SET Longitud = 'x' WHERE Numero = 2",
          "El Tramo 2 ( A - B ) tiene un valor que no es un número:\nLongitud = «x»"},
@@ -732,16 +726,9 @@ TEST_F(Archivo, ATextThatIsNoNumberInANumberCellIsRefused) {
         {"UPDATE Generales SET FactorQMax = 'dos'", "Los Datos Generales tienen un valor que no es un número"},
         {"UPDATE Generales SET C = 'x'", "Coeficiente C = «x»"},
     };
-    const QString copia = dir.filePath(QStringLiteral("texto.acu"));
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.sql);
-        QFile::remove(copia);
-        ASSERT_TRUE(QFile::copy(ruta, copia));
-        {
-            Conexion c;
-            ASSERT_TRUE(c.Abrir(copia));
-            ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(caso.sql)));
-        }
+        const QString copia = CopiaCon(QString::fromUtf8(caso.sql));
         ModeloAcueducto m = Nueva();
         m.ArchivoAcueducto = copia;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
