@@ -78,9 +78,11 @@ bool AEntero(const Valor& v, long long minimo, long long maximo, long long& sali
     return true;
 }
 
-bool AByte(const Valor& v, std::uint8_t& salida) {
+// An option (radio buttons, a choice of formula): one of 0..maximo.  Any
+// other number is no option the program knows, read as not converted.
+bool AOpcion(const Valor& v, int maximo, std::uint8_t& salida) {
     long long n = 0;
-    if (!AEntero(v, 0, 255, n)) return false;
+    if (!AEntero(v, 0, maximo, n)) return false;
     salida = static_cast<std::uint8_t>(n);
     return true;
 }
@@ -174,15 +176,15 @@ void LeerGenerales(ModeloProyecto& m) {
             const QDate f = fecha.typeId() == QMetaType::QString ? LeerFecha(fecha.toString()) : QDate();
             if (f.isValid()) m.FechaProyecto = f;
         }
-        AByte(t.Campo(QStringLiteral("OpcionUsoPiezas")), m.OpcionUsoPiezas);
-        AByte(t.Campo(QStringLiteral("OpcionPresionInicial")), m.OpcionPresionInicial);
+        AOpcion(t.Campo(QStringLiteral("OpcionUsoPiezas")), 3, m.OpcionUsoPiezas);
+        AOpcion(t.Campo(QStringLiteral("OpcionPresionInicial")), 2, m.OpcionPresionInicial);
         ADoble(t.Campo(QStringLiteral("Valor1")), m.Valor1);
         ADoble(t.Campo(QStringLiteral("Valor2")), m.Valor2);
         ADoble(t.Campo(QStringLiteral("Valor3")), m.Valor3);
         ADoble(t.Campo(QStringLiteral("Velocidad")), m.Velocidad);
-        AByte(t.Campo(QStringLiteral("OpcionDiametro")), m.OpcionDiametro);
+        AOpcion(t.Campo(QStringLiteral("OpcionDiametro")), 2, m.OpcionDiametro);
         ABooleano(t.Campo(QStringLiteral("DiametroMinimo")), m.DiametroMinimo);
-        AByte(t.Campo(QStringLiteral("OpcionPerdidas")), m.OpcionPerdidas);
+        AOpcion(t.Campo(QStringLiteral("OpcionPerdidas")), 2, m.OpcionPerdidas);
         ADoble(t.Campo(QStringLiteral("CoeficienteC")), m.CoeficienteC);
         ABooleano(t.Campo(QStringLiteral("OpcionPresionM")), m.OpcionPresionM);
         ADoble(t.Campo(QStringLiteral("PresionM")), m.PresionM);
@@ -251,7 +253,7 @@ bool LeerRamales(ModeloProyecto& m, long long filas) {
         m.NodoI[i] = textos.Leer(q, cNodoI);
         m.NodoJ[i] = textos.Leer(q, cNodoJ);
         ADoble(q.Columna(cLongitud), m.LongitudReal[i]);
-        AByte(q.Columna(cOpcion), m.OpcionDiseno[i]);
+        AOpcion(q.Columna(cOpcion), 1, m.OpcionDiseno[i]);
         ADoble(q.Columna(cValvula), m.ValvulaR[i]);
         m.ComentarioRamales[i] = textos.Leer(q, cComentario);
         m.Predimensionado[i] = textos.Leer(q, cPredim);

@@ -527,6 +527,37 @@ TEST_F(ArchivoProyectoTest, NullAndUnconvertibleValuesKeepTheResetValues) {
     EXPECT_EQ(c->CantidadPieza(1, 1), 3);
 }
 
+// An option number the program has no choice for (a damaged file) is read
+// as the reset value, as an unconvertible one is: before, an initial
+// pressure option 3 gave an analysis with every pressure 0, a loss formula
+// 3 one without losses, both reported as done.
+TEST_F(ArchivoProyectoTest, OptionsOutsideTheirChoicesKeepTheResetValues) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    prueba::Ejecutar(ruta,
+                     "UPDATE DatosGenerales SET OpcionUsoPiezas=4, OpcionPresionInicial=3, OpcionDiametro=255, "
+                     "OpcionPerdidas=3;"
+                     "UPDATE DatosRamales SET \"OpcionDiseño\"=2 WHERE Numero=1;"
+                     "UPDATE DatosRamales SET \"OpcionDiseño\"=1 WHERE Numero=2;");
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->OpcionUsoPiezas, 0);
+    EXPECT_EQ(c->OpcionPresionInicial, 0);
+    EXPECT_EQ(c->OpcionDiametro, 0);
+    EXPECT_EQ(c->OpcionPerdidas, 0);
+    ASSERT_EQ(c->NumeroRamales, 2);
+    EXPECT_EQ(c->OpcionDiseno[1], 0);
+    EXPECT_EQ(c->OpcionDiseno[2], 1);   // a choice the program has still loads
+
+    // The last choice of each still loads.
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionUsoPiezas=3, OpcionPresionInicial=2, OpcionDiametro=2, "
+                           "OpcionPerdidas=2;");
+    auto d = Cargar(ruta);
+    EXPECT_EQ(d->OpcionUsoPiezas, 3);
+    EXPECT_EQ(d->OpcionPresionInicial, 2);
+    EXPECT_EQ(d->OpcionDiametro, 2);
+    EXPECT_EQ(d->OpcionPerdidas, 2);
+}
+
 TEST_F(ArchivoProyectoTest, EmptyGeneralDataLoadsTheResetValues) {
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 0);
