@@ -265,5 +265,24 @@ TEST(ArchivoDanado, SeededSweepOverTheExampleProjects) {
             pruebe(ejemplo, QStringLiteral("DELETE FROM %1").arg(tabla));
         }
     }
+    // The network itself: a branch turned round, one moved to the front, one
+    // closing a loop back to the source, a branch whose end is another's,
+    // lines moved to the next branch or all at one position, full counts.
+    const char* const red[] = {
+        "UPDATE DatosRamales SET NodoI = Nodoj, Nodoj = NodoI WHERE rowid = (SELECT max(rowid) / 2 + 1 FROM DatosRamales)",
+        "UPDATE DatosRamales SET Numero = -Numero WHERE rowid = (SELECT max(rowid) FROM DatosRamales)",
+        "UPDATE DatosRamales SET Nodoj = (SELECT NodoI FROM DatosRamales ORDER BY Numero LIMIT 1) "
+        "WHERE rowid = (SELECT max(rowid) FROM DatosRamales)",
+        "UPDATE DatosRamales SET Nodoj = (SELECT Nodoj FROM DatosRamales ORDER BY Numero LIMIT 1) "
+        "WHERE rowid = (SELECT max(rowid) FROM DatosRamales)",
+        "UPDATE DatosRamales SET NodoI = 'Z' || NodoI WHERE rowid = (SELECT max(rowid) FROM DatosRamales)",
+        "UPDATE DatosPiezas SET Ramal = Ramal + 1",
+        "UPDATE DatosConexiones SET Posicion = 1",
+        "UPDATE DatosRamales SET NPiezas = 30, NConexiones = 30",
+        "UPDATE DatosRamales SET Predimensionado = '12', Reduccion = 'x'",
+        "UPDATE DatosNodos SET Numero = Numero * 2",
+    };
+    for (int ejemplo = 0; ejemplo < nEjemplos; ++ejemplo)
+        for (const char* sql : red) pruebe(ejemplo, QString::fromUtf8(sql));
     EXPECT_GT(casos, completo ? 1700 : 900);
 }
