@@ -8,6 +8,7 @@
 #include "building/analysis/Analisis.h"
 #include "building/analysis/ComputosMateriales.h"
 #include "building/analysis/TanqueHidroneumatico.h"
+#include "building/analysis/tablas/TablasAnalisis.h"
 
 #include "store/ArchivoProyecto.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -60,8 +62,17 @@ const QStringList& Valores() {
                                QStringLiteral("1e300"), QStringLiteral("-1e300"), QStringLiteral("2147483648"),
                                QStringLiteral("9223372036854775807"), QStringLiteral("'1/2\"'"),
                                QStringLiteral("30000"), QStringLiteral("-30000"), QStringLiteral("0.5"),
-                               QStringLiteral("'  7  '"), QStringLiteral("X'00FF'"), TextoLargo()};
+                               QStringLiteral("'  7  '"), QStringLiteral("X'00FF'"),
+                               QStringLiteral("CAST(X'41FF0042' AS TEXT)"), QStringLiteral("'2,5'"), QStringLiteral("9999999999.99"),
+                               QStringLiteral("-9999999999.99"), QStringLiteral("1e-300"), TextoLargo()};
     return v;
+}
+
+// A number that is none, as text.
+const QRegularExpression& NoNumero() {
+    static const QRegularExpression re(QStringLiteral("\\b(nan|inf|infinity)\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
 }
 
 bool Finito(const Arreglo<double>& a) {
@@ -109,6 +120,23 @@ void Recorra(const QString& ruta, const QString& mutacion) {
         EXPECT_TRUE(std::isfinite(r.PresionInicial));
         EXPECT_GE(r.NodoCritico, 1);
         EXPECT_LE(r.NodoCritico, N + 1);
+        // The four tables of the results screen: every number finite.
+        EXPECT_TRUE(analisis::ResultadosCubrenModelo(m, r));
+        try {
+            for (const analisis::TablaResultados& t :
+                 {analisis::ColoquePredimensionado(m, r), analisis::ColoqueUnidadesGasto(m, r).tabla,
+                  analisis::ColoqueLongitudEquivalente(m, r).tabla, analisis::ColoquePerdidasPresiones(m, r)})
+                for (int f = 1; f <= t.Filas(); ++f)
+                    for (int c = 0; c <= t.Columnas(); ++c) {
+                        const analisis::CeldaTabla& celda = t.En(c, f);
+                        if (celda.clase == analisis::CeldaTabla::Clase::Numero)
+                            EXPECT_TRUE(std::isfinite(celda.numero)) << c << "," << f;
+                        else
+                            EXPECT_FALSE(celda.texto.contains(NoNumero())) << celda.texto.toStdString();
+                    }
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << x.what();
+        }
     }
 
     // The tank pre-fill and sizing.
