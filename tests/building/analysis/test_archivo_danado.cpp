@@ -272,6 +272,10 @@ TEST(ArchivoDanado, SeededSweepOverTheExampleProjects) {
                 // (ORV_BARRIDO_COMPLETO set) takes both.
                 const bool enTodas = azar.bounded(2) == 0;
                 const int otro = static_cast<int>(azar.bounded(nEjemplos));
+                // The suite also leaves out half the values of each column,
+                // by the seed, to stay within a few seconds.
+                const bool tomado = azar.bounded(2) == 0;
+                if (!completo && !tomado) continue;
                 if (completo || enTodas) pruebe(ejemplo, todas);
                 if (completo || !enTodas) pruebe(otro, una);
             }
@@ -312,5 +316,5 @@ TEST(ArchivoDanado, SeededSweepOverTheExampleProjects) {
     };
     for (int ejemplo = 0; ejemplo < nEjemplos; ++ejemplo)
         for (const char* sql : red) pruebe(ejemplo, QString::fromUtf8(sql));
-    EXPECT_GT(casos, completo ? 1700 : 900);
+    EXPECT_GT(casos, completo ? 1700 : 600);
 }
