@@ -87,6 +87,14 @@ bool AOpcion(const Valor& v, int maximo, std::uint8_t& salida) {
     return true;
 }
 
+// A quantity of a fixture or fitting line: 0..32767, as its cell takes it.
+bool ACantidad(const Valor& v, std::int16_t& salida) {
+    long long n = 0;
+    if (!AEntero(v, 0, 32767, n)) return false;
+    salida = static_cast<std::int16_t>(n);
+    return true;
+}
+
 bool AEntero16(const Valor& v, std::int16_t& salida) {
     long long n = 0;
     if (!AEntero(v, -32768, 32767, n)) return false;
@@ -353,7 +361,7 @@ void LeerPiezas(ModeloProyecto& m) {
             AEntero16(q.Columna(cClave), m.ClavePieza(k, i));
             m.NombrePieza(k, i) = textos.Leer(q, cPieza);
             ADoble(q.Columna(cUnidades), m.UnidadesGastoPieza(k, i));
-            AEntero16(q.Columna(cCantidad), m.CantidadPieza(k, i));
+            ACantidad(q.Columna(cCantidad), m.CantidadPieza(k, i));
         });
     for (int i = 1; i <= n && m.NPiezas.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
@@ -384,7 +392,7 @@ void LeerConexiones(ModeloProyecto& m) {
             AEntero16(q.Columna(cClave), m.ClaveConexion(k, i));
             m.NombreConexion(k, i) = textos.Leer(q, cConexion);
             ADoble(q.Columna(cLongitud), m.LongitudEquivalente(k, i));
-            AEntero16(q.Columna(cCantidad), m.CantidadConexion(k, i));
+            ACantidad(q.Columna(cCantidad), m.CantidadConexion(k, i));
             bool b = false;
             if (ABooleano(q.Columna(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
         });

@@ -24,7 +24,8 @@ void AbrirBaseProyecto();
 // reset the model first with ValoresIniciales).  A missing column, a Null,
 // a value that cannot be converted or an option outside its choices
 // (OpcionUsoPiezas 0..3, OpcionPresionInicial, OpcionDiametro and
-// OpcionPerdidas 0..2, OpcionDiseño 0..1) leaves the variable at its reset
+// OpcionPerdidas 0..2, OpcionDiseño 0..1) or a line quantity outside
+// 0..32767 (the range its cell takes) leaves the variable at its reset
 // value.
 // Leaves BaseProyecto open and TablaProyecto closed.
 //

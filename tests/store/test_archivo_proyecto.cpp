@@ -558,6 +558,26 @@ TEST_F(ArchivoProyectoTest, OptionsOutsideTheirChoicesKeepTheResetValues) {
     EXPECT_EQ(d->OpcionPerdidas, 2);
 }
 
+// A line quantity the fixture and fitting cells would not take (below 0)
+// keeps the reset value 0: before, -1 loaded and took units and lengths
+// off the branch, and the branch's screen then turned it into 0.
+TEST_F(ArchivoProyectoTest, NegativeLineQuantitiesKeepTheResetValue) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    prueba::Ejecutar(ruta, "UPDATE DatosPiezas SET Cantidad=-1 WHERE Ramal=1 AND Posicion=1;"
+                           "UPDATE DatosConexiones SET Cantidad=-32768 WHERE Ramal=1 AND Posicion=1;"
+                           "UPDATE DatosPiezas SET Cantidad=32767 WHERE Ramal=2 AND Posicion=1;");
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NumeroRamales, 2);
+    ASSERT_GE(c->NPiezas[1], 1);
+    ASSERT_GE(c->NConexiones[1], 2);
+    ASSERT_GE(c->NPiezas[2], 1);
+    EXPECT_EQ(c->CantidadPieza(1, 1), 0);
+    EXPECT_EQ(c->CantidadConexion(1, 1), 0);
+    EXPECT_EQ(c->CantidadConexion(2, 1), 4);   // untouched lines still load
+    EXPECT_EQ(c->CantidadPieza(1, 2), 32767);
+}
+
 TEST_F(ArchivoProyectoTest, EmptyGeneralDataLoadsTheResetValues) {
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 0);

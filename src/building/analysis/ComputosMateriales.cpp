@@ -37,12 +37,12 @@ private:
 };
 
 // The quantity of a line as the project loader reads it: a whole number of
-// -32768..32767 (a fraction rounded half to even), anything else (Null, a
-// text, a picture, a number out of that range) 0.  The sums stay far from
-// the 64-bit limit and match the quantities the analysis used.
+// 0..32767 (a fraction rounded half to even), anything else (Null, a text,
+// a picture, a number out of that range) 0.  The sums stay far from the
+// 64-bit limit and match the quantities the analysis used.
 const QString CantidadLinea = QStringLiteral(
-    "(CASE WHEN typeof(L.Cantidad) = 'integer' AND L.Cantidad BETWEEN -32768 AND 32767 THEN L.Cantidad "
-    "WHEN typeof(L.Cantidad) = 'real' AND L.Cantidad >= -32768.5 AND L.Cantidad <= 32767.5 THEN "
+    "(CASE WHEN typeof(L.Cantidad) = 'integer' AND L.Cantidad BETWEEN 0 AND 32767 THEN L.Cantidad "
+    "WHEN typeof(L.Cantidad) = 'real' AND L.Cantidad >= -0.5 AND L.Cantidad < 32767.5 THEN "
     "CAST(L.Cantidad AS INTEGER) + (CASE "
     "WHEN abs(L.Cantidad - CAST(L.Cantidad AS INTEGER)) > 0.5 "
     "OR (abs(L.Cantidad - CAST(L.Cantidad AS INTEGER)) = 0.5 AND CAST(L.Cantidad AS INTEGER) % 2 <> 0) "

@@ -143,13 +143,13 @@ TEST_F(Computos, WideSumsAndNoRowCap) {
 }
 
 // A damaged quantity counts what the project loader reads from it (and
-// the analysis uses): a whole number of 16 bits, a fraction rounded half
+// the analysis uses): a whole number of 0..32767, a fraction rounded half
 // to even, anything else 0.  Before, 1e300 came out as the most negative
 // 64-bit count and two of the largest integers broke the sum off.
 TEST_F(Computos, DamagedQuantitiesCountAsTheProjectLoaderReadsThem) {
-    Ramal(1, QStringLiteral("1"), QVariant(), 1.0, 8, 8);
+    Ramal(1, QStringLiteral("1"), QVariant(), 1.0, 10, 10);
     const char* const cantidades[] = {"1e300", "-1e300", "9223372036854775807", "9223372036854775807",
-                                      "2.5", "3.5", "-0.0001", "'x'"};
+                                      "2.5", "3.5", "-0.0001", "'x'", "-7", "-0.5"};
     int k = 1;
     for (const char* c : cantidades) {
         Sql(QStringLiteral("INSERT INTO DatosPiezas (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, Posicion) "
