@@ -425,8 +425,7 @@ void AsegurarLimites(ModeloProyecto& m) {
     }
 }
 
-// The largest magnitude a number cell of the program holds.
-constexpr double kMaximoValor = 9999999999.99;
+constexpr double kMaximoValor = MaximoValorProyecto;
 
 QString NoSePuedeAbrir(const ModeloProyecto& m) {
     return QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(m.ArchivoProyecto).fileName() +
