@@ -9,6 +9,9 @@
 #include "building/analysis/ComputosMateriales.h"
 #include "building/analysis/TanqueHidroneumatico.h"
 #include "building/analysis/tablas/TablasAnalisis.h"
+#include "building/entry/CompatibilidadNodos.h"
+#include "building/entry/EdicionRamales.h"
+#include "building/entry/EntradasRamal.h"
 
 #include "store/ArchivoProyecto.h"
 
@@ -139,6 +142,39 @@ void Recorra(const QString& ruta, const QString& mutacion) {
         }
     }
 
+    // The data screens: the node check, and every branch's fixtures and
+    // fittings read into their screen and accepted unchanged leave the
+    // results as they were.
+    if (const auto sinNombre = BuscarNodoSinNombre(m)) {
+        EXPECT_GE(sinNombre->fila, 1);
+        EXPECT_LE(sinNombre->fila, N);
+    }
+    if (const auto falla = VerificarNumeracionNodos(m)) {
+        EXPECT_FALSE(falla->mensaje.trimmed().isEmpty());
+    }
+    // (A catalogue fitting marked automatic that still carries a length is
+    // left out: its screen shows it as automatic, without the length.)
+    bool automaticaConLongitud = false;
+    for (int i = 1; i <= N; ++i)
+        for (int k = 1; k <= m.NConexiones[i]; ++k)
+            automaticaConLongitud |= m.ClaveConexion(k, i) >= PrimeraClaveNoAutomatica && m.OpcionAutomatico(k, i) &&
+                                     m.LongitudEquivalente(k, i) != 0.0;
+    if (e.Correcto && N >= 1 && !automaticaConLongitud) {
+        ModeloProyecto pantalla;
+        ResultadosAnalisis sinUso;
+        Cargue(pantalla, sinUso, ruta);
+        ASSERT_TRUE(LeerProyecto(pantalla));
+        for (int i = 1; i <= N; ++i)
+            for (ClaseEntrada clase : {ClaseEntrada::Piezas, ClaseEntrada::Conexiones})
+                EXPECT_TRUE(GuardeEntradasRamal(pantalla, clase, i, EntradasDelRamal(pantalla, clase, i))) << i;
+        ResultadosAnalisis rp;
+        const EstadoAnalisis ep = EjecuteAnalisisSinArchivo(pantalla, rp);
+        ASSERT_TRUE(ep.Correcto) << ep.Mensaje.Texto.toStdString();
+        EXPECT_EQ(rp.GastoProbable.Datos(), r.GastoProbable.Datos());
+        EXPECT_EQ(rp.LongitudEquivalenteRamal.Datos(), r.LongitudEquivalenteRamal.Datos());
+        EXPECT_EQ(rp.PresionNodo.Datos(), r.PresionNodo.Datos());
+    }
+
     // The tank pre-fill and sizing.
     DatosHidroneumatico h;
     ValoresInicialesHidro(h);
@@ -220,6 +256,19 @@ void Recorra(const QString& ruta, const QString& mutacion) {
         const EstadoAnalisis e2 = EjecuteAnalisisSinArchivo(b, rb);
         ASSERT_TRUE(e2.Correcto) << e2.Mensaje.Texto.toStdString();
         EXPECT_EQ(rb.PresionNodo.Datos(), r.PresionNodo.Datos());
+    }
+    // A branch inserted at the front and the last one deleted, then saved
+    // and opened again.
+    if (N >= 1) {
+        ASSERT_TRUE(InsertarRamalModelo(b, 1));
+        ASSERT_TRUE(EliminarRamalModelo(b, b.NumeroRamales));
+        ASSERT_EQ(b.NumeroRamales, N);
+        ASSERT_TRUE(SalvarProyecto(b, &error)) << error.toStdString();
+        ModeloProyecto c;
+        ResultadosAnalisis rc;
+        Cargue(c, rc, ruta);
+        ASSERT_TRUE(LeerProyecto(c, &motivo)) << motivo.toStdString();
+        EXPECT_EQ(c.NumeroRamales, N);
     }
 }
 
