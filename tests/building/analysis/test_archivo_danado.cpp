@@ -90,6 +90,19 @@ void Cargue(ModeloProyecto& m, ResultadosAnalisis& r, const QString& ruta) {
     AbrirBaseProyecto(m);
 }
 
+// Saves `desde` and opens the file again into `hacia`; false (a failure
+// reported) when either does not succeed.
+bool GuardeYAbra(ModeloProyecto& desde, ModeloProyecto& hacia, ResultadosAnalisis& r, const QString& ruta) {
+    QString error;
+    const bool guardado = SalvarProyecto(desde, &error);
+    EXPECT_TRUE(guardado) << error.toStdString();
+    if (!guardado) return false;
+    Cargue(hacia, r, ruta);
+    const bool abierto = LeerProyecto(hacia, &error);
+    EXPECT_TRUE(abierto) << error.toStdString();
+    return abierto;
+}
+
 // Runs what a user would on the file; every fault found is a test failure
 // that names the mutation.
 void Recorra(const QString& ruta, const QString& mutacion) {
@@ -209,12 +222,9 @@ void Recorra(const QString& ruta, const QString& mutacion) {
         }
 
     // What was opened can be saved and opened again, the same.
-    QString error;
-    ASSERT_TRUE(SalvarProyecto(m, &error)) << error.toStdString();
     ModeloProyecto b;
     ResultadosAnalisis rb;
-    Cargue(b, rb, ruta);
-    ASSERT_TRUE(LeerProyecto(b, &motivo)) << motivo.toStdString();
+    if (!GuardeYAbra(m, b, rb, ruta)) return;
     ASSERT_EQ(b.NumeroRamales, N);
     EXPECT_EQ(b.NombreProyecto, m.NombreProyecto);
     EXPECT_EQ(b.FechaProyecto, m.FechaProyecto);
@@ -263,12 +273,9 @@ void Recorra(const QString& ruta, const QString& mutacion) {
         ASSERT_TRUE(InsertarRamalModelo(b, 1));
         ASSERT_TRUE(EliminarRamalModelo(b, b.NumeroRamales));
         ASSERT_EQ(b.NumeroRamales, N);
-        ASSERT_TRUE(SalvarProyecto(b, &error)) << error.toStdString();
         ModeloProyecto c;
         ResultadosAnalisis rc;
-        Cargue(c, rc, ruta);
-        ASSERT_TRUE(LeerProyecto(c, &motivo)) << motivo.toStdString();
-        EXPECT_EQ(c.NumeroRamales, N);
+        if (GuardeYAbra(b, c, rc, ruta)) EXPECT_EQ(c.NumeroRamales, N);
     }
 }
 
