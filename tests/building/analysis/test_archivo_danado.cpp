@@ -275,7 +275,9 @@ void Recorra(const QString& ruta, const QString& mutacion) {
         ASSERT_EQ(b.NumeroRamales, N);
         ModeloProyecto c;
         ResultadosAnalisis rc;
-        if (GuardeYAbra(b, c, rc, ruta)) EXPECT_EQ(c.NumeroRamales, N);
+        if (GuardeYAbra(b, c, rc, ruta)) {
+            EXPECT_EQ(c.NumeroRamales, N);
+        }
     }
 }
 
