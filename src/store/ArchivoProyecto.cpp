@@ -78,10 +78,20 @@ bool AEntero(const Valor& v, long long minimo, long long maximo, long long& sali
     return true;
 }
 
-bool AByte(const Valor& v, std::uint8_t& salida) {
+// An option (radio buttons, a choice of formula): one of 0..maximo.  Any
+// other number is no option the program knows, read as not converted.
+bool AOpcion(const Valor& v, int maximo, std::uint8_t& salida) {
     long long n = 0;
-    if (!AEntero(v, 0, 255, n)) return false;
+    if (!AEntero(v, 0, maximo, n)) return false;
     salida = static_cast<std::uint8_t>(n);
+    return true;
+}
+
+// A quantity of a fixture or fitting line: 0..32767, as its cell takes it.
+bool ACantidad(const Valor& v, std::int16_t& salida) {
+    long long n = 0;
+    if (!AEntero(v, 0, 32767, n)) return false;
+    salida = static_cast<std::int16_t>(n);
     return true;
 }
 
@@ -174,15 +184,15 @@ void LeerGenerales(ModeloProyecto& m) {
             const QDate f = fecha.typeId() == QMetaType::QString ? LeerFecha(fecha.toString()) : QDate();
             if (f.isValid()) m.FechaProyecto = f;
         }
-        AByte(t.Campo(QStringLiteral("OpcionUsoPiezas")), m.OpcionUsoPiezas);
-        AByte(t.Campo(QStringLiteral("OpcionPresionInicial")), m.OpcionPresionInicial);
+        AOpcion(t.Campo(QStringLiteral("OpcionUsoPiezas")), 3, m.OpcionUsoPiezas);
+        AOpcion(t.Campo(QStringLiteral("OpcionPresionInicial")), 2, m.OpcionPresionInicial);
         ADoble(t.Campo(QStringLiteral("Valor1")), m.Valor1);
         ADoble(t.Campo(QStringLiteral("Valor2")), m.Valor2);
         ADoble(t.Campo(QStringLiteral("Valor3")), m.Valor3);
         ADoble(t.Campo(QStringLiteral("Velocidad")), m.Velocidad);
-        AByte(t.Campo(QStringLiteral("OpcionDiametro")), m.OpcionDiametro);
+        AOpcion(t.Campo(QStringLiteral("OpcionDiametro")), 2, m.OpcionDiametro);
         ABooleano(t.Campo(QStringLiteral("DiametroMinimo")), m.DiametroMinimo);
-        AByte(t.Campo(QStringLiteral("OpcionPerdidas")), m.OpcionPerdidas);
+        AOpcion(t.Campo(QStringLiteral("OpcionPerdidas")), 2, m.OpcionPerdidas);
         ADoble(t.Campo(QStringLiteral("CoeficienteC")), m.CoeficienteC);
         ABooleano(t.Campo(QStringLiteral("OpcionPresionM")), m.OpcionPresionM);
         ADoble(t.Campo(QStringLiteral("PresionM")), m.PresionM);
@@ -251,7 +261,7 @@ bool LeerRamales(ModeloProyecto& m, long long filas) {
         m.NodoI[i] = textos.Leer(q, cNodoI);
         m.NodoJ[i] = textos.Leer(q, cNodoJ);
         ADoble(q.Columna(cLongitud), m.LongitudReal[i]);
-        AByte(q.Columna(cOpcion), m.OpcionDiseno[i]);
+        AOpcion(q.Columna(cOpcion), 1, m.OpcionDiseno[i]);
         ADoble(q.Columna(cValvula), m.ValvulaR[i]);
         m.ComentarioRamales[i] = textos.Leer(q, cComentario);
         m.Predimensionado[i] = textos.Leer(q, cPredim);
@@ -351,7 +361,7 @@ void LeerPiezas(ModeloProyecto& m) {
             AEntero16(q.Columna(cClave), m.ClavePieza(k, i));
             m.NombrePieza(k, i) = textos.Leer(q, cPieza);
             ADoble(q.Columna(cUnidades), m.UnidadesGastoPieza(k, i));
-            AEntero16(q.Columna(cCantidad), m.CantidadPieza(k, i));
+            ACantidad(q.Columna(cCantidad), m.CantidadPieza(k, i));
         });
     for (int i = 1; i <= n && m.NPiezas.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
@@ -382,7 +392,7 @@ void LeerConexiones(ModeloProyecto& m) {
             AEntero16(q.Columna(cClave), m.ClaveConexion(k, i));
             m.NombreConexion(k, i) = textos.Leer(q, cConexion);
             ADoble(q.Columna(cLongitud), m.LongitudEquivalente(k, i));
-            AEntero16(q.Columna(cCantidad), m.CantidadConexion(k, i));
+            ACantidad(q.Columna(cCantidad), m.CantidadConexion(k, i));
             bool b = false;
             if (ABooleano(q.Columna(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
         });
@@ -415,8 +425,7 @@ void AsegurarLimites(ModeloProyecto& m) {
     }
 }
 
-// The largest magnitude a number cell of the program holds.
-constexpr double kMaximoValor = 9999999999.99;
+constexpr double kMaximoValor = MaximoValorProyecto;
 
 QString NoSePuedeAbrir(const ModeloProyecto& m) {
     return QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(m.ArchivoProyecto).fileName() +

@@ -21,8 +21,12 @@ void AbrirBaseProyecto(ModeloProyecto& modelo);
 void AbrirBaseProyecto();
 
 // Loads the file on the open connection BaseProyecto into the model (callers
-// reset the model first with ValoresIniciales).  A missing column, a Null or
-// a value that cannot be converted leaves the variable at its reset value.
+// reset the model first with ValoresIniciales).  A missing column, a Null,
+// a value that cannot be converted or an option outside its choices
+// (OpcionUsoPiezas 0..3, OpcionPresionInicial, OpcionDiametro and
+// OpcionPerdidas 0..2, OpcionDiseño 0..1) or a line quantity outside
+// 0..32767 (the range its cell takes) leaves the variable at its reset
+// value.
 // Leaves BaseProyecto open and TablaProyecto closed.
 //
 // A file is refused (false, the Spanish reason in *motivo, the model reset

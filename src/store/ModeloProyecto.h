@@ -17,6 +17,10 @@
 
 namespace orv {
 
+// The largest magnitude a number of the project holds (its number cells
+// take no more, and a file holding more is refused).
+inline constexpr double MaximoValorProyecto = 9999999999.99;
+
 // Positions per branch for fixture and fitting lines (0..30, 0 unused).
 inline constexpr int MaximoLineasRamal = 30;
 

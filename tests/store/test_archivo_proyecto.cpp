@@ -527,6 +527,57 @@ TEST_F(ArchivoProyectoTest, NullAndUnconvertibleValuesKeepTheResetValues) {
     EXPECT_EQ(c->CantidadPieza(1, 1), 3);
 }
 
+// An option number the program has no choice for (a damaged file) is read
+// as the reset value, as an unconvertible one is: before, an initial
+// pressure option 3 gave an analysis with every pressure 0, a loss formula
+// 3 one without losses, both reported as done.
+TEST_F(ArchivoProyectoTest, OptionsOutsideTheirChoicesKeepTheResetValues) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    prueba::Ejecutar(ruta,
+                     "UPDATE DatosGenerales SET OpcionUsoPiezas=4, OpcionPresionInicial=3, OpcionDiametro=255, "
+                     "OpcionPerdidas=3;"
+                     "UPDATE DatosRamales SET \"OpcionDiseño\"=2 WHERE Numero=1;"
+                     "UPDATE DatosRamales SET \"OpcionDiseño\"=1 WHERE Numero=2;");
+    auto c = Cargar(ruta);
+    EXPECT_EQ(c->OpcionUsoPiezas, 0);
+    EXPECT_EQ(c->OpcionPresionInicial, 0);
+    EXPECT_EQ(c->OpcionDiametro, 0);
+    EXPECT_EQ(c->OpcionPerdidas, 0);
+    ASSERT_EQ(c->NumeroRamales, 2);
+    EXPECT_EQ(c->OpcionDiseno[1], 0);
+    EXPECT_EQ(c->OpcionDiseno[2], 1);   // a choice the program has still loads
+
+    // The last choice of each still loads.
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionUsoPiezas=3, OpcionPresionInicial=2, OpcionDiametro=2, "
+                           "OpcionPerdidas=2;");
+    auto d = Cargar(ruta);
+    EXPECT_EQ(d->OpcionUsoPiezas, 3);
+    EXPECT_EQ(d->OpcionPresionInicial, 2);
+    EXPECT_EQ(d->OpcionDiametro, 2);
+    EXPECT_EQ(d->OpcionPerdidas, 2);
+}
+
+// A line quantity the fixture and fitting cells would not take (below 0)
+// keeps the reset value 0: before, -1 loaded and took units and lengths
+// off the branch, and the branch's screen then turned it into 0.
+TEST_F(ArchivoProyectoTest, NegativeLineQuantitiesKeepTheResetValue) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    prueba::Ejecutar(ruta, "UPDATE DatosPiezas SET Cantidad=-1 WHERE Ramal=1 AND Posicion=1;"
+                           "UPDATE DatosConexiones SET Cantidad=-32768 WHERE Ramal=1 AND Posicion=1;"
+                           "UPDATE DatosPiezas SET Cantidad=32767 WHERE Ramal=2 AND Posicion=1;");
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NumeroRamales, 2);
+    ASSERT_GE(c->NPiezas[1], 1);
+    ASSERT_GE(c->NConexiones[1], 2);
+    ASSERT_GE(c->NPiezas[2], 1);
+    EXPECT_EQ(c->CantidadPieza(1, 1), 0);
+    EXPECT_EQ(c->CantidadConexion(1, 1), 0);
+    EXPECT_EQ(c->CantidadConexion(2, 1), 4);   // untouched lines still load
+    EXPECT_EQ(c->CantidadPieza(1, 2), 32767);
+}
+
 TEST_F(ArchivoProyectoTest, EmptyGeneralDataLoadsTheResetValues) {
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 0);

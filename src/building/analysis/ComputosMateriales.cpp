@@ -36,12 +36,27 @@ private:
     bool listo_ = false;
 };
 
+// The quantity of a line as the project loader reads it: a whole number of
+// 0..32767 (a fraction rounded half to even), anything else (Null, a text,
+// a picture, a number out of that range) 0.  The sums stay far from the
+// 64-bit limit and match the quantities the analysis used.
+const QString CantidadLinea = QStringLiteral(
+    "(CASE WHEN typeof(L.Cantidad) = 'integer' AND L.Cantidad BETWEEN 0 AND 32767 THEN L.Cantidad "
+    "WHEN typeof(L.Cantidad) = 'real' AND L.Cantidad >= -0.5 AND L.Cantidad < 32767.5 THEN "
+    "CAST(L.Cantidad AS INTEGER) + (CASE "
+    "WHEN abs(L.Cantidad - CAST(L.Cantidad AS INTEGER)) > 0.5 "
+    "OR (abs(L.Cantidad - CAST(L.Cantidad AS INTEGER)) = 0.5 AND CAST(L.Cantidad AS INTEGER) % 2 <> 0) "
+    "THEN (CASE WHEN L.Cantidad < 0 THEN -1 ELSE 1 END) ELSE 0 END) "
+    "ELSE 0 END)");
+
 // The lines of `tabla` the analysis reads: those of an existing branch at a
-// position from 1 to the branch's count, with the branch's label as D.
+// position from 1 to the branch's count, with the branch's label as D and
+// the quantity as read (CantidadLinea) as Cantidad.
 QString Lineas(const char* tabla, const char* cuenta) {
-    return QStringLiteral("(SELECT L.*, R.D AS D FROM %1 AS L JOIN %3 AS R ON R.Numero = L.Ramal "
-                          "WHERE L.Posicion BETWEEN 1 AND R.%2)")
-        .arg(QLatin1String(tabla), QLatin1String(cuenta), TablaRamales);
+    return QStringLiteral("(SELECT L.Clave AS Clave, L.%4 AS %4, %5 AS Cantidad, R.D AS D FROM %1 AS L "
+                          "JOIN %3 AS R ON R.Numero = L.Ramal WHERE L.Posicion BETWEEN 1 AND R.%2)")
+        .arg(QLatin1String(tabla), QLatin1String(cuenta), TablaRamales,
+             QLatin1String(QByteArrayView(tabla) == "DatosPiezas" ? "Pieza" : "Conexion"), CantidadLinea);
 }
 
 template <class Fila>

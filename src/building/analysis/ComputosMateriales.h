@@ -7,8 +7,9 @@
 // 32,766, and of the fixture and fitting lines of branch i only those at
 // positions 1 to NPiezas(i) / NConexiones(i) (at most 30), as the project
 // save writes them.  Lines of a branch that does not exist are left out.
-// Diameter labels are compared trimmed.  Quantities are summed in 64 bits
-// and no list is capped.
+// Diameter labels are compared trimmed.  A line's quantity counts as the
+// project loader reads it (a whole number of 0..32767, else 0); quantities
+// are summed in 64 bits and no list is capped.
 #pragma once
 
 #include "platform/BaseDatos.h"

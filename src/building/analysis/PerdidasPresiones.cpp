@@ -18,7 +18,8 @@
 //      node; H is found by iteration and the pressures are those of the
 //      height stored.
 // A branch whose assumed size is not a nominal size, a zero or negative
-// Hazen-Williams C, or a tank height that does not converge stop the
+// Hazen-Williams C, or a tank height that does not converge or that the
+// project cannot hold (above 9999999999.99 m) stop the
 // calculation with a message: no undefined value reaches the pressures.
 
 #include "Analisis.h"
@@ -110,6 +111,15 @@ EstadoAnalisis EtapaTanque(ModeloProyecto& m, ResultadosAnalisis& r) {
         }
     }
     if (!convergio) return ErrorTanque(r);
+    // The height becomes the riser's length in the project: one that the
+    // project cannot hold (nor open again once saved) stops here.
+    if (std::fabs(H) > MaximoValorProyecto) {
+        return EstadoAnalisis::Error(
+            QStringLiteral("La Altura del Tanque Elevado = ") + QString::number(H, 'g', 6)
+                + QStringLiteral(" m\n¡No es un Valor Válido!\n")
+                + QStringLiteral("Debe Corregir los Datos para Realizar el Análisis..."),
+            QStringLiteral("Error en la Altura del Tanque..."));
+    }
     m.LongitudReal(1) = H;
     r.PerdidaRamal(1) = RoundOrv((H + Le1) * J1, 2);
     m.AlturaNodo(r.NodoInicioRamal(1)) = H;

@@ -142,6 +142,41 @@ TEST_F(Computos, WideSumsAndNoRowCap) {
     EXPECT_EQ(c.Conexiones.back().Descripcion, QStringLiteral("CONEXION 05000"));
 }
 
+// A damaged quantity counts what the project loader reads from it (and
+// the analysis uses): a whole number of 0..32767, a fraction rounded half
+// to even, anything else 0.  Before, 1e300 came out as the most negative
+// 64-bit count and two of the largest integers broke the sum off.
+TEST_F(Computos, DamagedQuantitiesCountAsTheProjectLoaderReadsThem) {
+    Ramal(1, QStringLiteral("1"), QVariant(), 1.0, 10, 10);
+    const char* const cantidades[] = {"1e300", "-1e300", "9223372036854775807", "9223372036854775807",
+                                      "2.5", "3.5", "-0.0001", "'x'", "-7", "-0.5"};
+    int k = 1;
+    for (const char* c : cantidades) {
+        Sql(QStringLiteral("INSERT INTO DatosPiezas (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, Posicion) "
+                           "VALUES (1, 3, 'LAVAMANOS', 1, %1, %2)").arg(QLatin1String(c)).arg(k));
+        Sql(QStringLiteral("INSERT INTO DatosConexiones (Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, "
+                           "OpcionAutomatico, Posicion) VALUES (1, 5, 'CODO', 0, %1, 1, %2)").arg(QLatin1String(c)).arg(k));
+        ++k;
+    }
+    const ComputosProyecto c = CalculeComputos(base_);
+    EXPECT_EQ(Filas(c.Piezas), QStringList{QStringLiteral("LAVAMANOS=6")});
+    EXPECT_EQ(Filas(c.Conexiones), QStringList{QStringLiteral("CODO DE 90 GRADOS DE  1\"=6")});
+
+    // The loader's own reading of the same lines.
+    base_.Cerrar();
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    ValoresIniciales(m, r);
+    m.ArchivoProyecto = ruta_;
+    AbrirBaseProyecto(m);
+    ASSERT_TRUE(LeerProyecto(m));
+    long long piezas = 0, conexiones = 0;
+    for (int j = 1; j <= m.NPiezas(1); ++j) piezas += m.CantidadPieza(j, 1);
+    for (int j = 1; j <= m.NConexiones(1); ++j) conexiones += m.CantidadConexion(j, 1);
+    EXPECT_EQ(piezas, 6);
+    EXPECT_EQ(conexiones, 6);
+}
+
 // The fitting list as the one-query-per-row loops build it: for each type,
 // for each of the fourteen labels, one branch look-up per fitting row.
 std::vector<FilaComputo> ConexionesPorLazos(Conexion& base) {

@@ -163,6 +163,27 @@ TEST(PerdidasPresiones, ATankHeightThatCannotConvergeStopsWithAMessage) {
     EXPECT_TRUE(std::isfinite(red.m.LongitudReal(1)));
 }
 
+// A pressure at the far node so high that the tank would stand above what
+// the project holds: before, the height went into the riser's length and
+// the saved project could not be opened again.
+TEST(PerdidasPresiones, ATankHeightTheProjectCannotHoldStopsWithAMessage) {
+    Red red({{"T", "A", 1.0, 10, 0, "1"}});
+    red.m.OpcionPresionInicial = 2;
+    red.m.Valor3 = MaximoValorProyecto;
+    const EstadoAnalisis e = red.Calcule();
+    ASSERT_FALSE(e.Correcto);
+    EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error en la Altura del Tanque..."));
+    EXPECT_TRUE(e.Mensaje.Texto.startsWith(QStringLiteral("La Altura del Tanque Elevado = "))) << e.Mensaje.Texto.toStdString();
+    EXPECT_LE(std::fabs(red.m.LongitudReal(1)), MaximoValorProyecto);
+
+    // The largest that fits still computes.
+    Red baja({{"T", "A", 1.0, 10, 0, "1"}});
+    baja.m.OpcionPresionInicial = 2;
+    baja.m.Valor3 = 1e9;
+    ASSERT_TRUE(baja.Calcule().Correcto);
+    EXPECT_LE(baja.m.LongitudReal(1), MaximoValorProyecto);
+}
+
 TEST(PerdidasPresiones, UndefinedLossesStopWithAMessage) {
     {   // Hazen-Williams with C = 0
         Red red({{"A", "B", 5.0, 4}});
