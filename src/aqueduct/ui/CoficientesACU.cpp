@@ -10,7 +10,6 @@
 #include "store/ui/Formularios.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,14 +38,9 @@ CoficientesACU::CoficientesACU(DatosAcueducto& datos) : QDialog(&datos), datos_(
     Spread1->setObjectName(QStringLiteral("Spread1"));
     cm->addWidget(Spread1);
     capa->addWidget(Frame1);
-    auto* botones = new QHBoxLayout();
     LSButton1 = BotonConAyuda(this, QStringLiteral("Aceptar"), {}, QStringLiteral(" Aceptar "));
     LSButton2 = BotonConAyuda(this, QStringLiteral("Cancelar"), {}, QStringLiteral(" Cancelar "));
-    botones->addStretch(1);
-    botones->addWidget(LSButton1);
-    botones->addWidget(LSButton2);
-    botones->addStretch(1);
-    capa->addLayout(botones);
+    capa->addLayout(BotonesCentrados({LSButton1, LSButton2}));
     Tip1 = new OrvToolTip(this);
 
     // Load.

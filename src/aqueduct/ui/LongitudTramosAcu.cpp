@@ -18,7 +18,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -67,16 +66,12 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : QDialog(&datos), d
     Longitud->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     g->addWidget(Longitud, 4, 3);
     capa->addWidget(Frame1);
-    auto* botones = new QHBoxLayout();
     LSButton8 = BotonConAyuda(this, QStringLiteral("Fijar la Longitud"), QStringLiteral("Fijar la Longitud"),
                               QStringLiteral("Fijar la longitud del tramo seleccionado. "));
     OrvButton1 = BotonConAyuda(this, QStringLiteral("Limpiar"), QStringLiteral("Limpiar"),
                                QStringLiteral("Limpiar los Valores de las coordendas. "));
     LSButton6 = BotonConAyuda(this, QStringLiteral("Retorno"), {}, QStringLiteral(" Retorno "));
-    botones->addStretch(1);
-    for (QPushButton* b : {LSButton8, OrvButton1, LSButton6}) botones->addWidget(b);
-    botones->addStretch(1);
-    capa->addLayout(botones);
+    capa->addLayout(BotonesCentrados({LSButton8, OrvButton1, LSButton6}));
     Tip1 = new OrvToolTip(this);
 
     // Load.

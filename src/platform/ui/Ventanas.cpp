@@ -1,6 +1,8 @@
 // Ventanas.cpp — twips geometry, busy cursor, update lock, tags, colours.
 #include "Ventanas.h"
 
+#include <QHBoxLayout>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
@@ -83,6 +85,14 @@ QPushButton* BotonConAyuda(QWidget* padre, const QString& texto, const QString& 
     AsignarEtiqueta(b, titulo);
     b->setAutoDefault(false);
     return b;
+}
+
+QHBoxLayout* BotonesCentrados(std::initializer_list<QPushButton*> botones) {
+    auto* fila = new QHBoxLayout;
+    fila->addStretch(1);
+    for (QPushButton* b : botones) fila->addWidget(b);
+    fila->addStretch(1);
+    return fila;
 }
 
 QColor ColorDesdeValor(quint32 valor) {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QPushButton;
 
 class QWidget;
@@ -51,6 +54,9 @@ void AsignarEtiqueta(QWidget* w, const QString& tag);
 // and the tool-tip text; Enter never presses it by default.
 QPushButton* BotonConAyuda(QWidget* padre, const QString& texto, const QString& titulo,
                            const QString& ayuda);
+
+// A row of command buttons centred under a screen's frame, in the order given.
+QHBoxLayout* BotonesCentrados(std::initializer_list<QPushButton*> botones);
 
 // ---- colours as stored: &H00BBGGRR, or a system colour with bit 31 set ----
 QColor ColorDesdeValor(quint32 valor);

@@ -56,14 +56,9 @@ BuscarPartida::BuscarPartida(QWidget* padre) : QDialog(padre) {
     fila->addSpacing(8);
     fila->addWidget(Label1);
     fila->addWidget(Long1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(Command2);
-    botones->addWidget(Command1);
-    botones->addStretch(1);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Frame1);
-    todo->addLayout(botones);
+    todo->addLayout(BotonesCentrados({Command2, Command1}));
 
     connect(Command2, &QPushButton::clicked, this, &BuscarPartida::Aceptar);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);

@@ -88,14 +88,9 @@ Calendario::Calendario(QWidget* padre) : QDialog(padre) {
 
     auto* marco = new QVBoxLayout(Frame1);
     marco->addWidget(CSCalendar1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(Command2);
-    botones->addWidget(Command1);
-    botones->addStretch(1);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(Frame1);
-    todo->addLayout(botones);
+    todo->addLayout(BotonesCentrados({Command2, Command1}));
 
     connect(Command2, &QPushButton::clicked, this, &Calendario::Aceptar);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);

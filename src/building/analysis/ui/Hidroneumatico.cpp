@@ -116,16 +116,10 @@ Hidroneumatico::Hidroneumatico(QWidget* padre) : QDialog(padre) {
     LSButton2 = BotonConAyuda(this, QStringLiteral("Calcular"), QStringLiteral("Tanque Hidroneumático"),
                               QStringLiteral("Calcular el tanque hidroneumático. "));
     LSButton1 = BotonConAyuda(this, QStringLiteral("Retorno"), QString(), QStringLiteral(" Retorno "));
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    for (QPushButton* b : {LSButton5, LSButton2, LSButton1}) {
-        b->setMinimumSize(96, 30);
-        botones->addWidget(b);
-    }
-    botones->addStretch(1);
+    for (QPushButton* b : {LSButton5, LSButton2, LSButton1}) b->setMinimumSize(96, 30);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(generales);
-    todo->addLayout(botones);
+    todo->addLayout(BotonesCentrados({LSButton5, LSButton2, LSButton1}));
     Tip1 = new OrvToolTip(this);
 
     for (OrvNumeroBase* b : std::initializer_list<OrvNumeroBase*>{sidbEdit1, sidbEdit2, sidbEdit3, silgEdit1, sidbEdit4,
@@ -306,14 +300,9 @@ Peerlees::Peerlees(OrvDouble* destino, QWidget* padre) : QDialog(padre), destino
     Tip1 = new OrvToolTip(this);
     auto* lm = new QVBoxLayout(marco);
     lm->addWidget(Spread1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch(1);
-    botones->addWidget(LSButton2);
-    botones->addWidget(LSButton1);
-    botones->addStretch(1);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(marco, 1);
-    todo->addLayout(botones);
+    todo->addLayout(BotonesCentrados({LSButton2, LSButton1}));
     connect(LSButton2, &QPushButton::clicked, this, &Peerlees::Capturar);
     connect(LSButton1, &QPushButton::clicked, this, &QWidget::close);
 
