@@ -19,7 +19,7 @@ bool ExisteFuenteAcu(const ModeloAcueducto& m) {
 }
 
 void CambieNumeroTramos(ModeloAcueducto& m, int n, std::int16_t cDefecto) {
-    n = std::clamp(n, 0, 32767);
+    n = std::clamp(n, 0, MaximoTramosAcu);
     const int antes = std::max<int>(m.NumeroTramos, 0);
     AjusteTramos(m);   // the arrays as they stand
     m.NumeroTramos = static_cast<std::int16_t>(n);
@@ -55,7 +55,7 @@ void Quite(Arreglo<T>& a, int n, int posicion) {
 
 bool InserteTramo(ModeloAcueducto& m, int posicion, std::int16_t cDefecto) {
     const int antes = std::max<int>(m.NumeroTramos, 0);
-    if (antes >= 32767 || posicion < 1 || posicion > antes + 1) return false;
+    if (antes >= MaximoTramosAcu || posicion < 1 || posicion > antes + 1) return false;
     AjusteTramos(m);
     const int n = antes + 1;
     Inserte(m.InicioTramo, n, posicion, QString());

@@ -20,8 +20,11 @@ namespace orv {
 // the solver's rule, which the results screen uses for its check too.
 bool ExisteFuenteAcu(const ModeloAcueducto& m);
 
+// Most tramos a network holds (the count is a 16-bit number).
+inline constexpr int MaximoTramosAcu = 32767;
+
 // New tramo count: the tramos kept keep their values, added ones start empty;
-// every tramo whose C is 0 takes cDefecto.  n outside 0..32767 is clamped.
+// every tramo whose C is 0 takes cDefecto.  n outside 0..MaximoTramosAcu is clamped.
 void CambieNumeroTramos(ModeloAcueducto& m, int n, std::int16_t cDefecto);
 
 // Inserts an empty tramo (lengths, diameter and demand 0, C = cDefecto)

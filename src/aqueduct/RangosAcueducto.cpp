@@ -5,9 +5,12 @@
 #include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -112,6 +115,51 @@ QString ValorFueraDeRango(const ModeloAcueducto& m) {
         for (const auto& [v, campo] : campos)
             if (!DentroDeRango(campo, v))
                 return FueraDeRangoEn(NodoTiene(k, m.NombreNodoAcu.Valido(k) ? m.NombreNodoAcu[k] : QString()), campo, v);
+    }
+    return QString();
+}
+
+bool EtiquetaValida(const QString& etiqueta) {
+    for (const QChar ch : etiqueta)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
+    return QuiteBlancos(etiqueta).size() <= MaximoEtiquetaAcu;
+}
+
+QString ConsumoNodoFueraDeRango(const ModeloAcueducto& m, int desde, int hasta) {
+    if (m.OpcionConsumo == 2) return QString();
+    const int nt = std::min<int>({std::max<int>(m.NumeroTramos, 0), m.InicioTramo.Ultimo(), m.FinalTramo.Ultimo()});
+    // The nodes numbered and summed as the node rebuild does: in tramo
+    // order, each end adding half the tramo's demand at 3 decimals.
+    QHash<QString, int> numero;
+    numero.reserve(nt + 10);
+    std::vector<double> total(1, 0.0);
+    std::vector<int> extremo(2 * static_cast<std::size_t>(nt) + 2, 0);
+    for (int i = 1; i <= nt; ++i) {
+        const double mitad = (m.DemandaTramo.Valido(i) ? m.DemandaTramo[i] : 0.0) * 0.5;
+        for (int e = 1; e <= 2; ++e) {
+            const QString clave = QuiteBlancos(e == 1 ? m.InicioTramo[i] : m.FinalTramo[i]);
+            auto it = numero.constFind(clave);
+            const int k = it == numero.constEnd() ? static_cast<int>(total.size()) : it.value();
+            if (it == numero.constEnd()) {
+                numero.insert(clave, k);
+                total.push_back(0.0);
+            }
+            total[static_cast<std::size_t>(k)] = RoundOrv(total[static_cast<std::size_t>(k)] + mitad, 3);
+            extremo[2 * static_cast<std::size_t>(i) + (e - 1)] = k;
+        }
+    }
+    for (int i = std::max(desde, 1); i <= std::min(hasta, nt); ++i) {
+        for (int e = 1; e <= 2; ++e) {
+            const int k = extremo[2 * static_cast<std::size_t>(i) + (e - 1)];
+            const double q = total[static_cast<std::size_t>(k)];
+            if (DentroDeRango(CampoAcu::ConsumoMedio, q)) continue;
+            const QString nodo = QuiteBlancos(e == 1 ? m.InicioTramo[i] : m.FinalTramo[i]);
+            return QStringLiteral("El Consumo del Tramo %1 ( %2 - %3 ) lleva fuera de rango el Consumo Medio del Nodo %4 ( %5 ),\n"
+                                  "que recibe la mitad del Consumo de cada Tramo que llega a él:\n")
+                       .arg(QString::number(i), QuiteBlancos(m.InicioTramo[i]), QuiteBlancos(m.FinalTramo[i]),
+                            QString::number(k), nodo) +
+                   MensajeFueraDeRango(CampoAcu::ConsumoMedio, q);
+        }
     }
     return QString();
 }

@@ -74,6 +74,21 @@ bool CoeficienteGeneralValido(double c);
 // solver will not work on.
 QString ValorFueraDeRango(const ModeloAcueducto& m);
 
+// Longest node label a network keeps (blanks around it not counted).
+inline constexpr int MaximoEtiquetaAcu = 255;
+
+// A node label the network can keep: no control character (below U+0020,
+// or U+007F: tabs and line feeds of a pasted block) and at most
+// MaximoEtiquetaAcu characters without the blanks around it.
+bool EtiquetaValida(const QString& etiqueta);
+
+// With the demand given per tramo, each node takes half the demand of every
+// tramo that meets there (DistribuyaConsumoNodos).  The first tramo from
+// `desde` to `hasta` with an end whose total would leave the node demand's
+// rule, described for the user (the tramo, the node and the total); empty
+// when every total fits or the demand is given per node.
+QString ConsumoNodoFueraDeRango(const ModeloAcueducto& m, int desde, int hasta);
+
 // The Hazen-Williams C as the model keeps it (16 bits): the value rounded to
 // the nearest whole number (halves to the even one); false when it is no
 // number or lies outside the C rule (above 0, at most 32,767).

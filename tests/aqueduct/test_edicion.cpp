@@ -45,6 +45,27 @@ TEST(CoeficienteC, LoQueElModeloGuardaYLoQueRechaza) {
 // The results screen's source check and the solver agree: only a level above
 // 0 makes a source, so a network whose levels are all 0 or negative is
 // refused by the check before the solver ever runs.
+// One label rule for the cells and the file: no control character, and at
+// most MaximoEtiquetaAcu characters without the blanks around it.
+TEST(Etiquetas, LaReglaDeUnaEtiqueta) {
+    struct Caso { QString etiqueta; bool valida; };
+    const Caso casos[] = {
+        {QStringLiteral("EB-1"), true},
+        {QString(), true},
+        {QStringLiteral("Nodo Ñandú º1"), true},
+        {QString(MaximoEtiquetaAcu, QLatin1Char('X')), true},
+        {QStringLiteral("  ") + QString(MaximoEtiquetaAcu, QLatin1Char('X')) + QStringLiteral("  "), true},
+        {QString(MaximoEtiquetaAcu + 1, QLatin1Char('X')), false},
+        {QStringLiteral("A\tB"), false},
+        {QStringLiteral("A\nB"), false},
+        {QStringLiteral("A\r"), false},
+        {QStringLiteral("A") + QChar(0x1F), false},
+        {QStringLiteral("A") + QChar(0x7F), false},
+        {QString(QChar(0)), false},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(EtiquetaValida(c.etiqueta), c.valida) << c.etiqueta.toStdString();
+}
+
 TEST(Fuentes, ElChequeoYElCalculoCoinciden) {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("Trabajo"));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace orv;
@@ -118,9 +119,38 @@ TEST_F(DatosAcueductoReporteTest, LaSegundaRedNoMuestraFilasDeLaPrimera) {
 
     const QString texto = Pdf(QStringLiteral("varsen.pdf"));
     EXPECT_TRUE(texto.contains(QStringLiteral("EST-NORTE")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Diámetro (pulg)")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Diámetro (plg)")));
     for (const char* ajeno : {"EB-1", "TQ-1", "Los Guaritos", "Maturín", "Diámetro (mm)"})
         EXPECT_FALSE(texto.contains(QString::fromUtf8(ajeno))) << ajeno;
+}
+
+// Fault mended: diameters in millimetres and inches printed with 2 decimals
+// (5.906 in as "5.91") and the inch unit as "pulg".  Every unit prints the 3
+// decimals of the screen's diameter column, and inches read "plg" as on
+// the screens and in the results report.
+TEST_F(DatosAcueductoReporteTest, DiametrosConLosDecimalesDeLaColumna) {
+    struct Caso { const char* plantilla; const char* diametro; const char* visto; const char* cabecera; };
+    const Caso casos[] = {
+        {"Varsen.orv", "5.906", "5.906", "Diámetro (plg)"},     // inches
+        {"Maturin.orv", "152.4", "152.400", "Diámetro (mm)"},   // millimetres
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.plantilla);
+        const QString red = Red(c.plantilla, "red.acu");
+        Ejecute(red, QStringLiteral("UPDATE Tramos SET Diametro = ?1 WHERE Numero = 1"), {QString::fromLatin1(c.diametro).toDouble()});
+        CopieDatosAcueducto(base_, red, Usuario);
+        const QString texto = Pdf(QStringLiteral("diametros.pdf"));
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.cabecera))) << texto.left(3000).toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("pulg")));
+        // Tramo 1's row: its number, its labels, its length, then the diameter.
+        const QStringList filas = texto.split(QLatin1Char('\n'));
+        const auto fila = std::find_if(filas.begin(), filas.end(), [](const QString& f) {
+            return f.trimmed().startsWith(QStringLiteral("1 "));
+        });
+        ASSERT_NE(fila, filas.end());
+        EXPECT_TRUE(fila->split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QString::fromLatin1(c.visto)))
+            << fila->toStdString();
+    }
 }
 
 // Every failure is reported, and the work tables keep the last network

@@ -105,7 +105,7 @@ void DatosAcueducto::CreeControles() {
     Long2 = new OrvLong(Frame2);
     Long2->setObjectName(QStringLiteral("Long2"));
     Long2->Minimo = 0;
-    Long2->Maximo = 32767;
+    Long2->Maximo = MaximoTramosAcu;
     Long2->setFixedWidth(Px(1200));
     fila->addWidget(Long2);
     fila->addStretch(1);

@@ -153,6 +153,10 @@ private:
     // A cell edit outside its field's rule: refused with the message and the
     // row refilled from the model (true), or let through (false).
     bool RechaceFueraDeRango(Spread* grid, int col, int fila, CampoAcu campo);
+    // A label typed in tramo column 1 or 2 that the network cannot keep
+    // (EtiquetaValida): refused with its message and the row refilled
+    // from the model (true), or let through (false).
+    bool RechaceEtiqueta(int col, int fila);
     void CambioCeldaTramo(int col, int fila);
     void CambioCeldaNodo(int col, int fila);
     void CambioCoeficienteGeneral();

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orv {
 
@@ -228,8 +229,9 @@ void DatosAcueducto::ActualizeTramos() {
     const int nt = std::min<int>(std::max<int>(m_.NumeroTramos, 0), Spread1->MaxRows());
     AjusteTramos(m_);
     for (int i = 1; i <= nt; ++i) {
-        m_.InicioTramo[i] = Spread1->GetText(1, i).trimmed();
-        m_.FinalTramo[i] = Spread1->GetText(2, i).trimmed();
+        // A label the network cannot keep never reaches the model either.
+        for (auto [col, destino] : {std::pair{1, &m_.InicioTramo[i]}, std::pair{2, &m_.FinalTramo[i]}})
+            if (const QString t = Spread1->GetText(col, i).trimmed(); EtiquetaValida(t)) *destino = t;
         // A value outside its field's rule never reaches the model (the edit refused it).
         auto tome = [&](int col, double& destino) {
             const double v = NumeroCelda(*Spread1, col, i);
@@ -247,6 +249,10 @@ void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
     if (llenando_ || fila < 1 || fila > m_.NumeroTramos) return;
     AjusteTramos(m_);
     if (col >= 3 && col <= 6 && RechaceFueraDeRango(Spread1, col, fila, kCampoTramo[col - 3])) return;
+    if ((col == 1 || col == 2) && RechaceEtiqueta(col, fila)) return;
+    // What the edit replaces, should the node totals refuse it.
+    const QString inicio = m_.InicioTramo[fila], fin = m_.FinalTramo[fila];
+    const double demanda = m_.DemandaTramo[fila];
     switch (col) {
         case 1: m_.InicioTramo[fila] = Spread1->GetText(1, fila).trimmed(); break;
         case 2: m_.FinalTramo[fila] = Spread1->GetText(2, fila).trimmed(); break;
@@ -255,6 +261,21 @@ void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
         case 5: CoeficienteDesdeNumero(NumeroCelda(*Spread1, 5, fila), m_.CoeficienteCTramo[fila]); break;
         case 6: m_.DemandaTramo[fila] = NumeroCelda(*Spread1, 6, fila); break;
         default: return;
+    }
+    // A demand (or a label that joins a tramo to another node) that would
+    // carry a node's total past its rule is refused here, where it is
+    // typed, and not later in the node's locked cell.
+    if (col == 1 || col == 2 || col == 6) {
+        if (const QString motivo = ConsumoNodoFueraDeRango(m_, fila, fila); !motivo.isEmpty()) {
+            m_.InicioTramo[fila] = inicio;
+            m_.FinalTramo[fila] = fin;
+            m_.DemandaTramo[fila] = demanda;
+            llenando_ = true;
+            LleneFilaTramo(fila);
+            llenando_ = false;
+            AvisoError(motivo, QStringLiteral("Valor fuera de Rango..."));
+            return;
+        }
     }
     RecalculeNodos();
     Modificado();
@@ -299,6 +320,22 @@ bool DatosAcueducto::RechaceFueraDeRango(Spread* grid, int col, int fila, CampoA
     else LleneFilaNodo(fila);
     llenando_ = false;
     AvisoFueraDeRango(campo, v);
+    return true;
+}
+
+bool DatosAcueducto::RechaceEtiqueta(int col, int fila) {
+    const QString t = Spread1->GetText(col, fila).trimmed();
+    if (EtiquetaValida(t)) return false;
+    llenando_ = true;
+    LleneFilaTramo(fila);
+    llenando_ = false;
+    AvisoError(QStringLiteral("La Etiqueta del Nodo %1 del Tramo %2 no es Válida:\n"
+                              "una Etiqueta no lleva Tabuladores, Saltos de Línea ni otros Caracteres de Control,\n"
+                              "y tiene a lo más %3 Caracteres...")
+                   .arg(col == 1 ? QStringLiteral("( I )") : QStringLiteral("( J )"))
+                   .arg(fila)
+                   .arg(MaximoEtiquetaAcu),
+               QStringLiteral("Etiqueta no Válida..."));
     return true;
 }
 
@@ -373,10 +410,22 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
         if (c1 == 5 && escribir) CoeficienteDesdeNumero(v, c);
         if (escribir) {
             AjusteTramos(m_);
-            for (int i = std::max(1, desde); i <= std::min<int>(hasta, m_.NumeroTramos); ++i) {
+            const int primera = std::max(1, desde), ultima = std::min<int>(hasta, m_.NumeroTramos);
+            const Arreglo<double> demandas = m_.DemandaTramo;
+            for (int i = primera; i <= ultima; ++i) {
                 if (c1 == 4) m_.DiametroTramo[i] = valor;
                 else if (c1 == 5) m_.CoeficienteCTramo[i] = c;
                 else m_.DemandaTramo[i] = valor;
+            }
+            // A demand that would carry a node's total past its rule is
+            // refused as a whole: the tramos keep their demands.
+            if (c1 == 6) {
+                if (const QString motivo = ConsumoNodoFueraDeRango(m_, primera, ultima); !motivo.isEmpty()) {
+                    m_.DemandaTramo = demandas;
+                    AvisoError(motivo, QStringLiteral("Valor fuera de Rango..."));
+                    fin();
+                    return;
+                }
             }
             ColoqueDatosRamales();
         }
@@ -410,6 +459,14 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
 void DatosAcueducto::Insertar() {
     if (m_.NumeroTramos == 0) {
         Long2->setFocus();
+        return;
+    }
+    if (m_.NumeroTramos >= MaximoTramosAcu) {
+        // No question that could not be carried out: the network is full.
+        AvisoError(QStringLiteral("La Red tiene %1 Ramales, el Máximo que Admite...\nNo se Puede Insertar otro Ramal.")
+                       .arg(OrvNumeroBase::Formatear(MaximoTramosAcu, 0)),
+                   QStringLiteral("Insertar Ramal en la Red..."));
+        Spread1->setFocus();
         return;
     }
     Spread1->SetOperationMode(2);

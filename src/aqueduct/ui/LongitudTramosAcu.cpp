@@ -44,7 +44,9 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : QDialog(&datos), d
     auto caja = [this](const char* etiqueta, int fila, int columna, OrvDouble*& d) {
         auto* l = new QLabel(QString::fromUtf8(etiqueta), Frame1);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        d = new OrvDouble(Frame1, 2);
+        // Surveyed coordinates carry their own decimals (millimetres and
+        // below): the boxes take them as typed; the length keeps 2.
+        d = new OrvDouble(Frame1, -1);
         d->Minimo = -9999999999.99;
         d->Maximo = 9999999999.99;
         d->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

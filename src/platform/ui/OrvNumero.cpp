@@ -9,6 +9,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QAbstractButton>
 #include <QMessageBox>
 
@@ -98,14 +99,14 @@ void AvisarNumeroRechazado(const QString& mensaje) {
 
 // ---- the box ----
 
-OrvNumeroBase::OrvNumeroBase(QWidget* padre, int decimales) : QLineEdit(padre), decimales_(qBound(0, decimales, 10)) {
+OrvNumeroBase::OrvNumeroBase(QWidget* padre, int decimales) : QLineEdit(padre), decimales_(qBound(-1, decimales, 10)) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setText(Formatear(0.0, decimales_));
     connect(this, &QLineEdit::textEdited, this, &OrvNumeroBase::AlEditar);
 }
 
 void OrvNumeroBase::FijarDecimales(int d) {
-    decimales_ = qBound(0, d, 10);
+    decimales_ = qBound(-1, d, 10);
     if (!vacia_) setText(Formatear(valor_, decimales_));
 }
 
@@ -124,7 +125,9 @@ bool OrvNumeroBase::Interpretar(const QString& texto, double& valor) {
 QString OrvNumeroBase::Formatear(double v, int decimales, bool miles) {
     const Entorno& e = ElEntorno();
     if (!std::isfinite(v)) v = 0.0;
-    QString t = QString::number(RoundOrv(v, decimales), 'f', decimales);
+    // Below 0 decimals: the value as typed, in its shortest text.
+    QString t = decimales < 0 ? QString::number(v, 'f', QLocale::FloatingPointShortest)
+                              : QString::number(RoundOrv(v, decimales), 'f', decimales);
     const bool negativo = t.startsWith(QLatin1Char('-'));
     if (negativo) t.remove(0, 1);
     QString entero = t.section(QLatin1Char('.'), 0, 0);
@@ -133,7 +136,7 @@ QString OrvNumeroBase::Formatear(double v, int decimales, bool miles) {
         for (int i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, e.SeparadorMiles);
     }
     QString r = (negativo ? QStringLiteral("-") : QString()) + entero;
-    if (decimales > 0) r += e.SeparadorDecimal + fraccion;
+    if (decimales > 0 || (decimales < 0 && !fraccion.isEmpty())) r += e.SeparadorDecimal + fraccion;
     return r;
 }
 

@@ -48,6 +48,8 @@ void InstalarMostradorAvisoNumero(MostradorAvisoNumero mostrador);
 class OrvNumeroBase : public QLineEdit {
     Q_OBJECT
 public:
+    // `decimales` below 0: a box of any decimals, which shows its value as
+    // typed (coordinates, whose decimals are the survey's).
     explicit OrvNumeroBase(QWidget* padre, int decimales);
 
     double Minimo = -9999999999.99;
@@ -69,7 +71,8 @@ public:
     // Parses a text written with the program's separators; false when it is
     // no finite number.  An empty text reads as 0.
     static bool Interpretar(const QString& texto, double& valor);
-    // "#,##0.00"-style text of a value with the program's separators.
+    // "#,##0.00"-style text of a value with the program's separators;
+    // decimales below 0: the value's shortest text, with its separators.
     static QString Formatear(double v, int decimales, bool miles = true);
 
 signals:

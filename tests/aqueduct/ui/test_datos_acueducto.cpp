@@ -3,6 +3,7 @@
 #include "PruebasUi.h"
 #include "RedesPrueba.h"
 
+#include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
 #include "aqueduct/ui/CoficientesACU.h"
 #include "aqueduct/ui/DatosAcueducto.h"
@@ -16,6 +17,7 @@
 #include "store/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QLabel>
@@ -690,3 +692,221 @@ TEST_F(DatosAcueductoPrueba, OpcionesDeConsumoYDiametroLleganALasTablas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tank T feeds node N through tramo 1; tramos 2 and 3 end at N too, tramo 4
+// joins C and M.  Consumption per tramo, every demand 0.
+ModeloAcueducto RedDeUnNodoComun() {
+    ModeloAcueducto m;
+    m.OpcionConsumo = 1;
+    m.CoeficienteCAcu = 100;
+    PongaTramos(m, {{"T", "N"}, {"A", "N"}, {"B", "N"}, {"C", "M"}});
+    PongaNodos(m, {{"T", 0, 60, 100}});
+    return m;
+}
+
+// The mouse on the lower heading of a grid's column: the whole column is
+// selected and its block fill asks.
+void PulseTitulo(Spread& s, int col) {
+    const QRect r = s.CellRect(col, FilaEncabezado + 1);
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(s.viewport(), Qt::LeftButton, {}, r.center());
+}
+
+}  // namespace
+
+// Fault mended: three tramo demands at the largest value the column takes,
+// meeting at one node, were each accepted, and the save then refused the
+// node's locked "Consumo Medio", which nobody typed.  The demand (or the
+// label that joins a tramo to the node) is refused where it is typed,
+// naming the tramo and the node.
+TEST_F(DatosAcueductoPrueba, ConsumoQueDesbordaUnNodoSeRechazaAlTeclearlo) {
+    const QString red = carpeta.Guarde(RedDeUnNodoComun(), QStringLiteral("nodo comun.acu"));
+    m = &CargueRed(red);
+    DatosAcueducto d;
+    Muestre(d);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 2);
+    Spread& t = *d.Spread1;
+    const QString maximo = QStringLiteral("9999999999.99");
+    Escriba(t, 6, 1, maximo);
+    Escriba(t, 6, 2, maximo);   // N now holds exactly the largest total
+    Escriba(t, 6, 4, maximo);
+    ASSERT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+    const int n = NumeroDe(*m, QStringLiteral("N"));
+    EXPECT_EQ(m->ConsumoMedioNodo[n], 9999999999.99);
+
+    struct Caso { int col; const char* tecleado; const char* tramo; };
+    const Caso refusados[] = {
+        {6, "9999999999.99", "El Consumo del Tramo 3 ( B - N )"},   // a third demand at N
+        {6, "0.01", "El Consumo del Tramo 3 ( B - N )"},            // the least that tips it over
+    };
+    for (const Caso& c : refusados) {
+        SCOPED_TRACE(c.tecleado);
+        ReinicieGuion();
+        Escriba(t, c.col, 3, QString::fromLatin1(c.tecleado));
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        const Pregunta& p = Guion().Preguntas[0];
+        EXPECT_EQ(p.Encabezado, QStringLiteral("Valor fuera de Rango..."));
+        EXPECT_TRUE(p.Texto.startsWith(QString::fromLatin1(c.tramo))) << p.Texto.toStdString();
+        EXPECT_TRUE(p.Texto.contains(QStringLiteral("Consumo Medio del Nodo %1 ( N )").arg(n))) << p.Texto.toStdString();
+        EXPECT_EQ(m->DemandaTramo[3], 0);
+        EXPECT_EQ(t.GetText(6, 3), QStringLiteral("0.000"));
+    }
+    // The label that would join tramo 4 (demand at the maximum) to N.
+    ReinicieGuion();
+    Escriba(t, 2, 4, QStringLiteral("N"));
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QStringLiteral("El Consumo del Tramo 4 ( C - N )")))
+        << Guion().Preguntas[0].Texto.toStdString();
+    EXPECT_EQ(m->FinalTramo[4], QStringLiteral("M"));
+    EXPECT_EQ(t.GetText(2, 4), QStringLiteral("M"));
+
+    // A block fill of the whole column that would tip N over is refused as a whole.
+    ReinicieGuion();
+    Guion().Texto(QStringLiteral("7000000000"));
+    PulseTitulo(t, 6);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QStringLiteral("El Consumo del Tramo 1 ( T - N )")))
+        << Guion().Preguntas[1].Texto.toStdString();
+    EXPECT_EQ(m->DemandaTramo[1], 9999999999.99);
+    EXPECT_EQ(m->DemandaTramo[3], 0);
+
+    // A demand that fits is taken; what the screen accepted, the save keeps.
+    ReinicieGuion();
+    Escriba(t, 6, 3, QStringLiteral("0"));
+    Escriba(t, 6, 2, QStringLiteral("2.5"));
+    Escriba(t, 6, 3, QStringLiteral("9999999997.49"));
+    EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+    QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
+    EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+    ModeloAcueducto leida;
+    leida.ArchivoAcueducto = red;
+    ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
+    EXPECT_EQ(leida.DemandaTramo[3], 9999999997.49);
+    EXPECT_EQ(leida.ConsumoMedioNodo[NumeroDe(leida, QStringLiteral("N"))], 9999999999.99);
+}
+
+// Fault mended: a block pasted into a label cell's editor became one label
+// with tabs and line feeds, which passed the check and spread over the
+// report.  A label with a control character, or longer than a network
+// keeps, is refused where it is typed or pasted; the tramo keeps its label.
+TEST_F(DatosAcueductoPrueba, EtiquetaConCaracteresDeControlSeRechaza) {
+    DatosAcueducto d;
+    Muestre(d);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 2);
+    Spread& t = *d.Spread1;
+    const QString inicio = m->InicioTramo[2], fin = m->FinalTramo[2];
+    struct Caso { int col; QString pegado; };
+    const Caso refusados[] = {
+        {1, QStringLiteral("A1\tA2\t200.71\nA2\tA3\t150.00\n")},   // rows copied from a spreadsheet
+        {2, QStringLiteral("A3\r\nA4")},
+        {2, QStringLiteral("A") + QChar(0x7F)},
+        {1, QString(MaximoEtiquetaAcu + 1, QLatin1Char('X'))},
+    };
+    for (const Caso& c : refusados) {
+        SCOPED_TRACE(c.pegado.left(20).toStdString());
+        ReinicieGuion();
+        QApplication::clipboard()->setText(c.pegado);
+        Pulse(t, c.col, 2);
+        QTest::keyClick(&t, Qt::Key_F2);
+        QLineEdit* editor = t.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(editor->text(), c.pegado) << "the editor holds the pasted block";
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Etiqueta no Válida..."));
+        EXPECT_EQ(m->InicioTramo[2], inicio);
+        EXPECT_EQ(m->FinalTramo[2], fin);
+        EXPECT_EQ(t.GetText(1, 2), inicio);
+        EXPECT_EQ(t.GetText(2, 2), fin);
+    }
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+    // A label of the greatest length, pasted the same way, is taken.
+    ReinicieGuion();
+    const QString larga(MaximoEtiquetaAcu, QLatin1Char('Y'));
+    QApplication::clipboard()->setText(larga);
+    Pulse(t, 2, 2);
+    QTest::keyClick(&t, Qt::Key_F2);
+    QTest::keyClick(t.viewport()->findChild<QLineEdit*>(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(t.viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+    EXPECT_EQ(m->FinalTramo[2], larga);
+    m->DatosAcueductoModificados = false;
+}
+
+// Fault mended: with the most tramos a network holds, "Insertar" asked
+// where to insert and then did nothing and said nothing.
+TEST_F(DatosAcueductoPrueba, InsertarConElMaximoDeTramosLoDice) {
+    ModeloAcueducto lleno;
+    lleno.OpcionConsumo = 1;
+    CambieNumeroTramos(lleno, MaximoTramosAcu, 100);
+    for (int i = 1; i <= MaximoTramosAcu; ++i) {
+        lleno.InicioTramo[i] = QStringLiteral("A");
+        lleno.FinalTramo[i] = QStringLiteral("B");
+    }
+    ArmeNodosAcueducto(lleno);
+    ElAcueducto() = lleno;
+    m = &ElAcueducto();
+    DatosAcueducto d;
+    Muestre(d);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 2);
+    ASSERT_EQ(d.Spread1->MaxRows(), MaximoTramosAcu);
+    Pulse(*d.Spread1, 1, 3);
+    ReinicieGuion();
+    QTest::mouseClick(d.LSButton11, Qt::LeftButton);   // Insertar
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    const Pregunta& p = Guion().Preguntas[0];
+    EXPECT_EQ(p.Encabezado, QStringLiteral("Insertar Ramal en la Red..."));
+    EXPECT_EQ(p.Botones, 0) << "a notice, not a question";
+    EXPECT_EQ(p.Texto, QStringLiteral("La Red tiene 32,767 Ramales, el Máximo que Admite...\nNo se Puede Insertar otro Ramal."));
+    EXPECT_EQ(m->NumeroTramos, MaximoTramosAcu);
+    EXPECT_EQ(d.Spread1->MaxRows(), MaximoTramosAcu);
+    EXPECT_FALSE(m->DatosAcueductoModificados);
+}
+
+// Fault mended: the coordinate boxes refused a third decimal ("más de 2
+// Decimales"); surveyed coordinates carry millimetres.  They take what is
+// typed, every decimal of it; the length fixed keeps its column's 2.
+TEST_F(DatosAcueductoPrueba, CoordenadasConMilimetrosSeTomanComoSeTeclean) {
+    ElEntorno().SeparadorDecimal = QLatin1Char(',');
+    ElEntorno().SeparadorMiles = QLatin1Char('.');
+    DatosAcueducto d;
+    d.Spread1->SetActiveCell(3, 3);
+    LongitudTramosAcu l(d);
+    l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
+    struct Caso { OrvDouble* caja; const char* tecleado; double valor; const char* mostrado; };
+    const Caso casos[] = {
+        {l.Double1, "17,6249", 17.6249, "17,6249"},
+        {l.Double2, "-1.234,5", -1234.5, "-1.234,5"},
+        {l.Double3, "100", 100, "100"},
+        {l.Double4, "20,13115", 20.13115, "20,13115"},
+        {l.Double5, "-1.234,5", -1234.5, "-1.234,5"},
+        {l.Double6, "100", 100, "100"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        c.caja->setFocus();
+        c.caja->selectAll();
+        QTest::keyClicks(c.caja, QString::fromLatin1(c.tecleado));
+        QTest::keyClick(c.caja, Qt::Key_Tab);
+        EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+        EXPECT_EQ(c.caja->Valor(), c.valor);
+        EXPECT_EQ(c.caja->text(), QString::fromLatin1(c.mostrado));
+    }
+    EXPECT_EQ(l.Longitud->text(), QStringLiteral("2,51"));   // 2.50625
+    Guion().Mensaje(1);
+    QTest::mouseClick(l.LSButton8, Qt::LeftButton);   // Fijar la Longitud
+    EXPECT_EQ(m->LongitudTramo[3], 2.51);
+    EXPECT_EQ(l.Double1->Valor(), 20.13115) << "the end node becomes the next start";
+    EXPECT_EQ(l.Double1->text(), QStringLiteral("20,13115"));
+    m->DatosAcueductoModificados = false;
+}
