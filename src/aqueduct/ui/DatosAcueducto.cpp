@@ -302,7 +302,21 @@ void DatosAcueducto::ConecteEventos() {
     auto opcion = [this](QRadioButton* b, std::uint8_t* destino, std::uint8_t valor) {
         connect(b, &QRadioButton::toggled, this, [this, destino, valor](bool si) {
             if (!si || llenando_) return;
+            const std::uint8_t antes = *destino;
             *destino = valor;
+            // Back to consumption per tramo: the tramo demands kept while the
+            // nodes took their own must not carry a node's total past its
+            // rule; then the choice is refused here, not later by the save.
+            if (destino == &m_.OpcionConsumo && valor == 1) {
+                if (const QString motivo = ConsumoNodoFueraDeRango(m_, 1, m_.NumeroTramos); !motivo.isEmpty()) {
+                    *destino = antes;
+                    llenando_ = true;
+                    Option2->setChecked(true);
+                    llenando_ = false;
+                    AvisoError(motivo, QStringLiteral("Valor fuera de Rango..."));
+                    return;
+                }
+            }
             // The consumption and diameter choices reach the grids at once.
             if (destino == &m_.OpcionConsumo) {
                 AplicarOpcionesGrids();

@@ -903,10 +903,36 @@ TEST_F(DatosAcueductoPrueba, CoordenadasConMilimetrosSeTomanComoSeTeclean) {
         EXPECT_EQ(c.caja->text(), QString::fromLatin1(c.mostrado));
     }
     EXPECT_EQ(l.Longitud->text(), QStringLiteral("2,51"));   // 2.50625
+    Captura(&l, QStringLiteral("coordenadas_milimetros"));
     Guion().Mensaje(1);
     QTest::mouseClick(l.LSButton8, Qt::LeftButton);   // Fijar la Longitud
     EXPECT_EQ(m->LongitudTramo[3], 2.51);
     EXPECT_EQ(l.Double1->Valor(), 20.13115) << "the end node becomes the next start";
     EXPECT_EQ(l.Double1->text(), QStringLiteral("20,13115"));
     m->DatosAcueductoModificados = false;
+}
+
+// The same rule when the choice goes back to consumption per tramo: tramo
+// demands kept while the nodes took their own, three at the largest value
+// meeting at N, would carry N past its rule.  The choice is refused with
+// the first tramo at that node and the node named, and the save still works.
+TEST_F(DatosAcueductoPrueba, VolverAConsumoPorTramoQueDesbordaUnNodoSeRechaza) {
+    ModeloAcueducto porNodo = RedDeUnNodoComun();
+    porNodo.OpcionConsumo = 2;
+    for (int i = 1; i <= 3; ++i) porNodo.DemandaTramo[i] = 9999999999.99;
+    const QString red = carpeta.Guarde(porNodo, QStringLiteral("por nodo.acu"));
+    m = &CargueRed(red);
+    DatosAcueducto d;
+    Muestre(d);
+    ASSERT_TRUE(d.Option2->isChecked());
+    Pulse(d.Option1);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QStringLiteral("El Consumo del Tramo 1 ( T - N )")))
+        << Guion().Preguntas[0].Texto.toStdString();
+    EXPECT_EQ(m->OpcionConsumo, 2);
+    EXPECT_TRUE(d.Option2->isChecked());
+    EXPECT_TRUE(d.Spread1->ColHidden(6));
+    ReinicieGuion();
+    QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
+    EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
 }
