@@ -52,7 +52,34 @@ void Avise(const char* paso, const QString& ruta) {
     if (ObservadorReemplazo()) ObservadorReemplazo()(paso, ruta);
 }
 
+// The mode of a new file: 0666 less the umask.  The umask is read from the
+// process's status where the system shows it, so it is never changed, not
+// even for a moment, while another thread may be creating files.
+mode_t ModoArchivoNuevo() {
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (estado.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& linea : estado.readAll().split('\n')) {
+            if (!linea.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint m = linea.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return 0666 & ~static_cast<mode_t>(m);
+        }
+    }
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return 0666 & ~m;
+}
+
 }  // namespace
+
+bool ProtegidoContraEscritura(const QString& ruta) {
+    const QByteArray r = Nativo(ruta);
+    struct stat st{};
+    if (::stat(r.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(r.constData(), W_OK) != 0;
+}
+
+QString TextoProtegidoContraEscritura() { return QStringLiteral("El archivo está protegido contra escritura."); }
 
 bool EsNombreTemporal(const QString& nombre) {
     if (nombre.size() != Prefijo.size() + LetrasAzar + Sufijo.size()) return false;
@@ -109,6 +136,11 @@ std::function<void(const char*, const QString&)>& ObservadorReemplazo() {
 ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(QFileInfo(destino).absoluteFilePath()) {
     const QString carpeta = QFileInfo(destino_).absolutePath();
     RetireTemporalesAnteriores(carpeta);
+    if (ProtegidoContraEscritura(destino_)) {
+        protegido_ = true;
+        error_ = TextoProtegidoContraEscritura();
+        return;
+    }
     for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
         ruta_ = QDir(carpeta).filePath(NombreAzar());
         fd_ = ::open(Nativo(ruta_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -120,14 +152,24 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(QFileInfo(de
         return;
     }
     ::flock(fd_, LOCK_EX | LOCK_NB);
-    // A replaced file keeps its permissions.
-    struct stat actual{};
-    if (::stat(Nativo(destino_).constData(), &actual) == 0 && S_ISREG(actual.st_mode))
-        ::fchmod(fd_, actual.st_mode & 07777);
 }
 
 ArchivoTemporal::ArchivoTemporal(const QString& destino, const QString& existente)
     : destino_(QFileInfo(destino).absoluteFilePath()), ruta_(QFileInfo(existente).absoluteFilePath()) {
+    if (ProtegidoContraEscritura(destino_)) {
+        protegido_ = true;
+        error_ = TextoProtegidoContraEscritura();
+        // Made to replace a file that may not be replaced: it goes, if it
+        // is still the writer's own (nobody else holds it).
+        const int fd = ::open(Nativo(ruta_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            struct stat st{};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                ::unlink(Nativo(ruta_).constData());
+            ::close(fd);
+        }
+        return;
+    }
     fd_ = ::open(Nativo(ruta_).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd_);
@@ -159,6 +201,22 @@ bool ArchivoTemporal::Reemplace() {
     }
     if (archivo_ && archivo_->isOpen() && !archivo_->flush()) {
         error_ = archivo_->errorString();
+        return false;
+    }
+    // Protected while it was being written: it stays as it is.
+    if (ProtegidoContraEscritura(destino_)) {
+        protegido_ = true;
+        error_ = TextoProtegidoContraEscritura();
+        return false;
+    }
+    // A replaced file keeps its permission bits, a new one follows the
+    // umask, whatever the writer made of its temporary file.
+    struct stat actual{};
+    const mode_t modo = ::stat(Nativo(destino_).constData(), &actual) == 0 && S_ISREG(actual.st_mode)
+                            ? (actual.st_mode & 07777)
+                            : ModoArchivoNuevo();
+    if (::fchmod(fd_, modo) != 0) {
+        error_ = TextoSistema(errno);
         return false;
     }
     // The data reach the disk before the name does: a power loss leaves

@@ -28,6 +28,18 @@
 
 namespace orv {
 
+// A replaced file keeps its permission bits; a new one gets those of any
+// new file (0666 less the umask), whichever way its temporary file was
+// made.  A file that is protected against writing (no write permission for
+// anyone, or none for this account) is never replaced: every writer refuses
+// it the same way, with the text below.
+
+// Whether an existing `ruta` is protected against writing (false when it
+// does not exist).
+bool ProtegidoContraEscritura(const QString& ruta);
+// "El archivo está protegido contra escritura."
+QString TextoProtegidoContraEscritura();
+
 // Whether `nombre` (a file name, no folder) follows the pattern above.
 bool EsNombreTemporal(const QString& nombre);
 
@@ -58,6 +70,9 @@ public:
     ArchivoTemporal& operator=(const ArchivoTemporal&) = delete;
 
     bool Abierto() const { return fd_ >= 0; }
+    // The target is protected against writing: nothing was made (a taken
+    // over file is removed) and Error() says so.
+    bool Protegido() const { return protegido_; }
     const QString& Ruta() const { return ruta_; }
     const QString& Destino() const { return destino_; }
     QString Error() const { return error_; }
@@ -74,6 +89,7 @@ private:
     QString error_;
     int fd_ = -1;
     bool reemplazado_ = false;
+    bool protegido_ = false;
     std::unique_ptr<QFile> archivo_;
 };
 

@@ -57,16 +57,16 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
     const QFileInfo carpeta(info.absolutePath());
     if (!carpeta.isDir()) falla(QStringLiteral("La carpeta no existe."));
     if (info.isDir()) falla(QStringLiteral("Existe una carpeta con ese nombre."));
-    // Read-only by its mode (whoever runs the program), or held open by an
-    // office program (its lock file beside it).
-    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(QFile::permissions(info.absoluteFilePath()) & escritura)))
-        falla(QStringLiteral("El archivo está protegido contra escritura."));
+    // Read-only by its mode (whoever runs the program; the rule of every
+    // writer), or held open by an office program (its lock file beside it).
+    if (ProtegidoContraEscritura(info.absoluteFilePath())) falla(TextoProtegidoContraEscritura());
     if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#')))
         falla(QStringLiteral("El archivo está abierto en otro programa. Ciérrelo e intente de nuevo."));
+    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!(QFile::permissions(info.absolutePath()) & escritura))
         falla(QStringLiteral("La carpeta es de sólo lectura."));
     ArchivoTemporal archivoTemporal(info.absoluteFilePath());
+    if (archivoTemporal.Protegido()) falla(archivoTemporal.Error());
     if (!archivoTemporal.Abierto()) falla(QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
     const QString temporal = archivoTemporal.Ruta();
     bool ok = false;
@@ -80,8 +80,6 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
         QFile::remove(temporal);
         falla(QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?)."));
     }
-    QFile::setPermissions(temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                        QFileDevice::ReadOther);
     if (!archivoTemporal.Reemplace()) falla(archivoTemporal.Error());
 }
 

@@ -26,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,60 @@ TEST_P(TemporalesEscritores, AKilledWriteLeavesOnlyOurTemporaryAndTheNextWriteRe
     EXPECT_EQ(pasos[n - 2].second, QFileInfo(destino).absoluteFilePath());
     EXPECT_EQ(pasos[n - 1].first, "carpeta");
     EXPECT_EQ(pasos[n - 1].second, dir_.path());
+}
+
+// Every writer, one rule: a replaced file keeps its permission bits, a new
+// file gets 0666 less the umask, and a file protected against writing is
+// refused and stays as it was, with nothing left beside it.
+TEST_P(TemporalesEscritores, PermissionsAreKeptOrFollowTheUmaskAndReadOnlyFilesAreRefused) {
+    const Escritor& w = Escritores()[GetParam()];
+    SCOPED_TRACE(w.nombre);
+    const QString destino = dir_.filePath(QString::fromLatin1(w.archivo));
+    const QByteArray nativo = QFile::encodeName(destino);
+    auto escriba = [&]() {
+        try {
+            return w.escriba(destino);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    auto modo = [&]() {
+        struct stat st{};
+        return ::stat(nativo.constData(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+    };
+
+    for (const mode_t antes : {0600u, 0640u, 0604u, 0660u}) {
+        SCOPED_TRACE(antes);
+        Prepare(destino);
+        ASSERT_EQ(::chmod(nativo.constData(), antes), 0);
+        EXPECT_TRUE(escriba());
+        EXPECT_EQ(modo(), antes);
+    }
+
+    if (QLatin1String(w.nombre) != QLatin1String("compaction")) {   // it only works on a file that exists
+        const mode_t previa = ::umask(022);
+        for (const mode_t mascara : {027u, 077u, 002u, 0u}) {
+            SCOPED_TRACE(mascara);
+            QFile::remove(destino);
+            ::umask(mascara);
+            EXPECT_TRUE(escriba());
+            ::umask(022);
+            EXPECT_EQ(modo(), 0666u & ~mascara);
+        }
+        ::umask(previa);
+    }
+
+    for (const mode_t protegido : {0444u, 0400u, 0440u}) {
+        SCOPED_TRACE(protegido);
+        Prepare(destino);
+        const QByteArray contenido = Lea(destino);
+        ASSERT_EQ(::chmod(nativo.constData(), protegido), 0);
+        EXPECT_FALSE(escriba());
+        EXPECT_EQ(modo(), protegido);
+        EXPECT_EQ(Lea(destino), contenido);
+        EXPECT_EQ(Contenido(dir_.path()), QStringList{QString::fromLatin1(w.archivo)});
+        ASSERT_EQ(::chmod(nativo.constData(), 0600), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaEscritor, TemporalesEscritores, ::testing::Range<size_t>(0, 6),
