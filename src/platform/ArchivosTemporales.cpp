@@ -205,10 +205,11 @@ bool RetireArchivoSiLibre(int dir, const char* nombre) {
     return retirado;
 }
 
-// Removes the picture folder `nombre` of the folder `dir` when it is a
-// leftover that nobody holds: the program's own pictures in it go, then
-// the folder itself if nothing else is left in it.
-bool RetireCarpetaSiLibre(int dir, const char* nombre) {
+// Removes the picture folder `nombre` of the folder `dir` when nobody holds
+// it: the program's own pictures in it go, then the folder itself if
+// nothing else is left in it.  With `soloPropia`, a folder that holds
+// anything else is left entirely as it is.
+bool RetireCarpetaSiLibre(int dir, const char* nombre, bool soloPropia) {
     struct stat antes{};
     if (::fstatat(dir, nombre, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(antes.st_mode) || antes.st_uid != ::geteuid())
         return false;
@@ -218,9 +219,17 @@ bool RetireCarpetaSiLibre(int dir, const char* nombre) {
     bool retirada = false;
     if (::fstat(fd, &abierta) == 0 && MismoArchivo(abierta, antes) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         !AbiertoPorOtro(abierta, fd)) {
+        bool ajeno = false;
         const int lista = ::dup(fd);
         if (DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr) {
-            while (const dirent* e = ::readdir(d)) {
+            while (soloPropia && !ajeno) {
+                const dirent* e = ::readdir(d);
+                if (!e) break;
+                const QString n = QFile::decodeName(e->d_name);
+                ajeno = n != QLatin1String(".") && n != QLatin1String("..") && !EsImagenPropia(n);
+            }
+            ::rewinddir(d);
+            while (const dirent* e = ajeno ? nullptr : ::readdir(d)) {
                 if (!EsImagenPropia(QFile::decodeName(e->d_name))) continue;
                 // Each picture, like any leftover file: still the same and held by nobody.
                 struct stat st{};
@@ -232,7 +241,7 @@ bool RetireCarpetaSiLibre(int dir, const char* nombre) {
         } else if (lista >= 0) {
             ::close(lista);
         }
-        retirada = SigueSiendo(dir, nombre, abierta) && ::unlinkat(dir, nombre, AT_REMOVEDIR) == 0;
+        retirada = !ajeno && SigueSiendo(dir, nombre, abierta) && ::unlinkat(dir, nombre, AT_REMOVEDIR) == 0;
     }
     ::close(fd);
     return retirada;
@@ -308,7 +317,7 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
             // it, before the old pictures went.
             struct stat st{};
             if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-                DeEjecucionAnterior(st) && !LaNombra(dir, archivo, nombre) && RetireCarpetaSiLibre(dir, n.constData()))
+                DeEjecucionAnterior(st) && !LaNombra(dir, archivo, nombre) && RetireCarpetaSiLibre(dir, n.constData(), true))
                 ++retirados;
         }
     }
@@ -474,7 +483,7 @@ CarpetaImagenes::~CarpetaImagenes() {
         if (dir >= 0) {
             ::close(fd_);   // the lock is this object's own; the removal takes it again
             fd_ = -1;
-            RetireCarpetaSiLibre(dir, Nativo(QFileInfo(ruta_).fileName()).constData());
+            RetireCarpetaSiLibre(dir, Nativo(QFileInfo(ruta_).fileName()).constData(), false);
             ::close(dir);
         }
     }
@@ -509,7 +518,7 @@ void CarpetaImagenes::Conserve() {
     for (const QString& nombre : nombres) {
         QString de;
         if (nombre == Nombre() || !EsCarpetaImagenes(nombre, &de) || de != info.fileName()) continue;
-        if (!LaNombra(dir, de, nombre)) RetireCarpetaSiLibre(dir, Nativo(nombre).constData());
+        if (!LaNombra(dir, de, nombre)) RetireCarpetaSiLibre(dir, Nativo(nombre).constData(), false);
     }
     ::close(dir);
 }

@@ -74,9 +74,9 @@ std::function<void(const QString& nombre)>& ObservadorRetiro();
 // "imagen" followed by three or more digits and ".png".  The folder is made
 // before the file's temporary file is written and kept once that has
 // taken the file's place; then the folders of the earlier versions go.  A
-// folder the file does not name, nobody holds and older than this run is a
-// leftover of an interrupted write: the clean-up above removes the
-// program's pictures in it, and the folder when nothing else is left.
+// folder the file does not name, nobody holds, older than this run and
+// holding nothing but the program's pictures is a leftover of an
+// interrupted write: the clean-up above removes it with its pictures.
 bool EsCarpetaImagenes(const QString& nombre, QString* archivo = nullptr);
 bool EsImagenPropia(const QString& nombre);
 // The picture folder that `archivo` names now; empty when it names none.

@@ -264,3 +264,39 @@ TEST(ImagenesExportadas, CadaPaginaTieneSuPropiaCarpetaDeImagenes) {
     EXPECT_EQ(VersionCoherente(htm), 3);
     EXPECT_EQ(VersionCoherente(html), 2);
 }
+
+// The clean-up takes a picture folder no page names only when it holds
+// nothing but the program's pictures; the folder a page names stays.
+TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia) {
+    QTemporaryDir dir;
+    const QString pagina = dir.filePath(QStringLiteral("informe.htm"));
+    ExporteDocumento(Version(1), SalidaHtml, pagina);
+    const QString nombrada = QFileInfo(CarpetaImagenesHtml(pagina)).fileName();
+    const struct {
+        const char* carpeta;
+        QStringList archivos;
+        bool queda;
+    } casos[] = {
+        {"informe.htm_imagenes_zzzzzzzzzzzz", {QStringLiteral("imagen001.png"), QStringLiteral("notas.txt")}, true},
+        {"informe.htm_imagenes_yyyyyyyyyyyy", {QStringLiteral("imagen001.png"), QStringLiteral("imagen002.png")}, false},
+        {"otra.htm_imagenes_xxxxxxxxxxxx", {QStringLiteral("imagen001.png")}, false},   // its first export, killed
+        {"informe.htm_imagenes_wwwwwwwwwww", {QStringLiteral("imagen001.png")}, true},   // not the program's name
+    };
+    for (const auto& c : casos) {
+        const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        for (const QString& a : c.archivos) {
+            Escriba(QDir(carpeta).filePath(a), "x");
+            Envejezca(QDir(carpeta).filePath(a));
+        }
+    }
+    for (const QString& n : Contenido(dir.path())) Envejezca(dir.filePath(n));
+    orv::RetireTemporalesAnteriores(dir.path());
+    for (const auto& c : casos) {
+        const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));
+        EXPECT_EQ(QFileInfo::exists(carpeta), c.queda) << c.carpeta;
+        if (c.queda) EXPECT_EQ(Contenido(carpeta), c.archivos) << c.carpeta;
+    }
+    EXPECT_EQ(VersionCoherente(pagina), 1);
+    EXPECT_EQ(QFileInfo(CarpetaImagenesHtml(pagina)).fileName(), nombrada);
+}
