@@ -46,6 +46,7 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
 
     ArchivoTemporal temporal(ruta);
     QFile& archivo = temporal.Archivo();
+    if (temporal.Protegido()) return falla(temporal.Error());
     if (!temporal.Abierto() || !archivo.isOpen())
         return falla(QStringLiteral("No se puede escribir en la carpeta: ") +
                      (temporal.Abierto() ? archivo.errorString() : temporal.Error()));

@@ -28,6 +28,18 @@
 
 namespace orv {
 
+// A replaced file keeps its permission bits; a new one gets those of any
+// new file (0666 less the umask), whichever way its temporary file was
+// made.  A file that is protected against writing (no write permission for
+// anyone, or none for this account) is never replaced: every writer refuses
+// it the same way, with the text below.
+
+// Whether an existing `ruta` is protected against writing (false when it
+// does not exist).
+bool ProtegidoContraEscritura(const QString& ruta);
+// "El archivo está protegido contra escritura."
+QString TextoProtegidoContraEscritura();
+
 // Whether `nombre` (a file name, no folder) follows the pattern above.
 bool EsNombreTemporal(const QString& nombre);
 
@@ -36,9 +48,68 @@ bool EsNombreTemporal(const QString& nombre);
 // copy, takes the name; everything else uses ArchivoTemporal).
 QString NombreTemporalNuevo(const QString& carpeta);
 
-// Removes the leftovers of earlier runs in `carpeta` (see above); returns
-// how many went.
+// Whether `nombre` is a leftover of the pattern: a temporary file, or one
+// of the files the database engine keeps beside a database it writes
+// (the name followed by "-journal", "-wal" or "-shm").
+bool EsRestoTemporal(const QString& nombre);
+
+// Removes the leftovers of earlier runs in `carpeta` (see above, and the
+// picture folders below); returns how many went.  A leftover goes only
+// when nobody holds it: no lock on it of any kind (flock, POSIX record
+// locks, open file description locks) and no other process with it open
+// (as /proc shows them: every process to the administrator, a user's own
+// to a user), and only when its name still names the very file that was
+// checked, looked at again just before it is removed.
 int RetireTemporalesAnteriores(const QString& carpeta);
+
+// Test seam: told of each leftover just before that last look.
+std::function<void(const QString& nombre)>& ObservadorRetiro();
+
+// The pictures written beside a file (an HTML page's): each written version
+// of the file gets a folder of its own,
+//
+//     <file name>_imagenes_XXXXXXXXXXXX     (twelve lower-case letters or digits)
+//
+// named in the file's text, in which the program's files are named
+// "imagen" followed by three or more digits and ".png".  The folder is made
+// before the file's temporary file is written and kept once that has
+// taken the file's place; then the folders of the earlier versions go.  A
+// folder the file does not name, nobody holds, older than this run and
+// holding nothing but the program's pictures is a leftover of an
+// interrupted write: the clean-up above removes it with its pictures.
+bool EsCarpetaImagenes(const QString& nombre, QString* archivo = nullptr);
+bool EsImagenPropia(const QString& nombre);
+// The picture folder that `archivo` names now; empty when it names none.
+QString CarpetaImagenesNombrada(const QString& archivo);
+
+class CarpetaImagenes {
+public:
+    // A new, empty picture folder for `archivo`, held from construction.
+    explicit CarpetaImagenes(const QString& archivo);
+    // Not kept: the program's pictures in it and the folder go.
+    ~CarpetaImagenes();
+    CarpetaImagenes(const CarpetaImagenes&) = delete;
+    CarpetaImagenes& operator=(const CarpetaImagenes&) = delete;
+
+    bool Abierta() const { return fd_ >= 0; }
+    const QString& Ruta() const { return ruta_; }
+    QString Nombre() const;
+    QString Error() const { return error_; }
+    // Flushes the pictures written into the folder, and the folder, to disk
+    // (before the file that names them takes its place).
+    bool Sincronice();
+    // Called once the version of the file that names this folder has taken
+    // its place: the folder stays (unless it is empty), the earlier
+    // versions' folders that nobody holds go.
+    void Conserve();
+
+private:
+    QString archivo_;
+    QString ruta_;
+    QString error_;
+    int fd_ = -1;
+    bool conservada_ = false;
+};
 
 // Test seam: told of each durable step of a replacement, in order:
 // "archivo" (the temporary file flushed), "renombre" (it took the target's
@@ -58,6 +129,9 @@ public:
     ArchivoTemporal& operator=(const ArchivoTemporal&) = delete;
 
     bool Abierto() const { return fd_ >= 0; }
+    // The target is protected against writing: nothing was made (a taken
+    // over file is removed) and Error() says so.
+    bool Protegido() const { return protegido_; }
     const QString& Ruta() const { return ruta_; }
     const QString& Destino() const { return destino_; }
     QString Error() const { return error_; }
@@ -74,6 +148,7 @@ private:
     QString error_;
     int fd_ = -1;
     bool reemplazado_ = false;
+    bool protegido_ = false;
     std::unique_ptr<QFile> archivo_;
 };
 

@@ -73,8 +73,6 @@ bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar
         if (temporal.write(buffer, n) != n) return false;
     }
     if (!temporal.flush()) return false;
-    QFile::setPermissions(copia.Ruta(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther);
     std::error_code ec;
     const std::filesystem::path t = QFile::encodeName(copia.Ruta()).toStdString();
     const std::filesystem::path d = QFile::encodeName(destino).toStdString();

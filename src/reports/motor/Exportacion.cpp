@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace orv::reportes {
@@ -57,16 +58,16 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
     const QFileInfo carpeta(info.absolutePath());
     if (!carpeta.isDir()) falla(QStringLiteral("La carpeta no existe."));
     if (info.isDir()) falla(QStringLiteral("Existe una carpeta con ese nombre."));
-    // Read-only by its mode (whoever runs the program), or held open by an
-    // office program (its lock file beside it).
-    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (info.exists() && (!info.isWritable() || !(QFile::permissions(info.absoluteFilePath()) & escritura)))
-        falla(QStringLiteral("El archivo está protegido contra escritura."));
+    // Read-only by its mode (whoever runs the program; the rule of every
+    // writer), or held open by an office program (its lock file beside it).
+    if (ProtegidoContraEscritura(info.absoluteFilePath())) falla(TextoProtegidoContraEscritura());
     if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#')))
         falla(QStringLiteral("El archivo está abierto en otro programa. Ciérrelo e intente de nuevo."));
+    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     if (!(QFile::permissions(info.absolutePath()) & escritura))
         falla(QStringLiteral("La carpeta es de sólo lectura."));
     ArchivoTemporal archivoTemporal(info.absoluteFilePath());
+    if (archivoTemporal.Protegido()) falla(archivoTemporal.Error());
     if (!archivoTemporal.Abierto()) falla(QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
     const QString temporal = archivoTemporal.Ruta();
     bool ok = false;
@@ -80,8 +81,6 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
         QFile::remove(temporal);
         falla(QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?)."));
     }
-    QFile::setPermissions(temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                        QFileDevice::ReadOther);
     if (!archivoTemporal.Reemplace()) falla(archivoTemporal.Error());
 }
 
@@ -195,14 +194,8 @@ QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLat
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-// The name of a picture file the HTML writer makes: "imagen" and its number.
-bool EsImagenPropia(const QString& nombre) {
-    static const QRegularExpression propia(QStringLiteral("^imagen[0-9]{3,}\\.png$"));
-    return propia.match(nombre).hasMatch();
-}
-
 bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpeta) {
-    const QString carpetaImagenes = carpeta.isEmpty() ? CarpetaImagenesHtml(archivo) : carpeta;
+    const QString carpetaImagenes = carpeta.isEmpty() ? archivo + QStringLiteral("_imagenes") : carpeta;
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     // The pictures go to files in `carpetaImagenes`, linked from the page
@@ -292,10 +285,7 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     return imagenesBien && o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
 }
 
-QString CarpetaImagenesHtml(const QString& pagina) {
-    const QFileInfo info(pagina);
-    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_imagenes");
-}
+QString CarpetaImagenesHtml(const QString& pagina) { return CarpetaImagenesNombrada(pagina); }
 
 // ---- RTF ----------------------------------------------------------------------------------------
 
@@ -498,6 +488,19 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
 // ---- one export -------------------------------------------------------------------------------
 
 void ExporteDocumento(const Documento& doc, int formato, const QString& archivo) {
+    // The page and its pictures change together: the pictures go to a new
+    // folder that only the new page names, and the old page's folder goes
+    // once the new page has taken its place.
+    std::unique_ptr<CarpetaImagenes> carpetaImagenes;
+    if (formato == SalidaHtml) {
+        carpetaImagenes = std::make_unique<CarpetaImagenes>(archivo);
+        if (!carpetaImagenes->Abierta())
+            throw ErrorReporte(ErrorEscrituraArchivo,
+                               QStringLiteral("No se puede escribir el archivo %1.\n%2")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(archivo).absoluteFilePath()),
+                                        QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
+                                            carpetaImagenes->Error()));
+    }
     EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
         switch (formato) {
             case SalidaPdf: {
@@ -505,12 +508,14 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo)
                 if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
                 return EscribaPdf(doc, &f) && f.flush() && f.error() == QFileDevice::NoError;
             }
-            case SalidaHtml: return EscribaHtml(doc, temporal, CarpetaImagenesHtml(archivo));
+            case SalidaHtml:
+                return EscribaHtml(doc, temporal, carpetaImagenes->Ruta()) && carpetaImagenes->Sincronice();
             case SalidaHoja: return EscribaHoja(doc, temporal);
             case SalidaRtf: return EscribaRtf(doc, temporal);
             default: return false;
         }
     });
+    if (carpetaImagenes) carpetaImagenes->Conserve();
 }
 
 }  // namespace orv::reportes

@@ -237,26 +237,57 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
 // How deep templates may nest: a report's subreports have none of their own.
 constexpr std::size_t ProfundidadMaxima = 1;
 
+// What one report may read in all, its own template and its subreports
+// together.  The program's own templates name at most 3 subreports and
+// come to about 15 KB with them (Resultado.rpt); a template naming the same
+// large subreport over and over would otherwise be read, parsed and kept
+// in memory once per line.  Both limits stand far above what the program
+// ships: 64 subreports, and 4 MB of template text in all (one template
+// file may be that large by itself).
+constexpr int SubreportesMaximos = 64;
+constexpr qint64 BytesMaximos = 4 * 1024 * 1024;
+
 // The templates being read, outermost first (their full paths; empty for a
-// text not read from a file).
-using EnLectura = std::vector<QString>;
+// text not read from a file), and what the report has read so far.
+struct EnLectura {
+    std::vector<QString> rutas;
+    int subreportes = 0;
+    qint64 bytes = 0;
+};
+
+// The line that names a subreport, for the error when reading it goes past
+// the limits.
+struct LineaQueNombra {
+    QString nombre;
+    int n = 0;
+};
 
 std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre, const QString& carpeta, EnLectura& enLectura);
 
-std::shared_ptr<Plantilla> LeaArchivo(const QString& ruta, EnLectura& enLectura) {
+[[noreturn]] void FallaLimiteBytes(const LineaQueNombra* linea, const QString& ruta) {
+    const QString que = QStringLiteral("el reporte y sus subreportes pasan de %1 bytes en total").arg(BytesMaximos);
+    if (linea) Falla(linea->nombre, linea->n, que);
+    throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
+}
+
+std::shared_ptr<Plantilla> LeaArchivo(const QString& ruta, EnLectura& enLectura, const LineaQueNombra* linea = nullptr) {
     QFile f(ruta);
     const QString nombre = QFileInfo(ruta).fileName();
     if (!QFileInfo(ruta).isFile() || !f.open(QIODevice::ReadOnly))
         throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("No se encuentra o no se puede leer el reporte: %1").arg(ruta));
-    if (f.size() > 4 * 1024 * 1024)
+    if (f.size() > BytesMaximos)
         throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
-    const QByteArray bytes = f.readAll();
+    if (enLectura.bytes + f.size() > BytesMaximos) FallaLimiteBytes(linea, ruta);
+    // Never more than what is left, even if the file grows meanwhile.
+    const QByteArray bytes = f.read(BytesMaximos - enLectura.bytes + 1);
+    enLectura.bytes += bytes.size();
+    if (enLectura.bytes > BytesMaximos) FallaLimiteBytes(linea, ruta);
     const QString texto = QString::fromUtf8(bytes);
     if (texto.contains(QChar(QChar::ReplacementCharacter)) || bytes.contains('\0'))
         throw ErrorReporte(ErrorArchivoReporte, QStringLiteral("El archivo no es un reporte: %1").arg(ruta));
-    enLectura.push_back(QFileInfo(ruta).canonicalFilePath());
+    enLectura.rutas.push_back(QFileInfo(ruta).canonicalFilePath());
     auto p = LeaTexto(texto, nombre, QFileInfo(ruta).absolutePath(), enLectura);
-    enLectura.pop_back();
+    enLectura.rutas.pop_back();
     return p;
 }
 
@@ -338,12 +369,15 @@ std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre,
             if (archivo.compare(nombre, Qt::CaseInsensitive) == 0) Falla(nombre, n, QStringLiteral("el reporte se incluye a sí mismo"));
             // Checked before the subreport is read: templates that name
             // each other would otherwise be read without end.
-            if (enLectura.size() > ProfundidadMaxima) Falla(nombre, n, QStringLiteral("un subreporte no puede tener subreportes"));
+            if (enLectura.rutas.size() > ProfundidadMaxima) Falla(nombre, n, QStringLiteral("un subreporte no puede tener subreportes"));
             const QString ruta = QDir(carpeta).filePath(archivo);
             const QString real = QFileInfo(ruta).canonicalFilePath();
-            if (!real.isEmpty() && std::find(enLectura.begin(), enLectura.end(), real) != enLectura.end())
+            if (!real.isEmpty() && std::find(enLectura.rutas.begin(), enLectura.rutas.end(), real) != enLectura.rutas.end())
                 Falla(nombre, n, QStringLiteral("el subreporte %1 ya se está leyendo: los reportes se incluyen entre sí").arg(archivo));
-            p->subreportes.push_back(LeaArchivo(ruta, enLectura));
+            if (++enLectura.subreportes > SubreportesMaximos)
+                Falla(nombre, n, QStringLiteral("el reporte tiene más de %1 subreportes").arg(SubreportesMaximos));
+            const LineaQueNombra linea{nombre, n};
+            p->subreportes.push_back(LeaArchivo(ruta, enLectura, &linea));
         } else if (w == QLatin1String("texto") || w == QLatin1String("celda") || w == QLatin1String("linea") ||
                    w == QLatin1String("rect") || w == QLatin1String("imagen")) {
             Banda* b = nullptr;
@@ -370,7 +404,9 @@ std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre,
 }  // namespace
 
 std::shared_ptr<Plantilla> Plantilla::LeerTexto(const QString& texto, const QString& nombre, const QString& carpeta) {
-    EnLectura enLectura{QFileInfo(QDir(carpeta).filePath(nombre)).canonicalFilePath()};
+    EnLectura enLectura;
+    enLectura.rutas.push_back(QFileInfo(QDir(carpeta).filePath(nombre)).canonicalFilePath());
+    enLectura.bytes = texto.toUtf8().size();
     return LeaTexto(texto, nombre, carpeta, enLectura);
 }
 

@@ -102,7 +102,9 @@ public:
     // understood, a subreport missing).  Subreports are read from the same
     // folder, by file name only; a subreport has none of its own, and a
     // template that names itself, directly or through another, is refused
-    // before it is read again.
+    // before it is read again.  One report reads at most 64 subreports and
+    // 4 MB of template text in all; the line that would go past either is
+    // refused (error 502) before its subreport is read.
     static std::shared_ptr<Plantilla> Leer(const QString& ruta);
     // Reads a template from text; `carpeta` is where its subreports lie.
     static std::shared_ptr<Plantilla> LeerTexto(const QString& texto, const QString& nombre,

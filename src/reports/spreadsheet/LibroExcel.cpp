@@ -539,12 +539,14 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
     };
     if (destino.fileName().isEmpty()) return falla(QStringLiteral("falta el nombre del archivo"));
     if (!QFileInfo(carpeta).isDir()) return falla(QStringLiteral("la carpeta no existe"));
-    if (existia && (destino.isDir() || !destino.isWritable()))
+    if (existia && (destino.isDir() || ProtegidoContraEscritura(destino.absoluteFilePath())))
         return falla(QStringLiteral("el archivo existente está protegido contra escritura o en uso"));
 
     // The temporary file lies in the target's folder, so the final rename
     // never crosses file systems and is atomic.
     ArchivoTemporal temporal(destino.absoluteFilePath());
+    if (temporal.Protegido())
+        return falla(QStringLiteral("el archivo existente está protegido contra escritura o en uso"));
     if (!temporal.Abierto()) return falla(QStringLiteral("la carpeta no permite escribir en ella"));
     const QString nombreTemporal = temporal.Ruta();
     const std::string rutaTemporal = QFile::encodeName(nombreTemporal).toStdString();
@@ -584,8 +586,6 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
         QFile::remove(nombreTemporal);
         return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
     }
-    QFile::setPermissions(nombreTemporal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                              QFile::ReadOther);
     // The new workbook is complete on disk before it takes the old one's place.
     if (!temporal.Reemplace())
         return falla(QStringLiteral("no se pudo reemplazar el archivo existente: ") + temporal.Error());

@@ -163,8 +163,7 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
                          texto);
     }
 
-    // 4. Same permissions, then the atomic rename.
-    QFile::setPermissions(copia.Ruta(), QFile::permissions(ruta));
+    // 4. The atomic rename (the file keeps its permissions).
     if (!copia.Reemplace()) {
         libere();
         return Fallo(SQLITE_CANTOPEN, QStringLiteral("No se pudo reemplazar el archivo; no se modificó.\n") + copia.Error());

@@ -5,13 +5,22 @@
 // beside it.
 #include "LectoresExternos.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "reports/motor/Exportacion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QUrl>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -66,56 +75,110 @@ QByteArray Lea(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A version of the report: its pictures are of its own colours, and its
+// page says which version it is.
+Documento Version(int v) {
+    Documento d;
+    d.titulo = QStringLiteral("Fotos");
+    Pagina pg;
+    pg.trazos.push_back(Texto(36, 20, QStringLiteral("Versión %1").arg(v)));
+    for (int i = 0; i < 12; ++i) {
+        pg.trazos.push_back(Texto(36, 60 + 30 * i, QStringLiteral("Pieza %1").arg(i + 1)));
+        pg.trazos.push_back(Imagen(120, 60 + 30 * i, 20, 20, qRgb(10 * v, 10 * i, 100)));
+    }
+    d.paginas.push_back(std::move(pg));
+    return d;
+}
+
+// The version a page shows when every picture it links is that version's
+// own; -1 when a picture is missing or of another version.
+int VersionCoherente(const QString& pagina) {
+    const QString html = QString::fromUtf8(Lea(pagina));
+    const QRegularExpressionMatch version = QRegularExpression(QStringLiteral("Versión (\\d+)")).match(html);
+    if (!version.hasMatch()) return -1;
+    const int v = version.captured(1).toInt();
+    int i = 0;
+    auto enlaces = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(html);
+    while (enlaces.hasNext()) {
+        const QString enlace = QUrl::fromPercentEncoding(enlaces.next().captured(1).toUtf8());
+        const QImage imagen(QFileInfo(pagina).dir().filePath(enlace));
+        if (imagen.isNull() || imagen.pixel(0, 0) != qRgb(10 * v, 10 * i, 100)) return -1;
+        ++i;
+    }
+    return i == 12 ? v : -1;
+}
+
+// Dates a file or a folder back an hour: what an earlier run left.
+void Envejezca(const QString& ruta) {
+    struct timespec t[2];
+    ::clock_gettime(CLOCK_REALTIME, &t[0]);
+    t[0].tv_sec -= 3600;
+    t[1] = t[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+QStringList Contenido(const QString& carpeta) {
+    QStringList l = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    l.sort();
+    return l;
+}
+
 }  // namespace
 
 TEST(ImagenesExportadas, SoloSeBorranLasImagenesPropiasDeUnaExportacionAnterior) {
     QTemporaryDir dir;
     const QString pagina = dir.filePath(QStringLiteral("informe.htm"));
-    const QString carpeta = CarpetaImagenesHtml(pagina);
-    ASSERT_TRUE(QDir().mkpath(carpeta));
+    ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
+    const QString anterior = CarpetaImagenesHtml(pagina);
+    ASSERT_FALSE(anterior.isEmpty());
     // Ours, from an earlier export with more pictures.
-    Escriba(QDir(carpeta).filePath(QStringLiteral("imagen007.png")), "viejo");
+    Escriba(QDir(anterior).filePath(QStringLiteral("imagen007.png")), "viejo");
     // The user's, of similar names.
     const QStringList delUsuario = {QStringLiteral("imagen de portada.png"), QStringLiteral("imagenes.png"),
                                     QStringLiteral("imagen01b.png"), QStringLiteral("imagen.png")};
-    for (const QString& n : delUsuario) Escriba(QDir(carpeta).filePath(n), "del usuario");
+    for (const QString& n : delUsuario) Escriba(QDir(anterior).filePath(n), "del usuario");
 
     ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
 
-    EXPECT_FALSE(QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("imagen007.png"))));
-    for (const QString& n : delUsuario) EXPECT_EQ(Lea(QDir(carpeta).filePath(n)), QByteArray("del usuario")) << n.toStdString();
+    const QString carpeta = CarpetaImagenesHtml(pagina);
+    ASSERT_FALSE(carpeta.isEmpty());
+    EXPECT_NE(carpeta, anterior);
+    for (const char* propia : {"imagen001.png", "imagen002.png", "imagen007.png"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(anterior).filePath(QString::fromLatin1(propia)))) << propia;
+    for (const QString& n : delUsuario) EXPECT_EQ(Lea(QDir(anterior).filePath(n)), QByteArray("del usuario")) << n.toStdString();
     EXPECT_FALSE(QImage(QDir(carpeta).filePath(QStringLiteral("imagen001.png"))).isNull());
     EXPECT_FALSE(QImage(QDir(carpeta).filePath(QStringLiteral("imagen002.png"))).isNull());
+
+    // A page without pictures names no folder, and the earlier one's pictures go.
+    Documento sinImagenes = ConImagenes();
+    std::erase_if(sinImagenes.paginas[0].trazos, [](const Trazo& t) { return t.clase == Trazo::Clase::Imagen; });
+    ExporteDocumento(sinImagenes, SalidaHtml, pagina);
+    EXPECT_TRUE(CarpetaImagenesHtml(pagina).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(carpeta));
 }
 
-TEST(ImagenesExportadas, NadaSeEscribeFueraDeLaCarpetaDeLaPagina) {
+TEST(ImagenesExportadas, NadaSeEscribeNiSeBorraFueraDeLaCarpetaDeLaPagina) {
     QTemporaryDir dir;
     const QString fuera = dir.filePath(QStringLiteral("fuera"));
     ASSERT_TRUE(QDir().mkpath(fuera));
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("exportados"))));
-
-    // A link named as a picture of ours, pointing to a file that does not
-    // exist yet: it is replaced, the file it names is never made.
-    const QString pagina = dir.filePath(QStringLiteral("exportados/informe.htm"));
-    const QString carpeta = CarpetaImagenesHtml(pagina);
-    ASSERT_TRUE(QDir().mkpath(carpeta));
-    const QString destinoEnlace = QDir(fuera).filePath(QStringLiteral("nuevo.png"));
-    ASSERT_TRUE(QFile::link(destinoEnlace, QDir(carpeta).filePath(QStringLiteral("imagen001.png"))));
-    ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
-    EXPECT_FALSE(QFileInfo::exists(destinoEnlace));
-    EXPECT_FALSE(QFileInfo(QDir(carpeta).filePath(QStringLiteral("imagen001.png"))).isSymLink());
-    EXPECT_FALSE(QImage(QDir(carpeta).filePath(QStringLiteral("imagen001.png"))).isNull());
-
-    // A picture folder that is a link to another folder: nothing is
-    // written or removed there, and the export says it failed.
-    const QString otra = dir.filePath(QStringLiteral("exportados/otro.htm"));
     Escriba(QDir(fuera).filePath(QStringLiteral("imagen001.png")), "del usuario");
-    ASSERT_TRUE(QFile::link(fuera, CarpetaImagenesHtml(otra)));
-    EXPECT_THROW(ExporteDocumento(ConImagenes(), SalidaHtml, otra), ErrorReporte);
+
+    // Links named as picture folders of the page, to another folder: when
+    // the page is written again and its earlier pictures go, nothing is
+    // written or removed there.
+    const QString pagina = dir.filePath(QStringLiteral("exportados/informe.htm"));
+    ASSERT_TRUE(QFile::link(fuera, pagina + QStringLiteral("_imagenes_abcdefghijkl")));
+    ASSERT_TRUE(QFile::link(fuera, pagina + QStringLiteral("_imagenes")));
+    ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
+    ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
     EXPECT_EQ(Lea(QDir(fuera).filePath(QStringLiteral("imagen001.png"))), QByteArray("del usuario"));
-    EXPECT_EQ(QDir(fuera).entryList(QDir::Files | QDir::System | QDir::Hidden),
-              QStringList{QStringLiteral("imagen001.png")});
-    EXPECT_FALSE(QFileInfo::exists(otra));
+    EXPECT_EQ(QDir(fuera).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{QStringLiteral("imagen001.png")});
+    const QString carpeta = CarpetaImagenesHtml(pagina);
+    ASSERT_FALSE(carpeta.isEmpty());
+    EXPECT_FALSE(QFileInfo(carpeta).isSymLink());
+    EXPECT_TRUE(QFileInfo(pagina + QStringLiteral("_imagenes_abcdefghijkl")).isSymLink());
+    EXPECT_FALSE(QImage(QDir(carpeta).filePath(QStringLiteral("imagen001.png"))).isNull());
 }
 
 TEST(ImagenesExportadas, LaFilaDelLibroTomaLaAlturaDeSuImagenMasAlta) {
@@ -143,4 +206,97 @@ TEST(ImagenesExportadas, UnaImagenSinEncabezadoEncimaTambienVaALaPagina) {
     EXPECT_EQ(html.count(QStringLiteral("<img ")), 2) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Pieza 1")));
     EXPECT_FALSE(QImage(QDir(CarpetaImagenesHtml(pagina)).filePath(QStringLiteral("imagen002.png"))).isNull());
+}
+
+// An export killed while it writes leaves the old page with its own
+// pictures, or the new page with its own: never one page with the other's
+// pictures.  What it leaves besides goes at the next clean-up of the folder.
+TEST(ImagenesExportadas, UnaExportacionInterrumpidaDejaCadaPaginaConSusImagenes) {
+    const struct {
+        const char* paso;   // killed there
+        int queda;          // the version the page shows after
+    } casos[] = {{"archivo", 1}, {"renombre", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.paso);
+        QTemporaryDir dir;
+        const QString pagina = dir.filePath(QStringLiteral("informe.htm"));
+        ExporteDocumento(Version(1), SalidaHtml, pagina);
+        ASSERT_EQ(VersionCoherente(pagina), 1);
+
+        GTEST_FLAG_SET(death_test_style, "fast");
+        const std::string paso = c.paso;
+        EXPECT_EXIT(
+            {
+                orv::ObservadorReemplazo() = [paso](const char* p, const QString&) {
+                    if (paso == p) std::raise(SIGKILL);
+                };
+                ExporteDocumento(Version(2), SalidaHtml, pagina);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(VersionCoherente(pagina), c.queda);
+
+        // The program starts again: what the killed export left goes, the
+        // page and the pictures it names stay.
+        for (const QString& n : Contenido(dir.path())) Envejezca(dir.filePath(n));
+        orv::RetireTemporalesAnteriores(dir.path());
+        EXPECT_EQ(Contenido(dir.path()),
+                  (QStringList{QStringLiteral("informe.htm"), QFileInfo(CarpetaImagenesHtml(pagina)).fileName()}));
+        EXPECT_EQ(VersionCoherente(pagina), c.queda);
+
+        ExporteDocumento(Version(3), SalidaHtml, pagina);
+        EXPECT_EQ(VersionCoherente(pagina), 3);
+        EXPECT_EQ(Contenido(dir.path()).size(), 2);
+    }
+}
+
+// "x.htm" and "x.html" are two pages: each keeps its own pictures.
+TEST(ImagenesExportadas, CadaPaginaTieneSuPropiaCarpetaDeImagenes) {
+    QTemporaryDir dir;
+    const QString htm = dir.filePath(QStringLiteral("x.htm"));
+    const QString html = dir.filePath(QStringLiteral("x.html"));
+    ExporteDocumento(Version(1), SalidaHtml, htm);
+    ExporteDocumento(Version(2), SalidaHtml, html);
+    EXPECT_EQ(VersionCoherente(htm), 1);
+    EXPECT_EQ(VersionCoherente(html), 2);
+    EXPECT_NE(CarpetaImagenesHtml(htm), CarpetaImagenesHtml(html));
+    ExporteDocumento(Version(3), SalidaHtml, htm);
+    EXPECT_EQ(VersionCoherente(htm), 3);
+    EXPECT_EQ(VersionCoherente(html), 2);
+}
+
+// The clean-up takes a picture folder no page names only when it holds
+// nothing but the program's pictures; the folder a page names stays.
+TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia) {
+    QTemporaryDir dir;
+    const QString pagina = dir.filePath(QStringLiteral("informe.htm"));
+    ExporteDocumento(Version(1), SalidaHtml, pagina);
+    const QString nombrada = QFileInfo(CarpetaImagenesHtml(pagina)).fileName();
+    const struct {
+        const char* carpeta;
+        QStringList archivos;
+        bool queda;
+    } casos[] = {
+        {"informe.htm_imagenes_zzzzzzzzzzzz", {QStringLiteral("imagen001.png"), QStringLiteral("notas.txt")}, true},
+        {"informe.htm_imagenes_yyyyyyyyyyyy", {QStringLiteral("imagen001.png"), QStringLiteral("imagen002.png")}, false},
+        {"otra.htm_imagenes_xxxxxxxxxxxx", {QStringLiteral("imagen001.png")}, false},   // its first export, killed
+        {"informe.htm_imagenes_wwwwwwwwwww", {QStringLiteral("imagen001.png")}, true},   // not the program's name
+    };
+    for (const auto& c : casos) {
+        const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        for (const QString& a : c.archivos) {
+            Escriba(QDir(carpeta).filePath(a), "x");
+            Envejezca(QDir(carpeta).filePath(a));
+        }
+    }
+    for (const QString& n : Contenido(dir.path())) Envejezca(dir.filePath(n));
+    orv::RetireTemporalesAnteriores(dir.path());
+    for (const auto& c : casos) {
+        const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));
+        EXPECT_EQ(QFileInfo::exists(carpeta), c.queda) << c.carpeta;
+        if (c.queda) EXPECT_EQ(Contenido(carpeta), c.archivos) << c.carpeta;
+    }
+    EXPECT_EQ(VersionCoherente(pagina), 1);
+    EXPECT_EQ(QFileInfo(CarpetaImagenesHtml(pagina)).fileName(), nombrada);
 }

@@ -80,6 +80,62 @@ TEST(PlantillasHostiles, SubreportesQueSeNombranEntreSiSeRechazanSinLeerseOtraVe
     EXPECT_EQ(Plantilla::Leer(dir.filePath(QStringLiteral("Dos.rpt")))->subreportes.size(), 1u);
 }
 
+// What one report reads in all is bounded: a short template that names a
+// subreport over and over stops at the line that goes past the limit,
+// before that subreport is read again.
+TEST(PlantillasHostiles, UnReporteNoLeeSubreportesSinLimite) {
+    QTemporaryDir dir;
+    Escriba(dir, "Uno.rpt", "reporte\n");
+    // A legal template of 1.5 MB, almost all of it one comment line.
+    {
+        QFile f(dir.filePath(QStringLiteral("Grande.rpt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("reporte\n# ");
+        f.write(QByteArray(1536 * 1024, 'x'));
+        f.write("\n");
+    }
+    auto repetido = [](const char* sub, int veces) {
+        QByteArray t = "reporte\n";
+        for (int i = 0; i < veces; ++i) t += QByteArray("subreporte ") + sub + '\n';
+        return t;
+    };
+    const struct {
+        const char* caso;
+        QByteArray texto;
+        int lineaRechazada;   // 0: accepted
+        const char* motivo;
+    } casos[] = {
+        {"64 subreports", repetido("Uno.rpt", 64), 0, ""},
+        {"65 subreports", repetido("Uno.rpt", 65), 66, "más de 64 subreportes"},
+        {"100000 subreports", repetido("Uno.rpt", 100000), 66, "más de 64 subreportes"},
+        {"two large ones", repetido("Grande.rpt", 2), 0, ""},
+        {"three large ones", repetido("Grande.rpt", 3), 4, "bytes en total"},
+        {"large after small", repetido("Uno.rpt", 10) + repetido("Grande.rpt", 3).mid(8), 14, "bytes en total"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Escriba(dir, "Padre.rpt", c.texto.constData());
+        const QString padre = dir.filePath(QStringLiteral("Padre.rpt"));
+        if (c.lineaRechazada == 0) {
+            EXPECT_NO_THROW(Plantilla::Leer(padre));
+            continue;
+        }
+        const ErrorReporte e = ErrorAlLeer(padre);
+        EXPECT_EQ(e.Numero(), ErrorFormatoReporte);
+        EXPECT_TRUE(e.Descripcion().startsWith(QStringLiteral("Reporte Padre.rpt, línea %1: ").arg(c.lineaRechazada)))
+            << e.Descripcion().toStdString();
+        EXPECT_TRUE(e.Descripcion().contains(QString::fromUtf8(c.motivo))) << e.Descripcion().toStdString();
+    }
+    // A template read from text counts its own text too.
+    try {
+        Plantilla::LeerTexto(QString::fromUtf8(repetido("Uno.rpt", 65)), QStringLiteral("Texto.rpt"), dir.path());
+        ADD_FAILURE();
+    } catch (const ErrorReporte& e) {
+        EXPECT_EQ(e.Numero(), ErrorFormatoReporte);
+        EXPECT_TRUE(e.Descripcion().startsWith(QStringLiteral("Reporte Texto.rpt, línea 66: ")));
+    }
+}
+
 TEST(PlantillasHostiles, CampoMalFormadoEsElErrorDeLaPlantillaConSuLinea) {
     const char* const textos[] = {
         "| }{",

@@ -25,7 +25,10 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -189,6 +192,60 @@ TEST_P(TemporalesEscritores, AKilledWriteLeavesOnlyOurTemporaryAndTheNextWriteRe
     EXPECT_EQ(pasos[n - 1].second, dir_.path());
 }
 
+// Every writer, one rule: a replaced file keeps its permission bits, a new
+// file gets 0666 less the umask, and a file protected against writing is
+// refused and stays as it was, with nothing left beside it.
+TEST_P(TemporalesEscritores, PermissionsAreKeptOrFollowTheUmaskAndReadOnlyFilesAreRefused) {
+    const Escritor& w = Escritores()[GetParam()];
+    SCOPED_TRACE(w.nombre);
+    const QString destino = dir_.filePath(QString::fromLatin1(w.archivo));
+    const QByteArray nativo = QFile::encodeName(destino);
+    auto escriba = [&]() {
+        try {
+            return w.escriba(destino);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    auto modo = [&]() {
+        struct stat st{};
+        return ::stat(nativo.constData(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+    };
+
+    for (const mode_t antes : {0600u, 0640u, 0604u, 0660u}) {
+        SCOPED_TRACE(antes);
+        Prepare(destino);
+        ASSERT_EQ(::chmod(nativo.constData(), antes), 0);
+        EXPECT_TRUE(escriba());
+        EXPECT_EQ(modo(), antes);
+    }
+
+    if (QLatin1String(w.nombre) != QLatin1String("compaction")) {   // it only works on a file that exists
+        const mode_t previa = ::umask(022);
+        for (const mode_t mascara : {027u, 077u, 002u, 0u}) {
+            SCOPED_TRACE(mascara);
+            QFile::remove(destino);
+            ::umask(mascara);
+            EXPECT_TRUE(escriba());
+            ::umask(022);
+            EXPECT_EQ(modo(), 0666u & ~mascara);
+        }
+        ::umask(previa);
+    }
+
+    for (const mode_t protegido : {0444u, 0400u, 0440u}) {
+        SCOPED_TRACE(protegido);
+        Prepare(destino);
+        const QByteArray contenido = Lea(destino);
+        ASSERT_EQ(::chmod(nativo.constData(), protegido), 0);
+        EXPECT_FALSE(escriba());
+        EXPECT_EQ(modo(), protegido);
+        EXPECT_EQ(Lea(destino), contenido);
+        EXPECT_EQ(Contenido(dir_.path()), QStringList{QString::fromLatin1(w.archivo)});
+        ASSERT_EQ(::chmod(nativo.constData(), 0600), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CadaEscritor, TemporalesEscritores, ::testing::Range<size_t>(0, 6),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              std::string n = Escritores()[i.param].nombre;
@@ -260,6 +317,135 @@ TEST(TemporalesPrograma, StartUpClearsTheDataFoldersOwnFoldersOnly) {
     for (const QString& r : dejados) EXPECT_FALSE(QFileInfo::exists(r)) << r.toStdString();
     EXPECT_TRUE(QFileInfo::exists(usuario));
     EXPECT_TRUE(QFileInfo::exists(fuera));
+}
+
+// A database written under a temporary name and killed mid-transaction
+// leaves the engine's own files beside it ("-journal", or "-wal" and
+// "-shm"): the clean-up takes them with the temporary file.
+TEST(TemporalesPrograma, TheDatabaseEnginesFilesOfAKilledWriteGoToo) {
+    for (const char* modo : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(modo);
+        QTemporaryDir dir;
+        const QString temporal = NombreTemporalNuevo(dir.path());
+        const std::string ruta = QFile::encodeName(temporal).toStdString();
+        const std::string pragma = std::string("PRAGMA journal_mode=") + modo;
+        GTEST_FLAG_SET(death_test_style, "fast");
+        EXPECT_EXIT(
+            {
+                sqlite3* db = nullptr;
+                if (sqlite3_open(ruta.c_str(), &db) != SQLITE_OK) std::_Exit(1);
+                sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (zeroblob(100000));", nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "BEGIN; UPDATE t SET x = zeroblob(200000);", nullptr, nullptr, nullptr);
+                std::raise(SIGKILL);
+            },
+            ::testing::KilledBySignal(SIGKILL), "");
+        const QStringList dejados = Contenido(dir.path());
+        ASSERT_GE(dejados.size(), 2) << dejados.join(QLatin1Char(' ')).toStdString();
+        for (const QString& n : dejados) {
+            EXPECT_TRUE(EsRestoTemporal(n)) << n.toStdString();
+            Envejezca(dir.filePath(n));
+        }
+        // Names of the user's that only look like them stay.
+        const QStringList ajenos = {QFileInfo(temporal).fileName() + QStringLiteral("-journal.bak"),
+                                    QStringLiteral(".~orv-abcdefghijk.tmp-wal"), QStringLiteral("Obra.plm-journal")};
+        for (const QString& n : ajenos) {
+            Escriba(dir.filePath(n), "del usuario");
+            Envejezca(dir.filePath(n));
+        }
+        EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), dejados.size());
+        QStringList esperado = ajenos;
+        esperado.sort();
+        EXPECT_EQ(Contenido(dir.path()), esperado);
+    }
+}
+
+// A leftover another program still holds stays, however it holds it: any
+// kind of lock, or merely open (by another account too); once that program
+// has ended, it goes.
+TEST(TemporalesPrograma, ALeftoverSomeoneHoldsStaysUntilTheyLetGo) {
+    enum class Como { Posix, Ofd, Flock, Abierto, SoloLectura, OtraCuenta };
+    const struct {
+        const char* caso;
+        Como como;
+        const char* sufijo;
+    } casos[] = {
+        {"POSIX record lock", Como::Posix, ""},         {"open file description lock", Como::Ofd, "-journal"},
+        {"flock", Como::Flock, ""},                     {"open for writing", Como::Abierto, "-wal"},
+        {"open for reading", Como::SoloLectura, "-shm"}, {"open by another account", Como::OtraCuenta, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString ruta = NombreTemporalNuevo(dir.path()) + QString::fromLatin1(c.sufijo);
+        Escriba(ruta, "copia a medias");
+        Envejezca(ruta);
+        const QByteArray nativo = QFile::encodeName(ruta);
+        int listo[2], fin[2];
+        ASSERT_EQ(::pipe(listo), 0);
+        ASSERT_EQ(::pipe(fin), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(listo[0]);
+            ::close(fin[1]);
+            const bool lectura = c.como == Como::SoloLectura || c.como == Como::OtraCuenta;
+            const int fd = ::open(nativo.constData(), lectura ? O_RDONLY : O_RDWR);
+            struct flock candado{};
+            candado.l_type = F_WRLCK;
+            candado.l_whence = SEEK_SET;
+            bool bien = fd >= 0;
+            if (c.como == Como::Posix) bien = bien && ::fcntl(fd, F_SETLK, &candado) == 0;
+            if (c.como == Como::Ofd) bien = bien && ::fcntl(fd, F_OFD_SETLK, &candado) == 0;
+            if (c.como == Como::Flock) bien = bien && ::flock(fd, LOCK_SH) == 0;
+            if (c.como == Como::OtraCuenta && ::geteuid() == 0) bien = bien && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            const char b = bien ? 'y' : 'n';
+            if (::write(listo[1], &b, 1) != 1) std::_Exit(2);
+            char x;
+            (void)::read(fin[0], &x, 1);   // until told to end
+            std::_Exit(0);
+        }
+        ::close(listo[1]);
+        ::close(fin[0]);
+        char b = 0;
+        ASSERT_EQ(::read(listo[0], &b, 1), 1);
+        EXPECT_EQ(b, 'y');
+        EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 0);
+        EXPECT_EQ(Lea(ruta), QByteArray("copia a medias"));
+        ::close(fin[1]);
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        ::close(listo[0]);
+        EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 1);
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+    }
+}
+
+// A leftover put somewhere else while it is being checked, and another
+// file of the same name put in its place (as another account could do in a
+// shared folder): neither is removed.
+TEST(TemporalesPrograma, AFileMovedInWhileTheLeftoverIsCheckedStays) {
+    QTemporaryDir dir;
+    const QString ruta = NombreTemporalNuevo(dir.path());
+    Escriba(ruta, "copia a medias");
+    Envejezca(ruta);
+    const QString movido = dir.filePath(QStringLiteral("movido.tmp"));
+    int vistos = 0;
+    ObservadorRetiro() = [&](const QString& nombre) {
+        ++vistos;
+        EXPECT_EQ(nombre, QFileInfo(ruta).fileName());
+        ASSERT_TRUE(QFile::rename(ruta, movido));
+        Escriba(ruta, "otro archivo");
+        Envejezca(ruta);
+    };
+    EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 0);
+    ObservadorRetiro() = nullptr;
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(Lea(ruta), QByteArray("otro archivo"));
+    EXPECT_EQ(Lea(movido), QByteArray("copia a medias"));
+    // Looked at again, the file now under the name is a leftover like any.
+    EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 1);
+    EXPECT_EQ(Contenido(dir.path()), QStringList{QStringLiteral("movido.tmp")});
 }
 
 }  // namespace
