@@ -45,6 +45,7 @@ class QDialog;
 class QWidget;
 
 class QFileDialog;
+class QAbstractFileIconProvider;
 
 namespace orv {
 
@@ -141,8 +142,18 @@ std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const Q
 // when `confirmarSobrescribir`.
 std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
                                          const QString& carpeta);
+//
+// `nombre` gives a typed name the extension of what the file holds (a
+// ConExtensionDe of the caller's kind).  The real dialog applies it to the
+// typed name before it asks whether to replace an existing file, so that its
+// question names the file that will be written, and returns that name.  A
+// scripted answer stands for the name as typed and comes back as it is; the
+// caller gives it its extension (ConfirmeNombreGuardado in store/ui asks
+// about a name that the extension made).
+using NombreGuardado = std::function<QString(const QString& ruta)>;
 std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
-                                           const QString& carpeta, bool confirmarSobrescribir = true);
+                                           const QString& carpeta, bool confirmarSobrescribir = true,
+                                           const NombreGuardado& nombre = {});
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
 std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial);
 std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo = {});
@@ -153,8 +164,15 @@ std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QS
 bool InstaleTraduccionQt();
 
 // A file dialog of the program: open or save mode, overwrite question, and a
-// size at which its columns are not clipped.
+// size at which its columns are not clipped.  It is Qt's own dialog (the same
+// on every desktop), it lists every entry of a folder, FIFOs and devices too,
+// and it chooses icons and types by name (IconosSinContenido): it never opens
+// a listed file, so a FIFO, a device or a file of /proc cannot block it.
 void PrepareDialogoArchivo(QFileDialog& dialogo, bool abrir, bool confirmarSobrescribir);
+
+// The icon and type provider of the program's file dialogs: by the entry's
+// kind and name only, never by its contents.
+QAbstractFileIconProvider* IconosSinContenido();
 
 // "Archivos|*.bmp; *.jpg|Todos|*.*" -> "Archivos (*.bmp *.jpg);;Todos (*.*)".
 QString FiltroQt(const QString& filtroOrv);
