@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -19,8 +19,9 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -426,7 +427,37 @@ bool AbrirConEscritorio(const QString& ruta) {
     g.DocumentosAbiertos << ruta;
     if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return false;
     if (g.InterceptarEscritorio) return !g.EscritorioSinProgramas;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+    const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (abridor.isEmpty()) return false;
+    // Not owned by anything: a viewer still running when the wait ends
+    // must not be ended with it.
+    auto* proceso = new QProcess;
+    proceso->setProgram(abridor);
+    proceso->setArguments({QFileInfo(ruta).absoluteFilePath()});
+    proceso->setStandardInputFile(QProcess::nullDevice());
+    proceso->setStandardOutputFile(QProcess::nullDevice());
+    proceso->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop espera;
+    bool terminado = false;
+    QObject::connect(proceso, &QProcess::finished, &espera, [&] {
+        terminado = true;
+        espera.quit();
+    });
+    proceso->start();
+    if (!proceso->waitForStarted(g.EsperaEscritorio)) {
+        delete proceso;
+        return false;
+    }
+    QTimer::singleShot(std::max(0, g.EsperaEscritorio), &espera, &QEventLoop::quit);
+    if (!terminado) espera.exec(QEventLoop::ExcludeUserInputEvents);
+    if (proceso->state() != QProcess::NotRunning) {
+        QObject::disconnect(proceso, nullptr, &espera, nullptr);
+        QObject::connect(proceso, &QProcess::finished, proceso, &QObject::deleteLater);
+        return true;
+    }
+    const bool abierto = proceso->exitStatus() == QProcess::NormalExit && proceso->exitCode() == 0;
+    delete proceso;
+    return abierto;
 }
 
 QString AvisoSinPrograma(const QString& ruta) {

@@ -109,6 +109,7 @@ public:
     bool Estricto = false;               // never show an unscripted window
     bool InterceptarEscritorio = false;  // record documents instead of opening them
     bool EscritorioSinProgramas = false; // intercepted: the desktop has no program to open any file
+    int EsperaEscritorio = 3000;         // ms the desktop's opener is waited for (see AbrirConEscritorio)
 
     // ---- used by the helpers below ----
     // Records the question; returns the queued answer for it, if any.
@@ -177,9 +178,15 @@ QAbstractFileIconProvider* IconosSinContenido();
 // "Archivos|*.bmp; *.jpg|Todos|*.*" -> "Archivos (*.bmp *.jpg);;Todos (*.*)".
 QString FiltroQt(const QString& filtroOrv);
 
-// Opens a document or a folder with the desktop's program
-// (QDesktopServices::openUrl on a local file URL; never a command line).
-// Returns false when the path does not exist or the desktop refuses it.
+// Opens a document or a folder with the desktop's program: the desktop's
+// opener, `xdg-open` found on the PATH, is started with the full path as its
+// one argument (never a command line) and its exit status read.  Returns
+// false when the path does not exist, when there is no opener, or when the
+// opener fails (no program for that kind of file, or the program failed).
+// The opener is waited for at most Guion().EsperaEscritorio ms, with the
+// window still painted but no input taken; an opener still running then
+// (some desktops keep the viewer in the foreground) counts as opened and is
+// left running.
 bool AbrirConEscritorio(const QString& ruta);
 
 // What the user is told when an existing file did not open: no program is

@@ -198,3 +198,35 @@ TEST_F(Dialogos, SaveDialogOnAFolderWithAFifoShowsItAndCloses) {
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("casa.plm"), QStringLiteral("informe"), QStringLiteral("tuberia")}));
     EXPECT_FALSE(tipoInforme.contains(QStringLiteral("PDF"))) << tipoInforme.toStdString();
 }
+
+// The desktop's opener is run for real (a stand-in xdg-open on the PATH)
+// and its exit status decides: 3 (no program for the file) and 4 (the
+// program failed) are failures; an opener still running after the wait
+// counts as opened.
+TEST_F(Dialogos, DesktopOpenerExitStatusDecides) {
+    Guion().InterceptarEscritorio = false;
+    Guion().EsperaEscritorio = 400;
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Manual con blancos; $(rm).pdf"));
+    QFile f(doc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Caso {
+        int salida;
+        int segundos;
+        bool abierto;
+    };
+    for (const Caso c : {Caso{0, 0, true}, Caso{3, 0, false}, Caso{4, 0, false}, Caso{4, 2, true}}) {
+        pruebas::AbridorSimulado abridor(c.salida, c.segundos);
+        EXPECT_EQ(AbrirConEscritorio(doc), c.abierto) << "salida " << c.salida << ", " << c.segundos << " s";
+        // The path reaches the opener as one argument, untouched by a shell.
+        for (int i = 0; i < 100 && abridor.Argumentos().isEmpty(); ++i) pruebas::Procese(20);
+        EXPECT_EQ(abridor.Argumentos(), QStringList{doc});
+    }
+    // No opener on the PATH at all.
+    QTemporaryDir vacia;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(vacia.path()));
+    EXPECT_FALSE(AbrirConEscritorio(doc));
+    qputenv("PATH", path);
+}
