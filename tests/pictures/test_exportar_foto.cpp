@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
@@ -121,6 +122,36 @@ TEST_F(Exportar, TheFileTakesTheChosenFormatsExtension) {
     QImageReader r(Fotos("x.png.jpg"));
     EXPECT_EQ(r.format(), "jpeg");
     EXPECT_EQ(r.size(), imagen_.size());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// A name typed without the extension that names an existing picture once
+// it has it: asked before it is replaced; "No" leaves it as it was.
+TEST_F(Exportar, AnExistingPictureNamedByTheExtensionIsAskedAbout) {
+    QFile vieja(Fotos("vieja.bmp"));
+    ASSERT_TRUE(vieja.open(QIODevice::WriteOnly));
+    vieja.write("antes");
+    vieja.close();
+    ExportarFoto1 d(imagen_);
+    d.show();
+    ASSERT_TRUE(d.Option2->isChecked());
+    Guion().Archivo(Fotos("vieja"));
+    Guion().Mensaje(0);
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[1].Texto, "El Archivo vieja.bmp ya Existe.\n¿Desea Reemplazarlo?");
+    ASSERT_TRUE(vieja.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vieja.readAll(), QByteArray("antes"));
+    vieja.close();
+    EXPECT_FALSE(QFileInfo::exists(Fotos("vieja")));
+
+    Guion().Archivo(Fotos("vieja"));
+    Guion().Mensaje(1);
+    Guion().Mensaje(0);
+    QTest::mouseClick(d.Command2, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 5u);
+    EXPECT_EQ(Guion().Preguntas[4].Texto, "vieja.bmp\nLa Imagen se Exportó con Exito!");
+    EXPECT_EQ(QImageReader(Fotos("vieja.bmp")).size(), imagen_.size());
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
 

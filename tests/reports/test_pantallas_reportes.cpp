@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -397,6 +398,47 @@ TEST_F(PantallasReportes, SinProgramaParaAbrirElArchivoSeDiceDondeEsta) {
         EXPECT_EQ(q.Encabezado, QStringLiteral("Abrir el Archivo Exportado..."));
         EXPECT_EQ(Guion().SinRespuesta, 0);
     }
+}
+
+// A file name typed without a folder in the print dialog itself: the report
+// is written in the exported reports' folder, not in the home folder.
+TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
+    const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
+    ASSERT_TRUE(prueba::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    const QString escrito = QDir(exportados_).filePath(QStringLiteral("tecleado.pdf"));
+    QFile::remove(escrito);
+    QFile::remove(QDir::home().filePath(QStringLiteral("tecleado.pdf")));
+    {
+        VerResultados v;
+        v.Impresora().setOutputFormat(QPrinter::PdfFormat);
+        v.Impresora().setOutputFileName(QString());
+        bool visto = false;
+        Guion().AlMostrar([&](QWidget* d) {
+            ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
+            auto* impresoras = d->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_TRUE(impresoras && nombre);
+            // The last printer of the list is the file.
+            impresoras->setFocus();
+            QTest::keyClick(impresoras, Qt::Key_End);
+            ASSERT_TRUE(nombre->isEnabled());
+            nombre->setFocus();
+            QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(nombre, Qt::Key_Delete);
+            QTest::keyClicks(nombre, QStringLiteral("tecleado.pdf"));
+            visto = true;
+            Captura(d, QStringLiteral("DialogoImprimir"));
+            QTest::keyClick(nombre, Qt::Key_Return);
+            if (d->isVisible()) static_cast<QDialog*>(d)->reject();
+        });
+        QTest::mouseClick(v.Button1, Qt::LeftButton);
+        EXPECT_TRUE(visto);
+    }
+    EXPECT_EQ(prueba::PaginasPdf(escrito), 1) << escrito.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::home().filePath(QStringLiteral("tecleado.pdf"))));
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    ElEstadoReportes().Reporte.reset();
 }
 
 // Printing to a file: a name without a folder is written in the current

@@ -258,6 +258,39 @@ TEST_F(Principal, HelpAndManualWithoutAProgramToOpenThemGiveTheirPath) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The desktop's opener is there but cannot open them (exit 4: the program
+// failed; 3 would be no program for the type): the same message with the
+// full path.  An opener that succeeds: nothing is said.
+TEST_F(Principal, HelpAndManualSayWhereTheyAreWhenTheOpenerFails) {
+    Guion().InterceptarEscritorio = false;
+    const QString manual = QDir(ElEntorno().RutaPrograma).filePath("Manual/ManualMiravel24.pdf");
+    EscribaArchivo(manual, "%PDF");
+    EscribaArchivo(Estado().ArchivoAyuda, "<html></html>");
+    {
+        AbridorSimulado abridor(4);
+        m->SSActiveToolBars1->Pulsar("ID_Manual");
+        m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+        ASSERT_EQ(Guion().Preguntas.size(), 2u);
+        EXPECT_EQ(Guion().Preguntas[0].Texto, "No hay ningún programa instalado para abrir los archivos PDF.\nEl archivo está en:\n" +
+                                                  QDir::toNativeSeparators(manual));
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Manual del Programa...");
+        EXPECT_EQ(Guion().Preguntas[1].Texto, "No hay ningún programa instalado para abrir los archivos HTML.\nEl archivo está en:\n" +
+                                                  QDir::toNativeSeparators(Estado().ArchivoAyuda));
+        EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Temas de Ayuda...");
+        EXPECT_EQ(abridor.Argumentos(), (QStringList{manual, Estado().ArchivoAyuda}));
+    }
+    ReinicieGuion();
+    Guion().InterceptarEscritorio = false;
+    {
+        AbridorSimulado abridor(0);
+        m->SSActiveToolBars1->Pulsar("ID_Manual");
+        m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+        EXPECT_TRUE(Guion().Preguntas.empty());
+        EXPECT_EQ(abridor.Argumentos(), (QStringList{manual, Estado().ArchivoAyuda}));
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Principal, CommandsOfOtherModulesArePluggedInByName) {
     QStringList llamados;
     for (const QString& proc : ProcedimientosExternos())

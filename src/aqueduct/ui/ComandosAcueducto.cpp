@@ -9,6 +9,7 @@
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/ModeloAcueducto.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/Ventanas.h"
@@ -35,8 +36,19 @@ const QString EncabezadoEliminar = QStringLiteral("Eliminar Proyecto Existente..
 
 QString CarpetaRedes() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")); }
 
-QString ConExtension(const QString& ruta) {
-    return QFileInfo(ruta).suffix().isEmpty() ? ruta + QStringLiteral(".acu") : ruta;
+// A network file always ends in ".acu".
+QString NombreRed(const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("acu")}, QStringLiteral("acu")); }
+
+// The save dialog of New and Save As, with the extension given before the
+// replace question.  Cancel: std::nullopt; "No" to replacing a file that the
+// extension named: the dialog again.
+std::optional<QString> PidaRedNueva(MenuPrincipal& m, const QString& titulo, const QString& encabezado) {
+    for (;;) {
+        const auto elegido = PedirArchivoGuardar(&m, titulo, FiltroAcu, CarpetaRedes(), true, NombreRed);
+        if (!elegido) return std::nullopt;
+        if (const auto ruta = ConfirmeNombreGuardado(*elegido, NombreRed, encabezado, TituloMensajesMiravel))
+            return QFileInfo(*ruta).absoluteFilePath();
+    }
 }
 
 bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
@@ -102,12 +114,13 @@ QString TituloPrincipalResultadosAcu(const QString& tituloArchivo) {
 }
 
 void ACUNuevoProyecto(MenuPrincipal& m) {
-    const auto elegido = PedirArchivoGuardar(&m, QStringLiteral("Crear un Nuevo Proyecto"), FiltroAcu, CarpetaRedes(), true);
+    const auto elegido =
+        PidaRedNueva(m, QStringLiteral("Crear un Nuevo Proyecto"), QStringLiteral("Crear un Nuevo Proyecto..."));
     if (!elegido) {
         PunteroNormal();
         return;
     }
-    const QString ruta = QFileInfo(ConExtension(*elegido)).absoluteFilePath();
+    const QString& ruta = *elegido;
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
     {
         CursorEspera espera;
@@ -168,13 +181,13 @@ void ACUResultados(MenuPrincipal& m) {
 void SalvarComoACU(MenuPrincipal& m) {
     ModeloAcueducto& a = ElAcueducto();
     for (;;) {
-        const auto elegido = PedirArchivoGuardar(&m, a.TituloArchivoAcueducto + QStringLiteral("  Salvarlo como..."),
-                                                 FiltroAcu, CarpetaRedes(), true);
+        const auto elegido = PidaRedNueva(m, a.TituloArchivoAcueducto + QStringLiteral("  Salvarlo como..."),
+                                          QStringLiteral("Salvar Proyecto Como..."));
         if (!elegido) {
             PunteroNormal();
             return;
         }
-        const QString ruta = QFileInfo(ConExtension(*elegido)).absoluteFilePath();
+        const QString& ruta = *elegido;
         const QString titulo = QFileInfo(ruta).fileName();
         if (MismoTitulo(titulo, a.TituloArchivoAcueducto)) {
             Aviso(MensajeMismoNombre(a.TituloArchivoAcueducto, titulo), QStringLiteral("Salvar Proyecto Como..."));

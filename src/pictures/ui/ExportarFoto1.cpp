@@ -100,15 +100,19 @@ bool ExportarFoto1::Exportar() {
         Option2->setChecked(true);
         jpeg = false;
     }
+    const FormatoExportacion formato = jpeg ? FormatoExportacion::Jpeg : FormatoExportacion::Bmp;
+    const NombreGuardado nombre = [formato](const QString& r) { return RutaConExtension(r, formato); };
     const std::optional<QString> ruta = PedirArchivoGuardar(
         this, QStringLiteral("Salvar la Imagen Seleccionada"),
-        jpeg ? QStringLiteral("Image (*.jpg)|*.jpg") : QStringLiteral("Image (*.bmp)|*.bmp"), CarpetaFotos(), true);
+        jpeg ? QStringLiteral("Image (*.jpg)|*.jpg") : QStringLiteral("Image (*.bmp)|*.bmp"), CarpetaFotos(), true,
+        nombre);
     PunteroNormal();
     if (!ruta) return false;
     repaint();
     if (QFileInfo(*ruta).fileName().trimmed().isEmpty()) return false;
-    const FormatoExportacion formato = jpeg ? FormatoExportacion::Jpeg : FormatoExportacion::Bmp;
-    const QString archivo = RutaConExtension(*ruta, formato);
+    const std::optional<QString> confirmado = ConfirmeNombreGuardado(*ruta, nombre, EncabezadoExportar, TituloExportar);
+    if (!confirmado) return false;
+    const QString& archivo = *confirmado;
     QString error;
     bool escrito;
     {

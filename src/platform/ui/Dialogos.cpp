@@ -4,19 +4,24 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMimeDatabase>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -230,7 +235,82 @@ bool InstaleTraduccionQt() {
     return QCoreApplication::installTranslator(traductor);
 }
 
+namespace {
+
+class ProveedorPorNombre final : public QFileIconProvider {
+public:
+    ProveedorPorNombre() { setOptions(DontUseCustomDirectoryIcons); }
+
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir()) return icon(Folder);
+        if (!info.isFile()) return icon(File);
+        const QMimeType tipo = TipoPorNombre(info);
+        const QIcon delTema = QIcon::fromTheme(tipo.iconName());
+        if (!delTema.isNull()) return delTema;
+        const QIcon generico = QIcon::fromTheme(tipo.genericIconName());
+        return generico.isNull() ? icon(File) : generico;
+    }
+
+    QString type(const QFileInfo& info) const override {
+        // Folders, links, devices and FIFOs: Qt names them without reading.
+        if (!info.isFile()) return QFileIconProvider::type(info);
+        const QMimeType tipo = TipoPorNombre(info);
+        return tipo.comment().isEmpty() ? tipo.name() : tipo.comment();
+    }
+
+private:
+    QMimeType TipoPorNombre(const QFileInfo& info) const {
+        return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    QMimeDatabase mimes_;
+};
+
+// Qt's dialog with the extension of the caller's kind given to the typed
+// name before Qt's own check of it (overwrite question included).
+class DialogoArchivo final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    NombreGuardado Nombre;
+
+    void accept() override {
+        if (Nombre && acceptMode() == AcceptSave) PongaExtension();
+        QFileDialog::accept();
+    }
+
+private:
+    void PongaExtension() {
+        auto* linea = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!linea) return;
+        const QString escrito = linea->text();
+        const QStringList elegidos = selectedFiles();
+        if (escrito.trimmed().isEmpty() || escrito.endsWith(QLatin1Char('/')) || elegidos.size() != 1) return;
+        const QFileInfo elegido(elegidos.constFirst());
+        if (elegido.isDir()) return;
+        const QString final = Nombre(elegido.filePath());
+        if (final == elegido.filePath()) return;
+        // Only the last part of what was typed changes: a folder typed
+        // before the name stays as it was.
+        const qsizetype barra = escrito.lastIndexOf(QLatin1Char('/'));
+        linea->setText(escrito.left(barra + 1) + QFileInfo(final).fileName());
+    }
+};
+
+}  // namespace
+
+QAbstractFileIconProvider* IconosSinContenido() {
+    static ProveedorPorNombre proveedor;
+    return &proveedor;
+}
+
 void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    d.setIconProvider(IconosSinContenido());
+    d.setFilter(d.filter() | QDir::System);
     if (abrir) {
         d.setAcceptMode(QFileDialog::AcceptOpen);
         d.setFileMode(QFileDialog::ExistingFile);
@@ -246,7 +326,8 @@ void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
 }
 
 static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo,
-                                           const QString& filtro, const QString& carpeta, bool confirmar) {
+                                           const QString& filtro, const QString& carpeta, bool confirmar,
+                                           const NombreGuardado& nombre = {}) {
     Pregunta p;
     p.Clase = clase;
     p.Titulo = titulo;
@@ -254,8 +335,9 @@ static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, c
     p.Carpeta = carpeta;
     Respuesta r = Preguntar(p, [&] {
         Respuesta x;
-        QFileDialog d(padre, titulo, carpeta, FiltroQt(filtro));
+        DialogoArchivo d(padre, titulo, carpeta, FiltroQt(filtro));
         PrepareDialogoArchivo(d, clase == ClaseDialogo::AbrirArchivo, confirmar);
+        d.Nombre = nombre;
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             x.Aceptada = true;
             x.Texto = d.selectedFiles().constFirst();
@@ -272,8 +354,9 @@ std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, 
 }
 
 std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
-                                           const QString& carpeta, bool confirmarSobrescribir) {
-    return PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta, confirmarSobrescribir);
+                                           const QString& carpeta, bool confirmarSobrescribir,
+                                           const NombreGuardado& nombre) {
+    return PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta, confirmarSobrescribir, nombre);
 }
 
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta) {
@@ -283,7 +366,11 @@ std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const
     p.Carpeta = carpeta;
     Respuesta r = Preguntar(p, [&] {
         Respuesta x;
-        x.Texto = QFileDialog::getExistingDirectory(padre, titulo, carpeta);
+        QFileDialog d(padre, titulo, carpeta);
+        PrepareDialogoArchivo(d, true, false);
+        d.setFileMode(QFileDialog::Directory);
+        d.setOption(QFileDialog::ShowDirsOnly);
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) x.Texto = d.selectedFiles().constFirst();
         x.Aceptada = !x.Texto.isEmpty();
         return x;
     });
@@ -340,7 +427,37 @@ bool AbrirConEscritorio(const QString& ruta) {
     g.DocumentosAbiertos << ruta;
     if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return false;
     if (g.InterceptarEscritorio) return !g.EscritorioSinProgramas;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
+    const QString abridor = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (abridor.isEmpty()) return false;
+    // Not owned by anything: a viewer still running when the wait ends
+    // must not be ended with it.
+    auto* proceso = new QProcess;
+    proceso->setProgram(abridor);
+    proceso->setArguments({QFileInfo(ruta).absoluteFilePath()});
+    proceso->setStandardInputFile(QProcess::nullDevice());
+    proceso->setStandardOutputFile(QProcess::nullDevice());
+    proceso->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop espera;
+    bool terminado = false;
+    QObject::connect(proceso, &QProcess::finished, &espera, [&] {
+        terminado = true;
+        espera.quit();
+    });
+    proceso->start();
+    if (!proceso->waitForStarted(g.EsperaEscritorio)) {
+        delete proceso;
+        return false;
+    }
+    QTimer::singleShot(std::max(0, g.EsperaEscritorio), &espera, &QEventLoop::quit);
+    if (!terminado) espera.exec(QEventLoop::ExcludeUserInputEvents);
+    if (proceso->state() != QProcess::NotRunning) {
+        QObject::disconnect(proceso, nullptr, &espera, nullptr);
+        QObject::connect(proceso, &QProcess::finished, proceso, &QObject::deleteLater);
+        return true;
+    }
+    const bool abierto = proceso->exitStatus() == QProcess::NormalExit && proceso->exitCode() == 0;
+    delete proceso;
+    return abierto;
 }
 
 QString AvisoSinPrograma(const QString& ruta) {

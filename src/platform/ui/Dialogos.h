@@ -45,6 +45,7 @@ class QDialog;
 class QWidget;
 
 class QFileDialog;
+class QAbstractFileIconProvider;
 
 namespace orv {
 
@@ -108,6 +109,7 @@ public:
     bool Estricto = false;               // never show an unscripted window
     bool InterceptarEscritorio = false;  // record documents instead of opening them
     bool EscritorioSinProgramas = false; // intercepted: the desktop has no program to open any file
+    int EsperaEscritorio = 3000;         // ms the desktop's opener is waited for (see AbrirConEscritorio)
 
     // ---- used by the helpers below ----
     // Records the question; returns the queued answer for it, if any.
@@ -141,8 +143,18 @@ std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const Q
 // when `confirmarSobrescribir`.
 std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
                                          const QString& carpeta);
+//
+// `nombre` gives a typed name the extension of what the file holds (a
+// ConExtensionDe of the caller's kind).  The real dialog applies it to the
+// typed name before it asks whether to replace an existing file, so that its
+// question names the file that will be written, and returns that name.  A
+// scripted answer stands for the name as typed and comes back as it is; the
+// caller gives it its extension (ConfirmeNombreGuardado in store/ui asks
+// about a name that the extension made).
+using NombreGuardado = std::function<QString(const QString& ruta)>;
 std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
-                                           const QString& carpeta, bool confirmarSobrescribir = true);
+                                           const QString& carpeta, bool confirmarSobrescribir = true,
+                                           const NombreGuardado& nombre = {});
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
 std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial);
 std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo = {});
@@ -153,15 +165,28 @@ std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QS
 bool InstaleTraduccionQt();
 
 // A file dialog of the program: open or save mode, overwrite question, and a
-// size at which its columns are not clipped.
+// size at which its columns are not clipped.  It is Qt's own dialog (the same
+// on every desktop), it lists every entry of a folder, FIFOs and devices too,
+// and it chooses icons and types by name (IconosSinContenido): it never opens
+// a listed file, so a FIFO, a device or a file of /proc cannot block it.
 void PrepareDialogoArchivo(QFileDialog& dialogo, bool abrir, bool confirmarSobrescribir);
+
+// The icon and type provider of the program's file dialogs: by the entry's
+// kind and name only, never by its contents.
+QAbstractFileIconProvider* IconosSinContenido();
 
 // "Archivos|*.bmp; *.jpg|Todos|*.*" -> "Archivos (*.bmp *.jpg);;Todos (*.*)".
 QString FiltroQt(const QString& filtroOrv);
 
-// Opens a document or a folder with the desktop's program
-// (QDesktopServices::openUrl on a local file URL; never a command line).
-// Returns false when the path does not exist or the desktop refuses it.
+// Opens a document or a folder with the desktop's program: the desktop's
+// opener, `xdg-open` found on the PATH, is started with the full path as its
+// one argument (never a command line) and its exit status read.  Returns
+// false when the path does not exist, when there is no opener, or when the
+// opener fails (no program for that kind of file, or the program failed).
+// The opener is waited for at most Guion().EsperaEscritorio ms, with the
+// window still painted but no input taken; an opener still running then
+// (some desktops keep the viewer in the foreground) counts as opened and is
+// left running.
 bool AbrirConEscritorio(const QString& ruta);
 
 // What the user is told when an existing file did not open: no program is

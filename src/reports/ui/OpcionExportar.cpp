@@ -81,23 +81,19 @@ void OpcionExportar::Aceptar() {
     const int formato = FormatoSeleccionado();
     st.FormatoExportacion = formato;
     if (formato != SalidaVista) {
+        // The file gets the format's extension before any replace question.
+        const NombreGuardado nombre = [formato](const QString& r) { return ConExtension(r, formato); };
         const std::optional<QString> elegido =
             PedirArchivoGuardar(this, TituloDialogo(formato), FiltroDialogo(formato),
-                                ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true);
+                                ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true, nombre);
         if (!elegido || elegido->trimmed().isEmpty()) {
             PunteroNormal();
             return;   // the dialog stays open
         }
-        // The file gets the format's extension; a name changed that way
-        // was not covered by the save dialog's overwrite question.
-        const QString ruta = ConExtension(*elegido, formato);
-        if (ruta != *elegido && QFileInfo::exists(ruta)) {
-            MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
-                               QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");
-            MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Exportar el Reporte..."),
-                                                       QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
-            if (MsgBox().RespuestaMensaje != 1) return;
-        }
+        const std::optional<QString> confirmado =
+            ConfirmeNombreGuardado(*elegido, nombre, QStringLiteral("Exportar el Reporte..."));
+        if (!confirmado) return;
+        const QString& ruta = *confirmado;
         st.ArchivoExportado = ruta;
         st.TituloArchivoExportado = QFileInfo(ruta).fileName();
     }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -26,6 +27,40 @@
 #include <QVBoxLayout>
 
 namespace orv {
+
+namespace {
+
+// The folder of the exported reports: where a report printed to a file
+// named without a folder is written (the "Reportes Exportados" button
+// opens it).
+QString CarpetaExportados() {
+    return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados"));
+}
+
+QString EnCarpetaExportados(const QString& nombre) {
+    if (nombre.isEmpty() || !QFileInfo(nombre).isRelative()) return nombre;
+    QDir().mkpath(CarpetaExportados());
+    return QDir(CarpetaExportados()).absoluteFilePath(nombre);
+}
+
+// Qt's print dialog with the file name typed without a folder placed in the
+// exported reports' folder before the dialog checks and takes it (it would
+// otherwise put it in the home folder, where nobody looks for it).
+class DialogoImprimir final : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override {
+        auto* nombre = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (nombre && nombre->isEnabled()) {
+            const QString escrito = nombre->text().trimmed();
+            if (!escrito.isEmpty() && QFileInfo(escrito).isRelative()) nombre->setText(EnCarpetaExportados(escrito));
+        }
+        QPrintDialog::accept();
+    }
+};
+
+}  // namespace
 
 using namespace reportes;
 
@@ -124,16 +159,15 @@ void VerResultados::Imprimir() {
             const Documento& doc = st.Reporte->Paginas();
             QPrinter& impresora = Impresora();
             // Printing to a file: a name without a folder lies in the
-            // current folder (the dialog would otherwise take it elsewhere).
-            if (!impresora.outputFileName().isEmpty())
-                impresora.setOutputFileName(QDir::current().absoluteFilePath(impresora.outputFileName()));
-            QPrintDialog dialogo(&impresora, this);
+            // exported reports' folder, typed in the dialog or not.
+            impresora.setOutputFileName(EnCarpetaExportados(impresora.outputFileName()));
+            DialogoImprimir dialogo(&impresora, this);
             dialogo.setWindowTitle(QStringLiteral("Imprimir el Reporte"));
             dialogo.setMinMax(1, static_cast<int>(doc.paginas.size()));
             if (EjecutarModal(dialogo) == QDialog::Accepted) {
                 // A file that cannot be written is told.
                 const QString nombre = impresora.outputFileName();
-                const QString archivo = nombre.isEmpty() ? QString() : QDir::current().absoluteFilePath(nombre);
+                const QString archivo = EnCarpetaExportados(nombre);
                 if (!archivo.isEmpty()) impresora.setOutputFileName(archivo);
                 bool impreso = false;
                 {
@@ -170,18 +204,25 @@ void VerResultados::Exportar() {
             if (st.FormatoExportacion == SalidaVista) {
                 // The engine's own export: one save dialog for every format,
                 // the format taken from the file's extension; no question after.
+                const auto formatoDe = [](const QString& ruta) {
+                    const QString sufijo = QFileInfo(ruta).suffix().toLower();
+                    if (sufijo == QLatin1String("htm") || sufijo == QLatin1String("html")) return SalidaHtml;
+                    if (sufijo == QLatin1String("xlsx") || sufijo == QLatin1String("xls")) return SalidaHoja;
+                    if (sufijo == QLatin1String("rtf")) return SalidaRtf;
+                    return SalidaPdf;
+                };
+                const NombreGuardado nombre = [formatoDe](const QString& r) { return ConExtension(r, formatoDe(r)); };
                 const std::optional<QString> elegido = PedirArchivoGuardar(
                     this, QStringLiteral("Exportar el Reporte"),
                     QStringLiteral("Adobe Acrobat (PDF)|*.pdf|HTML 4.0|*.htm;*.html|Microsoft Excel|*.xlsx|Microsoft Word (RTF)|*.rtf"),
-                    ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true);
-                if (elegido && !elegido->trimmed().isEmpty()) {
-                    const QString sufijo = QFileInfo(*elegido).suffix().toLower();
-                    int formato = SalidaPdf;
-                    if (sufijo == QLatin1String("htm") || sufijo == QLatin1String("html")) formato = SalidaHtml;
-                    else if (sufijo == QLatin1String("xlsx") || sufijo == QLatin1String("xls")) formato = SalidaHoja;
-                    else if (sufijo == QLatin1String("rtf")) formato = SalidaRtf;
+                    ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true, nombre);
+                const std::optional<QString> ruta =
+                    (elegido && !elegido->trimmed().isEmpty())
+                        ? ConfirmeNombreGuardado(*elegido, nombre, QStringLiteral("Exportar el Reporte..."))
+                        : std::nullopt;
+                if (ruta) {
                     CursorEspera espera;
-                    st.Reporte->Exportar(formato, ConExtension(*elegido, formato));
+                    st.Reporte->Exportar(formatoDe(*ruta), *ruta);
                 }
             } else {
                 {

@@ -415,6 +415,18 @@ void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {
     MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 0);
 }
 
+std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const NombreGuardado& nombre,
+                                              const QString& encabezado, const QString& titulo) {
+    const QString ruta = nombre ? nombre(elegido) : elegido;
+    if (ruta != elegido && QFileInfo::exists(ruta)) {
+        MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
+                           QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");
+        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 1, 1);
+        if (MsgBox().RespuestaMensaje != 1) return std::nullopt;
+    }
+    return ruta;
+}
+
 bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado, const QString& titulo,
                          const QString& faltante) {
     bool abierto = false;

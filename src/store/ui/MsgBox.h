@@ -17,6 +17,8 @@
 // in Guion().Preguntas.
 #pragma once
 
+#include "platform/ui/Dialogos.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -88,6 +90,16 @@ void AvisoOpcionNoDisponible(const QString& encabezado = QStringLiteral("Opción
 bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado,
                          const QString& titulo = QStringLiteral("Proyecto de Miravel"),
                          const QString& faltante = QString());
+
+// The file that a save dialog's answer `elegido` names once `nombre` gave it
+// the extension of what it holds (see PedirArchivoGuardar).  When that made
+// the name of an existing file, the user is asked before it is replaced, as
+// the dialog asks about a name typed in full: "El Archivo x ya Existe.
+// ¿Desea Reemplazarlo?" under `encabezado` and `titulo`.  std::nullopt when
+// the answer is not "Sí".
+std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const NombreGuardado& nombre,
+                                              const QString& encabezado,
+                                              const QString& titulo = QStringLiteral("Proyecto de Miravel"));
 
 class frmMsgBox : public QDialog {
     Q_OBJECT

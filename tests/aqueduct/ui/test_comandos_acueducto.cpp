@@ -223,6 +223,40 @@ TEST_F(ComandosAcueductoPrueba, SalvarComoYEliminar) {
     EXPECT_TRUE(m->windowTitle().endsWith(QStringLiteral("PROYECTO: [  ]")));
 }
 
+// Nuevo y Salvar Como con el nombre de una red existente sin ".acu": la
+// pregunta de reemplazo nombra el archivo que se escribiría, en el diálogo
+// real (tecleado) y en lo que el diálogo devuelve tal como se tecleó; "No"
+// deja la red como estaba.
+TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoPreguntanAntesDeReemplazarLaRedSinExtension) {
+    const QString base = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("base.acu"));
+    const QString vieja = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("vieja.acu"));
+    const QByteArray antes = CarpetaRedes::Bytes(vieja);
+    for (const char* proc : {"ACUNuevoProyecto", "SalvarComoACU"}) {
+        ElAcueducto().TituloArchivoAcueducto = QStringLiteral("base.acu");
+        ElAcueducto().ArchivoAcueducto = base;
+        ReinicieGuion();
+        QString pregunta;
+        Guion().AlMostrar([&](QWidget* w) { pregunta = EscribaEnDialogoGuardar(w, QStringLiteral("vieja")); });
+        m->EjecuteProcedimiento(QString::fromLatin1(proc));
+        EXPECT_TRUE(pregunta.contains(QStringLiteral("vieja.acu"))) << proc << ": " << pregunta.toStdString();
+        EXPECT_EQ(CarpetaRedes::Bytes(vieja), antes) << proc;
+        EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("base.acu")) << proc;
+
+        ReinicieGuion();
+        Guion().Archivo(Ruta(QStringLiteral("vieja")));
+        Guion().Mensaje(0);
+        Guion().Cancelar();
+        m->EjecuteProcedimiento(QString::fromLatin1(proc));
+        ASSERT_EQ(Guion().Preguntas.size(), 3u) << proc;
+        EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo vieja.acu ya Existe.\n¿Desea Reemplazarlo?")) << proc;
+        EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::GuardarArchivo) << proc;
+        EXPECT_EQ(CarpetaRedes::Bytes(vieja), antes) << proc;
+        EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("base.acu")) << proc;
+        EXPECT_EQ(Guion().SinRespuesta, 0) << proc;
+    }
+    EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("vieja"))));
+}
+
 TEST_F(ComandosAcueductoPrueba, NingunComandoDeAcueductosEstaSinHacer) {
     for (const char* p : {"ACUNuevoProyecto", "ACUAbrirProyecto", "ACUModificarProyecto", "SalvarComoACU", "ACUResultados",
                           "EliminarProyectosACU"})

@@ -146,6 +146,71 @@ TEST_F(ComandosProyectoPrueba, NewOverAnExistingFileStartsItEmpty) {
     EXPECT_EQ(NombreEn(Ruta(QStringLiteral("viejo.plm"))), QString());
 }
 
+// The name of an existing project typed without ".plm" in the real dialog:
+// the dialog's own replace question names the file that would be written,
+// and "No" leaves it as it was; "Sí" starts it empty.
+TEST_F(ComandosProyectoPrueba, NewTypedWithoutExtensionAsksBeforeReplacingTheProject) {
+    const QString viejo = Archivo(QStringLiteral("viejo.plm"), QStringLiteral("Viejo"));
+    QString pregunta;
+    Guion().AlMostrar([&](QWidget* w) { pregunta = EscribaEnDialogoGuardar(w, QStringLiteral("viejo")); });
+    m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("viejo.plm"))) << pregunta.toStdString();
+    EXPECT_EQ(NombreEn(viejo), QStringLiteral("Viejo"));
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QString());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+
+    bool datos = false;
+    Guion().AlMostrar([&](QWidget* w) { pregunta = EscribaEnDialogoGuardar(w, QStringLiteral("viejo"), true); });
+    Guion().AlMostrar([&](QWidget* w) {
+        datos = qobject_cast<DatosRamales*>(w) != nullptr;
+        w->close();
+    });
+    m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("viejo.plm"))) << pregunta.toStdString();
+    EXPECT_TRUE(datos);
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("viejo.plm"));
+    EXPECT_EQ(NombreEn(viejo), QString());
+    EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("viejo"))));
+}
+
+// What a dialog answered as typed gets its extension before the replace
+// question: an existing project so named is asked about ("No": the dialog
+// again), in New and in Save As alike; a dotted name still gets ".plm".
+TEST_F(ComandosProyectoPrueba, NewAndSaveAsAskBeforeReplacingTheFileTheExtensionNamed) {
+    const QString base = Archivo(QStringLiteral("base.plm"), QStringLiteral("Base"));
+    const QString viejo = Archivo(QStringLiteral("viejo.plm"), QStringLiteral("Viejo"));
+    for (const char* id : {"ID_M1_Nuevo", "ID_M1_SalvarComo"}) {
+        Proyecto().TituloArchivoProyecto = QStringLiteral("base.plm");
+        Proyecto().ArchivoProyecto = base;
+        m->SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
+        ReinicieGuion();
+        Guion().Archivo(Ruta(QStringLiteral("viejo")));
+        Guion().Mensaje(0);
+        Guion().Cancelar();
+        m->ToolClick(QString::fromLatin1(id));
+        ASSERT_EQ(Guion().Preguntas.size(), 3u) << id;
+        EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo viejo.plm ya Existe.\n¿Desea Reemplazarlo?")) << id;
+        EXPECT_EQ(Guion().Preguntas[1].Botones, 1) << id;
+        EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::GuardarArchivo) << id;
+        EXPECT_EQ(NombreEn(viejo), QStringLiteral("Viejo")) << id;
+        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("base.plm")) << id;
+        EXPECT_EQ(Guion().SinRespuesta, 0) << id;
+    }
+    // "Sí": Save As copies the current project over it.
+    ReinicieGuion();
+    Guion().Archivo(Ruta(QStringLiteral("viejo")));
+    Guion().Mensaje(1);
+    m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+    EXPECT_EQ(Proyecto().ArchivoProyecto, viejo);
+    EXPECT_EQ(NombreEn(viejo), QStringLiteral("Base"));
+    // A name with a dot of its own is still a project file.
+    ReinicieGuion();
+    Guion().Archivo(Ruta(QStringLiteral("casa.v2")));
+    m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.v2.plm"));
+    EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.v2.plm"))));
+}
+
 TEST_F(ComandosProyectoPrueba, CancelledDialogsChangeNothing) {
     const QString titulo = m->windowTitle();
     for (const char* id : {"ID_M1_Nuevo", "ID_M1_Abrir", "ID_M1_Modificar", "ID_M1_Eliminar"}) {

@@ -10,10 +10,22 @@
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QFile>
 #include <QEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace orv::pruebas {
 
@@ -23,6 +35,7 @@ void ReinicieGuion() {
     g.Estricto = true;
     g.InterceptarEscritorio = true;
     g.EscritorioSinProgramas = false;
+    g.EsperaEscritorio = 3000;
 }
 
 void Captura(QWidget* w, const QString& nombre) {
@@ -39,6 +52,70 @@ void Procese(int milisegundos) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (t.elapsed() < milisegundos);
+}
+
+QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplazar) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    if (!d) return QStringLiteral("(no es un diálogo de archivos)");
+    auto* linea = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!linea) return QStringLiteral("(sin casilla del nombre)");
+    linea->setFocus();
+    QTest::keyClick(linea, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(linea, Qt::Key_Delete);
+    QTest::keyClicks(linea, nombre);
+    // A completion list that opened while typing is closed as a user
+    // closes it, so that Enter reaches the dialog with the name as typed.
+    if (QCompleter* c = linea->completer(); c && c->popup() && c->popup()->isVisible())
+        QTest::keyClick(c->popup(), Qt::Key_Escape);
+    Captura(d, QStringLiteral("DialogoGuardar"));
+    struct Estado {
+        QString pregunta;
+        bool terminado = false;
+    };
+    auto estado = std::make_shared<Estado>();
+    // Looks for the question while Enter is being handled (the question
+    // runs its own loop); the pending timer is what keeps it alive.
+    auto busque = std::make_shared<std::function<void(int)>>();
+    std::weak_ptr<std::function<void(int)>> debil = busque;
+    *busque = [estado, debil, reemplazar](int intentos) {
+        if (estado->terminado) return;
+        if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            estado->pregunta = caja->text();
+            Captura(caja, QStringLiteral("PreguntaReemplazo"));
+            QAbstractButton* boton = caja->button(reemplazar ? QMessageBox::Yes : QMessageBox::No);
+            if (boton) QTest::mouseClick(boton, Qt::LeftButton);
+            return;
+        }
+        if (auto f = debil.lock(); f && intentos > 0) QTimer::singleShot(10, qApp, [f, intentos] { (*f)(intentos - 1); });
+    };
+    QTimer::singleShot(0, qApp, [busque] { (*busque)(200); });
+    QTest::keyClick(linea, Qt::Key_Return);
+    estado->terminado = true;
+    if (d->isVisible()) QTest::keyClick(linea, Qt::Key_Escape);
+    return estado->pregunta;
+}
+
+AbridorSimulado::AbridorSimulado(int salida, int segundos) : pathAnterior_(qgetenv("PATH")) {
+    QFile guion(carpeta_.filePath(QStringLiteral("xdg-open")));
+    guion.open(QIODevice::WriteOnly);
+    QByteArray texto = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                       QFile::encodeName(Registro()) + "'; done\n";
+    if (segundos > 0) texto += "sleep " + QByteArray::number(segundos) + "\n";
+    texto += "exit " + QByteArray::number(salida) + "\n";
+    guion.write(texto);
+    guion.close();
+    guion.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", QFile::encodeName(carpeta_.path()) + ":" + pathAnterior_);
+}
+
+AbridorSimulado::~AbridorSimulado() { qputenv("PATH", pathAnterior_); }
+
+QString AbridorSimulado::Registro() const { return carpeta_.filePath(QStringLiteral("argumentos.txt")); }
+
+QStringList AbridorSimulado::Argumentos() const {
+    QFile f(Registro());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 }  // namespace orv::pruebas

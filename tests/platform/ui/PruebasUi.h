@@ -2,7 +2,9 @@
 // QApplication (offscreen), the strict dialog script, and small helpers.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class QWidget;
@@ -18,5 +20,28 @@ void Procese(int milisegundos = 0);
 // With ORV_CAPTURAS set to a folder, saves a picture of `w` there as
 // `nombre`.png, to be looked at; does nothing otherwise.
 void Captura(QWidget* w, const QString& nombre);
+
+// Drives a save dialog of the program (`w`, shown by PedirArchivoGuardar)
+// as a user does: types `nombre` in its file-name box and presses Enter.
+// When the dialog asks before replacing a file, the question is answered
+// "Sí" (`reemplazar`) or "No"; after "No" the dialog is closed with Escape.
+// Returns the text of that question, empty when none was asked.
+QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplazar = false);
+
+// A stand-in for the desktop's opener: a script named xdg-open in a folder
+// of its own, put first on the PATH while the object lives.  It writes its
+// arguments, one per line, to Registro() and ends with `salida`; with
+// `segundos` > 0 it first sleeps that long (an opener that stays running).
+class AbridorSimulado {
+public:
+    explicit AbridorSimulado(int salida, int segundos = 0);
+    ~AbridorSimulado();
+    QString Registro() const;
+    QStringList Argumentos() const;   // what the runs so far were given
+
+private:
+    QTemporaryDir carpeta_;
+    QByteArray pathAnterior_;
+};
 
 }  // namespace orv::pruebas

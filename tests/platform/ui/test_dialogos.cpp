@@ -6,13 +6,25 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 using namespace orv;
 
@@ -105,4 +117,116 @@ TEST(DialogoArchivo, QtsOwnDialogsSpeakSpanish) {
     EXPECT_EQ(texto(botones->button(QDialogButtonBox::Open)), QStringLiteral("Abrir"));
     EXPECT_EQ(texto(botones->button(QDialogButtonBox::Cancel)), QStringLiteral("Cancelar"));
     EXPECT_GE(d.width(), 100 * d.fontMetrics().averageCharWidth());
+}
+
+namespace {
+
+// Ends the test program when a step does not come back: a dialog that
+// blocks on a file must fail the run, not hang it.
+class Vigilante {
+public:
+    explicit Vigilante(int segundos, const char* que) {
+        hilo_ = std::thread([this, segundos, que] {
+            std::unique_lock<std::mutex> l(m_);
+            if (!cv_.wait_for(l, std::chrono::seconds(segundos), [this] { return listo_; })) {
+                std::fprintf(stderr, "colgado: %s\n", que);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        });
+    }
+    ~Vigilante() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            listo_ = true;
+        }
+        cv_.notify_all();
+        hilo_.join();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool listo_ = false;
+    std::thread hilo_;
+};
+
+}  // namespace
+
+TEST_F(Dialogos, SaveDialogOnAFolderWithAFifoShowsItAndCloses) {
+    QTemporaryDir dir;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("tuberia"))).constData(), 0600), 0);
+    QFile f(dir.filePath(QStringLiteral("casa.plm")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // A file whose kind only its contents tell: reading them is what blocks
+    // on a FIFO or on /proc, so the dialog must name it by its name alone.
+    const QString informe = dir.filePath(QStringLiteral("informe"));
+    QFile pdf(informe);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\n");
+    pdf.close();
+    const QString porContenido = QFileIconProvider().type(QFileInfo(informe));
+    ASSERT_TRUE(porContenido.contains(QStringLiteral("PDF"))) << porContenido.toStdString();
+    Vigilante vigilante(60, "el diálogo de archivos con una FIFO en la carpeta");
+    QStringList vistos;
+    QString tipoInforme;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(d);
+        auto* modelo = d->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(modelo);
+        // The names arrive from the model's own thread; with every icon and
+        // type read the FIFO is listed with the rest.
+        ASSERT_TRUE(d->iconProvider());
+        tipoInforme = d->iconProvider()->type(QFileInfo(informe));
+        for (int i = 0; i < 500 && vistos.size() < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            const QModelIndex raiz = modelo->index(dir.path());
+            vistos.clear();
+            for (int r = 0; r < modelo->rowCount(raiz); ++r) {
+                const QModelIndex fila = modelo->index(r, 0, raiz);
+                modelo->data(fila, Qt::DecorationRole);
+                modelo->data(modelo->index(r, 2, raiz), Qt::DisplayRole);
+                vistos << fila.data().toString();
+            }
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(PedirArchivoGuardar(nullptr, QStringLiteral("Salvar"), QStringLiteral("Todos|*"), dir.path()));
+    vistos.sort();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("casa.plm"), QStringLiteral("informe"), QStringLiteral("tuberia")}));
+    EXPECT_FALSE(tipoInforme.contains(QStringLiteral("PDF"))) << tipoInforme.toStdString();
+}
+
+// The desktop's opener is run for real (a stand-in xdg-open on the PATH)
+// and its exit status decides: 3 (no program for the file) and 4 (the
+// program failed) are failures; an opener still running after the wait
+// counts as opened.
+TEST_F(Dialogos, DesktopOpenerExitStatusDecides) {
+    Guion().InterceptarEscritorio = false;
+    Guion().EsperaEscritorio = 400;
+    QTemporaryDir dir;
+    const QString doc = dir.filePath(QStringLiteral("Manual con blancos; $(rm).pdf"));
+    QFile f(doc);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    struct Caso {
+        int salida;
+        int segundos;
+        bool abierto;
+    };
+    for (const Caso c : {Caso{0, 0, true}, Caso{3, 0, false}, Caso{4, 0, false}, Caso{4, 2, true}}) {
+        pruebas::AbridorSimulado abridor(c.salida, c.segundos);
+        EXPECT_EQ(AbrirConEscritorio(doc), c.abierto) << "salida " << c.salida << ", " << c.segundos << " s";
+        // The path reaches the opener as one argument, untouched by a shell.
+        for (int i = 0; i < 100 && abridor.Argumentos().isEmpty(); ++i) pruebas::Procese(20);
+        EXPECT_EQ(abridor.Argumentos(), QStringList{doc});
+    }
+    // No opener on the PATH at all.
+    QTemporaryDir vacia;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(vacia.path()));
+    EXPECT_FALSE(AbrirConEscritorio(doc));
+    qputenv("PATH", path);
 }

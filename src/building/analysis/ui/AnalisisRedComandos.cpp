@@ -218,7 +218,7 @@ void AnalisisRed::ExportarExcel() {
     const std::optional<QString> archivo = PedirArchivoGuardar(
         this, QStringLiteral("Exportar Pantalla Actual a EXCEL"),
         xlsx ? QStringLiteral("Archivos Excel (*.xlsx)|*.xlsx;") : QStringLiteral("Archivos Excel 1997 - 2003 (*.xls)|*.xls;"),
-        ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"));
+        ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true, NombreLibroExcel);
     DevuelvaFoco(Tab1->Tab());
     if (!archivo) return;
     CursorEspera espera;

@@ -7,6 +7,7 @@
 #include "building/entry/TextosEntrada.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/Ventanas.h"
@@ -32,11 +33,20 @@ const QString TituloEliminar = QStringLiteral("Eliminar Proyecto Existente...");
 
 QString CarpetaProyectos() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")); }
 
-// The chosen path, with the project extension when the user typed none.
-QString ConExtension(const QString& ruta, const QString& extension) {
-    QFileInfo f(ruta);
-    if (f.suffix().isEmpty()) return ruta + QLatin1Char('.') + extension;
-    return ruta;
+// A project file always ends in ".plm".
+QString NombreProyecto(const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("plm")}, QStringLiteral("plm")); }
+
+// The save dialog of New and Save As, with the extension given before the
+// replace question.  Cancel: std::nullopt; "No" to replacing a file that the
+// extension named: the dialog again.
+std::optional<QString> PidaProyectoNuevo(MenuPrincipal& m, const QString& titulo, const QString& filtro,
+                                         const QString& encabezado) {
+    for (;;) {
+        const auto elegido = PedirArchivoGuardar(&m, titulo, filtro, CarpetaProyectos(), true, NombreProyecto);
+        if (!elegido) return std::nullopt;
+        if (const auto ruta = ConfirmeNombreGuardado(*elegido, NombreProyecto, encabezado, TituloProyectoMiravel))
+            return QFileInfo(*ruta).absoluteFilePath();
+    }
 }
 
 bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
@@ -62,13 +72,13 @@ void AvisoArchivo(const QString& texto, const QString& encabezado) {
 }  // namespace
 
 void NuevoProyecto(MenuPrincipal& m) {
-    const auto elegido = PedirArchivoGuardar(&m, QStringLiteral("Crear un Nuevo Proyecto"),
-                                             QStringLiteral("Miravel (*.plm)|*.plm"), CarpetaProyectos(), true);
+    const auto elegido = PidaProyectoNuevo(m, QStringLiteral("Crear un Nuevo Proyecto"),
+                                           QStringLiteral("Miravel (*.plm)|*.plm"), QStringLiteral("Crear un Nuevo Proyecto..."));
     if (!elegido) {
         PunteroNormal();
         return;
     }
-    const QString ruta = QFileInfo(ConExtension(*elegido, QStringLiteral("plm"))).absoluteFilePath();
+    const QString& ruta = *elegido;
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Proyecto.orv"));
     // A project that could not be created is reported before any typing.
     if (!Copiar(plantilla, ruta)) {
@@ -118,13 +128,13 @@ void ModificarProyecto(MenuPrincipal& m) {
 void SalvarComo(MenuPrincipal& m) {
     ModeloProyecto& p = Proyecto();
     for (;;) {
-        const auto elegido = PedirArchivoGuardar(&m, p.TituloArchivoProyecto + QStringLiteral("  Salvarlo como..."),
-                                                 FiltroPlm, CarpetaProyectos(), true);
+        const auto elegido = PidaProyectoNuevo(m, p.TituloArchivoProyecto + QStringLiteral("  Salvarlo como..."),
+                                               FiltroPlm, QStringLiteral("Salvar Proyecto Como..."));
         if (!elegido) {
             PunteroNormal();
             return;
         }
-        const QString ruta = QFileInfo(ConExtension(*elegido, QStringLiteral("plm"))).absoluteFilePath();
+        const QString& ruta = *elegido;
         const QString titulo = QFileInfo(ruta).fileName();
         if (MismoTitulo(titulo, p.TituloArchivoProyecto)) {
             MsgBox().Mensaje = MensajeMismoNombre(p.TituloArchivoProyecto, titulo);

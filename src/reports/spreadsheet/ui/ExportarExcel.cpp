@@ -51,17 +51,10 @@ bool ArmeSinFallar(F arme) {
 
 }  // namespace
 
+QString NombreLibroExcel(const QString& ruta) { return reportes::ConExtension(ruta, reportes::SalidaHoja); }
+
 std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& titulo) {
-    const QString ruta = reportes::ConExtension(elegido, reportes::SalidaHoja);
-    if (ruta != elegido && QFileInfo::exists(ruta)) {
-        // The save dialog's overwrite question was about the name as typed.
-        MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
-                           QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");
-        MsgBox().RespuestaMensaje =
-            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Exportar a Excel..."), titulo, 1, 1, 1);
-        if (MsgBox().RespuestaMensaje != 1) return std::nullopt;
-    }
-    return ruta;
+    return ConfirmeNombreGuardado(elegido, NombreLibroExcel, QStringLiteral("Exportar a Excel..."), titulo);
 }
 
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
@@ -144,7 +137,7 @@ void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const S
     const std::optional<QString> archivo = PedirArchivoGuardar(
         pantalla, QStringLiteral("Exportar Pantalla Actual a EXCEL"),
         xlsx ? QStringLiteral("Archivos Excel (*.xlsx)|*.xlsx;") : QStringLiteral("Archivos Excel 1997 - 2003 (*.xls)|*.xls;"),
-        QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")));
+        QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")), true, NombreLibroExcel);
     if (!archivo) return;
     CursorEspera espera;
     ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo);

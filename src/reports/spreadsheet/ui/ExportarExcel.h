@@ -27,6 +27,9 @@ struct ResultadosAnalisis;
 // `titulo`); std::nullopt when the user declines.
 std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& titulo);
 
+// The name of a workbook file: with ".xlsx" (".xls" becomes ".xlsx").
+QString NombreLibroExcel(const QString& ruta);
+
 // Saves `libro` as `archivo`; true when saved.  On failure shows the reason
 // ("Control de Errores Ocurridos") and asks nothing else.  On success asks
 // "¿Desea Abrir el Archivo Creado de Excel?" with `encabezado` and `titulo`
