@@ -226,8 +226,7 @@ void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
 // The numbers of the branch and node rows give their order.  A table brought
 // in from a text file holds them as text ("1", "2", ..., "10"): they are
 // ordered by their value, never as text.  Null sorts first, as it always did.
-const QString kOrdenNumero = QStringLiteral(
-    " ORDER BY (CASE typeof(Numero) WHEN 'text' THEN CAST(TRIM(Numero) AS NUMERIC) ELSE Numero END)");
+const QString kOrdenNumero = QStringLiteral(" ORDER BY ") + ExpresionNumero();
 
 // True when a Numero can be ordered by its value: Null, a whole number, or
 // the text of one (digits, a sign, trailing zero decimals).
@@ -546,6 +545,12 @@ void AbrirBaseProyecto(ModeloProyecto& m) {
 }
 
 void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
+
+const QString& ExpresionNumero() {
+    static const QString e =
+        QStringLiteral("(CASE typeof(Numero) WHEN 'text' THEN CAST(TRIM(Numero) AS NUMERIC) ELSE Numero END)");
+    return e;
+}
 
 const QStringList& TablasProyecto() {
     static const QStringList tablas{QStringLiteral("DatosGenerales"), QStringLiteral("DatosRamales"),

@@ -55,6 +55,11 @@ void AbrirBaseProyecto();
 bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList* avisos = nullptr);
 bool LeerProyecto(QString* motivo = nullptr, QStringList* avisos = nullptr);
 
+// The value of a row's Numero (DatosRamales, DatosNodos) as an SQL
+// expression: a number as it is, the text of a number as that number, so
+// that tables brought in from text files order and compare alike.
+const QString& ExpresionNumero();
+
 // The tables the project loader reads and the saver rewrites.
 const QStringList& TablasProyecto();
 
