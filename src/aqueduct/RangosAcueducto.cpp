@@ -39,29 +39,18 @@ const RangoCampo& RangoAcu(CampoAcu campo) {
     return rangos[static_cast<int>(campo)];
 }
 
-bool DentroDeRango(CampoAcu campo, double v) {
-    if (!std::isfinite(v)) return false;
-    const RangoCampo& r = RangoAcu(campo);
-    const double redondo = campo == CampoAcu::CoeficienteC ? std::nearbyint(v) : RoundOrv(v, r.Decimales);
-    return redondo >= r.Minimo && redondo <= r.Maximo;
-}
-
-QString LimiteCelda(double limite, int decimales) { return QString::number(limite, 'f', decimales); }
+bool DentroDeRango(CampoAcu campo, double v) { return DentroDeRango(RangoAcu(campo), v); }
 
 QString MensajeFueraDeRango(CampoAcu campo, double v) {
-    const RangoCampo& r = RangoAcu(campo);
-    const QString nombre = QString::fromUtf8(r.Nombre);
-    QString valor = FormatearNumero(v, r.Decimales);
+    if (campo != CampoAcu::CoeficienteC) return MensajeFueraDeRango(RangoAcu(campo), v);
+    QString valor = FormatearNumero(v, 0);
     if (!std::isfinite(v))
         valor = QStringLiteral("(no es un número)");
     else if (std::fabs(v) >= 1e15)   // beyond any field: its order of magnitude says enough
         valor = QString::number(v, 'g', 6).replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal);
-    if (campo == CampoAcu::CoeficienteC)
-        return QStringLiteral("Coeficiente C = %1\nEl Coeficiente C debe ser mayor que 0 y no mayor que %2...")
-            .arg(valor)
-            .arg(kMaximoC);
-    return QStringLiteral("%1 = %2\nEl Valor debe estar entre %3 y %4...")
-        .arg(nombre, valor, FormatearNumero(r.Minimo, r.Decimales), FormatearNumero(r.Maximo, r.Decimales));
+    return QStringLiteral("Coeficiente C = %1\nEl Coeficiente C debe ser mayor que 0 y no mayor que %2...")
+        .arg(valor)
+        .arg(kMaximoC);
 }
 
 QString FueraDeRangoEn(const QString& quienTiene, CampoAcu campo, double v) {

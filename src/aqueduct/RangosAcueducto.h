@@ -13,6 +13,8 @@
 
 #include "ModeloAcueducto.h"
 
+#include "platform/RangoCampo.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -33,22 +35,11 @@ enum class CampoAcu {
     LitrosIncendio,      // fire flow, l/s
 };
 
-struct RangoCampo {
-    const char* Nombre;  // the field's caption in messages
-    double Minimo;
-    double Maximo;
-    int Decimales;       // decimals a value keeps (cells, file)
-};
-
 const RangoCampo& RangoAcu(CampoAcu campo);
 
 // True when v is a finite number that, at the field's decimals, lies within
 // its limits.
 bool DentroDeRango(CampoAcu campo, double v);
-
-// A limit in the program's own form ("9999999999.99", "-99999.99", "32767")
-// for the number cells.
-QString LimiteCelda(double limite, int decimales);
 
 // "Coeficiente C = 70,000" ... the reason a value is refused, with the
 // field's limits, in the locale's form.

@@ -1,5 +1,7 @@
 #include "Formatos.h"
 
+#include <vector>
+
 #include "Entorno.h"
 #include "RoundOrv.h"
 
@@ -222,6 +224,36 @@ QDate LeerFecha(const QString& texto) {
     if (m.captured(4).size() == 2) anio += anio < 30 ? 2000 : 1900;
     if (!QDate::isValid(anio, mes, dia)) return QDate();
     return QDate(anio, mes, dia);
+}
+
+namespace {
+
+// The weight of a character in the first pass of the Spanish order: the
+// letter without case or accent; Ñ between N and O.
+std::vector<char32_t> PesosEspanol(const QString& t) {
+    std::vector<char32_t> pesos;
+    pesos.reserve(static_cast<std::size_t>(t.size()));
+    for (QChar c : t) {
+        const QChar mayuscula = c.toUpper();
+        if (mayuscula == QChar(0x00D1)) {   // Ñ
+            pesos.push_back(static_cast<char32_t>(u'N') * 2 + 1);
+            continue;
+        }
+        QChar base = mayuscula;
+        if (mayuscula.decompositionTag() == QChar::Canonical) base = mayuscula.decomposition().at(0);
+        pesos.push_back(static_cast<char32_t>(base.unicode()) * 2);
+    }
+    return pesos;
+}
+
+}  // namespace
+
+bool AntesEnEspanol(const QString& a, const QString& b) {
+    const std::vector<char32_t> pa = PesosEspanol(a), pb = PesosEspanol(b);
+    if (pa != pb) return pa < pb;
+    const int acentos = QString::compare(a.toUpper(), b.toUpper());
+    if (acentos != 0) return acentos < 0;
+    return QString::compare(a, b) < 0;
 }
 
 }  // namespace orv

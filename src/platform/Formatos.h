@@ -68,6 +68,12 @@ EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::in
 // outside its range.
 QString MensajeFueraDeRango(const QString& campo, std::int64_t minimo, std::int64_t maximo);
 
+// True when `a` goes before `b` in Spanish alphabetical order, the same on
+// every machine (whatever locale is installed): letters compare without case
+// or accent first (Á as A, Ü as U), Ñ is a letter of its own between N and
+// O; then the accented form, then the case, decide.
+bool AntesEnEspanol(const QString& a, const QString& b);
+
 // "dd/MM/yyyy"; an invalid date gives an empty text.
 QString TextoFecha(const QDate& fecha);
 

@@ -1,6 +1,7 @@
 #include "ArchivoProyecto.h"
 
 #include "GeneralADO.h"
+#include "RangosProyecto.h"
 #include "ResultadosAnalisis.h"
 
 #include "platform/Formatos.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,19 +82,38 @@ bool AEntero(const Valor& v, long long minimo, long long maximo, long long& sali
 
 // An option (radio buttons, a choice of formula): one of 0..maximo.  Any
 // other number is no option the program knows, read as not converted.
-bool AOpcion(const Valor& v, int maximo, std::uint8_t& salida) {
+bool AOpcion(const Valor& v, int maximo, std::uint8_t& salida, QStringList* avisos = nullptr,
+             const QString& quien = QString(), const char* campo = nullptr) {
     long long n = 0;
-    if (!AEntero(v, 0, maximo, n)) return false;
+    if (!AEntero(v, 0, maximo, n)) {
+        double x = 0.0;
+        if (avisos && campo && ADoble(v, x))
+            avisos->append(quien + QStringLiteral(" una opción fuera de rango:\n%1 = %2\nSe Conserva la Opción Inicial ( %3 )...")
+                                      .arg(QLatin1String(campo), QString::number(x, 'g', 10))
+                                      .arg(salida));
+        return false;
+    }
     salida = static_cast<std::uint8_t>(n);
     return true;
 }
 
-// A quantity of a fixture or fitting line: 0..32767, as its cell takes it.
-bool ACantidad(const Valor& v, std::int16_t& salida) {
-    long long n = 0;
-    if (!AEntero(v, 0, 32767, n)) return false;
-    salida = static_cast<std::int16_t>(n);
-    return true;
+// A quantity of a fixture or fitting line: 0..32767, as its cell takes it
+// (a fraction rounds half to even).  A number outside that range keeps the
+// reset value 0 and is kept in *fuera (the first one met) for the load's
+// notice; Null or a text that is no number leaves the quantity at 0.
+struct CantidadFuera {
+    int Ramal = 0;
+    double Valor = 0.0;
+};
+
+void ACantidad(const Valor& v, std::int16_t& salida, int ramal, std::optional<CantidadFuera>& fuera) {
+    double x = 0.0;
+    if (!ADoble(v, x)) return;
+    if (!DentroDeRango(CampoProyecto::Cantidad, x)) {
+        if (!fuera) fuera = CantidadFuera{ramal, x};
+        return;
+    }
+    salida = static_cast<std::int16_t>(std::nearbyint(x));
 }
 
 bool AEntero16(const Valor& v, std::int16_t& salida) {
@@ -164,7 +185,7 @@ bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const Q
 
 // ---- load steps ----
 
-void LeerGenerales(ModeloProyecto& m) {
+void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
     Recordset& t = m.TablaProyecto;
     AbrirTabla(m.BaseProyecto, t, QStringLiteral("DatosGenerales"));
     if (!t.EstaAbierto()) return;
@@ -184,20 +205,61 @@ void LeerGenerales(ModeloProyecto& m) {
             const QDate f = fecha.typeId() == QMetaType::QString ? LeerFecha(fecha.toString()) : QDate();
             if (f.isValid()) m.FechaProyecto = f;
         }
-        AOpcion(t.Campo(QStringLiteral("OpcionUsoPiezas")), 3, m.OpcionUsoPiezas);
-        AOpcion(t.Campo(QStringLiteral("OpcionPresionInicial")), 2, m.OpcionPresionInicial);
+        const QString generales = QStringLiteral("Los Datos Generales tienen");
+        AOpcion(t.Campo(QStringLiteral("OpcionUsoPiezas")), 3, m.OpcionUsoPiezas, &avisos, generales, "OpcionUsoPiezas");
+        AOpcion(t.Campo(QStringLiteral("OpcionPresionInicial")), 2, m.OpcionPresionInicial, &avisos, generales,
+                "OpcionPresionInicial");
         ADoble(t.Campo(QStringLiteral("Valor1")), m.Valor1);
         ADoble(t.Campo(QStringLiteral("Valor2")), m.Valor2);
         ADoble(t.Campo(QStringLiteral("Valor3")), m.Valor3);
         ADoble(t.Campo(QStringLiteral("Velocidad")), m.Velocidad);
-        AOpcion(t.Campo(QStringLiteral("OpcionDiametro")), 2, m.OpcionDiametro);
+        AOpcion(t.Campo(QStringLiteral("OpcionDiametro")), 2, m.OpcionDiametro, &avisos, generales, "OpcionDiametro");
         ABooleano(t.Campo(QStringLiteral("DiametroMinimo")), m.DiametroMinimo);
-        AOpcion(t.Campo(QStringLiteral("OpcionPerdidas")), 2, m.OpcionPerdidas);
+        AOpcion(t.Campo(QStringLiteral("OpcionPerdidas")), 2, m.OpcionPerdidas, &avisos, generales, "OpcionPerdidas");
         ADoble(t.Campo(QStringLiteral("CoeficienteC")), m.CoeficienteC);
         ABooleano(t.Campo(QStringLiteral("OpcionPresionM")), m.OpcionPresionM);
         ADoble(t.Campo(QStringLiteral("PresionM")), m.PresionM);
     }
     t.Cerrar();
+}
+
+// The numbers of the branch and node rows give their order.  A table brought
+// in from a text file holds them as text ("1", "2", ..., "10"): they are
+// ordered by their value, never as text.  Null sorts first, as it always did.
+const QString kOrdenNumero = QStringLiteral(" ORDER BY ") + ExpresionNumero();
+
+// True when a Numero can be ordered by its value: Null, a whole number, or
+// the text of one (digits, a sign, trailing zero decimals).
+bool NumeroEntero(const Valor& v) {
+    if (EsNulo(v)) return true;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return true;
+    case QMetaType::Double: {
+        const double x = v.toDouble();
+        return std::isfinite(x) && x == std::floor(x);
+    }
+    case QMetaType::QString: {
+        static const QRegularExpression re(QStringLiteral("^[+-]?\\d+(?:\\.0*)?$"));
+        return re.match(v.toString().trimmed()).hasMatch();
+    }
+    default:
+        return false;
+    }
+}
+
+// The first Numero of `tabla` that is no whole number, as the message shows
+// it; nothing when every one is (or the table or its column is missing: the
+// load then reads what it can, as before).
+std::optional<QString> NumeroNoEntero(Conexion& c, const QString& tabla) {
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + tabla)) return std::nullopt;
+    while (q.Siguiente()) {
+        const Valor v = q.Columna(0);
+        if (!NumeroEntero(v)) return v.typeId() == QMetaType::QByteArray ? QStringLiteral("(datos binarios)") : v.toString();
+    }
+    return std::nullopt;
 }
 
 // Texts that repeat (catalogue names of the lines, node labels) are made
@@ -227,10 +289,10 @@ private:
 // The branches from the `filas` rows of the branch table (counted when the
 // file was checked).  Returns true when the table held rows (N was set from
 // them).
-bool LeerRamales(ModeloProyecto& m, long long filas) {
+bool LeerRamales(ModeloProyecto& m, long long filas, QStringList& avisos) {
     if (filas < 1) return false;
     Sentencia q;
-    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero"))) return false;
+    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales") + kOrdenNumero)) return false;
 
     const int n = static_cast<int>(std::min<long long>(filas, kMaximoRamales));
     m.NumeroRamales = static_cast<std::int16_t>(n);
@@ -261,7 +323,8 @@ bool LeerRamales(ModeloProyecto& m, long long filas) {
         m.NodoI[i] = textos.Leer(q, cNodoI);
         m.NodoJ[i] = textos.Leer(q, cNodoJ);
         ADoble(q.Columna(cLongitud), m.LongitudReal[i]);
-        AOpcion(q.Columna(cOpcion), 1, m.OpcionDiseno[i]);
+        AOpcion(q.Columna(cOpcion), 1, m.OpcionDiseno[i], &avisos, QStringLiteral("El Ramal %1 tiene").arg(i),
+                "OpcionDiseño");
         ADoble(q.Columna(cValvula), m.ValvulaR[i]);
         m.ComentarioRamales[i] = textos.Leer(q, cComentario);
         m.Predimensionado[i] = textos.Leer(q, cPredim);
@@ -281,7 +344,7 @@ bool LeerRamales(ModeloProyecto& m, long long filas) {
 void LeerNodos(ModeloProyecto& m, bool hayRamales) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     Sentencia q;
-    const bool abierta = q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosNodos ORDER BY Numero"));
+    const bool abierta = q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosNodos") + kOrdenNumero);
     const bool hayNodos = abierta && q.Siguiente();
     // With branches the node arrays always cover 0..N+1, node rows or not.
     if (!hayNodos && !hayRamales) return;
@@ -340,7 +403,7 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, Llenar llen
     return lineas;   // a read that broke off keeps what was read
 }
 
-void LeerPiezas(ModeloProyecto& m) {
+void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     m.ClavePieza.Redimensionar(MaximoLineasRamal, n);
     m.NombrePieza.Redimensionar(MaximoLineasRamal, n);
@@ -361,7 +424,7 @@ void LeerPiezas(ModeloProyecto& m) {
             AEntero16(q.Columna(cClave), m.ClavePieza(k, i));
             m.NombrePieza(k, i) = textos.Leer(q, cPieza);
             ADoble(q.Columna(cUnidades), m.UnidadesGastoPieza(k, i));
-            ACantidad(q.Columna(cCantidad), m.CantidadPieza(k, i));
+            ACantidad(q.Columna(cCantidad), m.CantidadPieza(k, i), i, fuera);
         });
     for (int i = 1; i <= n && m.NPiezas.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
@@ -369,7 +432,7 @@ void LeerPiezas(ModeloProyecto& m) {
     }
 }
 
-void LeerConexiones(ModeloProyecto& m) {
+void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     m.ClaveConexion.Redimensionar(MaximoLineasRamal, n);
     m.NombreConexion.Redimensionar(MaximoLineasRamal, n);
@@ -392,7 +455,7 @@ void LeerConexiones(ModeloProyecto& m) {
             AEntero16(q.Columna(cClave), m.ClaveConexion(k, i));
             m.NombreConexion(k, i) = textos.Leer(q, cConexion);
             ADoble(q.Columna(cLongitud), m.LongitudEquivalente(k, i));
-            ACantidad(q.Columna(cCantidad), m.CantidadConexion(k, i));
+            ACantidad(q.Columna(cCantidad), m.CantidadConexion(k, i), i, fuera);
             bool b = false;
             if (ABooleano(q.Columna(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
         });
@@ -424,8 +487,6 @@ void AsegurarLimites(ModeloProyecto& m) {
         m.NConexiones[i] = static_cast<std::int16_t>(std::clamp<int>(m.NConexiones[i], 0, MaximoLineasRamal));
     }
 }
-
-constexpr double kMaximoValor = MaximoValorProyecto;
 
 QString NoSePuedeAbrir(const ModeloProyecto& m) {
     return QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(m.ArchivoProyecto).fileName() +
@@ -459,46 +520,11 @@ QString ArchivoNoLegible(ModeloProyecto& m, long long* filasRamales) {
         return NoSePuedeAbrir(m) + QStringLiteral("El Proyecto tiene %1 Ramales: el Máximo es %2...")
                                        .arg(filas)
                                        .arg(kMaximoRamales);
+    for (const char* t : {"DatosRamales", "DatosNodos"})
+        if (const auto numero = NumeroNoEntero(c, QLatin1String(t)))
+            return NoSePuedeAbrir(m) + QStringLiteral("La Tabla %1 tiene un Número que no es Entero: \"%2\"...")
+                                           .arg(QLatin1String(t), numero->left(40));
     *filasRamales = filas;
-    return QString();
-}
-
-// The first number of the model outside the range of the number cells
-// (a file written by another program), described for the user; empty when
-// every number fits.
-QString ValorFueraDeRango(const ModeloProyecto& m) {
-    auto fuera = [](double x) { return !std::isfinite(x) || std::fabs(x) > kMaximoValor; };
-    auto texto = [](double x) { return QString::number(x, 'g', 6); };
-    const std::pair<const char*, double> generales[] = {
-        {"Valor1", m.Valor1}, {"Valor2", m.Valor2}, {"Valor3", m.Valor3},
-        {"Velocidad", m.Velocidad}, {"CoeficienteC", m.CoeficienteC}, {"PresionM", m.PresionM}};
-    for (const auto& [campo, x] : generales)
-        if (fuera(x))
-            return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1: %2")
-                .arg(QLatin1String(campo), texto(x));
-    const int n = std::max<int>(m.NumeroRamales, 0);
-    for (int i = 1; i <= n; ++i) {
-        const std::pair<const char*, double> ramal[] = {{"longitudReal", ValorEn(m.LongitudReal, i)},
-                                                        {"ValvulaR", ValorEn(m.ValvulaR, i)}};
-        for (const auto& [campo, x] : ramal)
-            if (fuera(x))
-                return QStringLiteral("El Ramal %1 tiene un valor fuera de rango en %2: %3")
-                    .arg(i)
-                    .arg(QLatin1String(campo), texto(x));
-        for (int k = 1; k <= ContarLineas(m.NPiezas, i); ++k)
-            if (fuera(ValorEn(m.UnidadesGastoPieza, k, i)))
-                return QStringLiteral("El Ramal %1 tiene un valor fuera de rango en UnidadesGasto: %2")
-                    .arg(i)
-                    .arg(texto(ValorEn(m.UnidadesGastoPieza, k, i)));
-        for (int k = 1; k <= ContarLineas(m.NConexiones, i); ++k)
-            if (fuera(ValorEn(m.LongitudEquivalente, k, i)))
-                return QStringLiteral("El Ramal %1 tiene un valor fuera de rango en LongitudEquivalente: %2")
-                    .arg(i)
-                    .arg(texto(ValorEn(m.LongitudEquivalente, k, i)));
-    }
-    for (int k = 1; k <= m.CotaPiso.Ultimo(); ++k)
-        if (fuera(m.CotaPiso[k]))
-            return QStringLiteral("El Nodo %1 tiene un valor fuera de rango en CotaPiso: %2").arg(k).arg(texto(m.CotaPiso[k]));
     return QString();
 }
 
@@ -520,6 +546,12 @@ void AbrirBaseProyecto(ModeloProyecto& m) {
 
 void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
 
+const QString& ExpresionNumero() {
+    static const QString e =
+        QStringLiteral("(CASE typeof(Numero) WHEN 'text' THEN CAST(TRIM(Numero) AS NUMERIC) ELSE Numero END)");
+    return e;
+}
+
 const QStringList& TablasProyecto() {
     static const QStringList tablas{QStringLiteral("DatosGenerales"), QStringLiteral("DatosRamales"),
                                     QStringLiteral("DatosNodos"), QStringLiteral("DatosPiezas"),
@@ -527,7 +559,8 @@ const QStringList& TablasProyecto() {
     return tablas;
 }
 
-bool LeerProyecto(ModeloProyecto& m, QString* motivo) {
+bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga) {
+    QStringList avisos;
     long long filasRamales = 0;
     const QString razon = ArchivoNoLegible(m, &filasRamales);
     if (!razon.isEmpty()) {
@@ -535,24 +568,29 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo) {
         if (motivo) *motivo = razon;
         return false;
     }
-    LeerGenerales(m);
-    const bool hayRamales = LeerRamales(m, filasRamales);
+    LeerGenerales(m, avisos);
+    const bool hayRamales = LeerRamales(m, filasRamales, avisos);
     AsegurarLimites(m);
     LeerNodos(m, hayRamales);
-    LeerPiezas(m);
-    LeerConexiones(m);
+    std::optional<CantidadFuera> cantidad;
+    LeerPiezas(m, cantidad);
+    LeerConexiones(m, cantidad);
     m.TablaProyecto.Cerrar();
     const QString fuera = ValorFueraDeRango(m);
+    if (cantidad)
+        avisos.append(FueraDeRangoEnRamal(m, cantidad->Ramal, CampoProyecto::Cantidad, cantidad->Valor) +
+                      QStringLiteral("\nSe Conserva el Valor Inicial ( 0 )..."));
     if (!fuera.isEmpty()) {
         RechazarArchivo(m);
         if (motivo) *motivo = NoSePuedeAbrir(m) + fuera;
         return false;
     }
     if (motivo) motivo->clear();
+    if (avisosCarga) *avisosCarga = avisos;
     return true;
 }
 
-bool LeerProyecto(QString* motivo) { return LeerProyecto(Proyecto(), motivo); }
+bool LeerProyecto(QString* motivo, QStringList* avisos) { return LeerProyecto(Proyecto(), motivo, avisos); }
 
 bool SalvarProyecto(ModeloProyecto& m, QString* error) {
     AbrirBaseProyecto(m);

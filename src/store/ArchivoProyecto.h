@@ -34,7 +34,9 @@ void AbrirBaseProyecto();
 // written to it) when it is not open (missing, not a database), lacks the
 // table DatosGenerales or DatosRamales, has a view or a trigger under a project table's
 // name, holds more than 32766 branch rows, or holds a number outside the
-// range of the program's number cells (|x| > 9999999999.99).
+// range of its field (see below), or a branch or node Numero that is no whole
+// number.  Branches and nodes are taken in the order of their Numero's
+// value, whether the file holds it as a number or as text.
 //
 // Bounds after a load with N >= 1 branch rows: NodoI/NodoJ 0..N+1, the other
 // per-branch arrays 0..N, the fixture and fitting arrays 0..30 by 0..N, the
@@ -43,8 +45,20 @@ void AbrirBaseProyecto();
 // the lines of the branch actually in the file, so positions
 // 1..NPiezas(i) / 1..NConexiones(i) always hold loaded lines.  N is at most
 // 32766, so that the node count fits in 16 bits.
-bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr);
-bool LeerProyecto(QString* motivo = nullptr);
+//
+// Every number is held to its field's range rule (RangosProyecto), the one
+// the screens' boxes and cells use: a number they would refuse refuses the
+// file, named with its field and value.  An option outside its choices and
+// a line quantity outside 0..32767 keep the reset value; each is described
+// in *avisos (the load's notices, for the user), so that no value changes
+// unseen.
+bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList* avisos = nullptr);
+bool LeerProyecto(QString* motivo = nullptr, QStringList* avisos = nullptr);
+
+// The value of a row's Numero (DatosRamales, DatosNodos) as an SQL
+// expression: a number as it is, the text of a number as that number, so
+// that tables brought in from text files order and compare alike.
+const QString& ExpresionNumero();
 
 // The tables the project loader reads and the saver rewrites.
 const QStringList& TablasProyecto();

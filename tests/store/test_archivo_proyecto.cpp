@@ -879,11 +879,11 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
          "CREATE TRIGGER t AFTER INSERT ON DatosPiezas BEGIN DELETE FROM DatosRamales; END;", "disparador"},
         {"sinramales.plm", "DROP TABLE DatosRamales;", "Le falta la tabla DatosRamales"},
         {"extremo.plm", "UPDATE DatosPiezas SET UnidadesGasto = -1e308 WHERE Ramal = 2;",
-         "El Ramal 2 tiene un valor fuera de rango en UnidadesGasto"},
+         "El Ramal 2 ( N2 - N3 ) tiene un valor fuera de rango:\nUnidades de Gasto = "},
         {"enorme.plm", "UPDATE DatosRamales SET longitudReal = 1e11 WHERE Numero = 3;",
-         "El Ramal 3 tiene un valor fuera de rango en longitudReal"},
+         "El Ramal 3 ( N3 - N4 ) tiene un valor fuera de rango:\nLongitud Real = "},
         {"cota.plm", "UPDATE DatosNodos SET CotaPiso = 9e15 WHERE Numero = 4;",
-         "El Nodo 4 tiene un valor fuera de rango en CotaPiso"},
+         "El Nodo 4 ( N4 ) tiene un valor fuera de rango:\nCota de Piso = "},
     };
     for (const Caso& caso : casos) {
         const QString otra = dir.filePath(QLatin1String(caso.nombre));
@@ -965,4 +965,175 @@ TEST_F(ArchivoProyectoTest, MoreBranchesThanTheMaximumAreRefusedSoNoneIsLost) {
     EXPECT_FALSE(m->BaseProyecto.EstaAbierta());
     EXPECT_EQ(prueba::Huella(ruta), antes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"32767"});
+}
+
+// ---- one range rule per field: what a box or cell refuses, the load refuses ----
+
+// A value the data screen's boxes and cells would not hold refuses the file,
+// named with its field and value: before, Valor2 = -5 opened, the box showed
+// 0,00 and wrote 0 back, and a save of a mere comment changed the entry
+// pressure.  Values at the limits still open.
+TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValue) {
+    ElEntorno().SeparadorDecimal = QLatin1Char('.');
+    ElEntorno().SeparadorMiles = QLatin1Char(',');
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    struct Caso {
+        const char* sql;
+        const char* motivo;   // "" when the file opens
+    } casos[] = {
+        {"UPDATE DatosGenerales SET Valor2 = -5;",
+         "Los Datos Generales tienen un valor fuera de rango:\nPresión Inicial = -5.00\n"
+         "El Valor debe estar entre 0.00 y 9,999,999,999.99..."},
+        {"UPDATE DatosGenerales SET Valor1 = -2.5;", "Presión Mínima = -2.50"},
+        {"UPDATE DatosGenerales SET Valor3 = -0.01;", "Presión Mínima con Tanque Elevado = -0.01"},
+        {"UPDATE DatosGenerales SET Velocidad = -1;", "Velocidad de Prediseño = -1.00"},
+        {"UPDATE DatosGenerales SET PresionM = -3;", "Presión Máxima Permitida = -3.00"},
+        {"UPDATE DatosGenerales SET CoeficienteC = -1;", "Coeficiente de Hansen William C = -1\n"},
+        {"UPDATE DatosGenerales SET CoeficienteC = 3000000000;", "Coeficiente de Hansen William C = 3,000,000,000"},
+        {"UPDATE DatosRamales SET longitudReal = -1 WHERE Numero = 2;",
+         "El Ramal 2 ( N2 - N3 ) tiene un valor fuera de rango:\nLongitud Real = -1.00"},
+        {"UPDATE DatosRamales SET ValvulaR = -12.5 WHERE Numero = 3;",
+         "El Ramal 3 ( N3 - N4 ) tiene un valor fuera de rango:\nVálvula Reductora = -12.50"},
+        {"UPDATE DatosConexiones SET LongitudEquivalente = -0.25 WHERE Ramal = 1;",
+         "El Ramal 1 ( A - N2 ) tiene un valor fuera de rango:\nLongitud Equivalente = -0.25"},
+        {"UPDATE DatosNodos SET CotaPiso = -1e11 WHERE Numero = 2;", "El Nodo 2 ( N2 ) tiene un valor fuera de rango:"},
+        // at the limits: the file opens
+        {"UPDATE DatosGenerales SET Valor2 = 0, CoeficienteC = 2147483647, PresionM = 9999999999.99;", ""},
+        {"UPDATE DatosNodos SET CotaPiso = -9999999999.99 WHERE Numero = 2;", ""},
+        {"UPDATE DatosRamales SET longitudReal = -0.004 WHERE Numero = 1;", ""},   // 0.00 at two decimals
+    };
+    for (const Caso& caso : casos) {
+        const QString otra = dir.filePath(QStringLiteral("rango.plm"));
+        QFile::remove(otra);
+        ASSERT_TRUE(QFile::copy(ruta, otra));
+        prueba::Ejecutar(otra, caso.sql);
+        const QByteArray antes = prueba::Huella(otra);
+        auto c = std::make_unique<ModeloProyecto>();
+        ResultadosAnalisis res;
+        ValoresIniciales(*c, res);
+        c->ArchivoProyecto = otra;
+        AbrirBaseProyecto(*c);
+        QString motivo;
+        const bool abre = LeerProyecto(*c, &motivo);
+        const QString esperado = QString::fromUtf8(caso.motivo);
+        EXPECT_EQ(abre, esperado.isEmpty()) << caso.sql << ": " << motivo.toStdString();
+        if (!esperado.isEmpty()) {
+            EXPECT_TRUE(motivo.contains(esperado)) << caso.sql << ": " << motivo.toStdString();
+            EXPECT_EQ(c->NumeroRamales, 0);
+            EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+        }
+        c->BaseProyecto.Cerrar();
+        EXPECT_EQ(prueba::Huella(otra), antes);
+    }
+}
+
+// An option outside its choices and a quantity outside 0..32767 keep their
+// reset values, and the load says so: nothing changes unseen.
+TEST_F(ArchivoProyectoTest, ValuesKeptAtTheirResetValueAreTold) {
+    Llenar(*m, 2);
+    Salvar(*m);
+    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial = 3;"
+                           "UPDATE DatosPiezas SET Cantidad = 40000 WHERE Ramal = 1 AND Posicion = 1;");
+    auto c = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis res;
+    ValoresIniciales(*c, res);
+    c->ArchivoProyecto = ruta;
+    AbrirBaseProyecto(*c);
+    QString motivo;
+    QStringList avisos;
+    ASSERT_TRUE(LeerProyecto(*c, &motivo, &avisos)) << motivo.toStdString();
+    EXPECT_EQ(c->OpcionPresionInicial, 0);
+    EXPECT_EQ(c->CantidadPieza(1, 1), 0);
+    ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(avisos[0].contains(QStringLiteral("OpcionPresionInicial = 3"))) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[1].startsWith(QStringLiteral("El Ramal 1 ( A - N2 ) tiene un valor fuera de rango:\nCantidad = ")))
+        << avisos[1].toStdString();
+    EXPECT_TRUE(avisos[1].contains(QStringLiteral("Se Conserva el Valor Inicial"))) << avisos[1].toStdString();
+    // A file without such values has nothing to tell.
+    Salvar(*c);
+    c->BaseProyecto.Cerrar();
+    auto d = std::make_unique<ModeloProyecto>();
+    avisos.clear();
+    ValoresIniciales(*d, res);
+    d->ArchivoProyecto = ruta;
+    AbrirBaseProyecto(*d);
+    ASSERT_TRUE(LeerProyecto(*d, &motivo, &avisos));
+    EXPECT_TRUE(avisos.isEmpty());
+}
+
+// ---- numbers held as text ----
+
+// A table brought in from a text file holds its numbers as text: branches
+// and nodes still go in the order of their numbers ("1", "2", ..., "10"),
+// not as text ("1", "10", "11", "2"), so a whole network stays whole.
+TEST_F(ArchivoProyectoTest, NumbersHeldAsTextKeepTheirNumberOrder) {
+    const QString csv = dir.filePath(QStringLiteral("csv.plm"));
+    QByteArray sql = "CREATE TABLE DatosGenerales (Proyecto TEXT, Valor1 TEXT);"
+                     "INSERT INTO DatosGenerales VALUES ('Importado', '8.5');"
+                     "CREATE TABLE DatosRamales (Numero TEXT, NodoI TEXT, Nodoj TEXT, longitudReal TEXT, "
+                     "NPiezas TEXT, NConexiones TEXT);"
+                     "CREATE TABLE DatosNodos (Numero TEXT, Nodo TEXT, CotaPiso TEXT);";
+    for (int i = 1; i <= 12; ++i)
+        sql += QStringLiteral("INSERT INTO DatosRamales VALUES ('%1', 'N%1', 'N%2', '%3', '0', '0');")
+                   .arg(i)
+                   .arg(i + 1)
+                   .arg(i * 1.5)
+                   .toUtf8();
+    for (int k = 1; k <= 13; ++k)
+        sql += QStringLiteral("INSERT INTO DatosNodos VALUES (' %1 ', 'N%1', '%2');").arg(k).arg(100 - k).toUtf8();
+    prueba::Ejecutar(csv, sql);
+    auto c = Cargar(csv);
+    ASSERT_EQ(c->NumeroRamales, 12);
+    for (int i = 1; i <= 12; ++i) {
+        EXPECT_EQ(c->NodoI[i], QStringLiteral("N%1").arg(i)) << i;
+        EXPECT_EQ(c->LongitudReal[i], i * 1.5) << i;
+    }
+    for (int k = 1; k <= 13; ++k) EXPECT_EQ(c->CotaPiso[k], 100 - k) << k;
+    EXPECT_EQ(c->Valor1, 8.5);
+}
+
+// A branch or node number that is no whole number cannot be ordered: the
+// file is refused with its own message, and left as it was.
+TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    struct Caso {
+        const char* sql;
+        const char* motivo;   // "" when the file opens
+    } casos[] = {
+        {"UPDATE DatosRamales SET Numero = '2.5' WHERE Numero = 2;",
+         "La Tabla DatosRamales tiene un Número que no es Entero: \"2.5\"..."},
+        {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"dos\""},
+        {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"2.5\""},
+        {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "DatosNodos tiene un Número que no es Entero: \"x3\""},
+        // whole numbers in any of their forms open
+        {"UPDATE DatosRamales SET Numero = '+2.00' WHERE Numero = 2;", ""},
+        {"UPDATE DatosRamales SET Numero = 3.0 WHERE Numero = 3;", ""},
+    };
+    for (const Caso& caso : casos) {
+        const QString otra = dir.filePath(QStringLiteral("numero.plm"));
+        QFile::remove(otra);
+        ASSERT_TRUE(QFile::copy(ruta, otra));
+        prueba::Ejecutar(otra, caso.sql);
+        const QByteArray antes = prueba::Huella(otra);
+        auto c = std::make_unique<ModeloProyecto>();
+        ResultadosAnalisis res;
+        ValoresIniciales(*c, res);
+        c->ArchivoProyecto = otra;
+        AbrirBaseProyecto(*c);
+        QString motivo;
+        const bool abre = LeerProyecto(*c, &motivo);
+        const QString esperado = QString::fromUtf8(caso.motivo);
+        EXPECT_EQ(abre, esperado.isEmpty()) << caso.sql << ": " << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(esperado)) << caso.sql << ": " << motivo.toStdString();
+        if (abre) {
+            ASSERT_EQ(c->NumeroRamales, 3);
+            for (int i = 1; i <= 3; ++i) EXPECT_EQ(c->NodoJ[i], QStringLiteral("N%1").arg(i + 1)) << caso.sql;
+        }
+        c->BaseProyecto.Cerrar();
+        EXPECT_EQ(prueba::Huella(otra), antes);
+    }
 }

@@ -3,6 +3,9 @@
 
 #include "DiametrosNominales.h"
 
+#include "platform/Formatos.h"
+#include "store/ArchivoProyecto.h"
+
 #include <algorithm>
 
 namespace orv {
@@ -22,9 +25,10 @@ public:
         listo_ = base_.Ejecutar(QStringLiteral("CREATE TABLE ") + TablaRamales +
                                 QStringLiteral("(Numero INTEGER PRIMARY KEY, NP INTEGER, NC INTEGER, D TEXT)")) &&
                  base_.Ejecutar(QStringLiteral("INSERT OR IGNORE INTO ") + TablaRamales +
-                                QStringLiteral(" SELECT Numero, MIN(MAX(COALESCE(NPiezas, 0), 0), 30), "
+                                QStringLiteral(" SELECT %1, MIN(MAX(COALESCE(NPiezas, 0), 0), 30), "
                                                "MIN(MAX(COALESCE(NConexiones, 0), 0), 30), TRIM(Predimensionado) "
-                                               "FROM DatosRamales WHERE Numero BETWEEN 1 AND 32766 ORDER BY rowid"));
+                                               "FROM DatosRamales WHERE %1 BETWEEN 1 AND 32766 ORDER BY rowid")
+                                    .arg(ExpresionNumero()));
     }
     ~RamalesComputo() { base_.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ") + TablaRamales); }
     RamalesComputo(const RamalesComputo&) = delete;
@@ -85,10 +89,14 @@ QString NombreTipoConexion(int clave) {
 
 static std::vector<FilaComputo> PiezasConRamales(Conexion& base) {
     const QString sql = QStringLiteral("SELECT Pieza, SUM(Cantidad) AS Total FROM ") + Lineas("DatosPiezas", "NP") +
-                        QStringLiteral(" WHERE Clave > 0 AND Clave <> 21 GROUP BY Pieza ORDER BY Pieza");
-    return Lista(base, sql, [](const Sentencia& q) {
+                        QStringLiteral(" WHERE Clave > 0 AND Clave <> 21 GROUP BY Pieza");
+    std::vector<FilaComputo> v = Lista(base, sql, [](const Sentencia& q) {
         return FilaComputo{Texto(q, 0), q.Columna(1).toLongLong(), 0.0};
     });
+    // Names in Spanish alphabetical order (BAÑERA before BATEA), not by bytes.
+    std::stable_sort(v.begin(), v.end(),
+                     [](const FilaComputo& a, const FilaComputo& b) { return AntesEnEspanol(a.Descripcion, b.Descripcion); });
+    return v;
 }
 
 static std::vector<FilaComputo> ConexionesConRamales(Conexion& base) {
@@ -125,11 +133,11 @@ static std::vector<FilaComputo> ConexionesConRamales(Conexion& base) {
         }
     }
     // Types in key order, each by diameter in nominal order; then the
-    // catalogue fittings by name (as the engine orders text).
+    // catalogue fittings by name in Spanish alphabetical order.
     std::stable_sort(grupos.begin(), grupos.end(), [](const Grupo& a, const Grupo& b) {
         const bool ca = a.tipo == 0, cb = b.tipo == 0;
         if (ca != cb) return cb;
-        if (ca) return a.nombre.toUtf8() < b.nombre.toUtf8();
+        if (ca) return AntesEnEspanol(a.nombre, b.nombre);
         return a.tipo != b.tipo ? a.tipo < b.tipo : a.diametro < b.diametro;
     });
     v.reserve(grupos.size());
@@ -145,7 +153,9 @@ static std::vector<FilaComputo> ConexionesConRamales(Conexion& base) {
 
 std::vector<FilaComputo> ComputosReducciones(Conexion& base) {
     const QString sql = QStringLiteral("SELECT TRIM(Reduccion) AS R, COUNT(Reduccion) AS Total FROM DatosRamales "
-                                       "WHERE Numero BETWEEN 1 AND 32766 AND Reduccion IS NOT NULL AND TRIM(Reduccion) <> '' GROUP BY R ORDER BY R");
+                                       "WHERE %1 BETWEEN 1 AND 32766 AND Reduccion IS NOT NULL AND TRIM(Reduccion) <> '' "
+                                       "GROUP BY R ORDER BY R")
+                            .arg(ExpresionNumero());
     return Lista(base, sql, [](const Sentencia& q) {
         return FilaComputo{Texto(q, 0).toUpper(), q.Columna(1).toLongLong(), 0.0};
     });
@@ -153,8 +163,9 @@ std::vector<FilaComputo> ComputosReducciones(Conexion& base) {
 
 std::vector<FilaComputo> ComputosTuberias(Conexion& base) {
     const QString sql = QStringLiteral("SELECT TRIM(Predimensionado) AS D, SUM(longitudReal) AS Total FROM DatosRamales "
-                                       "WHERE Numero BETWEEN 1 AND 32766 AND Predimensionado IS NOT NULL AND TRIM(Predimensionado) <> '' "
-                                       "GROUP BY D ORDER BY D");
+                                       "WHERE %1 BETWEEN 1 AND 32766 AND Predimensionado IS NOT NULL "
+                                       "AND TRIM(Predimensionado) <> '' GROUP BY D ORDER BY D")
+                            .arg(ExpresionNumero());
     return Lista(base, sql, [](const Sentencia& q) {
         return FilaComputo{QStringLiteral("TUBERIA DE DIAMETRO = ") + Texto(q, 0) + QLatin1Char('"'), 0,
                            q.EsNula(1) ? 0.0 : q.Columna(1).toDouble()};

@@ -1,6 +1,8 @@
 // EdicionRamales.cpp — resizing, inserting and deleting branches of the model.
 #include "EdicionRamales.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace orv {
@@ -107,6 +109,20 @@ void ConstruirNodos(ModeloProyecto& m) {
     for (int i = 1; i <= n; ++i)
         if (m.NodoJ.Valido(i)) m.NombreNodo(i + 1) = m.NodoJ(i);
     if (m.CotaPiso.Ultimo() < n + 1) m.CotaPiso.RedimensionarPreservando(n + 1);
+}
+
+int RamalesConDatosDesde(const ModeloProyecto& m, int quedan) {
+    auto texto = [](const Arreglo<QString>& a, int i) { return a.Valido(i) && !a[i].trimmed().isEmpty(); };
+    auto numero = [](const auto& a, int i) { return a.Valido(i) && a[i] != 0; };
+    int n = 0;
+    for (int i = std::max(quedan, 0) + 1; i <= m.NumeroRamales; ++i) {
+        const bool datos = texto(m.NodoI, i) || texto(m.NodoJ, i) || texto(m.ComentarioRamales, i) ||
+                           texto(m.Predimensionado, i) || texto(m.Reduccion, i) || numero(m.LongitudReal, i) ||
+                           numero(m.ValvulaR, i) || numero(m.OpcionDiseno, i) || numero(m.NPiezas, i) ||
+                           numero(m.NConexiones, i) || numero(m.CotaPiso, i + 1);
+        if (datos) ++n;
+    }
+    return n;
 }
 
 }  // namespace orv

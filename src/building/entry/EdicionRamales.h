@@ -37,6 +37,12 @@ bool InsertarRamalModelo(ModeloProyecto& m, int k);
 // nothing when k is outside 1..N.
 bool EliminarRamalModelo(ModeloProyecto& m, int k);
 
+// How many of the branches after the first `quedan` hold anything (a label,
+// a length, a valve, a comment, the valve fixtures option, an assumed
+// diameter or reducer, fixtures or fittings, or a floor elevation of their
+// end node): what lowering the branch count to `quedan` would drop.
+int RamalesConDatosDesde(const ModeloProyecto& m, int quedan);
+
 // Rebuilds the node list from the branches: NumeroNodos = N + 1,
 // NombreNodo(1) = NodoI(1), NombreNodo(i + 1) = NodoJ(i); CotaPiso is made
 // to hold 0..N+1, keeping its contents.

@@ -14,6 +14,16 @@ QString MensajeEliminarRamal(const ModeloProyecto& m, int k) {
            QStringLiteral("¿Esta Usted Seguro de Elimar el Ramal?");
 }
 
+QString MensajeReducirRamales(int antes, int despues, int conDatos) {
+    const QString ramales = antes - despues == 1
+                                ? QStringLiteral("se Elimina el Ramal ( %1 )").arg(antes)
+                                : QStringLiteral("se Eliminan los Ramales ( %1 ) a ( %2 )").arg(despues + 1).arg(antes);
+    const QString datos = conDatos == 1 ? QStringLiteral("Uno de ellos tiene Datos") : QStringLiteral("%1 de ellos tienen Datos").arg(conDatos);
+    return QStringLiteral("El Número de Ramales pasa de %1 a %2: ").arg(antes).arg(despues) + ramales + QLatin1Char('\n') +
+           (antes - despues == 1 ? QStringLiteral("con sus Nodos, Piezas y Conexiones") : datos + QStringLiteral(" (Nodos, Piezas o Conexiones)")) +
+           QStringLiteral("...") + QLatin1Char('\n') + QStringLiteral("¿Esta Usted Seguro de Eliminar los Ramales?");
+}
+
 QString MensajeInsertarRamal(int k) {
     return QStringLiteral("¿Insertar un Nuevo Ramal en la Posición: ( ") + QString::number(k) +
            QStringLiteral(" )?");

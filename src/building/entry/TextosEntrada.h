@@ -12,6 +12,12 @@ QString MensajeEliminarRamal(const ModeloProyecto& m, int k);
 // "¿Insertar un Nuevo Ramal en la Posición: ( k )?"
 QString MensajeInsertarRamal(int k);
 
+// The question before a lower branch count drops branches that hold
+// something: "El Número de Ramales pasa de 9 a 7: se Eliminan los Ramales
+// 8 a 9, 2 de ellos con Datos..." and "¿Esta Usted Seguro de Eliminar los
+// Ramales?".
+QString MensajeReducirRamales(int antes, int despues, int conDatos);
+
 inline const QString TituloEliminarRamales = QStringLiteral("Eliminar Ramales...");
 inline const QString TituloInsertarRamales = QStringLiteral("Insertar Ramales en la Red...");
 

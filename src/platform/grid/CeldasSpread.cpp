@@ -43,6 +43,18 @@ void ConfigureBloqueNumero(Spread& s, int colInicial, int colFinal, int filaInic
            negativos ? kMinimoNegativo : kMinimoPositivo, kMaximoNumero, negativoRojo);
 }
 
+void ConfigureBloqueRango(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal,
+                          const RangoCampo& rango, int alinH, int alinV) {
+    CeldaNumero n;
+    n.decimales = rango.Decimales;
+    n.minimo = LimiteCelda(rango.Minimo, rango.Decimales);
+    n.maximo = LimiteCelda(rango.Maximo, rango.Decimales);
+    n.mostrarMiles = true;
+    s.SetTypeNumber(colInicial, filaInicial, colFinal, filaFinal, n);
+    s.SetHAlign(colInicial, filaInicial, colFinal, filaFinal, alinH);
+    s.SetVAlign(colInicial, filaInicial, colFinal, filaFinal, alinV);
+}
+
 void ConfigureCeldaNumeroPositivo(Spread& s, int colInicial, int colFinal, int decimales, uint8_t alinH,
                                   uint8_t alinV) {
     Numero(s, colInicial, Todas, colFinal, Todas, decimales, alinH, alinV, true, kMinimoPositivo,

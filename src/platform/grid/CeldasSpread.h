@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/RangoCampo.h"
+
 namespace orv {
 
 class Spread;
@@ -28,6 +30,11 @@ void ConfigureCeldaNumero(Spread& s, int colInicial, int colFinal, int decimales
 void ConfigureBloqueNumero(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal,
                            int decimales, int alinH, int alinV, bool mostrarMiles, bool negativos,
                            bool negativoRojo);
+
+// The block becomes number cells of a field's range rule: its limits and
+// decimals, thousands shown.
+void ConfigureBloqueRango(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal,
+                          const RangoCampo& rango, int alinH, int alinV);
 
 // Whole columns of positive numbers, "0.00" to "99999999.99", thousands shown.
 void ConfigureCeldaNumeroPositivo(Spread& s, int colInicial, int colFinal, int decimales, uint8_t alinH,

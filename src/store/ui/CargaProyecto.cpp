@@ -11,7 +11,19 @@ namespace orv {
 bool CargueProyecto(ModeloProyecto& m) {
     AbrirBaseProyecto(m);
     QString motivo;
-    if (LeerProyecto(m, &motivo)) return true;
+    QStringList avisos;
+    if (LeerProyecto(m, &motivo, &avisos)) {
+        // Values read as their reset value are told, never changed unseen.
+        if (!avisos.isEmpty()) {
+            PunteroNormal();
+            QStringList mostrados = avisos.mid(0, 4);
+            if (avisos.size() > 4) mostrados.append(QStringLiteral("( y %1 más )").arg(avisos.size() - 4));
+            MsgBox().Mensaje = mostrados.join(QStringLiteral("\n\n"));
+            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir Proyecto..."), QStringLiteral("Proyecto de Miravel"),
+                           0, 0, 2);
+        }
+        return true;
+    }
     // Nothing may act on a refused file afterwards.
     m.TituloArchivoProyecto.clear();
     m.ArchivoProyecto.clear();

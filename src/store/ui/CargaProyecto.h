@@ -10,7 +10,9 @@ namespace orv {
 // refused (not a database, not a project, views or triggers on its tables,
 // too many branches, values out of range) the reason is shown under "Abrir
 // Proyecto..." and the result is false: the model is then a new project and
-// its connection closed, and the caller opens no screen.
+// its connection closed, and the caller opens no screen.  A file that loads
+// with values kept at their reset value (an option outside its choices, a
+// line quantity outside 0..32767) is told so under the same heading.
 bool CargueProyecto(ModeloProyecto& modelo);
 
 }  // namespace orv

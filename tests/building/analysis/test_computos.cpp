@@ -269,3 +269,44 @@ TEST(ComputosEjemplos, GroupedFittingQueryEqualsTheLoopsOnTheExamples) {
 }
 
 }  // namespace
+
+// Fixture and catalogue fitting names go in Spanish alphabetical order, the
+// same under any locale (the test runs with the C locale): Ñ is a letter
+// between N and O, accents and case count only after the letters.  Before,
+// BAÑERA came after BATEA (bytes).
+TEST_F(Computos, NamesInSpanishOrderWhateverTheLocale) {
+    const QLocale antes;
+    QLocale::setDefault(QLocale::c());
+    qputenv("LC_ALL", "C");
+    Ramal(1, QStringLiteral("1/2"), QVariant(), 1.0, 6, 4);
+    const char* piezas[] = {"BATEA", "BAÑERA", "BANCO", "ÁRBOL", "ZANJA", "bañera"};
+    int k = 0;
+    for (const char* p : piezas) Pieza(1, 30 + k, QString::fromUtf8(p), 1, k + 1), ++k;
+    const char* propias[] = {"VÁLVULA", "VALVULA CHECK", "ÑANDU", "NUDO"};
+    k = 0;
+    for (const char* p : propias) Conexion_(1, 20 + k, QString::fromUtf8(p), 1, k + 1), ++k;
+    const ComputosProyecto c = CalculeComputos(base_);
+    EXPECT_EQ(Filas(c.Piezas), (QStringList{QString::fromUtf8("ÁRBOL=1"), "BANCO=1", QString::fromUtf8("BAÑERA=1"),
+                                            QString::fromUtf8("bañera=1"), "BATEA=1", "ZANJA=1"}));
+    EXPECT_EQ(Filas(c.Conexiones), (QStringList{"NUDO=1", QString::fromUtf8("ÑANDU=1"), QString::fromUtf8("VÁLVULA=1"),
+                                                "VALVULA CHECK=1"}));
+    QLocale::setDefault(antes);
+}
+
+// A branch table brought in from a text file holds Numero as text: its
+// branches still count (text compared with 1..32766 as text left "5" out).
+TEST_F(Computos, BranchNumbersHeldAsTextStillCount) {
+    Sql(QStringLiteral("DROP TABLE DatosRamales"));
+    Sql(QStringLiteral("CREATE TABLE DatosRamales (Numero TEXT, NodoI TEXT, Nodoj TEXT, longitudReal TEXT, "
+                       "\"OpcionDiseño\" TEXT, ValvulaR TEXT, Comentario TEXT, Predimensionado TEXT, Reduccion TEXT, "
+                       "NPiezas TEXT, NConexiones TEXT)"));
+    for (int i : {1, 5, 12})
+        Sql(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, Predimensionado, Reduccion, "
+                           "NPiezas, NConexiones) VALUES (?, 'a', 'b', '2', '1', 'RED', '1', '0')"),
+            {QString::number(i)});
+    for (int i : {1, 5, 12}) Pieza(i, 3, QStringLiteral("LAVAMANOS"), 1, 1);
+    const ComputosProyecto c = CalculeComputos(base_);
+    EXPECT_EQ(Filas(c.Piezas), (QStringList{"LAVAMANOS=3"}));
+    EXPECT_EQ(Filas(c.Reducciones), (QStringList{"RED=3"}));
+    EXPECT_EQ(Filas(c.Tuberias, true), (QStringList{"TUBERIA DE DIAMETRO = 1\"=6"}));
+}

@@ -1,7 +1,14 @@
 // Branch numbering check: node numbers, the two rules and their messages.
 #include "ModeloPrueba.h"
 
+#include "store/ArchivoProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace orv;
 using namespace orv::prueba;
@@ -182,4 +189,39 @@ TEST(Numeracion, ANetworkThatIsNotATreeIsReportedWithBothBranches) {
     // Labels differing in case are different nodes: a tree.
     Red arbol({{"A", "B"}, {"B", "c"}, {"B", "C"}});
     EXPECT_TRUE(arbol.e.Correcto) << arbol.e.Mensaje.Texto.toStdString();
+}
+
+// A project whose branch table came from a text file holds its numbers as
+// text; loaded in the order of those numbers, its whole network passes the
+// numbering check.  Before, the rows were taken as "1", "10", "11", "2", ...
+// and the branch numbered 10 was "¡Este Nodo está Desconectado!".
+TEST(Numeracion, AProjectWithNumbersHeldAsTextIsWhole) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("csv.plm"));
+    {
+        QByteArray sql = "CREATE TABLE DatosGenerales (Proyecto TEXT);"
+                         "CREATE TABLE DatosRamales (Numero TEXT, NodoI TEXT, Nodoj TEXT);";
+        // A chain A-N1-N2-...-N11, then a branch off N9.
+        for (int i = 1; i <= 12; ++i) {
+            const QString inicio = i == 1 ? QStringLiteral("A") : QStringLiteral("N%1").arg(i == 12 ? 9 : i - 1);
+            sql += QStringLiteral("INSERT INTO DatosRamales VALUES ('%1', '%2', 'N%1');").arg(i).arg(inicio).toUtf8();
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(ruta).constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    ValoresIniciales(m, r);
+    m.ArchivoProyecto = ruta;
+    AbrirBaseProyecto(m);
+    QString motivo;
+    ASSERT_TRUE(LeerProyecto(m, &motivo)) << motivo.toStdString();
+    ASSERT_EQ(m.NumeroRamales, 12);
+    const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);
+    EXPECT_TRUE(e.Correcto) << e.Mensaje.Texto.toStdString();
+    EXPECT_EQ(r.NumeroNodoI(12), 10);   // the branch off N9 starts at the end of branch 9
+    m.BaseProyecto.Cerrar();
 }

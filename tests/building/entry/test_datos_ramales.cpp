@@ -6,7 +6,9 @@
 #include "building/entry/TextosEntrada.h"
 #include "building/entry/ui/CotasNodos.h"
 #include "building/entry/ui/DatosRamales.h"
+#include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
+#include "store/RangosProyecto.h"
 #include "store/ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 
 using namespace orv;
 using orv::pruebas::EntradaPrueba;
@@ -483,4 +486,104 @@ TEST_F(DatosRamalesPrueba, ReportsSaysItIsNotAvailableYet) {
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("Esta Opción no está Disponible en esta Versión del Programa."));
     EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Opción no Disponible..."));
+}
+
+// Picking the branch tab on the tab strip with the mouse sets the same
+// state as Siguiente (before, Longitudes, Anterior, Crear, Eliminar and
+// Compatiblidad stayed disabled), and the first tab that of Anterior.
+TEST_F(DatosRamalesPrueba, ATabPickedOnTheStripSetsThatTabsButtons) {
+    CreeProyecto(QStringLiteral("pestanas.plm"));
+    auto d = Abra();
+    QTabBar* barra = d->Tab1->Barra();
+    const std::initializer_list<QWidget*> deRamales{d->Posterior, d->LSButton11, d->LSButton10, d->LSButton9,
+                                                   d->OrvButton1, d->Check5};
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(d->Tab1->Tab(), 2);
+    for (QWidget* w : deRamales) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(d->Siguiente->isEnabled());
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(0).center());
+    QApplication::processEvents();
+    ASSERT_EQ(d->Tab1->Tab(), 1);
+    for (QWidget* w : deRamales) EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(d->Siguiente->isEnabled());
+    d->close();
+}
+
+// A lower branch count that would drop branches holding something asks
+// first, naming how many; "No" keeps the count and the branches.  Before,
+// typing 7 for 9 dropped the last two with their fixtures without a word.
+TEST_F(DatosRamalesPrueba, ALowerBranchCountAsksBeforeDroppingBranchesWithData) {
+    CreeProyecto(QStringLiteral("reducir.plm"));
+    auto d = Abra();
+    d->MostrarTab2();
+    auto cuenta = [&](const char* n) {
+        d->Long2->setFocus();
+        d->Long2->selectAll();
+        Teclas(d->Long2, QString::fromLatin1(n));
+        Tecla(Qt::Key_Return);
+    };
+    cuenta("9");
+    ASSERT_EQ(Proyecto().NumeroRamales, 9);
+    Celda(d->Spread1, 1, 8, QStringLiteral("h"));
+    ModeloProyecto& m = Proyecto();
+    m.NPiezas[9] = 1;
+    m.ClavePieza(1, 9) = 3;
+    m.CantidadPieza(1, 9) = 2;
+
+    Guion().Preguntas.clear();
+    Guion().Mensaje(0);   // No
+    cuenta("7");
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    const Pregunta& p = Guion().Preguntas[0];
+    EXPECT_EQ(p.Encabezado, QStringLiteral("Eliminar Ramales..."));
+    EXPECT_EQ(p.Titulo, QStringLiteral("Proyecto de Miravel"));
+    EXPECT_EQ(p.Botones, 1);
+    EXPECT_EQ(p.BotonInicial, 1);   // "No" has the focus
+    EXPECT_TRUE(p.Texto.contains(QStringLiteral("de 9 a 7"))) << p.Texto.toStdString();
+    EXPECT_TRUE(p.Texto.contains(QStringLiteral("2 de ellos tienen Datos"))) << p.Texto.toStdString();
+    EXPECT_EQ(m.NumeroRamales, 9);
+    EXPECT_EQ(d->Long2->text(), QStringLiteral("9"));
+    EXPECT_EQ(d->Spread1->MaxRows(), 9);
+    EXPECT_EQ(m.NodoI[8], QStringLiteral("H"));
+    EXPECT_EQ(m.CantidadPieza(1, 9), 2);
+
+    // Dropping only empty branches asks nothing.
+    Guion().Preguntas.clear();
+    cuenta("12");
+    cuenta("9");
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_EQ(m.NumeroRamales, 9);
+
+    // "Sí" drops them.
+    Guion().Mensaje(1);
+    cuenta("7");
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(m.NumeroRamales, 7);
+    EXPECT_EQ(d->Spread1->MaxRows(), 7);
+    Guion().Mensaje(0);
+    d->close();
+}
+
+// Every number box and cell of the data screen holds its field's range,
+// the one the project load holds the file to.
+TEST_F(DatosRamalesPrueba, BoxesAndCellsHoldTheProjectsRanges) {
+    CreeProyecto(QStringLiteral("rangos.plm"));
+    auto d = Abra();
+    const std::pair<OrvNumeroBase*, CampoProyecto> cajas[] = {
+        {d->Double1, CampoProyecto::PresionMinima}, {d->Double2, CampoProyecto::PresionInicial},
+        {d->Double3, CampoProyecto::PresionMinimaTanque}, {d->Double4, CampoProyecto::Velocidad},
+        {d->Long1, CampoProyecto::CoeficienteC}, {d->Double5, CampoProyecto::PresionMaxima}};
+    for (const auto& [caja, campo] : cajas) {
+        const RangoCampo& r = RangoProyecto(campo);
+        EXPECT_EQ(caja->Minimo, r.Minimo) << r.Nombre;
+        EXPECT_EQ(caja->Maximo, r.Maximo) << r.Nombre;
+        EXPECT_EQ(caja->Decimales(), r.Decimales) << r.Nombre;
+    }
+    for (const auto& [col, campo] : {std::pair{3, CampoProyecto::LongitudReal}, std::pair{5, CampoProyecto::ValvulaR}}) {
+        const RangoCampo& r = RangoProyecto(campo);
+        EXPECT_EQ(d->Spread1->TypeNumber(col, 1).minimo, LimiteCelda(r.Minimo, r.Decimales)) << r.Nombre;
+        EXPECT_EQ(d->Spread1->TypeNumber(col, 1).maximo, LimiteCelda(r.Maximo, r.Decimales)) << r.Nombre;
+    }
+    d->close();
 }

@@ -9,6 +9,7 @@
 #include "building/entry/ui/PantallasRamalesDiseno.h"
 #include "platform/ui/OrvNumero.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -298,3 +299,17 @@ TEST_F(DisenoLongitudes, ClearAsksAndOneBranchDisablesTheBar) {
 }
 
 }  // namespace
+
+// The corner heading "Ramal" has room for the whole word (it showed
+// "Rama"): the text area of the cell (its width less the margins the grid
+// paints with) holds the word in the heading's font.
+TEST_F(DisenoLongitudes, TheRamalHeadingIsNotClipped) {
+    CambiarOpcionDiseno d(datos_.get());
+    d.show();
+    QApplication::processEvents();
+    Spread* s = d.Spread1;
+    ASSERT_EQ(s->GetText(0, 0), QStringLiteral("Ramal"));
+    const QFontMetrics fm(s->CellFont(0, 0));
+    EXPECT_GE(s->ColWidthPixels(0) - 7, fm.horizontalAdvance(QStringLiteral("Ramal")));
+    if (const QByteArray png = qgetenv("ORV_CAPTURA_DISENO"); !png.isEmpty()) d.grab().save(QString::fromLocal8Bit(png));
+}

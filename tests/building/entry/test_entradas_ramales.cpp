@@ -966,3 +966,37 @@ TEST_F(EntradasRamales, TheCataloguesStandInPictureIsNotStoredInTheProject) {
     EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto FROM ImgPiezas WHERE Clave = 1"), QStringList{QStringLiteral("1")});
     Proyecto().ProyectoModificado = false;
 }
+
+// A quantity cell holds what the project file holds, 0..32,767, and refuses
+// anything else with one message naming that range, on both screens.
+// Before, -2 was refused as outside 0..99,999,999 and 40000 as outside
+// 0..32767, each with its own message.
+TEST_F(EntradasRamales, QuantityCellsHaveOneLimitAndOneMessage) {
+    Modelo(2);
+    ModeloProyecto& m = Proyecto();
+    auto probar = [&](Spread* s, const std::int16_t& cantidad, int esperada, const char* pantalla) {
+        for (const char* tecleado : {"-2", "40000", "32768"}) {
+            Guion().Preguntas.clear();
+            Guion().Mensaje(0);
+            Celda(s, 5, 1, QString::fromLatin1(tecleado));
+            EXPECT_EQ(cantidad, esperada) << pantalla << " " << tecleado;
+            ASSERT_EQ(Guion().Preguntas.size(), 1u) << pantalla << " " << tecleado;
+            EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error en el Número...")) << tecleado;
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QStringLiteral("Debe estar entre 0 y 32,767.")))
+                << pantalla << " " << Guion().Preguntas[0].Texto.toStdString();
+        }
+        // The limit itself is taken.
+        Guion().Preguntas.clear();
+        Celda(s, 5, 1, QStringLiteral("32767"));
+        EXPECT_EQ(cantidad, 32767) << pantalla;
+        EXPECT_TRUE(Guion().Preguntas.empty()) << pantalla;
+    };
+    {
+        auto p = Abra<PiezasRamales>(2);
+        probar(p->Spread1, m.CantidadPieza(1, 2), 1, "piezas");
+    }
+    {
+        auto c = Abra<ConexionesRamales>(2);
+        probar(c->Spread1, m.CantidadConexion(1, 2), 2, "conexiones");
+    }
+}

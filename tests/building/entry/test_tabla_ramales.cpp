@@ -340,10 +340,14 @@ TEST_F(TablaRamales, RaisingAndLoweringTheCount) {
     EXPECT_EQ(d->Spread1->GetText(4, 5), QStringLiteral("Piezas de Tanque"));
     EXPECT_EQ(d->Spread1->GetText(6, 5), QString());
     EXPECT_EQ(d->CambioNumeroRamales, 0);
+    // Branch 3 holds data: the drop is confirmed first.
+    Guion().Mensaje(1);
     d->Long2->setFocus();
     d->Long2->selectAll();
     Teclas(d->Long2, QStringLiteral("2"));
     Tecla(Qt::Key_Return);
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Eliminar Ramales..."));
     EXPECT_EQ(m.NumeroRamales, 2);
     EXPECT_EQ(m.NumeroNodos, 3);
     EXPECT_EQ(Ramal(1), b1);

@@ -128,6 +128,7 @@ void CambiarOpcionDiseno::ConfigurarSpread() {
     s.SetText(2, 0, QStringLiteral("Nodo ( I )"));
     s.SetText(3, 0, QStringLiteral("Nodo ( J )"));
     s.SetText(4, 0, QStringLiteral("Opción de Diseño"));
+    s.SetColWidth(0, 6);   // room for the whole "Ramal" heading
     s.SetColWidth(1, 6);
     s.SetColWidth(2, 9);
     s.SetColWidth(3, 9);

@@ -12,6 +12,7 @@
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
+#include "store/RangosProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -104,7 +105,7 @@ void CotasNodos::ConfigurarSpread() {
     s.SetText(2, 0, QStringLiteral("Cotas de\nPiso (m)"));
     s.SetColWidth(1, 12);
     s.SetColWidth(2, 12);
-    ConfigureCeldaNumero(s, 2, 2, 2, AlinCentroH, AlinCentroV, true, true, false);
+    ConfigureBloqueRango(s, 2, 2, Todas, Todas, RangoProyecto(CampoProyecto::CotaPiso), AlinCentroH, AlinCentroV);
     s.SetLock(1, Todas, 1, Todas, true);
     s.SetHAlign(1, Todas, 1, Todas, AlinCentroH);
     s.SetVAlign(1, Todas, 1, Todas, AlinCentroV);

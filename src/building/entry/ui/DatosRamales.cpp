@@ -132,6 +132,12 @@ void DatosRamales::CreeControles() {
     connect(LSButton9, &QPushButton::clicked, this, &DatosRamales::BotonCompatibilidad);
     connect(Posterior, &QPushButton::clicked, this, &DatosRamales::MostrarTab1);
     connect(Siguiente, &QPushButton::clicked, this, &DatosRamales::MostrarTab2);
+    // A tab picked on the strip puts the screen in that tab's state, as
+    // Anterior and Siguiente do.
+    connect(Tab1, &OrvTabN::Click, this, [this](int n) {
+        if (n == 1) MostrarTab1();
+        else if (n == 2) MostrarTab2();
+    });
     connect(Check5, &QCheckBox::toggled, this, [this](bool) { Vista->AlMarcarGraficos(); });
 }
 

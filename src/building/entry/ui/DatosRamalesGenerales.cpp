@@ -13,6 +13,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/RangosProyecto.h"
 #include "store/ui/Calendario.h"
 #include "store/ui/CargaProyecto.h"
 #include "store/ui/EstadoDialogos.h"
@@ -46,9 +47,17 @@ QLineEdit* Texto(int maximo, QWidget* padre) {
     return t;
 }
 
-OrvDouble* Numero(QWidget* padre) {
+// A box holds its field's range, the one the project load holds the file to.
+void Limites(OrvNumeroBase* caja, CampoProyecto campo) {
+    const RangoCampo& r = RangoProyecto(campo);
+    caja->Minimo = r.Minimo;
+    caja->Maximo = r.Maximo;
+    caja->FijarDecimales(r.Decimales);
+}
+
+OrvDouble* Numero(QWidget* padre, CampoProyecto campo) {
     auto* d = new OrvDouble(padre, 2);
-    d->Minimo = 0.0;
+    Limites(d, campo);
     d->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     d->setFixedWidth(110);
     return d;
@@ -114,9 +123,9 @@ void DatosRamales::CreeGenerales() {
     Option1 = new QRadioButton(QStringLiteral("Calcular la Presión Inicial:"), FramePresion);
     Option2 = new QRadioButton(QStringLiteral("Introducir la Presión Inicial:"), FramePresion);
     Option3 = new QRadioButton(QStringLiteral("Calcular con Tanque Elevado:"), FramePresion);
-    Double1 = Numero(FramePresion);
-    Double2 = Numero(FramePresion);
-    Double3 = Numero(FramePresion);
+    Double1 = Numero(FramePresion, CampoProyecto::PresionMinima);
+    Double2 = Numero(FramePresion, CampoProyecto::PresionInicial);
+    Double3 = Numero(FramePresion, CampoProyecto::PresionMinimaTanque);
     LabelP1 = new QLabel(QStringLiteral("Presión Mínima en el Punto más Desfavorable de la Red"), FramePresion);
     LabelP2 = new QLabel(QStringLiteral("Entrar la Presión Inicial en la Entrada de la Red"), FramePresion);
     LabelP3 = new QLabel(QStringLiteral("Presión Mínima en el Punto más Desfavorable de la Red"), FramePresion);
@@ -134,7 +143,7 @@ void DatosRamales::CreeGenerales() {
 
     // Pre-sizing.
     FramePredimensionado = new QGroupBox(QStringLiteral("Predimensionado de los Ramales"), Frame1);
-    Double4 = Numero(FramePredimensionado);
+    Double4 = Numero(FramePredimensionado, CampoProyecto::Velocidad);
     Option4 = new QRadioButton(QStringLiteral("Asumir el Diámetro más Cercano"), FramePredimensionado);
     Option5 = new QRadioButton(QStringLiteral("Asumir el Diámetro Cercano Superior"), FramePredimensionado);
     Option6 = new QRadioButton(QStringLiteral("Asumir el Diámetro Cercano Inferior"), FramePredimensionado);
@@ -158,7 +167,7 @@ void DatosRamales::CreeGenerales() {
         QStringLiteral("Fórmula del B.M.S.(Hunter), Hasta 10 Años de Uso (Tuberías Semi-Rugosas)"), FramePerdidas);
     Option7 = new QRadioButton(QStringLiteral("Coeficiente de Hansen William C:"), FramePerdidas);
     Long1 = new OrvLong(FramePerdidas);
-    Long1->Minimo = 0;
+    Limites(Long1, CampoProyecto::CoeficienteC);
     Long1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Long1->setFixedWidth(80);
     LSLabel2 = new QLabel(
@@ -175,7 +184,7 @@ void DatosRamales::CreeGenerales() {
     // Maximum pressure.
     FramePresionMaxima = new QGroupBox(QStringLiteral("Presión Máxima Permitida en la Red ( metros )"), Frame1);
     Check2 = new QCheckBox(QStringLiteral("Presión Máxima Permitida ( m ):"), FramePresionMaxima);
-    Double5 = Numero(FramePresionMaxima);
+    Double5 = Numero(FramePresionMaxima, CampoProyecto::PresionMaxima);
     auto* nota = new QLabel(QStringLiteral("Esta Opción muestra una Alerta en los Nodos con Presiones Mayores a la "
                                            "Fijada (Fondo en Color Naranja)"),
                             FramePresionMaxima);

@@ -18,6 +18,7 @@
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
+#include "store/RangosProyecto.h"
 #include "store/ui/BuscarPartida.h"
 #include "store/ui/EstadoDialogos.h"
 #include "store/ui/MsgBox.h"
@@ -146,8 +147,8 @@ void DatosRamales::ConfigurarSpread() {
     s.SetTypeEdit(1, Todas, 2, Todas, etiqueta);
     s.SetHAlign(1, Todas, 2, Todas, AlinCentroH);
     s.SetTypeComboBox(4, Todas, 4, Todas, PiezasTanque + QLatin1Char('\t') + PiezasValvula);
-    ConfigureCeldaNumero(s, 3, 3, 2, AlinDerecha, AlinCentroV, true, false, false);
-    ConfigureCeldaNumero(s, 5, 5, 2, AlinDerecha, AlinCentroV, true, false, false);
+    ConfigureBloqueRango(s, 3, 3, Todas, Todas, RangoProyecto(CampoProyecto::LongitudReal), AlinDerecha, AlinCentroV);
+    ConfigureBloqueRango(s, 5, 5, Todas, Todas, RangoProyecto(CampoProyecto::ValvulaR), AlinDerecha, AlinCentroV);
     CeldaNumero entero;
     entero.decimales = 0;
     entero.minimo = QStringLiteral("0");
@@ -344,6 +345,19 @@ void DatosRamales::AplicarNumeroRamales() {
         const QString texto = n.numero ? *RechazoNumeroRamales(n.valor) : n.mensaje;
         MostrarMensaje(texto, TituloNumeroRamales, TituloProyectoMiravel, 0, 0, 2);
         return;
+    }
+    // A lower count drops the last branches with all they hold: a slip of
+    // the keyboard must not lose them unasked.
+    if (n.valor < m.NumeroRamales) {
+        if (const int conDatos = RamalesConDatosDesde(m, static_cast<int>(n.valor)); conDatos > 0) {
+            MsgBox().Mensaje = MensajeReducirRamales(m.NumeroRamales, static_cast<int>(n.valor), conDatos);
+            MsgBox().RespuestaMensaje =
+                MostrarMensaje(MsgBox().Mensaje, TituloEliminarRamales, TituloProyectoMiravel, 1, 1, 2);
+            if (MsgBox().RespuestaMensaje != 1) {
+                Long2->FijarValor(m.NumeroRamales);
+                return;
+            }
+        }
     }
     m.NumeroRamales = static_cast<std::int16_t>(n.valor);
     m.NumeroNodos = static_cast<std::int16_t>(m.NumeroRamales + 1);

@@ -17,6 +17,7 @@
 #include "shell/EstadoPrograma.h"
 #include "store/BaseDatosCatalogo.h"
 #include "store/ModeloProyecto.h"
+#include "store/RangosProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -339,10 +340,12 @@ void PantallaEntradasRamal::ConfigureSpreads() {
     s.SetColWidth(3, t_.AnchoDescripcion);
     s.SetColWidth(4, 9);
     s.SetColWidth(5, 9);
+    // The quantity cell takes what the project file holds: 0..32767.
+    const RangoCampo& cantidad = RangoProyecto(CampoProyecto::Cantidad);
     CeldaNumero entero;
-    entero.decimales = 0;
-    entero.minimo = QStringLiteral("0");
-    entero.maximo = QStringLiteral("99999999");
+    entero.decimales = cantidad.Decimales;
+    entero.minimo = LimiteCelda(cantidad.Minimo, cantidad.Decimales);
+    entero.maximo = LimiteCelda(cantidad.Maximo, cantidad.Decimales);
     // The key cell takes the text as typed: the screen reads it as a key,
     // empties the row for 0 or below, and refuses anything that is not a
     // whole number with the row left as it was (CambioEntrada).
@@ -354,7 +357,8 @@ void PantallaEntradasRamal::ConfigureSpreads() {
     s.SetHAlign(5, Todas, 5, Todas, AlinCentroH);
     s.SetTypePicture(2, Todas, 2, Todas);
     ConfigureColumnasTexto(s, 3, Todas, AlinIzquierda);
-    if (piezas) ConfigureCeldaNumero(s, 4, 4, 2, AlinCentroH, AlinCentroV, true, false, false);
+    if (piezas)
+        ConfigureBloqueRango(s, 4, 4, Todas, Todas, RangoProyecto(CampoProyecto::UnidadesGasto), AlinCentroH, AlinCentroV);
     s.SetVAlign(1, Todas, 5, Todas, AlinCentroV);
     s.SetOperationMode(1);
     s.SetRowHeight(Todas, 43.61);
@@ -451,7 +455,8 @@ void PantallaEntradasRamal::ColoqueCeldaValor(int fila, bool automatico, double 
         s.SetText(4, fila, TextoAutomatico);
         s.SetLock(4, fila, 4, fila, true);
     } else {
-        ConfigureBloqueNumero(s, 4, 4, fila, fila, 2, AlinCentroH, AlinCentroV, true, false, false);
+        ConfigureBloqueRango(s, 4, 4, fila, fila, RangoProyecto(CampoProyecto::LongitudEquivalente), AlinCentroH,
+                             AlinCentroV);
         s.SetFloat(4, fila, valor);
         s.SetLock(4, fila, 4, fila, false);
     }

@@ -1,0 +1,103 @@
+// RangosProyecto.cpp — limits and decimals of the building-project fields.
+#include "RangosProyecto.h"
+
+#include "platform/Formatos.h"
+#include "platform/Textos.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+constexpr double kMaximoCelda = MaximoValorProyecto;   // the widest number a box or cell shows
+
+template <class T>
+T ValorEn(const Arreglo<T>& a, int i) {
+    return a.Valido(i) ? a[i] : T{};
+}
+
+template <class T>
+T ValorEn(const Arreglo2<T>& a, int k, int i) {
+    return a.Valido(k, i) ? a(k, i) : T{};
+}
+
+QString FueraDeRangoEn(const QString& quienTiene, CampoProyecto campo, double v) {
+    return quienTiene + QStringLiteral(" un valor fuera de rango:\n") + MensajeFueraDeRango(campo, v);
+}
+
+QString RamalTiene(const ModeloProyecto& m, int i) {
+    return QStringLiteral("El Ramal %1 ( %2 - %3 ) tiene")
+        .arg(i)
+        .arg(QuiteBlancos(ValorEn(m.NodoI, i)), QuiteBlancos(ValorEn(m.NodoJ, i)));
+}
+
+}  // namespace
+
+const RangoCampo& RangoProyecto(CampoProyecto campo) {
+    static const RangoCampo rangos[] = {
+        {"Presión Mínima", 0, kMaximoCelda, 2},
+        {"Presión Inicial", 0, kMaximoCelda, 2},
+        {"Presión Mínima con Tanque Elevado", 0, kMaximoCelda, 2},
+        {"Velocidad de Prediseño", 0, kMaximoCelda, 2},
+        {"Coeficiente de Hansen William C", 0, 2147483647.0, 0},
+        {"Presión Máxima Permitida", 0, kMaximoCelda, 2},
+        {"Longitud Real", 0, kMaximoCelda, 2},
+        {"Válvula Reductora", 0, kMaximoCelda, 2},
+        {"Cota de Piso", -kMaximoCelda, kMaximoCelda, 2},
+        {"Unidades de Gasto", 0, kMaximoCelda, 2},
+        {"Longitud Equivalente", 0, kMaximoCelda, 2},
+        {"Cantidad", 0, 32767, 0},
+    };
+    return rangos[static_cast<int>(campo)];
+}
+
+bool DentroDeRango(CampoProyecto campo, double v) { return DentroDeRango(RangoProyecto(campo), v); }
+
+QString MensajeFueraDeRango(CampoProyecto campo, double v) { return MensajeFueraDeRango(RangoProyecto(campo), v); }
+
+QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto campo, double v) {
+    return FueraDeRangoEn(RamalTiene(m, ramal), campo, v);
+}
+
+QString ValorFueraDeRango(const ModeloProyecto& m) {
+    const std::pair<double, CampoProyecto> generales[] = {
+        {m.Valor1, CampoProyecto::PresionMinima},     {m.Valor2, CampoProyecto::PresionInicial},
+        {m.Valor3, CampoProyecto::PresionMinimaTanque}, {m.Velocidad, CampoProyecto::Velocidad},
+        {m.CoeficienteC, CampoProyecto::CoeficienteC}, {m.PresionM, CampoProyecto::PresionMaxima}};
+    for (const auto& [v, campo] : generales)
+        if (!DentroDeRango(campo, v))
+            return FueraDeRangoEn(QStringLiteral("Los Datos Generales tienen"), campo, v);
+
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::pair<double, CampoProyecto> ramal[] = {{ValorEn(m.LongitudReal, i), CampoProyecto::LongitudReal},
+                                                          {ValorEn(m.ValvulaR, i), CampoProyecto::ValvulaR}};
+        for (const auto& [v, campo] : ramal)
+            if (!DentroDeRango(campo, v)) return FueraDeRangoEn(RamalTiene(m, i), campo, v);
+        const int piezas = std::clamp<int>(ValorEn(m.NPiezas, i), 0, MaximoLineasRamal);
+        for (int k = 1; k <= piezas; ++k) {
+            const std::pair<double, CampoProyecto> linea[] = {
+                {ValorEn(m.UnidadesGastoPieza, k, i), CampoProyecto::UnidadesGasto},
+                {static_cast<double>(ValorEn(m.CantidadPieza, k, i)), CampoProyecto::Cantidad}};
+            for (const auto& [v, campo] : linea)
+                if (!DentroDeRango(campo, v)) return FueraDeRangoEn(RamalTiene(m, i), campo, v);
+        }
+        const int conexiones = std::clamp<int>(ValorEn(m.NConexiones, i), 0, MaximoLineasRamal);
+        for (int k = 1; k <= conexiones; ++k) {
+            const std::pair<double, CampoProyecto> linea[] = {
+                {ValorEn(m.LongitudEquivalente, k, i), CampoProyecto::LongitudEquivalente},
+                {static_cast<double>(ValorEn(m.CantidadConexion, k, i)), CampoProyecto::Cantidad}};
+            for (const auto& [v, campo] : linea)
+                if (!DentroDeRango(campo, v)) return FueraDeRangoEn(RamalTiene(m, i), campo, v);
+        }
+    }
+    for (int k = 1; k <= m.CotaPiso.Ultimo(); ++k)
+        if (!DentroDeRango(CampoProyecto::CotaPiso, m.CotaPiso[k]))
+            return FueraDeRangoEn(QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(QuiteBlancos(ValorEn(m.NombreNodo, k))),
+                                  CampoProyecto::CotaPiso, m.CotaPiso[k]);
+    return QString();
+}
+
+}  // namespace orv
