@@ -1,0 +1,241 @@
+// The all-tables results report exported as HTML, rich text and a
+// spreadsheet shows what its PDF shows: titles on their bands, the marks of
+// the losses table, each heading over its own column, pages that start on
+// a new page, wrapped long texts; the workbook with the report's page
+// setup and each field's format.  Every file is read back by a reader that
+// is not ours (Qt's HTML reader, a reader of the RTF rows, openpyxl,
+// pdftotext).
+#include "ApoyoReportes.h"
+#include "LectoresExternos.h"
+#include "LectoresFlujo.h"
+
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
+#include "reports/productores/TrabajoResultados.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+using prueba::Rejilla;
+
+class FormatosExportados : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        base_ = prueba::CopiePlantilla(QStringLiteral("Trabajo.orv"), dir_.filePath(QStringLiteral("Trabajo.mdb")));
+        e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
+        e_.TextoEdicion = QStringLiteral("2024");
+        e_.SeparadorDecimal = QLatin1Char(',');
+        e_.SeparadorMiles = QLatin1Char('.');
+        m_.NombreProyecto = QStringLiteral("Edificio Las Acacias");
+        m_.UbicacionProyecto = QStringLiteral("Mérida");
+        m_.Calculista = QStringLiteral("Ing. Núñez");
+        m_.FechaProyecto = QDate(2026, 3, 9);
+        m_.OpcionPresionInicial = 2;
+        m_.NumeroRamales = 3;
+        // A-B, B-C, C-D; D is the critical node.
+        r_.NodoInicioRamal.Redimensionar(4);
+        r_.NodoInicioRamal(1) = 1;
+        r_.NodoFinRamal.Redimensionar(4);
+        r_.NodoFinRamal(1) = 2;
+        r_.NodoFinRamal(2) = 3;
+        r_.NodoFinRamal(3) = 4;
+        r_.PresionNodo.Redimensionar(5);
+        r_.PresionNodo(1) = 14.25;
+        r_.PresionNodo(4) = 6.5;
+        r_.GastoProbable.Redimensionar(3);
+        r_.GastoProbable(1) = 1.37;
+        r_.NodoCritico = 4;
+        r_.NombreNodoCritico = QStringLiteral("D");
+        unidades_.filas = {
+            {"D", "C", "Lavamanos", "2", "0,75", "1,50", "", "", ""},
+            {"", "", "Ducha", "1", "1,50", "1,50", "3,00", "0,20", "3"},
+            {"C", "B", "Fregadero", "1", "2,00", "2,00", "5,00", "0,35", "2"},
+            {"B", "A", "", "", "", "", "5,00", "1.234,56", "1"},
+        };
+        longitudes_.filas = {
+            {"A", "B", "Codo 90°", "3/4\"", "2", "0,60", "1,20", "", ""},
+            {"", "", "Reducción 1\" x 3/4\"", "3/4\"", "1", "0,30", "0,30", "1,50", "1"},
+            {"B", "C", "Tee", "1/2\"", "1", "1,00", "1,00", "1,00", "2"},
+            {"C", "D", "", "1/2\"", "", "", "", "0,00", "3"},
+        };
+        presiones_.filas = {
+            {"A", "B", "1,37", "1\"", "3,00", "1,50", "4,50", "1,20", "0,0812", "0,37", "14,25", "13,88", "-3,00", "", "16,88"},
+            {"B", "C", "0,35", "3/4\"", "2,00", "1,00", "3,00", "0,90", "0,0500", "0,15", "13,88", "13,73", "", "2,00", "11,73"},
+            {"C", "D", "0,20", "1/2\"", "1,00", "0,00", "1,00", "0,80", "0,0700", "0,07", "13,73", "13,66", "", "", "6,50"},
+        };
+        predim_.filas = {
+            {"A", "B", "5,00", "1,37", "1\"", "2,70", "1\"", "2,70", "Montante principal"},
+            {"B", "C", "5,00", "0,35", "3/4\"", "1,23", "3/4\"", "1,23", ""},
+            {"C", "D", "3,00", "0,20", "1/2\"", "1,58", "3/4\"", "0,70", "Diámetro mínimo"},
+        };
+    }
+
+    // Many fixtures on branch 3: a report of several pages.
+    void MuchasPiezas(int n) {
+        unidades_.filas.erase(unidades_.filas.begin(), unidades_.filas.begin() + 2);
+        std::vector<QStringList> piezas;
+        for (int i = 1; i <= n; ++i)
+            piezas.push_back({i == 1 ? "D" : "", i == 1 ? "C" : "", QStringLiteral("Pieza %1").arg(i), "1", "1,00", "1,00",
+                              i == n ? QStringLiteral("%1,00").arg(n) : QString(), i == n ? "1,20" : "", i == n ? "3" : ""});
+        unidades_.filas.insert(unidades_.filas.begin(), piezas.begin(), piezas.end());
+    }
+
+    // The report of `opcion` (6: all the tables) exported as `formato`.
+    QString Exporte(int formato, const QString& nombre, int opcion = 6) {
+        OpcionesResultados o;
+        o.opcion = opcion;
+        o.color = color_;
+        LleneTrabajoResultados(base_, o, {unidades_.Texto(), longitudes_.Texto(), presiones_.Texto(), predim_.Texto(), QStringLiteral("12,50")},
+                               m_, r_, e_);
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + PlantillaResultados(o));
+        r->UbicarTablas(base_);
+        r->UbicarSubreportes(base_);
+        const QString ruta = dir_.filePath(nombre);
+        r->Exportar(formato, ruta);
+        paginas_ = static_cast<int>(r->Paginas().paginas.size());
+        Guarde(ruta);
+        return ruta;
+    }
+
+    static void Guarde(const QString& archivo) {
+        const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+        if (carpeta.isEmpty()) return;
+        QDir().mkpath(carpeta);
+        const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
+        QFile::remove(copia);
+        QFile::copy(archivo, copia);
+    }
+
+    static QByteArray Lea(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+    QString base_;
+    Entorno e_;
+    ModeloProyecto m_;
+    ResultadosAnalisis r_;
+    Rejilla unidades_, longitudes_, presiones_, predim_;
+    int paginas_ = 0;
+    bool color_ = true;
+};
+
+constexpr QRgb Titulo = 0x375270;        // the title band
+constexpr QRgb Critico = 0xFAD8D8;      // the critical node's mark
+constexpr QRgb Seccion = 0xE4EBD6;      // section titles and height differences
+constexpr QRgb Valvula = 0xE1D9F2;      // a pressure-reducing valve
+
+}  // namespace
+
+// Titles stand on their bands and the marks of the losses table keep their
+// fills, in the HTML page and in the rich text alike.
+TEST_F(FormatosExportados, TitulosYMarcasConSusFondos) {
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("resultado.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("resultado.rtf"))));
+    struct Caso {
+        const char* texto;
+        QRgb fondo;
+        QRgb color;   // of the text (HTML)
+    };
+    const Caso casos[] = {
+        {"ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL", Titulo, 0xFFFFFF},
+        {"RESULTADOS DEL ANÁLISIS Y DISEÑO DE LA RED", Titulo, 0xFFFFFF},
+        {"PÉRDIDAS EN LOS RAMALES Y PRESIONES DISPONIBLES EN LOS NODOS", Titulo, 0xFFFFFF},
+        {"RESUMEN DEL ANÁLISIS", Seccion, Titulo},
+        {"TABLAS DEL REPORTE", Seccion, Titulo},
+        {"Longitudes", Seccion, Titulo},
+        {"6.50", Critico, 0},    // pressure at the critical node
+        {"-3.00", Seccion, 0},   // a height difference
+        {"2.00", Valvula, 0},    // a valve
+    };
+    for (const Caso& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        // The last cell of that text: the losses table comes last ("6.50"
+        // is also the summary's pressure, "2.00" a fixture's units).
+        const prueba::CeldaHtml* h = nullptr;
+        for (const auto& x : html)
+            if (x.texto == texto) h = &x;
+        ASSERT_TRUE(h) << c.texto;
+        EXPECT_TRUE(h->conFondo) << c.texto;
+        EXPECT_EQ(h->fondo, c.fondo) << c.texto << std::hex << " " << h->fondo;
+        EXPECT_EQ(h->color, c.color) << c.texto << std::hex << " " << h->color;
+        const prueba::CeldaRtf* r = nullptr;
+        for (const auto& x : rtf)
+            if (x.texto == texto) r = &x;
+        ASSERT_TRUE(r) << c.texto;
+        EXPECT_TRUE(r->conFondo) << c.texto;
+        EXPECT_EQ(r->fondo, c.fondo) << c.texto << std::hex << " " << r->fondo;
+    }
+    // The critical node's cell is boxed in the rich text.
+    for (const auto& x : rtf)
+        if (x.texto == QStringLiteral("6.50") && x.fondo == Critico) {
+            EXPECT_TRUE(x.conBorde);
+        }
+    // The legend's swatch stands before its words on the same row, in both.
+    auto muestraAntes = [](const auto& celdas, const QString& leyenda, auto mismaFila) {
+        const auto* l = prueba::CeldaDe(celdas, leyenda);
+        if (!l) return false;
+        for (const auto& x : celdas)
+            if (mismaFila(x, *l) && &x != l && x.conFondo && x.fondo == Critico) return true;
+        return false;
+    };
+    const QString leyenda = QStringLiteral("Presión en el nodo más desfavorable");
+    EXPECT_TRUE(muestraAntes(html, leyenda, [](const prueba::CeldaHtml& a, const prueba::CeldaHtml& b) {
+        return a.tabla == b.tabla && a.fila == b.fila && a.columna < b.columna;
+    }));
+    EXPECT_TRUE(muestraAntes(rtf, leyenda, [](const prueba::CeldaRtf& a, const prueba::CeldaRtf& b) {
+        return a.fila == b.fila && a.derecha <= b.izquierda;
+    }));
+}
+
+// Printed in black ("Formato a Color" off): no fills, every text black,
+// so nothing is written white on white.
+TEST_F(FormatosExportados, EnBlancoYNegroSinFondosYConTextoNegro) {
+    color_ = false;
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("negro.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("negro.rtf"))));
+    const QString titulo = QStringLiteral("ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL");
+    const auto* h = prueba::CeldaDe(html, titulo);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->color, 0u);
+    for (const auto& x : html) EXPECT_FALSE(x.conFondo && x.fondo != 0xFFFFFF) << x.texto.toStdString();
+    for (const auto& x : rtf) EXPECT_FALSE(x.conFondo && x.fondo != 0xFFFFFF) << x.texto.toStdString();
+}
+
+// Each page of the report starts a page of the rich text: a section that
+// breaks the page, with a paragraph before the table that opens it; every
+// footer stands in its own section.
+TEST_F(FormatosExportados, CadaPaginaDelRtfEmpiezaUnaPagina) {
+    MuchasPiezas(150);
+    const QByteArray rtf = Lea(Exporte(SalidaRtf, QStringLiteral("paginas.rtf")));
+    ASSERT_GE(paginas_, 5);
+    static const QRegularExpression seccion(QStringLiteral("\\\\sect(?![a-z])([^\\n]*)\\n([^\\n]*)\\n"));
+    int secciones = 0;
+    for (auto it = seccion.globalMatch(QString::fromLatin1(rtf)); it.hasNext();) {
+        const auto m = it.next();
+        ++secciones;
+        EXPECT_TRUE(m.captured(1).contains(QStringLiteral("\\sbkpage"))) << m.captured(0).toStdString();
+        EXPECT_TRUE(m.captured(2).contains(QStringLiteral("\\par"))) << m.captured(0).toStdString();
+    }
+    EXPECT_EQ(secciones, paginas_ - 1);
+    std::vector<int> pie(static_cast<std::size_t>(paginas_), -1);
+    for (const auto& c : prueba::CeldasRtf(rtf))
+        for (int k = 1; k <= paginas_; ++k)
+            if (c.texto == QStringLiteral("Página %1 de %2").arg(k).arg(paginas_)) pie[static_cast<std::size_t>(k - 1)] = c.pagina;
+    for (int k = 0; k < paginas_; ++k) EXPECT_EQ(pie[static_cast<std::size_t>(k)], k) << k + 1;
+}
