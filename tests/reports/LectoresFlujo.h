@@ -62,11 +62,12 @@ inline std::vector<CeldaHtml> CeldasHtml(const QString& html) {
     return r;
 }
 
-// The first cell whose text is `texto` (null when none).
+// The first cell whose text is `texto`, its lines joined by spaces (null
+// when none).
 template <class Celda>
 const Celda* CeldaDe(const std::vector<Celda>& celdas, const QString& texto) {
     for (const Celda& c : celdas)
-        if (c.texto == texto) return &c;
+        if (c.texto.simplified() == texto) return &c;
     return nullptr;
 }
 

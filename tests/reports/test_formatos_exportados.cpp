@@ -239,3 +239,60 @@ TEST_F(FormatosExportados, CadaPaginaDelRtfEmpiezaUnaPagina) {
             if (c.texto == QStringLiteral("Página %1 de %2").arg(k).arg(paginas_)) pie[static_cast<std::size_t>(k - 1)] = c.pagina;
     for (int k = 0; k < paginas_; ++k) EXPECT_EQ(pie[static_cast<std::size_t>(k)], k) << k + 1;
 }
+
+// Each heading of the second header row stands over its own column: in the
+// losses table "Adelante (m)" over the figures ahead, not over the height
+// differences; in the fixture-units table "Totales" over the totals.
+TEST_F(FormatosExportados, CadaEncabezadoSobreSuColumna) {
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("columnas.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("columnas.rtf"))));
+    struct Caso {
+        const char* encabezado;
+        const char* cifra;   // a figure of that column
+    };
+    const Caso casos[] = {
+        {"Atrás (m)", "14.25"},   {"Adelante (m)", "13.88"}, {"Totales", "5.00"},
+        {"Sub-Total", "1.50"},    {"Unitaria (m/m)", "0.0812"},
+    };
+    for (const Caso& c : casos) {
+        const QString encabezado = QString::fromUtf8(c.encabezado), cifra = QString::fromUtf8(c.cifra);
+        const auto* h = prueba::CeldaDe(html, encabezado);
+        ASSERT_TRUE(h) << c.encabezado;
+        const prueba::CeldaHtml* f = nullptr;
+        for (const auto& x : html)
+            if (x.tabla == h->tabla && x.fila > h->fila && x.texto == cifra && !f) f = &x;
+        ASSERT_TRUE(f) << c.cifra;
+        EXPECT_EQ(h->columnas, f->columnas) << c.encabezado;
+        EXPECT_EQ(h->columna, f->columna) << c.encabezado;
+        const auto* hr = prueba::CeldaDe(rtf, encabezado);
+        ASSERT_TRUE(hr) << c.encabezado;
+        const prueba::CeldaRtf* fr = nullptr;
+        for (const auto& x : rtf)
+            if (x.pagina == hr->pagina && x.fila > hr->fila && x.texto == cifra && !fr) fr = &x;
+        ASSERT_TRUE(fr) << c.cifra;
+        EXPECT_EQ(hr->izquierda, fr->izquierda) << c.encabezado;
+        EXPECT_EQ(hr->derecha, fr->derecha) << c.encabezado;
+    }
+    // A heading over both rows of headings spans them (HTML), the rich text
+    // merging its cells down.
+    const auto* velocidad = prueba::CeldaDe(html, QStringLiteral("Velocidad (m/s)"));
+    ASSERT_TRUE(velocidad);
+    EXPECT_EQ(velocidad->filas, 2);
+}
+
+// Long texts wrap as they wrap in the PDF: the page keeps the report's
+// width however long the project comment and the pre-sizing comments are.
+TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
+    m_.ComentarioProyecto = QString(QStringLiteral("Comentario largo del proyecto con muchas palabras. ")).repeated(12);
+    predim_.filas[0][8] = QString(QStringLiteral("Montante principal del edificio ")).repeated(8);
+    for (int opcion : {6, 5}) {
+        const QString html = QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("ancho%1.htm").arg(opcion), opcion)));
+        QTextDocument doc;
+        doc.setHtml(html);
+        // Room to spread: the page keeps to 720 points of report at 96
+        // dots per inch, with some room for cell padding.
+        doc.setTextWidth(4000);
+        EXPECT_LE(doc.idealWidth(), 720.0 * 96 / 72 + 150) << opcion;
+        EXPECT_FALSE(html.contains(QStringLiteral("nowrap"))) << opcion;
+    }
+}

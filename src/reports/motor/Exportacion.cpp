@@ -463,9 +463,12 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
         const std::vector<double>& anchos = tabla.anchos;
         double ancho = 0;
         for (double a : anchos) ancho += a;
-        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\" style=\"width:" << QString::number(ancho, 'f', 1)
-          << "pt\">\n<colgroup>";
-        for (double a : anchos) o << "<col style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
+        // The page's width and its columns' (in pixels of 1/96 inch for
+        // the width attributes of HTML 4, in points for the style).
+        auto px = [](double puntos) { return QString::number(std::lround(puntos * 96.0 / 72.0)); };
+        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\" width=\"" << px(ancho) << "\" style=\"width:"
+          << QString::number(ancho, 'f', 1) << "pt\">\n<colgroup>";
+        for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
         o << "</colgroup>\n";
         RecorridoFilas recorrido(pg, tabla);
         for (std::size_t i = 0; i < filas.size(); ++i) {
