@@ -296,3 +296,58 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
         EXPECT_FALSE(html.contains(QStringLiteral("nowrap"))) << opcion;
     }
 }
+
+// A project name as long as the data screen allows keeps to its line of
+// the page header, cut with the mark, clear of "Ubicación:"; a long project
+// comment on the summary pushes "TABLAS DEL REPORTE" and its lines down.
+TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
+    m_.NombreProyecto = QStringLiteral("Conjunto Residencial Las Acacias del Valle, Torre Norte, ").repeated(3).left(150);
+    m_.ComentarioProyecto = QString(QStringLiteral("Comentario largo del proyecto con muchas palabras. ")).repeated(12);
+    OpcionesResultados o;
+    LleneTrabajoResultados(base_, o, {unidades_.Texto(), longitudes_.Texto(), presiones_.Texto(), predim_.Texto(), QStringLiteral("12,50")},
+                           m_, r_, e_);
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Resultado.rpt"));
+    r->UbicarTablas(base_);
+    r->UbicarSubreportes(base_);
+    const QString pdf = dir_.filePath(QStringLiteral("largos.pdf"));
+    r->Exportar(SalidaPdf, pdf);
+    Guarde(pdf);
+    const Documento& d = r->Paginas();
+    auto texto = [](const Pagina& pg, const QString& inicio) -> const Trazo* {
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Texto && t.texto.startsWith(inicio)) return &t;
+        return nullptr;
+    };
+    for (const Pagina& pg : d.paginas) {
+        const Trazo* proyecto = texto(pg, QStringLiteral("Proyecto: "));
+        const Trazo* ubicacion = texto(pg, QStringLiteral("Ubicación: "));
+        ASSERT_TRUE(proyecto && ubicacion);
+        EXPECT_FALSE(proyecto->texto.contains(QLatin1Char('\n'))) << proyecto->texto.toStdString();
+        EXPECT_TRUE(proyecto->texto.endsWith(QStringLiteral("…"))) << proyecto->texto.toStdString();
+        EXPECT_LE(proyecto->r.top() + 2 + proyecto->letra * 1.2, ubicacion->r.top() + 0.5);
+    }
+    const Pagina& resumen = d.paginas.front();
+    const Trazo* comentario = texto(resumen, QStringLiteral("Comentario largo"));
+    const Trazo* tablas = texto(resumen, QStringLiteral("TABLAS DEL REPORTE"));
+    const Trazo* primera = texto(resumen, QStringLiteral("1.  Tabla de Unidades"));
+    ASSERT_TRUE(comentario && tablas && primera);
+    EXPECT_GT(comentario->texto.count(QLatin1Char('\n')), 1);
+    EXPECT_LE(comentario->r.bottom(), tablas->r.top() + 0.01);
+    EXPECT_LT(tablas->r.bottom(), primera->r.top());
+    // The band of the title moved with it.
+    bool banda = false;
+    for (const Trazo& t : resumen.trazos)
+        if (t.clase == Trazo::Clase::Rectangulo && t.conFondo && std::abs(t.r.top() - tablas->r.top()) < 0.01) banda = true;
+    EXPECT_TRUE(banda);
+    // As pdftotext reads the page: the location reads whole on its line,
+    // the title on a line of its own.
+    const QString pagina1 = prueba::TextoPdf(pdf).split(QLatin1Char('\f')).value(0);
+    bool ubicacionSola = false, tituloSolo = false;
+    for (const QString& l : pagina1.split(QLatin1Char('\n'))) {
+        if (l.contains(QStringLiteral("Ubicación:")))
+            ubicacionSola = l.simplified().startsWith(QStringLiteral("Ubicación: Mérida Calculista:"));
+        if (l.contains(QStringLiteral("TABLAS DEL REPORTE"))) tituloSolo = l.simplified() == QStringLiteral("TABLAS DEL REPORTE");
+    }
+    EXPECT_TRUE(ubicacionSola) << pagina1.toStdString();
+    EXPECT_TRUE(tituloSolo) << pagina1.toStdString();
+}
