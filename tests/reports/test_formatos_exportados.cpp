@@ -351,3 +351,92 @@ TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
     EXPECT_TRUE(ubicacionSola) << pagina1.toStdString();
     EXPECT_TRUE(tituloSolo) << pagina1.toStdString();
 }
+
+namespace {
+
+// The layout of the first sheet of a workbook as openpyxl reads it.
+QJsonObject LibroLeido(const QString& ruta) {
+    static const QString guion = QStringLiteral(
+        "import sys, json, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "celdas = []\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if c.value is not None:\n"
+        "            celdas.append({'ref': c.coordinate, 'fila': c.row, 'valor': str(c.value),\n"
+        "                           'numero': isinstance(c.value, (int, float)), 'formato': c.number_format,\n"
+        "                           'vertical': c.alignment.vertical or '', 'horizontal': c.alignment.horizontal or ''})\n"
+        "# fitToWidth and fitToHeight are 1 when the file leaves them out\n"
+        "anchos = {k: v.width for k, v in ws.column_dimensions.items()}\n"
+        "print(json.dumps({'celdas': celdas, 'anchos': anchos,\n"
+        "                  'unidas': [str(r) for r in ws.merged_cells.ranges],\n"
+        "                  'orientacion': ws.page_setup.orientation or '', 'papel': str(ws.page_setup.paperSize),\n"
+        "                  'ajusteAncho': 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,\n"
+        "                  'ajusteAlto': 1 if ws.page_setup.fitToHeight is None else ws.page_setup.fitToHeight,\n"
+        "                  'ajustar': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)}))\n");
+    int codigo = -1;
+    const QString salida = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
+    EXPECT_EQ(codigo, 0);
+    return QJsonDocument::fromJson(salida.toUtf8()).object();
+}
+
+}  // namespace
+
+// The report's workbook: the headings merged over the table's width and
+// column A as wide as its own cells; one header per section however many
+// pages it runs over; the report's page setup; each field with its own
+// number format (the branch number without a thousands separator); texts at
+// the top of their rows.
+TEST_F(FormatosExportados, LibroConLaPaginaYLosFormatosDelReporte) {
+    MuchasPiezas(150);
+    r_.NodoCritico = 4;
+    unidades_.filas.back()[8] = QStringLiteral("2001");
+    const QJsonObject libro = LibroLeido(Exporte(SalidaHoja, QStringLiteral("resultado.xlsx")));
+    ASSERT_GE(paginas_, 5);
+    const QJsonArray celdas = libro.value(QStringLiteral("celdas")).toArray();
+    ASSERT_FALSE(celdas.isEmpty());
+    auto celda = [&](const QString& valor) {
+        for (const QJsonValue& v : celdas)
+            if (v.toObject().value(QStringLiteral("valor")).toString() == valor) return v.toObject();
+        return QJsonObject();
+    };
+    auto veces = [&](const QString& valor) {
+        int n = 0;
+        for (const QJsonValue& v : celdas) n += v.toObject().value(QStringLiteral("valor")).toString() == valor;
+        return n;
+    };
+    // Column A: as wide as the nodes' labels, not as the titles.
+    EXPECT_LT(libro.value(QStringLiteral("anchos")).toObject().value(QStringLiteral("A")).toDouble(), 20.0);
+    // The titles merged across the table, from column A.
+    const QJsonObject titulo = celda(QStringLiteral("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE"));
+    ASSERT_FALSE(titulo.isEmpty());
+    bool unida = false;
+    for (const QJsonValue& r : libro.value(QStringLiteral("unidas")).toArray())
+        if (r.toString().startsWith(titulo.value(QStringLiteral("ref")).toString() + QLatin1Char(':'))) unida = true;
+    EXPECT_TRUE(unida) << titulo.value(QStringLiteral("ref")).toString().toStdString();
+    // One page header and one table header per section.
+    EXPECT_EQ(veces(QStringLiteral("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE")), 1);
+    EXPECT_EQ(veces(QStringLiteral("Piezas Sanitarias")), 1);
+    EXPECT_EQ(veces(QStringLiteral("Pieza 150")), 1);
+    // Page setup: landscape, Letter, one page wide.
+    EXPECT_EQ(libro.value(QStringLiteral("orientacion")).toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(libro.value(QStringLiteral("papel")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(libro.value(QStringLiteral("ajustar")).toBool());
+    EXPECT_EQ(libro.value(QStringLiteral("ajusteAncho")).toInt(), 1);
+    EXPECT_EQ(libro.value(QStringLiteral("ajusteAlto")).toInt(), 0);
+    // Each field's format.
+    struct Caso {
+        const char* valor;
+        const char* formato;
+    };
+    for (const Caso& c : {Caso{"2001", "0"}, Caso{"150", "#,##0.00"}, Caso{"0.0812", "0.0000"}, Caso{"1234.56", "#,##0.00"}}) {
+        const QJsonObject x = celda(QString::fromLatin1(c.valor));
+        ASSERT_FALSE(x.isEmpty()) << c.valor;
+        EXPECT_TRUE(x.value(QStringLiteral("numero")).toBool()) << c.valor;
+        EXPECT_EQ(x.value(QStringLiteral("formato")).toString(), QString::fromLatin1(c.formato)) << c.valor;
+    }
+    // Texts at the top of their rows, aligned as printed.
+    const QJsonObject pieza = celda(QStringLiteral("Pieza 1"));
+    EXPECT_EQ(pieza.value(QStringLiteral("vertical")).toString(), QStringLiteral("top"));
+    EXPECT_EQ(celda(QStringLiteral("2001")).value(QStringLiteral("horizontal")).toString(), QStringLiteral("center"));
+}

@@ -738,6 +738,7 @@ private:
             t.esNumero = true;
             t.valor = unico->toDouble();
             t.decimales = patronUnico->isEmpty() ? -1 : DecimalesPatron(*patronUnico);
+            t.patron = *patronUnico;
         }
     }
 
@@ -753,7 +754,11 @@ private:
         const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
         auto otraPagina = [&] {
             NuevaPagina(p, d);
-            if (tabla && &b != &tabla->cabecera) y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
+            if (tabla && &b != &tabla->cabecera) {
+                const std::size_t desde = Actual().trazos.size();
+                y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
+                for (std::size_t i = desde; i < Actual().trazos.size(); ++i) Actual().trazos[i].repetido = true;
+            }
         };
         const double arriba = MargenHoja + p.encabezado.Alto();
         // Taller than a page's body: it starts where it is and goes on over

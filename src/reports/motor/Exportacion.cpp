@@ -667,20 +667,35 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         nuevaSeccion.push_back(nueva);
         paginas.push_back(Filas(doc.paginas[k], nueva, false));
     }
+    // A table's header repeated on the following pages of a section is
+    // left out: each section has its header once, over its rows.
+    for (auto& filas : paginas) {
+        for (FilaTexto& f : filas) std::erase_if(f.celdas, [](const Trazo* t) { return t->repetido; });
+        std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
+    }
     const std::vector<long long> cols = Columnas(paginas);
-    std::map<int, lxw_format*> formatos;   // decimals * 4 + bold * 2 + numeric
+    // One format per field pattern, weight and alignment: the number of
+    // each field as the report prints it, texts at the top of their rows
+    // as the pictures beside them are.
+    std::map<QString, lxw_format*> formatos;
     auto formato = [&](const Trazo& t) {
-        const int clave = (std::max(t.decimales, 0) * 4) + (t.negrita ? 2 : 0) + (t.esNumero ? 1 : 0);
+        const QString patron = t.esNumero ? t.patron : QString();
+        const QString clave = patron + QLatin1Char('|') + QString::number(t.negrita) + QString::number(static_cast<int>(t.alinea));
         auto it = formatos.find(clave);
         if (it != formatos.end()) return it->second;
         lxw_format* f = workbook_add_format(libro);
         if (t.negrita) format_set_bold(f);
-        if (t.esNumero) {
-            const QByteArray patron = t.decimales > 0 ? "#,##0." + QByteArray(t.decimales, '0') : QByteArray("#,##0");
-            format_set_num_format(f, patron.constData());
-        }
+        if (!patron.isEmpty()) format_set_num_format(f, patron.toUtf8().constData());
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        format_set_align(f, t.alinea == Alineacion::Centro    ? LXW_ALIGN_CENTER
+                            : t.alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
+                                                              : LXW_ALIGN_LEFT);
         formatos.emplace(clave, f);
         return f;
+    };
+    // The last column that starts before x.
+    auto ultimaAntes = [&](double x) {
+        return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin()) - 1;
     };
     std::vector<double> anchos(std::max<std::size_t>(cols.size(), 1), 6.0);
     std::vector<QByteArray> imagenes;   // kept until the workbook is closed
@@ -690,7 +705,8 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         if (k > 0 && nuevaSeccion[k]) ++fila;
         for (const FilaTexto& f : paginas[k]) {
             double altoFila = 0;   // of the tallest picture in the row
-            for (const Trazo* t : f.celdas) {
+            for (std::size_t i = 0; i < f.celdas.size(); ++i) {
+                const Trazo* t = f.celdas[i];
                 const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
                 if (EsImagen(*t)) {
                     // Beside its row's texts, at its size on the page; the
@@ -711,13 +727,26 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                     continue;
                 }
                 if (t->texto.isEmpty()) continue;
-                if (t->esNumero) {
-                    worksheet_write_number(hoja, fila, c, t->valor, formato(*t));
-                } else {
-                    const QByteArray u = QString(t->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
-                    worksheet_write_string(hoja, fila, c, u.constData(), formato(*t));
-                }
-                anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
+                // A text wider than its column (a title over the table)
+                // takes the columns that start inside it, up to the next
+                // text of its row, merged.
+                int hasta = std::max(static_cast<int>(c), ultimaAntes(t->r.right() - 0.5));
+                for (std::size_t j = i + 1; j < f.celdas.size(); ++j)
+                    if (f.celdas[j]->clase == Trazo::Clase::Texto && !f.celdas[j]->texto.isEmpty()) {
+                        hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[j]) - 1);
+                        break;
+                    }
+                hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
+                lxw_format* fmt = formato(*t);
+                const QByteArray u = QString(t->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+                if (hasta > static_cast<int>(c))
+                    worksheet_merge_range(hoja, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
+                if (t->esNumero)
+                    worksheet_write_number(hoja, fila, c, t->valor, fmt);
+                else if (hasta == static_cast<int>(c))
+                    worksheet_write_string(hoja, fila, c, u.constData(), fmt);
+                // Only a text of one column sets that column's width.
+                if (hasta == static_cast<int>(c)) anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
             }
             if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(15.0, altoFila), nullptr);
             ++fila;
@@ -725,6 +754,13 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     }
     for (std::size_t c = 0; c < anchos.size(); ++c)
         worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
+    // The page setup of the report: Letter, its orientation, as wide as one
+    // page.
+    worksheet_set_paper(hoja, 1);
+    if (!doc.paginas.empty() && doc.paginas.front().horizontal) worksheet_set_landscape(hoja);
+    else worksheet_set_portrait(hoja);
+    worksheet_set_margins(hoja, 0.5, 0.5, 0.5, 0.5);
+    worksheet_fit_to_pages(hoja, 1, 0);
     return workbook_close(libro) == LXW_NO_ERROR && bien;
 }
 
