@@ -108,10 +108,11 @@ TEST_F(Exportacion, HojaXlsxLeidaPorOpenpyxl) {
     EXPECT_TRUE(todo.contains(QStringLiteral("|Fila 120|s")));
     EXPECT_TRUE(todo.contains(QStringLiteral("|180|n")));   // numbers stay numbers
     EXPECT_TRUE(todo.contains(QStringLiteral("|4.5|n")));
-    // The page header once, no page footers; the table header on each page.
+    // The page header once, no page footers; the table header once, over
+    // its rows (not again where a page of the report breaks the table).
     EXPECT_EQ(todo.count(QStringLiteral("PRUEBA: Edificio")), 1);
     EXPECT_EQ(todo.count(QStringLiteral("Página")), 0);
-    EXPECT_EQ(todo.count(QStringLiteral("|Descripción|s")), 3);
+    EXPECT_EQ(todo.count(QStringLiteral("|Descripción|s")), 1);
     // Name and value of a row share the row, in their own columns.
     QString filaNombre, filaValor;
     for (const QString& c : celdas) {

@@ -570,12 +570,20 @@ private:
         color_ = ColorDe(p, d);
         const std::size_t primero = pg.trazos.size();
         double alto = b.Alto();
+        // Where each stroke stood before any text grew, and how much its
+        // text grew.
+        struct Lugar {
+            double arriba = 0, abajo = 0, crece = 0;
+        };
+        std::vector<Lugar> lugares;
+        bool crecio = false;
         for (const Elemento& e : b.elementos) {
             const Compilado& comp = Compile(e, d, detalle);
             if (!Cumple(e, comp, fila)) continue;
             Trazo t;
             t.zona = zona;
             t.r = QRectF(MargenHoja + e.x, y + e.y, e.w, e.h);
+            const QRectF antes = t.r.normalized();
             t.grosor = static_cast<float>(e.grosor);
             t.color = e.conColor && color_ ? e.color : qRgb(0, 0, 0);
             t.conFondo = e.conFondo && color_;
@@ -628,24 +636,53 @@ private:
                     const QStringList lineas = Partir(t.texto, letra, e.negrita, e.cursiva, util);
                     t.texto = lineas.join(QLatin1Char('\n'));
                     const double necesita = AltoLineas(lineas.size(), letra, e.negrita, e.cursiva);
-                    if (zona != Trazo::Zona::Cuerpo && e.y + necesita > b.Alto()) {
+                    // In the page header and footer a text too long for
+                    // its one line keeps that line, cut with the mark, so
+                    // that it never runs into the line below it.
+                    const bool unaLinea = zona != Trazo::Zona::Cuerpo && !e.ajuste && lineas.size() > 1;
+                    if (zona != Trazo::Zona::Cuerpo && (unaLinea || e.y + necesita > b.Alto())) {
                         // The page header and footer keep their height: a
                         // text that would reach past its band is cut there,
                         // with the mark.
                         t.letra = static_cast<float>(letra);
-                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, y + b.Alto()), letra, e.negrita, e.cursiva, util);
+                        const double tope = unaLinea ? t.r.top() + std::max(e.h, 0.0) : y + b.Alto();
+                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, tope), letra, e.negrita, e.cursiva, util);
                         const qsizetype quedan = t.texto.count(QLatin1Char('\n')) + 1;
                         t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + b.Alto() - t.r.top())));
                     } else if (necesita > e.h) {
                         t.r.setHeight(necesita);
                         alto = std::max(alto, e.y + necesita);
+                        crecio = true;
                     }
                 }
                 t.letra = static_cast<float>(letra);
                 if (!t.texto.isEmpty() && !t.texto.contains(QLatin1Char('\n')))
                     t.ancho = static_cast<float>(Metricas(letra, e.negrita, e.cursiva).horizontalAdvance(t.texto));
             }
+            lugares.push_back({antes.top(), antes.bottom(), std::max(0.0, t.r.height() - antes.height())});
             pg.trazos.push_back(std::move(t));
+        }
+        // What stands below a text that grew moves down with it (and below
+        // two, with the lower one); the band grows as far as they go.
+        if (crecio) {
+            const std::size_t n = lugares.size();
+            std::vector<std::size_t> orden(n);
+            for (std::size_t i = 0; i < n; ++i) orden[i] = i;
+            std::stable_sort(orden.begin(), orden.end(), [&](std::size_t a, std::size_t c) { return lugares[a].arriba < lugares[c].arriba; });
+            std::vector<double> baja(n, 0.0);
+            double fondoAntes = y;
+            for (const Lugar& l : lugares) fondoAntes = std::max(fondoAntes, l.abajo);
+            const double holgura = std::max(0.0, y + b.Alto() - fondoAntes);
+            for (std::size_t i : orden)
+                for (std::size_t g = 0; g < n; ++g)
+                    if (g != i && lugares[g].crece > 0 && lugares[g].abajo <= lugares[i].arriba + 0.01)
+                        baja[i] = std::max(baja[i], baja[g] + lugares[g].crece);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (baja[i] <= 0) continue;
+                Trazo& t = pg.trazos[primero + i];
+                t.r.translate(0, baja[i]);
+                alto = std::max(alto, lugares[i].abajo + baja[i] + lugares[i].crece - y + holgura);
+            }
         }
         // Boxes and lines that reach the bottom of a band that grew (within
         // the band's last 2.5 points) reach its new bottom.
@@ -701,6 +738,7 @@ private:
             t.esNumero = true;
             t.valor = unico->toDouble();
             t.decimales = patronUnico->isEmpty() ? -1 : DecimalesPatron(*patronUnico);
+            t.patron = *patronUnico;
         }
     }
 
@@ -716,7 +754,11 @@ private:
         const double alto = Coloque(prueba, p, d, b, 0, detalle, fila);
         auto otraPagina = [&] {
             NuevaPagina(p, d);
-            if (tabla && &b != &tabla->cabecera) y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
+            if (tabla && &b != &tabla->cabecera) {
+                const std::size_t desde = Actual().trazos.size();
+                y_ += Coloque(Actual(), p, d, tabla->cabecera, y_, detalle, nullptr);
+                for (std::size_t i = desde; i < Actual().trazos.size(); ++i) Actual().trazos[i].repetido = true;
+            }
         };
         const double arriba = MargenHoja + p.encabezado.Alto();
         // Taller than a page's body: it starts where it is and goes on over

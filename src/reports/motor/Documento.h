@@ -37,12 +37,14 @@ struct Trazo {
     float grosor = 0.5f;
     float ancho = -1;        // width of a one-line text in points (-1: not measured)
     int decimales = -1;      // of that number's pattern; -1 stored form
+    bool repetido = false;   // a table's header repeated on a following page
     QRgb color = qRgb(0, 0, 0);
     QRgb fondo = qRgb(255, 255, 255);
     QRgb borde = qRgb(0, 0, 0);
     QRectF r;                // a line runs from r.topLeft() to r.bottomRight()
     double valor = 0;        // the number, when esNumero
     QString texto;           // lines of a wrapped text joined by '\n'
+    QString patron;          // the number's pattern ("#,##0.00"); empty: stored form
     QImage imagen;           // a picture, fitted in r keeping its proportions
 };
 

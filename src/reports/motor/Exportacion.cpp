@@ -95,16 +95,31 @@ struct FilaTexto {
 
 bool EsImagen(const Trazo& t) { return t.clase == Trazo::Clase::Imagen && !t.imagen.isNull(); }
 
+// A filled or boxed rectangle with some area: a band under titles, the
+// fill of a marked cell, a legend's swatch.
+bool EsCaja(const Trazo& t) {
+    return t.clase == Trazo::Clase::Rectangulo && (t.conFondo || t.conBorde) && std::abs(t.r.width()) > 1.0 &&
+           std::abs(t.r.height()) > 1.0;
+}
+
 bool EnZona(const Trazo& t, bool conEncabezado, bool conPie) {
     if (t.zona == Trazo::Zona::Encabezado && !conEncabezado) return false;
     if (t.zona == Trazo::Zona::Pie && !conPie) return false;
     return true;
 }
 
+// A box with no text on it (its own cell in the flow formats): a swatch.
+bool CajaSola(const Pagina& pg, const Trazo& caja) {
+    const QRectF r = caja.r.normalized();
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Texto && t.zona == caja.zona && r.contains(t.r.center())) return false;
+    return true;
+}
+
 // The texts of a page grouped in rows by their top edge, top to bottom; a
-// picture joins the row of texts it stands in (the last row that starts
-// above its top edge).
-std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie) {
+// picture (and, with `conCajas`, a box with no text on it) joins the row of
+// texts it stands in (the last row that starts above its top edge).
+std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, bool conCajas = false) {
     std::map<long long, FilaTexto> porY;
     for (const Trazo& t : pg.trazos) {
         if (t.clase != Trazo::Clase::Texto || !EnZona(t, conEncabezado, conPie)) continue;
@@ -114,11 +129,13 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie) 
         f.celdas.push_back(&t);
     }
     for (const Trazo& t : pg.trazos) {
-        if (!EsImagen(t) || !EnZona(t, conEncabezado, conPie)) continue;
-        auto it = porY.upper_bound(std::llround(t.r.top() * 2));
+        const bool caja = conCajas && EsCaja(t) && CajaSola(pg, t);
+        if ((!EsImagen(t) && !caja) || !EnZona(t, conEncabezado, conPie)) continue;
+        const double arriba = t.r.normalized().top();
+        auto it = porY.upper_bound(std::llround(arriba * 2));
         if (it == porY.begin()) {
-            FilaTexto& f = porY[std::llround(t.r.top() * 2)];
-            f.y = t.r.top();
+            FilaTexto& f = porY[std::llround(arriba * 2)];
+            f.y = arriba;
             f.celdas.push_back(&t);
         } else {
             std::prev(it)->second.celdas.push_back(&t);
@@ -129,10 +146,56 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie) 
         std::stable_sort(f.celdas.begin(), f.celdas.end(), [](const Trazo* a, const Trazo* b) { return a->r.left() < b->r.left(); });
         // A row of empty cells goes.
         bool algo = false;
-        for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty() || EsImagen(*t);
+        for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty() || EsImagen(*t) || t->clase == Trazo::Clase::Rectangulo;
         if (algo) r.push_back(std::move(f));
     }
     return r;
+}
+
+// The fill and the box a cell of the flow formats shows: of the boxes
+// drawn under the point, the fill of the last one; a box around the cell
+// itself (as wide as the cell) gives its border; the cell's own fill and
+// border come on top.
+struct Caja {
+    bool conFondo = false;
+    QRgb fondo = qRgb(255, 255, 255);
+    bool conBorde = false;
+    QRgb borde = qRgb(0, 0, 0);
+};
+
+// The boxes of a page, in the order they are drawn.
+std::vector<const Trazo*> Cajas(const Pagina& pg) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& t : pg.trazos)
+        if (EsCaja(t)) r.push_back(&t);
+    return r;
+}
+
+Caja CajaEn(const std::vector<const Trazo*>& cajas, QPointF punto, const Trazo* celda) {
+    Caja c;
+    for (const Trazo* pt : cajas) {
+        const Trazo& t = *pt;
+        if (&t == celda) continue;
+        const QRectF r = t.r.normalized();
+        if (!r.contains(punto)) continue;
+        if (t.conFondo) {
+            c.conFondo = true;
+            c.fondo = t.fondo;
+        }
+        if (t.conBorde && celda && std::abs(r.left() - celda->r.left()) < 2.0 && std::abs(r.right() - celda->r.right()) < 2.0) {
+            c.conBorde = true;
+            c.borde = t.borde;
+        }
+    }
+    if (celda && celda->conFondo) {
+        c.conFondo = true;
+        c.fondo = celda->fondo;
+    }
+    if (celda && celda->conBorde) {
+        c.conBorde = true;
+        c.borde = celda->borde;
+    }
+    return c;
 }
 
 // The size a picture is drawn at, in points: fitted in its box keeping its
@@ -190,6 +253,154 @@ const char* Alinea(Alineacion a) {
 
 QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
+QString EstiloCaja(const Caja& c) {
+    QString r;
+    if (c.conFondo) r += QStringLiteral("background-color:") + Css(c.fondo);
+    if (c.conBorde) r += (r.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("border:0.75pt solid ") + Css(c.borde);
+    return r;
+}
+
+// A page's rows as cells of a grid whose columns start at the left edges
+// of its texts, pictures and boxes.  A cell takes the columns that start
+// inside it, up to the next cell of its row; a cell taller than its row
+// (a heading over two rows of headings, a picture beside several rows of
+// text) also takes the rows that start inside it, as long as they leave
+// its columns free.
+struct CeldaFlujo {
+    const Trazo* t = nullptr;
+    int desde = 0, hasta = 0;   // columns
+    int filas = 1;
+};
+
+struct TablaFlujo {
+    std::vector<long long> columnas;            // left edges (Clave)
+    std::vector<double> anchos;                 // of the columns, points
+    std::vector<std::vector<CeldaFlujo>> filas;
+    std::vector<double> centros;                // the middle of each row, points
+};
+
+TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
+    TablaFlujo r;
+    r.columnas = Columnas({filas}, true);
+    const std::vector<long long>& cols = r.columnas;
+    // The last column that starts before x.
+    auto ultimaAntes = [&](double x) {
+        return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin()) - 1;
+    };
+    for (const FilaTexto& f : filas) {
+        std::vector<CeldaFlujo> fila;
+        double alto = 0;
+        int c = 0;
+        for (std::size_t i = 0; i < f.celdas.size(); ++i) {
+            const Trazo* t = f.celdas[i];
+            if (t->clase == Trazo::Clase::Texto && t->r.height() > 0.5) alto = alto > 0 ? std::min(alto, t->r.height()) : t->r.height();
+            const int desde = ColumnaDe(cols, *t);
+            int hasta = ultimaAntes(t->r.normalized().right() - 0.5);
+            if (i + 1 < f.celdas.size()) hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[i + 1]) - 1);
+            hasta = std::max(hasta, desde);
+            if (desde < c) continue;   // overlapping cells: the first one stays
+            fila.push_back({t, desde, hasta, 1});
+            c = hasta + 1;
+        }
+        r.filas.push_back(std::move(fila));
+        r.centros.push_back(f.y + (alto > 0 ? alto : 12.0) / 2);
+    }
+    for (std::size_t i = 0; i < r.filas.size(); ++i)
+        for (CeldaFlujo& cf : r.filas[i]) {
+            if (cf.t->clase == Trazo::Clase::Rectangulo) continue;
+            const long long abajo = Clave(cf.t->r.normalized().bottom() - 0.5);
+            for (std::size_t j = i + 1; j < r.filas.size() && Clave(filas[j].y) < abajo; ++j) {
+                const bool libre = std::none_of(r.filas[j].begin(), r.filas[j].end(),
+                                                [&](const CeldaFlujo& x) { return x.hasta >= cf.desde && x.desde <= cf.hasta; });
+                if (!libre) break;
+                ++cf.filas;
+            }
+        }
+    // Widths: to the next column; the last one up to the right edge of
+    // the widest cell.
+    r.anchos.assign(cols.size(), 0.0);
+    for (std::size_t i = 0; i + 1 < cols.size(); ++i) r.anchos[i] = static_cast<double>(cols[i + 1] - cols[i]) / 2.0;
+    if (!cols.empty()) {
+        double ultimo = 12;
+        for (const auto& fila : r.filas)
+            for (const CeldaFlujo& cf : fila)
+                ultimo = std::max(ultimo, cf.t->r.normalized().right() - static_cast<double>(cols.back()) / 2.0);
+        r.anchos.back() = ultimo;
+    }
+    return r;
+}
+
+// What a row of the grid holds, left to right: its cells, the columns still
+// taken by a cell of a row above (`Sigue`, as wide as that cell), and runs
+// of empty columns, each run under one fill.
+struct PiezaFila {
+    enum class Clase { Celda, Sigue, Vacia };
+    Clase clase = Clase::Vacia;
+    const CeldaFlujo* celda = nullptr;   // Celda and Sigue
+    int desde = 0, hasta = 0;
+    Caja caja;
+};
+
+class RecorridoFilas {
+public:
+    RecorridoFilas(const Pagina& pg, const TablaFlujo& tabla) : tabla_(tabla), cajas_(Cajas(pg)), ocupada_(tabla.columnas.size()) {}
+
+    std::vector<PiezaFila> Fila(std::size_t i) {
+        std::vector<PiezaFila> r;
+        const std::vector<CeldaFlujo>& fila = tabla_.filas[i];
+        const int n = static_cast<int>(tabla_.columnas.size());
+        std::size_t siguiente = 0;
+        for (int c = 0; c < n;) {
+            if (siguiente < fila.size() && fila[siguiente].desde == c) {
+                const CeldaFlujo& cf = fila[siguiente++];
+                PiezaFila p{PiezaFila::Clase::Celda, &cf, cf.desde, cf.hasta, CajaEn(cajas_, cf.t->r.normalized().center(), cf.t)};
+                for (int x = cf.desde; x <= cf.hasta; ++x) ocupada_[static_cast<std::size_t>(x)] = {i + static_cast<std::size_t>(cf.filas), p};
+                r.push_back(p);
+                c = cf.hasta + 1;
+                continue;
+            }
+            const Ocupante& o = ocupada_[static_cast<std::size_t>(c)];
+            if (o.hasta > i) {
+                PiezaFila p = o.pieza;
+                p.clase = PiezaFila::Clase::Sigue;
+                r.push_back(p);
+                c = std::max(c + 1, p.hasta + 1);
+                continue;
+            }
+            const int tope = siguiente < fila.size() ? fila[siguiente].desde : n;
+            int fin = c;
+            Caja caja;
+            QString estilo;
+            for (; fin < tope && ocupada_[static_cast<std::size_t>(fin)].hasta <= i; ++fin) {
+                const double centro = static_cast<double>(tabla_.columnas[static_cast<std::size_t>(fin)]) / 2.0 +
+                                      tabla_.anchos[static_cast<std::size_t>(fin)] / 2.0;
+                const Caja esta = CajaEn(cajas_, QPointF(centro, tabla_.centros[i]), nullptr);
+                const QString este = EstiloCaja(esta);
+                if (fin > c && este != estilo) break;
+                estilo = este;
+                caja = esta;
+            }
+            r.push_back({PiezaFila::Clase::Vacia, nullptr, c, fin - 1, caja});
+            c = fin;
+        }
+        return r;
+    }
+
+    // The right edge of a column, in points.
+    double Derecha(int c) const {
+        return static_cast<double>(tabla_.columnas[static_cast<std::size_t>(c)]) / 2.0 + tabla_.anchos[static_cast<std::size_t>(c)];
+    }
+
+private:
+    struct Ocupante {
+        std::size_t hasta = 0;   // the first row it leaves free
+        PiezaFila pieza;
+    };
+    const TablaFlujo& tabla_;
+    std::vector<const Trazo*> cajas_;
+    std::vector<Ocupante> ocupada_;
+};
+
 }  // namespace
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
@@ -235,46 +446,55 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
       << "<style type=\"text/css\">\n"
          "body { font-family: 'DejaVu Sans', Arial, sans-serif; }\n"
          "table.pagina { border-collapse: collapse; margin-bottom: 24pt; page-break-after: always; }\n"
-         "table.pagina td { padding: 1pt 3pt; white-space: nowrap; }\n"
+         "table.pagina { table-layout: fixed; }\n"
+         "table.pagina td { padding: 1pt 3pt; overflow-wrap: break-word; }\n"
          "</style>\n</head>\n<body>\n";
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
         const Pagina& pg = doc.paginas[k];
-        const std::vector<FilaTexto> filas = Filas(pg, true, true);
-        // The page's columns: every left edge of a text or a picture.
-        const std::vector<long long> cols = Columnas({filas}, true);
-        auto columna = [&](double x) {
-            return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin());
-        };
-        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\">\n";
-        for (const FilaTexto& f : filas) {
+        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
+        const TablaFlujo tabla = TablaDe(filas);
+        const std::vector<double>& anchos = tabla.anchos;
+        double ancho = 0;
+        for (double a : anchos) ancho += a;
+        // The page's width and its columns' (in pixels of 1/96 inch for
+        // the width attributes of HTML 4, in points for the style).
+        auto px = [](double puntos) { return QString::number(std::lround(puntos * 96.0 / 72.0)); };
+        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\" width=\"" << px(ancho) << "\" style=\"width:"
+          << QString::number(ancho, 'f', 1) << "pt\">\n<colgroup>";
+        for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
+        o << "</colgroup>\n";
+        RecorridoFilas recorrido(pg, tabla);
+        for (std::size_t i = 0; i < filas.size(); ++i) {
             o << "<tr>";
-            int c = 0;
-            for (std::size_t i = 0; i < f.celdas.size(); ++i) {
-                const Trazo* t = f.celdas[i];
-                const int desde = ColumnaDe(cols, *t);
-                // It spans the columns that start inside it, up to the next cell.
-                int hasta = columna(t->r.right() - 0.5);
-                if (i + 1 < f.celdas.size()) hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[i + 1]) - 1);
-                hasta = std::max(hasta, desde);
-                if (desde > c) o << "<td colspan=\"" << (desde - c) << "\"></td>";
-                if (desde < c) continue;   // overlapping cells: the first one stays
+            for (const PiezaFila& p : recorrido.Fila(i)) {
+                if (p.clase == PiezaFila::Clase::Sigue) continue;
+                const QString estilo = EstiloCaja(p.caja);
                 o << "<td";
-                if (hasta > desde) o << " colspan=\"" << (hasta - desde + 1) << "\"";
+                if (p.hasta > p.desde) o << " colspan=\"" << (p.hasta - p.desde + 1) << "\"";
+                if (p.clase == PiezaFila::Clase::Vacia) {
+                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    o << "></td>";
+                    continue;
+                }
+                const Trazo* t = p.celda->t;
+                if (p.celda->filas > 1) o << " rowspan=\"" << p.celda->filas << "\"";
                 if (EsImagen(*t)) {
                     const QSizeF tam = TamanoImagen(*t);
+                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
                     o << " align=\"center\"><img src=\"" << Escape(enlace(t->imagen)) << "\" alt=\"\" style=\"width:"
                       << QString::number(tam.width(), 'f', 1) << "pt;height:" << QString::number(tam.height(), 'f', 1)
                       << "pt\"></td>";
-                    c = hasta + 1;
-                    continue;
+                } else if (t->clase != Trazo::Clase::Texto) {
+                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    o << "></td>";
+                } else {
+                    o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(t->letra, 'f', 1) << "pt";
+                    if (t->negrita) o << ";font-weight:bold";
+                    if (t->cursiva) o << ";font-style:italic";
+                    if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
+                    if (!estilo.isEmpty()) o << ';' << estilo;
+                    o << "\">" << Escape(t->texto).replace(QLatin1Char('\n'), QStringLiteral("<br>")) << "</td>";
                 }
-                o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(t->letra, 'f', 1) << "pt";
-                if (t->negrita) o << ";font-weight:bold";
-                if (t->cursiva) o << ";font-style:italic";
-                if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
-                if (t->conFondo) o << ";background-color:" << Css(t->fondo);
-                o << "\">" << Escape(t->texto).replace(QLatin1Char('\n'), QStringLiteral("<br>")) << "</td>";
-                c = hasta + 1;
             }
             o << "</tr>\n";
         }
@@ -340,30 +560,43 @@ bool EscribaRtf(const Documento& doc, const QString& archivo) {
     };
     QByteArray cuerpo;
     const bool horizontal = !doc.paginas.empty() && doc.paginas.front().horizontal;
+    auto caja = [&](const Caja& c) {
+        QByteArray r;
+        if (c.conBorde) {
+            const QByteArray borde = "\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(indice(c.borde));
+            r += "\\clbrdrt" + borde + "\\clbrdrl" + borde + "\\clbrdrb" + borde + "\\clbrdrr" + borde;
+        }
+        if (c.conFondo) r += "\\clcbpat" + QByteArray::number(indice(c.fondo));
+        return r;
+    };
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
         const Pagina& pg = doc.paginas[k];
         if (k > 0) {
-            cuerpo += "\\sect\\sectd";
+            // Every page of the report starts a page: a section that
+            // breaks the page, opened by a tiny empty paragraph (word
+            // processors drop a break that a table follows directly).
+            cuerpo += "\\pard\\plain\\sect\\sectd\\sbkpage";
             if (pg.horizontal) cuerpo += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
             else cuerpo += "\\pgwsxn12240\\pghsxn15840";
-            cuerpo += '\n';
+            cuerpo += "\n\\pard\\plain\\fs2\\par\n";
         }
-        for (const FilaTexto& fila : Filas(pg, true, true)) {
-            cuerpo += "\\trowd\\trgaph40\\trleft0";
-            double derecha = MargenHoja;
+        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
+        const TablaFlujo tabla = TablaDe(filas);
+        if (tabla.columnas.empty()) continue;
+        RecorridoFilas recorrido(pg, tabla);
+        const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            cuerpo += "\\trowd\\trgaph40\\trleft" + izquierda;
             QByteArray celdas;
-            for (std::size_t i = 0; i < fila.celdas.size(); ++i) {
-                const Trazo* t = fila.celdas[i];
-                if (t->r.left() < derecha - 0.5) continue;   // overlapping: the first stays
-                if (t->r.left() > derecha + 0.5) {           // a gap: an empty cell
-                    cuerpo += "\\cellx" + QByteArray::number(Twips(t->r.left() - MargenHoja));
+            for (const PiezaFila& p : recorrido.Fila(i)) {
+                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) cuerpo += "\\clvmgf";
+                if (p.clase == PiezaFila::Clase::Sigue) cuerpo += "\\clvmrg";
+                cuerpo += caja(p.caja) + "\\cellx" + QByteArray::number(Twips(recorrido.Derecha(p.hasta) - MargenHoja));
+                if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
                     celdas += "\\pard\\intbl\\cell\n";
+                    continue;
                 }
-                double fin = t->r.right();
-                if (i + 1 < fila.celdas.size()) fin = std::min(fin, std::max(t->r.left() + 1, fila.celdas[i + 1]->r.left()));
-                if (t->conFondo) cuerpo += "\\clcbpat" + QByteArray::number(indice(t->fondo));
-                cuerpo += "\\cellx" + QByteArray::number(Twips(fin - MargenHoja));
-                derecha = fin;
+                const Trazo* t = p.celda->t;
                 if (EsImagen(*t)) {
                     celdas += "\\pard\\intbl\\qc ";
                     celdas += ImagenRtf(*t);
@@ -424,20 +657,35 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         nuevaSeccion.push_back(nueva);
         paginas.push_back(Filas(doc.paginas[k], nueva, false));
     }
+    // A table's header repeated on the following pages of a section is
+    // left out: each section has its header once, over its rows.
+    for (auto& filas : paginas) {
+        for (FilaTexto& f : filas) std::erase_if(f.celdas, [](const Trazo* t) { return t->repetido; });
+        std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
+    }
     const std::vector<long long> cols = Columnas(paginas);
-    std::map<int, lxw_format*> formatos;   // decimals * 4 + bold * 2 + numeric
+    // One format per field pattern, weight and alignment: the number of
+    // each field as the report prints it, texts at the top of their rows
+    // as the pictures beside them are.
+    std::map<QString, lxw_format*> formatos;
     auto formato = [&](const Trazo& t) {
-        const int clave = (std::max(t.decimales, 0) * 4) + (t.negrita ? 2 : 0) + (t.esNumero ? 1 : 0);
+        const QString patron = t.esNumero ? t.patron : QString();
+        const QString clave = patron + QLatin1Char('|') + QString::number(t.negrita) + QString::number(static_cast<int>(t.alinea));
         auto it = formatos.find(clave);
         if (it != formatos.end()) return it->second;
         lxw_format* f = workbook_add_format(libro);
         if (t.negrita) format_set_bold(f);
-        if (t.esNumero) {
-            const QByteArray patron = t.decimales > 0 ? "#,##0." + QByteArray(t.decimales, '0') : QByteArray("#,##0");
-            format_set_num_format(f, patron.constData());
-        }
+        if (!patron.isEmpty()) format_set_num_format(f, patron.toUtf8().constData());
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        format_set_align(f, t.alinea == Alineacion::Centro    ? LXW_ALIGN_CENTER
+                            : t.alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
+                                                              : LXW_ALIGN_LEFT);
         formatos.emplace(clave, f);
         return f;
+    };
+    // The last column that starts before x.
+    auto ultimaAntes = [&](double x) {
+        return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin()) - 1;
     };
     std::vector<double> anchos(std::max<std::size_t>(cols.size(), 1), 6.0);
     std::vector<QByteArray> imagenes;   // kept until the workbook is closed
@@ -447,7 +695,8 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         if (k > 0 && nuevaSeccion[k]) ++fila;
         for (const FilaTexto& f : paginas[k]) {
             double altoFila = 0;   // of the tallest picture in the row
-            for (const Trazo* t : f.celdas) {
+            for (std::size_t i = 0; i < f.celdas.size(); ++i) {
+                const Trazo* t = f.celdas[i];
                 const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
                 if (EsImagen(*t)) {
                     // Beside its row's texts, at its size on the page; the
@@ -468,13 +717,26 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                     continue;
                 }
                 if (t->texto.isEmpty()) continue;
-                if (t->esNumero) {
-                    worksheet_write_number(hoja, fila, c, t->valor, formato(*t));
-                } else {
-                    const QByteArray u = QString(t->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
-                    worksheet_write_string(hoja, fila, c, u.constData(), formato(*t));
-                }
-                anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
+                // A text wider than its column (a title over the table)
+                // takes the columns that start inside it, up to the next
+                // text of its row, merged.
+                int hasta = std::max(static_cast<int>(c), ultimaAntes(t->r.right() - 0.5));
+                for (std::size_t j = i + 1; j < f.celdas.size(); ++j)
+                    if (f.celdas[j]->clase == Trazo::Clase::Texto && !f.celdas[j]->texto.isEmpty()) {
+                        hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[j]) - 1);
+                        break;
+                    }
+                hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
+                lxw_format* fmt = formato(*t);
+                const QByteArray u = QString(t->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+                if (hasta > static_cast<int>(c))
+                    worksheet_merge_range(hoja, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
+                if (t->esNumero)
+                    worksheet_write_number(hoja, fila, c, t->valor, fmt);
+                else if (hasta == static_cast<int>(c))
+                    worksheet_write_string(hoja, fila, c, u.constData(), fmt);
+                // Only a text of one column sets that column's width.
+                if (hasta == static_cast<int>(c)) anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
             }
             if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(15.0, altoFila), nullptr);
             ++fila;
@@ -482,6 +744,13 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     }
     for (std::size_t c = 0; c < anchos.size(); ++c)
         worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
+    // The page setup of the report: Letter, its orientation, as wide as one
+    // page.
+    worksheet_set_paper(hoja, 1);
+    if (!doc.paginas.empty() && doc.paginas.front().horizontal) worksheet_set_landscape(hoja);
+    else worksheet_set_portrait(hoja);
+    worksheet_set_margins(hoja, 0.5, 0.5, 0.5, 0.5);
+    worksheet_fit_to_pages(hoja, 1, 0);
     return workbook_close(libro) == LXW_NO_ERROR && bien;
 }
 

@@ -1,0 +1,442 @@
+// The all-tables results report exported as HTML, rich text and a
+// spreadsheet shows what its PDF shows: titles on their bands, the marks of
+// the losses table, each heading over its own column, pages that start on
+// a new page, wrapped long texts; the workbook with the report's page
+// setup and each field's format.  Every file is read back by a reader that
+// is not ours (Qt's HTML reader, a reader of the RTF rows, openpyxl,
+// pdftotext).
+#include "ApoyoReportes.h"
+#include "LectoresExternos.h"
+#include "LectoresFlujo.h"
+
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
+#include "reports/productores/TrabajoResultados.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+using prueba::Rejilla;
+
+class FormatosExportados : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        base_ = prueba::CopiePlantilla(QStringLiteral("Trabajo.orv"), dir_.filePath(QStringLiteral("Trabajo.mdb")));
+        e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
+        e_.TextoEdicion = QStringLiteral("2024");
+        e_.SeparadorDecimal = QLatin1Char(',');
+        e_.SeparadorMiles = QLatin1Char('.');
+        m_.NombreProyecto = QStringLiteral("Edificio Las Acacias");
+        m_.UbicacionProyecto = QStringLiteral("Mérida");
+        m_.Calculista = QStringLiteral("Ing. Núñez");
+        m_.FechaProyecto = QDate(2026, 3, 9);
+        m_.OpcionPresionInicial = 2;
+        m_.NumeroRamales = 3;
+        // A-B, B-C, C-D; D is the critical node.
+        r_.NodoInicioRamal.Redimensionar(4);
+        r_.NodoInicioRamal(1) = 1;
+        r_.NodoFinRamal.Redimensionar(4);
+        r_.NodoFinRamal(1) = 2;
+        r_.NodoFinRamal(2) = 3;
+        r_.NodoFinRamal(3) = 4;
+        r_.PresionNodo.Redimensionar(5);
+        r_.PresionNodo(1) = 14.25;
+        r_.PresionNodo(4) = 6.5;
+        r_.GastoProbable.Redimensionar(3);
+        r_.GastoProbable(1) = 1.37;
+        r_.NodoCritico = 4;
+        r_.NombreNodoCritico = QStringLiteral("D");
+        unidades_.filas = {
+            {"D", "C", "Lavamanos", "2", "0,75", "1,50", "", "", ""},
+            {"", "", "Ducha", "1", "1,50", "1,50", "3,00", "0,20", "3"},
+            {"C", "B", "Fregadero", "1", "2,00", "2,00", "5,00", "0,35", "2"},
+            {"B", "A", "", "", "", "", "5,00", "1.234,56", "1"},
+        };
+        longitudes_.filas = {
+            {"A", "B", "Codo 90°", "3/4\"", "2", "0,60", "1,20", "", ""},
+            {"", "", "Reducción 1\" x 3/4\"", "3/4\"", "1", "0,30", "0,30", "1,50", "1"},
+            {"B", "C", "Tee", "1/2\"", "1", "1,00", "1,00", "1,00", "2"},
+            {"C", "D", "", "1/2\"", "", "", "", "0,00", "3"},
+        };
+        presiones_.filas = {
+            {"A", "B", "1,37", "1\"", "3,00", "1,50", "4,50", "1,20", "0,0812", "0,37", "14,25", "13,88", "-3,00", "", "16,88"},
+            {"B", "C", "0,35", "3/4\"", "2,00", "1,00", "3,00", "0,90", "0,0500", "0,15", "13,88", "13,73", "", "2,00", "11,73"},
+            {"C", "D", "0,20", "1/2\"", "1,00", "0,00", "1,00", "0,80", "0,0700", "0,07", "13,73", "13,66", "", "", "6,50"},
+        };
+        predim_.filas = {
+            {"A", "B", "5,00", "1,37", "1\"", "2,70", "1\"", "2,70", "Montante principal"},
+            {"B", "C", "5,00", "0,35", "3/4\"", "1,23", "3/4\"", "1,23", ""},
+            {"C", "D", "3,00", "0,20", "1/2\"", "1,58", "3/4\"", "0,70", "Diámetro mínimo"},
+        };
+    }
+
+    // Many fixtures on branch 3: a report of several pages.
+    void MuchasPiezas(int n) {
+        unidades_.filas.erase(unidades_.filas.begin(), unidades_.filas.begin() + 2);
+        std::vector<QStringList> piezas;
+        for (int i = 1; i <= n; ++i)
+            piezas.push_back({i == 1 ? "D" : "", i == 1 ? "C" : "", QStringLiteral("Pieza %1").arg(i), "1", "1,00", "1,00",
+                              i == n ? QStringLiteral("%1,00").arg(n) : QString(), i == n ? "1,20" : "", i == n ? "3" : ""});
+        unidades_.filas.insert(unidades_.filas.begin(), piezas.begin(), piezas.end());
+    }
+
+    // The report of `opcion` (6: all the tables) exported as `formato`.
+    QString Exporte(int formato, const QString& nombre, int opcion = 6) {
+        OpcionesResultados o;
+        o.opcion = opcion;
+        o.color = color_;
+        LleneTrabajoResultados(base_, o, {unidades_.Texto(), longitudes_.Texto(), presiones_.Texto(), predim_.Texto(), QStringLiteral("12,50")},
+                               m_, r_, e_);
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + PlantillaResultados(o));
+        r->UbicarTablas(base_);
+        r->UbicarSubreportes(base_);
+        const QString ruta = dir_.filePath(nombre);
+        r->Exportar(formato, ruta);
+        paginas_ = static_cast<int>(r->Paginas().paginas.size());
+        Guarde(ruta);
+        return ruta;
+    }
+
+    static void Guarde(const QString& archivo) {
+        const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+        if (carpeta.isEmpty()) return;
+        QDir().mkpath(carpeta);
+        const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
+        QFile::remove(copia);
+        QFile::copy(archivo, copia);
+    }
+
+    static QByteArray Lea(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir_;
+    QString base_;
+    Entorno e_;
+    ModeloProyecto m_;
+    ResultadosAnalisis r_;
+    Rejilla unidades_, longitudes_, presiones_, predim_;
+    int paginas_ = 0;
+    bool color_ = true;
+};
+
+constexpr QRgb Titulo = 0x375270;        // the title band
+constexpr QRgb Critico = 0xFAD8D8;      // the critical node's mark
+constexpr QRgb Seccion = 0xE4EBD6;      // section titles and height differences
+constexpr QRgb Valvula = 0xE1D9F2;      // a pressure-reducing valve
+
+}  // namespace
+
+// Titles stand on their bands and the marks of the losses table keep their
+// fills, in the HTML page and in the rich text alike.
+TEST_F(FormatosExportados, TitulosYMarcasConSusFondos) {
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("resultado.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("resultado.rtf"))));
+    struct Caso {
+        const char* texto;
+        QRgb fondo;
+        QRgb color;   // of the text (HTML)
+    };
+    const Caso casos[] = {
+        {"ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL", Titulo, 0xFFFFFF},
+        {"RESULTADOS DEL ANÁLISIS Y DISEÑO DE LA RED", Titulo, 0xFFFFFF},
+        {"PÉRDIDAS EN LOS RAMALES Y PRESIONES DISPONIBLES EN LOS NODOS", Titulo, 0xFFFFFF},
+        {"RESUMEN DEL ANÁLISIS", Seccion, Titulo},
+        {"TABLAS DEL REPORTE", Seccion, Titulo},
+        {"Longitudes", Seccion, Titulo},
+        {"6.50", Critico, 0},    // pressure at the critical node
+        {"-3.00", Seccion, 0},   // a height difference
+        {"2.00", Valvula, 0},    // a valve
+    };
+    for (const Caso& c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        // The last cell of that text: the losses table comes last ("6.50"
+        // is also the summary's pressure, "2.00" a fixture's units).
+        const prueba::CeldaHtml* h = nullptr;
+        for (const auto& x : html)
+            if (x.texto == texto) h = &x;
+        ASSERT_TRUE(h) << c.texto;
+        EXPECT_TRUE(h->conFondo) << c.texto;
+        EXPECT_EQ(h->fondo, c.fondo) << c.texto << std::hex << " " << h->fondo;
+        EXPECT_EQ(h->color, c.color) << c.texto << std::hex << " " << h->color;
+        const prueba::CeldaRtf* r = nullptr;
+        for (const auto& x : rtf)
+            if (x.texto == texto) r = &x;
+        ASSERT_TRUE(r) << c.texto;
+        EXPECT_TRUE(r->conFondo) << c.texto;
+        EXPECT_EQ(r->fondo, c.fondo) << c.texto << std::hex << " " << r->fondo;
+    }
+    // The critical node's cell is boxed in the rich text.
+    for (const auto& x : rtf)
+        if (x.texto == QStringLiteral("6.50") && x.fondo == Critico) {
+            EXPECT_TRUE(x.conBorde);
+        }
+    // The legend's swatch stands before its words on the same row, in both.
+    auto muestraAntes = [](const auto& celdas, const QString& leyenda, auto mismaFila) {
+        const auto* l = prueba::CeldaDe(celdas, leyenda);
+        if (!l) return false;
+        for (const auto& x : celdas)
+            if (mismaFila(x, *l) && &x != l && x.conFondo && x.fondo == Critico) return true;
+        return false;
+    };
+    const QString leyenda = QStringLiteral("Presión en el nodo más desfavorable");
+    EXPECT_TRUE(muestraAntes(html, leyenda, [](const prueba::CeldaHtml& a, const prueba::CeldaHtml& b) {
+        return a.tabla == b.tabla && a.fila == b.fila && a.columna < b.columna;
+    }));
+    EXPECT_TRUE(muestraAntes(rtf, leyenda, [](const prueba::CeldaRtf& a, const prueba::CeldaRtf& b) {
+        return a.fila == b.fila && a.derecha <= b.izquierda;
+    }));
+}
+
+// Printed in black ("Formato a Color" off): no fills, every text black,
+// so nothing is written white on white.
+TEST_F(FormatosExportados, EnBlancoYNegroSinFondosYConTextoNegro) {
+    color_ = false;
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("negro.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("negro.rtf"))));
+    const QString titulo = QStringLiteral("ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL");
+    const auto* h = prueba::CeldaDe(html, titulo);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->color, 0u);
+    for (const auto& x : html) EXPECT_FALSE(x.conFondo && x.fondo != 0xFFFFFF) << x.texto.toStdString();
+    for (const auto& x : rtf) EXPECT_FALSE(x.conFondo && x.fondo != 0xFFFFFF) << x.texto.toStdString();
+}
+
+// Each page of the report starts a page of the rich text: a section that
+// breaks the page, with a paragraph before the table that opens it; every
+// footer stands in its own section.
+TEST_F(FormatosExportados, CadaPaginaDelRtfEmpiezaUnaPagina) {
+    MuchasPiezas(150);
+    const QByteArray rtf = Lea(Exporte(SalidaRtf, QStringLiteral("paginas.rtf")));
+    ASSERT_GE(paginas_, 5);
+    static const QRegularExpression seccion(QStringLiteral("\\\\sect(?![a-z])([^\\n]*)\\n([^\\n]*)\\n"));
+    int secciones = 0;
+    for (auto it = seccion.globalMatch(QString::fromLatin1(rtf)); it.hasNext();) {
+        const auto m = it.next();
+        ++secciones;
+        EXPECT_TRUE(m.captured(1).contains(QStringLiteral("\\sbkpage"))) << m.captured(0).toStdString();
+        EXPECT_TRUE(m.captured(2).contains(QStringLiteral("\\par"))) << m.captured(0).toStdString();
+    }
+    EXPECT_EQ(secciones, paginas_ - 1);
+    std::vector<int> pie(static_cast<std::size_t>(paginas_), -1);
+    for (const auto& c : prueba::CeldasRtf(rtf))
+        for (int k = 1; k <= paginas_; ++k)
+            if (c.texto == QStringLiteral("Página %1 de %2").arg(k).arg(paginas_)) pie[static_cast<std::size_t>(k - 1)] = c.pagina;
+    for (int k = 0; k < paginas_; ++k) EXPECT_EQ(pie[static_cast<std::size_t>(k)], k) << k + 1;
+}
+
+// Each heading of the second header row stands over its own column: in the
+// losses table "Adelante (m)" over the figures ahead, not over the height
+// differences; in the fixture-units table "Totales" over the totals.
+TEST_F(FormatosExportados, CadaEncabezadoSobreSuColumna) {
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("columnas.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("columnas.rtf"))));
+    struct Caso {
+        const char* encabezado;
+        const char* cifra;   // a figure of that column
+    };
+    const Caso casos[] = {
+        {"Atrás (m)", "14.25"},   {"Adelante (m)", "13.88"}, {"Totales", "5.00"},
+        {"Sub-Total", "1.50"},    {"Unitaria (m/m)", "0.0812"},
+    };
+    for (const Caso& c : casos) {
+        const QString encabezado = QString::fromUtf8(c.encabezado), cifra = QString::fromUtf8(c.cifra);
+        const auto* h = prueba::CeldaDe(html, encabezado);
+        ASSERT_TRUE(h) << c.encabezado;
+        const prueba::CeldaHtml* f = nullptr;
+        for (const auto& x : html)
+            if (x.tabla == h->tabla && x.fila > h->fila && x.texto == cifra && !f) f = &x;
+        ASSERT_TRUE(f) << c.cifra;
+        EXPECT_EQ(h->columnas, f->columnas) << c.encabezado;
+        EXPECT_EQ(h->columna, f->columna) << c.encabezado;
+        const auto* hr = prueba::CeldaDe(rtf, encabezado);
+        ASSERT_TRUE(hr) << c.encabezado;
+        const prueba::CeldaRtf* fr = nullptr;
+        for (const auto& x : rtf)
+            if (x.pagina == hr->pagina && x.fila > hr->fila && x.texto == cifra && !fr) fr = &x;
+        ASSERT_TRUE(fr) << c.cifra;
+        EXPECT_EQ(hr->izquierda, fr->izquierda) << c.encabezado;
+        EXPECT_EQ(hr->derecha, fr->derecha) << c.encabezado;
+    }
+    // A heading over both rows of headings spans them (HTML), the rich text
+    // merging its cells down.
+    const auto* velocidad = prueba::CeldaDe(html, QStringLiteral("Velocidad (m/s)"));
+    ASSERT_TRUE(velocidad);
+    EXPECT_EQ(velocidad->filas, 2);
+}
+
+// Long texts wrap as they wrap in the PDF: the page keeps the report's
+// width however long the project comment and the pre-sizing comments are.
+TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
+    m_.ComentarioProyecto = QString(QStringLiteral("Comentario largo del proyecto con muchas palabras. ")).repeated(12);
+    predim_.filas[0][8] = QString(QStringLiteral("Montante principal del edificio ")).repeated(8);
+    for (int opcion : {6, 5}) {
+        const QString html = QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("ancho%1.htm").arg(opcion), opcion)));
+        QTextDocument doc;
+        doc.setHtml(html);
+        // Room to spread: the page keeps to 720 points of report at 96
+        // dots per inch, with some room for cell padding.
+        doc.setTextWidth(4000);
+        EXPECT_LE(doc.idealWidth(), 720.0 * 96 / 72 + 150) << opcion;
+        EXPECT_FALSE(html.contains(QStringLiteral("nowrap"))) << opcion;
+    }
+}
+
+// A project name as long as the data screen allows keeps to its line of
+// the page header, cut with the mark, clear of "Ubicación:"; a long project
+// comment on the summary pushes "TABLAS DEL REPORTE" and its lines down.
+TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
+    m_.NombreProyecto = QStringLiteral("Conjunto Residencial Las Acacias del Valle, Torre Norte, ").repeated(3).left(150);
+    m_.ComentarioProyecto = QString(QStringLiteral("Comentario largo del proyecto con muchas palabras. ")).repeated(12);
+    OpcionesResultados o;
+    LleneTrabajoResultados(base_, o, {unidades_.Texto(), longitudes_.Texto(), presiones_.Texto(), predim_.Texto(), QStringLiteral("12,50")},
+                           m_, r_, e_);
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Resultado.rpt"));
+    r->UbicarTablas(base_);
+    r->UbicarSubreportes(base_);
+    const QString pdf = dir_.filePath(QStringLiteral("largos.pdf"));
+    r->Exportar(SalidaPdf, pdf);
+    Guarde(pdf);
+    const Documento& d = r->Paginas();
+    auto texto = [](const Pagina& pg, const QString& inicio) -> const Trazo* {
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Texto && t.texto.startsWith(inicio)) return &t;
+        return nullptr;
+    };
+    for (const Pagina& pg : d.paginas) {
+        const Trazo* proyecto = texto(pg, QStringLiteral("Proyecto: "));
+        const Trazo* ubicacion = texto(pg, QStringLiteral("Ubicación: "));
+        ASSERT_TRUE(proyecto && ubicacion);
+        EXPECT_FALSE(proyecto->texto.contains(QLatin1Char('\n'))) << proyecto->texto.toStdString();
+        EXPECT_TRUE(proyecto->texto.endsWith(QStringLiteral("…"))) << proyecto->texto.toStdString();
+        EXPECT_LE(proyecto->r.top() + 2 + proyecto->letra * 1.2, ubicacion->r.top() + 0.5);
+    }
+    const Pagina& resumen = d.paginas.front();
+    const Trazo* comentario = texto(resumen, QStringLiteral("Comentario largo"));
+    const Trazo* tablas = texto(resumen, QStringLiteral("TABLAS DEL REPORTE"));
+    const Trazo* primera = texto(resumen, QStringLiteral("1.  Tabla de Unidades"));
+    ASSERT_TRUE(comentario && tablas && primera);
+    EXPECT_GT(comentario->texto.count(QLatin1Char('\n')), 1);
+    EXPECT_LE(comentario->r.bottom(), tablas->r.top() + 0.01);
+    EXPECT_LT(tablas->r.bottom(), primera->r.top());
+    // The band of the title moved with it.
+    bool banda = false;
+    for (const Trazo& t : resumen.trazos)
+        if (t.clase == Trazo::Clase::Rectangulo && t.conFondo && std::abs(t.r.top() - tablas->r.top()) < 0.01) banda = true;
+    EXPECT_TRUE(banda);
+    // As pdftotext reads the page: the location reads whole on its line,
+    // the title on a line of its own.
+    const QString pagina1 = prueba::TextoPdf(pdf).split(QLatin1Char('\f')).value(0);
+    bool ubicacionSola = false, tituloSolo = false;
+    for (const QString& l : pagina1.split(QLatin1Char('\n'))) {
+        if (l.contains(QStringLiteral("Ubicación:")))
+            ubicacionSola = l.simplified().startsWith(QStringLiteral("Ubicación: Mérida Calculista:"));
+        if (l.contains(QStringLiteral("TABLAS DEL REPORTE"))) tituloSolo = l.simplified() == QStringLiteral("TABLAS DEL REPORTE");
+    }
+    EXPECT_TRUE(ubicacionSola) << pagina1.toStdString();
+    EXPECT_TRUE(tituloSolo) << pagina1.toStdString();
+}
+
+namespace {
+
+// The layout of the first sheet of a workbook as openpyxl reads it.
+QJsonObject LibroLeido(const QString& ruta) {
+    static const QString guion = QStringLiteral(
+        "import sys, json, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "celdas = []\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if c.value is not None:\n"
+        "            celdas.append({'ref': c.coordinate, 'fila': c.row, 'valor': str(c.value),\n"
+        "                           'numero': isinstance(c.value, (int, float)), 'formato': c.number_format,\n"
+        "                           'vertical': c.alignment.vertical or '', 'horizontal': c.alignment.horizontal or ''})\n"
+        "# fitToWidth and fitToHeight are 1 when the file leaves them out\n"
+        "anchos = {k: v.width for k, v in ws.column_dimensions.items()}\n"
+        "print(json.dumps({'celdas': celdas, 'anchos': anchos,\n"
+        "                  'unidas': [str(r) for r in ws.merged_cells.ranges],\n"
+        "                  'orientacion': ws.page_setup.orientation or '', 'papel': str(ws.page_setup.paperSize),\n"
+        "                  'ajusteAncho': 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,\n"
+        "                  'ajusteAlto': 1 if ws.page_setup.fitToHeight is None else ws.page_setup.fitToHeight,\n"
+        "                  'ajustar': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)}))\n");
+    int codigo = -1;
+    const QString salida = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
+    EXPECT_EQ(codigo, 0);
+    return QJsonDocument::fromJson(salida.toUtf8()).object();
+}
+
+}  // namespace
+
+// The report's workbook: the headings merged over the table's width and
+// column A as wide as its own cells; one header per section however many
+// pages it runs over; the report's page setup; each field with its own
+// number format (the branch number without a thousands separator); texts at
+// the top of their rows.
+TEST_F(FormatosExportados, LibroConLaPaginaYLosFormatosDelReporte) {
+    MuchasPiezas(150);
+    r_.NodoCritico = 4;
+    unidades_.filas.back()[8] = QStringLiteral("2001");
+    const QJsonObject libro = LibroLeido(Exporte(SalidaHoja, QStringLiteral("resultado.xlsx")));
+    ASSERT_GE(paginas_, 5);
+    const QJsonArray celdas = libro.value(QStringLiteral("celdas")).toArray();
+    ASSERT_FALSE(celdas.isEmpty());
+    auto celda = [&](const QString& valor) {
+        for (const QJsonValue& v : celdas)
+            if (v.toObject().value(QStringLiteral("valor")).toString() == valor) return v.toObject();
+        return QJsonObject();
+    };
+    auto veces = [&](const QString& valor) {
+        int n = 0;
+        for (const QJsonValue& v : celdas) n += v.toObject().value(QStringLiteral("valor")).toString() == valor;
+        return n;
+    };
+    // Column A: as wide as the nodes' labels, not as the titles.
+    EXPECT_LT(libro.value(QStringLiteral("anchos")).toObject().value(QStringLiteral("A")).toDouble(), 20.0);
+    // The titles merged across the table, from column A.
+    const QJsonObject titulo = celda(QStringLiteral("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE"));
+    ASSERT_FALSE(titulo.isEmpty());
+    bool unida = false;
+    for (const QJsonValue& r : libro.value(QStringLiteral("unidas")).toArray())
+        if (r.toString().startsWith(titulo.value(QStringLiteral("ref")).toString() + QLatin1Char(':'))) unida = true;
+    EXPECT_TRUE(unida) << titulo.value(QStringLiteral("ref")).toString().toStdString();
+    // One page header and one table header per section.
+    EXPECT_EQ(veces(QStringLiteral("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE")), 1);
+    EXPECT_EQ(veces(QStringLiteral("Piezas Sanitarias")), 1);
+    EXPECT_EQ(veces(QStringLiteral("Pieza 150")), 1);
+    // Page setup: landscape, Letter, one page wide.
+    EXPECT_EQ(libro.value(QStringLiteral("orientacion")).toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(libro.value(QStringLiteral("papel")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(libro.value(QStringLiteral("ajustar")).toBool());
+    EXPECT_EQ(libro.value(QStringLiteral("ajusteAncho")).toInt(), 1);
+    EXPECT_EQ(libro.value(QStringLiteral("ajusteAlto")).toInt(), 0);
+    // Each field's format.
+    struct Caso {
+        const char* valor;
+        const char* formato;
+    };
+    for (const Caso& c : {Caso{"2001", "0"}, Caso{"150", "#,##0.00"}, Caso{"0.0812", "0.0000"}, Caso{"1234.56", "#,##0.00"}}) {
+        const QJsonObject x = celda(QString::fromLatin1(c.valor));
+        ASSERT_FALSE(x.isEmpty()) << c.valor;
+        EXPECT_TRUE(x.value(QStringLiteral("numero")).toBool()) << c.valor;
+        EXPECT_EQ(x.value(QStringLiteral("formato")).toString(), QString::fromLatin1(c.formato)) << c.valor;
+    }
+    // Texts at the top of their rows, aligned as printed.
+    const QJsonObject pieza = celda(QStringLiteral("Pieza 1"));
+    EXPECT_EQ(pieza.value(QStringLiteral("vertical")).toString(), QStringLiteral("top"));
+    EXPECT_EQ(celda(QStringLiteral("2001")).value(QStringLiteral("horizontal")).toString(), QStringLiteral("center"));
+}
