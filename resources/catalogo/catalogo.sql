@@ -5,7 +5,8 @@
 -- Fixtures 1 to 21 are fixed (21 is the sub-branch entry).  Keys 1 to 14
 -- and 20 are the fixtures the quick-add buttons of the fixtures screen
 -- place, each named as its button's tool-tip names it; 15 to 19 are other
--- common fixtures.  Their fixture units are those of the usual sanitary
+-- common fixtures; 22 is the bathroom with a flush-valve WC, an ordinary
+-- entry past the fixed ones.  Their fixture units are those of the usual sanitary
 -- norm for the design of water supply in buildings: private and public
 -- use, total demand and cold or hot water alone (the pantry sink, 8, is
 -- taken as a kitchen sink in private use and a little less in public use).
@@ -56,6 +57,7 @@ INSERT INTO Piezas VALUES (18, 'DUCHA DE VESTUARIO', 2, 1.5, 4, 3, 1, archivo('c
 INSERT INTO Piezas VALUES (19, 'FREGADERO DE RESTAURANTE', 4, 3, 4, 3, 1, archivo('catalogo/fotos/p19.bmp'));
 INSERT INTO Piezas VALUES (20, 'CONEXIÓN MANGUERA', 2, 2, 3, 3, 1, archivo('catalogo/fotos/p20.bmp'));
 INSERT INTO Piezas VALUES (21, 'SUB-RAMAL', 0, 0, 0, 0, 1, archivo('catalogo/fotos/p21.bmp'));
+INSERT INTO Piezas VALUES (22, 'SALA DE BAÑO CON WC DE VÁLVULA', 8, 6, 10, 8, 1, archivo('catalogo/fotos/p22.bmp'));
 
 INSERT INTO Conexiones VALUES (1, 'LLAVE DE PASO ABIERTA', 6.7, 1, 1, archivo('catalogo/fotos/c01.bmp'));
 INSERT INTO Conexiones VALUES (2, 'LLAVE DE ANGULO ABIERTA', 3.66, 1, 1, archivo('catalogo/fotos/c02.bmp'));

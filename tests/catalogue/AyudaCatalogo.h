@@ -59,6 +59,10 @@ public:
     }
     void TearDown() override { Cierre(); }
 
+    // The template less its entries past the fixed ones: the entries a test
+    // adds then take the keys and places right after the fixed ones.
+    void SoloEntradasFijas() const { Sql(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza > 21")); }
+
     void Abra() {
         AbrirBaseCatalogo(bases, ruta);
         AbrirTablaPiezas(bases);

@@ -29,6 +29,7 @@ protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
         ReinicieGuion();
+        SoloEntradasFijas();
         Abra();
     }
     void TearDown() override {

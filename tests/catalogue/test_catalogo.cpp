@@ -26,9 +26,19 @@ TEST_F(ArchivoCatalogo, TheTemplateHoldsTheFixedEntriesAndPassesTheCheck) {
     Abra();
     EXPECT_TRUE(VerifiqueTablaCatalogo(bases.BaseCatalogo, TablaCatalogo::Piezas).isEmpty());
     EXPECT_TRUE(VerifiqueTablaCatalogo(bases.BaseCatalogo, TablaCatalogo::Conexiones).isEmpty());
-    ASSERT_EQ(bases.TablaPiezas.RecordCount(), 21);
+    ASSERT_EQ(bases.TablaPiezas.RecordCount(), 22);
     ASSERT_EQ(bases.TablaConexiones.RecordCount(), 12);
     EXPECT_EQ(ClavesFueraDeRango(bases.TablaPiezas, TablaCatalogo::Piezas), 0);
+    // Past the fixed fixtures, the bathroom with a flush-valve WC, with its
+    // units (private total and cold or hot, public total and cold or hot).
+    bases.TablaPiezas.SetAbsolutePosition(22);
+    EXPECT_EQ(bases.TablaPiezas.Campo("ClavePieza").toInt(), 22);
+    EXPECT_EQ(bases.TablaPiezas.Campo("NombrePieza").toString(), QStringLiteral("SALA DE BAÑO CON WC DE VÁLVULA"));
+    EXPECT_EQ(bases.TablaPiezas.Campo("PrivadoTotal").toDouble(), 8);
+    EXPECT_EQ(bases.TablaPiezas.Campo("PrivadoFriaCaliente").toDouble(), 6);
+    EXPECT_EQ(bases.TablaPiezas.Campo("PublicoTotal").toDouble(), 10);
+    EXPECT_EQ(bases.TablaPiezas.Campo("PublicoFriaCaliente").toDouble(), 8);
+    EXPECT_FALSE(FotoDelRegistro(bases.TablaPiezas).isNull());
     // Fittings 1..11 automatic, 12 not; every fixed entry has a BMP picture.
     for (int n = 1; n <= 12; ++n) {
         bases.TablaConexiones.SetAbsolutePosition(n);

@@ -20,6 +20,7 @@ class Guardado : public CatalogoPrueba {
 protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
+        SoloEntradasFijas();
         Abra();
     }
     static DatosEntrada Entrada(double clave, const QString& nombre, std::initializer_list<double> valores,

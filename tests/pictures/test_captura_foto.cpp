@@ -11,7 +11,9 @@
 
 #include "PruebasUi.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -218,6 +220,47 @@ TEST_F(Captura, CopyAnAreaOpensTheViewerOnTheFilePicture) {
     c.Button3->click();
     EXPECT_EQ(vista, QSize(64, 48));
     EXPECT_EQ(c.Picture1->Imagen(), antes);
+}
+
+// After "Fijar Efectos", "Copiar un Área" works on the picture with its
+// effects: the viewer holds it, and the area copied keeps them.
+TEST_F(Captura, CopyAnAreaAfterFixedEffectsKeepsTheEffects) {
+    OrvPicture opener;
+    CapturaFotoF2 c(&opener);
+    c.show();
+    c.ElegirArchivo(Archivo("Lavamanos.bmp", Imagen(64, 48, QColor(30, 90, 220)), "BMP"));
+    Guion().AlMostrar([](QWidget* w) {
+        auto* v = qobject_cast<frmEfectoImagenOrv*>(w);
+        ASSERT_NE(v, nullptr);
+        QTest::mouseClick(v->OrvButton7, Qt::LeftButton);   // "Gris Escala"
+        QTest::mouseClick(v->Command2, Qt::LeftButton);     // "Fijar"
+    });
+    QTest::mouseClick(c.Button2, Qt::LeftButton);   // "Fijar Efectos"
+    const QColor gris = c.ImagenMostrada().pixelColor(1, 1);
+    ASSERT_EQ(gris.red(), gris.blue());
+    QColor enVisor;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* v = qobject_cast<frmVisualizarImagen*>(w);
+        ASSERT_NE(v, nullptr);
+        enVisor = v->PicBack.pixelColor(1, 1);
+        // A band over part of the picture, then "Capturar Área".
+        const auto raton = [&](QEvent::Type tipo, QPoint p) {
+            const Qt::MouseButtons botones = tipo == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(tipo, QPointF(p), v->PicMain->mapToGlobal(QPointF(p)), Qt::LeftButton, botones,
+                          Qt::NoModifier);
+            QApplication::sendEvent(v->PicMain, &e);
+        };
+        raton(QEvent::MouseButtonPress, {2, 2});
+        raton(QEvent::MouseMove, {12, 10});
+        raton(QEvent::MouseMove, {22, 18});
+        raton(QEvent::MouseButtonRelease, {22, 18});
+        QTest::mouseClick(v->Command2, Qt::LeftButton);
+    });
+    QTest::mouseClick(c.Button3, Qt::LeftButton);   // "Copiar un Área"
+    EXPECT_EQ(enVisor, gris);
+    ASSERT_FALSE(c.ImagenMostrada().isNull());
+    EXPECT_LT(c.ImagenMostrada().width(), 64);
+    EXPECT_EQ(c.ImagenMostrada().pixelColor(1, 1), gris);
 }
 
 // The effects window gets the loaded picture, not the preview's thumbnail:

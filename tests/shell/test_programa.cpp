@@ -41,3 +41,18 @@ TEST(Programa, FreshHomeGetsItsDataFolder) {
     EXPECT_TRUE(QFileInfo(datos.filePath("Trabajo/Trabajo.mdb")).isFile());
     EXPECT_TRUE(QFileInfo(datos.filePath("Tapices/TapizOrv.jpg")).isFile());
 }
+
+// The manual built with the program says what the program does: "Abrir"
+// only names the current project, and the tank and take-off screens print.
+TEST(Programa, TheManualSaysWhatTheProgramDoes) {
+    const QString manual = QDir(QStringLiteral(ORV_PROGRAM_DIR)).filePath("Manual/ManualMiravel24.pdf");
+    ASSERT_TRUE(QFileInfo(manual).isFile());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {manual, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    ASSERT_TRUE(texto.contains(QStringLiteral("Abrir Proyecto Existente")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("aún no está disponible")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("Proyectos y abre la pantalla de sus datos")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("No lee el archivo ni abre ninguna pantalla")));
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the small pictures of the catalogue's fixed entries as 24-bit BMP
-files (64 x 48 pixels): one pictogram per fixture (p01..p21) and per fitting
+files (64 x 48 pixels): one pictogram per fixture (p01..p22) and per fitting
 (c01..c12).  Run it from this folder after changing a drawing; the BMP files
 are kept beside it so that the build needs nothing but the files."""
 import math
@@ -212,7 +212,8 @@ def especial(l):
 
 # Keys 1 to 14 and 20 are those of the quick-add buttons of the fixtures
 # screen, each button placing the fixture its tool-tip names; 21 is the
-# sub-branch line.
+# sub-branch line; 22, the bathroom with a flush-valve WC, is an ordinary
+# entry past the fixed ones.
 piezas = {
     1: banera,
     2: lambda l: (l.rect(8, 18, 56, 44, (215, 215, 205)), l.rect(14, 22, 50, 36, AGUA, borde=None), grifo(l, 30, 18)),
@@ -235,6 +236,7 @@ piezas = {
     19: lambda l: fregadero(l, dos=False),
     20: lambda l: (l.linea(4, 40, 40, 40, (70, 150, 70), 4), l.arco(40, 30, 10, -90, 90, (70, 150, 70), 4), grifo(l, 10, 30), l.gotas(44, 8)),
     21: subramal,
+    22: lambda l: (lavamanos(l, 14, 22, 10, 8), wc_pequeno(l, valvula=True), l.linea(58, 6, 58, 44, METAL, 2)),
 }
 
 

@@ -121,10 +121,18 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
         return false;
     }
     for (const FotoClave& f : fotos) {
-        if (r.RecordCount() < 1) break;
-        if (BuscarRegistro(r, QStringLiteral("Clave=") + QString::number(f.clave)) != ResultadoBusqueda::Encontrado) {
-            r.MoveFirst();
-            continue;   // no row for the key: nothing is added
+        const bool hallada = r.RecordCount() >= 1 &&
+            BuscarRegistro(r, QStringLiteral("Clave=") + QString::number(f.clave)) == ResultadoBusqueda::Encontrado;
+        if (!hallada) {
+            if (r.RecordCount() >= 1) r.MoveFirst();
+            if (!f.agregar) continue;   // no row for the key: nothing is added
+            r.AddNew();
+            if (!r.AsignarCampo(QStringLiteral("Clave"), f.clave)) {
+                Anote(error, r.UltimoError());
+                r.CancelUpdate();
+                proyecto.DeshacerTransaccion();
+                return false;
+            }
         }
         bool ok = true;
         if (!f.imagen.isNull() && SalvarFoto(r, f.imagen)) {
@@ -177,9 +185,12 @@ QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, i
     return c && c->estado == FotoLeida::ConFoto ? c->imagen : QImage();
 }
 
-void CacheFotos::Fijar(int clave, const QImage& imagen) {
+void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
     auto it = fotos_.find(clave);
-    if (it == fotos_.end()) return;
+    if (it == fotos_.end()) {
+        if (!agregada) return;
+        it = fotos_.insert(clave, FotoLeida());
+    }
     it->estado = imagen.isNull() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
     it->imagen = imagen;
 }

@@ -54,12 +54,15 @@ bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase);
 // known (it could not be read) are left out by the caller.
 struct FotoClave {
     int clave = 0;
-    QImage imagen;   // null: the key has no picture (Foto Null, ExisteFoto false)
+    QImage imagen;        // null: the key has no picture (Foto Null, ExisteFoto false)
+    bool agregar = false; // a key the table has no row for gets one (a catalogue
+                          // entry placed after the project copied the pictures)
 };
 
 // Rewrites, in one transaction, the existing rows of the given keys:
 // Foto = the picture as a BMP file and ExisteFoto true, or Foto Null and
-// ExisteFoto false.  Keys without a row are skipped (no row is added).
+// ExisteFoto false.  A key without a row is skipped, unless `agregar` asks
+// for its row to be added with the picture.
 // Returns false, with the reason, when the rewrite failed and was undone.
 bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vector<FotoClave>& fotos,
                         QString* error = nullptr);
@@ -81,8 +84,9 @@ public:
     // The key's state; a key without a row reads as SinFoto with `existe` false.
     const FotoLeida* Foto(int clave) const;
     bool Existe(int clave) const { return fotos_.contains(clave); }
-    // Keeps what a save wrote for the key (a row that exists only).
-    void Fijar(int clave, const QImage& imagen);
+    // Keeps what a save wrote for the key; a key without a row is kept only
+    // when the save added its row (`agregada`).
+    void Fijar(int clave, const QImage& imagen, bool agregada = false);
     int Filas() const { return static_cast<int>(fotos_.size()); }
 
 private:

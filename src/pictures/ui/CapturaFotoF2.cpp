@@ -262,7 +262,8 @@ void CapturaFotoF2::ColoqueFotoInicial() {
 
 // "Fijar Efectos" (and a click on the preview): the effects window works on
 // the preview's picture at full size; a fixed result, at full size too,
-// becomes the preview's picture.
+// becomes the preview's picture and the picture "Copiar un Área" works on,
+// so an area copied afterwards keeps the effects.
 void CapturaFotoF2::FijarEfectos() {
     if (Picture1->Vacia()) return;
     // The effects window exports through this tool's export dialog.
@@ -272,14 +273,15 @@ void CapturaFotoF2::FijarEfectos() {
     });
     QImage resultado;
     if (EjecuteEfectos(this, mostrada_, resultado)) {
-        mostrada_ = resultado;
+        mostrada_ = Picture4 = resultado;
         Picture1->FijarImagen(mostrada_);
         Disponer();
     }
 }
 
-// "Copiar un Área": the viewer works on the file's picture (a blank sheet
-// when no file was chosen); the copied area becomes the preview's picture.
+// "Copiar un Área": the viewer works on the file's picture, with the effects
+// fixed on it (a blank sheet when there is none); the copied area becomes
+// the preview's picture.
 void CapturaFotoF2::CopiarArea() {
     if (Picture4.isNull()) {
         Picture4 = QImage(640, 480, QImage::Format_RGB32);

@@ -148,7 +148,7 @@ TEST_F(Entradas, RefillCopiesEveryCatalogueEntryInKeyOrderOnlyWhenAsked) {
     const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
     const char* c = "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza";
     EXPECT_EQ(prueba::Filas(proyecto_, q), prueba::Filas(catalogo_, c));
-    EXPECT_EQ(prueba::Filas(proyecto_, q).size(), 21);
+    EXPECT_EQ(prueba::Filas(proyecto_, q).size(), 22);
 
     // An empty catalogue leaves the table as it was.
     const QStringList antes = prueba::Filas(proyecto_, q);

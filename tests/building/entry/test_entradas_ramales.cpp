@@ -999,4 +999,40 @@ TEST_F(EntradasRamales, QuantityCellsHaveOneLimitAndOneMessage) {
         auto c = Abra<ConexionesRamales>(2);
         probar(c->Spread1, m.CantidadConexion(1, 2), 2, "conexiones");
     }
+
+// A catalogue entry made after the project copied the catalogue's pictures
+// has no row in the project's picture table: placing it, by the catalogue's
+// capture or by its typed key, adds its row with the catalogue's picture,
+// once, so the fixtures report prints it.
+TEST_F(EntradasRamales, ANewCatalogueEntryPlacedBringsItsPictureIntoTheProject) {
+    Modelo(1);
+    Proyecto().NPiezas(1) = 2;
+    Proyecto().ClavePieza(2, 1) = 0;
+    auto p = Abra<PiezasRamales>(1);   // the first opening copies the pictures
+    ASSERT_GT(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0).toInt(), 0);
+    for (const int clave : {30, 31}) {
+        prueba::Ejecutar(catalogo_, ("INSERT INTO Piezas VALUES (" + QByteArray::number(clave) + ", 'NUEVA " +
+                                     QByteArray::number(clave) + "', 1, 1, 1, 1, 1, x'" + Bmp(Qt::blue).toHex() + "');"));
+    }
+    AbrirTablaPiezas();
+    p->close();
+    p = Abra<PiezasRamales>(1);
+    Spread* s = p->Spread1;
+    AbridorCatalogoPiezas() = [](QWidget*, DestinoCapturaCatalogo* destino) { destino->ColoqueEntradaCatalogo(30); };
+    s->SetActiveCell(1, 1);
+    p->LSButton3->click();
+    ASSERT_EQ(Proyecto().ClavePieza(1, 1), 30);
+    Celda(s, 1, 2, QStringLiteral("31"));
+    ASSERT_EQ(Proyecto().ClavePieza(2, 1), 31);
+    Celda(s, 5, 2, QStringLiteral("2"));   // a later save of the branch adds nothing more
+    for (const char* clave : {"30", "31"}) {
+        const QStringList filas = prueba::Filas(
+            ruta_, (QByteArray("SELECT ExisteFoto || '|' || hex(Foto) FROM ImgPiezas WHERE Clave = ") + clave).constData());
+        ASSERT_EQ(filas.size(), 1) << clave;
+        EXPECT_TRUE(filas[0].startsWith(QStringLiteral("1|424D"))) << clave;
+        QImage i;
+        ASSERT_TRUE(i.loadFromData(QByteArray::fromHex(filas[0].section('|', 1).toLatin1()), "BMP")) << clave;
+        EXPECT_EQ(i.pixelColor(3, 3), QColor(Qt::blue)) << clave;
+    }
+    Proyecto().ProyectoModificado = false;
 }

@@ -533,7 +533,15 @@ void PantallaEntradasRamal::SalvarRamal() {
         // The picture of the key: written only when it is known.  A picture
         // that could not be read leaves the project's copy as it is.
         const FotoLeida* f = fotos_.Foto(x.clave);
-        if (!f) continue;
+        if (!f) {
+            // A catalogue entry made after the project copied the pictures:
+            // the entry placed brings its picture into the project, in a
+            // row of its own.
+            const QImage celda = s.GetPicture(2, k);
+            const bool puesta = std::any_of(fotos.begin(), fotos.end(), [&](const FotoClave& p) { return p.clave == x.clave; });
+            if (fotos_.Filas() > 0 && !celda.isNull() && !puesta) fotos.push_back({x.clave, celda, true});
+            continue;
+        }
         // The catalogue's picture shown in place of a missing one is not
         // the project's own: it is never written as such.
         const QImage celda = EsFotoSustituta(x.clave, s.GetPicture(2, k)) ? QImage() : s.GetPicture(2, k);
@@ -549,7 +557,7 @@ void PantallaEntradasRamal::SalvarRamal() {
         for (const FotoClave& f : fotos) {
             const FotoLeida* antes = fotos_.Foto(f.clave);
             nuevas = nuevas || !antes || antes->imagen.cacheKey() != f.imagen.cacheKey();
-            fotos_.Fijar(f.clave, f.imagen);
+            fotos_.Fijar(f.clave, f.imagen, f.agregar);
         }
         if (nuevas) ColoqueIconosRapidos();
     } else if (!avisoFotos_) {
