@@ -342,8 +342,9 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
         return;
     }
     double v = 0;
-    if (!OrvNumeroBase::Interpretar(texto, v)) {
-        MsgBox().Mensaje = QStringLiteral("¡Debe Entrar un Número!");
+    QString ambiguo;
+    if (!OrvNumeroBase::Interpretar(texto, v, &ambiguo)) {
+        MsgBox().Mensaje = ambiguo.isEmpty() ? QStringLiteral("¡Debe Entrar un Número!") : ambiguo;
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error en el Número..."), TituloMensajesMiravel, 0, 0, 2);
         fin();
         return;

@@ -22,21 +22,28 @@ namespace {
 
 MostradorAvisoNumero mostradorAviso = nullptr;
 
-// The typed text as the message quotes it: a very long text is cut.
-QString Citado(const QString& texto) {
-    const QString t = texto.trimmed();
-    return QStringLiteral("\"") + (t.size() > 40 ? t.left(37) + QStringLiteral("...") : t) + QStringLiteral("\"");
-}
+QString Citado(const QString& texto) { return TextoCitado(texto); }
 
-}  // namespace
-
-NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
-                                     QChar separadorDecimal, QChar separadorMiles) {
+// The rule of a box or cell.  `tecleado` is false for a text the program
+// wrote itself (a box's own formatted value): that one is read as written,
+// "1.500" as 1500 under a decimal comma, for the program never means 1,5 by it.
+NumeroTecleado RevisarTexto(const QString& texto, double minimo, double maximo, int decimales, QChar separadorDecimal,
+                       QChar separadorMiles, bool tecleado) {
     NumeroTecleado r;
     const QString anterior = QStringLiteral("\nSe Conserva el Valor Anterior.");
     double v = 0.0;
-    bool ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
-    if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    QString motivo;
+    bool ok = false;
+    if (tecleado) {
+        ok = LeerNumeroTecleado(texto, v, separadorDecimal, separadorMiles, &motivo);
+    } else {
+        ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
+        if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    }
+    if (!motivo.isEmpty()) {
+        r.Mensaje = motivo + anterior;
+        return r;
+    }
     if (!ok || !std::isfinite(v)) {
         r.Mensaje = Citado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
                     QString(separadorDecimal) + QStringLiteral("\".") + anterior;
@@ -62,6 +69,13 @@ NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double
     r.Valido = true;
     r.Valor = v;
     return r;
+}
+
+}  // namespace
+
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
+                                     QChar separadorDecimal, QChar separadorMiles) {
+    return RevisarTexto(texto, minimo, maximo, decimales, separadorDecimal, separadorMiles, true);
 }
 
 NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales) {
@@ -109,14 +123,20 @@ void OrvNumeroBase::FijarDecimales(int d) {
     if (!vacia_) setText(Formatear(valor_, decimales_));
 }
 
-bool OrvNumeroBase::Interpretar(const QString& texto, double& valor) {
+bool OrvNumeroBase::Interpretar(const QString& texto, double& valor, QString* motivo) {
+    if (motivo) motivo->clear();
     if (texto.trimmed().isEmpty()) {
         valor = 0.0;
         return true;
     }
     const NumeroTecleado n = RevisarNumeroTecleado(texto, -std::numeric_limits<double>::max(),
                                                    std::numeric_limits<double>::max(), -1);
-    if (!n.Valido) return false;
+    if (!n.Valido) {
+        // A text that reads as two numbers says so; plain nonsense gets the caller's own words.
+        double x = 0.0;
+        if (motivo) LeerNumeroTecleado(texto, x, motivo);
+        return false;
+    }
     valor = n.Valor;
     return true;
 }
@@ -168,7 +188,10 @@ NumeroTecleado OrvNumeroBase::Revisar(const QString& t) const {
         if (!n.Valido) n = RevisarNumeroTecleado(QStringLiteral("0"), Minimo, Maximo, decimales_);
         return n;
     }
-    return RevisarNumeroTecleado(t, Minimo, Maximo, decimales_);
+    // The box's own text, untouched since the program wrote it, is read as
+    // written; only what the user typed meets the rule for typed numbers.
+    const Entorno& e = ElEntorno();
+    return RevisarTexto(t, Minimo, Maximo, decimales_, e.SeparadorDecimal, e.SeparadorMiles, isModified());
 }
 
 void OrvNumeroBase::AlEditar(const QString& t) {
