@@ -13,6 +13,7 @@
 #include "aqueduct/NumeracionNodos.h"
 #include "aqueduct/RangosAcueducto.h"
 #include "aqueduct/VerificacionRed.h"
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
@@ -342,8 +343,11 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
         return;
     }
     double v = 0;
-    QString ambiguo;
-    if (!OrvNumeroBase::Interpretar(texto, v, &ambiguo)) {
+    if (!OrvNumeroBase::Interpretar(texto, v)) {
+        // A text that reads as two numbers says so, with both readings.
+        QString ambiguo;
+        double x = 0;
+        LeerNumeroTecleado(texto, x, &ambiguo);
         MsgBox().Mensaje = ambiguo.isEmpty() ? QStringLiteral("¡Debe Entrar un Número!") : ambiguo;
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error en el Número..."), TituloMensajesMiravel, 0, 0, 2);
         fin();

@@ -123,20 +123,14 @@ void OrvNumeroBase::FijarDecimales(int d) {
     if (!vacia_) setText(Formatear(valor_, decimales_));
 }
 
-bool OrvNumeroBase::Interpretar(const QString& texto, double& valor, QString* motivo) {
-    if (motivo) motivo->clear();
+bool OrvNumeroBase::Interpretar(const QString& texto, double& valor) {
     if (texto.trimmed().isEmpty()) {
         valor = 0.0;
         return true;
     }
     const NumeroTecleado n = RevisarNumeroTecleado(texto, -std::numeric_limits<double>::max(),
                                                    std::numeric_limits<double>::max(), -1);
-    if (!n.Valido) {
-        // A text that reads as two numbers says so; plain nonsense gets the caller's own words.
-        double x = 0.0;
-        if (motivo) LeerNumeroTecleado(texto, x, motivo);
-        return false;
-    }
+    if (!n.Valido) return false;
     valor = n.Valor;
     return true;
 }

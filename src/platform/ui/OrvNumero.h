@@ -69,11 +69,9 @@ public:
     // and brings the previous value back.  False when refused.
     bool Confirmar();
 
-    // Parses a text the user typed, by the rule of the boxes; false when it
-    // is no finite number or reads as two numbers ("1.500" under a decimal
-    // comma), and then `motivo`, when given, receives the message that shows
-    // both readings (empty for plain nonsense).  An empty text reads as 0.
-    static bool Interpretar(const QString& texto, double& valor, QString* motivo = nullptr);
+    // Parses a text written with the program's separators; false when it is
+    // no finite number.  An empty text reads as 0.
+    static bool Interpretar(const QString& texto, double& valor);
     // "#,##0.00"-style text of a value with the program's separators.
     static QString Formatear(double v, int decimales, bool miles = true);
 
