@@ -97,6 +97,7 @@ bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
     // integer part, with optional grouping
     int digitosEnteros = 0, grupo = 0;
     bool agrupado = false;
+    const bool empiezaConCero = i < z && texto[i] == QLatin1Char('0');
     while (i < z) {
         const QChar c = texto[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
@@ -109,6 +110,7 @@ bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
             // first group 1..3 digits, every later group exactly 3
             if (digitosEnteros == 0) return false;
             if (!agrupado && grupo > 3) return false;
+            if (empiezaConCero) return false;   // "0.125" is no thousands group
             if (agrupado && grupo != 3) return false;
             agrupado = true;
             grupo = 0;
@@ -155,6 +157,80 @@ bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
 bool LeerNumero(const QString& texto, double& valor) {
     const Entorno& e = ElEntorno();
     return LeerNumero(texto, valor, e.SeparadorDecimal, e.SeparadorMiles);
+}
+
+QString TextoCitado(const QString& texto) {
+    const QString t = texto.trimmed();
+    return QStringLiteral("\"") + (t.size() > 40 ? t.left(37) + QStringLiteral("...") : t) + QStringLiteral("\"");
+}
+
+namespace {
+
+// How to type each reading of an ambiguous text, which holds exactly one
+// separator `miles` and no decimal separator: without the separator, and
+// with the decimal separator in its place and no trailing zeros.
+QString FormaAgrupada(const QString& t, QChar miles) {
+    QString r = t;
+    r.remove(miles);
+    return r;
+}
+
+QString FormaDecimal(const QString& t, QChar decimal, QChar miles) {
+    QString r = t;
+    const int punto = static_cast<int>(r.indexOf(miles));
+    r[punto] = decimal;
+    int finFraccion = punto + 1;
+    while (finFraccion < r.size() && r[finFraccion].isDigit()) ++finFraccion;
+    int corte = finFraccion;
+    while (corte > punto + 1 && r[corte - 1] == QLatin1Char('0')) --corte;
+    if (corte == punto + 1) --corte;   // nothing left after the separator
+    r.remove(corte, finFraccion - corte);
+    return r;
+}
+
+QString NombreSeparador(QChar c) {
+    return c == QLatin1Char('.') ? QStringLiteral("el Punto") : QStringLiteral("la Coma");
+}
+
+}  // namespace
+
+bool LeerNumeroTecleado(const QString& texto, double& valor, QChar separadorDecimal,
+                        QChar separadorMiles, QString* motivo) {
+    if (motivo) motivo->clear();
+    // Only a point or a comma is read as a decimal point by anyone; a blank
+    // or an apostrophe that groups thousands leaves no doubt.
+    const bool separadorDudoso = (separadorMiles == QLatin1Char('.') || separadorMiles == QLatin1Char(',')) &&
+                                 separadorMiles != separadorDecimal;
+    double agrupado = 0.0, decimal = 0.0;
+    if (separadorDudoso && LeerNumero(texto, agrupado, separadorDecimal, separadorMiles) &&
+        LeerNumero(texto, decimal, separadorMiles, QChar()) && agrupado != decimal) {
+        if (motivo) {
+            int a = 0, z = static_cast<int>(texto.size());
+            while (a < z && EsBlanco(texto[a])) ++a;
+            while (z > a && EsBlanco(texto[z - 1])) --z;
+            const QString t = texto.mid(a, z - a);
+            const QString comoMiles = FormaAgrupada(t, separadorMiles);
+            const QString comoDecimal = FormaDecimal(t, separadorDecimal, separadorMiles);
+            const QString nombre = NombreSeparador(separadorMiles);
+            *motivo = QStringLiteral("El Número ") + TextoCitado(t) + QStringLiteral(" es Ambiguo:\n") + comoMiles +
+                      QStringLiteral(" si ") + nombre + QStringLiteral(" separa los Miles, o ") + comoDecimal +
+                      QStringLiteral(" si ") + nombre + QStringLiteral(" marca los Decimales.\nEscriba \"") +
+                      comoMiles + QStringLiteral("\" para ") + comoMiles + QStringLiteral(", o \"") + comoDecimal +
+                      QStringLiteral("\" para ") + comoDecimal + QStringLiteral(".");
+        }
+        return false;
+    }
+    double v = 0.0;
+    bool ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
+    if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    if (!ok) return false;
+    valor = v;
+    return true;
+}
+
+bool LeerNumeroTecleado(const QString& texto, double& valor, QString* motivo) {
+    const Entorno& e = ElEntorno();
+    return LeerNumeroTecleado(texto, valor, e.SeparadorDecimal, e.SeparadorMiles, motivo);
 }
 
 bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,

@@ -32,13 +32,32 @@ QString FormatearPatron(double valor, const QString& patron);
 
 // Reads a number typed with the given separators: blanks around it, an
 // optional sign, digits with the thousands separator only between groups of
-// three ("1,234.5" or "1234.5", not "1,5" or "12,34"), an optional decimal
+// three ("1,234.5" or "1234.5", not "1,5" or "12,34") and never after a first
+// group that starts with 0 (no locale writes "0,125"), an optional decimal
 // part and an optional exponent ("1.5E3").  Returns false, leaving `valor`
 // as it was, for anything else, an empty text included, and for results that
 // are not finite.
 bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
                 QChar separadorMiles);
 bool LeerNumero(const QString& texto, double& valor);
+
+// Reads a number the user typed, the one rule of every number box, number
+// cell and input box: the locale's form (LeerNumero) or, where the decimal
+// separator is not the point, the program's own form with a point ("1.5" is
+// one and a half under a decimal comma).  A text that reads as two different
+// numbers is refused, never guessed: one grouped by a thousands separator
+// "." or "," that is also a number with that separator as the decimal point
+// ("1.500" under a decimal comma: 1500 or 1,5; "1,500" under a decimal
+// point).  Then `motivo`, when given, receives the message that shows both
+// readings and how to type each; for a text that is simply no number it is
+// left empty.  Returns false, leaving `valor` as it was, on a refusal.
+bool LeerNumeroTecleado(const QString& texto, double& valor, QChar separadorDecimal,
+                        QChar separadorMiles, QString* motivo = nullptr);
+bool LeerNumeroTecleado(const QString& texto, double& valor, QString* motivo = nullptr);
+
+// The user's text as a message quotes it: trimmed, in double quotes, a very
+// long text cut after 37 characters with "...".
+QString TextoCitado(const QString& texto);
 
 // Reads a whole number within [minimo, maximo] (a decimal part of zeros is
 // accepted).  Returns false, leaving `valor` as it was, when the text is not

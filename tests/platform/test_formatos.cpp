@@ -90,6 +90,101 @@ TEST(Formatos, ReadNumber) {
     }
 }
 
+// No locale writes a thousands group after a first group that starts with 0.
+TEST(Formatos, NoThousandsGroupAfterALeadingZero) {
+    struct Caso { const char* texto; char dec, miles; bool ok; double valor; };
+    const Caso casos[] = {
+        {"0.125", ',', '.', false, 0}, {"-0.125", ',', '.', false, 0}, {"00.125", ',', '.', false, 0},
+        {"012.345", ',', '.', false, 0}, {"0.125,5", ',', '.', false, 0}, {"0,125", '.', ',', false, 0},
+        {"0,125.5", '.', ',', false, 0}, {"10.125", ',', '.', true, 10125}, {"0,125", ',', '.', true, 0.125},
+        {"0.125", '.', ',', true, 0.125}, {"100,125.5", '.', ',', true, 100125.5},
+    };
+    for (const Caso& c : casos) {
+        double v = 42;
+        EXPECT_EQ(LeerNumero(QString::fromLatin1(c.texto), v, QLatin1Char(c.dec), QLatin1Char(c.miles)), c.ok)
+            << c.texto;
+        EXPECT_EQ(v, c.ok ? c.valor : 42) << c.texto;
+    }
+}
+
+// The rule of every box and cell for typed numbers, under both kinds of
+// separators: each text is taken with its value, or refused; a text that
+// reads as two numbers is refused with both readings and how to type each.
+TEST(Formatos, TypedNumbersAreTakenOrRefusedNeverGuessed) {
+    struct Caso {
+        const char* texto;
+        char dec, miles;
+        bool ok;
+        double valor;
+        const char* comoMiles;     // readings named by the refusal (ambiguous texts)
+        const char* comoDecimal;
+    };
+    const Caso casos[] = {
+        // decimal comma, thousands point
+        {"0.125", ',', '.', true, 0.125, nullptr, nullptr},   // the point form; never 125
+        {"-0.125", ',', '.', true, -0.125, nullptr, nullptr},
+        {"0,125", ',', '.', true, 0.125, nullptr, nullptr},
+        {"1,5", ',', '.', true, 1.5, nullptr, nullptr},
+        {"1.5", ',', '.', true, 1.5, nullptr, nullptr},
+        {"1.50", ',', '.', true, 1.5, nullptr, nullptr},
+        {"1.2345", ',', '.', true, 1.2345, nullptr, nullptr},
+        {"1500", ',', '.', true, 1500, nullptr, nullptr},
+        {"1.500,25", ',', '.', true, 1500.25, nullptr, nullptr},
+        {"1.500,", ',', '.', true, 1500, nullptr, nullptr},
+        {"12.345.678", ',', '.', true, 12345678, nullptr, nullptr},
+        {" 1.234.567,5 ", ',', '.', true, 1234567.5, nullptr, nullptr},
+        {"1.500", ',', '.', false, 0, "1500", "1,5"},
+        {"1.000", ',', '.', false, 0, "1000", "1"},
+        {"-1.500", ',', '.', false, 0, "-1500", "-1,5"},
+        {"999.999", ',', '.', false, 0, "999999", "999,999"},
+        {"1.250E3", ',', '.', false, 0, "1250E3", "1,25E3"},
+        {"0.125,5", ',', '.', false, 0, nullptr, nullptr},
+        {"1.234.5", ',', '.', false, 0, nullptr, nullptr},
+        {"1,5.0", ',', '.', false, 0, nullptr, nullptr},
+        {"abc", ',', '.', false, 0, nullptr, nullptr},
+        // decimal point, thousands comma
+        {"0,125", '.', ',', false, 0, nullptr, nullptr},
+        {"0.125", '.', ',', true, 0.125, nullptr, nullptr},
+        {"1.5", '.', ',', true, 1.5, nullptr, nullptr},
+        {"1.500", '.', ',', true, 1.5, nullptr, nullptr},
+        {"1500", '.', ',', true, 1500, nullptr, nullptr},
+        {"1,500.25", '.', ',', true, 1500.25, nullptr, nullptr},
+        {"12,345,678", '.', ',', true, 12345678, nullptr, nullptr},
+        {"1,5", '.', ',', false, 0, nullptr, nullptr},
+        {"1,500", '.', ',', false, 0, "1500", "1.5"},
+        {"1,000", '.', ',', false, 0, "1000", "1"},
+        // thousands grouped by a blank or an apostrophe: nobody reads those as a decimal point
+        {"1 500", ',', ' ', true, 1500, nullptr, nullptr},
+        {"1.500", ',', ' ', true, 1.5, nullptr, nullptr},
+        {"1'500", '.', '\'', true, 1500, nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        double v = 42;
+        QString motivo = QStringLiteral("x");
+        const QString texto = QString::fromLatin1(c.texto);
+        EXPECT_EQ(LeerNumeroTecleado(texto, v, QLatin1Char(c.dec), QLatin1Char(c.miles), &motivo), c.ok) << c.texto;
+        EXPECT_EQ(v, c.ok ? c.valor : 42) << c.texto;
+        if (c.comoMiles) {
+            const QString miles = QString::fromLatin1(c.comoMiles), decimal = QString::fromLatin1(c.comoDecimal);
+            EXPECT_TRUE(motivo.startsWith(QStringLiteral("El Número \"%1\" es Ambiguo:").arg(texto.trimmed())))
+                << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(QStringLiteral("Escriba \"%1\" para %1, o \"%2\" para %2.").arg(miles, decimal)))
+                << c.texto << ": " << motivo.toStdString();
+        } else {
+            EXPECT_TRUE(motivo.isEmpty()) << c.texto << ": " << motivo.toStdString();
+        }
+    }
+    // The whole message, in the words the boxes use.
+    double v = 0;
+    QString motivo;
+    EXPECT_FALSE(LeerNumeroTecleado(QStringLiteral("1.500"), v, kComa, kPunto, &motivo));
+    EXPECT_EQ(motivo, QStringLiteral("El Número \"1.500\" es Ambiguo:\n1500 si el Punto separa los Miles, o 1,5 si el "
+                                     "Punto marca los Decimales.\nEscriba \"1500\" para 1500, o \"1,5\" para 1,5."));
+    EXPECT_FALSE(LeerNumeroTecleado(QStringLiteral("1,500"), v, kPunto, kComa, &motivo));
+    EXPECT_EQ(motivo, QStringLiteral("El Número \"1,500\" es Ambiguo:\n1500 si la Coma separa los Miles, o 1.5 si la "
+                                     "Coma marca los Decimales.\nEscriba \"1500\" para 1500, o \"1.5\" para 1.5."));
+}
+
 TEST(Formatos, ReadWholeNumberNeverWraps) {
     std::int64_t n = 5;
     EXPECT_TRUE(LeerEntero(QStringLiteral("32,767"), n, -32768, 32767, kPunto, kComa));

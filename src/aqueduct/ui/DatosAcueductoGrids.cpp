@@ -13,6 +13,7 @@
 #include "aqueduct/NumeracionNodos.h"
 #include "aqueduct/RangosAcueducto.h"
 #include "aqueduct/VerificacionRed.h"
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
@@ -380,7 +381,11 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
     }
     double v = 0;
     if (!OrvNumeroBase::Interpretar(texto, v)) {
-        MsgBox().Mensaje = QStringLiteral("¡Debe Entrar un Número!");
+        // A text that reads as two numbers says so, with both readings.
+        QString ambiguo;
+        double x = 0;
+        LeerNumeroTecleado(texto, x, &ambiguo);
+        MsgBox().Mensaje = ambiguo.isEmpty() ? QStringLiteral("¡Debe Entrar un Número!") : ambiguo;
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error en el Número..."), TituloMensajesMiravel, 0, 0, 2);
         fin();
         return;

@@ -23,21 +23,28 @@ namespace {
 
 MostradorAvisoNumero mostradorAviso = nullptr;
 
-// The typed text as the message quotes it: a very long text is cut.
-QString Citado(const QString& texto) {
-    const QString t = texto.trimmed();
-    return QStringLiteral("\"") + (t.size() > 40 ? t.left(37) + QStringLiteral("...") : t) + QStringLiteral("\"");
-}
+QString Citado(const QString& texto) { return TextoCitado(texto); }
 
-}  // namespace
-
-NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
-                                     QChar separadorDecimal, QChar separadorMiles) {
+// The rule of a box or cell.  `tecleado` is false for a text the program
+// wrote itself (a box's own formatted value): that one is read as written,
+// "1.500" as 1500 under a decimal comma, for the program never means 1,5 by it.
+NumeroTecleado RevisarTexto(const QString& texto, double minimo, double maximo, int decimales, QChar separadorDecimal,
+                       QChar separadorMiles, bool tecleado) {
     NumeroTecleado r;
     const QString anterior = QStringLiteral("\nSe Conserva el Valor Anterior.");
     double v = 0.0;
-    bool ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
-    if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    QString motivo;
+    bool ok = false;
+    if (tecleado) {
+        ok = LeerNumeroTecleado(texto, v, separadorDecimal, separadorMiles, &motivo);
+    } else {
+        ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
+        if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
+    }
+    if (!motivo.isEmpty()) {
+        r.Mensaje = motivo + anterior;
+        return r;
+    }
     if (!ok || !std::isfinite(v)) {
         r.Mensaje = Citado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
                     QString(separadorDecimal) + QStringLiteral("\".") + anterior;
@@ -63,6 +70,13 @@ NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double
     r.Valido = true;
     r.Valor = v;
     return r;
+}
+
+}  // namespace
+
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
+                                     QChar separadorDecimal, QChar separadorMiles) {
+    return RevisarTexto(texto, minimo, maximo, decimales, separadorDecimal, separadorMiles, true);
 }
 
 NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales) {
@@ -171,7 +185,10 @@ NumeroTecleado OrvNumeroBase::Revisar(const QString& t) const {
         if (!n.Valido) n = RevisarNumeroTecleado(QStringLiteral("0"), Minimo, Maximo, decimales_);
         return n;
     }
-    return RevisarNumeroTecleado(t, Minimo, Maximo, decimales_);
+    // The box's own text, untouched since the program wrote it, is read as
+    // written; only what the user typed meets the rule for typed numbers.
+    const Entorno& e = ElEntorno();
+    return RevisarTexto(t, Minimo, Maximo, decimales_, e.SeparadorDecimal, e.SeparadorMiles, isModified());
 }
 
 void OrvNumeroBase::AlEditar(const QString& t) {

@@ -27,10 +27,13 @@ struct NumeroTecleado {
 };
 
 // Reads `texto` as a number of a box or cell that holds minimo..maximo with
-// `decimales` places (below 0: any).  The locale's form first, with the
-// thousands separator only between groups of three ("1,5" is no number
-// where the comma groups thousands); then the program's own form with a
-// point.  An empty text is not a number here: callers decide what it means.
+// `decimales` places (below 0: any), by the rule for typed numbers
+// (LeerNumeroTecleado): the locale's form first, with the thousands separator
+// only between groups of three ("1,5" is no number where the comma groups
+// thousands); then the program's own form with a point; a text that reads as
+// two different numbers ("1.500" under a decimal comma) is refused with a
+// message that shows both.  An empty text is not a number here: callers
+// decide what it means.
 NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
                                      QChar separadorDecimal, QChar separadorMiles);
 // The same with the locale's separators.

@@ -105,4 +105,25 @@ TEST_F(CeldasNumericasAcu, ATypedNumberIsTakenAsItStandsOrRefused) {
     m->DatosAcueductoModificados = false;
 }
 
+// A block fill's answer is read by the rule of typed numbers: "0.250" is the
+// point form of 0,25 (it once filled 250), and "1.500", 1500 or 1,5, is
+// refused with both readings and nothing written.
+TEST_F(CeldasNumericasAcu, ABlockFillAnswerIsReadByTheRuleOfTypedNumbers) {
+    DatosAcueducto d;
+    const double d7 = m->DiametroTramo[7];
+    Guion().Texto(QStringLiteral("1.500"));
+    Guion().Mensaje(0);
+    d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[1].Encabezado, QStringLiteral("Error en el Número..."));
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QStringLiteral("El Número \"1.500\" es Ambiguo:")))
+        << Guion().Preguntas[1].Texto.toStdString();
+    EXPECT_EQ(m->DiametroTramo[7], d7);
+    ReinicieGuion();
+    Guion().Texto(QStringLiteral("0.250"));
+    d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
+    EXPECT_EQ(m->DiametroTramo[7], 0.25);
+    EXPECT_EQ(d.Spread1->GetText(4, 7), QStringLiteral("0,250"));
+}
+
 }  // namespace

@@ -80,6 +80,33 @@ TEST_F(CotasPrueba, BlockFillThenFijarStoresAndMarksTheProject) {
     EXPECT_TRUE(m.ProyectoModificado);   // so the data screen asks before dropping them
 }
 
+// The answer of the block fill is a typed number like any other: under a
+// decimal comma "0.250" is 0,25 (it once filled 250 m) and "1.500", 1500 or
+// 1,5, is refused with both readings and asked again.
+TEST_F(CotasPrueba, BlockFillReadsTheAnswerByTheRuleOfTypedNumbers) {
+    struct Separadores {   // a Spanish desktop for this test only
+        const Entorno antes = ElEntorno();
+        Separadores() {
+            ElEntorno().SeparadorDecimal = QLatin1Char(',');
+            ElEntorno().SeparadorMiles = QLatin1Char('.');
+        }
+        ~Separadores() { ElEntorno() = antes; }
+    } espanol;
+    CotasNodos c;
+    c.show();
+    Guion().Texto(QStringLiteral("1.500"));
+    Guion().Mensaje(0);
+    Guion().Texto(QStringLiteral("0.250"));
+    c.LlenarBloque(2, 3, 2, 4);
+    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_EQ(Guion().Preguntas[1].Encabezado, QStringLiteral("Error en Cotas de Piso..."));
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QStringLiteral("El Número \"1.500\" es Ambiguo:")))
+        << Guion().Preguntas[1].Texto.toStdString();
+    EXPECT_EQ(c.Spread1->GetText(2, 3), QStringLiteral("0,25"));
+    EXPECT_EQ(c.Spread1->GetText(2, 4), QStringLiteral("0,25"));
+    EXPECT_EQ(c.Spread1->GetText(2, 5), QStringLiteral("5,00"));
+}
+
 TEST_F(CotasPrueba, ElevatedTankNodeKeepsItsEntry) {
     Proyecto().OpcionPresionInicial = 2;
     CotasNodos c;

@@ -243,6 +243,22 @@ TEST(OrvNumero, TypedTextIsTakenAsItStandsOrRefused) {
         {',', '.', false, -9999999999.99, "1,5", true, 1.5, "1,50"},
         {',', '.', false, -9999999999.99, "-0,05", true, -0.05, "-0,05"},
         {',', '.', false, 0.0, "-0,05", false, 3.5, "3,50"},
+        // No locale groups thousands after a first group 0: under a decimal
+        // comma "0.125" is the point form of 0,125 (more decimals than the
+        // box shows), never 125; under a decimal point "0,125" is no number.
+        {',', '.', false, -9999999999.99, "0.125", false, 3.5, "3,50"},
+        {',', '.', true, 0.0, "0.125", false, 3, "3"},
+        {',', '.', false, -9999999999.99, "0.12", true, 0.12, "0,12"},
+        {'.', ',', false, -9999999999.99, "0,125", false, 3.5, "3.50"},
+        // A text that reads as two numbers is refused, whatever the box.
+        {',', '.', false, -9999999999.99, "1.500", false, 3.5, "3,50"},
+        {',', '.', true, 0.0, "1.500", false, 3, "3"},
+        {'.', ',', false, -9999999999.99, "1,500", false, 3.5, "3.50"},
+        {',', '.', false, -9999999999.99, "1.5", true, 1.5, "1,50"},
+        {',', '.', false, -9999999999.99, "1.50", true, 1.5, "1,50"},
+        {',', '.', false, -9999999999.99, "1.500,25", true, 1500.25, "1.500,25"},
+        {',', '.', true, 0.0, "1500", true, 1500, "1.500"},
+        {',', '.', true, 0.0, "12.345.678", true, 12345678, "12.345.678"},
     };
     for (const Caso& c : casos) {
         pruebas::ReinicieGuion();
@@ -288,6 +304,50 @@ TEST(OrvNumero, TypedTextIsTakenAsItStandsOrRefused) {
             EXPECT_TRUE(Guion().Preguntas[0].Texto.endsWith("Se Conserva el Valor Anterior.")) << c.tecleado;
         }
     }
+    e = antes;
+    pruebas::ReinicieGuion();
+}
+
+// What the box wrote itself is no typed text: its own "1.500" is 1500, and
+// leaving the box untouched refuses nothing.  Typed, the same text is
+// refused with both readings and how to type each.
+TEST(OrvNumero, ItsOwnGroupedTextIsNotTakenForTypedText) {
+    Entorno& e = ElEntorno();
+    const Entorno antes = e;
+    pruebas::ReinicieGuion();
+    e.SeparadorDecimal = QLatin1Char(',');
+    e.SeparadorMiles = QLatin1Char('.');
+    QWidget ventana;
+    auto* capa = new QVBoxLayout(&ventana);
+    std::int32_t entero = 1500;
+    auto* caja = new OrvLong(&ventana);
+    caja->Vincular(&entero);
+    auto* otra = new QLineEdit(&ventana);
+    capa->addWidget(caja);
+    capa->addWidget(otra);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    EXPECT_EQ(caja->text(), "1.500");
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_Return);
+    otra->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(Guion().Preguntas.empty());
+    EXPECT_EQ(entero, 1500);
+    EXPECT_EQ(caja->text(), "1.500");
+
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, "2.000");
+    QTest::keyClick(caja, Qt::Key_Return);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto,
+              QStringLiteral("El Número \"2.000\" es Ambiguo:\n2000 si el Punto separa los Miles, o 2 si el Punto "
+                             "marca los Decimales.\nEscriba \"2000\" para 2000, o \"2\" para 2.\n"
+                             "Se Conserva el Valor Anterior."));
+    EXPECT_EQ(entero, 1500);
+    EXPECT_EQ(caja->text(), "1.500");
     e = antes;
     pruebas::ReinicieGuion();
 }

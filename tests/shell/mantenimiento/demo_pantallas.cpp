@@ -114,6 +114,19 @@ int main(int argc, char** argv) {
         foto(aviso, "aviso_numero");
     }
     {
+        // The notice of a text that reads as two numbers, on a desktop with a decimal comma.
+        Entorno& e = ElEntorno();
+        const Entorno antes = e;
+        e.SeparadorDecimal = QLatin1Char(',');
+        e.SeparadorMiles = QLatin1Char('.');
+        frmMsgBox aviso;
+        const NumeroTecleado n = RevisarNumeroTecleado(QStringLiteral("1.500"), 0, 9999999999.99, 2);
+        aviso.Preparar(n.Mensaje, QStringLiteral("Error en el Número..."), QStringLiteral("Proyecto de Miravel"), 0, 0, 2,
+                       QPixmap());
+        foto(aviso, "aviso_numero_ambiguo");
+        e = antes;
+    }
+    {
         // Without a project the values of the one before are not shown.
         const QString titulo = m.TituloArchivoProyecto;
         m.TituloArchivoProyecto.clear();

@@ -164,8 +164,9 @@ void CotasNodos::LlenarBloque(int c1, int r1, int c2, int r2) {
                 PedirTexto(this, QStringLiteral("Cota de Piso de losa Nodos"), PromptCota, QStringLiteral("0"));
             if (!respuesta || respuesta->trimmed().isEmpty()) break;
             double v = 0.0;
-            if (!LeerNumero(*respuesta, v)) {
-                MsgBox().Mensaje = QStringLiteral("Debe entrar un Número...");
+            QString ambiguo;
+            if (!LeerNumeroTecleado(*respuesta, v, &ambiguo)) {
+                MsgBox().Mensaje = ambiguo.isEmpty() ? QStringLiteral("Debe entrar un Número...") : ambiguo;
                 MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error en Cotas de Piso..."),
                                TituloProyectoMiravel, 0, 0, 2);
                 continue;

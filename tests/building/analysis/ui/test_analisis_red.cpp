@@ -22,6 +22,7 @@
 #include "store/ArchivoProyecto.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +239,57 @@ TEST_F(PantallaAnalisisRed, ValvulaEditadaActualizaGridYArchivo) {
     Teclee(p.Spread3, 14, 2, QString());
     EXPECT_EQ(Campo(ruta, 2, "ValvulaR").toDouble(), 0.0);
     EXPECT_EQ(p.Spread3->GetText(14, 2), "");
+}
+
+// Under a decimal comma, "0.125" typed in the valve cell once became a valve
+// of 125 m written into the project; "1.500" reads as 1500 or 1,5.  Both are
+// refused with a message: the model, the grid and the file stay as they were.
+TEST_F(PantallaAnalisisRed, ValvulaTecleadaDudosaSeRechazaSinTocarElArchivo) {
+    struct Separadores {   // the user's locale for this test only
+        QChar decimal = ElEntorno().SeparadorDecimal, miles = ElEntorno().SeparadorMiles;
+        Separadores() {
+            ElEntorno().SeparadorDecimal = QLatin1Char(',');
+            ElEntorno().SeparadorMiles = QLatin1Char('.');
+        }
+        ~Separadores() {
+            ElEntorno().SeparadorDecimal = decimal;
+            ElEntorno().SeparadorMiles = miles;
+        }
+    } espanol;
+    const QString ruta = Guardar(Arbol(), "valvula_dudosa.plm");
+    Cargar(ruta);
+    {
+        AnalisisRed p;
+        p.show();
+        pruebas::Procese();
+        const QString presion = p.Spread3->GetText(15, 3);
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archivo.readAll();
+        archivo.close();
+        for (const char* tecleado : {"0.125", "1.500"}) {
+            pruebas::ReinicieGuion();
+            Guion().Mensaje(0);
+            Teclee(p.Spread3, 14, 2, QString::fromLatin1(tecleado));
+            ASSERT_EQ(Guion().Preguntas.size(), 1u) << tecleado;
+            EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Error en el Número...")) << tecleado;
+            EXPECT_EQ(Proyecto().ValvulaR(2), 0.0) << tecleado;
+            EXPECT_EQ(p.Spread3->GetText(14, 2), "") << tecleado;
+            EXPECT_EQ(p.Spread3->GetText(15, 3), presion) << tecleado;
+            EXPECT_EQ(Campo(ruta, 2, "ValvulaR").toDouble(), 0.0) << tecleado;
+            ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(archivo.readAll(), bytes) << tecleado;
+            archivo.close();
+        }
+        EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QStringLiteral("Escriba \"1500\" para 1500, o \"1,5\" para 1,5.")))
+            << Guion().Preguntas[0].Texto.toStdString();
+        // Typed in the locale's own form, the valve is taken.
+        pruebas::ReinicieGuion();
+        Teclee(p.Spread3, 14, 2, QStringLiteral("1,5"));
+        EXPECT_TRUE(Guion().Preguntas.empty());
+        EXPECT_EQ(Proyecto().ValvulaR(2), 1.5);
+        EXPECT_EQ(Campo(ruta, 2, "ValvulaR").toDouble(), 1.5);
+    }
 }
 
 TEST_F(PantallaAnalisisRed, DiametroAsumidoElegidoActualizaGridsYArchivo) {
