@@ -75,6 +75,15 @@ QString NodoTiene(int k, const QString& nombre) {
     return QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(QuiteBlancos(nombre));
 }
 
+bool EtiquetaValida(const QString& etiqueta) {
+    if (QuiteBlancos(etiqueta).size() > MaximoEtiquetaAcu) return false;
+    for (const QChar ch : etiqueta) {
+        const QChar::Category c = ch.category();
+        if (c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph) return false;
+    }
+    return true;
+}
+
 bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAcu::CoeficienteC, c); }
 
 QString ValorFueraDeRango(const ModeloAcueducto& m) {

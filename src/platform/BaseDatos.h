@@ -196,6 +196,7 @@ public:
     Valor Columna(int columna) const;
     bool EsNula(int columna) const;
     bool EsTexto(int columna) const;   // the field holds text (not a number, blob or Null)
+    bool EsBinario(int columna) const; // the field holds bytes (a blob)
     // The field's bytes as UTF-8 text, valid until the next step.
     QByteArrayView Utf8(int columna) const;
 
