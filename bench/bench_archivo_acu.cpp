@@ -5,6 +5,8 @@
 //   - save: SalvarProyectoAcueducto against SQLite's own bulk rewrite of the
 //     same rows (one transaction, the tables emptied, one prepared INSERT per
 //     table stepped once per row with its values bound).
+// The open is also set beside the sqlite3 shell reading the same rows (its
+// output thrown away), when the shell is installed.
 // Compare each pair by the ratio of their times.
 #include "RedMaxima.h"
 
@@ -12,6 +14,8 @@
 #include "platform/Entorno.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -85,6 +89,22 @@ void BM_AnclaLecturaSqlite(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_AnclaLecturaSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AnclaShellSqlite3(benchmark::State& st) {
+    Red& r = LaRed();
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        st.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    for (auto _ : st) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(shell, {r.archivo, QStringLiteral("SELECT * FROM Generales; SELECT * FROM Tramos; SELECT * FROM Nodos;")});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) st.SkipWithError("the shell failed");
+    }
+}
+BENCHMARK(BM_AnclaShellSqlite3)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LeerProyectoAcueducto(benchmark::State& st) {
     Red& r = LaRed();

@@ -140,9 +140,8 @@ QString EtiquetaVisible(const QString& etiqueta) {
 }
 
 // The reason a label of the file breaks the label rule (EtiquetaValida),
-// after `quien` ("El Tramo 3", "El Nodo 5"); empty when it keeps it.
+// after `quien` ("El Tramo 3", "El Nodo 5").
 QString FalloEtiqueta(const QString& quien, const QString& etiqueta) {
-    if (EtiquetaValida(etiqueta)) return QString();
     const qsizetype largo = QuiteBlancos(etiqueta).size();
     if (largo > MaximoEtiquetaAcu)
         return QStringLiteral("%1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
@@ -273,13 +272,20 @@ QString MotivoArchivoAcu(const QString& errorBase) {
 
 namespace {
 
-// One row of Tramos or Nodos as read, before the rows are put in order.
-struct FilaLeida {
-    ClaveFilaAcu clave;
-    QString etiqueta[2];     // Inicio and Final of a tramo; the label of a node in [0]
-    double valor[4] = {};    // the number cells as stored (Null: 0)
-    int noNumero = -1;       // the first number cell that holds no number
-    QString textoNoNumero;   // that cell as a message shows it
+// The rows of Tramos or Nodos as read, in the order they were written,
+// column by column, before they are put in order.
+struct FilasLeidas {
+    std::vector<ClaveFilaAcu> claves;
+    std::vector<QString> etiquetas[2];     // Inicio and Final of a tramo; the label of a node in [0]
+    std::vector<double> valores[4];        // the number cells as stored (Null: 0)
+    // The first number cell of a row that holds no number, and the cell as
+    // a message shows it; only rows that have one, in the order read.
+    struct NoNumero {
+        std::size_t fila;
+        int campo;
+        QString texto;
+    };
+    std::vector<NoNumero> noNumeros;
 };
 
 // A text that stands for no number is never longer than this: a longer one
@@ -371,48 +377,58 @@ struct TablaFilas {
 // table of more rows than a network has, a label cell too large for any
 // label, a Numero that is no whole number.  The rest is checked in the
 // order of the file (FalloFilas).
-QString LeaFilas(Conexion& c, const TablaFilas& t, std::vector<FilaLeida>& filas) {
+QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
+    const QString elemento = QLatin1String(t.elemento);
+    // The rows are counted before any is read.
+    const long long total = FilasDe(c, t.tabla);
+    if (total > MaximoNodosAcu)
+        return QStringLiteral("El Archivo tiene %1 %2s: el Máximo es %3...").arg(total).arg(elemento).arg(MaximoNodosAcu);
+    const auto reserva = static_cast<std::size_t>(std::max(total, 0LL));
+    filas.claves.reserve(reserva);
+    for (std::size_t e = 0; e < t.etiquetas.size(); ++e) filas.etiquetas[e].reserve(reserva);
+    for (std::size_t v = 0; v < t.numeros.size(); ++v) filas.valores[v].reserve(reserva);
     Sentencia q;
     if (!q.Preparar(c, FuenteFilasAcu(t.tabla))) return MotivoArchivoAcu(q.UltimoError());
     const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
     std::vector<int> cEtiqueta, cValor;
     for (const char* e : t.etiquetas) cEtiqueta.push_back(q.IndiceColumna(QLatin1String(e)));
     for (const auto& campo : t.numeros) cValor.push_back(q.IndiceColumna(QLatin1String(campo.first)));
-    const QString elemento = QLatin1String(t.elemento);
+    QString comoTexto;
     while (q.Siguiente()) {
-        if (filas.size() == static_cast<std::size_t>(MaximoNodosAcu)) {
+        const std::size_t r = filas.claves.size();
+        if (r == static_cast<std::size_t>(MaximoNodosAcu)) {   // rows added since they were counted
             q.Liberar();
             return QStringLiteral("El Archivo tiene %1 %2s: el Máximo es %3...")
                 .arg(FilasDe(c, t.tabla))
                 .arg(elemento)
                 .arg(MaximoNodosAcu);
         }
-        FilaLeida& f = filas.emplace_back();
         for (std::size_t e = 0; e < cEtiqueta.size(); ++e) {
             QByteArrayView bytes;
-            if (!LeaTexto(q, cEtiqueta[e], kMaximoBytesEtiqueta, f.etiqueta[e], &bytes)) {
+            QString& etiqueta = filas.etiquetas[e].emplace_back();
+            if (!LeaTexto(q, cEtiqueta[e], kMaximoBytesEtiqueta, etiqueta, &bytes)) {
                 const qsizetype largo = LargoUtf16(SinBlancos(bytes));
                 q.Liberar();
                 return QStringLiteral("El %1 %2 tiene una etiqueta de %3 caracteres: el máximo es %4.")
                     .arg(elemento)
-                    .arg(PosicionDeFila(c, t.tabla, filas.size() - 1))
+                    .arg(PosicionDeFila(c, t.tabla, r))
                     .arg(largo)
                     .arg(MaximoEtiquetaAcu);
             }
         }
-        if (!ClaveDeFilaAcu(q.Columna(cNumero), f.clave)) {
-            const QString quien = cEtiqueta.size() == 2
-                                      ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(f.etiqueta[0]), QuiteBlancos(f.etiqueta[1]))
-                                      : QStringLiteral("El Nodo ( %1 )").arg(QuiteBlancos(f.etiqueta[0]));
+        if (!ClaveDeFilaAcu(q.Columna(cNumero), filas.claves.emplace_back())) {
+            const QString quien =
+                cEtiqueta.size() == 2
+                    ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))
+                    : QStringLiteral("El Nodo ( %1 )").arg(QuiteBlancos(filas.etiquetas[0][r]));
             return quien + QStringLiteral(" tiene un valor que no es un número entero:\nNúmero = ") + NumeroComoTexto(q, cNumero);
         }
-        for (std::size_t v = 0; v < cValor.size(); ++v) {
-            QString comoTexto;
-            if (!LeaNumero(q, cValor[v], f.valor[v], comoTexto) && f.noNumero < 0) {
-                f.noNumero = static_cast<int>(v);
-                f.textoNoNumero = comoTexto;
+        bool conNoNumero = false;
+        for (std::size_t v = 0; v < cValor.size(); ++v)
+            if (!LeaNumero(q, cValor[v], filas.valores[v].emplace_back(), comoTexto) && !conNoNumero) {
+                conNoNumero = true;
+                filas.noNumeros.push_back({r, static_cast<int>(v), comoTexto});
             }
-        }
     }
     if (!q.UltimoError().isEmpty()) return MotivoArchivoAcu(q.UltimoError());
     return QString();
@@ -421,22 +437,24 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, std::vector<FilaLeida>& filas
 // The first fault of the rows, in the order of the file: a label outside
 // the label rule, a number cell that holds no number, a number outside its
 // field's rule.
-QString FalloFilas(const TablaFilas& t, const std::vector<FilaLeida>& filas, const std::vector<int>& orden) {
+QString FalloFilas(const TablaFilas& t, const FilasLeidas& filas, const std::vector<int>& orden) {
     const bool tramos = t.etiquetas.size() == 2;
+    QHash<std::size_t, const FilasLeidas::NoNumero*> noNumero;
+    for (const auto& x : filas.noNumeros) noNumero.insert(x.fila, &x);
     for (std::size_t i = 0; i < orden.size(); ++i) {
-        const FilaLeida& f = filas[static_cast<std::size_t>(orden[i])];
+        const auto r = static_cast<std::size_t>(orden[i]);
         const int n = static_cast<int>(i) + 1;
         for (std::size_t e = 0; e < t.etiquetas.size(); ++e)
-            if (const QString fallo =
-                    FalloEtiqueta(QStringLiteral("El %1 %2").arg(QLatin1String(t.elemento)).arg(n), f.etiqueta[e]);
-                !fallo.isEmpty())
-                return fallo;
+            if (!EtiquetaValida(filas.etiquetas[e][r]))
+                return FalloEtiqueta(QStringLiteral("El %1 %2").arg(QLatin1String(t.elemento)).arg(n), filas.etiquetas[e][r]);
+        const FilasLeidas::NoNumero* malo = noNumero.isEmpty() ? nullptr : noNumero.value(r, nullptr);
         for (std::size_t v = 0; v < t.numeros.size(); ++v) {
             const CampoAcu regla = t.numeros[v].second;
-            if (f.noNumero == static_cast<int>(v) || !DentroDeRango(regla, f.valor[v])) {
-                const QString quien = tramos ? TramoTiene(n, f.etiqueta[0], f.etiqueta[1]) : NodoTiene(n, f.etiqueta[0]);
-                return f.noNumero == static_cast<int>(v) ? NoEsNumeroEn(quien, regla, f.textoNoNumero)
-                                                         : FueraDeRangoEn(quien, regla, f.valor[v]);
+            const bool esMalo = malo && malo->campo == static_cast<int>(v);
+            if (esMalo || !DentroDeRango(regla, filas.valores[v][r])) {
+                const QString quien = tramos ? TramoTiene(n, filas.etiquetas[0][r], filas.etiquetas[1][r])
+                                             : NodoTiene(n, filas.etiquetas[0][r]);
+                return esMalo ? NoEsNumeroEn(quien, regla, malo->texto) : FueraDeRangoEn(quien, regla, filas.valores[v][r]);
             }
         }
     }
@@ -528,24 +546,20 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
 
     // The rows of Tramos and of Nodos, each table read once, in the order
     // they were written, then put in the order of Numero.
-    std::vector<FilaLeida> tramos, nodos;
+    FilasLeidas tramos, nodos;
     if (const QString fallo = LeaFilas(c, kTablaTramos, tramos); !fallo.isEmpty()) return falla(fallo);
-    std::vector<ClaveFilaAcu> claves(tramos.size());
-    for (std::size_t r = 0; r < tramos.size(); ++r) claves[r] = tramos[r].clave;
-    const std::vector<int> ordenTramos = OrdenDeFilasAcu(claves);
+    const std::vector<int> ordenTramos = OrdenDeFilasAcu(tramos.claves);
     if (const QString fallo = FalloFilas(kTablaTramos, tramos, ordenTramos); !fallo.isEmpty()) return falla(fallo);
     if (const QString fallo = LeaFilas(c, kTablaNodos, nodos); !fallo.isEmpty()) return falla(fallo);
-    claves.resize(nodos.size());
-    for (std::size_t r = 0; r < nodos.size(); ++r) claves[r] = nodos[r].clave;
-    const std::vector<int> ordenNodos = OrdenDeFilasAcu(claves);
-    for (FilaLeida& f : nodos) f.etiqueta[0] = QuiteBlancos(f.etiqueta[0]);
+    const std::vector<int> ordenNodos = OrdenDeFilasAcu(nodos.claves);
+    for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
     if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
     c.Cerrar();
 
     // Tramos, in the order of Numero; the rows are the tramos, whatever the
     // general row says and whatever network was read before.  Every number
     // is taken at its column's decimals.
-    const int nt = static_cast<int>(tramos.size());
+    const int nt = static_cast<int>(ordenTramos.size());
     n.NumeroTramos = static_cast<std::int16_t>(nt);
     n.InicioTramo.Redimensionar(nt);
     n.FinalTramo.Redimensionar(nt);
@@ -554,13 +568,13 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.CoeficienteCTramo.Redimensionar(nt);
     n.DemandaTramo.Redimensionar(nt);
     for (int i = 1; i <= nt; ++i) {
-        FilaLeida& f = tramos[static_cast<std::size_t>(ordenTramos[static_cast<std::size_t>(i) - 1])];
-        n.InicioTramo[i] = std::move(f.etiqueta[0]);
-        n.FinalTramo[i] = std::move(f.etiqueta[1]);
-        n.LongitudTramo[i] = AlDecimal(f.valor[0], CampoAcu::Longitud);
-        n.DiametroTramo[i] = AlDecimal(f.valor[1], CampoAcu::Diametro);
-        n.CoeficienteCTramo[i] = Entero16(Valor(f.valor[2]));
-        n.DemandaTramo[i] = AlDecimal(f.valor[3], CampoAcu::Demanda);
+        const auto r = static_cast<std::size_t>(ordenTramos[static_cast<std::size_t>(i) - 1]);
+        n.InicioTramo[i] = std::move(tramos.etiquetas[0][r]);
+        n.FinalTramo[i] = std::move(tramos.etiquetas[1][r]);
+        n.LongitudTramo[i] = AlDecimal(tramos.valores[0][r], CampoAcu::Longitud);
+        n.DiametroTramo[i] = AlDecimal(tramos.valores[1][r], CampoAcu::Diametro);
+        n.CoeficienteCTramo[i] = Entero16(Valor(tramos.valores[2][r]));
+        n.DemandaTramo[i] = AlDecimal(tramos.valores[3][r], CampoAcu::Demanda);
     }
 
     // The node list of the tramos; the stored node data replace the demands.
@@ -570,7 +584,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.CotaBombaEstanqueNodo.Borrar();
     QString error;
     if (!ArmeNodosAcueducto(n, &error)) return Error(error);
-    const int filas = static_cast<int>(nodos.size());
+    const int filas = static_cast<int>(ordenNodos.size());
     if (nt == 0) {
         // No tramos: the node list is the stored one.
         n.NumeroNodosAcu = static_cast<std::int16_t>(std::min(filas, MaximoNodosAcu));
@@ -582,16 +596,17 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.CotaTerrenoNodo.Redimensionar(nn);
     n.CotaBombaEstanqueNodo.Redimensionar(nn);
     if (filas > 0) {
-        auto fila = [&](int r) -> FilaLeida& { return nodos[static_cast<std::size_t>(ordenNodos[static_cast<std::size_t>(r)])]; };
-        auto pongaDatos = [&](int k, const FilaLeida& f) {
-            n.ConsumoMedioNodo[k] = AlDecimal(f.valor[0], CampoAcu::ConsumoMedio);
-            n.CotaTerrenoNodo[k] = AlDecimal(f.valor[1], CampoAcu::CotaTerreno);
-            n.CotaBombaEstanqueNodo[k] = AlDecimal(f.valor[2], CampoAcu::CotaBombaEstanque);
+        // Row r (0-based) in the order of the file.
+        auto fila = [&](int r) { return static_cast<std::size_t>(ordenNodos[static_cast<std::size_t>(r)]); };
+        auto pongaDatos = [&](int k, std::size_t f) {
+            n.ConsumoMedioNodo[k] = AlDecimal(nodos.valores[0][f], CampoAcu::ConsumoMedio);
+            n.CotaTerrenoNodo[k] = AlDecimal(nodos.valores[1][f], CampoAcu::CotaTerreno);
+            n.CotaBombaEstanqueNodo[k] = AlDecimal(nodos.valores[2][f], CampoAcu::CotaBombaEstanque);
         };
         if (nt == 0) {
             // Without tramos the rows are the nodes, one by one.
             for (int k = 1; k <= nn; ++k) {
-                n.NombreNodoAcu[k] = fila(k - 1).etiqueta[0];
+                n.NombreNodoAcu[k] = nodos.etiquetas[0][fila(k - 1)];
                 pongaDatos(k, fila(k - 1));
             }
         } else {
@@ -602,7 +617,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
             std::vector<char> filaUsada(static_cast<std::size_t>(filas), 0);
             std::vector<int> nodoDeFila(static_cast<std::size_t>(filas), 0);
             for (int r = 0; r < filas; ++r) {
-                const int k = nodo.value(fila(r).etiqueta[0], 0);
+                const int k = nodo.value(nodos.etiquetas[0][fila(r)], 0);
                 nodoDeFila[static_cast<std::size_t>(r)] = k;
                 if (k == 0 || conFila[static_cast<std::size_t>(k)]) continue;
                 conFila[static_cast<std::size_t>(k)] = 1;
