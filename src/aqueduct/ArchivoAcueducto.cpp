@@ -295,6 +295,10 @@ constexpr qsizetype kMaximoBytesNumero = 1024;
 // A cell of a number column: its value as stored, or (false) the cell as a
 // message shows it, when it holds a text that is no number or bytes.
 bool LeaNumero(const Sentencia& q, int c, double& valor, QString& comoTexto) {
+    if (q.EsNumero(c)) {   // the common case, read without a Valor
+        valor = q.Real(c);
+        return true;
+    }
     valor = 0.0;
     if (q.EsNula(c)) return true;
     if (q.EsBinario(c)) {
@@ -317,7 +321,6 @@ bool LeaNumero(const Sentencia& q, int c, double& valor, QString& comoTexto) {
 // then not read into a text at all.
 bool LeaTexto(const Sentencia& q, int c, qsizetype maximo, QString& texto, QByteArrayView* bytes) {
     texto.clear();
-    if (q.EsNula(c)) return true;
     if (q.EsTexto(c) || q.EsBinario(c)) {
         const QByteArrayView b = q.Utf8(c);
         if (b.size() > maximo) {
@@ -327,6 +330,7 @@ bool LeaTexto(const Sentencia& q, int c, qsizetype maximo, QString& texto, QByte
         texto = QString::fromUtf8(b);
         return true;
     }
+    if (q.EsNula(c)) return true;
     texto = Texto(q.Columna(c));
     return true;
 }
@@ -416,7 +420,9 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
                     .arg(MaximoEtiquetaAcu);
             }
         }
-        if (!ClaveDeFilaAcu(q.Columna(cNumero), filas.claves.emplace_back())) {
+        ClaveFilaAcu& clave = filas.claves.emplace_back();
+        if (!(q.EsNumero(cNumero) ? ClaveDeFilaAcu(Valor(q.Real(cNumero)), clave)
+                                  : ClaveDeFilaAcu(q.Columna(cNumero), clave))) {
             const QString quien =
                 cEtiqueta.size() == 2
                     ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))
