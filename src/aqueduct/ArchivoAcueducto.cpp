@@ -4,6 +4,7 @@
 #include "NumeracionNodos.h"
 #include "RangosAcueducto.h"
 
+#include "platform/Entorno.h"
 #include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
@@ -61,8 +62,12 @@ QDate FechaDe(const QString& s) {
     return QDate();
 }
 
-// Longest node label a file may hold: longer ones are refused on load.
-constexpr int kMaximoEtiqueta = 255;
+// Longest text of the general row (project, location, calculist, date,
+// comment), in characters: a longer one is refused before it is read.
+constexpr int kMaximoTextoGeneral = 100000;
+// A label cell of more bytes than this is refused without being read into
+// a text: trimmed of its blanks it could not fit the label rule.
+constexpr int kMaximoBytesEtiqueta = 64 * 1024;
 // Largest magnitude of the general options and counts of the file.
 constexpr double kMaximoValor = 9999999999.99;
 
@@ -76,6 +81,11 @@ double Crudo(const Valor& v) {
     return ok ? d : 0.0;
 }
 
+// "«12,5»" as a message shows a stored text (its first 20 characters).
+QString ComoTexto(const QString& texto) {
+    return QStringLiteral("«") + (texto.size() > 20 ? texto.left(20) + QStringLiteral("...") : texto) + QStringLiteral("»");
+}
+
 // A number cell that holds a text which is no number, or bytes: "«12,5»"
 // as the message shows it; empty for a number or an empty cell (Null, which
 // reads as 0).  Read as 0 it would stand in silently for the value meant.
@@ -85,8 +95,7 @@ QString NoEsNumero(const Valor& v) {
     v.toDouble(&ok);
     if (ok && v.typeId() != QMetaType::QByteArray) return QString();
     if (v.typeId() == QMetaType::QByteArray) return QStringLiteral("(datos binarios)");
-    const QString texto = v.toString();
-    return QStringLiteral("«") + (texto.size() > 20 ? texto.left(20) + QStringLiteral("...") : texto) + QStringLiteral("»");
+    return ComoTexto(v.toString());
 }
 
 // "<quien> un valor que no es un número:" and "<campo> = «x»".
@@ -100,6 +109,50 @@ bool FueraDeRango(const Valor& v) {
     return !std::isfinite(d) || std::fabs(d) > kMaximoValor;
 }
 
+// Characters (UTF-16 units, as a QString counts them) of UTF-8 bytes, read
+// without making a text of them.
+qsizetype LargoUtf16(QByteArrayView bytes) {
+    qsizetype n = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) ++n;   // a character starts here
+        if (b >= 0xF0) ++n;            // beyond the first plane: two units
+    }
+    return n;
+}
+
+// The bytes without the blanks (spaces) around them, as QuiteBlancos.
+QByteArrayView SinBlancos(QByteArrayView b) {
+    qsizetype a = 0, z = b.size();
+    while (a < z && b[a] == ' ') ++a;
+    while (z > a && b[z - 1] == ' ') --z;
+    return b.sliced(a, z - a);
+}
+
+// A label with its control characters shown as "?", for a message.
+QString EtiquetaVisible(const QString& etiqueta) {
+    QString s = QuiteBlancos(etiqueta);
+    for (QChar& ch : s)
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line ||
+            ch.category() == QChar::Separator_Paragraph)
+            ch = QLatin1Char('?');
+    return ComoTexto(s);
+}
+
+// The reason a label of the file breaks the label rule (EtiquetaValida),
+// after `quien` ("El Tramo 3", "El Nodo 5").
+QString FalloEtiqueta(const QString& quien, const QString& etiqueta) {
+    const qsizetype largo = QuiteBlancos(etiqueta).size();
+    if (largo > MaximoEtiquetaAcu)
+        return QStringLiteral("%1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
+            .arg(quien)
+            .arg(largo)
+            .arg(MaximoEtiquetaAcu);
+    return QStringLiteral("%1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): %2.\n"
+                          "Una etiqueta es una sola línea de texto.")
+        .arg(quien, EtiquetaVisible(etiqueta));
+}
+
 const std::pair<const char*, CampoAcu> kCamposGenerales[] = {
     {"DeltaPorcentaje", CampoAcu::DeltaPorcentaje}, {"FactorQMax", CampoAcu::FactorQMax},
     {"FactorIncendio", CampoAcu::FactorIncendio}, {"LitrosIncendio", CampoAcu::LitrosIncendio}};
@@ -109,79 +162,6 @@ const std::pair<const char*, CampoAcu> kCamposTramo[] = {
 const std::pair<const char*, CampoAcu> kCamposNodo[] = {
     {"ConsumoMedio", CampoAcu::ConsumoMedio}, {"CotaTerreno", CampoAcu::CotaTerreno},
     {"CotaBombaEstanque", CampoAcu::CotaBombaEstanque}};
-
-// The views and triggers check, and every number and label of the rows:
-// the first fault, described for the user, or empty.  Every number is held
-// to the range rule of its field, the one the screens and the save use.
-QString FalloContenido(TablasAcueducto& t) {
-    const char* opcionesGenerales[] = {"OpcionConsumo", "OpcionDiametro", "CasoPorcentaje", "NumeroTramos"};
-    // The options are one of their choices: any other value (an empty cell
-    // among them) would be read as another choice or as none, and the save
-    // would then rebuild the node demands from it.
-    const std::pair<const char*, int> opciones[] = {{"OpcionConsumo", 2}, {"OpcionDiametro", 3}, {"CasoPorcentaje", 2}};
-    Recordset& g = t.TablaGenerales;
-    if (g.RecordCount() > 0) {
-        g.MoveFirst();
-        for (const char* campo : opcionesGenerales)
-            if (FueraDeRango(g.Campo(QLatin1String(campo))))
-                return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
-        for (const auto& [campo, ultima] : opciones) {
-            const Valor v = g.Campo(QLatin1String(campo));
-            const double d = Crudo(v);
-            if (EsNulo(v) || d != std::round(d) || d < 1 || d > ultima)
-                return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(campo));
-        }
-        if (const QString x = NoEsNumero(g.Campo(QStringLiteral("C"))); !x.isEmpty())
-            return NoEsNumeroEn(GeneralesTienen(), CampoAcu::CoeficienteC, x);
-        const double c = Crudo(g.Campo(QStringLiteral("C")));
-        if (!CoeficienteGeneralValido(c))
-            return FueraDeRangoEn(GeneralesTienen(), CampoAcu::CoeficienteC, c);
-        for (const auto& [campo, regla] : kCamposGenerales) {
-            if (const QString x = NoEsNumero(g.Campo(QLatin1String(campo))); !x.isEmpty())
-                return NoEsNumeroEn(GeneralesTienen(), regla, x);
-            const double v = Crudo(g.Campo(QLatin1String(campo)));
-            if (!DentroDeRango(regla, v)) return FueraDeRangoEn(GeneralesTienen(), regla, v);
-        }
-    }
-    Recordset& tr = t.TablaTramos;
-    int i = 0;
-    for (tr.MoveFirst(); !tr.Eof(); tr.MoveNext()) {
-        ++i;
-        for (const char* campo : {"Inicio", "Final"}) {
-            const int largo = static_cast<int>(QuiteBlancos(Texto(tr.Campo(QLatin1String(campo)))).size());
-            if (largo > kMaximoEtiqueta)
-                return QStringLiteral("El Tramo %1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
-                    .arg(i)
-                    .arg(largo)
-                    .arg(kMaximoEtiqueta);
-        }
-        for (const auto& [campo, regla] : kCamposTramo) {
-            const QString quien = TramoTiene(i, Texto(tr.Campo(QStringLiteral("Inicio"))), Texto(tr.Campo(QStringLiteral("Final"))));
-            if (const QString x = NoEsNumero(tr.Campo(QLatin1String(campo))); !x.isEmpty()) return NoEsNumeroEn(quien, regla, x);
-            const double v = Crudo(tr.Campo(QLatin1String(campo)));
-            if (!DentroDeRango(regla, v)) return FueraDeRangoEn(quien, regla, v);
-        }
-    }
-    Recordset& no = t.TablaNodos;
-    int k = 0;
-    for (no.MoveFirst(); !no.Eof(); no.MoveNext()) {
-        ++k;
-        const QString nombre = QuiteBlancos(Texto(no.Campo(QStringLiteral("Nodos"))));
-        if (nombre.size() > kMaximoEtiqueta)
-            return QStringLiteral("El Nodo %1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
-                .arg(k)
-                .arg(nombre.size())
-                .arg(kMaximoEtiqueta);
-        for (const auto& [campo, regla] : kCamposNodo) {
-            if (const QString x = NoEsNumero(no.Campo(QLatin1String(campo))); !x.isEmpty())
-                return NoEsNumeroEn(NodoTiene(k, nombre), regla, x);
-            const double v = Crudo(no.Campo(QLatin1String(campo)));
-            if (!DentroDeRango(regla, v))
-                return FueraDeRangoEn(NodoTiene(k, nombre), regla, v);
-        }
-    }
-    return QString();
-}
 
 // The columns of each table that the load reads and the save writes.
 const std::pair<const char*, std::vector<const char*>> kColumnasRed[] = {
@@ -242,15 +222,38 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
 
 }  // namespace
 
+bool ClaveDeFilaAcu(const Valor& numero, ClaveFilaAcu& clave) {
+    clave = ClaveFilaAcu{};
+    if (EsNulo(numero)) return true;
+    if (numero.typeId() == QMetaType::QByteArray) return false;
+    bool ok = false;
+    const double d = numero.toDouble(&ok);
+    // Whole numbers up to 2^53, all of them exact in a double.
+    if (!ok || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9007199254740992.0) return false;
+    clave.ConNumero = true;
+    clave.Numero = d;
+    return true;
+}
+
+std::vector<int> OrdenDeFilasAcu(const std::vector<ClaveFilaAcu>& claves) {
+    std::vector<int> orden(claves.size());
+    for (std::size_t r = 0; r < orden.size(); ++r) orden[r] = static_cast<int>(r);
+    std::stable_sort(orden.begin(), orden.end(), [&claves](int a, int b) {
+        const ClaveFilaAcu& x = claves[static_cast<std::size_t>(a)];
+        const ClaveFilaAcu& y = claves[static_cast<std::size_t>(b)];
+        if (x.ConNumero != y.ConNumero) return !x.ConNumero;
+        return x.ConNumero && x.Numero < y.Numero;
+    });
+    return orden;
+}
+
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     if (!AbrirConexionRed(archivo, c, motivo)) return false;
     // The reader's three sources, prepared and never run: a file that
     // lacks one is refused here as on reading, and no row is read.
-    for (const QString& fuente : {QStringLiteral("SELECT * FROM Generales"),
-                                  QStringLiteral("SELECT * FROM Nodos") + QLatin1String(OrdenFilasAcu),
-                                  QStringLiteral("SELECT * FROM Tramos") + QLatin1String(OrdenFilasAcu)}) {
+    for (const char* tabla : {"Generales", "Nodos", "Tramos"}) {
         Sentencia q;
-        if (!q.Preparar(c, fuente)) {
+        if (!q.Preparar(c, FuenteFilasAcu(tabla))) {
             if (motivo) *motivo = MotivoArchivoAcu(q.UltimoError());
             return false;
         }
@@ -258,18 +261,8 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     return true;
 }
 
-bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo) {
-    if (!AbrirConexionRed(archivo, t.BaseAcueducto, motivo)) return false;
-    const std::pair<Recordset*, QString> fuentes[] = {
-        {&t.TablaGenerales, QStringLiteral("Generales")},
-        {&t.TablaNodos, QStringLiteral("SELECT * FROM Nodos") + QLatin1String(OrdenFilasAcu)},
-        {&t.TablaTramos, QStringLiteral("SELECT * FROM Tramos") + QLatin1String(OrdenFilasAcu)}};
-    for (const auto& [tabla, fuente] : fuentes)
-        if (!tabla->Abrir(t.BaseAcueducto, fuente)) {
-            if (motivo) *motivo = MotivoArchivoAcu(tabla->UltimoError());
-            return false;
-        }
-    return true;
+QString FuenteFilasAcu(const char* tabla) {
+    return QStringLiteral("SELECT * FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY rowid");
 }
 
 QString MotivoArchivoAcu(const QString& errorBase) {
@@ -277,63 +270,317 @@ QString MotivoArchivoAcu(const QString& errorBase) {
     return motivo.isEmpty() ? QStringLiteral("Error en la base de datos.") : motivo;
 }
 
+namespace {
+
+// The rows of Tramos or Nodos as read, in the order they were written,
+// column by column, before they are put in order.
+struct FilasLeidas {
+    std::vector<ClaveFilaAcu> claves;
+    std::vector<QString> etiquetas[2];     // Inicio and Final of a tramo; the label of a node in [0]
+    std::vector<double> valores[4];        // the number cells as stored (Null: 0)
+    // The first number cell of a row that holds no number, and the cell as
+    // a message shows it; only rows that have one, in the order read.
+    struct NoNumero {
+        std::size_t fila;
+        int campo;
+        QString texto;
+    };
+    std::vector<NoNumero> noNumeros;
+};
+
+// A text that stands for no number is never longer than this: a longer one
+// is shown, not read as a number.
+constexpr qsizetype kMaximoBytesNumero = 1024;
+
+// A cell of a number column: its value as stored, or (false) the cell as a
+// message shows it, when it holds a text that is no number or bytes.
+bool LeaNumero(const Sentencia& q, int c, double& valor, QString& comoTexto) {
+    if (q.EsNumero(c)) {   // the common case, read without a Valor
+        valor = q.Real(c);
+        return true;
+    }
+    valor = 0.0;
+    if (q.EsNula(c)) return true;
+    if (q.EsBinario(c)) {
+        comoTexto = QStringLiteral("(datos binarios)");
+        return false;
+    }
+    if (q.EsTexto(c) && q.Utf8(c).size() > kMaximoBytesNumero) {
+        comoTexto = ComoTexto(QString::fromUtf8(q.Utf8(c).first(80)));
+        return false;
+    }
+    const Valor v = q.Columna(c);
+    comoTexto = NoEsNumero(v);
+    if (!comoTexto.isEmpty()) return false;
+    valor = Crudo(v);
+    return true;
+}
+
+// A text cell: Null reads as empty text, a number as its text.  False, with
+// the cell's bytes in *bytes, when it holds more than `maximo` bytes: it is
+// then not read into a text at all.
+bool LeaTexto(const Sentencia& q, int c, qsizetype maximo, QString& texto, QByteArrayView* bytes) {
+    texto.clear();
+    if (q.EsTexto(c) || q.EsBinario(c)) {
+        const QByteArrayView b = q.Utf8(c);
+        if (b.size() > maximo) {
+            *bytes = b;
+            return false;
+        }
+        texto = QString::fromUtf8(b);
+        return true;
+    }
+    if (q.EsNula(c)) return true;
+    texto = Texto(q.Columna(c));
+    return true;
+}
+
+// A Numero cell as a message shows it.
+QString NumeroComoTexto(const Sentencia& q, int c) {
+    if (q.EsBinario(c)) return QStringLiteral("(datos binarios)");
+    if (q.EsTexto(c)) return ComoTexto(QString::fromUtf8(q.Utf8(c).first(std::min<qsizetype>(q.Utf8(c).size(), 80))));
+    return ComoTexto(QString::number(q.Columna(c).toDouble(), 'g', 15).replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal));
+}
+
+// Rows of a table (SELECT count(*)), for the message that refuses it.
+long long FilasDe(Conexion& c, const char* tabla) {
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabla)) || !q.Siguiente()) return -1;
+    return q.Columna(0).toLongLong();
+}
+
+// The place, in the order of the file, of the row written `escrita`-th
+// (0-based): only the Numero cells are read.
+int PosicionDeFila(Conexion& c, const char* tabla, std::size_t escrita) {
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY rowid")))
+        return static_cast<int>(escrita) + 1;
+    std::vector<ClaveFilaAcu> claves;
+    while (q.Siguiente() && claves.size() <= static_cast<std::size_t>(MaximoNodosAcu)) {
+        ClaveFilaAcu k;
+        ClaveDeFilaAcu(q.Columna(0), k);
+        claves.push_back(k);
+    }
+    const std::vector<int> orden = OrdenDeFilasAcu(claves);
+    for (std::size_t i = 0; i < orden.size(); ++i)
+        if (static_cast<std::size_t>(orden[i]) == escrita) return static_cast<int>(i) + 1;
+    return static_cast<int>(escrita) + 1;
+}
+
+// How the rows of Tramos or Nodos are read.
+struct TablaFilas {
+    const char* tabla;                                 // "Tramos", "Nodos"
+    const char* elemento;                              // "Tramo", "Nodo"
+    std::vector<const char*> etiquetas;                // label columns
+    std::vector<std::pair<const char*, CampoAcu>> numeros;   // number columns
+};
+
+// Reads the rows of a table in the order they were written, each column
+// looked up once.  What a row's place in the file is not needed for is
+// refused here, at the row that shows it, before any further row is read: a
+// table of more rows than a network has, a label cell too large for any
+// label, a Numero that is no whole number.  The rest is checked in the
+// order of the file (FalloFilas).
+QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
+    const QString elemento = QLatin1String(t.elemento);
+    // The rows are counted before any is read.
+    const long long total = FilasDe(c, t.tabla);
+    if (total > MaximoNodosAcu)
+        return QStringLiteral("El Archivo tiene %1 %2s: el Máximo es %3...").arg(total).arg(elemento).arg(MaximoNodosAcu);
+    const auto reserva = static_cast<std::size_t>(std::max(total, 0LL));
+    filas.claves.reserve(reserva);
+    for (std::size_t e = 0; e < t.etiquetas.size(); ++e) filas.etiquetas[e].reserve(reserva);
+    for (std::size_t v = 0; v < t.numeros.size(); ++v) filas.valores[v].reserve(reserva);
+    Sentencia q;
+    if (!q.Preparar(c, FuenteFilasAcu(t.tabla))) return MotivoArchivoAcu(q.UltimoError());
+    const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
+    std::vector<int> cEtiqueta, cValor;
+    for (const char* e : t.etiquetas) cEtiqueta.push_back(q.IndiceColumna(QLatin1String(e)));
+    for (const auto& campo : t.numeros) cValor.push_back(q.IndiceColumna(QLatin1String(campo.first)));
+    QString comoTexto;
+    while (q.Siguiente()) {
+        const std::size_t r = filas.claves.size();
+        if (r == static_cast<std::size_t>(MaximoNodosAcu)) {   // rows added since they were counted
+            q.Liberar();
+            return QStringLiteral("El Archivo tiene %1 %2s: el Máximo es %3...")
+                .arg(FilasDe(c, t.tabla))
+                .arg(elemento)
+                .arg(MaximoNodosAcu);
+        }
+        for (std::size_t e = 0; e < cEtiqueta.size(); ++e) {
+            QByteArrayView bytes;
+            QString& etiqueta = filas.etiquetas[e].emplace_back();
+            if (!LeaTexto(q, cEtiqueta[e], kMaximoBytesEtiqueta, etiqueta, &bytes)) {
+                const qsizetype largo = LargoUtf16(SinBlancos(bytes));
+                q.Liberar();
+                return QStringLiteral("El %1 %2 tiene una etiqueta de %3 caracteres: el máximo es %4.")
+                    .arg(elemento)
+                    .arg(PosicionDeFila(c, t.tabla, r))
+                    .arg(largo)
+                    .arg(MaximoEtiquetaAcu);
+            }
+        }
+        ClaveFilaAcu& clave = filas.claves.emplace_back();
+        if (!(q.EsNumero(cNumero) ? ClaveDeFilaAcu(Valor(q.Real(cNumero)), clave)
+                                  : ClaveDeFilaAcu(q.Columna(cNumero), clave))) {
+            const QString quien =
+                cEtiqueta.size() == 2
+                    ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))
+                    : QStringLiteral("El Nodo ( %1 )").arg(QuiteBlancos(filas.etiquetas[0][r]));
+            return quien + QStringLiteral(" tiene un valor que no es un número entero:\nNúmero = ") + NumeroComoTexto(q, cNumero);
+        }
+        bool conNoNumero = false;
+        for (std::size_t v = 0; v < cValor.size(); ++v)
+            if (!LeaNumero(q, cValor[v], filas.valores[v].emplace_back(), comoTexto) && !conNoNumero) {
+                conNoNumero = true;
+                filas.noNumeros.push_back({r, static_cast<int>(v), comoTexto});
+            }
+    }
+    if (!q.UltimoError().isEmpty()) return MotivoArchivoAcu(q.UltimoError());
+    return QString();
+}
+
+// The first fault of the rows, in the order of the file: a label outside
+// the label rule, a number cell that holds no number, a number outside its
+// field's rule.
+QString FalloFilas(const TablaFilas& t, const FilasLeidas& filas, const std::vector<int>& orden) {
+    const bool tramos = t.etiquetas.size() == 2;
+    QHash<std::size_t, const FilasLeidas::NoNumero*> noNumero;
+    for (const auto& x : filas.noNumeros) noNumero.insert(x.fila, &x);
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        const auto r = static_cast<std::size_t>(orden[i]);
+        const int n = static_cast<int>(i) + 1;
+        for (std::size_t e = 0; e < t.etiquetas.size(); ++e)
+            if (!EtiquetaValida(filas.etiquetas[e][r]))
+                return FalloEtiqueta(QStringLiteral("El %1 %2").arg(QLatin1String(t.elemento)).arg(n), filas.etiquetas[e][r]);
+        const FilasLeidas::NoNumero* malo = noNumero.isEmpty() ? nullptr : noNumero.value(r, nullptr);
+        for (std::size_t v = 0; v < t.numeros.size(); ++v) {
+            const CampoAcu regla = t.numeros[v].second;
+            const bool esMalo = malo && malo->campo == static_cast<int>(v);
+            if (esMalo || !DentroDeRango(regla, filas.valores[v][r])) {
+                const QString quien = tramos ? TramoTiene(n, filas.etiquetas[0][r], filas.etiquetas[1][r])
+                                             : NodoTiene(n, filas.etiquetas[0][r]);
+                return esMalo ? NoEsNumeroEn(quien, regla, malo->texto) : FueraDeRangoEn(quien, regla, filas.valores[v][r]);
+            }
+        }
+    }
+    return QString();
+}
+
+// A number of the file at its field's decimals, as the screens show it and
+// the save writes it: a file solves the same before and after a save.
+double AlDecimal(double v, CampoAcu campo) { return RoundOrv(v, RangoAcu(campo).Decimales); }
+
+// The general row's number cells and texts: the first fault, or empty.
+QString FalloGenerales(const Sentencia& g) {
+    for (const char* campo : {"Proyecto", "Ubicacion", "Calculista", "Fecha", "Comentario"}) {
+        const int c = g.IndiceColumna(QLatin1String(campo));
+        if (g.EsTexto(c) || g.EsBinario(c)) {
+            const QByteArrayView b = g.Utf8(c);
+            if (b.size() > kMaximoTextoGeneral && LargoUtf16(b) > kMaximoTextoGeneral)
+                return QStringLiteral("Los Datos Generales tienen un texto de %1 caracteres en %2: el máximo es %3.")
+                    .arg(LargoUtf16(b))
+                    .arg(QLatin1String(campo))
+                    .arg(kMaximoTextoGeneral);
+        }
+    }
+    auto campo = [&g](const char* nombre) { return g.Columna(g.IndiceColumna(QLatin1String(nombre))); };
+    for (const char* nombre : {"OpcionConsumo", "OpcionDiametro", "CasoPorcentaje", "NumeroTramos"})
+        if (FueraDeRango(campo(nombre)))
+            return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(nombre));
+    // The options are one of their choices: any other value (an empty cell
+    // among them) would be read as another choice or as none, and the save
+    // would then rebuild the node demands from it.
+    const std::pair<const char*, int> opciones[] = {{"OpcionConsumo", 2}, {"OpcionDiametro", 3}, {"CasoPorcentaje", 2}};
+    for (const auto& [nombre, ultima] : opciones) {
+        const Valor v = campo(nombre);
+        const double d = Crudo(v);
+        if (EsNulo(v) || d != std::round(d) || d < 1 || d > ultima)
+            return QStringLiteral("Los Datos Generales tienen un valor fuera de rango en %1.").arg(QLatin1String(nombre));
+    }
+    if (const QString x = NoEsNumero(campo("C")); !x.isEmpty()) return NoEsNumeroEn(GeneralesTienen(), CampoAcu::CoeficienteC, x);
+    if (const double c = Crudo(campo("C")); !CoeficienteGeneralValido(c))
+        return FueraDeRangoEn(GeneralesTienen(), CampoAcu::CoeficienteC, c);
+    for (const auto& [nombre, regla] : kCamposGenerales) {
+        const Valor v = campo(nombre);
+        if (const QString x = NoEsNumero(v); !x.isEmpty()) return NoEsNumeroEn(GeneralesTienen(), regla, x);
+        if (!DentroDeRango(regla, Crudo(v))) return FueraDeRangoEn(GeneralesTienen(), regla, Crudo(v));
+    }
+    return QString();
+}
+
+const TablaFilas kTablaTramos{"Tramos", "Tramo", {"Inicio", "Final"},
+                              {std::begin(kCamposTramo), std::end(kCamposTramo)}};
+const TablaFilas kTablaNodos{"Nodos", "Nodo", {"Nodos"}, {std::begin(kCamposNodo), std::end(kCamposNodo)}};
+
+}  // namespace
+
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
-    TablasAcueducto t;
+    const QString noSePuede = QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto;
+    Conexion c;
     QString motivo;
-    if (!AbrirTablasAcueducto(m.ArchivoAcueducto, t, &motivo))
-        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto +
-                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-    if (t.TablaTramos.RecordCount() > MaximoNodosAcu)
-        return Error(QStringLiteral("El Archivo tiene %1 Tramos: el Máximo es %2...")
-                         .arg(t.TablaTramos.RecordCount()).arg(MaximoNodosAcu));
-    if (const QString fallo = FalloContenido(t); !fallo.isEmpty())
-        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto +
-                     QLatin1Char('\n') + fallo);
+    if (!AbrirConexionRed(m.ArchivoAcueducto, c, &motivo))
+        return Error(noSePuede + (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
+    auto falla = [&noSePuede](const QString& fallo) { return Error(noSePuede + QLatin1Char('\n') + fallo); };
 
     ModeloAcueducto n = m;  // read into a copy: a failure leaves the model as it was
-    if (t.TablaGenerales.RecordCount() > 0) {
-        Recordset& g = t.TablaGenerales;
-        g.MoveFirst();
-        n.ProyectoAcueducto = Texto(g.Campo(QStringLiteral("Proyecto")));
-        n.UbicacionAcueducto = Texto(g.Campo(QStringLiteral("Ubicacion")));
-        n.CalculistaAcueducto = Texto(g.Campo(QStringLiteral("Calculista")));
-        n.FechaAcueducto = FechaDe(Texto(g.Campo(QStringLiteral("Fecha"))));
-        n.ComentarioAcueducto = Texto(g.Campo(QStringLiteral("Comentario")));
-        n.OpcionConsumo = Byte(g.Campo(QStringLiteral("OpcionConsumo")), n.OpcionConsumo);
-        n.OpcionDiametroAcu = Byte(g.Campo(QStringLiteral("OpcionDiametro")), n.OpcionDiametroAcu);
-        n.CoeficienteCAcu = Entero16(g.Campo(QStringLiteral("C")));
-        n.CasoPorcentaje = Byte(g.Campo(QStringLiteral("CasoPorcentaje")), n.CasoPorcentaje);
-        n.DeltaPorcentaje = Numero(g.Campo(QStringLiteral("DeltaPorcentaje")));
-        n.FactorQMax = Numero(g.Campo(QStringLiteral("FactorQMax")));
-        n.FactorIncendio = Numero(g.Campo(QStringLiteral("FactorIncendio")));
-        n.LitrosIncendio = Numero(g.Campo(QStringLiteral("LitrosIncendio")));
+
+    // The general row: the program keeps one, the first; no other is read.
+    {
+        Sentencia g;
+        if (!g.Preparar(c, FuenteFilasAcu("Generales"))) return falla(MotivoArchivoAcu(g.UltimoError()));
+        if (g.Siguiente()) {
+            if (const QString fallo = FalloGenerales(g); !fallo.isEmpty()) return falla(fallo);
+            auto campo = [&g](const char* nombre) { return g.Columna(g.IndiceColumna(QLatin1String(nombre))); };
+            n.ProyectoAcueducto = Texto(campo("Proyecto"));
+            n.UbicacionAcueducto = Texto(campo("Ubicacion"));
+            n.CalculistaAcueducto = Texto(campo("Calculista"));
+            n.FechaAcueducto = FechaDe(Texto(campo("Fecha")));
+            n.ComentarioAcueducto = Texto(campo("Comentario"));
+            n.OpcionConsumo = Byte(campo("OpcionConsumo"), n.OpcionConsumo);
+            n.OpcionDiametroAcu = Byte(campo("OpcionDiametro"), n.OpcionDiametroAcu);
+            n.CoeficienteCAcu = Entero16(campo("C"));
+            n.CasoPorcentaje = Byte(campo("CasoPorcentaje"), n.CasoPorcentaje);
+            n.DeltaPorcentaje = AlDecimal(Numero(campo("DeltaPorcentaje")), CampoAcu::DeltaPorcentaje);
+            n.FactorQMax = AlDecimal(Numero(campo("FactorQMax")), CampoAcu::FactorQMax);
+            n.FactorIncendio = AlDecimal(Numero(campo("FactorIncendio")), CampoAcu::FactorIncendio);
+            n.LitrosIncendio = AlDecimal(Numero(campo("LitrosIncendio")), CampoAcu::LitrosIncendio);
+        } else if (!g.UltimoError().isEmpty()) {
+            return falla(MotivoArchivoAcu(g.UltimoError()));
+        }
     }
 
+    // The rows of Tramos and of Nodos, each table read once, in the order
+    // they were written, then put in the order of Numero.
+    FilasLeidas tramos, nodos;
+    if (const QString fallo = LeaFilas(c, kTablaTramos, tramos); !fallo.isEmpty()) return falla(fallo);
+    const std::vector<int> ordenTramos = OrdenDeFilasAcu(tramos.claves);
+    if (const QString fallo = FalloFilas(kTablaTramos, tramos, ordenTramos); !fallo.isEmpty()) return falla(fallo);
+    if (const QString fallo = LeaFilas(c, kTablaNodos, nodos); !fallo.isEmpty()) return falla(fallo);
+    const std::vector<int> ordenNodos = OrdenDeFilasAcu(nodos.claves);
+    for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
+    if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
+    c.Cerrar();
+
     // Tramos, in the order of Numero; the rows are the tramos, whatever the
-    // general row says and whatever network was read before.
-    Recordset& tr = t.TablaTramos;
-    n.NumeroTramos = static_cast<std::int16_t>(tr.RecordCount());
-    const int nt = n.NumeroTramos;
+    // general row says and whatever network was read before.  Every number
+    // is taken at its column's decimals.
+    const int nt = static_cast<int>(ordenTramos.size());
+    n.NumeroTramos = static_cast<std::int16_t>(nt);
     n.InicioTramo.Redimensionar(nt);
     n.FinalTramo.Redimensionar(nt);
     n.LongitudTramo.Redimensionar(nt);
     n.DiametroTramo.Redimensionar(nt);
     n.CoeficienteCTramo.Redimensionar(nt);
     n.DemandaTramo.Redimensionar(nt);
-    if (tr.RecordCount() > 0) {
-        const int cI = tr.IndiceCampo(QStringLiteral("Inicio")), cF = tr.IndiceCampo(QStringLiteral("Final"));
-        const int cL = tr.IndiceCampo(QStringLiteral("Longitud")), cD = tr.IndiceCampo(QStringLiteral("Diametro"));
-        const int cC = tr.IndiceCampo(QStringLiteral("CoeficienteC")), cQ = tr.IndiceCampo(QStringLiteral("Demanda"));
-        int i = 0;
-        for (tr.MoveFirst(); !tr.Eof() && i < nt; tr.MoveNext()) {
-            ++i;
-            n.InicioTramo[i] = Texto(tr.Campo(cI));
-            n.FinalTramo[i] = Texto(tr.Campo(cF));
-            n.LongitudTramo[i] = Numero(tr.Campo(cL));
-            n.DiametroTramo[i] = Numero(tr.Campo(cD));
-            n.CoeficienteCTramo[i] = Entero16(tr.Campo(cC));
-            n.DemandaTramo[i] = Numero(tr.Campo(cQ));
-        }
+    for (int i = 1; i <= nt; ++i) {
+        const auto r = static_cast<std::size_t>(ordenTramos[static_cast<std::size_t>(i) - 1]);
+        n.InicioTramo[i] = std::move(tramos.etiquetas[0][r]);
+        n.FinalTramo[i] = std::move(tramos.etiquetas[1][r]);
+        n.LongitudTramo[i] = AlDecimal(tramos.valores[0][r], CampoAcu::Longitud);
+        n.DiametroTramo[i] = AlDecimal(tramos.valores[1][r], CampoAcu::Diametro);
+        n.CoeficienteCTramo[i] = Entero16(Valor(tramos.valores[2][r]));
+        n.DemandaTramo[i] = AlDecimal(tramos.valores[3][r], CampoAcu::Demanda);
     }
 
     // The node list of the tramos; the stored node data replace the demands.
@@ -343,8 +590,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.CotaBombaEstanqueNodo.Borrar();
     QString error;
     if (!ArmeNodosAcueducto(n, &error)) return Error(error);
-    Recordset& no = t.TablaNodos;
-    const int filas = no.RecordCount();
+    const int filas = static_cast<int>(ordenNodos.size());
     if (nt == 0) {
         // No tramos: the node list is the stored one.
         n.NumeroNodosAcu = static_cast<std::int16_t>(std::min(filas, MaximoNodosAcu));
@@ -356,43 +602,39 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.CotaTerrenoNodo.Redimensionar(nn);
     n.CotaBombaEstanqueNodo.Redimensionar(nn);
     if (filas > 0) {
-        struct Fila { QString nombre; double consumo, terreno, nivel; };
-        std::vector<Fila> leidas;
-        leidas.reserve(static_cast<std::size_t>(filas));
-        const int cN = no.IndiceCampo(QStringLiteral("Nodos")), cQ = no.IndiceCampo(QStringLiteral("ConsumoMedio"));
-        const int cT = no.IndiceCampo(QStringLiteral("CotaTerreno")), cB = no.IndiceCampo(QStringLiteral("CotaBombaEstanque"));
-        for (no.MoveFirst(); !no.Eof(); no.MoveNext())
-            leidas.push_back({QuiteBlancos(Texto(no.Campo(cN))), Numero(no.Campo(cQ)), Numero(no.Campo(cT)), Numero(no.Campo(cB))});
+        // Row r (0-based) in the order of the file.
+        auto fila = [&](int r) { return static_cast<std::size_t>(ordenNodos[static_cast<std::size_t>(r)]); };
+        auto pongaDatos = [&](int k, std::size_t f) {
+            n.ConsumoMedioNodo[k] = AlDecimal(nodos.valores[0][f], CampoAcu::ConsumoMedio);
+            n.CotaTerrenoNodo[k] = AlDecimal(nodos.valores[1][f], CampoAcu::CotaTerreno);
+            n.CotaBombaEstanqueNodo[k] = AlDecimal(nodos.valores[2][f], CampoAcu::CotaBombaEstanque);
+        };
         if (nt == 0) {
             // Without tramos the rows are the nodes, one by one.
             for (int k = 1; k <= nn; ++k) {
-                const Fila& f = leidas[static_cast<std::size_t>(k) - 1];
-                n.NombreNodoAcu[k] = f.nombre;
-                n.ConsumoMedioNodo[k] = f.consumo;
-                n.CotaTerrenoNodo[k] = f.terreno;
-                n.CotaBombaEstanqueNodo[k] = f.nivel;
+                n.NombreNodoAcu[k] = nodos.etiquetas[0][fila(k - 1)];
+                pongaDatos(k, fila(k - 1));
             }
         } else {
             QHash<QString, int> nodo;
+            nodo.reserve(nn);
             for (int k = 1; k <= nn; ++k) nodo.insert(n.NombreNodoAcu[k], k);
             std::vector<char> conFila(static_cast<std::size_t>(nn) + 1, 0);
-            std::vector<char> filaUsada(leidas.size(), 0);
-            for (std::size_t r = 0; r < leidas.size(); ++r) {
-                const int k = nodo.value(leidas[r].nombre, 0);
+            std::vector<char> filaUsada(static_cast<std::size_t>(filas), 0);
+            std::vector<int> nodoDeFila(static_cast<std::size_t>(filas), 0);
+            for (int r = 0; r < filas; ++r) {
+                const int k = nodo.value(nodos.etiquetas[0][fila(r)], 0);
+                nodoDeFila[static_cast<std::size_t>(r)] = k;
                 if (k == 0 || conFila[static_cast<std::size_t>(k)]) continue;
                 conFila[static_cast<std::size_t>(k)] = 1;
-                filaUsada[r] = 1;
-                n.ConsumoMedioNodo[k] = leidas[r].consumo;
-                n.CotaTerrenoNodo[k] = leidas[r].terreno;
-                n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+                filaUsada[static_cast<std::size_t>(r)] = 1;
+                pongaDatos(k, fila(r));
             }
             // Rows whose label is no node of the tramos: by position.
-            for (int k = 1; k <= nn && static_cast<std::size_t>(k) <= leidas.size(); ++k) {
-                const std::size_t r = static_cast<std::size_t>(k) - 1;
-                if (conFila[static_cast<std::size_t>(k)] || filaUsada[r] || nodo.contains(leidas[r].nombre)) continue;
-                n.ConsumoMedioNodo[k] = leidas[r].consumo;
-                n.CotaTerrenoNodo[k] = leidas[r].terreno;
-                n.CotaBombaEstanqueNodo[k] = leidas[r].nivel;
+            for (int k = 1; k <= nn && k <= filas; ++k) {
+                const auto r = static_cast<std::size_t>(k) - 1;
+                if (conFila[static_cast<std::size_t>(k)] || filaUsada[r] || nodoDeFila[r] != 0) continue;
+                pongaDatos(k, fila(k - 1));
             }
         }
     }
@@ -402,8 +644,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     if (nt > 0 && n.OpcionConsumo == 1) DistribuyaConsumoNodos(n);
     // What the save would refuse is not opened either (a node demand that
     // the tramo demands add up beyond its rule).
-    if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty())
-        return Error(QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto + QLatin1Char('\n') + fuera);
+    if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty()) return falla(fuera);
     m = std::move(n);
     return {};
 }
@@ -439,16 +680,29 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
                      int(m.NumeroTramos)}))
         return falla(QStringLiteral("Generales"));
 
+    // The rows go in batches, many to one INSERT, as the project save writes them.
+    InsercionLotes lote;
+    auto fallaLote = [&](const QString& paso) {
+        const QString e = MotivoArchivoAcu(lote.UltimoError().isEmpty() ? c.UltimoError() : lote.UltimoError());
+        c.DeshacerTransaccion();
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, e));
+    };
     const int nt = std::max<int>(m.NumeroTramos, 0);
     AjusteTramos(m);
-    const QString insertaTramo = QStringLiteral(
-        "INSERT INTO Tramos (Numero, Inicio, Final, Longitud, Diametro, CoeficienteC, Demanda) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    for (int i = 1; i <= nt; ++i)
-        if (!c.Ejecutar(insertaTramo, {i, QuiteBlancos(m.InicioTramo[i]), QuiteBlancos(m.FinalTramo[i]),
-                                       RoundOrv(m.LongitudTramo[i], 2), RoundOrv(m.DiametroTramo[i], 3),
-                                       int(m.CoeficienteCTramo[i]), RoundOrv(m.DemandaTramo[i], 3)}))
-            return falla(QStringLiteral("Tramos"));
+    const QString tramos = QStringLiteral("Tramos");
+    if (!lote.Preparar(c, tramos, {"Numero", "Inicio", "Final", "Longitud", "Diametro", "CoeficienteC", "Demanda"}, nt))
+        return fallaLote(tramos);
+    for (int i = 1; i <= nt; ++i) {
+        if (!lote.Fila()) return fallaLote(tramos);
+        lote.Entero(i);
+        lote.Texto(QuiteBlancos(m.InicioTramo[i]));
+        lote.Texto(QuiteBlancos(m.FinalTramo[i]));
+        lote.Real(RoundOrv(m.LongitudTramo[i], 2));
+        lote.Real(RoundOrv(m.DiametroTramo[i], 3));
+        lote.Entero(m.CoeficienteCTramo[i]);
+        lote.Real(RoundOrv(m.DemandaTramo[i], 3));
+    }
+    if (!lote.Terminar()) return fallaLote(tramos);
 
     QString error;
     if (!ArmeNodosAcueducto(m, &error)) {
@@ -460,12 +714,18 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     m.ConsumoMedioNodo.RedimensionarPreservando(nn);
     m.CotaTerrenoNodo.RedimensionarPreservando(nn);
     m.CotaBombaEstanqueNodo.RedimensionarPreservando(nn);
-    const QString insertaNodo = QStringLiteral(
-        "INSERT INTO Nodos (Numero, Nodos, ConsumoMedio, CotaTerreno, CotaBombaEstanque) VALUES (?1, ?2, ?3, ?4, ?5)");
-    for (int k = 1; k <= nn; ++k)
-        if (!c.Ejecutar(insertaNodo, {k, QuiteBlancos(m.NombreNodoAcu[k]), RoundOrv(m.ConsumoMedioNodo[k], 3),
-                                      RoundOrv(m.CotaTerrenoNodo[k], 2), RoundOrv(m.CotaBombaEstanqueNodo[k], 2)}))
-            return falla(QStringLiteral("Nodos"));
+    const QString nodos = QStringLiteral("Nodos");
+    if (!lote.Preparar(c, nodos, {"Numero", "Nodos", "ConsumoMedio", "CotaTerreno", "CotaBombaEstanque"}, nn))
+        return fallaLote(nodos);
+    for (int k = 1; k <= nn; ++k) {
+        if (!lote.Fila()) return fallaLote(nodos);
+        lote.Entero(k);
+        lote.Texto(QuiteBlancos(m.NombreNodoAcu[k]));
+        lote.Real(RoundOrv(m.ConsumoMedioNodo[k], 3));
+        lote.Real(RoundOrv(m.CotaTerrenoNodo[k], 2));
+        lote.Real(RoundOrv(m.CotaBombaEstanqueNodo[k], 2));
+    }
+    if (!lote.Terminar()) return fallaLote(nodos);
 
     if (!c.ConfirmarTransaccion()) return falla(QStringLiteral("Confirmación"));
     c.Cerrar();

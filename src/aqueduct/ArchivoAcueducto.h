@@ -10,28 +10,32 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace orv {
 
 // The order of the rows of Tramos and Nodos: row i in it is tramo (node) i.
-// Rows of equal or missing Numero keep the order they were written in.
-inline constexpr const char* OrdenFilasAcu = " ORDER BY Numero, rowid";
-
-// The connection and the three recordsets of one read.
-struct TablasAcueducto {
-    Conexion BaseAcueducto;
-    Recordset TablaGenerales;   // "Generales"
-    Recordset TablaNodos;       // "SELECT * FROM Nodos" in OrdenFilasAcu
-    Recordset TablaTramos;      // "SELECT * FROM Tramos" in OrdenFilasAcu
+// Rows go by the value of their Numero, a whole number: one stored as text
+// (as a table imported from a list of values holds it) goes by its value,
+// not in the order of texts.  Rows of equal Numero, and rows without one
+// (before all the others), keep the order they were written in.
+struct ClaveFilaAcu {
+    bool ConNumero = false;
+    double Numero = 0;
 };
-
-// Opens the file and the three recordsets (each on its first row when it has
-// one).  Returns false when the file cannot be opened, lacks a table, or has
-// a view or a trigger under a table's name (the reason, when there is one,
-// in *motivo).
-bool AbrirTablasAcueducto(const QString& archivo, TablasAcueducto& t, QString* motivo = nullptr);
+// The key of a row from its Numero cell; false when the cell holds neither
+// Null nor a whole number (a fraction, a text that is no number, bytes).
+bool ClaveDeFilaAcu(const Valor& numero, ClaveFilaAcu& clave);
+// The rows, given in the order they were written, in the order of the file:
+// entry i - 1 of the result is the written place (0-based) of row i.
+std::vector<int> OrdenDeFilasAcu(const std::vector<ClaveFilaAcu>& claves);
+// "SELECT * FROM <tabla> ORDER BY rowid": a table's rows in the order they
+// were written, as the load reads them before it puts them in order.
+QString FuenteFilasAcu(const char* tabla);
 
 // Opens the file for a write (a save or a tramo reversal): the connection
-// only, refused on the same grounds as AbrirTablasAcueducto, with no row read.
+// only, refused on the same grounds as the load (no such file, a view or a
+// trigger under a table's name, a table or a column missing), with no row read.
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
 
 // The Spanish reason of a database failure without the engine's own
@@ -44,11 +48,18 @@ struct ResultadoArchivo {
 };
 
 // Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
-// node list.  With no general row the general values keep theirs.  The
-// tramo count is that of the Tramos rows.  A stored date is read day first
-// or ISO; any other text gives no date.  A label longer than 255 characters,
-// a number beyond the range of the number cells, or a text that is no
-// number in a number cell (an empty cell, Null, reads as 0) refuses the file.  Node rows are matched to the
+// node list.  With no general row the general values keep theirs; of
+// several general rows the first is read.  The tramo count is that of the
+// Tramos rows.  A stored date is read day first or ISO; any other text gives
+// no date.  Every number is taken at its field's decimals (those the
+// screens show and the save writes), so a file solves the same before and
+// after a save.  The file is refused, with the tramo, node or general field
+// named, for a label outside the label rule (EtiquetaValida), a number
+// beyond its field's rule, a text that is no number in a number cell (an
+// empty cell, Null, reads as 0), a Numero that is no whole number, more
+// Tramos or Nodos rows than a network has, or a general text longer than
+// 100,000 characters; a table too large or a cell too long is refused where
+// it shows, before the rest is read.  Node rows are matched to the
 // nodes of the numbering by label, so node data follow their labels even in
 // a file whose tramos were reversed after it was saved; a row whose label is
 // not a node of the tramos gives its data to the node at its position when

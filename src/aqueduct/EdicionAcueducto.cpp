@@ -139,12 +139,19 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     struct Fila { long long rowid; QString inicio, fin; };
     std::vector<Fila> fila;
     {
+        std::vector<Fila> escritas;
+        std::vector<ClaveFilaAcu> claves;
         Sentencia q;
-        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Inicio, Final FROM Tramos") + QLatin1String(OrdenFilasAcu)))
+        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero, Inicio, Final FROM Tramos ORDER BY rowid")))
             return falla(MotivoArchivoAcu(q.UltimoError()));
-        while (q.Siguiente())
-            fila.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(1).toString()), QuiteBlancos(q.Columna(2).toString())});
+        while (q.Siguiente()) {
+            escritas.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(2).toString()), QuiteBlancos(q.Columna(3).toString())});
+            ClaveFilaAcu k;
+            ClaveDeFilaAcu(q.Columna(1), k);   // one the load refuses goes first: its labels still decide
+            claves.push_back(k);
+        }
         if (!q.UltimoError().isEmpty()) return falla(MotivoArchivoAcu(q.UltimoError()));
+        for (int r : OrdenDeFilasAcu(claves)) fila.push_back(std::move(escritas[static_cast<std::size_t>(r)]));
     }
     auto filaDe = [&](int i) -> const Fila* {
         if (static_cast<std::size_t>(i) > fila.size()) return nullptr;

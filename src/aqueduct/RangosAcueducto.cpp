@@ -67,6 +67,15 @@ QString NodoTiene(int k, const QString& nombre) {
     return QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(QuiteBlancos(nombre));
 }
 
+bool EtiquetaValida(const QString& etiqueta) {
+    if (QuiteBlancos(etiqueta).size() > MaximoEtiquetaAcu) return false;
+    for (const QChar ch : etiqueta) {
+        const QChar::Category c = ch.category();
+        if (c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph) return false;
+    }
+    return true;
+}
+
 bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAcu::CoeficienteC, c); }
 
 QString ValorFueraDeRango(const ModeloAcueducto& m) {
@@ -106,12 +115,6 @@ QString ValorFueraDeRango(const ModeloAcueducto& m) {
                 return FueraDeRangoEn(NodoTiene(k, m.NombreNodoAcu.Valido(k) ? m.NombreNodoAcu[k] : QString()), campo, v);
     }
     return QString();
-}
-
-bool EtiquetaValida(const QString& etiqueta) {
-    for (const QChar ch : etiqueta)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) return false;
-    return QuiteBlancos(etiqueta).size() <= MaximoEtiquetaAcu;
 }
 
 QString ConsumoNodoFueraDeRango(const ModeloAcueducto& m, int desde, int hasta) {

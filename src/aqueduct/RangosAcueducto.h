@@ -55,6 +55,16 @@ QString GeneralesTienen();
 QString TramoTiene(int i, const QString& inicio, const QString& fin);
 QString NodoTiene(int k, const QString& nombre);
 
+// Longest node label, in characters, without the blanks around it.
+inline constexpr int MaximoEtiquetaAcu = 255;
+
+// The one rule of a node label, wherever one is typed or read: one line of
+// at most MaximoEtiquetaAcu characters (blanks around it not counted) with
+// no control character in it (tab, line feed, carriage return, ...; nor a
+// line or paragraph separator), which the grids, the reports and the
+// numbering's work file could not show or keep as one label.
+bool EtiquetaValida(const QString& etiqueta);
+
 // The default C of the general data: 0 (none given; the data screen shows
 // 100) or a C of the C rule.
 bool CoeficienteGeneralValido(double c);
@@ -64,14 +74,6 @@ bool CoeficienteGeneralValido(double c);
 // the user; empty when every value fits.  What the save refuses and the
 // solver will not work on.
 QString ValorFueraDeRango(const ModeloAcueducto& m);
-
-// Longest node label a network keeps (blanks around it not counted).
-inline constexpr int MaximoEtiquetaAcu = 255;
-
-// A node label the network can keep: no control character (below U+0020,
-// or U+007F: tabs and line feeds of a pasted block) and at most
-// MaximoEtiquetaAcu characters without the blanks around it.
-bool EtiquetaValida(const QString& etiqueta);
 
 // With the demand given per tramo, each node takes half the demand of every
 // tramo that meets there (DistribuyaConsumoNodos).  The first tramo from

@@ -196,6 +196,12 @@ public:
     Valor Columna(int columna) const;
     bool EsNula(int columna) const;
     bool EsTexto(int columna) const;   // the field holds text (not a number, blob or Null)
+    bool EsBinario(int columna) const; // the field holds bytes (a blob)
+    bool EsNumero(int columna) const;  // the field holds an integer or a real
+    // The field as a double: a number as it is, anything else as the engine
+    // converts it (Null: 0).  With EsNumero it reads a number cell without
+    // making a Valor of it.
+    double Real(int columna) const;
     // The field's bytes as UTF-8 text, valid until the next step.
     QByteArrayView Utf8(int columna) const;
 

@@ -168,6 +168,22 @@ bool Sentencia::EsTexto(int columna) const {
     return sqlite3_column_type(d->s, columna) == SQLITE_TEXT;
 }
 
+bool Sentencia::EsBinario(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return false;
+    return sqlite3_column_type(d->s, columna) == SQLITE_BLOB;
+}
+
+bool Sentencia::EsNumero(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return false;
+    const int tipo = sqlite3_column_type(d->s, columna);
+    return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
+}
+
+double Sentencia::Real(int columna) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return 0.0;
+    return sqlite3_column_double(d->s, columna);
+}
+
 QByteArrayView Sentencia::Utf8(int columna) const {
     if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return {};
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->s, columna));

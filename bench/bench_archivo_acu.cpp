@@ -1,0 +1,197 @@
+// Open and save of the largest town network the file takes (16,385 nodes,
+// 32,512 tramos), each beside its yardstick timed in the same run:
+//   - open: LeerProyectoAcueducto against a plain sqlite3 C-API read of the
+//     same rows, every column of every row of the three tables;
+//   - save: SalvarProyectoAcueducto against SQLite's own bulk rewrite of the
+//     same rows (one transaction, the tables emptied, one prepared INSERT per
+//     table stepped once per row with its values bound).
+// The open is also set beside the sqlite3 shell reading the same rows (its
+// output thrown away), when the shell is installed.
+// Compare each pair by the ratio of their times.
+#include "RedMaxima.h"
+
+#include "aqueduct/ArchivoAcueducto.h"
+#include "platform/Entorno.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace orv;
+
+namespace {
+
+struct Red {
+    QTemporaryDir dir;
+    QString archivo;
+    ModeloAcueducto modelo;
+    Red() {
+        QDir(dir.path()).mkpath(QStringLiteral("Trabajo"));
+        ElEntorno().DirectorioDatos = dir.path();
+        modelo = banco::RedMaxima();
+        archivo = dir.filePath(QStringLiteral("maxima.acu"));
+        if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), archivo)) std::abort();
+        QFile(archivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        modelo.ArchivoAcueducto = archivo;
+        if (!SalvarProyectoAcueducto(modelo).Correcto) std::abort();
+    }
+};
+
+Red& LaRed() {
+    static Red r;
+    return r;
+}
+
+sqlite3* AbrirSqlite(const QString& ruta) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
+    return db;
+}
+
+// Every column of every row, each read in its own type.
+long long LeaTabla(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) std::abort();
+    long long suma = 0;
+    const int columnas = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 0; c < columnas; ++c) switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: suma += sqlite3_column_int64(s, c); break;
+            case SQLITE_FLOAT: suma += static_cast<long long>(sqlite3_column_double(s, c)); break;
+            case SQLITE_TEXT:
+                suma += sqlite3_column_text(s, c)[0];
+                suma += sqlite3_column_bytes(s, c);
+                break;
+            default: break;
+            }
+    sqlite3_finalize(s);
+    return suma;
+}
+
+void BM_AnclaLecturaSqlite(benchmark::State& st) {
+    Red& r = LaRed();
+    for (auto _ : st) {
+        sqlite3* db = AbrirSqlite(r.archivo);
+        long long suma = LeaTabla(db, "SELECT * FROM Generales");
+        suma += LeaTabla(db, "SELECT * FROM Tramos");
+        suma += LeaTabla(db, "SELECT * FROM Nodos");
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(suma);
+    }
+}
+BENCHMARK(BM_AnclaLecturaSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AnclaShellSqlite3(benchmark::State& st) {
+    Red& r = LaRed();
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        st.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    for (auto _ : st) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(shell, {r.archivo, QStringLiteral("SELECT * FROM Generales; SELECT * FROM Tramos; SELECT * FROM Nodos;")});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) st.SkipWithError("the shell failed");
+    }
+}
+BENCHMARK(BM_AnclaShellSqlite3)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LeerProyectoAcueducto(benchmark::State& st) {
+    Red& r = LaRed();
+    for (auto _ : st) {
+        st.PauseTiming();
+        ModeloAcueducto m;
+        m.ArchivoAcueducto = r.archivo;
+        st.ResumeTiming();
+        const ResultadoArchivo res = LeerProyectoAcueducto(m);
+        if (!res.Correcto || m.NumeroTramos != r.modelo.NumeroTramos) st.SkipWithError("the network did not load whole");
+        st.PauseTiming();
+        m = ModeloAcueducto{};   // freeing the model is not timed
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LeerProyectoAcueducto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AnclaReescrituraSqlite(benchmark::State& st) {
+    Red& r = LaRed();
+    const ModeloAcueducto& m = r.modelo;
+    std::vector<std::string> inicio, fin, nodos;
+    for (int i = 1; i <= m.NumeroTramos; ++i) {
+        inicio.push_back(m.InicioTramo[i].toStdString());
+        fin.push_back(m.FinalTramo[i].toStdString());
+    }
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) nodos.push_back(m.NombreNodoAcu[k].toStdString());
+    for (auto _ : st) {
+        sqlite3* db = AbrirSqlite(r.archivo);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const char* sql : {"DELETE FROM Generales", "DELETE FROM Tramos", "DELETE FROM Nodos"})
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+        sqlite3_exec(db,
+                     "INSERT INTO Generales (Proyecto, Ubicacion, Calculista, Fecha, Comentario, OpcionConsumo, "
+                     "OpcionDiametro, C, CasoPorcentaje, DeltaPorcentaje, FactorQMax, FactorIncendio, "
+                     "LitrosIncendio, NumeroTramos) VALUES ('Red máxima', '', '', '15/12/2026', '', 1, 2, 100, 1, 5, "
+                     "2.5, 1.8, 16, 32512)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Tramos (Numero, Inicio, Final, Longitud, Diametro, CoeficienteC, Demanda) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                           -1, &s, nullptr);
+        for (int i = 1; i <= m.NumeroTramos; ++i) {
+            const std::string& a = inicio[std::size_t(i) - 1];
+            const std::string& b = fin[std::size_t(i) - 1];
+            sqlite3_bind_int(s, 1, i);
+            sqlite3_bind_text(s, 2, a.data(), int(a.size()), SQLITE_STATIC);
+            sqlite3_bind_text(s, 3, b.data(), int(b.size()), SQLITE_STATIC);
+            sqlite3_bind_double(s, 4, m.LongitudTramo[i]);
+            sqlite3_bind_double(s, 5, m.DiametroTramo[i]);
+            sqlite3_bind_int(s, 6, m.CoeficienteCTramo[i]);
+            sqlite3_bind_double(s, 7, m.DemandaTramo[i]);
+            if (sqlite3_step(s) != SQLITE_DONE) std::abort();
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Nodos (Numero, Nodos, ConsumoMedio, CotaTerreno, CotaBombaEstanque) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5)",
+                           -1, &s, nullptr);
+        for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+            const std::string& n = nodos[std::size_t(k) - 1];
+            sqlite3_bind_int(s, 1, k);
+            sqlite3_bind_text(s, 2, n.data(), int(n.size()), SQLITE_STATIC);
+            sqlite3_bind_double(s, 3, m.ConsumoMedioNodo[k]);
+            sqlite3_bind_double(s, 4, m.CotaTerrenoNodo[k]);
+            sqlite3_bind_double(s, 5, m.CotaBombaEstanqueNodo[k]);
+            if (sqlite3_step(s) != SQLITE_DONE) std::abort();
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_AnclaReescrituraSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SalvarProyectoAcueducto(benchmark::State& st) {
+    Red& r = LaRed();
+    ModeloAcueducto m = r.modelo;
+    for (auto _ : st) {
+        const ResultadoArchivo res = SalvarProyectoAcueducto(m);
+        if (!res.Correcto) st.SkipWithError(res.Mensaje.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_SalvarProyectoAcueducto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
