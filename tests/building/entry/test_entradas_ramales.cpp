@@ -999,6 +999,7 @@ TEST_F(EntradasRamales, QuantityCellsHaveOneLimitAndOneMessage) {
         auto c = Abra<ConexionesRamales>(2);
         probar(c->Spread1, m.CantidadConexion(1, 2), 2, "conexiones");
     }
+}
 
 // A catalogue entry made after the project copied the catalogue's pictures
 // has no row in the project's picture table: placing it, by the catalogue's
