@@ -527,7 +527,7 @@ const QStringList& TablasProyecto() {
     return tablas;
 }
 
-bool LeerProyecto(ModeloProyecto& m, QString* motivo) {
+bool LeerProyecto(ModeloProyecto& m, QString* motivo, const AvisoProgreso& aviso) {
     long long filasRamales = 0;
     const QString razon = ArchivoNoLegible(m, &filasRamales);
     if (!razon.isEmpty()) {
@@ -535,12 +535,19 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo) {
         if (motivo) *motivo = razon;
         return false;
     }
+    // Progress in tables read: fixture and fitting lines weigh most.
+    constexpr int pasos = 7;
+    Avise(aviso, 0, pasos);
     LeerGenerales(m);
     const bool hayRamales = LeerRamales(m, filasRamales);
     AsegurarLimites(m);
+    Avise(aviso, 1, pasos);
     LeerNodos(m, hayRamales);
+    Avise(aviso, 2, pasos);
     LeerPiezas(m);
+    Avise(aviso, 5, pasos);
     LeerConexiones(m);
+    Avise(aviso, pasos, pasos);
     m.TablaProyecto.Cerrar();
     const QString fuera = ValorFueraDeRango(m);
     if (!fuera.isEmpty()) {

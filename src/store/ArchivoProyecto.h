@@ -9,6 +9,8 @@
 
 #include "ModeloProyecto.h"
 
+#include "platform/Progreso.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +45,8 @@ void AbrirBaseProyecto();
 // the lines of the branch actually in the file, so positions
 // 1..NPiezas(i) / 1..NConexiones(i) always hold loaded lines.  N is at most
 // 32766, so that the node count fits in 16 bits.
-bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr);
+// `aviso` hears how far the load has gone (tables read of all).
+bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, const AvisoProgreso& aviso = {});
 bool LeerProyecto(QString* motivo = nullptr);
 
 // The tables the project loader reads and the saver rewrites.

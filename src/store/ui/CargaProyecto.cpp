@@ -9,9 +9,12 @@
 namespace orv {
 
 bool CargueProyecto(ModeloProyecto& m) {
-    AbrirBaseProyecto(m);
     QString motivo;
-    if (LeerProyecto(m, &motivo)) return true;
+    {
+        ProgresoEspera progreso(QStringLiteral("Abriendo el proyecto..."));
+        AbrirBaseProyecto(m);
+        if (LeerProyecto(m, &motivo, progreso.Aviso())) return true;
+    }
     // Nothing may act on a refused file afterwards.
     m.TituloArchivoProyecto.clear();
     m.ArchivoProyecto.clear();

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace orv {
 
 namespace {
@@ -43,7 +45,10 @@ bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUppe
 
 void MostrarDatosRamales(MenuPrincipal& m) {
     Entrada().EdicionDesdeAnalisis = 0;
+    // Filling the branch grid of a large project is part of opening it.
+    auto progreso = std::make_unique<ProgresoEspera>(QStringLiteral("Abriendo el proyecto..."), &m);
     DatosRamales pantalla(&m);
+    progreso.reset();
     EjecutarModal(pantalla);
 }
 

@@ -1,6 +1,8 @@
-// The results screen gives back what it held when it closes: on a large
-// generated project, the memory the program holds after the screen closed
-// is back near what it held before the analysis command ran.
+// The results screen on a large generated project: the long steps of its
+// command (opening the project, the analysis) show a progress dialog that
+// names them while they run, and the screen gives back what it held when it
+// closes: the memory the program holds after the screen closed is back
+// near what it held before the command ran.
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
@@ -14,7 +16,10 @@
 
 #include "../../../../bench/ProyectoGrande.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -69,5 +74,42 @@ TEST(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
     EXPECT_GT(abierta - antes, 40.0) << "antes " << antes << " MB, abierta " << abierta << " MB";
     EXPECT_LT(despues - antes, (abierta - antes) / 10 + 5)
         << "antes " << antes << " MB, abierta " << abierta << " MB, después " << despues << " MB";
+    pruebas::ReinicieGuion();
+}
+
+TEST(MemoriaAnalisis, LongStepsShowAProgressDialogNamingThem) {
+    pruebas::ReinicieGuion();
+    EstadoResultados() = EstadoAnalisisRed{};
+    banco::Archivo archivo(6000);
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = archivo.ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    ValoresIniciales(m, Resultados());
+
+    // Whatever progress dialog is on screen whenever the program lets the
+    // windows repaint.
+    QStringList vistos;
+    QTimer sonda;
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && !vistos.contains(d->labelText()))
+                vistos << d->labelText();
+    });
+    sonda.start();
+    bool mostrada = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* p = qobject_cast<AnalisisRed*>(w);
+        ASSERT_TRUE(p);
+        mostrada = true;
+        sonda.stop();
+        // No progress dialog is left over the screen.
+        for (QWidget* t : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(t) && t->isVisible());
+        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
+    ASSERT_TRUE(mostrada);
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("Abriendo el proyecto..."), QStringLiteral("Analizando la red...")}));
     pruebas::ReinicieGuion();
 }
