@@ -57,7 +57,9 @@ void PunteroNormal() {
 }
 
 ProgresoEspera::ProgresoEspera(const QString& paso, QWidget* padre)
-    : dialogo_(new QProgressDialog(paso, QString(), 0, 0, padre ? padre : QApplication::activeWindow())) {
+    : ventana_(QApplication::activeWindow()),
+      foco_(QApplication::focusWidget()),
+      dialogo_(new QProgressDialog(paso, QString(), 0, 0, padre ? padre : QApplication::activeWindow())) {
     dialogo_->setWindowTitle(QStringLiteral("Orv-Miravel"));
     dialogo_->setWindowModality(Qt::ApplicationModal);
     dialogo_->setCancelButton(nullptr);
@@ -72,6 +74,11 @@ ProgresoEspera::ProgresoEspera(const QString& paso, QWidget* padre)
 ProgresoEspera::~ProgresoEspera() {
     dialogo_->hide();
     delete dialogo_;
+    if (ventana_ && ventana_->isVisible()) {
+        QApplication::setActiveWindow(ventana_);
+        ventana_->activateWindow();
+    }
+    if (foco_ && foco_->isVisible()) foco_->setFocus();
 }
 
 AvisoProgreso ProgresoEspera::Aviso() {

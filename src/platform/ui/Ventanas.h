@@ -6,6 +6,7 @@
 #include "platform/Progreso.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -65,6 +66,8 @@ public:
 private:
     void Muestre(qint64 hecho, qint64 total);
     CursorEspera cursor_;
+    QPointer<QWidget> ventana_;   // the active window and focus before the dialog:
+    QPointer<QWidget> foco_;      // they are given back when it goes
     QProgressDialog* dialogo_;
     qint64 ultimo_ = 0;   // ms since the epoch of the last repaint
 };
