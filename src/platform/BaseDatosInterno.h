@@ -73,7 +73,10 @@ inline QString SinComillas(QString s) {
     return s;
 }
 
-inline int Enlazar(sqlite3_stmt* s, int i, const Valor& v) {
+// `blob`: how SQLite keeps a blob's bytes.  SQLITE_STATIC when `v` outlives
+// the statement's step (it is used where it lies, without a copy of a
+// large picture), else SQLITE_TRANSIENT.
+inline int Enlazar(sqlite3_stmt* s, int i, const Valor& v, sqlite3_destructor_type blob = SQLITE_TRANSIENT) {
     if (EsNulo(v)) return sqlite3_bind_null(s, i);
     switch (v.typeId()) {
     case QMetaType::Bool:
@@ -94,9 +97,9 @@ inline int Enlazar(sqlite3_stmt* s, int i, const Valor& v) {
     case QMetaType::Float:
         return sqlite3_bind_double(s, i, v.toDouble());
     case QMetaType::QByteArray: {
+        // The bytes shared with `v` (no copy is made here).
         const QByteArray b = v.toByteArray();
-        return sqlite3_bind_blob64(s, i, b.constData(), static_cast<sqlite3_uint64>(b.size()),
-                                   SQLITE_TRANSIENT);
+        return sqlite3_bind_blob64(s, i, b.constData(), static_cast<sqlite3_uint64>(b.size()), blob);
     }
     case QMetaType::QDate: {
         const QByteArray t = v.toDate().toString(QStringLiteral("dd/MM/yyyy")).toUtf8();

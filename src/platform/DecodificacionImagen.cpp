@@ -4,10 +4,13 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QtEndian>
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <list>
 
 namespace orv {
 
@@ -133,6 +136,38 @@ bool RleCompleto(const QByteArray& datos, qint64 alto, bool nibbles) {
 
 }  // namespace
 
+namespace {
+
+// Plain rows of 24 bits under the common information header, the picture
+// every BMP this program writes is: decoded here straight from the bytes,
+// to the image the toolkit's reader gives (32-bit RGB, its resolution),
+// without its pixel-by-pixel reading.  A null image when the bytes are of
+// any other kind, which the toolkit's reader then decodes.
+QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
+    if (r.Rle != 0 || largo < 54) return QImage();
+    if (qFromLittleEndian<quint32>(d + 14) != 40 || qFromLittleEndian<quint16>(d + 28) != 24 ||
+        qFromLittleEndian<quint32>(d + 30) != 0)
+        return QImage();
+    const qint32 altoFirmado = qFromLittleEndian<qint32>(d + 22);
+    const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
+    const qint64 fila = (static_cast<qint64>(ancho) * 24 + 31) / 32 * 4;
+    if (r.InicioPixeles + fila * alto > largo) return QImage();
+    QImage imagen(ancho, alto, QImage::Format_RGB32);
+    if (imagen.isNull()) return QImage();
+    const uchar* pixeles = d + r.InicioPixeles;
+    for (int y = 0; y < alto; ++y) {
+        // Rows run bottom-up unless the height is negative.
+        const uchar* o = pixeles + fila * (altoFirmado < 0 ? y : alto - 1 - y);
+        auto* q = reinterpret_cast<QRgb*>(imagen.scanLine(y));
+        for (int x = 0; x < ancho; ++x, o += 3) q[x] = qRgb(o[2], o[1], o[0]);
+    }
+    imagen.setDotsPerMeterX(qFromLittleEndian<qint32>(d + 38));
+    imagen.setDotsPerMeterY(qFromLittleEndian<qint32>(d + 42));
+    return imagen;
+}
+
+}  // namespace
+
 QImage LeaBmp(QIODevice& origen, QString* error) {
     auto falla = [error](const QString& texto) {
         if (error) *error = texto;
@@ -150,6 +185,16 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
         const QByteArray todo = origen.peek(origen.size() - comienzo);
         if (!RleCompleto(todo.mid(r.InicioPixeles), r.Alto, r.Rle == 4)) return falla(TextoImagenDanada());
     }
+    // Bytes held in memory are read where they lie.
+    if (auto* memoria = qobject_cast<QBuffer*>(&origen)) {
+        const QByteArray& b = memoria->data();
+        const qint64 largo = b.size() - comienzo;
+        QImage directa = BmpDirecto(reinterpret_cast<const uchar*>(b.constData()) + comienzo, largo, r);
+        if (!directa.isNull()) {
+            origen.seek(origen.size());
+            return directa;
+        }
+    }
     PermitaImagenesMaximas();
     QImage imagen;
     QImageReader decodificador(&origen, QByteArray("bmp"));
@@ -157,7 +202,84 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
     return imagen;
 }
 
-QImage LeaBmp(const QByteArray& bytes, QString* error) {
+namespace {
+
+// The pictures decoded from stored bytes, by content and rule.
+class Recordadas {
+public:
+    struct Clave {
+        qsizetype largo;
+        size_t h1, h2;
+        int regla;
+        bool operator==(const Clave&) const = default;
+    };
+    static Clave ClaveDe(const QByteArray& bytes, int regla) {
+        const QByteArrayView v(bytes);
+        return {bytes.size(), qHash(v, 0x9e3779b97f4a7c15ULL), qHash(v, 0x6a09e667f3bcc908ULL), regla};
+    }
+
+    template <class Decodificar>
+    QImage Busque(const QByteArray& bytes, int regla, QString* error, Decodificar decodificar) {
+        const Clave k = ClaveDe(bytes, regla);
+        {
+            QMutexLocker l(&m_);
+            for (auto it = lista_.begin(); it != lista_.end(); ++it) {
+                if (it->clave == k) {
+                    lista_.splice(lista_.begin(), lista_, it);   // the most recent first
+                    if (error && lista_.front().imagen.isNull()) *error = lista_.front().error;
+                    return lista_.front().imagen;
+                }
+            }
+        }
+        QString motivo;
+        QImage imagen = decodificar(&motivo);
+        if (error && imagen.isNull()) *error = motivo;
+        QMutexLocker l(&m_);
+        ++decodificadas_;
+        const qint64 tamano = imagen.sizeInBytes();
+        if (tamano > MemoriaImagenesRecordadas) return imagen;
+        lista_.push_front({k, imagen, motivo});
+        total_ += tamano;
+        while (total_ > MemoriaImagenesRecordadas && lista_.size() > 1) {
+            total_ -= lista_.back().imagen.sizeInBytes();
+            lista_.pop_back();
+        }
+        return imagen;
+    }
+    int Decodificadas() {
+        QMutexLocker l(&m_);
+        return decodificadas_;
+    }
+    int Guardadas() {
+        QMutexLocker l(&m_);
+        return static_cast<int>(lista_.size());
+    }
+    void Olvidar() {
+        QMutexLocker l(&m_);
+        lista_.clear();
+        total_ = 0;
+    }
+
+private:
+    struct Recordada {
+        Clave clave;
+        QImage imagen;
+        QString error;
+    };
+    QMutex m_;
+    std::list<Recordada> lista_;
+    qint64 total_ = 0;
+    int decodificadas_ = 0;
+};
+
+Recordadas& LasRecordadas() {
+    static Recordadas r;
+    return r;
+}
+
+enum Regla { ReglaBmp = 1, ReglaGuardada = 2 };
+
+QImage LeaBmpSinRecordar(const QByteArray& bytes, QString* error) {
     QBuffer origen;
     origen.setData(bytes);
     if (!origen.open(QIODevice::ReadOnly)) {
@@ -165,6 +287,63 @@ QImage LeaBmp(const QByteArray& bytes, QString* error) {
         return QImage();
     }
     return LeaBmp(origen, error);
+}
+
+}  // namespace
+
+QByteArray CodifiqueBmp(const QImage& imagen) {
+    if (imagen.isNull()) return QByteArray();
+    QImage img = imagen;
+    switch (img.format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32: break;
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+        case QImage::Format_Indexed8:
+        case QImage::Format_Alpha8:
+        case QImage::Format_Grayscale8: {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP")) return QByteArray();
+            return bytes;
+        }
+        default:
+            img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+            if (img.isNull()) return QByteArray();
+    }
+    // File header, information header, then rows of blue, green, red bytes
+    // padded to four bytes, bottom row first.
+    const qint64 ancho = img.width(), alto = img.height();
+    const qint64 fila = (ancho * 24 + 31) / 32 * 4;
+    const qint64 inicio = 14 + 40;
+    const qint64 total = inicio + fila * alto;
+    if (total > std::numeric_limits<qint32>::max()) return QByteArray();
+    QByteArray bytes(static_cast<qsizetype>(total), Qt::Uninitialized);
+    auto* d = reinterpret_cast<uchar*>(bytes.data());
+    std::memset(d, 0, static_cast<std::size_t>(inicio));
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(static_cast<quint32>(total), d + 2);
+    qToLittleEndian<quint32>(static_cast<quint32>(inicio), d + 10);
+    qToLittleEndian<quint32>(40, d + 14);
+    qToLittleEndian<qint32>(static_cast<qint32>(ancho), d + 18);
+    qToLittleEndian<qint32>(static_cast<qint32>(alto), d + 22);
+    qToLittleEndian<quint16>(1, d + 26);
+    qToLittleEndian<quint16>(24, d + 28);
+    qToLittleEndian<quint32>(static_cast<quint32>(fila * alto), d + 34);
+    qToLittleEndian<qint32>(img.dotsPerMeterX() ? img.dotsPerMeterX() : 2834, d + 38);
+    qToLittleEndian<qint32>(img.dotsPerMeterY() ? img.dotsPerMeterY() : 2834, d + 42);
+    for (qint64 y = 0; y < alto; ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(img.constScanLine(static_cast<int>(alto - 1 - y)));
+        uchar* q = d + inicio + fila * y;
+        for (qint64 x = 0; x < ancho; ++x) {
+            *q++ = static_cast<uchar>(qBlue(p[x]));
+            *q++ = static_cast<uchar>(qGreen(p[x]));
+            *q++ = static_cast<uchar>(qRed(p[x]));
+        }
+        std::memset(q, 0, static_cast<std::size_t>(fila - ancho * 3));
+    }
+    return bytes;
 }
 
 namespace {
@@ -263,7 +442,9 @@ FormatoImagen FormatoDe(QIODevice& origen) {
     return FormatoImagen::Otro;
 }
 
-QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
+namespace {
+
+QImage LeaImagenGuardadaSinRecordar(const QByteArray& bytes, QString* error) {
     QBuffer origen;
     origen.setData(bytes);
     QImage imagen;
@@ -277,5 +458,21 @@ QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
     if (imagen.isNull() && error) *error = TextoImagenDanada();
     return imagen;
 }
+
+}  // namespace
+
+QImage LeaBmp(const QByteArray& bytes, QString* error) {
+    return LasRecordadas().Busque(bytes, ReglaBmp, error,
+                                  [&](QString* motivo) { return LeaBmpSinRecordar(bytes, motivo); });
+}
+
+QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
+    return LasRecordadas().Busque(bytes, ReglaGuardada, error,
+                                  [&](QString* motivo) { return LeaImagenGuardadaSinRecordar(bytes, motivo); });
+}
+
+int ImagenesRecordadas::Decodificadas() { return LasRecordadas().Decodificadas(); }
+int ImagenesRecordadas::Guardadas() { return LasRecordadas().Guardadas(); }
+void ImagenesRecordadas::Olvidar() { LasRecordadas().Olvidar(); }
 
 }  // namespace orv

@@ -55,8 +55,16 @@ RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo);
 // colour) and then decoded; a null image with the reason in `error`
 // otherwise.
 QImage LeaBmp(QIODevice& origen, QString* error);
-// The same for the whole bytes of a BMP file held in memory.
+// The same for the whole bytes of a BMP file held in memory (a stored
+// picture): decoded once per run, see ImagenesRecordadas.
 QImage LeaBmp(const QByteArray& bytes, QString* error);
+
+// The whole bytes of the BMP file of `imagen`, as the toolkit's BMP writer
+// makes them (the stored form of a picture): pictures of 32 bits a pixel
+// (or converted to them) become 24-bit rows written here in one pass into
+// bytes sized once; pictures of a palette or of grey levels are left to
+// the toolkit's writer.  Empty for a null image or a failed write.
+QByteArray CodifiqueBmp(const QImage& imagen);
 
 // The JPEG picture held by `origen` (from its current position to its end):
 // a null image with the reason in `error` when it lacks its end marker, is
@@ -73,6 +81,20 @@ FormatoImagen FormatoDe(QIODevice& origen);
 // file): a BMP or a JPEG by the rules above; any other picture the toolkit
 // reads is decoded as it stands.  A null image, with the reason in `error`,
 // for a refused picture or bytes that are no picture.
+// Decoded once per run, see ImagenesRecordadas.
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
+
+// The stored pictures decoded so far in this run, kept by the content of
+// their bytes (their length and two hashes of them) and the rule that read
+// them: every screen that shows the same picture (a catalogue entry, its
+// copy in a project, a report field) gets the image decoded the first time,
+// or the same refusal.  The images kept add up to at most
+// MemoriaImagenesRecordadas bytes; the least recently asked for goes first.
+inline constexpr qint64 MemoriaImagenesRecordadas = 640LL * 1024 * 1024;
+struct ImagenesRecordadas {
+    static int Decodificadas();   // decodings of stored bytes so far
+    static int Guardadas();       // pictures kept now
+    static void Olvidar();        // drops every picture kept
+};
 
 }  // namespace orv

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QString>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,6 +26,12 @@ QString NombreUsuarioSistema() {
     }
     const QByteArray login = qgetenv("USER");
     return login.isEmpty() ? QStringLiteral("Usuario") : QString::fromLocal8Bit(login);
+}
+
+void DevuelvaMemoriaLibre() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace orv

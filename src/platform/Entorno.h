@@ -26,4 +26,8 @@ Entorno& ElEntorno();
 // The account's full name, or its login name when no full name is set.
 QString NombreUsuarioSistema();
 
+// Hands the heap's free memory back to the system (after large blocks,
+// such as a whole project's arrays, were released).
+void DevuelvaMemoriaLibre();
+
 }  // namespace orv

@@ -452,7 +452,7 @@ bool Recordset::Impl::Guardar() {
         sqlite3_stmt* s = estado->Preparar(it->second, error);
         if (!s) return false;
         int p = 1;
-        for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)]);
+        for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)], SQLITE_STATIC);   // buffer outlives the step
         sqlite3_bind_int64(s, p, rowids[static_cast<std::size_t>(actual)]);
         const int rc = sqlite3_step(s);
         const bool ok = rc == SQLITE_DONE;
@@ -491,7 +491,7 @@ bool Recordset::Impl::Guardar() {
     sqlite3_stmt* s = estado->Preparar(it->second, error);
     if (!s) return false;
     int p = 1;
-    for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)]);
+    for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)], SQLITE_STATIC);   // buffer outlives the step
     const int rc = sqlite3_step(s);
     const bool ok = rc == SQLITE_DONE;
     if (!ok) error = Mensaje(estado->db, rc);

@@ -559,7 +559,7 @@ const QStringList& TablasProyecto() {
     return tablas;
 }
 
-bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga) {
+bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, const AvisoProgreso& aviso) {
     QStringList avisos;
     long long filasRamales = 0;
     const QString razon = ArchivoNoLegible(m, &filasRamales);
@@ -568,13 +568,20 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga) 
         if (motivo) *motivo = razon;
         return false;
     }
+    // Progress in tables read: fixture and fitting lines weigh most.
+    constexpr int pasos = 7;
+    Avise(aviso, 0, pasos);
     LeerGenerales(m, avisos);
     const bool hayRamales = LeerRamales(m, filasRamales, avisos);
     AsegurarLimites(m);
+    Avise(aviso, 1, pasos);
     LeerNodos(m, hayRamales);
+    Avise(aviso, 2, pasos);
     std::optional<CantidadFuera> cantidad;
     LeerPiezas(m, cantidad);
+    Avise(aviso, 5, pasos);
     LeerConexiones(m, cantidad);
+    Avise(aviso, pasos, pasos);
     m.TablaProyecto.Cerrar();
     const QString fuera = ValorFueraDeRango(m);
     if (cantidad)

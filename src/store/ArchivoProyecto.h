@@ -9,6 +9,8 @@
 
 #include "ModeloProyecto.h"
 
+#include "platform/Progreso.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -51,8 +53,9 @@ void AbrirBaseProyecto();
 // file, named with its field and value.  An option outside its choices and
 // a line quantity outside 0..32767 keep the reset value; each is described
 // in *avisos (the load's notices, for the user), so that no value changes
-// unseen.
-bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList* avisos = nullptr);
+// unseen.  `aviso` hears how far the load has gone (tables read of all).
+bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList* avisos = nullptr,
+                  const AvisoProgreso& aviso = {});
 bool LeerProyecto(QString* motivo = nullptr, QStringList* avisos = nullptr);
 
 // The value of a row's Numero (DatosRamales, DatosNodos) as an SQL

@@ -296,11 +296,8 @@ QImage LeerFoto(const Recordset& tabla) {
 
 bool SalvarFoto(Recordset& tabla, const QImage& imagen) {
     if (imagen.isNull() || !tabla.EstaAbierto() || !tabla.TieneCampo(QStringLiteral("Foto"))) return false;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly)) return false;
-    if (!imagen.save(&buffer, "BMP")) return false;
-    buffer.close();
+    const QByteArray bytes = CodifiqueBmp(imagen);
+    if (bytes.isEmpty()) return false;
     return tabla.AsignarCampo(QStringLiteral("Foto"), bytes);
 }
 

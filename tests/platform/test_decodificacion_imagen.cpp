@@ -93,3 +93,120 @@ TEST(DecodificacionImagen, TheFormatIsJudgedByContentAndThePositionKept) {
     QString error;
     EXPECT_EQ(LeaJpeg(origen, &error).size(), QSize(20, 10)) << error.toStdString();
 }
+
+namespace {
+
+// `img` in `formato`, with a resolution of its own and, where it has one,
+// points of every transparency.
+QImage EnFormato(int w, int h, QImage::Format formato) {
+    QImage base(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) base.setPixel(x, y, qRgba(x * 37 % 256, y * 53 % 256, (x * y) % 256, (x + y) * 29 % 256));
+    QImage img = base.convertToFormat(formato);
+    img.setDotsPerMeterX(3937);
+    img.setDotsPerMeterY(2000);
+    return img;
+}
+
+}  // namespace
+
+// The stored form of a picture is the toolkit writer's BMP, byte for byte,
+// whatever the picture's format and width (rows padded to four bytes).
+TEST(DecodificacionImagen, PicturesAreStoredAsTheToolkitWritesThem) {
+    const QImage::Format formatos[] = {QImage::Format_RGB32,     QImage::Format_ARGB32,
+                                       QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                                       QImage::Format_RGB16,     QImage::Format_Indexed8,
+                                       QImage::Format_Grayscale8, QImage::Format_Mono};
+    for (QImage::Format f : formatos) {
+        for (int ancho : {1, 2, 3, 4, 5, 13}) {
+            const QImage img = EnFormato(ancho, 7, f);
+            SCOPED_TRACE(testing::Message() << "formato " << f << ", ancho " << ancho);
+            EXPECT_EQ(CodifiqueBmp(img), Bytes(img, "BMP"));
+        }
+    }
+    QImage sinResolucion = EnFormato(6, 3, QImage::Format_RGB32);
+    sinResolucion.setDotsPerMeterX(0);
+    EXPECT_EQ(CodifiqueBmp(sinResolucion), Bytes(sinResolucion, "BMP"));
+    EXPECT_TRUE(CodifiqueBmp(QImage()).isEmpty());
+}
+
+// Stored BMP bytes decode to the image the toolkit's reader gives, the
+// plain 24-bit rows this program writes (bottom-up or top-down) and every
+// other kind alike.
+TEST(DecodificacionImagen, StoredBmpDecodesAsTheToolkitReadsIt) {
+    std::vector<std::pair<std::string, QByteArray>> casos;
+    for (int ancho : {1, 2, 3, 5, 64})
+        casos.push_back({"24 bits, ancho " + std::to_string(ancho), Bytes(EnFormato(ancho, 9, QImage::Format_RGB32), "BMP")});
+    QByteArray invertida = Bytes(EnFormato(5, 4, QImage::Format_RGB32), "BMP");
+    qToLittleEndian<qint32>(-4, invertida.data() + 22);   // rows top-down
+    casos.push_back({"24 bits de arriba abajo", invertida});
+    casos.push_back({"8 bits", Bytes(EnFormato(7, 5, QImage::Format_Indexed8), "BMP")});
+    casos.push_back({"1 bit", Bytes(EnFormato(9, 3, QImage::Format_Mono), "BMP")});
+    for (const auto& [nombre, bytes] : casos) {
+        SCOPED_TRACE(nombre);
+        const QImage toolkit = QImage::fromData(bytes, "BMP");
+        ASSERT_FALSE(toolkit.isNull());
+        QString error;
+        const QImage leida = LeaBmp(bytes, &error);
+        EXPECT_EQ(leida, toolkit);
+        EXPECT_EQ(leida.format(), toolkit.format());
+        EXPECT_EQ(leida.dotsPerMeterX(), toolkit.dotsPerMeterX());
+        EXPECT_EQ(leida.dotsPerMeterY(), toolkit.dotsPerMeterY());
+        QBuffer b;
+        b.setData(bytes);
+        b.open(QIODevice::ReadOnly);
+        EXPECT_EQ(LeaBmp(b, &error), toolkit);
+    }
+}
+
+// A stored picture is decoded once per run: the same bytes read again (a
+// new reading of the field, another screen, the other rule) give the image
+// kept, and a refusal is remembered with its reason.
+TEST(DecodificacionImagen, StoredPicturesAreDecodedOncePerRun) {
+    ImagenesRecordadas::Olvidar();
+    const QByteArray bytes = Bytes(Degradado(31, 17), "BMP");
+    const int antes = ImagenesRecordadas::Decodificadas();
+    const QImage primera = LeaBmp(bytes, nullptr);
+    const QByteArray copia(bytes.constData(), bytes.size());   // other memory, same content
+    const QImage segunda = LeaBmp(copia, nullptr);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 1);
+    EXPECT_EQ(segunda, primera);
+    EXPECT_EQ(segunda.constBits(), primera.constBits());   // the very image kept
+
+    QByteArray otra = copia;
+    otra[54] = static_cast<char>(otra[54] ^ 1);   // the first point differs
+    EXPECT_NE(LeaBmp(otra, nullptr), primera);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 2);
+
+    EXPECT_EQ(LeaImagenGuardada(copia, nullptr), primera);
+    LeaImagenGuardada(bytes, nullptr);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 3);
+
+    const QByteArray cortada = bytes.left(bytes.size() - 50);
+    QString error1, error2;
+    EXPECT_TRUE(LeaBmp(cortada, &error1).isNull());
+    EXPECT_TRUE(LeaBmp(QByteArray(cortada), &error2).isNull());
+    EXPECT_EQ(error1, TextoImagenDanada());
+    EXPECT_EQ(error2, TextoImagenDanada());
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 4);
+}
+
+// The pictures kept are bounded: the least recently asked for goes first.
+TEST(DecodificacionImagen, PicturesKeptAreBounded) {
+    ImagenesRecordadas::Olvidar();
+    // Pictures of 64 MB decoded: ten of them exceed what is kept.
+    const int lado = 4096;
+    QImage base(lado, lado, QImage::Format_RGB32);
+    const int antes = ImagenesRecordadas::Decodificadas();
+    QByteArray primera;
+    for (int k = 0; k < 10; ++k) {
+        base.fill(qRgb(k * 20, 0, 0));
+        const QByteArray b = CodifiqueBmp(base);
+        if (k == 0) primera = b;
+        ASSERT_FALSE(LeaBmp(b, nullptr).isNull());
+        LeaBmp(primera, nullptr);   // kept in use: never the one dropped
+    }
+    EXPECT_LE(static_cast<qint64>(ImagenesRecordadas::Guardadas()) * lado * lado * 4, MemoriaImagenesRecordadas);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 10);
+    ImagenesRecordadas::Olvidar();
+}

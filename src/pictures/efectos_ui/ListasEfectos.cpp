@@ -64,6 +64,7 @@ void ListaEfectos::CambioFila(int fila, int filaNueva) {
     BloquearVentana(&efectos_);
     {
         CursorEspera espera;
+        const auto progreso = ProgresoEfecto(Picture2, &efectos_);
         efectos_.Picture1 = Picture2;
         ApliqueFila(filaNueva);
     }
@@ -178,6 +179,7 @@ frmDithering::frmDithering(frmEfectoImagenOrv& ventana)
         BloquearVentana(&efectos_);
         {
             CursorEspera espera;
+            const auto progreso = ProgresoEfecto(Picture2, &efectos_);
             efectos_.Picture1 = Picture2;
             ApliqueFila(Spread1->ActiveRow());
         }

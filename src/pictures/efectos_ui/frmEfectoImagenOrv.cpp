@@ -184,8 +184,14 @@ void frmEfectoImagenOrv::MuestrePantalla(const QImage& imagen) {
     Picture3->setGeometry((area.width() - t.width()) / 2, (area.height() - t.height()) / 2, t.width(), t.height());
 }
 
+std::unique_ptr<ProgresoEspera> ProgresoEfecto(const QImage& imagen, QWidget* ventana) {
+    if (static_cast<qint64>(imagen.width()) * imagen.height() < 2000000) return nullptr;
+    return std::make_unique<ProgresoEspera>(QStringLiteral("Aplicando el efecto..."), ventana);
+}
+
 void frmEfectoImagenOrv::EjecuteEfecto() {
     CursorEspera espera;
+    const auto progreso = ProgresoEfecto(ImageF, this);
     Picture2 = ImageF;
     const auto afilado = static_cast<std::uint8_t>(std::clamp(HScrollSH->value(), 0, 255));
     Picture2 = efectos::AjusteColores(Picture2, HScrollST->value(), HScrollBG->value(), HScrollCT->value(), afilado);
@@ -195,6 +201,7 @@ void frmEfectoImagenOrv::EjecuteEfecto() {
 void frmEfectoImagenOrv::ApliqueEfecto(QImage (*efecto)(const QImage&)) {
     {
         CursorEspera espera;
+        const auto progreso = ProgresoEfecto(Picture1, this);
         Picture1 = efecto(Picture1);
         MuestrePantalla(Picture1);
     }

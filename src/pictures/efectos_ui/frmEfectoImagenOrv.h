@@ -23,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -34,6 +35,13 @@ namespace orv {
 class OrvHScroll;
 class OrvPicture;
 class OrvToolTip;
+
+class ProgresoEspera;
+
+// The progress dialog "Aplicando el efecto..." over `ventana` while an
+// effect runs on a picture large enough for it to take a while (two
+// megapixels or more); null for a smaller one (the busy cursor is enough).
+std::unique_ptr<ProgresoEspera> ProgresoEfecto(const QImage& imagen, QWidget* ventana);
 
 class frmEfectoImagenOrv : public QDialog {
     Q_OBJECT

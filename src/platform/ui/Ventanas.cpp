@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QDateTime>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -51,6 +54,50 @@ CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 
 void PunteroNormal() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+ProgresoEspera::ProgresoEspera(const QString& paso, QWidget* padre)
+    : ventana_(QApplication::activeWindow()),
+      foco_(QApplication::focusWidget()),
+      dialogo_(new QProgressDialog(paso, QString(), 0, 0, padre ? padre : QApplication::activeWindow())) {
+    dialogo_->setWindowTitle(QStringLiteral("Orv-Miravel"));
+    dialogo_->setWindowModality(Qt::ApplicationModal);
+    dialogo_->setCancelButton(nullptr);
+    dialogo_->setMinimumDuration(0);
+    dialogo_->setAutoClose(false);
+    dialogo_->setAutoReset(false);
+    dialogo_->setMinimumWidth(360);
+    dialogo_->show();
+    Muestre(0, 0);
+}
+
+ProgresoEspera::~ProgresoEspera() {
+    dialogo_->hide();
+    delete dialogo_;
+    if (ventana_ && ventana_->isVisible()) {
+        QApplication::setActiveWindow(ventana_);
+        ventana_->activateWindow();
+    }
+    if (foco_ && foco_->isVisible()) foco_->setFocus();
+}
+
+AvisoProgreso ProgresoEspera::Aviso() {
+    return [this](qint64 hecho, qint64 total) { Muestre(hecho, total); };
+}
+
+void ProgresoEspera::Muestre(qint64 hecho, qint64 total) {
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    if (ultimo_ != 0 && ahora - ultimo_ < 40) return;
+    ultimo_ = ahora;
+    if (total > 0) {
+        // The bar counts in thousandths, whatever the step's units.
+        dialogo_->setMaximum(1000);
+        dialogo_->setValue(static_cast<int>(std::clamp<qint64>(hecho * 1000 / total, 0, 1000)));
+    } else {
+        dialogo_->setMaximum(0);   // a busy bar: how long is not known
+    }
+    // Paint the dialog and whatever it uncovered; no input is taken meanwhile.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 static QPointer<QWidget>& Bloqueada() {

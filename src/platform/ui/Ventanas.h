@@ -3,7 +3,10 @@
 // the configuration stores them.
 #pragma once
 
+#include "platform/Progreso.h"
+
 #include <QColor>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QtGlobal>
@@ -11,6 +14,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QProgressDialog;
 class QPushButton;
 
 class QWidget;
@@ -39,6 +43,34 @@ public:
 };
 // The default arrow again: drops every busy cursor still set.
 void PunteroNormal();
+
+// ---- long steps ----
+// While alive: the busy cursor and a progress dialog over the active window
+// that names the step ("Abriendo el proyecto...", "Analizando la red...",
+// "Aplicando el efecto..."); the windows repaint whenever the step reports
+// through Aviso() (at most every few hundredths of a second), so the
+// program never looks frozen.  The dialog has no cancel button: the step
+// always runs to its end.
+class ProgresoEspera {
+public:
+    explicit ProgresoEspera(const QString& paso, QWidget* padre = nullptr);
+    ~ProgresoEspera();
+    ProgresoEspera(const ProgresoEspera&) = delete;
+    ProgresoEspera& operator=(const ProgresoEspera&) = delete;
+
+    // The callback the step's calculation reports through.
+    AvisoProgreso Aviso();
+    // The dialog itself (for tests and for a caption of its own).
+    QProgressDialog* Dialogo() const { return dialogo_; }
+
+private:
+    void Muestre(qint64 hecho, qint64 total);
+    CursorEspera cursor_;
+    QPointer<QWidget> ventana_;   // the active window and focus before the dialog:
+    QPointer<QWidget> foco_;      // they are given back when it goes
+    QProgressDialog* dialogo_;
+    qint64 ultimo_ = 0;   // ms since the epoch of the last repaint
+};
 
 // ---- window-update lock: one window at a time ----
 // Stops painting `w` (releasing the window locked before); nullptr releases

@@ -9,10 +9,15 @@
 namespace orv {
 
 bool CargueProyecto(ModeloProyecto& m) {
-    AbrirBaseProyecto(m);
     QString motivo;
     QStringList avisos;
-    if (LeerProyecto(m, &motivo, &avisos)) {
+    bool leido = false;
+    {
+        ProgresoEspera progreso(QStringLiteral("Abriendo el proyecto..."));
+        AbrirBaseProyecto(m);
+        leido = LeerProyecto(m, &motivo, &avisos, progreso.Aviso());
+    }
+    if (leido) {
         // Values read as their reset value are told, never changed unseen.
         if (!avisos.isEmpty()) {
             PunteroNormal();

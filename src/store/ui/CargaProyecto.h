@@ -6,7 +6,8 @@
 
 namespace orv {
 
-// AbrirBaseProyecto and LeerProyecto on the model's file.  When the file is
+// AbrirBaseProyecto and LeerProyecto on the model's file, under a progress
+// dialog "Abriendo el proyecto...".  When the file is
 // refused (not a database, not a project, views or triggers on its tables,
 // too many branches, values out of range) the reason is shown under "Abrir
 // Proyecto..." and the result is false: the model is then a new project and

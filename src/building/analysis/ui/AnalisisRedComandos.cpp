@@ -31,6 +31,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <memory>
+
 namespace orv {
 
 using namespace analisis;
@@ -100,6 +102,7 @@ void AnalisisRed::VacieGrids() {
 
 bool AnalisisRed::Analice() {
     vigente_ = false;
+    auto progreso = std::make_unique<ProgresoEspera>(QStringLiteral("Analizando la red..."), this);
     PantallaAnalisis p;
     EstadoAnalisis e;
     try {
@@ -110,10 +113,12 @@ bool AnalisisRed::Analice() {
                                   QStringLiteral("Control de Errores Ocurridos"));
     }
     if (!e) {
+        progreso.reset();
         VacieGrids();
         InformeAnalisis(e);
         return false;
     }
+    progreso->Aviso()(1, 2);
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
     LleneGrid(*Spread4, p.predimensionado);
     LleneGrid(*Spread1, p.unidades.tabla);

@@ -47,7 +47,11 @@ bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<vo
         AnalisisRed pantalla(ventanaPrincipal);
         EjecutarModal(pantalla);
     }
-    m.BaseProyecto.Cerrar();
+    // What the screen held goes back with it: its grids went with the
+    // screen, and the results and the project's arrays (every command reads
+    // the file afresh; the file's name and title stay) are erased too.
+    ValoresIniciales(m, r);
+    DevuelvaMemoriaLibre();
     PunteroNormal();
     return true;
 }

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace orv {
 
 namespace {
@@ -53,7 +55,10 @@ bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUppe
 
 void MostrarDatosRamales(MenuPrincipal& m) {
     Entrada().EdicionDesdeAnalisis = 0;
+    // Filling the branch grid of a large project is part of opening it.
+    auto progreso = std::make_unique<ProgresoEspera>(QStringLiteral("Abriendo el proyecto..."), &m);
     DatosRamales pantalla(&m);
+    progreso.reset();
     EjecutarModal(pantalla);
 }
 

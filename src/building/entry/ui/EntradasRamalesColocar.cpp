@@ -227,8 +227,11 @@ void PantallaEntradasRamal::ColoqueEntradaCatalogo(int clave) {
     ColoqueFilaCatalogo(fila, *e, e->nombre);
     // The capture brings the catalogue's own picture: the branch save then
     // refreshes the project's copy of the key with it.
+    // A stored picture is decoded once per run, so the image read here is
+    // the one the catalogue's stand-in shows: the cell takes a copy of its
+    // own, which the save tells from the stand-in.
     const FotoLeida f = LeaFotoRegistro(TablaCatalogo(BasesDatos(), t_.Clase));
-    if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, f.imagen);
+    if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, f.imagen.copy());
     else if (f.estado == FotoLeida::SinFoto) s.SetPicture(2, fila, QImage());
     // One fixture or fitting, like every other way of placing an entry.
     // The next row is made active: on its description for a fixture, on its

@@ -1,0 +1,182 @@
+// bench_fotos_catalogo.cpp — a catalogue entry with the largest picture the
+// catalogue takes (8,000 x 8,000 pixels, a BMP of 183 MB): saving the entry
+// as its editor does, and reading it back (the table read again and the
+// picture decoded), against the yardsticks timed in the same run: writing
+// the same bytes to the file with SQLite directly and decoding them once.
+#include "catalogue/Catalogo.h"
+#include "catalogue/EscrituraCatalogo.h"
+#include "platform/BaseDatos.h"
+#include "platform/DecodificacionImagen.h"
+#include "store/BaseDatosCatalogo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+using namespace orv;
+
+namespace {
+
+constexpr int kLado = 8000;
+
+const QImage& Imagen() {
+    static const QImage img = [] {
+        QImage i(kLado, kLado, QImage::Format_RGB32);
+        for (int y = 0; y < kLado; ++y) {
+            auto* p = reinterpret_cast<QRgb*>(i.scanLine(y));
+            for (int x = 0; x < kLado; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        }
+        return i;
+    }();
+    return img;
+}
+
+const QByteArray& BytesBmp() {
+    static const QByteArray bytes = [] {
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        Imagen().save(&buf, "BMP");
+        return b;
+    }();
+    return bytes;
+}
+
+struct Archivo {
+    QTemporaryDir dir;
+    QString ruta;
+    Archivo() {
+        ruta = QDir(dir.path()).filePath(QStringLiteral("BD_Piezas_Conexiones.mdb"));
+        if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), ruta)) std::abort();
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+    }
+};
+
+Archivo& ElArchivo() {
+    static Archivo a;
+    return a;
+}
+
+DatosEntrada Entrada() {
+    DatosEntrada d;
+    d.Clave = 500;
+    d.Nombre = QStringLiteral("PIEZA CON FOTO GRANDE");
+    d.Valores[0] = 1;
+    d.Valores[1] = 0.75;
+    d.Valores[2] = 2;
+    d.Valores[3] = 1.5;
+    d.Foto = Imagen();
+    return d;
+}
+
+int PosicionDe(Recordset& t, int clave) {
+    for (int n = 1; n <= t.RecordCount(); ++n) {
+        t.SetAbsolutePosition(n);
+        if (ClaveDelRegistro(t, TablaCatalogo::Piezas) == clave) return n;
+    }
+    return 0;
+}
+
+// Yardstick: the same bytes written into the same field with SQLite alone.
+void BM_EscrituraSqliteSola(benchmark::State& st) {
+    const QByteArray& b = BytesBmp();
+    sqlite3* db = nullptr;
+    sqlite3_open(ElArchivo().ruta.toUtf8().constData(), &db);
+    for (auto _ : st) {
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE Piezas SET Foto = ?1, ExisteFoto = 1 WHERE ClavePieza = 1", -1, &s, nullptr);
+        sqlite3_bind_blob(s, 1, b.constData(), static_cast<int>(b.size()), SQLITE_STATIC);
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "UPDATE Piezas SET Foto = NULL, ExisteFoto = 0 WHERE ClavePieza = 1", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    st.counters["MB"] = static_cast<double>(b.size()) / (1024 * 1024);
+}
+BENCHMARK(BM_EscrituraSqliteSola)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Yardstick: the stored bytes decoded by the toolkit's reader.
+void BM_DecodificarBmp(benchmark::State& st) {
+    const QByteArray& b = BytesBmp();
+    for (auto _ : st) {
+        const QImage i = QImage::fromData(b, "BMP");
+        if (i.isNull()) st.SkipWithError("no se decodificó");
+        benchmark::DoNotOptimize(i.constBits());
+    }
+}
+BENCHMARK(BM_DecodificarBmp)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Saving the entry with its picture, as the editor's Salvar does.
+void BM_SalvarEntradaConFoto(benchmark::State& st) {
+    EstadoBasesDatos& e = BasesDatos();
+    AbrirBaseCatalogo(e, ElArchivo().ruta);
+    AbrirTablaPiezas(e);
+    const DatosEntrada d = Entrada();
+    bool nuevo = PosicionDe(e.TablaPiezas, 500) == 0;
+    for (auto _ : st) {
+        const int pos = nuevo ? 0 : PosicionDe(e.TablaPiezas, 500);
+        const Escritura r = SalveEntrada(e, TablaCatalogo::Piezas, nuevo, pos, d);
+        if (!r.Ok()) st.SkipWithError("no se salvó la entrada");
+        nuevo = false;
+    }
+}
+BENCHMARK(BM_SalvarEntradaConFoto)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Reading the entry back: the table opened again and its picture shown by
+// the screens (each one asking for it), as after a new start.
+void BM_LeerEntradaConFoto(benchmark::State& st) {
+    EstadoBasesDatos& e = BasesDatos();
+    AbrirBaseCatalogo(e, ElArchivo().ruta);
+    for (auto _ : st) {
+        Catalogo().FotosPiezas.Vaciar();
+        ImagenesRecordadas::Olvidar();
+        AbrirTablaPiezas(e);
+        if (PosicionDe(e.TablaPiezas, 500) == 0) st.SkipWithError("falta la entrada");
+        const QImage i = FotoDelRegistro(e.TablaPiezas, TablaCatalogo::Piezas, Catalogo().FotosPiezas);
+        if (i.isNull()) st.SkipWithError("no se leyó la foto");
+        benchmark::DoNotOptimize(i.constBits());
+    }
+}
+BENCHMARK(BM_LeerEntradaConFoto)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Another screen showing the same entry later in the run (the bytes read
+// again from the file): the picture is not decoded again.
+void BM_MostrarOtraVez(benchmark::State& st) {
+    EstadoBasesDatos& e = BasesDatos();
+    AbrirBaseCatalogo(e, ElArchivo().ruta);
+    AbrirTablaPiezas(e);
+    PosicionDe(e.TablaPiezas, 500);
+    const QByteArray bytes = e.TablaPiezas.Campo(QStringLiteral("Foto")).toByteArray();
+    LeaBmp(bytes, nullptr);
+    const int antes = ImagenesRecordadas::Decodificadas();
+    for (auto _ : st) {
+        const QByteArray otra(bytes.constData(), bytes.size());   // a fresh reading of the field
+        const QImage i = LeaBmp(otra, nullptr);
+        benchmark::DoNotOptimize(i.constBits());
+    }
+    st.counters["decodificadas"] = ImagenesRecordadas::Decodificadas() - antes;
+}
+BENCHMARK(BM_MostrarOtraVez)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    PermitaImagenesMaximas();
+    BytesBmp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,115 @@
+// The results screen on a large generated project: the long steps of its
+// command (opening the project, the analysis) show a progress dialog that
+// names them while they run, and the screen gives back what it held when it
+// closes: the memory the program holds after the screen closed is back
+// near what it held before the command ran.
+#include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/analysis/ui/EstadoAnalisisRed.h"
+
+#include "PruebasUi.h"
+
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "store/ResultadosAnalisis.h"
+
+#include "../../../../bench/ProyectoGrande.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace orv;
+
+namespace {
+
+// Resident memory of the process, in MB.
+double Residente() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    if (campos.size() < 2) return 0;
+    return static_cast<double>(campos[1].toLongLong()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+TEST(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
+    pruebas::ReinicieGuion();
+    EstadoResultados() = EstadoAnalisisRed{};
+    const int ramales = 12000;
+    banco::Archivo archivo(ramales);
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = archivo.ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    ValoresIniciales(m, Resultados());
+
+    const double antes = Residente();
+    double abierta = 0;
+    bool mostrada = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* p = qobject_cast<AnalisisRed*>(w);
+        ASSERT_TRUE(p);
+        mostrada = true;
+        pruebas::Procese();
+        EXPECT_EQ(p->Spread4->MaxRows() > 0 ? Proyecto().NumeroRamales : 0, ramales);
+        abierta = Residente();
+        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
+    ASSERT_TRUE(mostrada);
+    const double despues = Residente();
+    // The screen is gone, and so is what it held: at most a tenth of what
+    // opening it took stays (the file's name and title stay for the main window).
+    EXPECT_EQ(EstadoResultados().Pantalla, nullptr);
+    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("grande.plm"));
+    EXPECT_GT(abierta - antes, 40.0) << "antes " << antes << " MB, abierta " << abierta << " MB";
+    EXPECT_LT(despues - antes, (abierta - antes) / 10 + 5)
+        << "antes " << antes << " MB, abierta " << abierta << " MB, después " << despues << " MB";
+    pruebas::ReinicieGuion();
+}
+
+TEST(MemoriaAnalisis, LongStepsShowAProgressDialogNamingThem) {
+    pruebas::ReinicieGuion();
+    EstadoResultados() = EstadoAnalisisRed{};
+    banco::Archivo archivo(6000);
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = archivo.ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    ValoresIniciales(m, Resultados());
+
+    // Whatever progress dialog is on screen whenever the program lets the
+    // windows repaint.
+    QStringList vistos;
+    QTimer sonda;
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible() && !vistos.contains(d->labelText()))
+                vistos << d->labelText();
+    });
+    sonda.start();
+    bool mostrada = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* p = qobject_cast<AnalisisRed*>(w);
+        ASSERT_TRUE(p);
+        mostrada = true;
+        sonda.stop();
+        // No progress dialog is left over the screen.
+        for (QWidget* t : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<QProgressDialog*>(t) && t->isVisible());
+        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
+    ASSERT_TRUE(mostrada);
+    EXPECT_EQ(vistos, QStringList({QStringLiteral("Abriendo el proyecto..."), QStringLiteral("Analizando la red...")}));
+    pruebas::ReinicieGuion();
+}
