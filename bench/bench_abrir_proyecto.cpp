@@ -1,5 +1,6 @@
 // bench_abrir_proyecto.cpp — opening the largest building project the
-// program takes (32,766 branches, five fixtures and two fittings each): the
+// program takes (32,766 branches, five fixtures and two fittings each; and
+// the same branches full, thirty fixtures and thirty fittings each): the
 // loader alone (the yardstick) against the program's whole open path, the
 // loader followed by the project data screen filled and shown offscreen.
 #include "store/ResultadosAnalisis.h"
@@ -27,8 +28,30 @@ banco::Archivo& ElProyecto() {
     return a;
 }
 
+// Every branch with the thirty fixtures and thirty fittings it may hold.
+banco::Archivo& ElProyectoLleno() {
+    static banco::Archivo a(kRamales, [](ModeloProyecto& m) {
+        for (int i = 1; i <= m.NumeroRamales; ++i) {
+            m.NPiezas(i) = MaximoLineasRamal;
+            m.NConexiones(i) = MaximoLineasRamal;
+            for (int k = 1; k <= MaximoLineasRamal; ++k) {
+                m.ClavePieza(k, i) = static_cast<std::int16_t>(1 + k % 20);
+                m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
+                m.CantidadPieza(k, i) = 1;
+                m.UnidadesGastoPieza(k, i) = 0.5;
+                m.ClaveConexion(k, i) = static_cast<std::int16_t>(1 + k % 11);
+                m.NombreConexion(k, i) = QStringLiteral("CONEXIÓN %1").arg(k);
+                m.CantidadConexion(k, i) = 1;
+            }
+        }
+    });
+    return a;
+}
+
+bool lleno = false;
+
 void Prepare(ModeloProyecto& m) {
-    m.ArchivoProyecto = ElProyecto().ruta;
+    m.ArchivoProyecto = lleno ? ElProyectoLleno().ruta : ElProyecto().ruta;
     m.TituloArchivoProyecto = QStringLiteral("grande.plm");
     ValoresIniciales(m, Resultados());
 }
@@ -68,6 +91,21 @@ void BM_AbrirProyectoEnPrograma(benchmark::State& st) {
     st.counters["ramales"] = m.NumeroRamales;
 }
 BENCHMARK(BM_AbrirProyectoEnPrograma)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same two, on the project whose every branch is full.
+void BM_CargadorSoloLleno(benchmark::State& st) {
+    lleno = true;
+    BM_CargadorSolo(st);
+    lleno = false;
+}
+BENCHMARK(BM_CargadorSoloLleno)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_AbrirProyectoLlenoEnPrograma(benchmark::State& st) {
+    lleno = true;
+    BM_AbrirProyectoEnPrograma(st);
+    lleno = false;
+}
+BENCHMARK(BM_AbrirProyectoLlenoEnPrograma)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
