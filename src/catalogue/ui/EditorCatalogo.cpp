@@ -294,7 +294,12 @@ bool EditorCatalogo::SalvarEntrada() {
     }
     d.Foto = Picture1->Imagen();
     const int posicion = VScroll1->value();
+    // A large picture takes a moment to encode and write: the step is named.
+    std::optional<ProgresoEspera> progreso;
+    if (static_cast<qint64>(d.Foto.width()) * d.Foto.height() >= 2000000)
+        progreso.emplace(QStringLiteral("Guardando la imagen..."), this);
     const Escritura e = SalveEntrada(bases_, tabla_, NuevoRegistro, posicion, d);
+    progreso.reset();
     switch (e.Resultado) {
     case ResultadoEscritura::Escrito:
         break;

@@ -58,14 +58,14 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
         if (st.FormatoExportacion == SalidaVista) {
             // Laid out before the screen shows, so an error is reported here.
             {
-                CursorEspera espera;
+                ProgresoEspera progreso(QStringLiteral("Preparando el reporte..."), productor);
                 st.Reporte->Paginas();
             }
             VerResultados vista(productor);
             EjecutarModal(vista);
         } else {
             {
-                CursorEspera espera;
+                ProgresoEspera progreso(QStringLiteral("Exportando el reporte..."), productor);
                 st.Reporte->Exportar(st.FormatoExportacion, st.ArchivoExportado);
             }
             PunteroNormal();
