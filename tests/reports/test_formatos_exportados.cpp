@@ -70,17 +70,8 @@ protected:
         const QString ruta = dir_.filePath(nombre);
         r->Exportar(formato, ruta);
         paginas_ = static_cast<int>(r->Paginas().paginas.size());
-        Guarde(ruta);
+        prueba::GuardeCaptura(ruta);
         return ruta;
-    }
-
-    static void Guarde(const QString& archivo) {
-        const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
-        if (carpeta.isEmpty()) return;
-        QDir().mkpath(carpeta);
-        const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
-        QFile::remove(copia);
-        QFile::copy(archivo, copia);
     }
 
     static QByteArray Lea(const QString& ruta) {
@@ -274,7 +265,7 @@ TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
     r->UbicarSubreportes(base_);
     const QString pdf = dir_.filePath(QStringLiteral("largos.pdf"));
     r->Exportar(SalidaPdf, pdf);
-    Guarde(pdf);
+    prueba::GuardeCaptura(pdf);
     const Documento& d = r->Paginas();
     auto texto = [](const Pagina& pg, const QString& inicio) -> const Trazo* {
         for (const Trazo& t : pg.trazos)

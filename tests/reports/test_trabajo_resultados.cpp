@@ -305,17 +305,6 @@ TEST_F(TrabajoResultados, AyudasDeImpresionDeBloquesYMarcas) {
 
 namespace {
 
-// With ORV_CAPTURAS set to a folder, a copy of `archivo` is kept there to
-// be looked at.
-void Guarde(const QString& archivo) {
-    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
-    QFile::remove(copia);
-    QFile::copy(archivo, copia);
-}
-
 // The texts of a laid-out page, by their text.
 std::vector<const Trazo*> Textos(const Pagina& pg, const QString& texto) {
     std::vector<const Trazo*> r;
@@ -347,7 +336,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     unidades->UbicarTablas(base_);
     const QString pdf = dir_.filePath(QStringLiteral("unidades.pdf"));
     unidades->Exportar(1, pdf);
-    Guarde(pdf);
+    prueba::GuardeCaptura(pdf);
     ASSERT_GE(prueba::PaginasPdf(pdf), 2);
     // The first row of page 2 reads its labels, then the fixture.
     const QString pagina2 = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
@@ -371,7 +360,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     longitudes->UbicarTablas(base_);
     const QString pdfL = dir_.filePath(QStringLiteral("longitudes.pdf"));
     longitudes->Exportar(1, pdfL);
-    Guarde(pdfL);
+    prueba::GuardeCaptura(pdfL);
     bool ramal1 = false;
     for (const QString& l : prueba::TextoPdf(pdfL).split(QLatin1Char('\n')))
         if (l.contains(QStringLiteral("Reducción"))) ramal1 = l.simplified().startsWith(QStringLiteral("A B Reducción")) &&
@@ -383,7 +372,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     auto perdidas = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/PerdidasPresiones.rpt"));
     perdidas->UbicarTablas(base_);
     perdidas->Exportar(1, dir_.filePath(QStringLiteral("perdidas.pdf")));
-    Guarde(dir_.filePath(QStringLiteral("perdidas.pdf")));
+    prueba::GuardeCaptura(dir_.filePath(QStringLiteral("perdidas.pdf")));
     const Pagina& pg = perdidas->Paginas().paginas.at(0);
     const auto negativa = Textos(pg, QStringLiteral("-1.12"));
     ASSERT_EQ(negativa.size(), 1u);
@@ -403,7 +392,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     auto predim = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Predimensionado.rpt"));
     predim->UbicarTablas(base_);
     predim->Exportar(1, dir_.filePath(QStringLiteral("predimensionado.pdf")));
-    Guarde(dir_.filePath(QStringLiteral("predimensionado.pdf")));
+    prueba::GuardeCaptura(dir_.filePath(QStringLiteral("predimensionado.pdf")));
     const Pagina& pp = predim->Paginas().paginas.at(0);
     const auto comentario = Textos(pp, QStringLiteral("Montante principal"));
     const auto velocidad = Textos(pp, QStringLiteral("2.70"));
