@@ -16,11 +16,6 @@ namespace orv {
 
 namespace {
 
-template <class T>
-T ValorEn(const Arreglo<T>& a, int k) {
-    return a.Valido(k) ? a[k] : T{};
-}
-
 // Steps shared by both numberings: the node list, the tramo end numbers, the
 // work file, and the node data carried over by label.
 bool NumereEtiquetas(ModeloAcueducto& m, QString* error) {

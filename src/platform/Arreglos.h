@@ -90,4 +90,16 @@ private:
     int nk_ = 0, ni_ = 0;
 };
 
+// Element i of an array, or T{} when i lies outside its bounds (an erased
+// or short array reads as empty values).
+template <class T>
+T ValorEn(const Arreglo<T>& a, int i) {
+    return a.Valido(i) ? a[i] : T{};
+}
+
+template <class T>
+T ValorEn(const Arreglo2<T>& a, int k, int i) {
+    return a.Valido(k, i) ? a(k, i) : T{};
+}
+
 }  // namespace orv

@@ -149,16 +149,6 @@ QString ATexto(const Valor& v) {
     return v.toString();
 }
 
-template <class T>
-T ValorEn(const Arreglo<T>& a, int i) {
-    return a.Valido(i) ? a[i] : T{};
-}
-
-template <class T>
-T ValorEn(const Arreglo2<T>& a, int k, int i) {
-    return a.Valido(k, i) ? a(k, i) : T{};
-}
-
 int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
     const int n = ValorEn(a, i);
     return std::clamp(n, 0, MaximoLineasRamal);

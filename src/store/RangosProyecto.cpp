@@ -13,16 +13,6 @@ namespace {
 
 constexpr double kMaximoCelda = MaximoValorProyecto;   // the widest number a box or cell shows
 
-template <class T>
-T ValorEn(const Arreglo<T>& a, int i) {
-    return a.Valido(i) ? a[i] : T{};
-}
-
-template <class T>
-T ValorEn(const Arreglo2<T>& a, int k, int i) {
-    return a.Valido(k, i) ? a(k, i) : T{};
-}
-
 QString FueraDeRangoEn(const QString& quienTiene, CampoProyecto campo, double v) {
     return quienTiene + QStringLiteral(" un valor fuera de rango:\n") + MensajeFueraDeRango(campo, v);
 }

@@ -1,6 +1,7 @@
 // The network file's rows as the load takes them: the order of Numero by
 // value, every number at its field's decimals, the one label rule, and the
 // limits a file is held to before its rows are read.
+#include "ArchivoRedPrueba.h"
 #include "RedPrueba.h"
 
 #include "aqueduct/ArchivoAcueducto.h"
@@ -14,32 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace orv;
 using namespace orv::prueba;
 
 namespace {
 
-const QString kImagen = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/");
-
-class ArchivoFilas : public ::testing::Test {
+class ArchivoFilas : public ArchivoRedPrueba {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ruta = dir.filePath(QStringLiteral("Red.acu"));
-        ASSERT_TRUE(QFile::copy(kImagen + QStringLiteral("Malla.orv"), ruta));
-        QFile(ruta).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-    ModeloAcueducto Nueva() {
-        ModeloAcueducto m;
-        AsigneValoresRedNueva(m, QStringLiteral("Ana Pérez"));
-        m.ArchivoAcueducto = ruta;
-        return m;
-    }
-    void Ejecute(std::initializer_list<const char*> sentencias) {
-        Conexion c;
-        ASSERT_TRUE(c.Abrir(ruta));
-        for (const char* sql : sentencias) ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(sql))) << sql;
-    }
     // Tramos and Nodos as a table imported from a list of values holds
     // them: every column text.
     void TablasDeTexto() {
@@ -57,8 +41,31 @@ protected:
         EXPECT_TRUE(r.Mensaje.contains(texto)) << r.Mensaje.toStdString();
         EXPECT_EQ(m.NumeroTramos, 0);   // the model is left as it was
     }
-    QTemporaryDir dir;
-    QString ruta;
+    // The file as it stands is kept aside; Restaure() puts it back.
+    void GuardeOriginal() {
+        original = dir.filePath(QStringLiteral("original.acu"));
+        ASSERT_TRUE(QFile::copy(ruta, original));
+    }
+    void Restaure() {
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(original, ruta));
+    }
+    // Each statement, run on the file as it stands now, must get the file
+    // refused with a message holding its text.
+    struct CasoRechazo {
+        const char* sql;
+        const char* mensaje;
+    };
+    void RechazaCadaCaso(std::span<const CasoRechazo> casos) {
+        ASSERT_NO_FATAL_FAILURE(GuardeOriginal());
+        for (const CasoRechazo& caso : casos) {
+            SCOPED_TRACE(caso.sql);
+            ASSERT_NO_FATAL_FAILURE(Restaure());
+            ASSERT_NO_FATAL_FAILURE(Ejecute({caso.sql}));
+            Rechaza(QString::fromUtf8(caso.mensaje));
+        }
+    }
+    QString original;
 };
 
 // A chain N1 - N2 - ... - N12 whose tramo i is 10 i m long, stored with its
@@ -129,7 +136,7 @@ TEST_F(ArchivoFilas, TheReversalWritesTheRowsOfTheTramosReadFromThem) {
 // file is refused, naming the tramo or node.  Null (no number: first),
 // blanks around a number and a whole number stored as a real are taken.
 TEST_F(ArchivoFilas, ANumeroThatIsNoWholeNumberIsRefused) {
-    struct Caso { const char* sql; const char* mensaje; } casos[] = {
+    const CasoRechazo casos[] = {
         {"UPDATE Tramos SET Numero = '1.5' WHERE Inicio = 'A'",
          "El Tramo ( A - B ) tiene un valor que no es un número entero:\nNúmero = «1.5»"},
         {"UPDATE Tramos SET Numero = 2.5 WHERE Inicio = 'A'", "El Tramo ( A - B ) tiene un valor que no es un número entero"},
@@ -144,17 +151,8 @@ TEST_F(ArchivoFilas, ANumeroThatIsNoWholeNumberIsRefused) {
     PongaTramos(base, {{"T", "A"}, {"A", "B"}});
     PongaNodos(base, {{"T", 0, 80, 100}, {"A", 1.5, 70, 0}, {"B", 2.5, 71, 0}});
     ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
-    const QString original = dir.filePath(QStringLiteral("original.acu"));
-    ASSERT_TRUE(QFile::copy(ruta, original));
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.sql);
-        QFile::remove(ruta);
-        ASSERT_TRUE(QFile::copy(original, ruta));
-        Ejecute({caso.sql});
-        Rechaza(QString::fromUtf8(caso.mensaje));
-    }
-    QFile::remove(ruta);
-    ASSERT_TRUE(QFile::copy(original, ruta));
+    RechazaCadaCaso(casos);
+    ASSERT_NO_FATAL_FAILURE(Restaure());
     Ejecute({"UPDATE Tramos SET Numero = ' 7 ' WHERE Inicio = 'T'", "UPDATE Tramos SET Numero = 3.0 WHERE Inicio = 'A'",
              "UPDATE Nodos SET Numero = NULL WHERE Nodos = 'B'"});
     ModeloAcueducto m = Nueva();
@@ -225,7 +223,7 @@ TEST(EtiquetaValida, OneLineOfAtMost255CharactersWithoutControlCharacters) {
 // A label holding a tab, a line feed or another control character is
 // refused where it is read, naming the tramo or node.
 TEST_F(ArchivoFilas, ALabelWithControlCharactersIsRefused) {
-    const struct { const char* sql; const char* mensaje; } casos[] = {
+    const CasoRechazo casos[] = {
         {"UPDATE Tramos SET Inicio = 'A' || char(9) || 'x' WHERE Numero = 2",
          "El Tramo 2 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A?x»."},
         {"UPDATE Tramos SET Final = 'B' || char(10) WHERE Numero = 1", "El Tramo 1 tiene una etiqueta con caracteres de control"},
@@ -237,15 +235,7 @@ TEST_F(ArchivoFilas, ALabelWithControlCharactersIsRefused) {
     base.OpcionConsumo = 2;
     PongaTramos(base, {{"T", "A"}, {"A", "B"}});
     ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
-    const QString original = dir.filePath(QStringLiteral("original.acu"));
-    ASSERT_TRUE(QFile::copy(ruta, original));
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.sql);
-        QFile::remove(ruta);
-        ASSERT_TRUE(QFile::copy(original, ruta));
-        Ejecute({caso.sql});
-        Rechaza(QString::fromUtf8(caso.mensaje));
-    }
+    RechazaCadaCaso(casos);
 }
 
 // A general text beyond 100,000 characters is refused before it is read
@@ -304,7 +294,7 @@ TEST_F(ArchivoFilas, OnlyTheFirstGeneralRowIsRead) {
 // its rows are read: the last row, damaged, is never reached.  A table of
 // nodes without tramos used to be cut to the first 32,767 rows.
 TEST_F(ArchivoFilas, ATableOfMoreRowsThanANetworkHasIsRefusedBeforeItIsRead) {
-    const struct { const char* sql; const char* mensaje; } casos[] = {
+    const CasoRechazo casos[] = {
         {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
          "INSERT INTO Tramos SELECT i, 'N' || i, 'N' || (i + 1), 10, 0.1, 100, 0 FROM n",
          "El Archivo tiene 32769 Tramos: el Máximo es 32767..."},
@@ -312,12 +302,10 @@ TEST_F(ArchivoFilas, ATableOfMoreRowsThanANetworkHasIsRefusedBeforeItIsRead) {
          "INSERT INTO Nodos SELECT i, 'N' || i, 0, 10, 0 FROM n",
          "El Archivo tiene 32769 Nodos: el Máximo es 32767..."},
     };
-    const QString original = dir.filePath(QStringLiteral("original.acu"));
-    ASSERT_TRUE(QFile::copy(ruta, original));
-    for (const auto& caso : casos) {
+    ASSERT_NO_FATAL_FAILURE(GuardeOriginal());
+    for (const CasoRechazo& caso : casos) {
         SCOPED_TRACE(caso.sql);
-        QFile::remove(ruta);
-        ASSERT_TRUE(QFile::copy(original, ruta));
+        ASSERT_NO_FATAL_FAILURE(Restaure());
         const bool tramos = QByteArray(caso.mensaje).contains("Tramos");
         Ejecute({caso.sql, tramos ? "INSERT INTO Tramos VALUES (32769, hex(randomblob(200000)), 'B', 10, 0.1, 100, 0)"
                                   : "INSERT INTO Nodos VALUES (32769, hex(randomblob(200000)), 0, 10, 0)"});

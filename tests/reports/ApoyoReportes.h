@@ -31,6 +31,17 @@ inline QString CopiePlantilla(const QString& plantilla, const QString& ruta) {
     return ruta;
 }
 
+// With ORV_CAPTURAS set to a folder, a copy of `archivo` is kept there to
+// be looked at; does nothing otherwise.
+inline void GuardeCaptura(const QString& archivo) {
+    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QDir().mkpath(carpeta);
+    const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
+    QFile::remove(copia);
+    QFile::copy(archivo, copia);
+}
+
 // The rows of a query, one text per row with its fields joined by '|'
 // (Null reads `nulo`).
 inline QStringList FilasConsulta(const QString& base, const QString& sql, const QString& nulo = QStringLiteral("NULL")) {

@@ -6,6 +6,7 @@
 // is not ours (Qt's HTML reader, a reader of the RTF rows, openpyxl,
 // pdftotext).
 #include "ApoyoReportes.h"
+#include "EdificioEjemplo.h"
 #include "LectoresExternos.h"
 #include "LectoresFlujo.h"
 
@@ -36,52 +37,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         base_ = prueba::CopiePlantilla(QStringLiteral("Trabajo.orv"), dir_.filePath(QStringLiteral("Trabajo.mdb")));
-        e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
-        e_.TextoEdicion = QStringLiteral("2024");
-        e_.SeparadorDecimal = QLatin1Char(',');
-        e_.SeparadorMiles = QLatin1Char('.');
-        m_.NombreProyecto = QStringLiteral("Edificio Las Acacias");
-        m_.UbicacionProyecto = QStringLiteral("Mérida");
-        m_.Calculista = QStringLiteral("Ing. Núñez");
-        m_.FechaProyecto = QDate(2026, 3, 9);
-        m_.OpcionPresionInicial = 2;
-        m_.NumeroRamales = 3;
-        // A-B, B-C, C-D; D is the critical node.
-        r_.NodoInicioRamal.Redimensionar(4);
-        r_.NodoInicioRamal(1) = 1;
+        prueba::EncabezadoEjemplo(e_, m_);
+        // A-B, B-C, C-D; D, the end of the last branch, is the critical node.
+        prueba::RedEjemplo(m_, r_, 4, QStringLiteral("D"));
         r_.NodoFinRamal.Redimensionar(4);
         r_.NodoFinRamal(1) = 2;
         r_.NodoFinRamal(2) = 3;
         r_.NodoFinRamal(3) = 4;
-        r_.PresionNodo.Redimensionar(5);
-        r_.PresionNodo(1) = 14.25;
-        r_.PresionNodo(4) = 6.5;
-        r_.GastoProbable.Redimensionar(3);
-        r_.GastoProbable(1) = 1.37;
-        r_.NodoCritico = 4;
-        r_.NombreNodoCritico = QStringLiteral("D");
-        unidades_.filas = {
-            {"D", "C", "Lavamanos", "2", "0,75", "1,50", "", "", ""},
-            {"", "", "Ducha", "1", "1,50", "1,50", "3,00", "0,20", "3"},
-            {"C", "B", "Fregadero", "1", "2,00", "2,00", "5,00", "0,35", "2"},
-            {"B", "A", "", "", "", "", "5,00", "1.234,56", "1"},
-        };
-        longitudes_.filas = {
-            {"A", "B", "Codo 90°", "3/4\"", "2", "0,60", "1,20", "", ""},
-            {"", "", "Reducción 1\" x 3/4\"", "3/4\"", "1", "0,30", "0,30", "1,50", "1"},
-            {"B", "C", "Tee", "1/2\"", "1", "1,00", "1,00", "1,00", "2"},
-            {"C", "D", "", "1/2\"", "", "", "", "0,00", "3"},
-        };
-        presiones_.filas = {
-            {"A", "B", "1,37", "1\"", "3,00", "1,50", "4,50", "1,20", "0,0812", "0,37", "14,25", "13,88", "-3,00", "", "16,88"},
-            {"B", "C", "0,35", "3/4\"", "2,00", "1,00", "3,00", "0,90", "0,0500", "0,15", "13,88", "13,73", "", "2,00", "11,73"},
-            {"C", "D", "0,20", "1/2\"", "1,00", "0,00", "1,00", "0,80", "0,0700", "0,07", "13,73", "13,66", "", "", "6,50"},
-        };
-        predim_.filas = {
-            {"A", "B", "5,00", "1,37", "1\"", "2,70", "1\"", "2,70", "Montante principal"},
-            {"B", "C", "5,00", "0,35", "3/4\"", "1,23", "3/4\"", "1,23", ""},
-            {"C", "D", "3,00", "0,20", "1/2\"", "1,58", "3/4\"", "0,70", "Diámetro mínimo"},
-        };
+        prueba::RejillasEjemplo(unidades_, longitudes_, presiones_, predim_);
     }
 
     // Many fixtures on branch 3: a report of several pages.
@@ -107,17 +70,8 @@ protected:
         const QString ruta = dir_.filePath(nombre);
         r->Exportar(formato, ruta);
         paginas_ = static_cast<int>(r->Paginas().paginas.size());
-        Guarde(ruta);
+        prueba::GuardeCaptura(ruta);
         return ruta;
-    }
-
-    static void Guarde(const QString& archivo) {
-        const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
-        if (carpeta.isEmpty()) return;
-        QDir().mkpath(carpeta);
-        const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
-        QFile::remove(copia);
-        QFile::copy(archivo, copia);
     }
 
     static QByteArray Lea(const QString& ruta) {
@@ -311,7 +265,7 @@ TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
     r->UbicarSubreportes(base_);
     const QString pdf = dir_.filePath(QStringLiteral("largos.pdf"));
     r->Exportar(SalidaPdf, pdf);
-    Guarde(pdf);
+    prueba::GuardeCaptura(pdf);
     const Documento& d = r->Paginas();
     auto texto = [](const Pagina& pg, const QString& inicio) -> const Trazo* {
         for (const Trazo& t : pg.trazos)

@@ -5,6 +5,7 @@
 // and no row of one report left in the next; and the reports read back
 // from their PDF.
 #include "ApoyoReportes.h"
+#include "EdificioEjemplo.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -40,14 +41,7 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         trabajo_ = Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo.mdb"));
         proyecto_ = Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Proyecto.mdb"));
-        e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
-        e_.TextoEdicion = QStringLiteral("2024");
-        e_.SeparadorDecimal = QLatin1Char(',');
-        e_.SeparadorMiles = QLatin1Char('.');
-        m_.NombreProyecto = QStringLiteral("Edificio Las Acacias");
-        m_.UbicacionProyecto = QStringLiteral("Mérida");
-        m_.Calculista = QStringLiteral("Ing. Núñez");
-        m_.FechaProyecto = QDate(2026, 3, 9);
+        prueba::EncabezadoEjemplo(e_, m_);
     }
 
     QString Copie(const QString& plantilla, const QString& nombre) {

@@ -2,6 +2,7 @@
 // how the grid cells become fields, the single transaction of a refill and
 // its failures; and the pre-sizing report printing the pre-sizing figures.
 #include "ApoyoReportes.h"
+#include "EdificioEjemplo.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -34,48 +35,10 @@ protected:
         base_ = dir_.filePath(QStringLiteral("Trabajo.mdb"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Trabajo.orv"), base_));
         QFile::setPermissions(base_, QFile::ReadOwner | QFile::WriteOwner);
-        e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
-        e_.TextoEdicion = QStringLiteral("2024");
-        m_.NombreProyecto = QStringLiteral("Edificio Las Acacias");
-        m_.UbicacionProyecto = QStringLiteral("Mérida");
-        m_.Calculista = QStringLiteral("Ing. Núñez");
-        m_.FechaProyecto = QDate(2026, 3, 9);
-        m_.OpcionPresionInicial = 2;
-        m_.NumeroRamales = 3;
-        r_.NodoInicioRamal.Redimensionar(4);
-        r_.NodoInicioRamal(1) = 1;
-        r_.PresionNodo.Redimensionar(4);
-        r_.PresionNodo(1) = 14.25;
-        r_.PresionNodo(3) = 6.5;
-        r_.GastoProbable.Redimensionar(3);
-        r_.GastoProbable(1) = 1.37;
-        r_.NodoCritico = 3;
-        r_.NombreNodoCritico = QStringLiteral("C");
-        // Fixture units: branch 3 (C-D) then 2 (B-C) then 1 (A-B), last first.
-        unidades_.filas = {
-            {"D", "C", "Lavamanos", "2", "0,75", "1,50", "", "", ""},
-            {"", "", "Ducha", "1", "1,50", "1,50", "3,00", "0,20", "3"},
-            {"C", "B", "Fregadero", "1", "2,00", "2,00", "5,00", "0,35", "2"},
-            {"B", "A", "", "", "", "", "5,00", "1.234,56", "1"},
-        };
-        longitudes_.filas = {
-            {"A", "B", "Codo 90°", "3/4\"", "2", "0,60", "1,20", "", ""},
-            {"", "", "Reducción 1\" x 3/4\"", "3/4\"", "1", "0,30", "0,30", "1,50", "1"},
-            {"B", "C", "Tee", "1/2\"", "1", "1,00", "1,00", "1,00", "2"},
-            {"C", "D", "", "1/2\"", "", "", "", "0,00", "3"},
-        };
-        presiones_.filas = {
-            {"A", "B", "1,37", "1\"", "3,00", "1,50", "4,50", "1,20", "0,0812", "0,37", "14,25", "13,88", "-3,00", "", "16,88"},
-            {"B", "C", "0,35", "3/4\"", "2,00", "1,00", "3,00", "0,90", "0,0500", "0,15", "13,88", "13,73", "", "2,00", "11,73"},
-            {"C", "D", "0,20", "1/2\"", "1,00", "0,00", "1,00", "0,80", "0,0700", "0,07", "13,73", "13,66", "", "", "6,50"},
-        };
-        predim_.filas = {
-            {"A", "B", "5,00", "1,37", "1\"", "2,70", "1\"", "2,70", "Montante principal"},
-            {"B", "C", "5,00", "0,35", "3/4\"", "1,23", "3/4\"", "1,23", ""},
-            {"C", "D", "3,00", "0,20", "1/2\"", "1,58", "3/4\"", "0,70", "Diámetro mínimo"},
-        };
-        e_.SeparadorDecimal = QLatin1Char(',');
-        e_.SeparadorMiles = QLatin1Char('.');
+        prueba::EncabezadoEjemplo(e_, m_);
+        // C, the end of branch 2, is the critical node.
+        prueba::RedEjemplo(m_, r_, 3, QStringLiteral("C"));
+        prueba::RejillasEjemplo(unidades_, longitudes_, presiones_, predim_);
     }
 
     FuenteResultados Fuente() const {
@@ -342,17 +305,6 @@ TEST_F(TrabajoResultados, AyudasDeImpresionDeBloquesYMarcas) {
 
 namespace {
 
-// With ORV_CAPTURAS set to a folder, a copy of `archivo` is kept there to
-// be looked at.
-void Guarde(const QString& archivo) {
-    const QString carpeta = qEnvironmentVariable("ORV_CAPTURAS");
-    if (carpeta.isEmpty()) return;
-    QDir().mkpath(carpeta);
-    const QString copia = QDir(carpeta).filePath(QFileInfo(archivo).fileName());
-    QFile::remove(copia);
-    QFile::copy(archivo, copia);
-}
-
 // The texts of a laid-out page, by their text.
 std::vector<const Trazo*> Textos(const Pagina& pg, const QString& texto) {
     std::vector<const Trazo*> r;
@@ -384,7 +336,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     unidades->UbicarTablas(base_);
     const QString pdf = dir_.filePath(QStringLiteral("unidades.pdf"));
     unidades->Exportar(1, pdf);
-    Guarde(pdf);
+    prueba::GuardeCaptura(pdf);
     ASSERT_GE(prueba::PaginasPdf(pdf), 2);
     // The first row of page 2 reads its labels, then the fixture.
     const QString pagina2 = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
@@ -408,7 +360,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     longitudes->UbicarTablas(base_);
     const QString pdfL = dir_.filePath(QStringLiteral("longitudes.pdf"));
     longitudes->Exportar(1, pdfL);
-    Guarde(pdfL);
+    prueba::GuardeCaptura(pdfL);
     bool ramal1 = false;
     for (const QString& l : prueba::TextoPdf(pdfL).split(QLatin1Char('\n')))
         if (l.contains(QStringLiteral("Reducción"))) ramal1 = l.simplified().startsWith(QStringLiteral("A B Reducción")) &&
@@ -420,7 +372,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     auto perdidas = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/PerdidasPresiones.rpt"));
     perdidas->UbicarTablas(base_);
     perdidas->Exportar(1, dir_.filePath(QStringLiteral("perdidas.pdf")));
-    Guarde(dir_.filePath(QStringLiteral("perdidas.pdf")));
+    prueba::GuardeCaptura(dir_.filePath(QStringLiteral("perdidas.pdf")));
     const Pagina& pg = perdidas->Paginas().paginas.at(0);
     const auto negativa = Textos(pg, QStringLiteral("-1.12"));
     ASSERT_EQ(negativa.size(), 1u);
@@ -440,7 +392,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     auto predim = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Predimensionado.rpt"));
     predim->UbicarTablas(base_);
     predim->Exportar(1, dir_.filePath(QStringLiteral("predimensionado.pdf")));
-    Guarde(dir_.filePath(QStringLiteral("predimensionado.pdf")));
+    prueba::GuardeCaptura(dir_.filePath(QStringLiteral("predimensionado.pdf")));
     const Pagina& pp = predim->Paginas().paginas.at(0);
     const auto comentario = Textos(pp, QStringLiteral("Montante principal"));
     const auto velocidad = Textos(pp, QStringLiteral("2.70"));

@@ -48,6 +48,27 @@ protected:
         ElEntorno().SeparadorDecimal = '.';
         ElEntorno().SeparadorMiles = ',';
     }
+    // The manual and the help page written where the program looks for
+    // them; returns the manual's path.
+    QString EscribaManualYAyuda() {
+        const QString manual = QDir(ElEntorno().RutaPrograma).filePath("Manual/ManualMiravel24.pdf");
+        EscribaArchivo(manual, "%PDF");
+        EscribaArchivo(Estado().ArchivoAyuda, "<html></html>");
+        return manual;
+    }
+    // Pressing the manual and then the help tool: neither opens, and each
+    // says so with its file's full path.
+    void PulseManualYAyudaSinPrograma(const QString& manual) {
+        m->SSActiveToolBars1->Pulsar("ID_Manual");
+        m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+        ASSERT_EQ(Guion().Preguntas.size(), 2u);
+        EXPECT_EQ(Guion().Preguntas[0].Texto, "No hay ningún programa instalado para abrir los archivos PDF.\nEl archivo está en:\n" +
+                                                  QDir::toNativeSeparators(manual));
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Manual del Programa...");
+        EXPECT_EQ(Guion().Preguntas[1].Texto, "No hay ningún programa instalado para abrir los archivos HTML.\nEl archivo está en:\n" +
+                                                  QDir::toNativeSeparators(Estado().ArchivoAyuda));
+        EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Temas de Ayuda...");
+    }
     ProgramaPrueba p;
     std::unique_ptr<MenuPrincipal> m;
 };
@@ -243,18 +264,8 @@ TEST_F(Principal, HelpAndExplorerSayWhenTheyCannotOpen) {
 // is told so, with the file's full path, not that the file cannot be opened.
 TEST_F(Principal, HelpAndManualWithoutAProgramToOpenThemGiveTheirPath) {
     Guion().EscritorioSinProgramas = true;
-    const QString manual = QDir(ElEntorno().RutaPrograma).filePath("Manual/ManualMiravel24.pdf");
-    EscribaArchivo(manual, "%PDF");
-    EscribaArchivo(Estado().ArchivoAyuda, "<html></html>");
-    m->SSActiveToolBars1->Pulsar("ID_Manual");
-    m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
-    ASSERT_EQ(Guion().Preguntas.size(), 2u);
-    EXPECT_EQ(Guion().Preguntas[0].Texto, "No hay ningún programa instalado para abrir los archivos PDF.\nEl archivo está en:\n" +
-                                              QDir::toNativeSeparators(manual));
-    EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Manual del Programa...");
-    EXPECT_EQ(Guion().Preguntas[1].Texto, "No hay ningún programa instalado para abrir los archivos HTML.\nEl archivo está en:\n" +
-                                              QDir::toNativeSeparators(Estado().ArchivoAyuda));
-    EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Temas de Ayuda...");
+    const QString manual = EscribaManualYAyuda();
+    ASSERT_NO_FATAL_FAILURE(PulseManualYAyudaSinPrograma(manual));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -263,20 +274,10 @@ TEST_F(Principal, HelpAndManualWithoutAProgramToOpenThemGiveTheirPath) {
 // full path.  An opener that succeeds: nothing is said.
 TEST_F(Principal, HelpAndManualSayWhereTheyAreWhenTheOpenerFails) {
     Guion().InterceptarEscritorio = false;
-    const QString manual = QDir(ElEntorno().RutaPrograma).filePath("Manual/ManualMiravel24.pdf");
-    EscribaArchivo(manual, "%PDF");
-    EscribaArchivo(Estado().ArchivoAyuda, "<html></html>");
+    const QString manual = EscribaManualYAyuda();
     {
         AbridorSimulado abridor(4);
-        m->SSActiveToolBars1->Pulsar("ID_Manual");
-        m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
-        ASSERT_EQ(Guion().Preguntas.size(), 2u);
-        EXPECT_EQ(Guion().Preguntas[0].Texto, "No hay ningún programa instalado para abrir los archivos PDF.\nEl archivo está en:\n" +
-                                                  QDir::toNativeSeparators(manual));
-        EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Manual del Programa...");
-        EXPECT_EQ(Guion().Preguntas[1].Texto, "No hay ningún programa instalado para abrir los archivos HTML.\nEl archivo está en:\n" +
-                                                  QDir::toNativeSeparators(Estado().ArchivoAyuda));
-        EXPECT_EQ(Guion().Preguntas[1].Encabezado, "Temas de Ayuda...");
+        ASSERT_NO_FATAL_FAILURE(PulseManualYAyudaSinPrograma(manual));
         EXPECT_EQ(abridor.Argumentos(), (QStringList{manual, Estado().ArchivoAyuda}));
     }
     ReinicieGuion();

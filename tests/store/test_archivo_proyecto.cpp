@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
+#include <span>
 
 using namespace orv;
 using prueba::Filas;
@@ -35,15 +37,60 @@ protected:
         m->ArchivoProyecto = ruta;
     }
 
-    // A fresh model loaded from the file, as a command does it.
-    std::unique_ptr<ModeloProyecto> Cargar(const QString& archivo) {
+    // A fresh model loaded from the file, as a command does it; `abre` and
+    // `motivo` get whether the read succeeded and why not.
+    std::unique_ptr<ModeloProyecto> Cargar(const QString& archivo, bool* abre = nullptr, QString* motivo = nullptr) {
         auto c = std::make_unique<ModeloProyecto>();
         ResultadosAnalisis res;
         ValoresIniciales(*c, res);
         c->ArchivoProyecto = archivo;
         AbrirBaseProyecto(*c);
-        LeerProyecto(*c);
+        const bool leido = LeerProyecto(*c, motivo);
+        if (abre) *abre = leido;
         return c;
+    }
+
+    // A copy of the project file, as `nombre` in the test folder (replacing
+    // the last one), with `sql` run on it.
+    QString CopiaCon(const QString& nombre, const char* sql) {
+        const QString otra = dir.filePath(nombre);
+        QFile::remove(otra);
+        EXPECT_TRUE(QFile::copy(ruta, otra));
+        prueba::Ejecutar(otra, sql);
+        return otra;
+    }
+
+    // A statement run on a copy of the project file and what the load then
+    // says: "" when the copy opens, else a part of the reason it is refused.
+    struct CasoLectura {
+        const char* sql;
+        const char* motivo;
+    };
+    // Each case on its own copy (named `nombre`): the copy opens or is
+    // refused as the case says, a refused copy leaves the model empty and
+    // closed, and the load never changes the file.  `abierto` checks the
+    // model of a copy that opened.
+    void RevisarLecturas(std::span<const CasoLectura> casos, const QString& nombre,
+                         const std::function<void(const ModeloProyecto&)>& abierto = {}) {
+        for (const CasoLectura& caso : casos) {
+            SCOPED_TRACE(caso.sql);
+            const QString otra = CopiaCon(nombre, caso.sql);
+            const QByteArray antes = prueba::Huella(otra);
+            bool abre = false;
+            QString motivo;
+            auto c = Cargar(otra, &abre, &motivo);
+            const QString esperado = QString::fromUtf8(caso.motivo);
+            EXPECT_EQ(abre, esperado.isEmpty()) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(esperado)) << motivo.toStdString();
+            if (!abre) {
+                EXPECT_EQ(c->NumeroRamales, 0);
+                EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+            } else if (abierto) {
+                ASSERT_NO_FATAL_FAILURE(abierto(*c));
+            }
+            c->BaseProyecto.Cerrar();
+            EXPECT_EQ(prueba::Huella(otra), antes);
+        }
     }
 
     // A project of n branches; branch i has (i % 4) fixture lines and
@@ -886,17 +933,12 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
          "El Nodo 4 ( N4 ) tiene un valor fuera de rango:\nCota de Piso = "},
     };
     for (const Caso& caso : casos) {
-        const QString otra = dir.filePath(QLatin1String(caso.nombre));
-        ASSERT_TRUE(QFile::copy(ruta, otra));
-        prueba::Ejecutar(otra, caso.sql);
+        const QString otra = CopiaCon(QLatin1String(caso.nombre), caso.sql);
         const QByteArray antes = prueba::Huella(otra);
-        auto c = std::make_unique<ModeloProyecto>();
-        ResultadosAnalisis res;
-        ValoresIniciales(*c, res);
-        c->ArchivoProyecto = otra;
-        AbrirBaseProyecto(*c);
+        bool abre = true;
         QString motivo;
-        EXPECT_FALSE(LeerProyecto(*c, &motivo)) << caso.nombre;
+        auto c = Cargar(otra, &abre, &motivo);
+        EXPECT_FALSE(abre) << caso.nombre;
         EXPECT_TRUE(motivo.contains(QString::fromUtf8(caso.palabra))) << caso.nombre << ": " << motivo.toStdString();
         EXPECT_TRUE(motivo.contains(QLatin1String(caso.nombre))) << motivo.toStdString();   // names the file
         EXPECT_EQ(c->NumeroRamales, 0);
@@ -929,25 +971,19 @@ TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens
     const QString otra = dir.filePath(QStringLiteral("otra.plm"));
     prueba::Ejecutar(otra, "CREATE TABLE Clientes (Nombre TEXT);");
     for (const QString& archivo : {texto, vacio, otra}) {
-        auto c = std::make_unique<ModeloProyecto>();
-        ResultadosAnalisis res;
-        ValoresIniciales(*c, res);
-        c->ArchivoProyecto = archivo;
-        AbrirBaseProyecto(*c);
+        bool abre = true;
         QString motivo;
-        EXPECT_FALSE(LeerProyecto(*c, &motivo));
+        auto c = Cargar(archivo, &abre, &motivo);
+        EXPECT_FALSE(abre);
         EXPECT_TRUE(motivo.startsWith(QStringLiteral("El Archivo ") + QFileInfo(archivo).fileName() +
                                       QStringLiteral(" no es un Proyecto de Miravel.")))
             << motivo.toStdString();
     }
     // The template's empty project (no branches) opens.
-    auto c = std::make_unique<ModeloProyecto>();
-    ResultadosAnalisis res;
-    ValoresIniciales(*c, res);
-    c->ArchivoProyecto = ruta;
-    AbrirBaseProyecto(*c);
+    bool abre = false;
     QString motivo;
-    EXPECT_TRUE(LeerProyecto(*c, &motivo)) << motivo.toStdString();
+    auto c = Cargar(ruta, &abre, &motivo);
+    EXPECT_TRUE(abre) << motivo.toStdString();
     EXPECT_EQ(c->NumeroRamales, 0);
     EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
 }
@@ -979,10 +1015,7 @@ TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValu
     Llenar(*m, 3);
     Salvar(*m);
     m->BaseProyecto.Cerrar();
-    struct Caso {
-        const char* sql;
-        const char* motivo;   // "" when the file opens
-    } casos[] = {
+    const CasoLectura casos[] = {
         {"UPDATE DatosGenerales SET Valor2 = -5;",
          "Los Datos Generales tienen un valor fuera de rango:\nPresión Inicial = -5.00\n"
          "El Valor debe estar entre 0.00 y 9,999,999,999.99..."},
@@ -1004,29 +1037,7 @@ TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValu
         {"UPDATE DatosNodos SET CotaPiso = -9999999999.99 WHERE Numero = 2;", ""},
         {"UPDATE DatosRamales SET longitudReal = -0.004 WHERE Numero = 1;", ""},   // 0.00 at two decimals
     };
-    for (const Caso& caso : casos) {
-        const QString otra = dir.filePath(QStringLiteral("rango.plm"));
-        QFile::remove(otra);
-        ASSERT_TRUE(QFile::copy(ruta, otra));
-        prueba::Ejecutar(otra, caso.sql);
-        const QByteArray antes = prueba::Huella(otra);
-        auto c = std::make_unique<ModeloProyecto>();
-        ResultadosAnalisis res;
-        ValoresIniciales(*c, res);
-        c->ArchivoProyecto = otra;
-        AbrirBaseProyecto(*c);
-        QString motivo;
-        const bool abre = LeerProyecto(*c, &motivo);
-        const QString esperado = QString::fromUtf8(caso.motivo);
-        EXPECT_EQ(abre, esperado.isEmpty()) << caso.sql << ": " << motivo.toStdString();
-        if (!esperado.isEmpty()) {
-            EXPECT_TRUE(motivo.contains(esperado)) << caso.sql << ": " << motivo.toStdString();
-            EXPECT_EQ(c->NumeroRamales, 0);
-            EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
-        }
-        c->BaseProyecto.Cerrar();
-        EXPECT_EQ(prueba::Huella(otra), antes);
-    }
+    RevisarLecturas(casos, QStringLiteral("rango.plm"));
 }
 
 // An option outside its choices and a quantity outside 0..32767 keep their
@@ -1100,10 +1111,7 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
     Llenar(*m, 3);
     Salvar(*m);
     m->BaseProyecto.Cerrar();
-    struct Caso {
-        const char* sql;
-        const char* motivo;   // "" when the file opens
-    } casos[] = {
+    const CasoLectura casos[] = {
         {"UPDATE DatosRamales SET Numero = '2.5' WHERE Numero = 2;",
          "La Tabla DatosRamales tiene un Número que no es Entero: \"2.5\"..."},
         {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"dos\""},
@@ -1113,27 +1121,9 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
         {"UPDATE DatosRamales SET Numero = '+2.00' WHERE Numero = 2;", ""},
         {"UPDATE DatosRamales SET Numero = 3.0 WHERE Numero = 3;", ""},
     };
-    for (const Caso& caso : casos) {
-        const QString otra = dir.filePath(QStringLiteral("numero.plm"));
-        QFile::remove(otra);
-        ASSERT_TRUE(QFile::copy(ruta, otra));
-        prueba::Ejecutar(otra, caso.sql);
-        const QByteArray antes = prueba::Huella(otra);
-        auto c = std::make_unique<ModeloProyecto>();
-        ResultadosAnalisis res;
-        ValoresIniciales(*c, res);
-        c->ArchivoProyecto = otra;
-        AbrirBaseProyecto(*c);
-        QString motivo;
-        const bool abre = LeerProyecto(*c, &motivo);
-        const QString esperado = QString::fromUtf8(caso.motivo);
-        EXPECT_EQ(abre, esperado.isEmpty()) << caso.sql << ": " << motivo.toStdString();
-        EXPECT_TRUE(motivo.contains(esperado)) << caso.sql << ": " << motivo.toStdString();
-        if (abre) {
-            ASSERT_EQ(c->NumeroRamales, 3);
-            for (int i = 1; i <= 3; ++i) EXPECT_EQ(c->NodoJ[i], QStringLiteral("N%1").arg(i + 1)) << caso.sql;
-        }
-        c->BaseProyecto.Cerrar();
-        EXPECT_EQ(prueba::Huella(otra), antes);
-    }
+    // Whole numbers in another form keep the branches in their order.
+    RevisarLecturas(casos, QStringLiteral("numero.plm"), [](const ModeloProyecto& c) {
+        ASSERT_EQ(c.NumeroRamales, 3);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(c.NodoJ[i], QStringLiteral("N%1").arg(i + 1));
+    });
 }

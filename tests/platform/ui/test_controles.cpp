@@ -211,6 +211,18 @@ TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
     pruebas::ReinicieGuion();
 }
 
+// Puts `caja` in `ventana` above a plain field the focus can move to,
+// shows the window and waits until it is active; `otra` gets that field.
+static void MuestreConOtroCampo(QWidget& ventana, QWidget* caja, QLineEdit*& otra) {
+    auto* capa = new QVBoxLayout(&ventana);
+    otra = new QLineEdit(&ventana);
+    capa->addWidget(caja);
+    capa->addWidget(otra);
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+}
+
 // A box takes what was typed or refuses it with a message and keeps the
 // value it had; it never makes another number of the text.
 TEST(OrvNumero, TypedTextIsTakenAsItStandsOrRefused) {
@@ -265,7 +277,6 @@ TEST(OrvNumero, TypedTextIsTakenAsItStandsOrRefused) {
         e.SeparadorDecimal = QLatin1Char(c.dec);
         e.SeparadorMiles = QLatin1Char(c.miles);
         QWidget ventana;
-        auto* capa = new QVBoxLayout(&ventana);
         double real = 3.5;
         std::int32_t entero = 3;
         OrvNumeroBase* caja = nullptr;
@@ -280,12 +291,8 @@ TEST(OrvNumero, TypedTextIsTakenAsItStandsOrRefused) {
             d->Vincular(&real);
             caja = d;
         }
-        auto* otra = new QLineEdit(&ventana);
-        capa->addWidget(caja);
-        capa->addWidget(otra);
-        ventana.show();
-        ventana.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        QLineEdit* otra = nullptr;
+        ASSERT_NO_FATAL_FAILURE(MuestreConOtroCampo(ventana, caja, otra));
         caja->setFocus();
         caja->selectAll();
         QTest::keyClicks(caja, QString::fromStdString(c.tecleado));
@@ -318,16 +325,11 @@ TEST(OrvNumero, ItsOwnGroupedTextIsNotTakenForTypedText) {
     e.SeparadorDecimal = QLatin1Char(',');
     e.SeparadorMiles = QLatin1Char('.');
     QWidget ventana;
-    auto* capa = new QVBoxLayout(&ventana);
     std::int32_t entero = 1500;
     auto* caja = new OrvLong(&ventana);
     caja->Vincular(&entero);
-    auto* otra = new QLineEdit(&ventana);
-    capa->addWidget(caja);
-    capa->addWidget(otra);
-    ventana.show();
-    ventana.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QLineEdit* otra = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MuestreConOtroCampo(ventana, caja, otra));
     EXPECT_EQ(caja->text(), "1.500");
     caja->setFocus();
     QTest::keyClick(caja, Qt::Key_Return);
