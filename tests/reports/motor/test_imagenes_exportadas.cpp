@@ -295,7 +295,9 @@ TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia)
     for (const auto& c : casos) {
         const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));
         EXPECT_EQ(QFileInfo::exists(carpeta), c.queda) << c.carpeta;
-        if (c.queda) EXPECT_EQ(Contenido(carpeta), c.archivos) << c.carpeta;
+        if (c.queda) {
+            EXPECT_EQ(Contenido(carpeta), c.archivos) << c.carpeta;
+        }
     }
     EXPECT_EQ(VersionCoherente(pagina), 1);
     EXPECT_EQ(QFileInfo(CarpetaImagenesHtml(pagina)).fileName(), nombrada);
