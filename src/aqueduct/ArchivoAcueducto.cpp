@@ -133,9 +133,7 @@ QByteArrayView SinBlancos(QByteArrayView b) {
 QString EtiquetaVisible(const QString& etiqueta) {
     QString s = QuiteBlancos(etiqueta);
     for (QChar& ch : s)
-        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Separator_Line ||
-            ch.category() == QChar::Separator_Paragraph)
-            ch = QLatin1Char('?');
+        if (CaracterDeControl(ch)) ch = QLatin1Char('?');
     return ComoTexto(s);
 }
 

@@ -65,6 +65,10 @@ inline constexpr int MaximoEtiquetaAcu = 255;
 // numbering's work file could not show or keep as one label.
 bool EtiquetaValida(const QString& etiqueta);
 
+// A character no label may hold: a control character or a line or
+// paragraph separator.
+bool CaracterDeControl(QChar ch);
+
 // The default C of the general data: 0 (none given; the data screen shows
 // 100) or a C of the C rule.
 bool CoeficienteGeneralValido(double c);
