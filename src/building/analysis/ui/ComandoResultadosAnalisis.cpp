@@ -50,6 +50,7 @@ bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<vo
     // What the screen held goes back with it: its grids went with the
     // screen, and the results and the project's arrays (every command reads
     // the file afresh; the file's name and title stay) are erased too.
+    m.BaseProyecto.Cerrar();
     ValoresIniciales(m, r);
     DevuelvaMemoriaLibre();
     PunteroNormal();

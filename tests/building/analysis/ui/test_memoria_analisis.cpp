@@ -71,6 +71,7 @@ TEST(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
     // opening it took stays (the file's name and title stay for the main window).
     EXPECT_EQ(EstadoResultados().Pantalla, nullptr);
     EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("grande.plm"));
+    EXPECT_FALSE(m.BaseProyecto.EstaAbierta());   // the project file is closed with the screen
     EXPECT_GT(abierta - antes, 40.0) << "antes " << antes << " MB, abierta " << abierta << " MB";
     EXPECT_LT(despues - antes, (abierta - antes) / 10 + 5)
         << "antes " << antes << " MB, abierta " << abierta << " MB, después " << despues << " MB";
