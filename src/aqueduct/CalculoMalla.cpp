@@ -26,6 +26,7 @@
 #include "RangosAcueducto.h"
 #include "SistemaBanda.h"
 
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
 #include <QStringList>
@@ -315,8 +316,8 @@ bool CalculeMalla(ModeloAcueducto& m) {
                                      "Restante es %3 l/s (la Tolerancia es %4 l/s).")
                           .arg(caso)
                           .arg(m.IteracionesRealizadas)
-                          .arg(QString::number(errorContinuidad * 1000, 'g', 4))
-                          .arg(QString::number(ToleranciaContinuidad * 1000, 'g', 4));
+                          .arg(FormatearCifras(errorContinuidad * 1000, 4))
+                          .arg(FormatearCifras(ToleranciaContinuidad * 1000, 4));
         // A source is held at its level by a penalty: under a huge flow its
         // head moves away from the level entered.
         for (int s = 1; s <= fuentes; ++s) {
@@ -325,8 +326,8 @@ bool CalculeMalla(ModeloAcueducto& m) {
             if (std::fabs(nivel - m.CotaFuente[s]) >= 0.005)
                 avisos << QStringLiteral("El Nivel de la Bomba o Estanque del Nodo %1 quedó en %2 m en lugar de %3 m%4.")
                               .arg(QuiteBlancos(m.NombreNodoAcu[n]))
-                              .arg(QString::number(RoundOrv(nivel, 2), 'f', 2))
-                              .arg(QString::number(RoundOrv(m.CotaFuente[s], 2), 'f', 2))
+                              .arg(FormatearNumero(nivel, 2))
+                              .arg(FormatearNumero(m.CotaFuente[s], 2))
                               .arg(caso);
         }
 

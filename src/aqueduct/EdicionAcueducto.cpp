@@ -2,6 +2,7 @@
 // sources and the reversal of negative tramos.
 #include "EdicionAcueducto.h"
 
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
 #include <vector>
@@ -91,11 +92,7 @@ QString UnidadDiametroAcu(int opcionDiametro) {
 }
 
 QStringList TextosCasosDemanda(const ModeloAcueducto& m, QChar decimal) {
-    auto f = [decimal](double v) {
-        QString s = QString::number(RoundOrv(v, 2), 'f', 2);
-        s.replace(QLatin1Char('.'), decimal);
-        return s;
-    };
+    auto f = [decimal](double v) { return FormatearNumero(v, 2, decimal, QChar(), false); };
     return {QStringLiteral("Qm = Consumo Medio"),
             QStringLiteral("Q Máximo = ") + f(m.FactorQMax) + QStringLiteral(" x Qm"),
             QStringLiteral("Q Incendio = ") + f(m.FactorIncendio) + QStringLiteral(" Qm +  ") + f(m.LitrosIncendio) +

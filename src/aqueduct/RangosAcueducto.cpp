@@ -47,7 +47,7 @@ QString MensajeFueraDeRango(CampoAcu campo, double v) {
     if (!std::isfinite(v))
         valor = QStringLiteral("(no es un número)");
     else if (std::fabs(v) >= 1e15)   // beyond any field: its order of magnitude says enough
-        valor = QString::number(v, 'g', 6).replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal);
+        valor = FormatearCifras(v, 6);
     return QStringLiteral("Coeficiente C = %1\nEl Coeficiente C debe ser mayor que 0 y no mayor que %2...")
         .arg(valor)
         .arg(kMaximoC);

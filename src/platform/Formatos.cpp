@@ -7,8 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -64,6 +65,17 @@ QString FormatearNumero(double valor, int decimales, bool agrupar) {
     return FormatearNumero(valor, decimales, e.SeparadorDecimal, e.SeparadorMiles, agrupar);
 }
 
+QString FormatearCifras(double valor, int cifras, QChar separadorDecimal) {
+    if (!std::isfinite(valor)) return QStringLiteral("(no es un número)");
+    if (valor == 0.0) valor = 0.0;   // no "-0"
+    // QString::number writes the C form whatever the C library's locale.
+    return QString::number(valor, 'g', std::clamp(cifras, 1, 17)).replace(QLatin1Char('.'), separadorDecimal);
+}
+
+QString FormatearCifras(double valor, int cifras) {
+    return FormatearCifras(valor, cifras, ElEntorno().SeparadorDecimal);
+}
+
 QString FormatearPatron(double valor, const QString& patron, QChar separadorDecimal,
                         QChar separadorMiles) {
     static const QRegularExpression re(QStringLiteral("^([#,]*)0+(?:\\.(0+))?$"));
@@ -79,39 +91,38 @@ QString FormatearPatron(double valor, const QString& patron) {
     return FormatearPatron(valor, patron, e.SeparadorDecimal, e.SeparadorMiles);
 }
 
-bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
-                QChar separadorMiles) {
+LecturaNumero AnalizarNumero(const QString& texto, QChar separadorDecimal, QChar separadorMiles) {
+    LecturaNumero r;
     // Trim every kind of blank at both ends.
     int a = 0, z = static_cast<int>(texto.size());
     while (a < z && EsBlanco(texto[a])) ++a;
     while (z > a && EsBlanco(texto[z - 1])) --z;
-    if (a >= z) return false;
+    if (a >= z) return r;
     const bool hayMiles = !separadorMiles.isNull() && separadorMiles != separadorDecimal;
 
-    std::string limpio;   // "C" form for strtod: [-]digits[.digits][e[-]digits]
+    std::string entera, fraccion;   // the digits as typed
     int i = a;
     if (texto[i] == QLatin1Char('+') || texto[i] == QLatin1Char('-')) {
-        if (texto[i] == QLatin1Char('-')) limpio += '-';
+        r.negativo = texto[i] == QLatin1Char('-');
         ++i;
     }
     // integer part, with optional grouping
-    int digitosEnteros = 0, grupo = 0;
+    int grupo = 0;
     bool agrupado = false;
     const bool empiezaConCero = i < z && texto[i] == QLatin1Char('0');
     while (i < z) {
         const QChar c = texto[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            limpio += static_cast<char>(c.unicode());
-            ++digitosEnteros;
+            entera += static_cast<char>(c.unicode());
             ++grupo;
-            if (agrupado && grupo > 3) return false;
+            if (agrupado && grupo > 3) return r;
             ++i;
         } else if (hayMiles && EsSeparadorMiles(c, separadorMiles) && c != separadorDecimal) {
             // first group 1..3 digits, every later group exactly 3
-            if (digitosEnteros == 0) return false;
-            if (!agrupado && grupo > 3) return false;
-            if (empiezaConCero) return false;   // "0.125" is no thousands group
-            if (agrupado && grupo != 3) return false;
+            if (entera.empty()) return r;
+            if (!agrupado && grupo > 3) return r;
+            if (empiezaConCero) return r;   // "0.125" is no thousands group
+            if (agrupado && grupo != 3) return r;
             agrupado = true;
             grupo = 0;
             ++i;
@@ -119,38 +130,87 @@ bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
             break;
         }
     }
-    if (agrupado && grupo != 3) return false;
-    int digitosFraccion = 0;
+    if (agrupado && grupo != 3) return r;
     if (i < z && texto[i] == separadorDecimal) {
-        limpio += '.';
         ++i;
         while (i < z && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9')) {
-            limpio += static_cast<char>(texto[i].unicode());
-            ++digitosFraccion;
+            fraccion += static_cast<char>(texto[i].unicode());
             ++i;
         }
     }
-    if (digitosEnteros == 0 && digitosFraccion == 0) return false;
+    if (entera.empty() && fraccion.empty()) return r;
+    // The exponent, held within bounds far beyond any double (10^±100000).
+    long exponente = 0;
     if (i < z && (texto[i] == QLatin1Char('e') || texto[i] == QLatin1Char('E'))) {
-        limpio += 'e';
         ++i;
+        bool expNegativo = false;
         if (i < z && (texto[i] == QLatin1Char('+') || texto[i] == QLatin1Char('-'))) {
-            if (texto[i] == QLatin1Char('-')) limpio += '-';
+            expNegativo = texto[i] == QLatin1Char('-');
             ++i;
         }
         int digitosExp = 0;
         while (i < z && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9')) {
-            limpio += static_cast<char>(texto[i].unicode());
+            if (exponente < 100000) exponente = exponente * 10 + (texto[i].unicode() - u'0');
             ++digitosExp;
             ++i;
         }
-        if (digitosExp == 0) return false;
+        if (digitosExp == 0) return r;
+        if (expNegativo) exponente = -exponente;
     }
-    if (i != z) return false;
-    char* fin = nullptr;
-    const double v = std::strtod(limpio.c_str(), &fin);
-    if (!fin || *fin != '\0' || !std::isfinite(v)) return false;
-    valor = v == 0.0 ? 0.0 : v;   // no negative zero
+    if (i != z) return r;
+
+    // What the text carries: its significant digits and the decimals they
+    // reach, trailing zeros not counted ("1,50" has 1, "125e-2" has 2).
+    const std::string digitos = entera + fraccion;
+    const std::size_t ultimo = digitos.find_last_not_of('0');
+    if (ultimo == std::string::npos) {   // all zeros: 0 whatever the exponent
+        r.clase = LecturaNumero::Clase::Numero;
+        r.valor = 0.0;                    // no negative zero
+        r.negativo = false;
+        return r;
+    }
+    const long cerosFinales = static_cast<long>(digitos.size() - 1 - ultimo);
+    r.decimales = std::max(0L, static_cast<long>(fraccion.size()) - cerosFinales - exponente);
+
+    // Read without the C library's locale: the C form "[-]digits.digits e exp".
+    std::string limpio;
+    if (r.negativo) limpio += '-';
+    limpio += entera.empty() ? std::string("0") : entera;
+    if (!fraccion.empty()) limpio += '.' + fraccion;
+    if (exponente != 0) limpio += 'e' + std::to_string(exponente);
+    double v = 0.0;
+    const auto leido = std::from_chars(limpio.data(), limpio.data() + limpio.size(), v);
+    if (leido.ec == std::errc() && leido.ptr == limpio.data() + limpio.size() && std::isfinite(v) && v != 0.0) {
+        r.clase = LecturaNumero::Clase::Numero;
+        r.valor = v;
+        return r;
+    }
+    // Beyond the doubles: too large, or so small that it would read as 0.
+    // The place of the first significant digit decides which.
+    const std::size_t primero = digitos.find_first_not_of('0');
+    const long orden = static_cast<long>(entera.size()) - 1 - static_cast<long>(primero) + exponente;
+    r.clase = orden >= 0 ? LecturaNumero::Clase::Enorme : LecturaNumero::Clase::Diminuto;
+    return r;
+}
+
+bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
+                QChar separadorMiles) {
+    const LecturaNumero l = AnalizarNumero(texto, separadorDecimal, separadorMiles);
+    if (l.clase != LecturaNumero::Clase::Numero) return false;
+    valor = l.valor;
+    return true;
+}
+
+LecturaNumero LeerTextoPropio(const QString& texto, QChar separadorDecimal, QChar separadorMiles) {
+    const LecturaNumero local = AnalizarNumero(texto, separadorDecimal, separadorMiles);
+    if (local.clase != LecturaNumero::Clase::NoNumero || separadorDecimal == QLatin1Char('.')) return local;
+    return AnalizarNumero(texto, QLatin1Char('.'), QChar());
+}
+
+bool LeerNumeroPropio(const QString& texto, double& valor, QChar separadorDecimal, QChar separadorMiles) {
+    const LecturaNumero l = LeerTextoPropio(texto, separadorDecimal, separadorMiles);
+    if (l.clase != LecturaNumero::Clase::Numero) return false;
+    valor = l.valor;
     return true;
 }
 
@@ -194,8 +254,8 @@ QString NombreSeparador(QChar c) {
 
 }  // namespace
 
-bool LeerNumeroTecleado(const QString& texto, double& valor, QChar separadorDecimal,
-                        QChar separadorMiles, QString* motivo) {
+LecturaNumero AnalizarNumeroTecleado(const QString& texto, QChar separadorDecimal, QChar separadorMiles,
+                                     QString* motivo) {
     if (motivo) motivo->clear();
     // Only a point or a comma is read as a decimal point by anyone; a blank
     // or an apostrophe that groups thousands leaves no doubt.
@@ -218,19 +278,75 @@ bool LeerNumeroTecleado(const QString& texto, double& valor, QChar separadorDeci
                       comoMiles + QStringLiteral("\" para ") + comoMiles + QStringLiteral(", o \"") + comoDecimal +
                       QStringLiteral("\" para ") + comoDecimal + QStringLiteral(".");
         }
-        return false;
+        return LecturaNumero();
     }
-    double v = 0.0;
-    bool ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
-    if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
-    if (!ok) return false;
-    valor = v;
+    return LeerTextoPropio(texto, separadorDecimal, separadorMiles);
+}
+
+bool LeerNumeroTecleado(const QString& texto, double& valor, QChar separadorDecimal,
+                        QChar separadorMiles, QString* motivo) {
+    const LecturaNumero l = AnalizarNumeroTecleado(texto, separadorDecimal, separadorMiles, motivo);
+    if (l.clase != LecturaNumero::Clase::Numero) return false;
+    valor = l.valor;
     return true;
 }
 
 bool LeerNumeroTecleado(const QString& texto, double& valor, QString* motivo) {
     const Entorno& e = ElEntorno();
     return LeerNumeroTecleado(texto, valor, e.SeparadorDecimal, e.SeparadorMiles, motivo);
+}
+
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
+                                     QChar separadorDecimal, QChar separadorMiles, bool tecleado) {
+    NumeroTecleado r;
+    const QString anterior = QStringLiteral("\nSe Conserva el Valor Anterior.");
+    QString motivo;
+    const LecturaNumero l = tecleado ? AnalizarNumeroTecleado(texto, separadorDecimal, separadorMiles, &motivo)
+                                     : LeerTextoPropio(texto, separadorDecimal, separadorMiles);
+    if (!motivo.isEmpty()) {
+        r.Mensaje = motivo + anterior;
+        return r;
+    }
+    if (l.clase == LecturaNumero::Clase::NoNumero) {
+        r.Mensaje = TextoCitado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
+                    QString(separadorDecimal) + QStringLiteral("\".") + anterior;
+        return r;
+    }
+    const int d = std::max(decimales, 0);
+    const double v = l.valor;
+    const bool fuera = l.clase == LecturaNumero::Clase::Enorme ||
+                       (l.clase == LecturaNumero::Clase::Numero && (v < minimo || v > maximo));
+    if (fuera) {
+        r.Mensaje = QStringLiteral("El Número ") + TextoCitado(texto) + QStringLiteral(" está Fuera de Rango:\nDebe estar entre ") +
+                    FormatearNumero(minimo, d, separadorDecimal, separadorMiles) + QStringLiteral(" y ") +
+                    FormatearNumero(maximo, d, separadorDecimal, separadorMiles) + QStringLiteral(".") + anterior;
+        return r;
+    }
+    // The decimals typed decide, not those of the double they read as: a
+    // text with more of them is refused, never rounded.
+    if (decimales >= 0 && (l.clase == LecturaNumero::Clase::Diminuto || l.decimales > decimales ||
+                           RoundOrv(v, decimales) != v)) {
+        r.Mensaje = QStringLiteral("El Número ") + TextoCitado(texto) +
+                    (decimales == 0 ? QStringLiteral(" debe ser Entero.")
+                                    : QStringLiteral(" tiene más de %1 Decimal%2.")
+                                          .arg(decimales)
+                                          .arg(decimales == 1 ? QString() : QStringLiteral("es"))) +
+                    anterior;
+        return r;
+    }
+    if (l.clase == LecturaNumero::Clase::Diminuto) {
+        r.Mensaje = QStringLiteral("El Número ") + TextoCitado(texto) +
+                    QStringLiteral(" es demasiado Pequeño:\nNo se distingue de 0.") + anterior;
+        return r;
+    }
+    r.Valido = true;
+    r.Valor = v;
+    return r;
+}
+
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales) {
+    const Entorno& e = ElEntorno();
+    return RevisarNumeroTecleado(texto, minimo, maximo, decimales, e.SeparadorDecimal, e.SeparadorMiles);
 }
 
 bool LeerEntero(const QString& texto, std::int64_t& valor, std::int64_t minimo,
@@ -260,13 +376,19 @@ QString MensajeFueraDeRango(const QString& campo, std::int64_t minimo, std::int6
 EnteroLeido LeerEnteroAcotado(const QString& texto, std::int64_t minimo, std::int64_t maximo,
                               const QString& campo, QChar separadorDecimal, QChar separadorMiles) {
     EnteroLeido r;
-    double v = 0.0;
-    if (!LeerNumero(texto, v, separadorDecimal, separadorMiles) || v != std::floor(v)) {
+    const LecturaNumero l = AnalizarNumero(texto, separadorDecimal, separadorMiles);
+    const double v = l.clase == LecturaNumero::Clase::Enorme
+                         ? (l.negativo ? -std::numeric_limits<double>::infinity()
+                                       : std::numeric_limits<double>::infinity())
+                         : l.valor;
+    if (l.clase == LecturaNumero::Clase::NoNumero || l.clase == LecturaNumero::Clase::Diminuto ||
+        v != std::floor(v)) {
         r.mensaje = campo + QStringLiteral(" debe ser un Número Entero...");
         return r;
     }
     r.numero = true;
-    // Beyond 64 bits the number is still out of range, never wrapped.
+    // Beyond 64 bits, and beyond the doubles, the number is still out of
+    // range, never wrapped.
     if (v >= 9223372036854775807.0) r.valor = INT64_MAX;
     else if (v <= -9223372036854775808.0) r.valor = INT64_MIN;
     else r.valor = static_cast<std::int64_t>(v);

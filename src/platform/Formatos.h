@@ -23,6 +23,15 @@ QString FormatearNumero(double valor, int decimales, QChar separadorDecimal,
 // The same with the locale's separators.
 QString FormatearNumero(double valor, int decimales = 2, bool agrupar = true);
 
+// A value a message quotes that has no fixed decimals of its own (a height
+// that went astray, a tolerance, a value beyond a field): up to `cifras`
+// significant digits, with the given decimal separator, no grouping, in
+// exponent form when very large or very small ("1,5e+20").  NaN and
+// infinities give "(no es un número)".
+QString FormatearCifras(double valor, int cifras, QChar separadorDecimal);
+// The same with the locale's decimal separator.
+QString FormatearCifras(double valor, int cifras = 6);
+
 // Number with a pattern of the style "#,##0.00", "0.0000", "#,##0" or "0":
 // a comma in the integer part asks for grouping, the zeros after the point
 // give the decimals.  Other patterns fall back to "#,##0.00".
@@ -41,6 +50,28 @@ bool LeerNumero(const QString& texto, double& valor, QChar separadorDecimal,
                 QChar separadorMiles);
 bool LeerNumero(const QString& texto, double& valor);
 
+// What a text holds by the pattern of LeerNumero, without the C library's
+// locale.  A text of the pattern is a Numero, or lies beyond the doubles:
+// Enorme (1e400, 400 nines) or Diminuto (a non-zero text that would read as
+// 0, 1e-400); a text of only zeros is the Numero 0.  `decimales` counts the
+// decimals the text carries, trailing zeros not counted ("1,50" has 1,
+// "125e-2" has 2, "0.1000000000000000000001" has 22).
+struct LecturaNumero {
+    enum class Clase { NoNumero, Numero, Enorme, Diminuto };
+    Clase clase = Clase::NoNumero;
+    double valor = 0.0;     // when Numero; never negative zero
+    bool negativo = false;  // the sign typed (meaningful beyond NoNumero)
+    long decimales = 0;
+};
+LecturaNumero AnalizarNumero(const QString& texto, QChar separadorDecimal, QChar separadorMiles);
+
+// The program's own text of a number, as it writes it into boxes, cells and
+// limits: the locale's form (LeerNumero), or, where the decimal separator is
+// not the point, the form with a point ("1.5" is one and a half under a
+// decimal comma).  The one reading of such texts.
+LecturaNumero LeerTextoPropio(const QString& texto, QChar separadorDecimal, QChar separadorMiles);
+bool LeerNumeroPropio(const QString& texto, double& valor, QChar separadorDecimal, QChar separadorMiles);
+
 // Reads a number the user typed, the one rule of every number box, number
 // cell and input box: the locale's form (LeerNumero) or, where the decimal
 // separator is not the point, the program's own form with a point ("1.5" is
@@ -54,6 +85,35 @@ bool LeerNumero(const QString& texto, double& valor);
 bool LeerNumeroTecleado(const QString& texto, double& valor, QChar separadorDecimal,
                         QChar separadorMiles, QString* motivo = nullptr);
 bool LeerNumeroTecleado(const QString& texto, double& valor, QString* motivo = nullptr);
+// The same, telling what the text holds (LecturaNumero); an ambiguous text
+// is a NoNumero with `motivo` filled.
+LecturaNumero AnalizarNumeroTecleado(const QString& texto, QChar separadorDecimal, QChar separadorMiles,
+                                     QString* motivo = nullptr);
+
+// What a typed number comes to: its value, or why it is refused.
+struct NumeroTecleado {
+    bool Valido = false;
+    double Valor = 0.0;
+    QString Mensaje;   // the refusal, in the user's words (empty when valid)
+};
+
+// Reads `texto` as a number of a box or cell that holds minimo..maximo with
+// `decimales` places (below 0: any), by the rule for typed numbers
+// (LeerNumeroTecleado): the locale's form first, with the thousands separator
+// only between groups of three ("1,5" is no number where the comma groups
+// thousands); then the program's own form with a point; a text that reads as
+// two different numbers ("1.500" under a decimal comma) is refused with a
+// message that shows both.  The decimals are counted in the text as typed
+// ("0.1000000000000000000001" has more than 2), a number beyond the doubles
+// is refused as out of range, and a non-zero text that would read as 0 is
+// refused.  `tecleado` false: a text the program wrote itself (a box's own
+// formatted value), read as written (LeerTextoPropio), "1.500" as 1500 under
+// a decimal comma, for the program never means 1,5 by it.  An empty text is
+// not a number here: callers decide what it means.
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
+                                     QChar separadorDecimal, QChar separadorMiles, bool tecleado = true);
+// The same with the locale's separators.
+NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales);
 
 // The user's text as a message quotes it: trimmed, in double quotes, a very
 // long text cut after 37 characters with "...".

@@ -22,7 +22,7 @@ QString MensajeFueraDeRango(const RangoCampo& r, double v) {
     if (!std::isfinite(v))
         valor = QStringLiteral("(no es un número)");
     else if (std::fabs(v) >= 1e15)   // beyond any field: its order of magnitude says enough
-        valor = QString::number(v, 'g', 6).replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal);
+        valor = FormatearCifras(v, 6);
     return QStringLiteral("%1 = %2\nEl Valor debe estar entre %3 y %4...")
         .arg(QString::fromUtf8(r.Nombre), valor, FormatearNumero(r.Minimo, r.Decimales),
              FormatearNumero(r.Maximo, r.Decimales));

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace orv {
@@ -20,7 +19,12 @@ double RoundOrvPorTexto(double x, int decimales) {
     std::string digitos;
     for (std::size_t i = 0; i < e; ++i)
         if (texto[i] != '.') digitos += texto[i];
-    const int exponente = std::atoi(texto.c_str() + e + 1);
+    int exponente = 0;
+    {
+        const char* p = texto.c_str() + e + 1;
+        if (*p == '+') ++p;   // from_chars takes a minus sign only
+        std::from_chars(p, texto.c_str() + texto.size(), exponente);
+    }
 
     // a = 0.D1D2D3... x 10^(exponente + 1); keep the digits up to the wanted decimal.
     const long conservar = static_cast<long>(exponente) + 1 + decimales;
@@ -45,8 +49,12 @@ double RoundOrvPorTexto(double x, int decimales) {
     }
     if (mantenidos.empty() || mantenidos.find_first_not_of('0') == std::string::npos) return 0.0;
 
-    std::string salida = "0." + mantenidos + "e" + std::to_string(exp10);
-    double r = std::strtod(salida.c_str(), nullptr);
+    // Read back without the C library's locale: "0.268e1" is 2.68 whatever
+    // decimal separator the user's desktop sets.
+    const std::string salida = "0." + mantenidos + "e" + std::to_string(exp10);
+    double r = 0.0;
+    const auto leido = std::from_chars(salida.data(), salida.data() + salida.size(), r);
+    if (leido.ec != std::errc()) return x;   // cannot happen: the digits came from a finite value
     return negativo ? -r : r;
 }
 

@@ -89,7 +89,7 @@ bool AOpcion(const Valor& v, int maximo, std::uint8_t& salida, QStringList* avis
         double x = 0.0;
         if (avisos && campo && ADoble(v, x))
             avisos->append(quien + QStringLiteral(" una opción fuera de rango:\n%1 = %2\nSe Conserva la Opción Inicial ( %3 )...")
-                                      .arg(QLatin1String(campo), QString::number(x, 'g', 10))
+                                      .arg(QLatin1String(campo), FormatearCifras(x, 10))
                                       .arg(salida));
         return false;
     }

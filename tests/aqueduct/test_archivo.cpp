@@ -362,7 +362,8 @@ TEST_P(Ejemplo, LoadsAndSolvesInAllThreeCases) {
         }
         EXPECT_GT(minima, caso == 1 ? 15.0 : 5.0);  // metres of water
         EXPECT_LT(maxima, 75.0);
-        std::printf("%s caso %d: presiones %.2f a %.2f m, %d iteraciones\n", GetParam(), caso, minima, maxima,
+        std::printf("%s caso %d: presiones %s a %s m, %d iteraciones\n", GetParam(), caso,
+                    qPrintable(QString::number(minima, 'f', 2)), qPrintable(QString::number(maxima, 'f', 2)),
                     m.IteracionesRealizadas);
     }
 }

@@ -98,7 +98,8 @@ std::string Diferencia(const Forma& a, const Forma& b) {
             return "texto " + std::to_string(k) + ": " + a.textos[k].left(40).toStdString() + " / " + b.textos[k].left(40).toStdString();
     for (std::size_t k = 0; k < std::min(a.numeros.size(), b.numeros.size()); ++k)
         if (a.numeros[k] != b.numeros[k])
-            return "numero " + std::to_string(k) + ": " + std::to_string(a.numeros[k]) + " / " + std::to_string(b.numeros[k]);
+            return "numero " + std::to_string(k) + ": " + QString::number(a.numeros[k], 'g', 17).toStdString() + " / " +
+                   QString::number(b.numeros[k], 'g', 17).toStdString();
     return "largos " + std::to_string(a.textos.size()) + " / " + std::to_string(b.textos.size());
 }
 

@@ -1,9 +1,13 @@
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
+#include "platform/RoundOrv.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
 #include <limits>
+#include <string>
 
 using namespace orv;
 
@@ -110,6 +114,9 @@ TEST(Formatos, NoThousandsGroupAfterALeadingZero) {
 // The rule of every box and cell for typed numbers, under both kinds of
 // separators: each text is taken with its value, or refused; a text that
 // reads as two numbers is refused with both readings and how to type each.
+// Decimals are counted in the text as typed, and a text beyond the doubles
+// is refused for what it is: too large (out of range) or too small (never
+// taken as 0).
 TEST(Formatos, TypedNumbersAreTakenOrRefusedNeverGuessed) {
     struct Caso {
         const char* texto;
@@ -118,7 +125,14 @@ TEST(Formatos, TypedNumbersAreTakenOrRefusedNeverGuessed) {
         double valor;
         const char* comoMiles;     // readings named by the refusal (ambiguous texts)
         const char* comoDecimal;
+        int decimales = -1;        // of the box (below 0: any)
+        const char* rechazo = nullptr;   // what the box's refusal says
     };
+    const std::string cerosYUno = "0." + std::string(400, '0') + "1";
+    const std::string cerosYUnoComa = "0," + std::string(400, '0') + "1";
+    const std::string nueves(400, '9');
+    const char* const masDeDos = "tiene más de 2 Decimales.";
+    const char* const fueraDeRango = "está Fuera de Rango:";
     const Caso casos[] = {
         // decimal comma, thousands point
         {"0.125", ',', '.', true, 0.125, nullptr, nullptr},   // the point form; never 125
@@ -157,11 +171,53 @@ TEST(Formatos, TypedNumbersAreTakenOrRefusedNeverGuessed) {
         {"1 500", ',', ' ', true, 1500, nullptr, nullptr},
         {"1.500", ',', ' ', true, 1.5, nullptr, nullptr},
         {"1'500", '.', '\'', true, 1500, nullptr, nullptr},
+        // decimals as typed, in a box of 2
+        {"0.125", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"0,125", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"0.1000000000000000000001", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"0.1000000000000000000001", '.', ',', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"1,0000000000000001", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"1.0000000000000001", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"1,2555e1", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"1e-400", ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {cerosYUno.c_str(), ',', '.', false, 0, nullptr, nullptr, 2, masDeDos},
+        {"0,12", ',', '.', true, 0.12, nullptr, nullptr, 2},
+        {"1,5000000", ',', '.', true, 1.5, nullptr, nullptr, 2},   // trailing zeros add no decimals
+        {"125e-2", ',', '.', true, 1.25, nullptr, nullptr, 2},
+        {"1,255e1", ',', '.', true, 12.55, nullptr, nullptr, 2},
+        {"2,00", ',', '.', true, 2, nullptr, nullptr, 0},
+        {"0e400", ',', '.', true, 0, nullptr, nullptr, 2},
+        // non-zero texts that would read as 0, in a box of any decimals
+        {"1e-400", ',', '.', false, 0, nullptr, nullptr, -1, "es demasiado Pequeño"},
+        {"-1e-400", '.', ',', false, 0, nullptr, nullptr, -1, "es demasiado Pequeño"},
+        {cerosYUno.c_str(), ',', '.', false, 0, nullptr, nullptr, -1, "es demasiado Pequeño"},
+        {cerosYUnoComa.c_str(), ',', '.', false, 0, nullptr, nullptr, -1, "es demasiado Pequeño"},
+        {cerosYUno.c_str(), '.', ',', false, 0, nullptr, nullptr, -1, "es demasiado Pequeño"},
+        // beyond the doubles: out of range, not "no es un Número"
+        {nueves.c_str(), ',', '.', false, 0, nullptr, nullptr, -1, fueraDeRango},
+        {nueves.c_str(), '.', ',', false, 0, nullptr, nullptr, 2, fueraDeRango},
+        {"1e400", ',', '.', false, 0, nullptr, nullptr, 2, fueraDeRango},
+        {"-1E400", '.', ',', false, 0, nullptr, nullptr, -1, fueraDeRango},
+        {"1e99999999999999999999", ',', '.', false, 0, nullptr, nullptr, -1, fueraDeRango},
+        {"1.000.000.000.000", ',', '.', false, 0, nullptr, nullptr, 2, fueraDeRango},
     };
     for (const Caso& c : casos) {
         double v = 42;
         QString motivo = QStringLiteral("x");
         const QString texto = QString::fromLatin1(c.texto);
+        const NumeroTecleado n = RevisarNumeroTecleado(texto, -9999999999.99, 9999999999.99, c.decimales,
+                                                       QLatin1Char(c.dec), QLatin1Char(c.miles));
+        EXPECT_EQ(n.Valido, c.ok) << c.texto << ": " << n.Mensaje.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(n.Valor, c.valor) << c.texto;
+        }
+        EXPECT_EQ(n.Mensaje.isEmpty(), c.ok) << c.texto;
+        if (c.rechazo) {
+            EXPECT_TRUE(n.Mensaje.startsWith(QStringLiteral("El Número ") + TextoCitado(texto) + QLatin1Char(' ') +
+                                             QString::fromUtf8(c.rechazo)))
+                << c.texto << ": " << n.Mensaje.toStdString();
+        }
+        if (c.decimales >= 0) continue;   // the bare reading knows no decimals
         EXPECT_EQ(LeerNumeroTecleado(texto, v, QLatin1Char(c.dec), QLatin1Char(c.miles), &motivo), c.ok) << c.texto;
         EXPECT_EQ(v, c.ok ? c.valor : 42) << c.texto;
         if (c.comoMiles) {
@@ -216,6 +272,9 @@ TEST(Formatos, BoundedWholeNumbers) {
         {"1,5", 0, 32767, false, 0},            // a fraction is no whole number
         {"3.27", 0, 32767, false, 0},           // misplaced grouping
         {"99999999999999999999999", 0, 32767, false, INT64_MAX},
+        {"1e400", 0, 32767, false, INT64_MAX},                  // beyond the doubles: still out of range
+        {"-1e400", 0, 32767, false, INT64_MIN},
+        {"1e-400", 0, 32767, false, 0},                         // no whole number, never 0
     };
     for (const auto& c : casos) {
         const auto r = LeerEnteroAcotado(QString::fromUtf8(c.texto), c.min, c.max,
@@ -240,4 +299,40 @@ TEST(Formatos, Dates) {
     for (const char* malo : {"", "29/02/2023", "13/13/2024", "00/01/2024", "2024-03-05", "05/03",
                              "05/03-2024", "ayer", "05/03/2024x", "32/01/2024", "5/3/202"})
         EXPECT_FALSE(LeerFecha(QString::fromLatin1(malo)).isValid()) << malo;
+}
+
+// Typed numbers and roundings at an exact half come out the same whatever
+// locale the C library holds: the program reads and writes its numbers
+// without it.  Run under C and under Spanish (decimal comma), switched here.
+TEST(Formatos, NumbersReadAndRoundTheSameUnderEveryLocale) {
+    struct Tecleado { const char* texto; char dec, miles; double valor; };
+    const Tecleado tecleados[] = {
+        {"1,5", ',', '.', 1.5},       {"3,5", ',', '.', 3.5},        {"2,00", ',', '.', 2.0},
+        {"1.5", ',', '.', 1.5},       {"0.125", ',', '.', 0.125},    {"1.234,5", ',', '.', 1234.5},
+        {"-2,675", ',', '.', -2.675}, {"1,5E3", ',', '.', 1500.0},   {"1.5", '.', ',', 1.5},
+        {"1,234.5", '.', ',', 1234.5}, {"-0.125", '.', ',', -0.125}, {"2.5e-3", '.', ',', 0.0025},
+    };
+    struct Mitad { double x; int d; double esperado; };
+    const Mitad mitades[] = {
+        {2.675, 2, 2.68},   {0.125, 2, 0.13},   {1.45, 1, 1.5},     {12.5, 0, 13.0},
+        {-2.675, 2, -2.68}, {-0.125, 2, -0.13}, {-1.45, 1, -1.5},   {-12.5, 0, -13.0},
+        {1.005, 2, 1.01},   {0.5, 0, 1.0},      {5.19755, 4, 5.1976}, {1e-7 * 5, 6, 1e-6},
+    };
+    const std::string previo = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "es_VE.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        for (const Tecleado& t : tecleados) {
+            double v = 42;
+            EXPECT_TRUE(LeerNumeroTecleado(QString::fromLatin1(t.texto), v, QLatin1Char(t.dec), QLatin1Char(t.miles)))
+                << locale << ": " << t.texto;
+            EXPECT_EQ(v, t.valor) << locale << ": " << t.texto;
+        }
+        for (const Mitad& m : mitades) {
+            EXPECT_EQ(RoundOrv(m.x, m.d), m.esperado) << locale << ": " << m.x << " a " << m.d;
+            EXPECT_EQ(RoundOrvPorTexto(m.x, m.d), m.esperado) << locale << ": " << m.x << " a " << m.d;
+        }
+        EXPECT_EQ(FormatearNumero(2.675, 2, kComa, kPunto), QStringLiteral("2,68")) << locale;
+        EXPECT_EQ(FormatearNumero(-12.5, 0, kComa, kPunto), QStringLiteral("-13")) << locale;
+    }
+    std::setlocale(LC_ALL, previo.c_str());
 }

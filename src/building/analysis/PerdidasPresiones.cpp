@@ -25,6 +25,7 @@
 #include "Analisis.h"
 #include "DiametrosNominales.h"
 
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ EstadoAnalisis ErrorTanque(const ResultadosAnalisis& r) {
     return EstadoAnalisis::Error(
         QStringLiteral("No es Posible Calcular la Altura del Tanque Elevado.\n")
             + QStringLiteral("La Pérdida Unitaria del Ramal-> 1 es de ")
-            + QString::number(r.PerdidaUnitaria(1), 'f', 4)
+            + FormatearNumero(r.PerdidaUnitaria(1), 4)
             + QStringLiteral(" m/m y la Altura no Converge.\n")
             + QStringLiteral("¡Debe Aumentar el Diámetro del Ramal 1 para Realizar el Análisis!"),
         QStringLiteral("Error en la Altura del Tanque..."));
@@ -115,7 +116,7 @@ EstadoAnalisis EtapaTanque(ModeloProyecto& m, ResultadosAnalisis& r) {
     // project cannot hold (nor open again once saved) stops here.
     if (std::fabs(H) > MaximoValorProyecto) {
         return EstadoAnalisis::Error(
-            QStringLiteral("La Altura del Tanque Elevado = ") + QString::number(H, 'g', 6)
+            QStringLiteral("La Altura del Tanque Elevado = ") + FormatearCifras(H, 6)
                 + QStringLiteral(" m\n¡No es un Valor Válido!\n")
                 + QStringLiteral("Debe Corregir los Datos para Realizar el Análisis..."),
             QStringLiteral("Error en la Altura del Tanque..."));
@@ -160,7 +161,7 @@ EstadoAnalisis CalculePerdidasPresiones(ModeloProyecto& m, ResultadosAnalisis& r
 
     if (m.OpcionPerdidas == 2 && !(m.CoeficienteC > 0.0 && std::isfinite(m.CoeficienteC))) {
         return EstadoAnalisis::Error(
-            QStringLiteral("El Coeficiente de Hansen William C = ") + QString::number(m.CoeficienteC)
+            QStringLiteral("El Coeficiente de Hansen William C = ") + FormatearCifras(m.CoeficienteC, 6)
                 + QStringLiteral("\n¡Debe ser Mayor que Cero!\n")
                 + QStringLiteral("Debe Corregir el Coeficiente para Realizar el Análisis..."),
             EncabezadoPerdidas);

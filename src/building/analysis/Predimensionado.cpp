@@ -11,6 +11,7 @@
 #include "Analisis.h"
 #include "DiametrosNominales.h"
 
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
 
 #include <cmath>
@@ -59,7 +60,7 @@ EstadoAnalisis CalculePredimensionado(const ModeloProyecto& m, ResultadosAnalisi
     r.DiametroTeoricoTexto.Redimensionar(N);
     if (!(m.Velocidad > 0.0) || !std::isfinite(m.Velocidad)) {
         return EstadoAnalisis::Error(
-            QStringLiteral("La Velocidad de Prediseño = ") + QString::number(m.Velocidad)
+            QStringLiteral("La Velocidad de Prediseño = ") + FormatearCifras(m.Velocidad, 6)
                 + QStringLiteral(" m/s\n¡Debe ser Mayor que Cero!\n")
                 + QStringLiteral("Debe Corregir la Velocidad para Realizar el Análisis..."),
             QStringLiteral("Error en el Predimensionado..."));

@@ -15,12 +15,7 @@ bool InterpretarNumero(const QString& texto, QChar sepDecimal, QChar sepMiles, d
     // The locale's form first, with the thousands separator only between
     // groups of three ("1.234,5" but never "12.5" read as 125); then the
     // program's own form with a point, for texts written by code.
-    double v = 0.0;
-    bool ok = LeerNumero(texto, v, sepDecimal, sepMiles);
-    if (!ok && sepDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
-    if (!ok || !std::isfinite(v)) return false;
-    *valor = v == 0.0 ? 0.0 : v;   // no negative zero
-    return true;
+    return LeerNumeroPropio(texto, *valor, sepDecimal, sepMiles);
 }
 
 double LeerLimite(const QString& limite, double siFalla) {

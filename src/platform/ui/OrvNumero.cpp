@@ -23,66 +23,7 @@ namespace {
 
 MostradorAvisoNumero mostradorAviso = nullptr;
 
-QString Citado(const QString& texto) { return TextoCitado(texto); }
-
-// The rule of a box or cell.  `tecleado` is false for a text the program
-// wrote itself (a box's own formatted value): that one is read as written,
-// "1.500" as 1500 under a decimal comma, for the program never means 1,5 by it.
-NumeroTecleado RevisarTexto(const QString& texto, double minimo, double maximo, int decimales, QChar separadorDecimal,
-                       QChar separadorMiles, bool tecleado) {
-    NumeroTecleado r;
-    const QString anterior = QStringLiteral("\nSe Conserva el Valor Anterior.");
-    double v = 0.0;
-    QString motivo;
-    bool ok = false;
-    if (tecleado) {
-        ok = LeerNumeroTecleado(texto, v, separadorDecimal, separadorMiles, &motivo);
-    } else {
-        ok = LeerNumero(texto, v, separadorDecimal, separadorMiles);
-        if (!ok && separadorDecimal != QLatin1Char('.')) ok = LeerNumero(texto, v, QLatin1Char('.'), QChar());
-    }
-    if (!motivo.isEmpty()) {
-        r.Mensaje = motivo + anterior;
-        return r;
-    }
-    if (!ok || !std::isfinite(v)) {
-        r.Mensaje = Citado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
-                    QString(separadorDecimal) + QStringLiteral("\".") + anterior;
-        return r;
-    }
-    if (v == 0.0) v = 0.0;   // no negative zero
-    const int d = std::max(decimales, 0);
-    if (v < minimo || v > maximo) {
-        r.Mensaje = QStringLiteral("El Número ") + Citado(texto) + QStringLiteral(" está Fuera de Rango:\nDebe estar entre ") +
-                    FormatearNumero(minimo, d, separadorDecimal, separadorMiles) + QStringLiteral(" y ") +
-                    FormatearNumero(maximo, d, separadorDecimal, separadorMiles) + QStringLiteral(".") + anterior;
-        return r;
-    }
-    if (decimales >= 0 && RoundOrv(v, decimales) != v) {
-        r.Mensaje = QStringLiteral("El Número ") + Citado(texto) +
-                    (decimales == 0 ? QStringLiteral(" debe ser Entero.")
-                                    : QStringLiteral(" tiene más de %1 Decimal%2.")
-                                          .arg(decimales)
-                                          .arg(decimales == 1 ? QString() : QStringLiteral("es"))) +
-                    anterior;
-        return r;
-    }
-    r.Valido = true;
-    r.Valor = v;
-    return r;
-}
-
 }  // namespace
-
-NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
-                                     QChar separadorDecimal, QChar separadorMiles) {
-    return RevisarTexto(texto, minimo, maximo, decimales, separadorDecimal, separadorMiles, true);
-}
-
-NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales) {
-    const Entorno& e = ElEntorno();
-    return RevisarNumeroTecleado(texto, minimo, maximo, decimales, e.SeparadorDecimal, e.SeparadorMiles);
-}
 
 void InstalarMostradorAvisoNumero(MostradorAvisoNumero mostrador) { mostradorAviso = mostrador; }
 
@@ -188,7 +129,7 @@ NumeroTecleado OrvNumeroBase::Revisar(const QString& t) const {
     // The box's own text, untouched since the program wrote it, is read as
     // written; only what the user typed meets the rule for typed numbers.
     const Entorno& e = ElEntorno();
-    return RevisarTexto(t, Minimo, Maximo, decimales_, e.SeparadorDecimal, e.SeparadorMiles, isModified());
+    return RevisarNumeroTecleado(t, Minimo, Maximo, decimales_, e.SeparadorDecimal, e.SeparadorMiles, isModified());
 }
 
 void OrvNumeroBase::AlEditar(const QString& t) {

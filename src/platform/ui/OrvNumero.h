@@ -15,29 +15,14 @@
 
 #include <QLineEdit>
 
+#include "platform/Formatos.h"
+
 #include <cstdint>
 
 namespace orv {
 
-// What a typed number comes to: its value, or why it is refused.
-struct NumeroTecleado {
-    bool Valido = false;
-    double Valor = 0.0;
-    QString Mensaje;   // the refusal, in the user's words (empty when valid)
-};
-
-// Reads `texto` as a number of a box or cell that holds minimo..maximo with
-// `decimales` places (below 0: any), by the rule for typed numbers
-// (LeerNumeroTecleado): the locale's form first, with the thousands separator
-// only between groups of three ("1,5" is no number where the comma groups
-// thousands); then the program's own form with a point; a text that reads as
-// two different numbers ("1.500" under a decimal comma) is refused with a
-// message that shows both.  An empty text is not a number here: callers
-// decide what it means.
-NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales,
-                                     QChar separadorDecimal, QChar separadorMiles);
-// The same with the locale's separators.
-NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales);
+// The rule itself (NumeroTecleado, RevisarNumeroTecleado) lives in
+// platform/Formatos.h, headless, with the reading of numbers.
 
 // Tells the user that a typed number was refused (the program's message
 // box, through the dialog seam; heading "Error en el Número...").

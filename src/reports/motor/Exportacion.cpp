@@ -4,6 +4,7 @@
 #include "Pintura.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/NumerosEnFormaC.h"
 #include "platform/Textos.h"
 
 #include <QBuffer>
@@ -632,6 +633,10 @@ bool EscribaRtf(const Documento& doc, const QString& archivo) {
 // ---- spreadsheet ----------------------------------------------------------------------------------
 
 bool EscribaHoja(const Documento& doc, const QString& archivo) {
+    // libxlsxwriter prints widths, heights, margins and values with the C
+    // library: the C form for this thread from its first call to its last.
+    const NumerosEnFormaC formaC;
+    if (!formaC.Puesta()) return false;
     const QByteArray ruta = QFile::encodeName(archivo);
     lxw_workbook* libro = workbook_new(ruta.constData());
     if (!libro) return false;

@@ -24,7 +24,7 @@ namespace {
 
 // "0.00" with the locale's decimal separator.
 QString DosDecimales(double v, const Entorno& e) {
-    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), e.SeparadorDecimal);
+    return FormatearNumero(v, 2, e.SeparadorDecimal, QChar(), false);
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 #include "LibroAcueducto.h"
 
 #include "IndiceExcel.h"
+#include "aqueduct/EdicionAcueducto.h"
 
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
@@ -217,7 +218,7 @@ GridExcel GridTramosAcueducto(const ModeloAcueducto& m) {
         const double lc = m.LongitudCalculo.Valido(i) ? m.LongitudCalculo(i) : 0.0;
         g.Texto(4, i) = Numero(lc, 2);
         g.Texto(5, i) = Numero(m.DiametroTramo(i), 3);
-        g.Texto(6, i) = QString::number(m.CoeficienteCTramo(i));
+        g.Texto(6, i) = FormatearCifras(m.CoeficienteCTramo(i), 15);
         const double q = m.CaudalTramo.Valido(i) ? m.CaudalTramo(i) : 0.0;
         g.Texto(7, i) = RoundOrv(q, 3) == 0 ? QString() : Numero(q, 3);
         g.Texto(8, i) = Numero(m.VelocidadTramo.Valido(i) ? m.VelocidadTramo(i) : 0.0, 2);
@@ -252,12 +253,9 @@ GridExcel GridNodosAcueducto(const ModeloAcueducto& m) {
 }
 
 QString TextoDemandaAcueducto(const ModeloAcueducto& m, int caso) {
-    auto f = [](double v) { return QString::number(RoundOrv(v, 2), 'f', 2); };
-    if (caso == 2) return QStringLiteral("Q Máximo = ") + f(m.FactorQMax) + QStringLiteral(" x Qm");
-    if (caso == 3)
-        return QStringLiteral("Q Incendio = ") + f(m.FactorIncendio) + QStringLiteral(" Qm +  ") +
-               f(m.LitrosIncendio) + QStringLiteral("  ");
-    return QStringLiteral("Qm = Consumo Medio");
+    // The demand case as the analysis screen's list shows it.
+    const QStringList textos = TextosCasosDemanda(m, ElEntorno().SeparadorDecimal);
+    return caso == 2 || caso == 3 ? textos[caso - 1] : textos[0];
 }
 
 DatosLibroAcueducto DatosDeModeloAcueducto(const ModeloAcueducto& m) {

@@ -313,7 +313,7 @@ GridExcel GridDeTabla(const analisis::DefinicionGrid& def, const analisis::Tabla
             QString& t = g.Texto(c, r);
             if (x.clase == CeldaTabla::Clase::Numero)
                 t = col.tipo == TipoColumna::Numero ? FormatearNumero(x.numero, col.decimales)
-                                                    : QString::number(x.numero, 'g', 15);
+                                                    : FormatearCifras(x.numero, 15);
             else if (x.clase == CeldaTabla::Clase::Texto)
                 t = x.texto;
             else if (c == 0)

@@ -4,6 +4,7 @@
 #include "LibroExcel.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/NumerosEnFormaC.h"
 
 #include <QDir>
 #include <QFile>
@@ -551,6 +552,13 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
     const QString nombreTemporal = temporal.Ruta();
     const std::string rutaTemporal = QFile::encodeName(nombreTemporal).toStdString();
 
+    // libxlsxwriter prints widths, heights, margins and values with the C
+    // library: the C form for this thread from its first call to its last.
+    const NumerosEnFormaC formaC;
+    if (!formaC.Puesta()) {
+        QFile::remove(nombreTemporal);
+        return falla(QStringLiteral("no hay memoria suficiente"), ErrorSinMemoria);
+    }
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(rutaTemporal.c_str(), &opciones);

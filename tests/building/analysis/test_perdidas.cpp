@@ -1,11 +1,16 @@
 // Head losses, node pressures, elevated tank, valves and the critical node.
 #include "ModeloPrueba.h"
 
+#include "platform/Entorno.h"
+#include "platform/Formatos.h"
 #include "platform/RoundOrv.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace orv;
 using namespace orv::prueba;
@@ -244,4 +249,44 @@ TEST(Valvulas, AValveCanMakeAHigherNodeCritical) {
     m.ValvulaR(2) = 2.0;   // 10 against 10: the first branch wins
     CalculeValvulasNodoCritico(m, r);
     EXPECT_EQ(r.NodoCritico, 2);
+}
+
+// The numbers a message quotes take the user's separators, as the grids
+// show them: under a decimal comma, "es de 5,1976 m/m", never "5.1976".
+TEST(PerdidasPresiones, MessagesQuoteNumbersWithTheUsersSeparators) {
+    Entorno& entorno = ElEntorno();
+    const QChar decimal = entorno.SeparadorDecimal, miles = entorno.SeparadorMiles;
+    entorno.SeparadorDecimal = QLatin1Char(',');
+    entorno.SeparadorMiles = QLatin1Char('.');
+    struct Caso {
+        const char* nombre;
+        std::function<void(Red&)> prepare;
+        std::vector<RamalPrueba> ramales;
+        const char* antes;              // the words before the number
+        const char* numero;             // the number as the message must quote it (empty: from the results)
+    };
+    const Caso casos[] = {
+        {"la pérdida unitaria de un tanque que no converge",
+         [](Red& r) { r.m.OpcionPresionInicial = 2; }, {{"T", "A", 5.0, 40, 1, "1/2"}},
+         "La Pérdida Unitaria del Ramal-> 1 es de ", ""},
+        {"el coeficiente C", [](Red& r) { r.m.OpcionPerdidas = 2; r.m.CoeficienteC = -0.5; },
+         {{"A", "B", 5.0, 4}}, "El Coeficiente de Hansen William C = ", "-0,5"},
+        {"la velocidad de prediseño", [](Red& r) { r.m.Velocidad = -1.5; }, {{"A", "B", 5.0, 4}},
+         "La Velocidad de Prediseño = ", "-1,5"},
+    };
+    for (const Caso& c : casos) {
+        Red red(c.ramales);
+        c.prepare(red);
+        const EstadoAnalisis e = red.Calcule();
+        ASSERT_FALSE(e.Correcto) << c.nombre;
+        const QString numero = *c.numero ? QString::fromUtf8(c.numero)
+                                         : FormatearNumero(red.r.PerdidaUnitaria(1), 4, QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_TRUE(numero.contains(QLatin1Char(','))) << c.nombre << ": " << numero.toStdString();
+        const QRegularExpression entero(QRegularExpression::escape(QString::fromUtf8(c.antes) + numero) +
+                                        QStringLiteral("[^0-9.,]"));
+        EXPECT_TRUE(e.Mensaje.Texto.contains(entero))
+            << c.nombre << ": " << e.Mensaje.Texto.toStdString();
+    }
+    entorno.SeparadorDecimal = decimal;
+    entorno.SeparadorMiles = miles;
 }

@@ -5,12 +5,16 @@
 #include "reports/spreadsheet/LibroExcel.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
+#include <string>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -175,4 +179,47 @@ TEST(LibroExcel, DiskFullLeavesTheOldFile) {
     EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << r.Mensaje.toStdString();
     EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
     EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("lleno.xlsx")});
+}
+
+// libxlsxwriter prints widths, heights, margins and values through the C
+// library: whoever calls the writer, and whatever locale the C library holds
+// (here Spanish, decimal comma), the workbook holds the C form and reads
+// back; the caller's locale is as it was afterwards.
+TEST(LibroExcel, NumbersInTheFileDoNotFollowTheCallersLocale) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("coma.xlsx"));
+    LibroExcel libro;
+    HojaExcel& h = libro.AgregueHoja(QStringLiteral("DATOS"));
+    h.Escriba(QStringLiteral("B2"), 3.5);
+    h.Escriba(QStringLiteral("C2"), -0.0625);
+    h.AnchoColumna(2, 12.5);
+    h.AltoFila(2, 20.25);
+
+    const std::string previo = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "es_VE.UTF-8"), nullptr);
+    const ResultadoGuardar r = libro.Guarde(ruta);
+    const std::string separador = std::localeconv()->decimal_point;
+    std::setlocale(LC_ALL, previo.c_str());
+    ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    EXPECT_EQ(separador, ",");   // the caller's locale came back
+
+    // The sheet's XML as written: every width and margin with a point.
+    QProcess unzip;
+    unzip.start(QStringLiteral(ORV_PYTHON3),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("
+                                "'xl/worksheets/sheet1.xml').decode())"),
+                 ruta});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    ASSERT_TRUE(xml.contains(QStringLiteral("<pageMargins"))) << xml.toStdString();
+    static const QRegularExpression numeroConComa(QStringLiteral("=\"-?\\d+,\\d+\""));
+    EXPECT_FALSE(xml.contains(numeroConComa)) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("width=\"13.2"))) << xml.toStdString();   // 12.5 characters + padding
+
+    const LibroLeido l = LeaLibro(ruta);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("B2"))[QStringLiteral("v")].toDouble(), 3.5);
+    EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("C2"))[QStringLiteral("v")].toDouble(), -0.0625);
+    EXPECT_EQ(l.Hoja(QStringLiteral("DATOS"))[QStringLiteral("rows")].toObject()[QStringLiteral("2")].toDouble(), 20.25);
 }

@@ -42,10 +42,7 @@ namespace {
 const QString TituloMiravel = QStringLiteral("Proyecto de Miravel");
 
 // The text form of a number with the user's decimal separator (12.5 -> "12,5").
-QString TextoNumero(double v) {
-    QString t = QString::number(v, 'g', 15);
-    return t.replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal);
-}
+QString TextoNumero(double v) { return FormatearCifras(v, 15); }
 
 }  // namespace
 
