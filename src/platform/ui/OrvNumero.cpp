@@ -46,6 +46,7 @@ NumeroTecleado RevisarTexto(const QString& texto, double minimo, double maximo, 
         return r;
     }
     if (!ok || !std::isfinite(v)) {
+        r.NoEsNumero = true;
         r.Mensaje = Citado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
                     QString(separadorDecimal) + QStringLiteral("\".") + anterior;
         return r;
