@@ -588,7 +588,7 @@ TEST_F(DatosRamalesPrueba, ALowerBranchCountAsksBeforeDroppingBranchesWithData) 
     EXPECT_EQ(p.Encabezado, QStringLiteral("Eliminar Ramales..."));
     EXPECT_EQ(p.Titulo, QStringLiteral("Proyecto de Miravel"));
     EXPECT_EQ(p.Botones, 1);
-    EXPECT_EQ(p.BotonInicial, 1);   // "No" has the focus
+    EXPECT_EQ(p.BotonInicial, 0);   // "No" is the default button (1 would be "Sí")
     EXPECT_TRUE(p.Texto.contains(QStringLiteral("de 9 a 7"))) << p.Texto.toStdString();
     EXPECT_TRUE(p.Texto.contains(QStringLiteral("2 de ellos tienen Datos"))) << p.Texto.toStdString();
     EXPECT_EQ(m.NumeroRamales, 9);
