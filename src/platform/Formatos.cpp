@@ -308,6 +308,7 @@ NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double
         return r;
     }
     if (l.clase == LecturaNumero::Clase::NoNumero) {
+        r.NoEsNumero = true;
         r.Mensaje = TextoCitado(texto) + QStringLiteral(" no es un Número.\nEl Separador Decimal es \"") +
                     QString(separadorDecimal) + QStringLiteral("\".") + anterior;
         return r;

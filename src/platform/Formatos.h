@@ -95,6 +95,7 @@ struct NumeroTecleado {
     bool Valido = false;
     double Valor = 0.0;
     QString Mensaje;   // the refusal, in the user's words (empty when valid)
+    bool NoEsNumero = false;   // refused because the text reads as no number at all
 };
 
 // Reads `texto` as a number of a box or cell that holds minimo..maximo with

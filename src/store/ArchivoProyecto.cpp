@@ -590,6 +590,12 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
 bool LeerProyecto(QString* motivo, QStringList* avisos) { return LeerProyecto(Proyecto(), motivo, avisos); }
 
 bool SalvarProyecto(ModeloProyecto& m, QString* error) {
+    // What the load would refuse is never written: the file would not open
+    // again and the user could not mend it in the program.
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) {
+        if (error) *error = fuera;
+        return false;
+    }
     AbrirBaseProyecto(m);
     Conexion& c = m.BaseProyecto;
     auto fallar = [&](const QString& donde) {

@@ -19,11 +19,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -70,6 +72,7 @@ protected:
         const QString ruta = dir_.filePath(nombre);
         r->Exportar(formato, ruta);
         paginas_ = static_cast<int>(r->Paginas().paginas.size());
+        doc_ = r->Paginas();
         prueba::GuardeCaptura(ruta);
         return ruta;
     }
@@ -86,6 +89,7 @@ protected:
     ResultadosAnalisis r_;
     Rejilla unidades_, longitudes_, presiones_, predim_;
     int paginas_ = 0;
+    Documento doc_;   // the pages of the last export
     bool color_ = true;
 };
 
@@ -247,7 +251,18 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
         // dots per inch, with some room for cell padding.
         doc.setTextWidth(4000);
         EXPECT_LE(doc.idealWidth(), 720.0 * 96 / 72 + 150) << opcion;
-        EXPECT_FALSE(html.contains(QStringLiteral("nowrap"))) << opcion;
+        // No cell is kept from wrapping: only a short part in parentheses
+        // ("( J - I )") is kept on one line.
+        const QRegularExpression sinCorte(QStringLiteral("white-space:nowrap\">([^<]*)</span>"));
+        for (auto it = sinCorte.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            EXPECT_LE(m.captured(1).size(), 42) << m.captured(1).toStdString();
+            EXPECT_TRUE(m.captured(1).startsWith(QLatin1Char('(')) && m.captured(1).endsWith(QLatin1Char(')')))
+                << m.captured(1).toStdString();
+        }
+        EXPECT_FALSE(html.contains(QStringLiteral("<td nowrap"))) << opcion;
+        EXPECT_EQ(html.count(QStringLiteral("nowrap")), html.count(QStringLiteral("<span style=\"white-space:nowrap\">")))
+            << opcion;
     }
 }
 
@@ -319,10 +334,15 @@ QJsonObject LibroLeido(const QString& ruta) {
         "        if c.value is not None:\n"
         "            celdas.append({'ref': c.coordinate, 'fila': c.row, 'valor': str(c.value),\n"
         "                           'numero': isinstance(c.value, (int, float)), 'formato': c.number_format,\n"
-        "                           'vertical': c.alignment.vertical or '', 'horizontal': c.alignment.horizontal or ''})\n"
+        "                           'vertical': c.alignment.vertical or '', 'horizontal': c.alignment.horizontal or '',\n"
+        "                           'ajuste': bool(c.alignment.wrap_text),\n"
+        "                           'fondo': str(c.fill.fgColor.rgb) if c.fill.fill_type == 'solid' else '',\n"
+        "                           'borde': c.border.left.style or ''})\n"
         "# fitToWidth and fitToHeight are 1 when the file leaves them out\n"
         "anchos = {k: v.width for k, v in ws.column_dimensions.items()}\n"
-        "print(json.dumps({'celdas': celdas, 'anchos': anchos,\n"
+        "altos = {str(k): v.height for k, v in ws.row_dimensions.items() if v.height is not None}\n"
+        "rellenas = [c.coordinate for row in ws.iter_rows() for c in row if c.value is None and c.fill.fill_type == 'solid']\n"
+        "print(json.dumps({'celdas': celdas, 'anchos': anchos, 'altos': altos, 'rellenas': rellenas,\n"
         "                  'unidas': [str(r) for r in ws.merged_cells.ranges],\n"
         "                  'orientacion': ws.page_setup.orientation or '', 'papel': str(ws.page_setup.paperSize),\n"
         "                  'ajusteAncho': 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,\n"
@@ -393,4 +413,81 @@ TEST_F(FormatosExportados, LibroConLaPaginaYLosFormatosDelReporte) {
     const QJsonObject pieza = celda(QStringLiteral("Pieza 1"));
     EXPECT_EQ(pieza.value(QStringLiteral("vertical")).toString(), QStringLiteral("top"));
     EXPECT_EQ(celda(QStringLiteral("2001")).value(QStringLiteral("horizontal")).toString(), QStringLiteral("center"));
+}
+
+// The workbook shows the report as its pages do (LibreOffice cut the texts
+// the report wraps and showed no marks): a text the report wraps keeps its
+// lines, wraps, and its row is as tall as the text on the page; the titles'
+// bands and the marks of the losses table (critical node, valve, height
+// difference) fill their cells, the critical node's boxed.
+TEST_F(FormatosExportados, LibroConLosRenglonesYLasMarcasDelReporte) {
+    r_.NodoCritico = 4;
+    const QJsonObject libro = LibroLeido(Exporte(SalidaHoja, QStringLiteral("marcas.xlsx")));
+    const QJsonArray celdas = libro.value(QStringLiteral("celdas")).toArray();
+    ASSERT_FALSE(celdas.isEmpty());
+    const QJsonObject altos = libro.value(QStringLiteral("altos")).toObject();
+    // Wrapped texts: every one the pages hold.
+    int envueltos = 0;
+    for (const Pagina& pg : doc_.paginas)
+        for (const Trazo& t : pg.trazos) {
+            if (t.clase != Trazo::Clase::Texto || !t.texto.contains(QLatin1Char('\n')) || t.zona == Trazo::Zona::Pie) continue;
+            std::optional<QJsonObject> celda;
+            for (const QJsonValue& v : celdas)
+                if (v.toObject().value(QStringLiteral("valor")).toString() == t.texto) celda = v.toObject();
+            if (!celda) continue;   // a repeated header, written once
+            ++envueltos;
+            EXPECT_TRUE(celda->value(QStringLiteral("ajuste")).toBool()) << t.texto.toStdString();
+            const QString fila = QString::number(celda->value(QStringLiteral("fila")).toInt());
+            EXPECT_GE(altos.value(fila).toDouble(), t.r.height() - 0.01) << t.texto.toStdString();
+        }
+    EXPECT_GE(envueltos, 3) << "the losses table's two-line headings at least";
+    // One-line texts do not wrap.
+    for (const QJsonValue& v : celdas) {
+        if (v.toObject().value(QStringLiteral("valor")).toString() == QStringLiteral("RESUMEN DEL ANÁLISIS")) {
+            EXPECT_FALSE(v.toObject().value(QStringLiteral("ajuste")).toBool());
+        }
+    }
+    // The marks.
+    struct Caso {
+        const char* texto;
+        QRgb fondo;
+        bool borde;
+    };
+    const Caso casos[] = {
+        {"ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL", Titulo, false},
+        {"PÉRDIDAS EN LOS RAMALES Y PRESIONES DISPONIBLES EN LOS NODOS", Titulo, false},
+        {"RESUMEN DEL ANÁLISIS", Seccion, false},
+        {"6.5", Critico, true},    // pressure at the critical node (the losses table comes last)
+        {"-3", Seccion, false},    // a height difference
+        {"2", Valvula, false},     // a valve
+    };
+    for (const Caso& c : casos) {
+        QJsonObject x;
+        for (const QJsonValue& v : celdas)
+            if (v.toObject().value(QStringLiteral("valor")).toString() == QString::fromUtf8(c.texto)) x = v.toObject();
+        ASSERT_FALSE(x.isEmpty()) << c.texto;
+        const QString fondo = QStringLiteral("FF%1").arg(c.fondo, 6, 16, QLatin1Char('0')).toUpper();
+        EXPECT_EQ(x.value(QStringLiteral("fondo")).toString(), fondo) << c.texto;
+        if (c.borde) {
+            EXPECT_EQ(x.value(QStringLiteral("borde")).toString(), QStringLiteral("thin")) << c.texto;
+        }
+    }
+    // The title band covers its row beyond its text, as on the page.
+    EXPECT_FALSE(libro.value(QStringLiteral("rellenas")).toArray().isEmpty());
+}
+
+// A heading with a part in parentheses ("Cota ( J - I )") keeps that part
+// on one line in a browser: Chromium left ")" alone on a line.
+TEST_F(FormatosExportados, HtmlConLasPartesEntreParentesisJuntas) {
+    const QString html = QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("parentesis.htm"))));
+    EXPECT_TRUE(html.contains(QStringLiteral("<span style=\"white-space:nowrap\">( J - I )</span>"))) << "Cota ( J - I )";
+    // Every short part in parentheses of a cell is kept so.
+    const QRegularExpression suelto(QStringLiteral("(?<!nowrap\">)\\([^()<]{1,40}\\)(?!</span>)"));
+    const QRegularExpressionMatch m = suelto.match(html.mid(html.indexOf(QStringLiteral("<body>"))));
+    EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString();
+    // The reader sees the same words.
+    const auto celdas = prueba::CeldasHtml(html);
+    bool cota = false;
+    for (const auto& c : celdas) cota = cota || c.texto.simplified().startsWith(QStringLiteral("Cota ( J - I )"));
+    EXPECT_TRUE(cota);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <span>
@@ -1038,6 +1039,42 @@ TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValu
         {"UPDATE DatosRamales SET longitudReal = -0.004 WHERE Numero = 1;", ""},   // 0.00 at two decimals
     };
     RevisarLecturas(casos, QStringLiteral("rango.plm"));
+}
+
+// What the load would refuse is never saved: the save refuses it with the
+// load's own message and leaves the file as it was, so that the project
+// still opens (a fill of 1e12 once wrote a project nobody could open).
+TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
+    ElEntorno().SeparadorDecimal = QLatin1Char('.');
+    ElEntorno().SeparadorMiles = QLatin1Char(',');
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    const QByteArray guardado = prueba::Huella(ruta);
+    struct Caso {
+        std::function<void(ModeloProyecto&)> cambio;
+        const char* mensaje;
+    } casos[] = {
+        {[](ModeloProyecto& x) { x.CotaPiso(4) = 1e12; }, "El Nodo 4 ( N4 ) tiene un valor fuera de rango:\nCota de Piso = "},
+        {[](ModeloProyecto& x) { x.LongitudReal(2) = -1; }, "El Ramal 2 ( N2 - N3 ) tiene un valor fuera de rango:\nLongitud Real = -1.00"},
+        {[](ModeloProyecto& x) { x.Valor2 = std::numeric_limits<double>::infinity(); }, "Presión Inicial = "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        auto x = Cargar(ruta);
+        ASSERT_EQ(x->NumeroRamales, 3);
+        c.cambio(*x);
+        QString error;
+        EXPECT_FALSE(SalvarProyecto(*x, &error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mensaje))) << error.toStdString();
+        x->BaseProyecto.Cerrar();
+        EXPECT_EQ(prueba::Huella(ruta), guardado);
+        bool abre = false;
+        QString motivo;
+        auto y = Cargar(ruta, &abre, &motivo);
+        EXPECT_TRUE(abre) << motivo.toStdString();
+        y->BaseProyecto.Cerrar();
+    }
 }
 
 // An option outside its choices and a quantity outside 0..32767 keep their

@@ -393,18 +393,22 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
     const int filas = grid->MaxRows();
     const int desde = f1 < 1 ? 1 : std::min(f1, f2 < 1 ? f1 : f2);
     const int hasta = f1 < 1 || f2 < 1 ? filas : std::max(f1, f2);
-    bool escribir = true;
-    std::int16_t c = 0;
-    double valor = v;
-    // A value is kept at its column's decimals, the ones the cell shows and the file keeps.
-    auto aDecimales = [v](CampoAcu campo) { return RoundOrv(v, RangoAcu(campo).Decimales); };
-    if (tramos) {
-        if (c1 == 5) {
-            escribir = std::nearbyint(v) != 0;
-        } else {
-            valor = aDecimales(kCampoTramo[c1 - 3]);
-            escribir = valor != 0;
+    // 0 fills nothing.  Any other value is taken as a cell of the column
+    // takes it when typed, or refused with that cell's message (its range,
+    // its decimals): a fill never rounds one number into another.
+    if (v != 0) {
+        const NumeroTecleado n = grid->RevisarTecleo(c1, std::max(1, desde), texto);
+        if (!n.Valido) {
+            AvisarNumeroRechazado(n.Mensaje);
+            fin();
+            return;
         }
+        v = n.Valor;
+    }
+    bool escribir = v != 0;
+    std::int16_t c = 0;
+    const double valor = v;
+    if (tramos) {
         // A value outside the column's rule is refused with its message:
         // nothing is written, the previous values stay.
         if (escribir && !DentroDeRango(kCampoTramo[c1 - 3], valor)) {
@@ -437,7 +441,6 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
         m_.DatosAcueductoModificados = true;
         RecalculeNodos();
     } else {
-        valor = aDecimales(kCampoNodo[c1 - 2]);
         if (valor != 0 && !DentroDeRango(kCampoNodo[c1 - 2], valor)) {
             AvisoFueraDeRango(kCampoNodo[c1 - 2], v);
             fin();

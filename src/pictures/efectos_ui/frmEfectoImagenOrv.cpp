@@ -3,6 +3,7 @@
 
 #include "ListasEfectos.h"
 
+#include "pictures/effects/Pixeles.h"
 #include "pictures/effects/TesalImagen.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
@@ -184,9 +185,18 @@ void frmEfectoImagenOrv::MuestrePantalla(const QImage& imagen) {
     Picture3->setGeometry((area.width() - t.width()) / 2, (area.height() - t.height()) / 2, t.width(), t.height());
 }
 
-std::unique_ptr<ProgresoEspera> ProgresoEfecto(const QImage& imagen, QWidget* ventana) {
+ProgresoDeEfecto::ProgresoDeEfecto(QWidget* ventana)
+    : espera_(std::make_unique<ProgresoEspera>(QStringLiteral("Aplicando el efecto..."), ventana)),
+      filas_(std::make_unique<efectos::AvisoPorFilas>(espera_->Aviso())) {}
+
+ProgresoDeEfecto::~ProgresoDeEfecto() {
+    filas_.reset();
+    espera_.reset();
+}
+
+std::unique_ptr<ProgresoDeEfecto> ProgresoEfecto(const QImage& imagen, QWidget* ventana) {
     if (static_cast<qint64>(imagen.width()) * imagen.height() < 2000000) return nullptr;
-    return std::make_unique<ProgresoEspera>(QStringLiteral("Aplicando el efecto..."), ventana);
+    return std::make_unique<ProgresoDeEfecto>(ventana);
 }
 
 void frmEfectoImagenOrv::EjecuteEfecto() {

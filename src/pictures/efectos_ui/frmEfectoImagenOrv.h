@@ -37,11 +37,28 @@ class OrvPicture;
 class OrvToolTip;
 
 class ProgresoEspera;
+namespace efectos { class AvisoPorFilas; }
 
-// The progress dialog "Aplicando el efecto..." over `ventana` while an
-// effect runs on a picture large enough for it to take a while (two
-// megapixels or more); null for a smaller one (the busy cursor is enough).
-std::unique_ptr<ProgresoEspera> ProgresoEfecto(const QImage& imagen, QWidget* ventana);
+// While alive: the progress dialog "Aplicando el efecto..." over a window,
+// with its bar fed by the rows of the effect's passes (efectos::AvisoPorFilas),
+// so that it shows its step and bar and repaints while the effect runs.
+class ProgresoDeEfecto {
+public:
+    ProgresoDeEfecto(QWidget* ventana);
+    ~ProgresoDeEfecto();
+    ProgresoDeEfecto(const ProgresoDeEfecto&) = delete;
+    ProgresoDeEfecto& operator=(const ProgresoDeEfecto&) = delete;
+    ProgresoEspera& Espera() const { return *espera_; }
+
+private:
+    std::unique_ptr<ProgresoEspera> espera_;
+    std::unique_ptr<efectos::AvisoPorFilas> filas_;   // goes first, before the dialog
+};
+
+// The progress of an effect on `imagen` over `ventana` when the picture is
+// large enough for the effect to take a while (two megapixels or more);
+// null for a smaller one (the busy cursor is enough).
+std::unique_ptr<ProgresoDeEfecto> ProgresoEfecto(const QImage& imagen, QWidget* ventana);
 
 class frmEfectoImagenOrv : public QDialog {
     Q_OBJECT

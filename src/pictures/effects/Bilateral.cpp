@@ -191,9 +191,11 @@ namespace {
 void Gradientes(const BufferPixeles& imagen, std::vector<RegistroContorno>& r) {
     const int W = imagen.Ancho, H = imagen.Alto;
     r.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), RegistroContorno{});
-    for (int y = 0; y < H; ++y)
+    for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x)
             r[static_cast<std::size_t>(y) * W + x].Luminancia = LumaReal(imagen(0, x, y), imagen(1, x, y), imagen(2, x, y));
+        if ((y & 15) == 15) AviseFilas(y + 1, H);
+    }
     GradienteSobel(r, W, H, [](int, int, RegistroContorno&) {});
 }
 }  // namespace
@@ -209,7 +211,7 @@ void ContourImage(const BufferPixeles& imagen, std::vector<RegistroContorno>& da
     }
     Gradientes(imagen, datosContorno);
     datosBordes.assign(datosContorno.size(), RegistroBorde{});
-    for (int y = 0; y < H; ++y)
+    for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * W + x;
             const double g2 = datosContorno[i].Gx * datosContorno[i].Gx + datosContorno[i].Gy * datosContorno[i].Gy;
@@ -219,6 +221,8 @@ void ContourImage(const BufferPixeles& imagen, std::vector<RegistroContorno>& da
             contorno(0, x, y) = contorno(1, x, y) = contorno(2, x, y) = d;
             contorno(3, x, y) = 0;
         }
+        if ((y & 15) == 15) AviseFilas(y + 1, H);
+    }
 }
 
 void ContourApply(BufferPixeles& imagen, const BufferPixeles& contorno, int ultimaColumna, int ultimaFila) {

@@ -294,6 +294,7 @@ void Difundir(const Lienzo& z, double nivel, std::uint8_t kernel, std::uint8_t m
                 LeerFila(z.fuente(fila), W, 1, filas);
                 d.Fila(l.data(), y);
                 tonos.Fila(z.opaco, 1, filas, W, z.fuente(fila), z.destino(fila));
+                if ((y & 15) == 15) AviseFilas(y + 1, H);
             }
         });
         return;
@@ -311,6 +312,7 @@ void Difundir(const Lienzo& z, double nivel, std::uint8_t kernel, std::uint8_t m
                 std::uint8_t* v = planos[c].get() + static_cast<std::size_t>(y) * W;
                 LeerCanal(z.fuente(H - 1 - y), W, c, v);
                 d.Fila(v, y);
+                if ((y & 15) == 15) AviseFilas(y + 1, H);   // the calling thread's channel only
             }
         });
     };

@@ -2,10 +2,13 @@
 // the row-band splitter.
 #include "Pixeles.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -155,6 +158,23 @@ int Hilos() {
 
 namespace {
 
+// The report of the passes made on this thread (see AvisoPorFilas).
+thread_local const AvisoProgreso* avisoFilas = nullptr;
+
+}  // namespace
+
+AvisoPorFilas::AvisoPorFilas(AvisoProgreso aviso) : aviso_(std::move(aviso)), anterior_(avisoFilas) {
+    avisoFilas = aviso_ ? &aviso_ : nullptr;
+}
+
+AvisoPorFilas::~AvisoPorFilas() { avisoFilas = anterior_; }
+
+void AviseFilas(int hechas, int alto) {
+    if (avisoFilas) (*avisoFilas)(hechas, alto);
+}
+
+namespace {
+
 // The workers of ParaleloFilas, started once and kept for the program's
 // life.  A job is cut into more pieces than there are workers; whoever is
 // free takes the next piece, the calling thread too, so a worker that the
@@ -178,12 +198,23 @@ public:
             piezas_ = piezas;
             siguiente_ = 0;
             hechas_ = 0;
+            filasHechas_ = 0;
             g = ++generacion_;
         }
         hay_.notify_all();
-        Trabaje(g);
+        Trabaje(g, avisoFilas);
         std::unique_lock<std::mutex> l(m_);
-        fin_.wait(l, [&] { return hechas_ == piezas_; });
+        if (avisoFilas) {
+            // The caller reports the rows done while the workers end theirs.
+            while (!fin_.wait_for(l, std::chrono::milliseconds(40), [&] { return hechas_ == piezas_; })) {
+                const int filas = filasHechas_;
+                l.unlock();
+                (*avisoFilas)(filas, alto);
+                l.lock();
+            }
+        } else {
+            fin_.wait(l, [&] { return hechas_ == piezas_; });
+        }
         trabajo_ = nullptr;
         return true;
     }
@@ -213,11 +244,12 @@ private:
                 if (cerrar_) return;
                 g = vista = generacion_;
             }
-            Trabaje(g);
+            Trabaje(g, nullptr);
         }
     }
-    // Takes pieces of job g until none is left.
-    void Trabaje(std::uint64_t g) {
+    // Takes pieces of job g until none is left; the caller reports the rows
+    // done through `aviso` after each of its pieces.
+    void Trabaje(std::uint64_t g, const AvisoProgreso* aviso) {
         for (;;) {
             int k;
             const std::function<void(int, int)>* t;
@@ -230,8 +262,16 @@ private:
             const int desde = static_cast<int>(static_cast<long long>(alto_) * k / piezas_);
             const int hasta = static_cast<int>(static_cast<long long>(alto_) * (k + 1) / piezas_);
             (*t)(desde, hasta);
-            const std::lock_guard<std::mutex> l(m_);
-            if (++hechas_ == piezas_) fin_.notify_all();
+            int filas = 0;
+            int alto = 0;
+            {
+                const std::lock_guard<std::mutex> l(m_);
+                filasHechas_ += hasta - desde;
+                filas = filasHechas_;
+                alto = alto_;
+                if (++hechas_ == piezas_) fin_.notify_all();
+            }
+            if (aviso) (*aviso)(filas, alto);
         }
     }
 
@@ -239,7 +279,7 @@ private:
     std::condition_variable hay_, fin_;
     std::vector<std::thread> obreros_;
     const std::function<void(int, int)>* trabajo_ = nullptr;
-    int alto_ = 0, piezas_ = 0, siguiente_ = 0, hechas_ = 0;
+    int alto_ = 0, piezas_ = 0, siguiente_ = 0, hechas_ = 0, filasHechas_ = 0;
     std::uint64_t generacion_ = 0;
     bool cerrar_ = false;
 };
@@ -251,6 +291,19 @@ void ParaleloFilas(int alto, const std::function<void(int, int)>& trabajo) {
     // Bands of at least 16 rows, two for each core so that a late core
     // leaves little behind.
     const int hilos = Hilos();
+    if (avisoFilas) {
+        // Reported: finer bands (eight a core), so that the caller, which
+        // reports between its bands, is never long without a report.
+        const int piezas = std::min(std::max(1, 8 * hilos), std::max(1, alto / 16));
+        if (hilos > 1 && piezas > 1 && Reparto::Uno().Ejecute(alto, piezas, trabajo)) return;
+        const int bandas = std::min(64, std::max(1, alto / 16));
+        for (int k = 0; k < bandas; ++k) {
+            const int hasta = static_cast<int>(static_cast<long long>(alto) * (k + 1) / bandas);
+            trabajo(static_cast<int>(static_cast<long long>(alto) * k / bandas), hasta);
+            (*avisoFilas)(hasta, alto);
+        }
+        return;
+    }
     const int piezas = std::min(hilos <= 1 ? 1 : 2 * hilos, std::max(1, alto / 16));
     if (piezas <= 1 || !Reparto::Uno().Ejecute(alto, piezas, trabajo)) trabajo(0, alto);
 }

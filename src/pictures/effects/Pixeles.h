@@ -12,6 +12,8 @@
 // a buffer, whatever the size (1 x 1, 1 x N and N x 1 included).
 #pragma once
 
+#include "platform/Progreso.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -172,6 +174,28 @@ void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& tr
 // The number of cores ParaleloFilas counts on (1 forces one pass; 0 restores the default).
 void FijarHilos(int hilos);
 int Hilos();
+
+// While alive, the passes over the rows that the effects make on this
+// thread say how far each has gone through `aviso`: rows done of the
+// picture's rows, reported from this thread only (never from a worker),
+// between bands of rows and while the workers finish theirs.  ParaleloFilas
+// then cuts its job finer, so that the reports come often; the rows are
+// worked out just the same, and the result is the same bit for bit.  One
+// at a time per thread: a newer one stands in for the older until it goes.
+class AvisoPorFilas {
+public:
+    explicit AvisoPorFilas(AvisoProgreso aviso);
+    ~AvisoPorFilas();
+    AvisoPorFilas(const AvisoPorFilas&) = delete;
+    AvisoPorFilas& operator=(const AvisoPorFilas&) = delete;
+
+private:
+    AvisoProgreso aviso_;
+    const AvisoProgreso* anterior_;
+};
+// For a pass that runs its rows one after another on the calling thread:
+// `hechas` rows of `alto` are done (nothing without an AvisoPorFilas).
+void AviseFilas(int hechas, int alto);
 
 // True when the processor has the 256-bit vector instructions (AVX2) that the
 // smoothing loops use for four pixels at a time, and they are allowed.  The

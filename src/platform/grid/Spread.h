@@ -91,6 +91,11 @@ public:
 
     TipoCelda CellType(int col, int fila) const { return modelo_->Tipo(col, fila); }
     CeldaNumero TypeNumber(int col, int fila) const { return modelo_->Fuente(col, fila, AtrTipo).numero; }
+    // What the number cell (col, fila) makes of `texto` typed into it: the
+    // value it takes, or its refusal with the message the cell gives (range,
+    // decimals, ambiguity).  Block fills read their answer by this rule, so
+    // that a fill takes exactly what a typed cell takes.
+    NumeroTecleado RevisarTecleo(int col, int fila, const QString& texto) const;
     CeldaTexto TypeEdit(int col, int fila) const { return modelo_->Fuente(col, fila, AtrTipo).texto; }
     QStringList TypeComboBoxItems(int col, int fila) const { return modelo_->Fuente(col, fila, AtrTipo).lista; }
     bool Lock(int col, int fila) const { return modelo_->Fuente(col, fila, AtrBloqueo).bloqueada; }

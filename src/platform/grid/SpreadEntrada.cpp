@@ -72,6 +72,10 @@ NumeroTecleado Spread::ValidarNumero(const QString& texto, const CeldaNumero& n)
                                  n.decimales, modelo_->SeparadorDecimal(), modelo_->SeparadorMiles());
 }
 
+NumeroTecleado Spread::RevisarTecleo(int col, int fila, const QString& texto) const {
+    return ValidarNumero(texto, TypeNumber(col, fila));
+}
+
 void Spread::StartEdit() { AbrirEditor(nullptr); }
 
 void Spread::AbrirEditor(const QString* textoInicial) {

@@ -252,6 +252,23 @@ const char* Alinea(Alineacion a) {
     }
 }
 
+// A cell's text for the page: escaped, its lines broken where the report
+// breaks them, and each short part in parentheses ("( J - I )") kept on
+// one line, so that a browser never leaves a ")" alone on a line.
+QString TextoHtml(const QString& texto) {
+    static const QRegularExpression parentesis(QStringLiteral("\\([^()\\n]{1,40}\\)"));
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = parentesis.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += Escape(texto.mid(desde, m.capturedStart() - desde)) + QStringLiteral("<span style=\"white-space:nowrap\">") +
+             Escape(m.captured()) + QStringLiteral("</span>");
+        desde = m.capturedEnd();
+    }
+    r += Escape(texto.mid(desde));
+    return r.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
 QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
 QString EstiloCaja(const Caja& c) {
@@ -494,7 +511,7 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
                     if (t->cursiva) o << ";font-style:italic";
                     if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
                     if (!estilo.isEmpty()) o << ';' << estilo;
-                    o << "\">" << Escape(t->texto).replace(QLatin1Char('\n'), QStringLiteral("<br>")) << "</td>";
+                    o << "\">" << TextoHtml(t->texto) << "</td>";
                 }
             }
             o << "</tr>\n";
@@ -669,22 +686,38 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
     }
     const std::vector<long long> cols = Columnas(paginas);
-    // One format per field pattern, weight and alignment: the number of
-    // each field as the report prints it, texts at the top of their rows
-    // as the pictures beside them are.
+    // One format per field pattern, weight, alignment, wrap and mark: the
+    // number of each field as the report prints it, texts at the top of
+    // their rows as the pictures beside them are, a text the report wraps
+    // wrapped at the same places, and the fill and outline of the template's
+    // marks under it (the ones the HTML and RTF cells take, CajaEn).
     std::map<QString, lxw_format*> formatos;
-    auto formato = [&](const Trazo& t) {
-        const QString patron = t.esNumero ? t.patron : QString();
-        const QString clave = patron + QLatin1Char('|') + QString::number(t.negrita) + QString::number(static_cast<int>(t.alinea));
+    auto formato = [&](const Trazo* t, const Caja& caja) {
+        const QString patron = t && t->esNumero ? t->patron : QString();
+        const bool negrita = t && t->negrita, ajuste = t && t->texto.contains(QLatin1Char('\n'));
+        const int alinea = t ? static_cast<int>(t->alinea) : -1;
+        const QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
+                              QString::number(ajuste) + QLatin1Char('|') + EstiloCaja(caja);
         auto it = formatos.find(clave);
         if (it != formatos.end()) return it->second;
         lxw_format* f = workbook_add_format(libro);
-        if (t.negrita) format_set_bold(f);
+        if (negrita) format_set_bold(f);
         if (!patron.isEmpty()) format_set_num_format(f, patron.toUtf8().constData());
         format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-        format_set_align(f, t.alinea == Alineacion::Centro    ? LXW_ALIGN_CENTER
-                            : t.alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
-                                                              : LXW_ALIGN_LEFT);
+        if (t)
+            format_set_align(f, t->alinea == Alineacion::Centro    ? LXW_ALIGN_CENTER
+                                : t->alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
+                                                                   : LXW_ALIGN_LEFT);
+        if (ajuste) format_set_text_wrap(f);
+        if (t && (t->color & 0xFFFFFF) != 0) format_set_font_color(f, t->color & 0xFFFFFF);
+        if (caja.conFondo) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, caja.fondo & 0xFFFFFF);
+        }
+        if (caja.conBorde) {
+            format_set_border(f, LXW_BORDER_THIN);
+            format_set_border_color(f, caja.borde & 0xFFFFFF);
+        }
         formatos.emplace(clave, f);
         return f;
     };
@@ -698,8 +731,11 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     lxw_row_t fila = 0;
     for (std::size_t k = 0; k < paginas.size(); ++k) {
         if (k > 0 && nuevaSeccion[k]) ++fila;
+        const std::vector<const Trazo*> cajas = Cajas(doc.paginas[k]);
         for (const FilaTexto& f : paginas[k]) {
-            double altoFila = 0;   // of the tallest picture in the row
+            double altoFila = 0;   // of the tallest picture or wrapped text in the row
+            double altoTexto = 0;  // of its texts' lines
+            std::vector<bool> escrita(anchos.size(), false);
             for (std::size_t i = 0; i < f.celdas.size(); ++i) {
                 const Trazo* t = f.celdas[i];
                 const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
@@ -732,8 +768,13 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                         break;
                     }
                 hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
-                lxw_format* fmt = formato(*t);
-                const QByteArray u = QString(t->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+                lxw_format* fmt = formato(t, CajaEn(cajas, t->r.normalized().center(), t));
+                for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
+                // A wrapped text keeps its lines, and its row the height the page gives it.
+                const QByteArray u = t->texto.toUtf8();
+                const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
+                if (lineas > 1) altoFila = std::max(altoFila, t->r.height());
+                if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
                 if (hasta > static_cast<int>(c))
                     worksheet_merge_range(hoja, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
                 if (t->esNumero)
@@ -742,6 +783,17 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                     worksheet_write_string(hoja, fila, c, u.constData(), fmt);
                 // Only a text of one column sets that column's width.
                 if (hasta == static_cast<int>(c)) anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
+            }
+            // The row's empty columns under a mark (a marked row, a title's
+            // band) take its fill as well, as on the page.
+            const double centro = f.y + (altoTexto > 0 ? altoTexto : 12.0) / 2;
+            for (std::size_t x = 0; x < cols.size() && x < escrita.size(); ++x) {
+                if (escrita[x]) continue;
+                const double derecha = x + 1 < cols.size() ? static_cast<double>(cols[x + 1]) / 2.0
+                                                           : static_cast<double>(cols[x]) / 2.0 + 12.0;
+                const Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
+                if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde)
+                    worksheet_write_blank(hoja, fila, static_cast<lxw_col_t>(x), formato(nullptr, caja));
             }
             if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(15.0, altoFila), nullptr);
             ++fila;

@@ -421,7 +421,7 @@ std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const Nomb
     if (ruta != elegido && QFileInfo::exists(ruta)) {
         MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
                            QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");
-        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 1, 1);
+        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 0, 1);
         if (MsgBox().RespuestaMensaje != 1) return std::nullopt;
     }
     return ruta;

@@ -222,11 +222,14 @@ TEST_F(DatosAcueductoPrueba, CoeficienteFueraDelTipoSeRechaza) {
     EXPECT_EQ(d.Long1->Valor(), 120);
     EXPECT_EQ(static_cast<int>(Guion().Preguntas.size()), preguntas + 1);
 
-    // A block fill of the column.
+    // A block fill of the column: refused as the typed cell refuses it.
     Guion().Texto(QStringLiteral("99999999"));
     d.BloqueSeleccionado(d.Spread1, 5, 3, 5, 4);
     EXPECT_EQ(m->CoeficienteCTramo[3], 120);
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Coeficiente de Hazen-Williams..."));
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número..."));
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith(
+        QStringLiteral("El Número \"99999999\" está Fuera de Rango:\nDebe estar entre 1 y 32,767.")))
+        << Guion().Preguntas.back().Texto.toStdString();
 }
 
 TEST_F(DatosAcueductoPrueba, RellenosPorBloque) {
@@ -240,10 +243,10 @@ TEST_F(DatosAcueductoPrueba, RellenosPorBloque) {
     EXPECT_TRUE(m->DatosAcueductoModificados);
 
     const std::int16_t c2 = m->CoeficienteCTramo[2], c6 = m->CoeficienteCTramo[6];
-    Guion().Texto(QStringLiteral("120.5"));
+    Guion().Texto(QStringLiteral("95"));
     d.BloqueSeleccionado(d.Spread1, 5, 3, 5, 5);
     EXPECT_EQ(m->CoeficienteCTramo[2], c2);
-    for (int t = 3; t <= 5; ++t) EXPECT_EQ(m->CoeficienteCTramo[t], 120) << "halves to the even one";
+    for (int t = 3; t <= 5; ++t) EXPECT_EQ(m->CoeficienteCTramo[t], 95) << t;
     EXPECT_EQ(m->CoeficienteCTramo[6], c6);
 
     const double d7 = m->DiametroTramo[7];
@@ -268,18 +271,56 @@ TEST_F(DatosAcueductoPrueba, RellenosPorBloque) {
     EXPECT_EQ(d.Spread2->GetText(3, 3), QStringLiteral("45.50"));
 }
 
-// A block fill keeps a value at its column's decimals, the ones the cell
-// shows and the file keeps: an elevation of 45.555 used to stay in the
-// network as 45.555 (solved so) while the grid showed and the save wrote 45.56.
-TEST_F(DatosAcueductoPrueba, RellenoPorBloqueConLosDecimalesDeLaColumna) {
+// A block fill takes what a typed cell of its column takes, or refuses it
+// with the cell's message and writes nothing: it never rounds one number
+// into another (97,125 filled into ground elevations became 97,13 without a
+// word, while typed into one cell it was refused).
+TEST_F(DatosAcueductoPrueba, RellenoPorBloqueTomaLoQueTomaLaCelda) {
     DatosAcueducto d;
-    Guion().Texto(QStringLiteral("45.555"));
-    d.BloqueSeleccionado(d.Spread2, 3, 2, 3, 3);
-    for (int k = 2; k <= 3; ++k) {
-        EXPECT_EQ(m->CotaTerrenoNodo[k], 45.56) << k;
-        EXPECT_EQ(d.Spread2->GetText(3, k), QStringLiteral("45.56")) << k;
+    struct Caso {
+        bool tramos;
+        int col;
+        const char* texto;
+        const char* motivo;
+    } casos[] = {
+        {false, 3, "97.125", "El Número \"97.125\" tiene más de 2 Decimales."},
+        {false, 3, "45.555", "El Número \"45.555\" tiene más de 2 Decimales."},
+        {true, 4, "0.0754", "El Número \"0.0754\" tiene más de 3 Decimales."},
+        {true, 5, "120.5", "El Número \"120.5\" debe ser Entero."},
+        {true, 6, "1.0005", "El Número \"1.0005\" tiene más de 3 Decimales."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Spread* grid = c.tramos ? d.Spread1 : d.Spread2;
+        const QString antes2 = grid->GetText(c.col, 2), antes3 = grid->GetText(c.col, 3);
+        const double cota2 = m->CotaTerrenoNodo[2], diametro2 = m->DiametroTramo[2], demanda2 = m->DemandaTramo[2];
+        const std::int16_t c2 = m->CoeficienteCTramo[2];
+        m->DatosAcueductoModificados = false;
+        ReinicieGuion();
+        Guion().Texto(QString::fromLatin1(c.texto));
+        d.BloqueSeleccionado(grid, c.col, 2, c.col, 3);
+        ASSERT_EQ(Guion().Preguntas.size(), 2u);
+        EXPECT_EQ(Guion().Preguntas[1].Encabezado, QStringLiteral("Error en el Número..."));
+        EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QString::fromUtf8(c.motivo)))
+            << Guion().Preguntas[1].Texto.toStdString();
+        EXPECT_EQ(grid->GetText(c.col, 2), antes2);
+        EXPECT_EQ(grid->GetText(c.col, 3), antes3);
+        EXPECT_EQ(m->CotaTerrenoNodo[2], cota2);
+        EXPECT_EQ(m->DiametroTramo[2], diametro2);
+        EXPECT_EQ(m->CoeficienteCTramo[2], c2);
+        EXPECT_EQ(m->DemandaTramo[2], demanda2);
+        EXPECT_FALSE(m->DatosAcueductoModificados);
     }
-    Guion().Texto(QStringLiteral("0.0754"));
+    // A value at the column's decimals is taken as typed.
+    ReinicieGuion();
+    Guion().Texto(QStringLiteral("97.12"));
+    d.BloqueSeleccionado(d.Spread2, 3, 2, 3, 3);
+    EXPECT_EQ(Guion().Preguntas.size(), 1u);
+    for (int k = 2; k <= 3; ++k) {
+        EXPECT_EQ(m->CotaTerrenoNodo[k], 97.12) << k;
+        EXPECT_EQ(d.Spread2->GetText(3, k), QStringLiteral("97.12")) << k;
+    }
+    Guion().Texto(QStringLiteral("0.075"));
     d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
     EXPECT_EQ(m->DiametroTramo[7], 0.075);
 }
@@ -554,19 +595,22 @@ TEST_F(DatosAcueductoPrueba, FueraDeRangoSeRechazaDondeSeEntra) {
     const double d7 = m->DiametroTramo[7], l3 = m->LongitudTramo[3];
     const std::int16_t c2 = m->CoeficienteCTramo[2], general = m->CoeficienteCAcu;
 
+    // The fill refuses what the typed cell refuses, with the cell's message.
     Guion().Texto(QStringLiteral("1000000000000"));
     d.BloqueSeleccionado(d.Spread1, 4, Todas, 4, Todas);
     EXPECT_EQ(m->DiametroTramo[7], d7);
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Valor fuera de Rango..."));
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número..."));
     EXPECT_EQ(Guion().Preguntas.back().Texto,
-              QStringLiteral("Diámetro = 1,000,000,000,000.000\nEl Valor debe estar entre 0.000 y 9,999,999,999.990..."));
+              QStringLiteral("El Número \"1000000000000\" está Fuera de Rango:\nDebe estar entre 0.000 y 9,999,999,999.990.\n"
+                             "Se Conserva el Valor Anterior."));
     Guion().Texto(QStringLiteral("-0.05"));
     d.BloqueSeleccionado(d.Spread1, 4, 7, 4, 7);
     EXPECT_EQ(m->DiametroTramo[7], d7);
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Valor fuera de Rango..."));
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith(QStringLiteral("El Número \"-0.05\" está Fuera de Rango:")));
     Guion().Texto(QStringLiteral("100000"));
     d.BloqueSeleccionado(d.Spread2, 3, 2, 3, 3);
-    EXPECT_EQ(Guion().Preguntas.back().Texto.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Cota del Terreno = 100,000.00"));
+    EXPECT_EQ(Guion().Preguntas.back().Texto.section(QLatin1Char('\n'), 0, 1),
+              QStringLiteral("El Número \"100000\" está Fuera de Rango:\nDebe estar entre -99,999.99 y 99,999.99."));
 
     d.Spread1->SetActiveCell(3, 3);
     {

@@ -16,6 +16,10 @@ class CotasPrueba : public EntradaPrueba {
 protected:
     void SetUp() override {
         EntradaPrueba::SetUp();
+        Ramales();
+    }
+    // Seven branches T-A-B-C, A-D-E-F-G with floor elevations 1..8.
+    static void Ramales() {
         ModeloProyecto& m = Proyecto();
         m.NumeroRamales = 7;
         RedimensioneVariables(m);
@@ -105,6 +109,76 @@ TEST_F(CotasPrueba, BlockFillReadsTheAnswerByTheRuleOfTypedNumbers) {
     EXPECT_EQ(c.Spread1->GetText(2, 3), QStringLiteral("0,25"));
     EXPECT_EQ(c.Spread1->GetText(2, 4), QStringLiteral("0,25"));
     EXPECT_EQ(c.Spread1->GetText(2, 5), QStringLiteral("5,00"));
+}
+
+// A block fill takes what a typed elevation cell takes, or refuses it with
+// that cell's own message and asks again: never a value beyond the range
+// (1e12 was taken, saved, and the project then refused to open) and never
+// a rounded one (0.125 became 0,13 without a word).
+TEST_F(CotasPrueba, BlockFillTakesWhatACellTakesOrRefusesItWithTheCellsMessage) {
+    struct Caso {
+        const char* texto;
+        const char* motivo;   // in the cell's message
+    } casos[] = {
+        {"1e12", "está Fuera de Rango"},
+        {"-1e12", "está Fuera de Rango"},
+        {"0.125", "tiene más de 2 Decimales"},
+        {"97.125", "tiene más de 2 Decimales"},
+    };
+    CotasNodos c;
+    c.show();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        // The message a typed cell gives for the text.
+        orv::pruebas::ReinicieGuion();
+        Guion().Mensaje(0);
+        Celda(c.Spread1, 2, 5, QString::fromLatin1(caso.texto));
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        const QString deLaCelda = Guion().Preguntas[0].Texto;
+        EXPECT_TRUE(deLaCelda.contains(QString::fromUtf8(caso.motivo))) << deLaCelda.toStdString();
+        EXPECT_EQ(c.Spread1->GetText(2, 5), QStringLiteral("5.00"));
+        // The fill refuses it with the same words and asks again.
+        orv::pruebas::ReinicieGuion();
+        Guion().Texto(QString::fromLatin1(caso.texto));
+        Guion().Mensaje(0);
+        Guion().Texto(QString());
+        c.LlenarBloque(2, 4, 2, 6);
+        ASSERT_EQ(Guion().Preguntas.size(), 3u);
+        EXPECT_EQ(Guion().Preguntas[1].Texto, deLaCelda);
+        EXPECT_EQ(Guion().Preguntas[1].Encabezado, QStringLiteral("Error en Cotas de Piso..."));
+        EXPECT_EQ(Guion().Preguntas[2].Titulo, QStringLiteral("Cota de Piso de losa Nodos"));
+        for (int n = 4; n <= 6; ++n) EXPECT_EQ(c.Spread1->GetText(2, n), QStringLiteral("%1.00").arg(n)) << n;
+    }
+    // The range's own ends are taken.
+    orv::pruebas::ReinicieGuion();
+    Guion().Texto(QStringLiteral("-9999999999.99"));
+    c.LlenarBloque(2, 4, 2, 4);
+    EXPECT_EQ(c.Spread1->GetText(2, 4), QStringLiteral("-9,999,999,999.99"));
+}
+
+// What a fill leaves can always be saved and opened again.
+TEST_F(CotasPrueba, AFilledProjectIsSavedAndOpensAgain) {
+    CreeProyecto(QStringLiteral("cotas.plm"));
+    Ramales();
+    {
+        CotasNodos c;
+        c.show();
+        Guion().Texto(QStringLiteral("1e12"));
+        Guion().Mensaje(0);
+        Guion().Texto(QStringLiteral("1234.5"));
+        c.LlenarBloque(2, 5, 2, 6);
+        c.LSButton8->click();
+    }
+    ModeloProyecto& m = Proyecto();
+    EXPECT_EQ(m.CotaPiso(5), 1234.5);
+    QString error;
+    ASSERT_TRUE(SalvarProyecto(m, &error)) << error.toStdString();
+    m.BaseProyecto.Cerrar();
+    Recargue();
+    EXPECT_EQ(m.NumeroRamales, 7);
+    EXPECT_EQ(m.CotaPiso(5), 1234.5);
+    EXPECT_EQ(m.CotaPiso(6), 1234.5);
+    EXPECT_EQ(m.CotaPiso(7), 7.0);
 }
 
 TEST_F(CotasPrueba, ElevatedTankNodeKeepsItsEntry) {

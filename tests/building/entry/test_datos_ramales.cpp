@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -463,6 +464,54 @@ TEST_F(DatosRamalesPrueba, BranchCountBeyondTheNodeLimitIsRefused) {
     d->close();
 }
 
+// Lowering the branch count over branches with data asks first, and a slip
+// of the keyboard (the count typed, Enter, Enter on the question) keeps
+// them: "No" is the question's default button.
+TEST_F(DatosRamalesPrueba, EnterOnTheQuestionOfDroppingBranchesKeepsThem) {
+    CreeProyecto(QStringLiteral("ocho.plm"));
+    ModeloProyecto& m = Proyecto();
+    m.NumeroRamales = 8;
+    RedimensioneVariables(m);
+    for (int i = 1; i <= 8; ++i) {
+        m.NodoI(i) = QString::number(i);
+        m.NodoJ(i) = QString::number(i + 1);
+        m.LongitudReal(i) = 10 + i;
+    }
+    auto d = Abra();
+    d->MostrarTab2();
+    ASSERT_EQ(d->Spread1->MaxRows(), 8);
+    m.ProyectoModificado = false;
+    bool vista = false, atascada = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        vista = true;
+        Active(w);
+        QApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == w ? foco : w, Qt::Key_Return);
+        if (w->isVisible()) {   // Enter answered nothing: close it, and fail below
+            atascada = true;
+            qobject_cast<QDialog*>(w)->done(QDialog::Rejected);
+        }
+    });
+    d->Long2->selectAll();
+    Teclas(d->Long2, QStringLiteral("6"));
+    Tecla(Qt::Key_Return);
+    ASSERT_TRUE(vista) << "the real question showed";
+    EXPECT_FALSE(atascada) << "Enter answered the question";
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.endsWith(QStringLiteral("¿Esta Usted Seguro de Eliminar los Ramales?")));
+    EXPECT_EQ(m.NumeroRamales, 8);
+    EXPECT_EQ(d->Spread1->MaxRows(), 8);
+    EXPECT_EQ(d->Long2->text(), QStringLiteral("8"));
+    for (int i : {7, 8}) {
+        EXPECT_EQ(d->Spread1->GetText(1, i), QString::number(i)) << i;
+        EXPECT_EQ(m.LongitudReal(i), 10 + i) << i;
+    }
+    EXPECT_FALSE(m.ProyectoModificado);
+    Guion().Mensaje(0);
+    d->close();
+}
+
 TEST_F(DatosRamalesPrueba, TheDatePickerCancelledChangesNothing) {
     CreeProyecto(QStringLiteral("fecha.plm"));
     auto d = Abra();
@@ -539,7 +588,7 @@ TEST_F(DatosRamalesPrueba, ALowerBranchCountAsksBeforeDroppingBranchesWithData) 
     EXPECT_EQ(p.Encabezado, QStringLiteral("Eliminar Ramales..."));
     EXPECT_EQ(p.Titulo, QStringLiteral("Proyecto de Miravel"));
     EXPECT_EQ(p.Botones, 1);
-    EXPECT_EQ(p.BotonInicial, 1);   // "No" has the focus
+    EXPECT_EQ(p.BotonInicial, 0);   // "No" is the default button (1 would be "Sí")
     EXPECT_TRUE(p.Texto.contains(QStringLiteral("de 9 a 7"))) << p.Texto.toStdString();
     EXPECT_TRUE(p.Texto.contains(QStringLiteral("2 de ellos tienen Datos"))) << p.Texto.toStdString();
     EXPECT_EQ(m.NumeroRamales, 9);

@@ -185,7 +185,7 @@ TEST_F(DisenoLongitudes, LengthFromCoordinatesIsShownAndSetOnYes) {
     EXPECT_EQ(d.Spread1->GetText(3, 1), QStringLiteral("N5"));
     EXPECT_EQ(datos_->Spread1->ActiveRow(), 5);
     EXPECT_EQ(datos_->Spread1->ActiveCol(), 3);
-    EXPECT_EQ(d.Double6->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(d.Double6->text(), QStringLiteral("12"));
 
     // "No" changes nothing.
     Guion().Mensaje(0);
@@ -201,11 +201,11 @@ TEST_F(DisenoLongitudes, LengthFromCoordinatesIsShownAndSetOnYes) {
     EXPECT_EQ(datos_->Spread1->GetText(3, 5), QStringLiteral("13.00"));
     EXPECT_EQ(d.Spread1->GetText(4, 1), QStringLiteral("13.00"));
     EXPECT_TRUE(Proyecto().ProyectoModificado);
-    // The end point is the next start point; the J boxes show 0.00.
-    EXPECT_EQ(d.Double1->text(), QStringLiteral("3.00"));
-    EXPECT_EQ(d.Double3->text(), QStringLiteral("12.00"));
+    // The end point is the next start point; the J boxes show 0.
+    EXPECT_EQ(d.Double1->text(), QStringLiteral("3"));
+    EXPECT_EQ(d.Double3->text(), QStringLiteral("12"));
     for (OrvDouble* j : {d.Double4, d.Double5, d.Double6}) {
-        EXPECT_EQ(j->text(), QStringLiteral("0.00"));
+        EXPECT_EQ(j->text(), QStringLiteral("0"));
         EXPECT_EQ(j->Valor(), 0.0);
     }
     EXPECT_EQ(d.Double3->Valor(), 12.0);
@@ -246,7 +246,7 @@ TEST_F(DisenoLongitudes, AZeroLengthIsSetAndWhatTheColumnCannotHoldIsRefused) {
     Teclee(d.Double4, "abc");
     ASSERT_FALSE(Guion().Preguntas.empty());
     EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en el Número..."));
-    EXPECT_EQ(d.Double4->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(d.Double4->text(), QStringLiteral("0"));
     EXPECT_EQ(d.Double4->Valor(), 0.0);
 
     for (OrvDouble* c : {d.Double1, d.Double2, d.Double3}) Teclee(c, "-9999999999.99");
@@ -274,6 +274,40 @@ TEST_F(DisenoLongitudes, AZeroLengthIsSetAndWhatTheColumnCannotHoldIsRefused) {
     EXPECT_EQ(Guion().Pendientes(), 0);
 }
 
+// Coordinates are taken as typed, whatever their decimals (a survey's
+// 17,625 was refused with "tiene más de 2 Decimales"); the length they give
+// is shown and set with 2 decimals.  Under the program's point and under a
+// Spanish desktop's comma.
+TEST_F(DisenoLongitudes, CoordinatesAreTakenAsTypedAndTheLengthKeepsTwoDecimals) {
+    const Entorno antes = ElEntorno();
+    struct Caso {
+        QChar decimal, miles;
+        const char *x, *y, *textoX, *longitud;
+    } casos[] = {
+        {QLatin1Char('.'), QLatin1Char(','), "17.625", "-0.0015", "17.625", "17.63"},
+        {QLatin1Char(','), QLatin1Char('.'), "17,625", "-0,0015", "17,625", "17,63"},
+    };
+    for (const Caso& c : casos) {
+        ElEntorno().SeparadorDecimal = c.decimal;
+        ElEntorno().SeparadorMiles = c.miles;
+        pruebas::ReinicieGuion();
+        LongitudTramosR d(*datos_);
+        d.show();
+        const int r = d.VScroll1->value();
+        Teclee(d.Double4, c.x);
+        Teclee(d.Double5, c.y);
+        EXPECT_TRUE(Guion().Preguntas.empty()) << c.x << ": " << Guion().Preguntas.front().Texto.toStdString();
+        EXPECT_EQ(d.Double4->Valor(), 17.625) << c.x;
+        EXPECT_EQ(d.Double5->Valor(), -0.0015) << c.y;
+        EXPECT_EQ(d.Double4->text(), QString::fromLatin1(c.textoX));
+        EXPECT_EQ(d.Longitud->text(), QString::fromLatin1(c.longitud));
+        Guion().Mensaje(1);
+        d.LSButton8->click();
+        EXPECT_EQ(Proyecto().LongitudReal(r), 17.63) << c.x;
+    }
+    ElEntorno() = antes;
+}
+
 TEST_F(DisenoLongitudes, ClearAsksAndOneBranchDisablesTheBar) {
   {
     LongitudTramosR d(*datos_);
@@ -281,11 +315,11 @@ TEST_F(DisenoLongitudes, ClearAsksAndOneBranchDisablesTheBar) {
     Teclee(d.Double1, "7");
     Guion().Mensaje(0);
     d.OrvButton1->click();
-    EXPECT_EQ(d.Double1->text(), QStringLiteral("7.00"));
+    EXPECT_EQ(d.Double1->text(), QStringLiteral("7"));
     Guion().Mensaje(1);
     d.OrvButton1->click();
     EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¡Limpiar los Valores de las Coordenadas!"));
-    EXPECT_EQ(d.Double1->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(d.Double1->text(), QStringLiteral("0"));
     EXPECT_EQ(d.Double1->Valor(), 0.0);
     EXPECT_EQ(d.Longitud->text(), QStringLiteral("0"));
     EXPECT_TRUE(d.VScroll1->isEnabled());

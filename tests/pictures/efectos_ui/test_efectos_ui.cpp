@@ -12,10 +12,16 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace orv;
 using namespace orv::efectos;
@@ -261,4 +267,46 @@ TEST(VentanaEfectosAyuda, LaPaginaDeAyudaExisteYElIndiceLaEnlaza) {
     QFile indice(QStringLiteral(ORV_PROGRAM_DIR "/AyudaMiravel2024.html"));
     ASSERT_TRUE(indice.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(indice.readAll()).contains("Ayuda/EfectosImagen.html"));
+}
+
+// On a large picture the progress dialog names its step and its bar moves
+// while the effect runs: the effect's passes report their rows and the
+// dialog repaints (it stayed an empty frame until the effect ended).  Its
+// picture, taken at the moments it repaints, changes; the result is the
+// effect's own, bit for bit.
+TEST(VentanaEfectosProgreso, TheDialogShowsItsStepAndBarWhileTheEffectRuns) {
+    pruebas::ReinicieGuion();
+    const QImage foto = FotoSintetica(1800, 1200);   // 2.16 megapixels
+    frmEfectoImagenOrv ventana(foto);
+    ventana.show();
+    struct Vista {
+        QString etiqueta;
+        int valor, maximo;
+        QImage imagen;
+    };
+    std::vector<Vista> vistas;
+    QTimer mirada;
+    mirada.setInterval(0);
+    QObject::connect(&mirada, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QProgressDialog*>(w);
+            if (!d || !d->isVisible()) continue;
+            const auto* etiqueta = d->findChild<QLabel*>();
+            vistas.push_back({etiqueta ? etiqueta->text() : QString(), d->value(), d->maximum(), d->grab().toImage()});
+        }
+    });
+    mirada.start();
+    QTest::mouseClick(ventana.OrvButton3, Qt::LeftButton);   // Cartonize
+    mirada.stop();
+    EXPECT_EQ(ventana.Picture3->Imagen(), EfectoCaricatura(foto));
+    ASSERT_GE(vistas.size(), 2u) << "the dialog repainted while the effect ran";
+    int conBarra = 0;
+    for (const Vista& v : vistas) {
+        EXPECT_EQ(v.etiqueta, QStringLiteral("Aplicando el efecto..."));
+        conBarra += v.maximo > 0 && v.valor > 0;
+    }
+    EXPECT_GE(conBarra, 1) << "the bar showed how far the pass had gone";
+    bool cambia = false;
+    for (const Vista& v : vistas) cambia = cambia || v.imagen != vistas.front().imagen;
+    EXPECT_TRUE(cambia) << "the dialog's picture changed during the effect";
 }

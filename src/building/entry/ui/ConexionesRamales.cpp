@@ -46,7 +46,6 @@ TextosEntradas ConexionesRamales::Textos() {
     t.EliminarTitulo = QStringLiteral("Eliminar Conexión en Ramales...");
     t.ActualizarPregunta = QStringLiteral("¿Actualizar las Imagenes de las Conexiones con las de la Base de Datos?");
     t.ActualizarTitulo = QStringLiteral("Actualizar las Imagenes...");
-    t.ActualizarBotonInicial = 1;
     t.MenuCatalogo = QStringLiteral("Base de Datos de Conexiones");
     t.MenuEliminar = QStringLiteral("Eliminar la Conexión Seleccionada");
     t.TipsPasos = {QStringLiteral("Siguiente Ramal|Ir la siguiente ramal."),

@@ -9,6 +9,7 @@
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
@@ -163,17 +164,20 @@ void CotasNodos::LlenarBloque(int c1, int r1, int c2, int r2) {
             const auto respuesta =
                 PedirTexto(this, QStringLiteral("Cota de Piso de losa Nodos"), PromptCota, QStringLiteral("0"));
             if (!respuesta || respuesta->trimmed().isEmpty()) break;
-            double v = 0.0;
-            QString ambiguo;
-            if (!LeerNumeroTecleado(*respuesta, v, &ambiguo)) {
-                MsgBox().Mensaje = ambiguo.isEmpty() ? QStringLiteral("Debe entrar un Número...") : ambiguo;
+            const int primera = qMax(1, r1) == 1 && Tanque() ? 2 : qMax(1, r1);
+            if (primera > qMin(r2, Spread1->MaxRows())) break;
+            // The answer is taken as a typed elevation cell takes it, or
+            // refused with that cell's message (range, decimals, ambiguity).
+            const NumeroTecleado n = Spread1->RevisarTecleo(2, primera, respuesta->trimmed());
+            if (!n.Valido) {
+                MsgBox().Mensaje = n.NoEsNumero ? QStringLiteral("Debe entrar un Número...") : n.Mensaje;
                 MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error en Cotas de Piso..."),
                                TituloProyectoMiravel, 0, 0, 2);
                 continue;
             }
-            for (int r = qMax(1, r1); r <= qMin(r2, Spread1->MaxRows()); ++r) {
+            for (int r = primera; r <= qMin(r2, Spread1->MaxRows()); ++r) {
                 if (r == 1 && Tanque()) continue;
-                Spread1->SetFloat(2, r, v);
+                Spread1->SetFloat(2, r, n.Valor);
             }
             CotasModificadas = true;
             break;

@@ -352,7 +352,7 @@ void DatosRamales::AplicarNumeroRamales() {
         if (const int conDatos = RamalesConDatosDesde(m, static_cast<int>(n.valor)); conDatos > 0) {
             MsgBox().Mensaje = MensajeReducirRamales(m.NumeroRamales, static_cast<int>(n.valor), conDatos);
             MsgBox().RespuestaMensaje =
-                MostrarMensaje(MsgBox().Mensaje, TituloEliminarRamales, TituloProyectoMiravel, 1, 1, 2);
+                MostrarMensaje(MsgBox().Mensaje, TituloEliminarRamales, TituloProyectoMiravel, 1, 0, 2);
             if (MsgBox().RespuestaMensaje != 1) {
                 Long2->FijarValor(m.NumeroRamales);
                 return;

@@ -65,7 +65,6 @@ struct TextosEntradas {
     QString NombreBotonPrompt, NombreBotonTitulo, NombreTecleadaPrompt, NombreTecleadaTitulo;
     QString EliminarPrefijo, EliminarSufijo, EliminarPregunta, EliminarTitulo;
     QString ActualizarPregunta, ActualizarTitulo;
-    int ActualizarBotonInicial = 0;
     QString MenuCatalogo, MenuEliminar;
     QStringList TipsPasos;               // LSButton5, LSButton6, LSButton8, LSButton9 (title|text)
     QString TipImagenes;

@@ -36,8 +36,8 @@ void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
 void PantallaEntradasRamal::ActualizarImagenes() {
     ConfirmeEdicion();
     MsgBox().Mensaje = t_.ActualizarPregunta;
-    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, t_.ActualizarTitulo, TituloProyectoMiravel, 1,
-                                               t_.ActualizarBotonInicial, 1);
+    // The project's pictures are replaced: "No" is the default answer.
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, t_.ActualizarTitulo, TituloProyectoMiravel, 1, 0, 1);
     if (MsgBox().RespuestaMensaje == 1) {
         ModeloProyecto& m = Proyecto();
         TablaImagenesRamal.Cerrar();

@@ -50,7 +50,11 @@ LongitudTramosR::LongitudTramosR(DatosRamales& datos, QWidget* padre)
     OrvDouble** cajas[] = {&Double1, &Double2, &Double3, &Double4, &Double5, &Double6};
     auto* coordenadas = new QGridLayout;
     for (int i = 0; i < 6; ++i) {
-        *cajas[i] = new OrvDouble(Frame1, 2);
+        // Coordinates are taken as typed (their decimals are the survey's);
+        // the length they give is shown and set with 2 decimals.
+        *cajas[i] = new OrvDouble(Frame1, -1);
+        (*cajas[i])->Minimo = -9999999999.99;
+        (*cajas[i])->Maximo = 9999999999.99;
         (*cajas[i])->FijarValor(0.0);
         coordenadas->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), Frame1), i % 3, (i / 3) * 2);
         coordenadas->addWidget(*cajas[i], i % 3, (i / 3) * 2 + 1);
@@ -196,7 +200,7 @@ void LongitudTramosR::FijarLongitud() {
     MsgBox().Mensaje = QStringLiteral("Longitud = ") + FormatearPatron(L, QStringLiteral("#,##0.00")) +
                        QStringLiteral(" m.") + QLatin1Char('\n') +
                        QStringLiteral("¿Fijar la Longitud del Tramo Seleccionado?");
-    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 1, 1, 1);
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 1, 0, 1);
     if (MsgBox().RespuestaMensaje != 1) return;
     Spread1->SetFloat(4, 1, L);
     t.SetFloat(3, r, L);

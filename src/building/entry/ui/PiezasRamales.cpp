@@ -57,7 +57,6 @@ TextosEntradas PiezasRamales::Textos() {
     t.ActualizarPregunta = QStringLiteral("¿Actualizar las Imagenes de las Piezas Sanitarias del \n"
                                           "Proyecto con los de la Base de Datos?");
     t.ActualizarTitulo = QStringLiteral("Actualizar las Imágenes...");
-    t.ActualizarBotonInicial = 0;
     t.MenuCatalogo = QStringLiteral("Base de Datos de Piezas Sanitarias...");
     t.MenuEliminar = QStringLiteral("Eliminar la Pieza Seleccionada");
     t.TipsPasos = {QStringLiteral("Siguiente Ramal|Ir al siguiente ramal."),
