@@ -27,7 +27,7 @@ void ColoqueMarco(HojaExcel& h, const EstadoExcel& estado, const DatosLibroAcued
     h.Centre(m.producto);
     if (estado.ImprimirFechaExcel != 0) h.Ajuste(m.producto);
     h.EscribaValor(LeaRango(m.producto).fila1, LeaRango(m.producto).col1,
-                   Valor::Texto(LineaProducto(estado, QStringLiteral("Orv-Zuruvodera"))));
+                   excel::Valor::Texto(LineaProducto(estado, QStringLiteral("Orv-Zuruvodera"))));
 
     h.Combine(m.usuario);
     h.Fuente(m.usuario, m.tamanoUsuario, true);
@@ -50,7 +50,7 @@ void ColoqueMarco(HojaExcel& h, const EstadoExcel& estado, const DatosLibroAcued
     h.Combine(m.demanda);
     h.Centre(m.demanda);
     const Rango rd = LeaRango(m.demanda);
-    h.EscribaValor(rd.fila1, rd.col1, Valor::Texto(QStringLiteral("Demanda: ( ") + d.Demanda + QStringLiteral(" )")));
+    h.EscribaValor(rd.fila1, rd.col1, excel::Valor::Texto(QStringLiteral("Demanda: ( ") + d.Demanda + QStringLiteral(" )")));
 
     if (estado.CrearIndiceExcel) ColoqueRetorno(h, estado, m.retorno);
 
@@ -118,8 +118,8 @@ void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueduct
 
     // Negative flows in red, whatever the colour option.
     for (int r = 1; r <= n; ++r) {
-        const Valor q = h.ValorDe(r + 11, 9);
-        if (q.clase == Valor::Clase::Numero && q.numero < 0)
+        const excel::Valor q = h.ValorDe(r + 11, 9);
+        if (q.clase == excel::Valor::Clase::Numero && q.numero < 0)
             h.ColorLetra(QStringLiteral("I%1:L%1").arg(r + 11), 3);
     }
     if (estado.CeldasEnColores == 1 && n > 0) {
