@@ -27,7 +27,8 @@ bool ResultadosVigentes(const ModeloProyecto& m, const ResultadosAnalisis& r) {
     return ResultadosCubrenModelo(m, r);
 }
 
-EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p) {
+EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p,
+                               const AvisoProgreso& aviso) {
     p = PantallaAnalisis{};
     p.predimensionado.Redimensionar(9, 0);
     p.unidades.tabla.Redimensionar(9, 0);
@@ -35,21 +36,35 @@ EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, Pantall
     p.perdidas.Redimensionar(15, 0);
     if (m.NumeroRamales < 1) return EstadoAnalisis::Bien();
 
+    // The stages in the order they run, weighed by what each costs on a
+    // large project (the tables of a block per branch are the longest).
+    enum Etapa { Numeracion, Gastos, Predimensionado, Asumidos, TablaPredim, TablaUnidades,
+                 Longitudes, TablaLongitudes, Perdidas, Valvulas, TablaPerdidas };
+    const EtapasProgreso etapas(aviso, {1, 1, 1, 2, 3, 8, 2, 8, 1, 1, 3});
+
     PantallaAnalisis q;
+    etapas.Avance(Numeracion);
     if (EstadoAnalisis e = VerifiqueNumeracionRamales(m, r); !e) return e;
+    etapas.Avance(Gastos);
     if (EstadoAnalisis e = CalculeGastosProbables(m, r); !e) return e;
+    etapas.Avance(Predimensionado);
     if (EstadoAnalisis e = CalculePredimensionado(m, r); !e) return e;
+    etapas.Avance(Asumidos);
     if (EstadoAnalisis e = Predimensionado_Asumido(m, r); !e) return e;
     // The pre-sizing table shows the assumed velocities as settled here,
     // before the losses step recomputes them.
-    q.predimensionado = ColoquePredimensionado(m, r);
-    q.unidades = ColoqueUnidadesGasto(m, r);
+    q.predimensionado = ColoquePredimensionado(m, r, etapas.De(TablaPredim));
+    q.unidades = ColoqueUnidadesGasto(m, r, etapas.De(TablaUnidades));
+    etapas.Avance(Longitudes);
     if (EstadoAnalisis e = CalculeLongitudesEquivalentes(m, r); !e) return e;
-    q.longitudes = ColoqueLongitudEquivalente(m, r);
+    q.longitudes = ColoqueLongitudEquivalente(m, r, etapas.De(TablaLongitudes));
+    etapas.Avance(Perdidas);
     if (EstadoAnalisis e = CalculePerdidasPresiones(m, r); !e) return e;
+    etapas.Avance(Valvulas);
     CalculeValvulasNodoCritico(m, r);
-    q.perdidas = ColoquePerdidasPresiones(m, r);
+    q.perdidas = ColoquePerdidasPresiones(m, r, 0, etapas.De(TablaPerdidas));
     p = std::move(q);
+    etapas.Termine();
     return EstadoAnalisis::Bien();
 }
 
