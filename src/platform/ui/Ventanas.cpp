@@ -142,6 +142,10 @@ AvisoProgreso ProgresoEspera::Aviso() {
 }
 
 void ProgresoEspera::Muestre(qint64 hecho, qint64 total) {
+    // The bar paints itself at once when it moves: a few dozen times a
+    // second is what the eye sees, and no more is spent.
+    if (reloj_.isValid() && reloj_.elapsed() < 40) return;
+    reloj_.start();
     if (total > 0) {
         // The bar counts in thousandths, whatever the step's units.
         if (barra_->maximum() != 1000) barra_->setRange(0, 1000);
@@ -149,7 +153,7 @@ void ProgresoEspera::Muestre(qint64 hecho, qint64 total) {
     } else if (barra_->maximum() != 0) {
         barra_->setRange(0, 0);   // a busy bar: how long is not known
     }
-    AtiendaPintura();
+    AtiendaPintura(true);
 }
 
 static QPointer<QWidget>& Bloqueada() {

@@ -6,6 +6,7 @@
 #include "platform/Progreso.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -84,6 +85,7 @@ private:
     QPointer<QWidget> foco_;      // they are given back when it goes
     QProgressDialog* dialogo_;
     QProgressBar* barra_;         // set directly: the dialog's own setValue would take input
+    QElapsedTimer reloj_;         // since the last repaint
 };
 
 // ---- window-update lock: one window at a time ----

@@ -244,7 +244,7 @@ void VerResultados::Exportar() {
         OpcionExportar opcion(this);
         EjecutarModal(opcion);
     }
-    repaint();
+    AtiendaPintura(true);   // what the closed dialog covered, before the export
     if (st.ExportacionAceptada && st.Reporte) {
         try {
             if (st.FormatoExportacion == SalidaVista) {
