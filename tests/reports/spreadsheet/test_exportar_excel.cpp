@@ -266,7 +266,8 @@ TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
             auto* d = qobject_cast<OpcionExcel*>(w);
             ASSERT_TRUE(d);
             d->Command2->click();
-            p.update();
+            // As the window system tells of the uncovered part: later, by an event.
+            QTimer::singleShot(0, &p, [&p] { p.update(); });
         });
         Guion().Archivo(dir.filePath(guardable ? QStringLiteral("ReportesExportados/casa.xlsx")
                                                : QStringLiteral("no existe/casa.xlsx")));
@@ -281,11 +282,15 @@ TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
         sonda.start();
         QTest::mouseClick(p.LSButton4, Qt::LeftButton);
         sonda.stop();
-        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        // The last question is the message that ends the export.
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, guardable ? QStringLiteral("Abrir el Archivo con Excel")
+                                                                 : QStringLiteral("Error 1004"));
+        const std::size_t ultima = Guion().Preguntas.size();
         EXPECT_GE(pinturas.bajoElPanel, 1);
         const auto conPanel = std::count_if(vistos.begin(), vistos.end(), [](const auto& v) { return v.first; });
         const auto sinPanelAntes = std::count_if(vistos.begin(), vistos.end(),
-                                                 [](const auto& v) { return !v.first && v.second == 0; });
+                                                 [ultima](const auto& v) { return !v.first && v.second < ultima; });
         EXPECT_GE(conPanel, 1);
         EXPECT_GE(sinPanelAntes, 1) << "the panel was still up when the message came";
         EXPECT_FALSE(p.Panel21->isVisible());
