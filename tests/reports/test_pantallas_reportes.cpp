@@ -229,9 +229,13 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
                     ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
                     static_cast<QDialog*>(d)->accept();
                 });
+                Guion().Mensaje(0);
                 v->Button1->click();
                 EXPECT_EQ(prueba::PaginasPdf(impreso), n);
                 EXPECT_TRUE(prueba::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
+                // Where the file went is told, with the question to open it.
+                EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
+                                                              QDir::toNativeSeparators(impreso) + QStringLiteral("?"));
 
                 // Export from the preview: RTF, open question with ":", No.
                 Elegir(&OpcionExportar::Option4, QDir(exportados_).filePath(QStringLiteral("vista")));
