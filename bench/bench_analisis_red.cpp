@@ -11,10 +11,13 @@
 #include "ProyectoGrande.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace orv;
 
@@ -43,6 +46,34 @@ void BM_TablasSinPantalla(benchmark::State& estado) {
     }
 }
 BENCHMARK(BM_TablasSinPantalla)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same chain and tables heard by a progress callback, as the screen's
+// dialog hears them: its cost beside the silent run, how many reports come
+// and the longest time between two of them (what the dialog waits at most
+// to repaint).
+void BM_TablasConAviso(benchmark::State& estado) {
+    Cargue();
+    analisis::PantallaAnalisis p;
+    qint64 avisos = 0;
+    qint64 saltoMaximo = 0;
+    for (auto _ : estado) {
+        QElapsedTimer reloj;
+        reloj.start();
+        qint64 ultimo = 0;
+        avisos = 0;
+        const EstadoAnalisis e = analisis::AnaliceProyecto(Proyecto(), Resultados(), p, [&](qint64, qint64) {
+            const qint64 ahora = reloj.nsecsElapsed();
+            saltoMaximo = std::max(saltoMaximo, ahora - ultimo);
+            ultimo = ahora;
+            ++avisos;
+        });
+        if (!e) estado.SkipWithError(e.Mensaje.Texto.toStdString().c_str());
+        benchmark::DoNotOptimize(p.unidades.tabla.Filas());
+    }
+    estado.counters["avisos"] = static_cast<double>(avisos);
+    estado.counters["salto_maximo_ms"] = static_cast<double>(saltoMaximo) / 1e6;
+}
+BENCHMARK(BM_TablasConAviso)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -229,9 +229,13 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
                     ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
                     static_cast<QDialog*>(d)->accept();
                 });
+                Guion().Mensaje(0);
                 v->Button1->click();
                 EXPECT_EQ(prueba::PaginasPdf(impreso), n);
                 EXPECT_TRUE(prueba::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
+                // Where the file went is told, with the question to open it.
+                EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
+                                                              QDir::toNativeSeparators(impreso) + QStringLiteral("?"));
 
                 // Export from the preview: RTF, open question with ":", No.
                 Elegir(&OpcionExportar::Option4, QDir(exportados_).filePath(QStringLiteral("vista")));
@@ -401,7 +405,8 @@ TEST_F(PantallasReportes, SinProgramaParaAbrirElArchivoSeDiceDondeEsta) {
 }
 
 // A file name typed without a folder in the print dialog itself: the report
-// is written in the exported reports' folder, not in the home folder.
+// is written in the exported reports' folder, not in the home folder, and
+// the user is told where.  The dialog proposes the report's name there.
 TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
     ASSERT_TRUE(prueba::CreeBase(base, 3));
@@ -423,6 +428,7 @@ TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
             impresoras->setFocus();
             QTest::keyClick(impresoras, Qt::Key_End);
             ASSERT_TRUE(nombre->isEnabled());
+            EXPECT_EQ(nombre->text(), QDir(exportados_).filePath(QStringLiteral("Prueba.pdf")));
             nombre->setFocus();
             QTest::keyClick(nombre, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(nombre, Qt::Key_Delete);
@@ -432,12 +438,18 @@ TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
             QTest::keyClick(nombre, Qt::Key_Return);
             if (d->isVisible()) static_cast<QDialog*>(d)->reject();
         });
+        Guion().Mensaje(0);
         QTest::mouseClick(v.Button1, Qt::LeftButton);
         EXPECT_TRUE(visto);
     }
     EXPECT_EQ(prueba::PaginasPdf(escrito), 1) << escrito.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir::home().filePath(QStringLiteral("tecleado.pdf"))));
-    EXPECT_TRUE(Guion().Preguntas.empty());
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto,
+              QStringLiteral("¿Desea Abrir el Archivo: ") + QDir::toNativeSeparators(escrito) + QStringLiteral("?"));
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Abrir el Archivo Exportado..."));
+    EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());
+    EXPECT_EQ(Guion().SinRespuesta, 0);
     ElEstadoReportes().Reporte.reset();
 }
 
@@ -464,7 +476,9 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) 
             if (QFileInfo(nombre).isRelative()) {
                 const QString escrito = QDir(exportados_).filePath(nombre);
                 EXPECT_EQ(prueba::PaginasPdf(escrito), 1) << escrito.toStdString();
-                EXPECT_TRUE(Guion().Preguntas.empty());
+                ASSERT_EQ(Guion().Preguntas.size(), 1u);
+                EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
+                                                          QDir::toNativeSeparators(escrito) + QStringLiteral("?"));
             } else {
                 ASSERT_EQ(Guion().Preguntas.size(), 1u);
                 EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +

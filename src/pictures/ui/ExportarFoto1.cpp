@@ -108,7 +108,7 @@ bool ExportarFoto1::Exportar() {
         nombre);
     PunteroNormal();
     if (!ruta) return false;
-    repaint();
+    AtiendaPintura(true);   // what the closed dialog covered, before the export
     if (QFileInfo(*ruta).fileName().trimmed().isEmpty()) return false;
     const std::optional<QString> confirmado = ConfirmeNombreGuardado(*ruta, nombre, EncabezadoExportar, TituloExportar);
     if (!confirmado) return false;

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QProgressBar>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -56,10 +58,58 @@ void PunteroNormal() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+void AtiendaPintura(bool ahora) {
+    static QElapsedTimer ultimo;
+    if (!ahora && ultimo.isValid() && ultimo.elapsed() < 40) return;
+    ultimo.start();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QWidget* VentanaVisibleDePaso(QWidget* padre) {
+    const auto enPantalla = [](QWidget* w) -> QWidget* {
+        if (!w) return nullptr;
+        w = w->window();
+        return w->isVisible() && !w->isMinimized() ? w : nullptr;
+    };
+    if (QWidget* w = enPantalla(padre)) return w;
+    if (QWidget* w = enPantalla(QApplication::activeModalWidget())) return w;
+    return enPantalla(QApplication::activeWindow());
+}
+
+namespace {
+
+// The progress dialog takes no input: a key or a click while the step runs
+// would otherwise reach it when the dialog processes its events.
+class SinEntrada final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Close:
+            e->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
 ProgresoEspera::ProgresoEspera(const QString& paso, QWidget* padre)
-    : ventana_(QApplication::activeWindow()),
-      foco_(QApplication::focusWidget()),
-      dialogo_(new QProgressDialog(paso, QString(), 0, 0, padre ? padre : QApplication::activeWindow())) {
+    : ventana_(QApplication::activeWindow()), foco_(QApplication::focusWidget()) {
+    QWidget* origen = VentanaVisibleDePaso(padre);
+    dialogo_ = new QProgressDialog(paso, QString(), 0, 0, origen ? origen : padre);
+    barra_ = new QProgressBar(dialogo_);
+    barra_->setRange(0, 0);
+    dialogo_->setBar(barra_);
+    dialogo_->installEventFilter(new SinEntrada(dialogo_));
     dialogo_->setWindowTitle(QStringLiteral("Orv-Miravel"));
     dialogo_->setWindowModality(Qt::ApplicationModal);
     dialogo_->setCancelButton(nullptr);
@@ -67,8 +117,14 @@ ProgresoEspera::ProgresoEspera(const QString& paso, QWidget* padre)
     dialogo_->setAutoClose(false);
     dialogo_->setAutoReset(false);
     dialogo_->setMinimumWidth(360);
+    dialogo_->adjustSize();
+    // Centred on the window the step started from; the dialog is placed
+    // before it shows, so no window manager (or none at all) moves it to
+    // the corner of a parent that is not on screen.
+    const QRect marco = origen ? origen->frameGeometry() : Pantalla();
+    dialogo_->move(marco.center() - QPoint(dialogo_->width() / 2, dialogo_->height() / 2));
     dialogo_->show();
-    Muestre(0, 0);
+    AtiendaPintura(true);
 }
 
 ProgresoEspera::~ProgresoEspera() {
@@ -86,18 +142,18 @@ AvisoProgreso ProgresoEspera::Aviso() {
 }
 
 void ProgresoEspera::Muestre(qint64 hecho, qint64 total) {
-    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
-    if (ultimo_ != 0 && ahora - ultimo_ < 40) return;
-    ultimo_ = ahora;
+    // The bar paints itself at once when it moves: a few dozen times a
+    // second is what the eye sees, and no more is spent.
+    if (reloj_.isValid() && reloj_.elapsed() < 40) return;
+    reloj_.start();
     if (total > 0) {
         // The bar counts in thousandths, whatever the step's units.
-        dialogo_->setMaximum(1000);
-        dialogo_->setValue(static_cast<int>(std::clamp<qint64>(hecho * 1000 / total, 0, 1000)));
-    } else {
-        dialogo_->setMaximum(0);   // a busy bar: how long is not known
+        if (barra_->maximum() != 1000) barra_->setRange(0, 1000);
+        barra_->setValue(static_cast<int>(std::clamp<qint64>(hecho * 1000 / total, 0, 1000)));
+    } else if (barra_->maximum() != 0) {
+        barra_->setRange(0, 0);   // a busy bar: how long is not known
     }
-    // Paint the dialog and whatever it uncovered; no input is taken meanwhile.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    AtiendaPintura(true);
 }
 
 static QPointer<QWidget>& Bloqueada() {

@@ -6,6 +6,7 @@
 #include "platform/Progreso.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 
@@ -45,12 +47,25 @@ public:
 void PunteroNormal();
 
 // ---- long steps ----
-// While alive: the busy cursor and a progress dialog over the active window
-// that names the step ("Abriendo el proyecto...", "Analizando la red...",
-// "Aplicando el efecto..."); the windows repaint whenever the step reports
-// through Aviso() (at most every few hundredths of a second), so the
-// program never looks frozen.  The dialog has no cancel button: the step
-// always runs to its end.
+// Paints what waits to be painted (the windows a closed dialog uncovered, a
+// panel's new text) and lets timers run, at most every few hundredths of a
+// second unless `ahora`; the user's input waits until the step is over.
+// A long step calls it as it goes, through its progress.
+void AtiendaPintura(bool ahora = false);
+
+// The window a long step started from, over which its progress shows: the
+// window of `padre` when it is on screen, else the window the user is in
+// (the active modal dialog or the active window); nullptr when none is
+// on screen.
+QWidget* VentanaVisibleDePaso(QWidget* padre);
+
+// While alive: the busy cursor and a progress dialog centred on the window
+// the step started from (VentanaVisibleDePaso: a screen still being built
+// is not on screen yet, its opener is) that names the step ("Abriendo el
+// proyecto...", "Analizando la red...", "Aplicando el efecto..."); the
+// windows repaint whenever the step reports through Aviso() (AtiendaPintura),
+// so the program never looks frozen.  The dialog has no cancel button and
+// takes no input: the step always runs to its end.
 class ProgresoEspera {
 public:
     explicit ProgresoEspera(const QString& paso, QWidget* padre = nullptr);
@@ -69,7 +84,8 @@ private:
     QPointer<QWidget> ventana_;   // the active window and focus before the dialog:
     QPointer<QWidget> foco_;      // they are given back when it goes
     QProgressDialog* dialogo_;
-    qint64 ultimo_ = 0;   // ms since the epoch of the last repaint
+    QProgressBar* barra_;         // set directly: the dialog's own setValue would take input
+    QElapsedTimer reloj_;         // since the last repaint
 };
 
 // ---- window-update lock: one window at a time ----

@@ -52,7 +52,7 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
     }
     if (!st.ExportacionAceptada) return;   // the report stays open until the next one
     st.ExportacionAceptada = false;
-    if (productor) productor->repaint();
+    AtiendaPintura(true);   // what the closed dialog covered, before the long step
     if (!st.Reporte) return;
     try {
         if (st.FormatoExportacion == SalidaVista) {

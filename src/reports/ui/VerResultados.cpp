@@ -43,12 +43,36 @@ QString EnCarpetaExportados(const QString& nombre) {
     return QDir(CarpetaExportados()).absoluteFilePath(nombre);
 }
 
-// Qt's print dialog with the file name typed without a folder placed in the
-// exported reports' folder before the dialog checks and takes it (it would
-// otherwise put it in the home folder, where nobody looks for it).
+// The file a report printed to a file is proposed: the report's name in the
+// exported reports' folder.
+QString ArchivoPropuesto(const reportes::Reporte* r) {
+    QString nombre = r ? QFileInfo(r->Nombre()).completeBaseName() : QString();
+    if (nombre.trimmed().isEmpty() && r) nombre = r->Titulo();
+    // A title may hold characters no file name takes.
+    for (QChar& c : nombre)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    nombre = nombre.trimmed();
+    if (nombre.isEmpty() || nombre.startsWith(QLatin1Char('.'))) nombre.prepend(QStringLiteral("Reporte"));
+    return EnCarpetaExportados(nombre + QStringLiteral(".pdf"));
+}
+
+// Qt's print dialog with the exported reports' folder in its file box: the
+// report's name proposed there, and a file name typed without a folder
+// placed there before the dialog checks and takes it (it would otherwise
+// put it in the home folder, where nobody looks for it).
 class DialogoImprimir final : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
+    DialogoImprimir(QPrinter* impresora, const QString& propuesta, QWidget* padre)
+        : QPrintDialog(impresora, padre), propuesta_(propuesta) {}
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        // With a printer chosen the dialog proposes its own file in the
+        // home folder for the file entry; ours replaces it.
+        if (visible && printer()->outputFileName().isEmpty())
+            if (auto* nombre = findChild<QLineEdit*>(QStringLiteral("filename"))) nombre->setText(propuesta_);
+    }
 
     void accept() override {
         auto* nombre = findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -58,7 +82,19 @@ public:
         }
         QPrintDialog::accept();
     }
+
+private:
+    QString propuesta_;
 };
+
+// The question after a report went into a file, and the file opened on "Sí".
+void PregunteAbrirExportado(const QString& mostrado, const QString& archivo) {
+    PunteroNormal();
+    MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo: ") + mostrado + QStringLiteral("?");
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir el Archivo Exportado..."),
+                                               QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
+    if (MsgBox().RespuestaMensaje == 1) AbraArchivoExportado(archivo, QStringLiteral("Abrir el Archivo Exportado..."));
+}
 
 }  // namespace
 
@@ -158,14 +194,18 @@ void VerResultados::Imprimir() {
         try {
             const Documento& doc = st.Reporte->Paginas();
             QPrinter& impresora = Impresora();
-            // Printing to a file: a name without a folder lies in the
-            // exported reports' folder, typed in the dialog or not.
-            impresora.setOutputFileName(EnCarpetaExportados(impresora.outputFileName()));
-            DialogoImprimir dialogo(&impresora, this);
+            // Printing to a file: the report's name in the exported
+            // reports' folder is proposed, and a name without a folder lies
+            // there, typed in the dialog or not.
+            const QString propuesta = ArchivoPropuesto(st.Reporte.get());
+            if (impresora.outputFormat() == QPrinter::PdfFormat && impresora.outputFileName().isEmpty())
+                impresora.setOutputFileName(propuesta);
+            else
+                impresora.setOutputFileName(EnCarpetaExportados(impresora.outputFileName()));
+            DialogoImprimir dialogo(&impresora, propuesta, this);
             dialogo.setWindowTitle(QStringLiteral("Imprimir el Reporte"));
             dialogo.setMinMax(1, static_cast<int>(doc.paginas.size()));
             if (EjecutarModal(dialogo) == QDialog::Accepted) {
-                // A file that cannot be written is told.
                 const QString nombre = impresora.outputFileName();
                 const QString archivo = EnCarpetaExportados(nombre);
                 if (!archivo.isEmpty()) impresora.setOutputFileName(archivo);
@@ -175,13 +215,19 @@ void VerResultados::Imprimir() {
                     impresora.setFullPage(true);
                     impreso = ImprimaDocumento(doc, impresora);
                 }
-                if (!archivo.isEmpty() && (!impreso || !QFileInfo(archivo).isFile())) {
-                    PunteroNormal();
-                    MsgBox().Mensaje = QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
-                                       QDir::toNativeSeparators(archivo) +
-                                       QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella.");
-                    MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Imprimir el Reporte..."),
-                                   QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+                if (!archivo.isEmpty()) {
+                    // A file that cannot be written is told; one written,
+                    // where it is.
+                    if (!impreso || !QFileInfo(archivo).isFile()) {
+                        PunteroNormal();
+                        MsgBox().Mensaje = QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
+                                           QDir::toNativeSeparators(archivo) +
+                                           QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella.");
+                        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Imprimir el Reporte..."),
+                                       QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+                    } else {
+                        PregunteAbrirExportado(QDir::toNativeSeparators(archivo), archivo);
+                    }
                 }
             }
         } catch (const ErrorReporte&) {
@@ -198,7 +244,7 @@ void VerResultados::Exportar() {
         OpcionExportar opcion(this);
         EjecutarModal(opcion);
     }
-    repaint();
+    AtiendaPintura(true);   // what the closed dialog covered, before the export
     if (st.ExportacionAceptada && st.Reporte) {
         try {
             if (st.FormatoExportacion == SalidaVista) {
@@ -229,12 +275,7 @@ void VerResultados::Exportar() {
                     CursorEspera espera;
                     st.Reporte->Exportar(st.FormatoExportacion, st.ArchivoExportado);
                 }
-                PunteroNormal();
-                MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo: ") + st.TituloArchivoExportado + QStringLiteral("?");
-                MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir el Archivo Exportado..."),
-                                                           QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
-                if (MsgBox().RespuestaMensaje == 1)
-                    AbraArchivoExportado(st.ArchivoExportado, QStringLiteral("Abrir el Archivo Exportado..."));
+                PregunteAbrirExportado(st.TituloArchivoExportado, st.ArchivoExportado);
             }
         } catch (const ErrorReporte& e) {
             MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));

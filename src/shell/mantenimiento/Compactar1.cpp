@@ -155,7 +155,7 @@ void Compactar1::Aceptar() {
             AvancesMostrados << static_cast<float>(posicion);
             posicion += paso;
             LSLabel1->setText((QStringLiteral("Archivo: ") + item->text()).toUpper());
-            LSLabel1->repaint();
+            AtiendaPintura(true);
             const QString origen = QDir(CarpetaActual).filePath(item->text());
             const ResultadoCompactacion r = RepareYCompacte(origen);
             if (r.Correcto) {

@@ -28,8 +28,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 using namespace orv::prueba;
@@ -220,6 +225,77 @@ TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
     QFile f(libro);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
+}
+
+// While the workbook is built and saved the results window keeps painting:
+// what a closed dialog uncovered is painted again under the progress panel,
+// and the panel is gone, painted away, before the message that ends the
+// export (the question to open it, or the reason it was not saved).
+TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
+    const QString proyecto = dir.filePath(QStringLiteral("casa.plm"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), proyecto));
+    QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = proyecto;
+    ValoresIniciales(m, Resultados());
+    AbrirBaseProyecto(m);
+    LeerProyecto(m);
+    AnalisisRed p;
+    p.show();
+    pruebas::Procese();
+    QDir(dir.path()).mkpath(QStringLiteral("ReportesExportados"));
+
+    // Paints of the window itself (not of the panel) while the panel is up.
+    struct Pinturas final : QObject {
+        AnalisisRed* p = nullptr;
+        int bajoElPanel = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o == p && p->Panel21->isVisible()) ++bajoElPanel;
+            return false;
+        }
+    } pinturas;
+    pinturas.p = &p;
+    p.installEventFilter(&pinturas);
+
+    for (const bool guardable : {true, false}) {
+        SCOPED_TRACE(guardable ? "saved" : "folder missing");
+        pruebas::ReinicieGuion();
+        pinturas.bajoElPanel = 0;
+        // The options dialog closes over the window: it is left to repaint.
+        Guion().AlMostrar([&p](QWidget* w) {
+            auto* d = qobject_cast<OpcionExcel*>(w);
+            ASSERT_TRUE(d);
+            d->Command2->click();
+            // As the window system tells of the uncovered part: later, by an event.
+            QTimer::singleShot(0, &p, [&p] { p.update(); });
+        });
+        Guion().Archivo(dir.filePath(guardable ? QStringLiteral("ReportesExportados/casa.xlsx")
+                                               : QStringLiteral("no existe/casa.xlsx")));
+        Guion().Mensaje(0);
+        // Whenever the export lets the windows repaint: is the panel up, and
+        // has the final message been given yet?
+        std::vector<std::pair<bool, std::size_t>> vistos;
+        QTimer sonda;
+        sonda.setInterval(0);
+        QObject::connect(&sonda, &QTimer::timeout,
+                         [&] { vistos.emplace_back(p.Panel21->isVisible(), Guion().Preguntas.size()); });
+        sonda.start();
+        QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+        sonda.stop();
+        // The last question is the message that ends the export.
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, guardable ? QStringLiteral("Abrir el Archivo con Excel")
+                                                                 : QStringLiteral("Error 1004"));
+        const std::size_t ultima = Guion().Preguntas.size();
+        EXPECT_GE(pinturas.bajoElPanel, 1);
+        const auto conPanel = std::count_if(vistos.begin(), vistos.end(), [](const auto& v) { return v.first; });
+        const auto sinPanelAntes = std::count_if(vistos.begin(), vistos.end(),
+                                                 [ultima](const auto& v) { return !v.first && v.second < ultima; });
+        EXPECT_GE(conPanel, 1);
+        EXPECT_GE(sinPanelAntes, 1) << "the panel was still up when the message came";
+        EXPECT_FALSE(p.Panel21->isVisible());
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+    }
 }
 
 // The town-network export command on two grids showing a solved example.

@@ -27,7 +27,8 @@ bool ResultadosVigentes(const ModeloProyecto& m, const ResultadosAnalisis& r) {
     return ResultadosCubrenModelo(m, r);
 }
 
-EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p) {
+EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p,
+                               const AvisoProgreso& aviso) {
     p = PantallaAnalisis{};
     p.predimensionado.Redimensionar(9, 0);
     p.unidades.tabla.Redimensionar(9, 0);
@@ -35,21 +36,35 @@ EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, Pantall
     p.perdidas.Redimensionar(15, 0);
     if (m.NumeroRamales < 1) return EstadoAnalisis::Bien();
 
+    // The stages in the order they run, weighed by what each costs on a
+    // large project (the tables of a block per branch are the longest).
+    enum Etapa { ENumeracion, EGastos, EPredimensionado, EAsumidos, ETablaPredimensionado, ETablaUnidades,
+                 ELongitudes, ETablaLongitudes, EPerdidas, EValvulas, ETablaPerdidas };
+    const EtapasProgreso etapas(aviso, {1, 1, 1, 2, 3, 8, 2, 8, 1, 1, 3});
+
     PantallaAnalisis q;
+    etapas.Avance(ENumeracion);
     if (EstadoAnalisis e = VerifiqueNumeracionRamales(m, r); !e) return e;
+    etapas.Avance(EGastos);
     if (EstadoAnalisis e = CalculeGastosProbables(m, r); !e) return e;
+    etapas.Avance(EPredimensionado);
     if (EstadoAnalisis e = CalculePredimensionado(m, r); !e) return e;
+    etapas.Avance(EAsumidos);
     if (EstadoAnalisis e = Predimensionado_Asumido(m, r); !e) return e;
     // The pre-sizing table shows the assumed velocities as settled here,
     // before the losses step recomputes them.
-    q.predimensionado = ColoquePredimensionado(m, r);
-    q.unidades = ColoqueUnidadesGasto(m, r);
+    q.predimensionado = ColoquePredimensionado(m, r, etapas.De(ETablaPredimensionado));
+    q.unidades = ColoqueUnidadesGasto(m, r, etapas.De(ETablaUnidades));
+    etapas.Avance(ELongitudes);
     if (EstadoAnalisis e = CalculeLongitudesEquivalentes(m, r); !e) return e;
-    q.longitudes = ColoqueLongitudEquivalente(m, r);
+    q.longitudes = ColoqueLongitudEquivalente(m, r, etapas.De(ETablaLongitudes));
+    etapas.Avance(EPerdidas);
     if (EstadoAnalisis e = CalculePerdidasPresiones(m, r); !e) return e;
+    etapas.Avance(EValvulas);
     CalculeValvulasNodoCritico(m, r);
-    q.perdidas = ColoquePerdidasPresiones(m, r);
+    q.perdidas = ColoquePerdidasPresiones(m, r, 0, etapas.De(ETablaPerdidas));
     p = std::move(q);
+    etapas.Termine();
     return EstadoAnalisis::Bien();
 }
 

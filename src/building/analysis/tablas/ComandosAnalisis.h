@@ -34,8 +34,10 @@ struct PantallaAnalisis {
 // their table, losses and pressures, valves and critical node, and the
 // losses table.  Stops at the first error (the numbering check's message
 // included); `p` is then left empty.  A project without branches gives
-// empty tables.
-EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p);
+// empty tables.  `aviso` hears each stage as it starts and the tables'
+// rows as they are filled, the whole in one count that only goes forward.
+EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p,
+                               const AvisoProgreso& aviso = {});
 
 // Writes `campo` of the DatosRamales rows whose Numero is the branch, one
 // transaction for all.  `campo` is one of the program's own column names.

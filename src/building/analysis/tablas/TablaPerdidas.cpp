@@ -13,7 +13,7 @@
 namespace orv::analisis {
 
 TablaResultados ColoquePerdidasPresiones(const ModeloProyecto& m, const ResultadosAnalisis& r,
-                                         int filaValvulaEditada) {
+                                         int filaValvulaEditada, const AvisoProgreso& aviso) {
     const int n = m.NumeroRamales > 0 ? m.NumeroRamales : 0;
     TablaResultados t(15, n);
     if (n == 0) return t;
@@ -91,6 +91,7 @@ TablaResultados ColoquePerdidasPresiones(const ModeloProyecto& m, const Resultad
             presion.contorno = true;
         }
         t.PonerNumero(15, i, disponible);
+        AviseFila(aviso, i, n);
     }
     if (filaValvulaEditada >= 1 && filaValvulaEditada <= n) {
         t.columnaActiva = 14;

@@ -46,7 +46,8 @@ QRgb LetraVelocidadAsumida(double velocidad) {
     return (velocidad < VelocidadMinimaAviso || velocidad > VelocidadMaximaAviso) ? ColorRojo : ColorNegro;
 }
 
-TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const ResultadosAnalisis& r) {
+TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                       const AvisoProgreso& aviso) {
     const int n = m.NumeroRamales > 0 ? m.NumeroRamales : 0;
     TablaResultados t(9, n);
     if (n == 0) return t;
@@ -72,6 +73,7 @@ TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const Resultados
         CeldaTabla& v = t.En(8, i);
         v.conLetra = true;
         v.letra = LetraVelocidadAsumida(r.VelocidadAsumida(i));
+        AviseFila(aviso, i, n);
     }
     return t;
 }

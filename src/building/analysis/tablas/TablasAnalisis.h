@@ -9,12 +9,15 @@
 //   ColoquePerdidasPresiones    losses and pressures (Spread3), one row per
 //                               branch, valves and critical node marked
 //
-// The functions only read; they throw std::out_of_range when a result array
+// The functions only read; `aviso`, when given, hears the rows as they are
+// filled (row of rows).  They throw std::out_of_range when a result array
 // does not cover the model's branches (results of another project or of an
 // earlier branch count): the screen never shows such a table.
 #pragma once
 
 #include "TablaResultados.h"
+
+#include "platform/Progreso.h"
 
 #include "platform/Arreglos.h"
 #include "store/ModeloProyecto.h"
@@ -37,20 +40,23 @@ bool ResultadosCubrenModelo(const ModeloProyecto& m, const ResultadosAnalisis& r
 QRgb FondoDiametroAsumido(const QString& asumido, const QString& teorico);
 QRgb LetraVelocidadAsumida(double velocidad);
 
-TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const ResultadosAnalisis& r);
+TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                       const AvisoProgreso& aviso = {});
 
 struct TablaBloques {
     TablaResultados tabla;
     Arreglo<std::int16_t> filasRamal;   // 0..N: rows of each branch's block
 };
 
-TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnalisis& r);
-TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const ResultadosAnalisis& r);
+TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                  const AvisoProgreso& aviso = {});
+TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                        const AvisoProgreso& aviso = {});
 
 // `filaValvulaEditada` (0 when none): the row whose valve cell becomes the
 // active cell after the fill.
 TablaResultados ColoquePerdidasPresiones(const ModeloProyecto& m, const ResultadosAnalisis& r,
-                                         int filaValvulaEditada = 0);
+                                         int filaValvulaEditada = 0, const AvisoProgreso& aviso = {});
 
 namespace detalle {
 // Throws std::out_of_range naming the table when `condicion` is false.

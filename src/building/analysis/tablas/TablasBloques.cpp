@@ -24,7 +24,8 @@ int PosicionesConClave(const Claves& claves, int cuenta, int i) {
 
 }  // namespace
 
-TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnalisis& r) {
+TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                  const AvisoProgreso& aviso) {
     const int n = m.NumeroRamales > 0 ? m.NumeroRamales : 0;
     TablaBloques b;
     b.filasRamal.Redimensionar(n);
@@ -67,11 +68,13 @@ TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnali
             }
             ++fila;
         }
+        AviseFila(aviso, n - i + 1, n);
     }
     return b;
 }
 
-TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const ResultadosAnalisis& r) {
+TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const ResultadosAnalisis& r,
+                                        const AvisoProgreso& aviso) {
     const int n = m.NumeroRamales > 0 ? m.NumeroRamales : 0;
     TablaBloques b;
     b.filasRamal.Redimensionar(n);
@@ -132,6 +135,7 @@ TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const Resultado
         }
         b.filasRamal(i) = static_cast<std::int16_t>(c);
         if (fila <= t.Filas()) t.lineas.push_back({fila, 3, 9, LineaFila::Lado::Arriba, ColorBorde});
+        AviseFila(aviso, i, n);
     }
     return b;
 }

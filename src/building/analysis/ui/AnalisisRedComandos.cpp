@@ -100,10 +100,13 @@ void AnalisisRed::VacieGrids() {
 bool AnalisisRed::Analice() {
     vigente_ = false;
     auto progreso = std::make_unique<ProgresoEspera>(QStringLiteral("Analizando la red..."), this);
+    // The chain with its tables, then the four grids, in one bar.
+    enum Etapa { Cadena, Grid4, Grid1, Grid2, Grid3 };
+    const EtapasProgreso etapas(progreso->Aviso(), {30, 2, 10, 10, 3});
     PantallaAnalisis p;
     EstadoAnalisis e;
     try {
-        e = AnaliceProyecto(Proyecto(), Resultados(), p);
+        e = AnaliceProyecto(Proyecto(), Resultados(), p, etapas.De(Cadena));
     } catch (const std::exception& ex) {
         e = EstadoAnalisis::Error(QStringLiteral("Error en el Análisis de la Red:\n") + QString::fromUtf8(ex.what()),
                                   QStringLiteral("Resultados del Análisis..."),
@@ -115,14 +118,14 @@ bool AnalisisRed::Analice() {
         InformeAnalisis(e);
         return false;
     }
-    progreso->Aviso()(1, 2);
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
-    LleneGrid(*Spread4, p.predimensionado);
-    LleneGrid(*Spread1, p.unidades.tabla);
+    LleneGrid(*Spread4, p.predimensionado, etapas.De(Grid4));
+    LleneGrid(*Spread1, p.unidades.tabla, etapas.De(Grid1));
     FilasPiezasRamal = std::move(p.unidades.filasRamal);
-    LleneGrid(*Spread2, p.longitudes.tabla);
+    LleneGrid(*Spread2, p.longitudes.tabla, etapas.De(Grid2));
     FilasConexionesRamal = std::move(p.longitudes.filasRamal);
-    LleneGrid(*Spread3, p.perdidas);
+    LleneGrid(*Spread3, p.perdidas, etapas.De(Grid3));
+    etapas.Termine();
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(true);
     vigente_ = true;
     return true;
@@ -234,16 +237,25 @@ void AnalisisRed::ExportarPantallaExcel(const QString& archivo) {
     }
     Panel21->raise();
     Panel21->show();
-    Panel21->repaint();
+    // The window shows the panel at once, where the closed save dialog was.
+    AtiendaPintura(true);
     const DatosLibroEdificacion d = DatosDeGridsEdificacion(Proyecto(), Resultados(), *Spread4, *Spread1, *Spread2,
                                                             *Spread3, FilasPiezasRamal, FilasConexionesRamal);
-    ExportarLibroEdificacion(d, archivo, [this](int valor, const QString& etiqueta) {
-        ProgressBar1->setValue(valor);
-        LabelP->setText(etiqueta);
-        LabelP->repaint();
-    });
-    Panel21->lower();
-    Panel21->hide();
+    const auto quitePanel = [this] {
+        if (!Panel21->isVisible()) return;
+        Panel21->lower();
+        Panel21->hide();
+        AtiendaPintura(true);
+    };
+    ExportarLibroEdificacion(
+        d, archivo,
+        [this](int valor, const QString& etiqueta) {
+            ProgressBar1->setValue(valor);
+            LabelP->setText(etiqueta);
+            AtiendaPintura(true);
+        },
+        quitePanel);
+    quitePanel();
     PunteroNormal();
 }
 

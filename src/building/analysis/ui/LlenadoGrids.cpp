@@ -83,7 +83,7 @@ void ConfigureGrid(Spread& s, const DefinicionGrid& g) {
     s.SetReDraw(true);
 }
 
-void LleneGrid(Spread& s, const TablaResultados& t) {
+void LleneGrid(Spread& s, const TablaResultados& t, const AvisoProgreso& aviso) {
     const bool redibujo = s.ReDraw();
     s.SetReDraw(false);
     // Rows, cell formats and joins of the earlier fill go with its rows.
@@ -108,6 +108,7 @@ void LleneGrid(Spread& s, const TablaResultados& t) {
             if (x.conLetra) s.SetForeColor(c, f, c, f, QColor(x.letra));
             if (x.contorno) s.SetCellBorder(c, f, c, f, BordeContorno, QColor(ColorBorde), BordeSolido);
         }
+        AviseFila(aviso, f, t.Filas());
     }
     for (const UnionCeldas& u : t.uniones) s.AddCellSpan(u.columna, u.fila, 1, u.filas);
     for (const LineaFila& l : t.lineas) {

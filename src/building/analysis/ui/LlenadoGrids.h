@@ -6,6 +6,7 @@
 
 #include "building/analysis/tablas/DefinicionGrids.h"
 #include "building/analysis/tablas/TablaResultados.h"
+#include "platform/Progreso.h"
 
 namespace orv {
 class Spread;
@@ -17,7 +18,8 @@ namespace orv::analisis {
 // columns, borders and row heights of one grid.
 void ConfigureGrid(Spread& grid, const DefinicionGrid& definicion);
 
-// The grid's rows become exactly those of the table.
-void LleneGrid(Spread& grid, const TablaResultados& tabla);
+// The grid's rows become exactly those of the table; `aviso` hears the
+// rows as they are set (row of rows).
+void LleneGrid(Spread& grid, const TablaResultados& tabla, const AvisoProgreso& aviso = {});
 
 }  // namespace orv::analisis

@@ -58,8 +58,9 @@ std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& 
 }
 
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
-                          const QString& titulo) {
+                          const QString& titulo, const std::function<void()>& guardado) {
     const excel::ResultadoGuardar r = libro.Guarde(archivo);
+    if (guardado) guardado();
     PunteroNormal();
     if (!r.Correcto) {
         MuestreErrorLibro(r.Numero, r.Mensaje);
@@ -102,13 +103,25 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
     return d;
 }
 
-bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& elegido, const ProgresoExcel& progreso) {
+bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& elegido, const ProgresoExcel& progreso,
+                              const std::function<void()>& guardado) {
     const QString titulo = QStringLiteral("Proyecto de Miravel");
     const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
-    if (!archivo) return false;
+    if (!archivo) {
+        if (guardado) guardado();
+        return false;
+    }
     excel::LibroExcel libro;
-    if (!ArmeSinFallar([&] { ArmeLibroEdificacion(libro, Excel(), d, progreso); })) return false;
-    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo);
+    if (!ArmeSinFallar([&] {
+            try {
+                ArmeLibroEdificacion(libro, Excel(), d, progreso);
+            } catch (...) {
+                if (guardado) guardado();
+                throw;
+            }
+        }))
+        return false;
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo, guardado);
 }
 
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,

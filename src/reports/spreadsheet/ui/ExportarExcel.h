@@ -10,6 +10,7 @@
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/LibroExcel.h"
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -30,12 +31,14 @@ std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& 
 // The name of a workbook file: with ".xlsx" (".xls" becomes ".xlsx").
 QString NombreLibroExcel(const QString& ruta);
 
-// Saves `libro` as `archivo`; true when saved.  On failure shows the reason
-// ("Control de Errores Ocurridos") and asks nothing else.  On success asks
-// "¿Desea Abrir el Archivo Creado de Excel?" with `encabezado` and `titulo`
-// and opens the file on "Sí".
+// Saves `libro` as `archivo`; true when saved.  `guardado`, when given, runs
+// once the file is written or refused and before anything is shown (a
+// progress panel goes away then, so it is not left behind the message).
+// On failure shows the reason ("Control de Errores Ocurridos") and asks
+// nothing else.  On success asks "¿Desea Abrir el Archivo Creado de Excel?"
+// with `encabezado` and `titulo` and opens the file on "Sí".
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
-                          const QString& titulo);
+                          const QString& titulo, const std::function<void()>& guardado = {});
 
 // The texts a grid displays, its header rows and its red cells.
 GridExcel GridDeSpread(const Spread& grid);
@@ -51,9 +54,11 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
 
 // ExportarPantallaExcel of the building results screen: builds the workbook
 // with the options of Excel(), reporting each step to `progreso`, saves it
-// under `archivo` (ArchivoLibroExcel) and asks whether to open it.
+// under `archivo` (ArchivoLibroExcel) and asks whether to open it;
+// `guardado` as in GuardeLibroYPregunte (also when the workbook could not
+// be built).
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo,
-                              const ProgresoExcel& progreso = {});
+                              const ProgresoExcel& progreso = {}, const std::function<void()>& guardado = {});
 
 // ---- town-network results screen ----
 

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 using namespace orv::analisis;
@@ -90,6 +92,34 @@ TEST_F(ComandosAnalisis, ErrorDeNumeracionDetieneElAnalisisSinTablas) {
     EXPECT_EQ(p_.unidades.tabla.Filas(), 0);
     EXPECT_EQ(p_.longitudes.tabla.Filas(), 0);
     EXPECT_EQ(p_.perdidas.Filas(), 0);
+}
+
+// The analysis says how far it has gone: from nothing, only forward, to the
+// whole when it ends; a numbering error stops it short of the end.
+TEST_F(ComandosAnalisis, AnalisisAvisaSuAvanceHastaElFinal) {
+    Abrir();
+    for (const bool conError : {false, true}) {
+        SCOPED_TRACE(conError ? "numbering error" : "whole chain");
+        if (conError) prueba::Ramal(m_, 3, "C", "C", 4, 3);
+        std::vector<std::pair<qint64, qint64>> oidos;
+        const EstadoAnalisis e =
+            AnaliceProyecto(m_, r_, p_, [&](qint64 hecho, qint64 total) { oidos.emplace_back(hecho, total); });
+        EXPECT_EQ(static_cast<bool>(e), !conError);
+        ASSERT_FALSE(oidos.empty());
+        EXPECT_EQ(oidos.front().first, 0);
+        for (std::size_t k = 1; k < oidos.size(); ++k) {
+            EXPECT_GT(oidos[k].second, 0);
+            EXPECT_EQ(oidos[k].second, oidos.front().second);
+            EXPECT_GE(oidos[k].first, oidos[k - 1].first) << "report " << k;
+        }
+        if (conError) {
+            EXPECT_LT(oidos.back().first, oidos.back().second);
+        } else {
+            // Every stage and table is heard, and the last report is the whole.
+            EXPECT_GE(oidos.size(), 11u);
+            EXPECT_EQ(oidos.back().first, oidos.back().second);
+        }
+    }
 }
 
 TEST_F(ComandosAnalisis, DiametrosIgualaAsumidosYArchivo) {

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <vector>
 
 using namespace orv;
 
@@ -112,5 +115,57 @@ TEST(MemoriaAnalisis, LongStepsShowAProgressDialogNamingThem) {
     EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
     ASSERT_TRUE(mostrada);
     EXPECT_EQ(vistos, QStringList({QStringLiteral("Abriendo el proyecto..."), QStringLiteral("Analizando la red...")}));
+    pruebas::ReinicieGuion();
+}
+
+// "Analizando la red..." is no still picture: while the chain runs its
+// dialog is painted again as the bar moves, and it sits centred on the
+// window the command was given in (the results screen is not on screen
+// yet, so it cannot be the place).
+TEST(MemoriaAnalisis, AnalysisDialogMovesOverTheWindowClickedIn) {
+    pruebas::ReinicieGuion();
+    EstadoResultados() = EstadoAnalisisRed{};
+    banco::Archivo archivo(6000);
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = archivo.ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    ValoresIniciales(m, Resultados());
+
+    QWidget principal;
+    principal.setGeometry(380, 240, 900, 620);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    pruebas::Procese();
+
+    // Whenever the program lets the windows repaint: the analysis dialog's
+    // picture (kept when it differs from the one before) and its place.
+    std::vector<QImage> dibujos;
+    std::vector<QPoint> centros;
+    QTimer sonda;
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QProgressDialog*>(w);
+            if (!d || !d->isVisible() || d->labelText() != QStringLiteral("Analizando la red...")) continue;
+            const QImage dibujo = d->grab().toImage();
+            if (dibujos.empty() || dibujo != dibujos.back()) dibujos.push_back(dibujo);
+            centros.push_back(d->frameGeometry().center());
+        }
+    });
+    sonda.start();
+    bool mostrada = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* p = qobject_cast<AnalisisRed*>(w);
+        ASSERT_TRUE(p);
+        mostrada = true;
+        sonda.stop();
+        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
+    });
+    EXPECT_TRUE(EjecuteResultadosAnalisis(&principal, {}));
+    ASSERT_TRUE(mostrada);
+    EXPECT_GE(dibujos.size(), 3u) << "the dialog was painted the same all along";
+    ASSERT_FALSE(centros.empty());
+    const QPoint centro = principal.frameGeometry().center();
+    for (const QPoint& c : centros) EXPECT_LE((c - centro).manhattanLength(), 2) << c.x() << "," << c.y();
     pruebas::ReinicieGuion();
 }
