@@ -34,6 +34,36 @@ namespace {
 constexpr int MaximoFilas = 50'000'000;
 constexpr int MaximoCols = 16'384;
 constexpr uint32_t TodosLosAtributos = (AtrContorno << 1) - 1;
+
+// Sets the attributes `mascara` of `f` on the cell's own format: a cell
+// without one, or whose every attribute is replaced, takes `f` itself
+// (shared with the other cells of the same setting); any other gets a
+// copy with the attributes changed.
+void AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f, uint32_t mascara) {
+    const uint32_t m = f->fijado & mascara;
+    if (!m) return;
+    FormatoCelda* actual = formatos.Buscar(fila);
+    if (m == f->fijado && (!actual || ((*actual)->fijado & ~m) == 0)) {
+        if (actual) *actual = f;
+        else formatos[fila] = f;
+        return;
+    }
+    Formato nuevo = actual ? **actual : Formato{};
+    nuevo.Aplicar(*f, mascara);
+    if (actual) *actual = std::make_shared<const Formato>(std::move(nuevo));
+    else formatos[fila] = std::make_shared<const Formato>(std::move(nuevo));
+}
+
+// Drops the attributes `mascara` from the cell's own format; false when
+// none is left (the caller erases the entry).
+bool QuitarEnCelda(FormatoCelda& f, uint32_t mascara) {
+    if (!(f->fijado & mascara)) return true;
+    if (!(f->fijado & ~mascara)) return false;
+    Formato copia = *f;
+    copia.fijado &= ~mascara;
+    f = std::make_shared<const Formato>(std::move(copia));
+    return true;
+}
 }  // namespace
 
 struct ModeloSpread::FilasExtraidas {
@@ -41,7 +71,7 @@ struct ModeloSpread::FilasExtraidas {
         std::vector<ValorCelda> valores;
         std::vector<std::pair<int, QString>> textos;
         std::vector<std::pair<int, QImage>> imagenes;
-        std::vector<std::pair<int, Formato>> formatos;
+        std::vector<std::pair<int, FormatoCelda>> formatos;
     };
     std::vector<PorColumna> cols;
     std::vector<std::pair<int, Formato>> formatosFila;
@@ -198,7 +228,7 @@ const Formato& ModeloSpread::Fuente(int col, int fila, uint32_t atributo) const 
     fila = FilaInterna(fila);
     const Columna* c = Col(col);
     if (c) {
-        if (const Formato* f = c->formatos.Buscar(fila); f && (f->fijado & atributo)) return *f;
+        if (const FormatoCelda* f = c->formatos.Buscar(fila); f && ((*f)->fijado & atributo)) return **f;
     }
     if (fila < 1 || col == 0) {
         if (c && col == 0 && fila >= 1 && (c->formato.fijado & atributo)) return c->formato;
@@ -235,11 +265,10 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
             if (f1 > maxFilas_) return;
         }
     }
+    const FormatoCelda compartido = std::make_shared<const Formato>(f);
     auto limpiarCeldas = [&](Columna& col, uint32_t m) {
-        for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();) {
-            QuitarAtributos(it->second, m);
-            it = it->second.fijado ? std::next(it) : col.formatos.Mapa_().erase(it);
-        }
+        for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();)
+            it = QuitarEnCelda(it->second, m) ? std::next(it) : col.formatos.Mapa_().erase(it);
     };
     if (todasCols && todasFilas) {
         formatoGrid_.Aplicar(f);
@@ -256,27 +285,25 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
             // Rows with their own setting of these attributes: the column's
             // newer setting wins on their cells.
             for (auto& [fila, fm] : formatosFila_.Mapa_())
-                if (fila >= 1 && (fm.fijado & mascara)) col.formatos[fila].Aplicar(f, fm.fijado);
+                if (fila >= 1 && (fm.fijado & mascara)) AplicarEnCelda(col.formatos, fila, compartido, fm.fijado);
         }
     } else if (todasCols) {
         for (int fila = f1; fila <= f2; ++fila) {
             if (fila < 1) {
-                for (size_t c = 0; c < cols_.size(); ++c) cols_[c].formatos[fila].Aplicar(f);
+                for (size_t c = 0; c < cols_.size(); ++c) AplicarEnCelda(cols_[c].formatos, fila, compartido, ~0u);
                 continue;
             }
             formatosFila_[fila].Aplicar(f);
             for (size_t c = 1; c < cols_.size(); ++c) {
-                if (Formato* fm = cols_[c].formatos.Buscar(fila)) {
-                    QuitarAtributos(*fm, mascara);
-                    if (!fm->fijado) cols_[c].formatos.Borrar(fila);
-                }
+                if (FormatoCelda* fm = cols_[c].formatos.Buscar(fila))
+                    if (!QuitarEnCelda(*fm, mascara)) cols_[c].formatos.Borrar(fila);
             }
         }
     } else {
         for (int c = std::max(c1, 0); c <= c2; ++c)
             for (int fila = f1; fila <= f2; ++fila)
                 if (fila >= 1 || fila == FilaEncabezado || fila == FilaEncabezado + 1)
-                    cols_[static_cast<size_t>(c)].formatos[fila].Aplicar(f);
+                    AplicarEnCelda(cols_[static_cast<size_t>(c)].formatos, fila, compartido, ~0u);
     }
     if (avisos_ && maxFilas_ > 0 && maxCols_ > 0) emit dataChanged(index(0, 0), index(maxFilas_ - 1, maxCols_ - 1));
 }

@@ -9,6 +9,9 @@
 //  - formats as overrides carrying only the attributes set on them, at four
 //    levels (grid, column, row, cell; the most specific wins) and set so
 //    that a later setting over a larger range replaces earlier ones inside;
+//    a cell's own format is shared, unchanged, by every cell one setting
+//    reached (a line along a row is one format, not one per cell), and
+//    copied only when a later setting changes some of those cells;
 //  - header cells are stored under the rows FilaEncabezado and
 //    FilaEncabezado + 1, which row operations never move.
 //
@@ -24,6 +27,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -33,6 +37,9 @@ struct ValorCelda {
     double v = std::numeric_limits<double>::quiet_NaN();
     bool operator==(const ValorCelda& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
 };
+
+// A cell's own format; cells set together share one.
+using FormatoCelda = std::shared_ptr<const Formato>;
 
 class ModeloSpread : public QAbstractTableModel {
     Q_OBJECT
@@ -122,7 +129,7 @@ private:
         FilasDensas<ValorCelda> valores;
         FilasDispersas<QString> textos;
         FilasDispersas<QImage> imagenes;
-        FilasDispersas<Formato> formatos;
+        FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides
         double ancho = 9.0;
         bool oculta = false;
