@@ -35,6 +35,25 @@ constexpr int MaximoFilas = 50'000'000;
 constexpr int MaximoCols = 16'384;
 constexpr uint32_t TodosLosAtributos = (AtrContorno << 1) - 1;
 
+// A text cell's slot: a quiet NaN whose upper 16 bits are this mark and
+// whose lower 32 bits are the text's index (numbers are always finite).
+constexpr uint64_t MarcaTexto = 0x7FFE'0000'0000'0000ULL;
+constexpr uint64_t MascaraMarca = 0xFFFF'0000'0000'0000ULL;
+
+uint64_t BitsDe(const ValorCelda& v) {
+    uint64_t b;
+    std::memcpy(&b, &v.v, sizeof b);
+    return b;
+}
+bool EsTexto(const ValorCelda& v) { return (BitsDe(v) & MascaraMarca) == MarcaTexto; }
+uint32_t IndiceTexto(const ValorCelda& v) { return static_cast<uint32_t>(BitsDe(v)); }
+ValorCelda ValorDeTexto(uint32_t indice) {
+    ValorCelda v;
+    const uint64_t b = MarcaTexto | indice;
+    std::memcpy(&v.v, &b, sizeof b);
+    return v;
+}
+
 // Sets the attributes `mascara` of `f` on the cell's own format: a cell
 // without one, or whose every attribute is replaced, takes `f` itself
 // (shared with the other cells of the same setting); any other gets a
@@ -109,6 +128,7 @@ void ModeloSpread::FijarMaxFilas(int n) {
     if (avisos_) beginResetModel();
     if (n < maxFilas_) {
         for (Columna& c : cols_) {
+            LiberarFilas(c, n + 1, maxFilas_);
             c.valores.Truncar(n);
             c.textos.Truncar(n);
             c.imagenes.Truncar(n);
@@ -169,8 +189,28 @@ bool ModeloSpread::Numero(int col, int fila, double* v) const {
 QString ModeloSpread::TextoGuardado(int col, int fila) const {
     const Columna* c = Col(col);
     if (!c) return {};
-    const QString* t = c->textos.Buscar(FilaInterna(fila));
+    fila = FilaInterna(fila);
+    if (fila >= 1) {
+        if (!c->valores.Tiene(fila)) return {};
+        const ValorCelda& v = c->valores.Datos()[static_cast<size_t>(fila)];
+        return EsTexto(v) ? c->textosFilas[IndiceTexto(v)] : QString();
+    }
+    const QString* t = c->textos.Buscar(fila);
     return t ? *t : QString();
+}
+
+void ModeloSpread::LiberarTexto(Columna& c, ValorCelda& v) {
+    if (!EsTexto(v)) return;
+    const uint32_t i = IndiceTexto(v);
+    c.textosFilas[i] = QString();
+    c.libres.push_back(i);
+    v = ValorCelda{};
+}
+
+void ModeloSpread::LiberarFilas(Columna& c, int desde, int hasta) {
+    if (c.textosFilas.size() == c.libres.size()) return;   // no text in the column
+    std::vector<ValorCelda>& v = c.valores.Datos();
+    for (int f = std::max(desde, 1); f <= hasta && f < c.valores.Tamano(); ++f) LiberarTexto(c, v[static_cast<size_t>(f)]);
 }
 
 bool ModeloSpread::Vacia(int col, int fila) const {
@@ -185,8 +225,9 @@ void ModeloSpread::PonerNumero(int col, int fila, double v) {
         return;
     }
     Columna& c = cols_[static_cast<size_t>(col)];
-    c.valores.Celda(fila).v = v == 0.0 ? 0.0 : v;
-    if (!c.textos.Vacio()) c.textos.Borrar(fila);
+    ValorCelda& celda = c.valores.Celda(fila);
+    LiberarTexto(c, celda);
+    celda.v = v == 0.0 ? 0.0 : v;
     Avisar(col, fila);
 }
 
@@ -194,9 +235,28 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
     fila = FilaInterna(fila);
     if (!CeldaValida(col, fila)) return;
     Columna& c = cols_[static_cast<size_t>(col)];
-    if (fila >= 1 && c.valores.Tiene(fila)) c.valores.Datos()[static_cast<size_t>(fila)] = ValorCelda{};
-    if (t.isEmpty()) c.textos.Borrar(fila);
-    else c.textos[fila] = t;
+    if (fila < 1) {
+        if (t.isEmpty()) c.textos.Borrar(fila);
+        else c.textos[fila] = t;
+    } else if (t.isEmpty()) {
+        if (c.valores.Tiene(fila)) {
+            ValorCelda& celda = c.valores.Datos()[static_cast<size_t>(fila)];
+            LiberarTexto(c, celda);
+            celda = ValorCelda{};
+        }
+    } else {
+        ValorCelda& celda = c.valores.Celda(fila);
+        if (EsTexto(celda)) {
+            c.textosFilas[IndiceTexto(celda)] = t;
+        } else if (!c.libres.empty()) {
+            celda = ValorDeTexto(c.libres.back());
+            c.libres.pop_back();
+            c.textosFilas[IndiceTexto(celda)] = t;
+        } else {
+            celda = ValorDeTexto(static_cast<uint32_t>(c.textosFilas.size()));
+            c.textosFilas.push_back(t);
+        }
+    }
     Avisar(col, fila);
 }
 
@@ -482,6 +542,7 @@ bool ModeloSpread::InsertarFilas(int en, int n) {
     n = std::min(n, maxFilas_ - en + 1);
     if (avisos_) beginResetModel();
     for (Columna& c : cols_) {
+        LiberarFilas(c, maxFilas_ - n + 1, maxFilas_);   // the rows pushed past the end
         c.valores.Insertar(en, n);
         c.valores.Truncar(maxFilas_);
         c.textos.Insertar(en, n);
@@ -505,6 +566,7 @@ bool ModeloSpread::EliminarFilas(int en, int n) {
     n = std::min(n, maxFilas_ - en + 1);
     if (avisos_) beginResetModel();
     for (Columna& c : cols_) {
+        LiberarFilas(c, en, en + n - 1);
         c.valores.Eliminar(en, n);
         c.textos.Eliminar(en, n);
         c.imagenes.Eliminar(en, n);
@@ -563,6 +625,7 @@ bool ModeloSpread::MoverFilas(int desde, int hasta, int destino) {
     if (destino == desde) return true;
     if (avisos_) beginResetModel();
     FilasExtraidas origen = Extraer(desde, hasta);
+    for (Columna& c : cols_) LiberarFilas(c, destino, destino + n - 1);
     Extraer(destino, destino + n - 1);   // what stood there is replaced
     Poner(destino, std::move(origen));
     if (avisos_) endResetModel();
@@ -602,6 +665,8 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
         Columna& col = cols_[static_cast<size_t>(c)];
         if (todasFilas) {
             col.valores.Limpiar();
+            std::vector<QString>().swap(col.textosFilas);
+            std::vector<uint32_t>().swap(col.libres);
             col.textos.Truncar(0);
             col.imagenes.Truncar(0);
             if (!soloDatos) { col.formatos.Truncar(0); col.formato.fijado = 0; }
@@ -609,7 +674,10 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
         }
         for (int f = f1; f <= f2; ++f) {
             if (!CeldaValida(c, f)) continue;
-            if (f >= 1 && col.valores.Tiene(f)) col.valores.Datos()[static_cast<size_t>(f)] = ValorCelda{};
+            if (f >= 1 && col.valores.Tiene(f)) {
+                LiberarTexto(col, col.valores.Datos()[static_cast<size_t>(f)]);
+                col.valores.Datos()[static_cast<size_t>(f)] = ValorCelda{};
+            }
             col.textos.Borrar(f);
             col.imagenes.Borrar(f);
             if (!soloDatos) col.formatos.Borrar(f);
