@@ -120,12 +120,19 @@ bool AnalisisRed::Analice() {
     }
     progreso->Aviso()(1, 2);
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
+    // Each table goes as soon as its grid holds it, and what the tables
+    // took is handed back, so that the screen keeps only its grids.
     LleneGrid(*Spread4, p.predimensionado);
+    p.predimensionado = {};
     LleneGrid(*Spread1, p.unidades.tabla);
+    p.unidades.tabla = {};
     FilasPiezasRamal = std::move(p.unidades.filasRamal);
     LleneGrid(*Spread2, p.longitudes.tabla);
+    p.longitudes.tabla = {};
     FilasConexionesRamal = std::move(p.longitudes.filasRamal);
     LleneGrid(*Spread3, p.perdidas);
+    p.perdidas = {};
+    DevuelvaMemoriaLibre();
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(true);
     vigente_ = true;
     return true;
