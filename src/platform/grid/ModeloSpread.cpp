@@ -34,6 +34,55 @@ namespace {
 constexpr int MaximoFilas = 50'000'000;
 constexpr int MaximoCols = 16'384;
 constexpr uint32_t TodosLosAtributos = (AtrContorno << 1) - 1;
+
+// A text cell's slot: a quiet NaN whose upper 16 bits are this mark and
+// whose lower 32 bits are the text's index (numbers are always finite).
+constexpr uint64_t MarcaTexto = 0x7FFE'0000'0000'0000ULL;
+constexpr uint64_t MascaraMarca = 0xFFFF'0000'0000'0000ULL;
+
+uint64_t BitsDe(const ValorCelda& v) {
+    uint64_t b;
+    std::memcpy(&b, &v.v, sizeof b);
+    return b;
+}
+bool EsTexto(const ValorCelda& v) { return (BitsDe(v) & MascaraMarca) == MarcaTexto; }
+uint32_t IndiceTexto(const ValorCelda& v) { return static_cast<uint32_t>(BitsDe(v)); }
+ValorCelda ValorDeTexto(uint32_t indice) {
+    ValorCelda v;
+    const uint64_t b = MarcaTexto | indice;
+    std::memcpy(&v.v, &b, sizeof b);
+    return v;
+}
+
+// Sets the attributes `mascara` of `f` on the cell's own format: a cell
+// without one, or whose every attribute is replaced, takes `f` itself
+// (shared with the other cells of the same setting); any other gets a
+// copy with the attributes changed.
+void AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f, uint32_t mascara) {
+    const uint32_t m = f->fijado & mascara;
+    if (!m) return;
+    FormatoCelda* actual = formatos.Buscar(fila);
+    if (m == f->fijado && (!actual || ((*actual)->fijado & ~m) == 0)) {
+        if (actual) *actual = f;
+        else formatos[fila] = f;
+        return;
+    }
+    Formato nuevo = actual ? **actual : Formato{};
+    nuevo.Aplicar(*f, mascara);
+    if (actual) *actual = std::make_shared<const Formato>(std::move(nuevo));
+    else formatos[fila] = std::make_shared<const Formato>(std::move(nuevo));
+}
+
+// Drops the attributes `mascara` from the cell's own format; false when
+// none is left (the caller erases the entry).
+bool QuitarEnCelda(FormatoCelda& f, uint32_t mascara) {
+    if (!(f->fijado & mascara)) return true;
+    if (!(f->fijado & ~mascara)) return false;
+    Formato copia = *f;
+    copia.fijado &= ~mascara;
+    f = std::make_shared<const Formato>(std::move(copia));
+    return true;
+}
 }  // namespace
 
 struct ModeloSpread::FilasExtraidas {
@@ -41,7 +90,7 @@ struct ModeloSpread::FilasExtraidas {
         std::vector<ValorCelda> valores;
         std::vector<std::pair<int, QString>> textos;
         std::vector<std::pair<int, QImage>> imagenes;
-        std::vector<std::pair<int, Formato>> formatos;
+        std::vector<std::pair<int, FormatoCelda>> formatos;
     };
     std::vector<PorColumna> cols;
     std::vector<std::pair<int, Formato>> formatosFila;
@@ -79,6 +128,7 @@ void ModeloSpread::FijarMaxFilas(int n) {
     if (avisos_) beginResetModel();
     if (n < maxFilas_) {
         for (Columna& c : cols_) {
+            LiberarFilas(c, n + 1, maxFilas_);
             c.valores.Truncar(n);
             c.textos.Truncar(n);
             c.imagenes.Truncar(n);
@@ -139,8 +189,28 @@ bool ModeloSpread::Numero(int col, int fila, double* v) const {
 QString ModeloSpread::TextoGuardado(int col, int fila) const {
     const Columna* c = Col(col);
     if (!c) return {};
-    const QString* t = c->textos.Buscar(FilaInterna(fila));
+    fila = FilaInterna(fila);
+    if (fila >= 1) {
+        if (!c->valores.Tiene(fila)) return {};
+        const ValorCelda& v = c->valores.Datos()[static_cast<size_t>(fila)];
+        return EsTexto(v) ? c->textosFilas[IndiceTexto(v)] : QString();
+    }
+    const QString* t = c->textos.Buscar(fila);
     return t ? *t : QString();
+}
+
+void ModeloSpread::LiberarTexto(Columna& c, ValorCelda& v) {
+    if (!EsTexto(v)) return;
+    const uint32_t i = IndiceTexto(v);
+    c.textosFilas[i] = QString();
+    c.libres.push_back(i);
+    v = ValorCelda{};
+}
+
+void ModeloSpread::LiberarFilas(Columna& c, int desde, int hasta) {
+    if (c.textosFilas.size() == c.libres.size()) return;   // no text in the column
+    std::vector<ValorCelda>& v = c.valores.Datos();
+    for (int f = std::max(desde, 1); f <= hasta && f < c.valores.Tamano(); ++f) LiberarTexto(c, v[static_cast<size_t>(f)]);
 }
 
 bool ModeloSpread::Vacia(int col, int fila) const {
@@ -155,8 +225,9 @@ void ModeloSpread::PonerNumero(int col, int fila, double v) {
         return;
     }
     Columna& c = cols_[static_cast<size_t>(col)];
-    c.valores.Celda(fila).v = v == 0.0 ? 0.0 : v;
-    if (!c.textos.Vacio()) c.textos.Borrar(fila);
+    ValorCelda& celda = c.valores.Celda(fila);
+    LiberarTexto(c, celda);
+    celda.v = v == 0.0 ? 0.0 : v;
     Avisar(col, fila);
 }
 
@@ -164,9 +235,28 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
     fila = FilaInterna(fila);
     if (!CeldaValida(col, fila)) return;
     Columna& c = cols_[static_cast<size_t>(col)];
-    if (fila >= 1 && c.valores.Tiene(fila)) c.valores.Datos()[static_cast<size_t>(fila)] = ValorCelda{};
-    if (t.isEmpty()) c.textos.Borrar(fila);
-    else c.textos[fila] = t;
+    if (fila < 1) {
+        if (t.isEmpty()) c.textos.Borrar(fila);
+        else c.textos[fila] = t;
+    } else if (t.isEmpty()) {
+        if (c.valores.Tiene(fila)) {
+            ValorCelda& celda = c.valores.Datos()[static_cast<size_t>(fila)];
+            LiberarTexto(c, celda);
+            celda = ValorCelda{};
+        }
+    } else {
+        ValorCelda& celda = c.valores.Celda(fila);
+        if (EsTexto(celda)) {
+            c.textosFilas[IndiceTexto(celda)] = t;
+        } else if (!c.libres.empty()) {
+            celda = ValorDeTexto(c.libres.back());
+            c.libres.pop_back();
+            c.textosFilas[IndiceTexto(celda)] = t;
+        } else {
+            celda = ValorDeTexto(static_cast<uint32_t>(c.textosFilas.size()));
+            c.textosFilas.push_back(t);
+        }
+    }
     Avisar(col, fila);
 }
 
@@ -198,7 +288,7 @@ const Formato& ModeloSpread::Fuente(int col, int fila, uint32_t atributo) const 
     fila = FilaInterna(fila);
     const Columna* c = Col(col);
     if (c) {
-        if (const Formato* f = c->formatos.Buscar(fila); f && (f->fijado & atributo)) return *f;
+        if (const FormatoCelda* f = c->formatos.Buscar(fila); f && ((*f)->fijado & atributo)) return **f;
     }
     if (fila < 1 || col == 0) {
         if (c && col == 0 && fila >= 1 && (c->formato.fijado & atributo)) return c->formato;
@@ -235,11 +325,10 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
             if (f1 > maxFilas_) return;
         }
     }
+    const FormatoCelda compartido = std::make_shared<const Formato>(f);
     auto limpiarCeldas = [&](Columna& col, uint32_t m) {
-        for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();) {
-            QuitarAtributos(it->second, m);
-            it = it->second.fijado ? std::next(it) : col.formatos.Mapa_().erase(it);
-        }
+        for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();)
+            it = QuitarEnCelda(it->second, m) ? std::next(it) : col.formatos.Mapa_().erase(it);
     };
     if (todasCols && todasFilas) {
         formatoGrid_.Aplicar(f);
@@ -256,27 +345,25 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
             // Rows with their own setting of these attributes: the column's
             // newer setting wins on their cells.
             for (auto& [fila, fm] : formatosFila_.Mapa_())
-                if (fila >= 1 && (fm.fijado & mascara)) col.formatos[fila].Aplicar(f, fm.fijado);
+                if (fila >= 1 && (fm.fijado & mascara)) AplicarEnCelda(col.formatos, fila, compartido, fm.fijado);
         }
     } else if (todasCols) {
         for (int fila = f1; fila <= f2; ++fila) {
             if (fila < 1) {
-                for (size_t c = 0; c < cols_.size(); ++c) cols_[c].formatos[fila].Aplicar(f);
+                for (size_t c = 0; c < cols_.size(); ++c) AplicarEnCelda(cols_[c].formatos, fila, compartido, ~0u);
                 continue;
             }
             formatosFila_[fila].Aplicar(f);
             for (size_t c = 1; c < cols_.size(); ++c) {
-                if (Formato* fm = cols_[c].formatos.Buscar(fila)) {
-                    QuitarAtributos(*fm, mascara);
-                    if (!fm->fijado) cols_[c].formatos.Borrar(fila);
-                }
+                if (FormatoCelda* fm = cols_[c].formatos.Buscar(fila))
+                    if (!QuitarEnCelda(*fm, mascara)) cols_[c].formatos.Borrar(fila);
             }
         }
     } else {
         for (int c = std::max(c1, 0); c <= c2; ++c)
             for (int fila = f1; fila <= f2; ++fila)
                 if (fila >= 1 || fila == FilaEncabezado || fila == FilaEncabezado + 1)
-                    cols_[static_cast<size_t>(c)].formatos[fila].Aplicar(f);
+                    AplicarEnCelda(cols_[static_cast<size_t>(c)].formatos, fila, compartido, ~0u);
     }
     if (avisos_ && maxFilas_ > 0 && maxCols_ > 0) emit dataChanged(index(0, 0), index(maxFilas_ - 1, maxCols_ - 1));
 }
@@ -455,6 +542,7 @@ bool ModeloSpread::InsertarFilas(int en, int n) {
     n = std::min(n, maxFilas_ - en + 1);
     if (avisos_) beginResetModel();
     for (Columna& c : cols_) {
+        LiberarFilas(c, maxFilas_ - n + 1, maxFilas_);   // the rows pushed past the end
         c.valores.Insertar(en, n);
         c.valores.Truncar(maxFilas_);
         c.textos.Insertar(en, n);
@@ -478,6 +566,7 @@ bool ModeloSpread::EliminarFilas(int en, int n) {
     n = std::min(n, maxFilas_ - en + 1);
     if (avisos_) beginResetModel();
     for (Columna& c : cols_) {
+        LiberarFilas(c, en, en + n - 1);
         c.valores.Eliminar(en, n);
         c.textos.Eliminar(en, n);
         c.imagenes.Eliminar(en, n);
@@ -536,6 +625,7 @@ bool ModeloSpread::MoverFilas(int desde, int hasta, int destino) {
     if (destino == desde) return true;
     if (avisos_) beginResetModel();
     FilasExtraidas origen = Extraer(desde, hasta);
+    for (Columna& c : cols_) LiberarFilas(c, destino, destino + n - 1);
     Extraer(destino, destino + n - 1);   // what stood there is replaced
     Poner(destino, std::move(origen));
     if (avisos_) endResetModel();
@@ -575,6 +665,8 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
         Columna& col = cols_[static_cast<size_t>(c)];
         if (todasFilas) {
             col.valores.Limpiar();
+            std::vector<QString>().swap(col.textosFilas);
+            std::vector<uint32_t>().swap(col.libres);
             col.textos.Truncar(0);
             col.imagenes.Truncar(0);
             if (!soloDatos) { col.formatos.Truncar(0); col.formato.fijado = 0; }
@@ -582,7 +674,10 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
         }
         for (int f = f1; f <= f2; ++f) {
             if (!CeldaValida(c, f)) continue;
-            if (f >= 1 && col.valores.Tiene(f)) col.valores.Datos()[static_cast<size_t>(f)] = ValorCelda{};
+            if (f >= 1 && col.valores.Tiene(f)) {
+                LiberarTexto(col, col.valores.Datos()[static_cast<size_t>(f)]);
+                col.valores.Datos()[static_cast<size_t>(f)] = ValorCelda{};
+            }
             col.textos.Borrar(f);
             col.imagenes.Borrar(f);
             if (!soloDatos) col.formatos.Borrar(f);

@@ -3,12 +3,18 @@
 // numbers fit in a few bytes per cell.
 //
 // Storage:
-//  - per column a dense vector of doubles, grown only as far as the column
-//    is written; an empty or text cell holds a quiet NaN (texts live in a
-//    sparse map, so numeric columns pay 8 bytes a row and nothing more);
+//  - per column a dense vector of 8-byte slots, grown only as far as the
+//    column is written: a number, a quiet NaN for an empty cell, or for a
+//    text cell a NaN carrying the index of its text in the column's list of
+//    texts (freed slots of that list are reused), so that a column pays
+//    8 bytes a row and a text cell its text besides; header texts live in
+//    a sparse map;
 //  - formats as overrides carrying only the attributes set on them, at four
 //    levels (grid, column, row, cell; the most specific wins) and set so
 //    that a later setting over a larger range replaces earlier ones inside;
+//    a cell's own format is shared, unchanged, by every cell one setting
+//    reached (a line along a row is one format, not one per cell), and
+//    copied only when a later setting changes some of those cells;
 //  - header cells are stored under the rows FilaEncabezado and
 //    FilaEncabezado + 1, which row operations never move.
 //
@@ -24,6 +30,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -33,6 +40,9 @@ struct ValorCelda {
     double v = std::numeric_limits<double>::quiet_NaN();
     bool operator==(const ValorCelda& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
 };
+
+// A cell's own format; cells set together share one.
+using FormatoCelda = std::shared_ptr<const Formato>;
 
 class ModeloSpread : public QAbstractTableModel {
     Q_OBJECT
@@ -120,9 +130,11 @@ public:
 private:
     struct Columna {
         FilasDensas<ValorCelda> valores;
-        FilasDispersas<QString> textos;
+        FilasDispersas<QString> textos;      // header rows only
+        std::vector<QString> textosFilas;    // texts of data rows, by slot index
+        std::vector<uint32_t> libres;        // free indexes of textosFilas
         FilasDispersas<QImage> imagenes;
-        FilasDispersas<Formato> formatos;
+        FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides
         double ancho = 9.0;
         bool oculta = false;
@@ -133,6 +145,8 @@ private:
     const Columna* Col(int c) const { return c >= 0 && c < static_cast<int>(cols_.size()) ? &cols_[static_cast<size_t>(c)] : nullptr; }
     void Avisar(int col, int fila);
     void QuitarAtributos(Formato& f, uint32_t mascara);
+    static void LiberarTexto(Columna& c, ValorCelda& v);
+    static void LiberarFilas(Columna& c, int desde, int hasta);
     FilasExtraidas Extraer(int desde, int hasta);
     void Poner(int destino, FilasExtraidas&& e);
     void DesplazarUniones(int en, int n);

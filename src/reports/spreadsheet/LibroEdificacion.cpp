@@ -306,20 +306,28 @@ GridExcel GridDeTabla(const analisis::DefinicionGrid& def, const analisis::Tabla
         for (int c = gr.columna1; c <= gr.columna2 && c <= C; ++c) g.Encabezado(1, c).clear();
         if (gr.columna1 >= 0 && gr.columna1 <= C) g.Encabezado(1, gr.columna1) = gr.texto;
     }
-    for (int r = 1; r <= tabla.Filas(); ++r)
-        for (int c = 0; c <= std::min(C, tabla.Columnas()); ++c) {
-            const CeldaTabla& x = tabla.En(c, r);
-            const ColumnaGrid& col = def.columnas[static_cast<std::size_t>(c)];
+    const int columnas = std::min(C, tabla.Columnas());
+    for (int c = 0; c <= columnas; ++c) {
+        const ColumnaGrid& col = def.columnas[static_cast<std::size_t>(c)];
+        for (int r = 1; r <= tabla.Filas(); ++r) {
             QString& t = g.Texto(c, r);
-            if (x.clase == CeldaTabla::Clase::Numero)
-                t = col.tipo == TipoColumna::Numero ? FormatearNumero(x.numero, col.decimales)
-                                                    : FormatearCifras(x.numero, 15);
-            else if (x.clase == CeldaTabla::Clase::Texto)
-                t = x.texto;
-            else if (c == 0)
-                t = QString::number(r);
-            if (x.conLetra && x.letra == ColorRojo) g.PongaRojo(c, r);
+            switch (tabla.Clase(c, r)) {
+            case CeldaTabla::Clase::Numero: {
+                const double x = tabla.Numero(c, r);
+                t = col.tipo == TipoColumna::Numero ? FormatearNumero(x, col.decimales) : FormatearCifras(x, 15);
+                break;
+            }
+            case CeldaTabla::Clase::Texto:
+                t = tabla.Texto(c, r);
+                break;
+            case CeldaTabla::Clase::NoEscrita:
+                if (c == 0) t = QString::number(r);
+                break;
+            }
         }
+        for (const MarcaCelda& x : tabla.Marcas(c))
+            if ((x.banderas & MarcaCelda::ConLetra) && x.letra == ColorRojo) g.PongaRojo(c, x.fila);
+    }
     return g;
 }
 

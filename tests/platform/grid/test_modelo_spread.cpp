@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <tuple>
 #include <vector>
 #include <limits>
@@ -217,6 +218,36 @@ TEST_F(OperacionesFilas, MovesAndSwaps) {
                                   : s.SwapRowRange(c.desde, c.hasta, c.destino);
         EXPECT_EQ(ok, c.ok) << c.nombre;
         EXPECT_EQ(Columna(), QString::fromLatin1(c.columna)) << c.nombre;
+        s.SetMaxRows(0);
+    }
+}
+
+// Texts kept apart from the rows they were written in: after any row
+// operation, or numbers and emptied cells over texts, texts written into
+// the empty cells never change the texts that are still shown.
+TEST_F(OperacionesFilas, NewTextsAfterRowOperationsLeaveTheOthersAlone) {
+    struct Caso { const char* nombre; std::function<void()> op; const char* antes; const char* despues; };
+    const Caso casos[] = {
+        {"insert", [&] { s.InsertRows(2, 1); }, "a.bcde", "axbcde"},
+        {"delete", [&] { s.DeleteRows(2, 2); }, "adef..", "adefxy"},
+        {"move", [&] { s.MoveRowRange(4, 4, 1); }, "dbc.ef", "dbcxef"},
+        {"swap", [&] { s.SwapRowRange(1, 2, 5); }, "efcdab", "efcdab"},
+        {"sort", [&] { s.SortRows(1, 6, 1, false); }, "fedcba", "fedcba"},
+        {"shrink and grow", [&] { s.SetMaxRows(3); s.SetMaxRows(6); }, "abc...", "abcxyz"},
+        {"number and empty over texts", [&] { s.SetFloat(1, 2, 7.0); s.SetText(1, 4, QString()); }, "a7c.ef", "a7cxef"},
+        {"clear a range", [&] { s.ClearRange(1, 2, 1, 3, true); }, "a..def", "axydef"},
+    };
+    for (const Caso& c : casos) {
+        OperacionesFilas::SetUp();
+        c.op();
+        EXPECT_EQ(Columna(), QString::fromLatin1(c.antes)) << c.nombre;
+        QChar nuevo = QLatin1Char('x');
+        for (int f = 1; f <= s.MaxRows(); ++f)
+            if (s.GetText(1, f).isEmpty()) {
+                s.SetText(1, f, QString(nuevo));
+                nuevo = QChar(nuevo.unicode() + 1);
+            }
+        EXPECT_EQ(Columna(), QString::fromLatin1(c.despues)) << c.nombre;
         s.SetMaxRows(0);
     }
 }

@@ -54,41 +54,32 @@ TablaResultados ColoquePerdidasPresiones(const ModeloProyecto& m, const Resultad
         t.PonerNumero(11, i, RoundOrv(pI - rI, 2));
         t.PonerNumero(12, i, RoundOrv(dz + pJ - rJ, 2));
 
-        CeldaTabla& cota = t.En(13, i);
         if (diferencia != 0.0) {
             t.PonerNumero(13, i, diferencia);
-            cota.conFondo = true;
-            cota.fondo = ColorDiametroPerdidas;
-            cota.contorno = true;
+            t.PonerFondo(13, i, ColorDiametroPerdidas);
+            t.PonerContorno(13, i);
         } else {
             t.PonerTexto(13, i, QString());
-            cota.conFondo = true;
-            cota.fondo = ColorBlanco;
+            t.PonerFondo(13, i, ColorBlanco);
         }
 
         const double valvula = m.ValvulaR(i);
-        CeldaTabla& celdaValvula = t.En(14, i);
         if (valvula != 0.0) {
             t.PonerNumero(14, i, valvula);
-            celdaValvula.conFondo = true;
-            celdaValvula.fondo = ColorValvula;
-            celdaValvula.contorno = true;
+            t.PonerFondo(14, i, ColorValvula);
+            t.PonerContorno(14, i);
         } else {
             t.PonerTexto(14, i, QString());
-            celdaValvula.conFondo = true;
-            celdaValvula.fondo = ColorBlanco;
+            t.PonerFondo(14, i, ColorBlanco);
         }
 
-        CeldaTabla& presion = t.En(15, i);
         if (m.OpcionPresionM && disponible > m.PresionM) {
-            presion.conFondo = true;
-            presion.fondo = ColorPresionMaxima;
-            presion.contorno = true;
+            t.PonerFondo(15, i, ColorPresionMaxima);
+            t.PonerContorno(15, i);
         }
         if (nodoJ == r.NodoCritico) {
-            presion.conFondo = true;
-            presion.fondo = ColorNodoCritico;
-            presion.contorno = true;
+            t.PonerFondo(15, i, ColorNodoCritico);
+            t.PonerContorno(15, i);
         }
         t.PonerNumero(15, i, disponible);
         AviseFila(aviso, i, n);

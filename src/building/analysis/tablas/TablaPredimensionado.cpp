@@ -67,12 +67,8 @@ TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const Resultados
         t.PonerNumero(8, i, r.VelocidadAsumida(i));
         t.PonerTexto(9, i, m.ComentarioRamales(i).trimmed());
 
-        CeldaTabla& d = t.En(7, i);
-        d.conFondo = true;
-        d.fondo = FondoDiametroAsumido(m.Predimensionado(i), r.DiametroTeoricoTexto(i));
-        CeldaTabla& v = t.En(8, i);
-        v.conLetra = true;
-        v.letra = LetraVelocidadAsumida(r.VelocidadAsumida(i));
+        t.PonerFondo(7, i, FondoDiametroAsumido(m.Predimensionado(i), r.DiametroTeoricoTexto(i)));
+        t.PonerLetra(8, i, LetraVelocidadAsumida(r.VelocidadAsumida(i)));
         AviseFila(aviso, i, n);
     }
     return t;

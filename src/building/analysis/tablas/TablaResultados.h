@@ -3,6 +3,13 @@
 // down a column and the separating lines.  The fills of the four tables of
 // the results screen produce one of these from the model and the results;
 // the screen hands it to its grid.  Links no Qt Widgets.
+//
+// Storage follows what the results are, not a cell object per cell: each
+// column keeps one 8-byte slot per row, only once something is written in
+// it, holding the number itself or a tag (not written, emptied, or the
+// index of its text in the column's list of texts); the colours and
+// outlines of single cells are kept per column as a short list of marked
+// rows.  A million-row table of numbers costs 8 bytes a cell.
 #pragma once
 
 #include <QRgb>
@@ -27,7 +34,7 @@ inline constexpr QRgb ColorNodoCritico = qRgb(250, 216, 216);
 inline constexpr QRgb ColorBorde = qRgb(132, 163, 193);
 inline constexpr QRgb ColorBordeSuave = qRgb(158, 182, 206);
 
-// One cell written by a fill.
+// One cell as a fill wrote it (read back from the table).
 struct CeldaTabla {
     enum class Clase : std::uint8_t { NoEscrita, Texto, Numero };
     Clase clase = Clase::NoEscrita;
@@ -40,6 +47,15 @@ struct CeldaTabla {
     bool contorno = false;     // solid outline around the cell (ColorBorde)
 
     bool Escrita() const { return clase != Clase::NoEscrita; }
+};
+
+// The colours and outline a fill set on one cell of a column.
+struct MarcaCelda {
+    enum Bandera : std::uint8_t { ConFondo = 1, ConLetra = 2, Contorno = 4 };
+    int fila = 0;
+    std::uint8_t banderas = 0;
+    QRgb fondo = ColorBlanco;
+    QRgb letra = ColorNegro;
 };
 
 // Cells of one column joined over `filas` rows starting at `fila`.
@@ -72,14 +88,25 @@ public:
     int Columnas() const { return columnas_; }
     int Filas() const { return filas_; }
 
-    // Cell (columna 0..Columnas, fila 1..Filas).
-    CeldaTabla& En(int columna, int fila);
-    const CeldaTabla& En(int columna, int fila) const;
+    // Cell (columna 0..Columnas, fila 1..Filas); std::out_of_range outside.
+    CeldaTabla En(int columna, int fila) const;
+    CeldaTabla::Clase Clase(int columna, int fila) const;
+    // The number of a Clase::Numero cell (0 for any other).
+    double Numero(int columna, int fila) const;
+    // The text of a Clase::Texto cell (empty for any other).
+    QString Texto(int columna, int fila) const;
 
     void PonerTexto(int columna, int fila, const QString& texto);
     void PonerNumero(int columna, int fila, double numero);
     // A number when it is above 0, else an emptied cell.
     void PonerNumeroPositivo(int columna, int fila, double numero);
+
+    // Colours and outline of one cell.
+    void PonerFondo(int columna, int fila, QRgb color);
+    void PonerLetra(int columna, int fila, QRgb color);
+    void PonerContorno(int columna, int fila);
+    // The marked cells of a column, by row.
+    const std::vector<MarcaCelda>& Marcas(int columna) const;
 
     std::vector<UnionCeldas> uniones;
     std::vector<LineaFila> lineas;
@@ -89,9 +116,20 @@ public:
     int filaActiva = 0;
 
 private:
+    struct Columna {
+        std::vector<std::uint64_t> celdas;   // a slot per row once written
+        std::vector<QString> textos;         // the non-empty texts
+        std::vector<MarcaCelda> marcas;      // sorted by row
+    };
+    Columna& Col(int columna, int fila);
+    const Columna& Col(int columna, int fila) const;
+    std::uint64_t& Celda(int columna, int fila);
+    std::uint64_t Guardada(int columna, int fila) const;
+    MarcaCelda& Marca(int columna, int fila);
+
     int columnas_ = 0;
     int filas_ = 0;
-    std::vector<CeldaTabla> celdas_;
+    std::vector<Columna> cols_;
 };
 
 // A diameter label as shown on screen: the label followed by the inch mark.

@@ -119,12 +119,19 @@ bool AnalisisRed::Analice() {
         return false;
     }
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
+    // Each table goes as soon as its grid holds it, and what the tables
+    // took is handed back, so that the screen keeps only its grids.
     LleneGrid(*Spread4, p.predimensionado, etapas.De(Grid4));
+    p.predimensionado = {};
     LleneGrid(*Spread1, p.unidades.tabla, etapas.De(Grid1));
+    p.unidades.tabla = {};
     FilasPiezasRamal = std::move(p.unidades.filasRamal);
     LleneGrid(*Spread2, p.longitudes.tabla, etapas.De(Grid2));
+    p.longitudes.tabla = {};
     FilasConexionesRamal = std::move(p.longitudes.filasRamal);
     LleneGrid(*Spread3, p.perdidas, etapas.De(Grid3));
+    p.perdidas = {};
+    DevuelvaMemoriaLibre();
     etapas.Termine();
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(true);
     vigente_ = true;

@@ -7,6 +7,7 @@
 #include <QFont>
 
 #include <cmath>
+#include <vector>
 
 namespace orv::analisis {
 
@@ -90,23 +91,37 @@ void LleneGrid(Spread& s, const TablaResultados& t, const AvisoProgreso& aviso) 
     s.SetMaxRows(0);
     s.SetMaxRows(t.Filas());
     const int columnas = std::min(t.Columnas(), s.MaxCols());
+    // The marked cells of each column are read in row order alongside the
+    // values, so that every cell gets its value and then its colours, row
+    // after row, as a cell-by-cell fill gives them.
+    std::vector<std::size_t> siguienteMarca(static_cast<std::size_t>(columnas) + 1, 0);
     for (int f = 1; f <= t.Filas(); ++f) {
         for (int c = 0; c <= columnas; ++c) {
-            const CeldaTabla& x = t.En(c, f);
-            if (!x.Escrita()) continue;
-            if (x.clase == CeldaTabla::Clase::Numero) {
+            switch (t.Clase(c, f)) {
+            case CeldaTabla::Clase::NoEscrita:
+                break;
+            case CeldaTabla::Clase::Numero: {
+                const double x = t.Numero(c, f);
                 if (c == 0)
-                    s.SetText(0, f, QString::number(static_cast<long long>(x.numero)));
-                else if (std::isfinite(x.numero))
-                    s.SetFloat(c, f, x.numero);
+                    s.SetText(0, f, QString::number(static_cast<long long>(x)));
+                else if (std::isfinite(x))
+                    s.SetFloat(c, f, x);
                 else
                     s.SetText(c, f, QString());
-            } else {
-                s.SetText(c, f, x.texto);
+                break;
             }
-            if (x.conFondo) s.SetBackColor(c, f, c, f, QColor(x.fondo));
-            if (x.conLetra) s.SetForeColor(c, f, c, f, QColor(x.letra));
-            if (x.contorno) s.SetCellBorder(c, f, c, f, BordeContorno, QColor(ColorBorde), BordeSolido);
+            case CeldaTabla::Clase::Texto:
+                s.SetText(c, f, t.Texto(c, f));
+                break;
+            }
+            const std::vector<MarcaCelda>& marcas = t.Marcas(c);
+            std::size_t& k = siguienteMarca[static_cast<std::size_t>(c)];
+            if (k >= marcas.size() || marcas[k].fila != f) continue;
+            const MarcaCelda& x = marcas[k++];
+            if (x.banderas & MarcaCelda::ConFondo) s.SetBackColor(c, f, c, f, QColor(x.fondo));
+            if (x.banderas & MarcaCelda::ConLetra) s.SetForeColor(c, f, c, f, QColor(x.letra));
+            if (x.banderas & MarcaCelda::Contorno)
+                s.SetCellBorder(c, f, c, f, BordeContorno, QColor(ColorBorde), BordeSolido);
         }
         AviseFila(aviso, f, t.Filas());
     }
