@@ -405,8 +405,7 @@ private:
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpeta) {
-    const QString carpetaImagenes = carpeta.isEmpty() ? archivo + QStringLiteral("_imagenes") : carpeta;
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes) {
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     // The pictures go to files in `carpetaImagenes`, linked from the page
@@ -504,8 +503,6 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     o.flush();
     return imagenesBien && o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
 }
-
-QString CarpetaImagenesHtml(const QString& pagina) { return CarpetaImagenesNombrada(pagina); }
 
 // ---- RTF ----------------------------------------------------------------------------------------
 
