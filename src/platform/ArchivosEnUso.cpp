@@ -2,12 +2,18 @@
 // visible process (see the header).
 #include "ArchivosEnUso.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cerrno>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <string>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace orv {
@@ -50,52 +56,59 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados, const std
     const long long yo = ::getpid();
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) return;
-    Recorra(proc, [&](int dir, const char* nombre) {
+    std::vector<long long> pids;
+    Recorra(::dup(proc), [&](int, const char* nombre) {
         long long pid = 0;
-        if (!Entero(nombre, &pid) || pid <= 0) return true;
-        const int proceso = ::openat(dir, nombre, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (proceso < 0) return true;
-        LeaProceso(proceso, pid == yo, suyos);
-        ::close(proceso);
+        if (Entero(nombre, &pid) && pid > 0) pids.push_back(pid);
         return true;
     });
+    // The processes are looked at by a few threads at once, each with its
+    // own findings, put together at the end.
+    std::atomic<std::size_t> siguiente{0};
+    auto trabaje = [&](Hallazgos& h) {
+        for (std::size_t i; (i = siguiente.fetch_add(1)) < pids.size();) {
+            char nombre[24];
+            *std::to_chars(nombre, nombre + sizeof nombre - 1, pids[i]).ptr = 0;
+            const int proceso = ::openat(proc, nombre, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (proceso < 0) continue;
+            LeaProceso(proceso, pids[i] == yo, suyos, h);
+            ::close(proceso);
+        }
+    };
+    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<Hallazgos> hallazgos(hilos);
+    std::vector<std::thread> otros;
+    for (unsigned k = 1; k < hilos; ++k) otros.emplace_back(trabaje, std::ref(hallazgos[k]));
+    trabaje(hallazgos[0]);
+    for (std::thread& t : otros) t.join();
+    ::close(proc);
+    for (const Hallazgos& h : hallazgos) {
+        abiertos_.insert(h.abiertos.begin(), h.abiertos.end());
+        nodosMapeados_.insert(h.nodosMapeados.begin(), h.nodosMapeados.end());
+    }
 }
 
-void ArchivosEnUso::LeaProceso(int proceso, bool esEste, const std::unordered_set<int>& propios) {
-    auto anote = [&](int dir, const char* nombre) {
-        struct stat st{};
-        if (::fstatat(dir, nombre, &st, 0) != 0) return errno != EPERM && errno != EACCES;
-        const Clave c{st.st_dev, st.st_ino};
-        if (buscados_.count(c)) abiertos_.insert(c);
-        return true;
-    };
-
+void ArchivosEnUso::LeaProceso(int proceso, bool esEste, const std::unordered_set<int>& propios, Hallazgos& h) const {
     // Its descriptors.
     const int fds = ::openat(proceso, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds >= 0) {
         Recorra(fds, [&](int dir, const char* nombre) {
             long long n = -1;
             if (esEste && Entero(nombre, &n) && propios.count(static_cast<int>(n))) return true;
-            anote(dir, nombre);
+            struct stat st{};
+            if (::fstatat(dir, nombre, &st, 0) == 0) {
+                const Clave c{st.st_dev, st.st_ino};
+                if (buscados_.count(c)) h.abiertos.insert(c);
+            }
             return true;
         });
     }
 
-    // Its mappings, by the files themselves where the system lets them be
-    // looked at.
-    bool mapasVistos = false;
-    const int mapas = ::openat(proceso, "map_files", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (mapas >= 0) {
-        mapasVistos = true;
-        Recorra(mapas, [&](int dir, const char* nombre) {
-            if (anote(dir, nombre)) return true;
-            mapasVistos = false;   // not allowed: the list below instead
-            return false;
-        });
-    }
-    if (mapasVistos) return;
-
-    // Otherwise by the list of mappings: start-end perms offset dev inode path.
+    // Its mappings, from the list of them: start-end perms offset major:minor
+    // inode path.  A line of a looked-for inode number on the same device
+    // is a match; on another device number (some file systems list their
+    // own) the mapped file itself is looked at where the system allows it
+    // (/proc/PID/map_files), and counts as a match where it does not.
     const int lista = ::openat(proceso, "maps", O_RDONLY | O_CLOEXEC);
     if (lista < 0) return;
     std::string texto;
@@ -106,22 +119,56 @@ void ArchivosEnUso::LeaProceso(int proceso, bool esEste, const std::unordered_se
         texto.append(bloque, static_cast<std::size_t>(n));
     }
     ::close(lista);
-    std::size_t i = 0;
-    while (i < texto.size()) {
+    int archivosMapeados = -2;   // not opened yet
+    for (std::size_t i = 0; i < texto.size();) {
         std::size_t fin = texto.find('\n', i);
         if (fin == std::string::npos) fin = texto.size();
-        // The fifth field.
-        std::size_t p = i;
-        for (int campo = 0; campo < 4 && p < fin; ++campo) {
-            while (p < fin && texto[p] != ' ') ++p;
-            while (p < fin && texto[p] == ' ') ++p;
-        }
-        unsigned long long nodo = 0;
-        const auto r = std::from_chars(texto.data() + p, texto.data() + fin, nodo);
-        if (r.ec == std::errc() && nodo != 0 && nodosBuscados_.count(static_cast<ino_t>(nodo)))
-            nodosMapeados_.insert(static_cast<ino_t>(nodo));
+        const char* const linea = texto.data() + i;
+        const char* const finLinea = texto.data() + fin;
         i = fin + 1;
+        const char* campos[5] = {};
+        const char* p = linea;
+        for (int k = 0; k < 5 && p < finLinea; ++k) {
+            campos[k] = p;
+            while (p < finLinea && *p != ' ') ++p;
+            while (p < finLinea && *p == ' ') ++p;
+        }
+        if (!campos[4]) continue;
+        unsigned long long nodo = 0;
+        if (std::from_chars(campos[4], finLinea, nodo).ec != std::errc() || nodo == 0 ||
+            !nodosBuscados_.count(static_cast<ino_t>(nodo)))
+            continue;
+        unsigned int mayor = 0, menor = 0;
+        const auto m1 = std::from_chars(campos[3], finLinea, mayor, 16);
+        const bool dispositivo = m1.ec == std::errc() && m1.ptr < finLinea && *m1.ptr == ':' &&
+                                 std::from_chars(m1.ptr + 1, finLinea, menor, 16).ec == std::errc();
+        const Clave listada{static_cast<dev_t>(::makedev(mayor, menor)), static_cast<ino_t>(nodo)};
+        if (dispositivo && buscados_.count(listada)) {
+            h.abiertos.insert(listada);
+            continue;
+        }
+        // The mapping's own entry, named by its range without leading zeros.
+        unsigned long long desde = 0, hasta = 0;
+        const auto r1 = std::from_chars(linea, finLinea, desde, 16);
+        bool visto = false;
+        if (r1.ec == std::errc() && r1.ptr < finLinea && *r1.ptr == '-' &&
+            std::from_chars(r1.ptr + 1, finLinea, hasta, 16).ec == std::errc()) {
+            if (archivosMapeados == -2) archivosMapeados = ::openat(proceso, "map_files", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            char nombre[48];
+            auto e = std::to_chars(nombre, nombre + 20, desde, 16);
+            *e.ptr++ = '-';
+            e = std::to_chars(e.ptr, nombre + 46, hasta, 16);
+            *e.ptr = 0;
+            struct stat st{};
+            if (archivosMapeados >= 0 && ::fstatat(archivosMapeados, nombre, &st, 0) == 0) {
+                visto = true;
+                const Clave c{st.st_dev, st.st_ino};
+                if (buscados_.count(c)) h.abiertos.insert(c);
+            }
+        }
+        if (!visto) h.nodosMapeados.insert(static_cast<ino_t>(nodo));
     }
+    if (archivosMapeados >= 0) ::close(archivosMapeados);
 }
 
 bool ArchivosEnUso::Abierto(const struct stat& archivo) const {

@@ -3,9 +3,10 @@
 //
 // A process holds a file while one of its descriptors is open on it or one
 // of its mappings maps it (a mapping stays after its descriptor is closed).
-// Both are read from /proc: each process's descriptors (/proc/PID/fd), its
-// mappings as the system names them (/proc/PID/map_files, readable to the
-// administrator) and as it lists them (/proc/PID/maps, by inode number).
+// Both are read from /proc: each process's descriptors (/proc/PID/fd) and
+// its list of mappings (/proc/PID/maps), checked against the mapped file
+// itself (/proc/PID/map_files, open to the administrator) where the list
+// names it by another device number.
 // Run as the administrator this sees every process; run by a user it sees
 // that user's own (the only ones the system lets it look into).
 #pragma once
@@ -41,7 +42,11 @@ private:
                                                    static_cast<unsigned long long>(c.dispositivo));
         }
     };
-    void LeaProceso(int proceso, bool esEste, const std::unordered_set<int>& propios);
+    struct Hallazgos {
+        std::unordered_set<Clave, Hash> abiertos;
+        std::unordered_set<ino_t> nodosMapeados;
+    };
+    void LeaProceso(int proceso, bool esEste, const std::unordered_set<int>& propios, Hallazgos& h) const;
 
     std::unordered_set<Clave, Hash> buscados_;
     std::unordered_set<ino_t> nodosBuscados_;
