@@ -292,8 +292,11 @@ void Limpieza::Decida() {
         propios.push_back(c.fd);
     }
     const ArchivosEnUso enUso(buscados, propios);
+    // A folder stays whole when it or one of its pictures is held.
     for (CarpetaTomada& c : carpetas_)
         if (enUso.Abierto(c.st)) c.queda = true;
+    for (const Tomado& t : tomados_)
+        if (t.carpeta && enUso.Abierto(t.st)) t.carpeta->queda = true;
     for (const Tomado& t : tomados_) {
         CarpetaTomada* c = t.carpeta;
         const bool va = !(c && c->queda) && !enUso.Abierto(t.st) && SigueSiendo(t.dir, t.nombre.constData(), t.st) &&
