@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -246,6 +247,77 @@ TEST_P(TemporalesEscritores, PermissionsAreKeptOrFollowTheUmaskAndReadOnlyFilesA
         EXPECT_EQ(Lea(destino), contenido);
         EXPECT_EQ(Contenido(dir_.path()), QStringList{QString::fromLatin1(w.archivo)});
         ASSERT_EQ(::chmod(nativo.constData(), 0600), 0);
+    }
+}
+
+// Runs `programa`; whether it succeeded, and its output.
+bool Ejecute(const QString& programa, const QStringList& argumentos, QString* salida = nullptr) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (salida) *salida = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
+// The access list of `ruta` as getfacl shows it (numeric ids, no header);
+// "?" when it cannot be read.
+QString ListaDe(const QString& ruta) {
+    QString lista;
+    return Ejecute(QStringLiteral("getfacl"), {QStringLiteral("-n"), QStringLiteral("--omit-header"), ruta}, &lista)
+               ? lista
+               : QStringLiteral("?");
+}
+
+bool Setfacl(const QStringList& argumentos) { return Ejecute(QStringLiteral("setfacl"), argumentos); }
+
+// Every writer, one rule for access lists: a replaced file keeps its list
+// as it was (a report shared with one other account, the owning group
+// shut out), or keeps having none in a folder whose default list would
+// give it one; a new file gets what any new file gets in a folder with a
+// default list (the named account's rights as given there).
+TEST_P(TemporalesEscritores, AccessListsAreKeptAndANewFileGetsTheFoldersDefault) {
+    const Escritor& w = Escritores()[GetParam()];
+    SCOPED_TRACE(w.nombre);
+    const QString sonda = dir_.filePath(QStringLiteral("sonda"));
+    Escriba(sonda, "x");
+    if (!Setfacl({QStringLiteral("-m"), QStringLiteral("u:65534:r"), sonda}) || !ListaDe(sonda).contains(QStringLiteral("user:65534:r")))
+        GTEST_SKIP() << "no setfacl/getfacl, or no access lists on the file system of " << dir_.path().toStdString();
+    QFile::remove(sonda);
+    const QString destino = dir_.filePath(QString::fromLatin1(w.archivo));
+    const QByteArray nativo = QFile::encodeName(destino);
+
+    // Shared with one account, the owning group shut out.
+    Prepare(destino);
+    ASSERT_EQ(::chmod(nativo.constData(), 0600), 0);
+    ASSERT_TRUE(Setfacl({QStringLiteral("-m"), QStringLiteral("u:65534:rw,g::---,m::rw"), destino}));
+    const QString compartido = ListaDe(destino);
+    ASSERT_TRUE(compartido.contains(QStringLiteral("user:65534:rw-"))) << compartido.toStdString();
+    EXPECT_TRUE(w.escriba(destino));
+    EXPECT_EQ(ListaDe(destino), compartido);
+
+    // A folder with a default list.
+    ASSERT_TRUE(Setfacl({QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:65534:rw,g::---,o::---"), dir_.path()}));
+    // A file of its own mode and no list stays so.
+    Prepare(destino);
+    ASSERT_TRUE(Setfacl({QStringLiteral("-b"), destino}));
+    ASSERT_EQ(::chmod(nativo.constData(), 0640), 0);
+    const QString sinLista = ListaDe(destino);
+    EXPECT_TRUE(w.escriba(destino));
+    EXPECT_EQ(ListaDe(destino), sinLista);
+
+    if (QLatin1String(w.nombre) != QLatin1String("compaction")) {   // it only works on a file that exists
+        // A new file gets what any new file gets there.
+        const QString referencia = dir_.filePath(QStringLiteral("referencia"));
+        Escriba(referencia, "x");
+        const QString nueva = ListaDe(referencia);
+        ASSERT_TRUE(nueva.contains(QStringLiteral("user:65534:rw-"))) << nueva.toStdString();
+        ASSERT_TRUE(nueva.contains(QStringLiteral("mask::rw-"))) << nueva.toStdString();
+        QFile::remove(referencia);
+        QFile::remove(destino);
+        const mode_t previa = ::umask(077);   // no rule of the umask where a default list rules
+        EXPECT_TRUE(w.escriba(destino));
+        ::umask(previa);
+        EXPECT_EQ(ListaDe(destino), nueva);
     }
 }
 
