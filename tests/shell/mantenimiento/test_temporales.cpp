@@ -685,7 +685,10 @@ TEST(TemporalesPrograma, BesideAPageThatIsNoPlainPageTheFolderStaysAndNothingIsR
             case Pagina::Carpeta: ASSERT_EQ(::mkdir(pagina.constData(), 0700), 0); break;
         }
         const int retirados = RetireConPlazo(dir.path());
-        ASSERT_NE(retirados, -1) << "the clean-up did not end";
+        if (retirados == -1) {
+            ADD_FAILURE() << "the clean-up did not end";
+            continue;
+        }
         EXPECT_EQ(retirados, c.queda ? 0 : 1);
         EXPECT_EQ(QFileInfo::exists(carpeta), c.queda);
         if (c.queda) {
