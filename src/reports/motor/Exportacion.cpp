@@ -418,14 +418,10 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
         if (it != imagenes.end()) return it->second;
         QDir carpeta(carpetaImagenes);
         if (imagenes.empty()) {
-            // A real folder beside the page, never a link to another place.
-            // Of an earlier export of the same name it loses the program's
-            // own pictures (links of those names too), nothing else.
+            // A real folder beside the page, never a link to another place
+            // (the export makes a new one for each page it writes).
             carpetaLista = !QFileInfo(carpetaImagenes).isSymLink() && QDir().mkpath(carpetaImagenes) &&
                            QFileInfo(carpetaImagenes).isDir();
-            if (carpetaLista)
-                for (const QString& viejo : carpeta.entryList(QDir::Files | QDir::System | QDir::Hidden))
-                    if (EsImagenPropia(viejo)) carpeta.remove(viejo);
         }
         const QString nombre = QStringLiteral("imagen%1.png").arg(imagenes.size() + 1, 3, 10, QLatin1Char('0'));
         // A new file: whatever still stands under its name is not followed.
