@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,7 +79,13 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados, const std
     const unsigned hilos = std::clamp<std::size_t>(pids.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<Hallazgos> hallazgos(hilos);
     std::vector<std::thread> otros;
-    for (unsigned k = 1; k < hilos; ++k) otros.emplace_back(trabaje, std::ref(hallazgos[k]));
+    for (unsigned k = 1; k < hilos; ++k) {
+        try {
+            otros.emplace_back(trabaje, std::ref(hallazgos[k]));
+        } catch (const std::system_error&) {
+            break;   // the threads there are share the work
+        }
+    }
     trabaje(hallazgos[0]);
     for (std::thread& t : otros) t.join();
     ::close(proc);
