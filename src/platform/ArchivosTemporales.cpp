@@ -159,8 +159,9 @@ bool SinCandados(int fd) {
 // holds goes.  A leftover file (and each picture of a leftover picture
 // folder, the same way) goes only when it is a regular file of this
 // account with no other name, no lock on it by anyone, open and mapped by
-// no other process, and its name still names it at the last look.  So
-// many files are held open at a time at most; more are looked at in turns.
+// no other process, and its name still names it at the last look.  At
+// most a quarter of the descriptors this process may open (and no more than
+// 1,024) are held at a time; more leftovers are looked at in turns.
 class Limpieza {
 public:
     Limpieza() {
