@@ -324,10 +324,12 @@ void Limpieza::Decida() {
 // What a page says of a picture folder.
 enum class Mencion { Nombra, NoNombra, Incierto };
 
-// The largest page read to find the picture folders it names.  The
-// largest page the program writes (every branch of the largest project in
-// the data report, with its comments) stays well below it; anything
-// larger is not one of its pages, and its folders are kept.
+// The largest page read to find the picture folders it names.  A page of
+// the program's takes some hundred bytes a cell, so its largest report
+// (the data of a project of 32,766 branches, a few rows of cells each)
+// comes to tens of megabytes, well below it.  Anything larger is not one
+// of its pages, and the folders beside it are kept: at worst an earlier
+// export's pictures stay, never a named one goes.
 constexpr off_t MayorPagina = off_t{256} << 20;
 
 // Whether the page `archivo` of the folder `dir` names `carpeta` (its text
