@@ -2,6 +2,9 @@
 // program's temporary files (see the header for the rules).
 #include "ArchivosTemporales.h"
 
+#include "ArchivosEnUso.h"
+#include "ListasAcceso.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,6 +12,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <list>
+#include <vector>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include <ctime>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -111,69 +117,6 @@ namespace {
 
 bool MismoArchivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Whether a process other than this check (its descriptor `propio`) has the
-// file open: every process's open files are looked at in /proc.  Run as the
-// administrator this sees every process; run by a user it sees that user's
-// own processes (the only ones the system lets it look into).
-bool AbiertoPorOtro(const struct stat& archivo, int propio) {
-    const pid_t yo = ::getpid();
-    DIR* procesos = ::opendir("/proc");
-    if (!procesos) return false;
-    bool abierto = false;
-    while (!abierto) {
-        const dirent* p = ::readdir(procesos);
-        if (!p) break;
-        char* fin = nullptr;
-        const long pid = std::strtol(p->d_name, &fin, 10);
-        if (pid <= 0 || !fin || *fin) continue;
-        char ruta[64];
-        std::snprintf(ruta, sizeof ruta, "/proc/%ld/fd", pid);
-        const int fds = ::open(ruta, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fds < 0) continue;
-        DIR* d = ::fdopendir(fds);
-        if (!d) {
-            ::close(fds);
-            continue;
-        }
-        while (const dirent* e = ::readdir(d)) {
-            if (e->d_name[0] == '.') continue;
-            if (pid == yo && std::strtol(e->d_name, nullptr, 10) == propio) continue;
-            struct stat st{};
-            if (::fstatat(fds, e->d_name, &st, 0) == 0 && MismoArchivo(st, archivo)) {
-                abierto = true;
-                break;
-            }
-        }
-        ::closedir(d);
-    }
-    ::closedir(procesos);
-    return abierto;
-}
-
-// Whether nobody holds the open file `fd`: no lock of any kind (flock,
-// POSIX record locks, open file description locks) by anyone else, and
-// open in no other process.
-bool NadieLoTiene(int fd, const struct stat& st) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-    struct flock candado{};
-    candado.l_type = F_WRLCK;
-    candado.l_whence = SEEK_SET;
-    candado.l_start = 0;
-    candado.l_len = 0;   // the whole file
-#ifdef F_OFD_SETLK
-    // An open file description lock conflicts with the record locks and the
-    // description locks of every other holder, this process's included.
-    if (::fcntl(fd, F_OFD_SETLK, &candado) == 0) return !AbiertoPorOtro(st, fd);
-    if (errno != EINVAL) return false;
-    candado = {};
-    candado.l_type = F_WRLCK;
-    candado.l_whence = SEEK_SET;
-#endif
-    // A system without them: whether another process holds a record lock.
-    if (::fcntl(fd, F_GETLK, &candado) != 0 || candado.l_type != F_UNLCK) return false;
-    return !AbiertoPorOtro(st, fd);
-}
-
 // The last check before a leftover goes: the name in the folder `dir`
 // still names the very file that was checked (nothing was moved into its
 // place meanwhile).
@@ -188,88 +131,248 @@ bool SigueSiendo(int dir, const char* nombre, const struct stat& revisado) {
 // before this run began.
 bool DeEjecucionAnterior(const struct stat& st) { return st.st_uid == ::geteuid() && AntesDelInicio(st.st_mtim); }
 
-// Removes the regular file `nombre` of the folder `dir` when it is a
-// leftover (see above) that nobody holds.
-bool RetireArchivoSiLibre(int dir, const char* nombre) {
+// Whether no lock of any kind (flock, POSIX record locks, open file
+// description locks) is held on the open file `fd` by anyone else; the
+// locks taken here stay with `fd` until it is closed.
+bool SinCandados(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct flock candado{};
+    candado.l_type = F_WRLCK;
+    candado.l_whence = SEEK_SET;
+    candado.l_start = 0;
+    candado.l_len = 0;   // the whole file
+#ifdef F_OFD_SETLK
+    // An open file description lock conflicts with the record locks and the
+    // description locks of every other holder, this process's included.
+    if (::fcntl(fd, F_OFD_SETLK, &candado) == 0) return true;
+    if (errno != EINVAL) return false;
+    candado = {};
+    candado.l_type = F_WRLCK;
+    candado.l_whence = SEEK_SET;
+#endif
+    // A system without them: whether another process holds a record lock.
+    return ::fcntl(fd, F_GETLK, &candado) == 0 && candado.l_type == F_UNLCK;
+}
+
+// One clean-up: every leftover is opened and locked first, then every
+// process is looked at once for all of them together, and each that nobody
+// holds goes.  A leftover file (and each picture of a leftover picture
+// folder, the same way) goes only when it is a regular file of this
+// account with no other name, no lock on it by anyone, open and mapped by
+// no other process, and its name still names it at the last look.  At
+// most a quarter of the descriptors this process may open (and no more than
+// 1,024) are held at a time; more leftovers are looked at in turns.
+class Limpieza {
+public:
+    Limpieza() {
+        struct rlimit r{};
+        const rlim_t blando = ::getrlimit(RLIMIT_NOFILE, &r) == 0 ? r.rlim_cur : 1024;
+        limite_ = static_cast<std::size_t>(std::clamp<rlim_t>(blando / 4, 8, 1024));
+    }
+    ~Limpieza() { Termine(); }
+    Limpieza(const Limpieza&) = delete;
+    Limpieza& operator=(const Limpieza&) = delete;
+
+    // The leftover file `nombre` of the folder `dir` (open until Termine).
+    void Archivo(int dir, const char* nombre) { Tome(dir, nombre, true, nullptr); }
+
+    // The picture folder `nombre` of the folder `dir` (open until Termine):
+    // each of the program's pictures in it goes like a leftover file, then
+    // the folder if nothing else is left in it.  With `soloPropia`, a
+    // folder that holds anything else is left entirely as it is.  It stays
+    // whole when another process has it open or a picture in it is held.
+    // `cuenta`: its removal counts as a leftover gone.
+    void Carpeta(int dir, const char* nombre, bool soloPropia, bool cuenta);
+
+    // Decides every leftover taken; returns how many went.
+    int Termine() {
+        Decida();
+        return retirados_;
+    }
+
+private:
+    struct CarpetaTomada;
+    struct Tomado {
+        int dir;
+        QByteArray nombre;
+        int fd;
+        struct stat st;
+        CarpetaTomada* carpeta;   // the picture folder it lies in; none for a leftover file
+    };
+    struct CarpetaTomada {
+        int dir;
+        QByteArray nombre;
+        int fd;
+        struct stat st;
+        bool cuenta;
+        bool completa = false;   // every picture in it taken
+        bool queda = false;      // held, or something in it stays
+    };
+
+    bool Tome(int dir, const char* nombre, bool deAntes, CarpetaTomada* carpeta);
+    void Decida();
+
+    std::size_t limite_ = 256;
+    std::vector<Tomado> tomados_;
+    std::list<CarpetaTomada> carpetas_;   // a folder stays where it is while its pictures are taken
+    int retirados_ = 0;
+};
+
+bool Limpieza::Tome(int dir, const char* nombre, bool deAntes, CarpetaTomada* carpeta) {
     struct stat antes{};
-    if (::fstatat(dir, nombre, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode) || !DeEjecucionAnterior(antes))
+    if (::fstatat(dir, nombre, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode) || antes.st_uid != ::geteuid() ||
+        antes.st_nlink != 1 || (deAntes && !DeEjecucionAnterior(antes)))
         return false;
+    if (tomados_.size() + carpetas_.size() >= limite_) Decida();
     // Opened for writing: only then can a write lock over the whole file be
     // taken.  A file that cannot be opened so stays.
     const int fd = ::openat(dir, nombre, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat abierto{};
-    const bool retirado = ::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && MismoArchivo(abierto, antes) &&
-                          NadieLoTiene(fd, abierto) && SigueSiendo(dir, nombre, abierto) && ::unlinkat(dir, nombre, 0) == 0;
-    ::close(fd);   // drops the locks taken
-    return retirado;
+    if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode) || !MismoArchivo(abierto, antes) || abierto.st_nlink != 1 ||
+        !SinCandados(fd)) {
+        ::close(fd);   // drops the locks taken
+        return false;
+    }
+    tomados_.push_back({dir, QByteArray(nombre), fd, abierto, carpeta});
+    return true;
 }
 
-// Removes the picture folder `nombre` of the folder `dir` when nobody holds
-// it: the program's own pictures in it go, then the folder itself if
-// nothing else is left in it.  With `soloPropia`, a folder that holds
-// anything else is left entirely as it is.
-bool RetireCarpetaSiLibre(int dir, const char* nombre, bool soloPropia) {
+void Limpieza::Carpeta(int dir, const char* nombre, bool soloPropia, bool cuenta) {
     struct stat antes{};
     if (::fstatat(dir, nombre, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(antes.st_mode) || antes.st_uid != ::geteuid())
-        return false;
+        return;
+    if (tomados_.size() + carpetas_.size() >= limite_) Decida();
     const int fd = ::openat(dir, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return;
     struct stat abierta{};
-    bool retirada = false;
-    if (::fstat(fd, &abierta) == 0 && MismoArchivo(abierta, antes) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        !AbiertoPorOtro(abierta, fd)) {
-        bool ajeno = false;
-        const int lista = ::dup(fd);
-        if (DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr) {
-            while (soloPropia && !ajeno) {
-                const dirent* e = ::readdir(d);
-                if (!e) break;
-                const QString n = QFile::decodeName(e->d_name);
-                ajeno = n != QLatin1String(".") && n != QLatin1String("..") && !EsImagenPropia(n);
-            }
-            ::rewinddir(d);
-            while (const dirent* e = ajeno ? nullptr : ::readdir(d)) {
-                if (!EsImagenPropia(QFile::decodeName(e->d_name))) continue;
-                // Each picture, like any leftover file: still the same and held by nobody.
-                struct stat st{};
-                if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
-                    st.st_uid == ::geteuid())
-                    ::unlinkat(fd, e->d_name, 0);
-            }
-            ::closedir(d);
-        } else if (lista >= 0) {
-            ::close(lista);
-        }
-        retirada = !ajeno && SigueSiendo(dir, nombre, abierta) && ::unlinkat(dir, nombre, AT_REMOVEDIR) == 0;
+    if (::fstat(fd, &abierta) != 0 || !MismoArchivo(abierta, antes) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
     }
-    ::close(fd);
-    return retirada;
-}
-
-// Whether the file `archivo` of the folder `dir` names `carpeta` (its text
-// holds the folder's name, plain or as a link writes it).
-bool LaNombra(int dir, const QString& archivo, const QString& carpeta) {
-    const int fd = ::openat(dir, QFile::encodeName(archivo).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
-    const QByteArray llano = carpeta.toUtf8();
-    const QByteArray enlace = QUrl::toPercentEncoding(carpeta);
-    const qsizetype solape = std::max(llano.size(), enlace.size());
-    QByteArray ventana;
-    bool nombra = false;
-    char bloque[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, bloque, sizeof bloque);
-        if (n <= 0) break;
-        ventana.append(bloque, n);
-        if (ventana.contains(llano) || ventana.contains(enlace)) {
-            nombra = true;
+    QList<QByteArray> imagenes;
+    bool ajeno = false;
+    const int lista = ::dup(fd);
+    if (DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr) {
+        while (const dirent* e = ::readdir(d)) {
+            const QString n = QFile::decodeName(e->d_name);
+            if (n == QLatin1String(".") || n == QLatin1String("..")) continue;
+            if (EsImagenPropia(n)) imagenes << QByteArray(e->d_name);
+            else ajeno = true;
+        }
+        ::closedir(d);
+    } else {
+        if (lista >= 0) ::close(lista);
+        ajeno = true;
+    }
+    if (soloPropia && ajeno) {
+        ::close(fd);
+        return;
+    }
+    carpetas_.push_back({dir, QByteArray(nombre), fd, abierta, cuenta});
+    CarpetaTomada* carpeta = &carpetas_.back();
+    for (const QByteArray& imagen : imagenes) {
+        if (!Tome(fd, imagen.constData(), false, carpeta)) {
+            carpeta->queda = true;
             break;
         }
-        ventana = ventana.right(solape);
+    }
+    carpeta->completa = true;
+}
+
+void Limpieza::Decida() {
+    if (tomados_.empty() && carpetas_.empty()) return;
+    std::vector<struct stat> buscados;
+    std::vector<int> propios;
+    for (const Tomado& t : tomados_) {
+        buscados.push_back(t.st);
+        propios.push_back(t.fd);
+    }
+    for (const CarpetaTomada& c : carpetas_) {
+        buscados.push_back(c.st);
+        propios.push_back(c.fd);
+    }
+    const ArchivosEnUso enUso(buscados, propios);
+    // A folder stays whole when it or one of its pictures is held.
+    for (CarpetaTomada& c : carpetas_)
+        if (enUso.Abierto(c.st)) c.queda = true;
+    for (const Tomado& t : tomados_)
+        if (t.carpeta && enUso.Abierto(t.st)) t.carpeta->queda = true;
+    for (const Tomado& t : tomados_) {
+        CarpetaTomada* c = t.carpeta;
+        const bool va = !(c && c->queda) && !enUso.Abierto(t.st) && SigueSiendo(t.dir, t.nombre.constData(), t.st) &&
+                        ::unlinkat(t.dir, t.nombre.constData(), 0) == 0;
+        if (va && !c) ++retirados_;
+        if (!va && c) c->queda = true;
+        ::close(t.fd);   // drops the locks taken
+    }
+    tomados_.clear();
+    // A folder whose pictures are all decided: it goes when nothing stays in it.
+    for (auto c = carpetas_.begin(); c != carpetas_.end();) {
+        if (!c->completa) {
+            ++c;
+            continue;
+        }
+        if (!c->queda && SigueSiendo(c->dir, c->nombre.constData(), c->st) &&
+            ::unlinkat(c->dir, c->nombre.constData(), AT_REMOVEDIR) == 0 && c->cuenta)
+            ++retirados_;
+        ::close(c->fd);
+        c = carpetas_.erase(c);
+    }
+}
+
+// What a page says of a picture folder.
+enum class Mencion { Nombra, NoNombra, Incierto };
+
+// The largest page read to find the picture folders it names.  A page of
+// the program's takes some hundred bytes a cell, so its largest report
+// (the data of a project of 32,766 branches, a few rows of cells each)
+// comes to tens of megabytes, well below it.  Anything larger is not one
+// of its pages, and the folders beside it are kept: at worst an earlier
+// export's pictures stay, never a named one goes.
+constexpr off_t MayorPagina = off_t{256} << 20;
+
+// Whether the page `archivo` of the folder `dir` names `carpeta` (its text
+// holds the folder's name, plain or as a link writes it).  Only a regular
+// file is read, through no link and up to MayorPagina: anything else (a
+// link, a device, a pipe, a larger file, one that cannot be read) is
+// Incierto, and its folders stay.  A page that is not there names nothing.
+Mencion LaNombra(int dir, const QString& archivo, const QString& carpeta) {
+    const QByteArray nombre = QFile::encodeName(archivo);
+    struct stat antes{};
+    if (::fstatat(dir, nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Mencion::NoNombra : Mencion::Incierto;
+    if (!S_ISREG(antes.st_mode) || antes.st_size > MayorPagina) return Mencion::Incierto;
+    const int fd = ::openat(dir, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT ? Mencion::NoNombra : Mencion::Incierto;
+    struct stat abierto{};
+    Mencion m = Mencion::Incierto;
+    if (::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && MismoArchivo(abierto, antes) && abierto.st_size <= MayorPagina) {
+        const QByteArray llano = carpeta.toUtf8();
+        const QByteArray enlace = QUrl::toPercentEncoding(carpeta);
+        const qsizetype solape = std::max(llano.size(), enlace.size());
+        QByteArray ventana;
+        off_t leidos = 0;
+        char bloque[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, bloque, sizeof bloque);
+            if (n < 0) break;
+            if (n == 0) {
+                m = Mencion::NoNombra;
+                break;
+            }
+            leidos += n;
+            if (leidos > MayorPagina) break;   // grew meanwhile
+            ventana.append(bloque, n);
+            if (ventana.contains(llano) || ventana.contains(enlace)) {
+                m = Mencion::Nombra;
+                break;
+            }
+            ventana = ventana.right(solape);
+        }
     }
     ::close(fd);
-    return nombra;
+    return m;
 }
 
 }  // namespace
@@ -297,7 +400,6 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
     if (carpeta.isEmpty()) return 0;
     const int dir = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return 0;
-    int retirados = 0;
     QStringList nombres;
     {
         const int lista = ::dup(dir);
@@ -306,20 +408,25 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
         while (const dirent* e = d ? ::readdir(d) : nullptr) nombres << QFile::decodeName(e->d_name);
         if (d) ::closedir(d);
     }
-    for (const QString& nombre : nombres) {
-        const QByteArray n = QFile::encodeName(nombre);
-        QString archivo;
-        if (EsRestoTemporal(nombre)) {
-            if (RetireArchivoSiLibre(dir, n.constData())) ++retirados;
-        } else if (EsCarpetaImagenes(nombre, &archivo)) {
-            // The pictures of a page that no longer names them: an export
-            // killed before its page took the old one's place, or after
-            // it, before the old pictures went.
-            struct stat st{};
-            if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-                DeEjecucionAnterior(st) && !LaNombra(dir, archivo, nombre) && RetireCarpetaSiLibre(dir, n.constData(), true))
-                ++retirados;
+    int retirados = 0;
+    {
+        Limpieza limpieza;
+        for (const QString& nombre : nombres) {
+            const QByteArray n = QFile::encodeName(nombre);
+            QString archivo;
+            if (EsRestoTemporal(nombre)) {
+                limpieza.Archivo(dir, n.constData());
+            } else if (EsCarpetaImagenes(nombre, &archivo)) {
+                // The pictures of a page that no longer names them: an export
+                // killed before its page took the old one's place, or after
+                // it, before the old pictures went.
+                struct stat st{};
+                if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+                    DeEjecucionAnterior(st) && LaNombra(dir, archivo, nombre) == Mencion::NoNombra)
+                    limpieza.Carpeta(dir, n.constData(), true, true);
+            }
         }
+        retirados = limpieza.Termine();
     }
     ::close(dir);
     return retirados;
@@ -398,6 +505,59 @@ QFile& ArchivoTemporal::Archivo() {
     return *archivo_;
 }
 
+// A replaced file keeps its owning group (where this account may give it),
+// its permission bits and its access list; a new one gets what any new
+// file in its folder gets: the folder's default access list where it has
+// one, otherwise 0666 less the umask; whatever the writer made of its
+// temporary file.
+bool ArchivoTemporal::PongaDerechos() {
+    const QByteArray destino = Nativo(destino_);
+    struct stat actual{};
+    if (::stat(destino.constData(), &actual) == 0 && S_ISREG(actual.st_mode)) {
+        // The list is read from the file itself where it can be opened
+        // (so mode and list are of one file), from its name otherwise.
+        int viejo = ::open(destino.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        struct stat abierto{};
+        if (viejo >= 0 && (::fstat(viejo, &abierto) != 0 || !S_ISREG(abierto.st_mode))) {
+            ::close(viejo);
+            viejo = -1;
+        }
+        if (viejo >= 0) actual = abierto;
+        QByteArray lista;
+        const bool leida = LeaListaAcceso(viejo, destino, &lista);
+        const int e = errno;
+        if (viejo >= 0) ::close(viejo);
+        if (!leida) {
+            error_ = TextoSistema(e);
+            return false;
+        }
+        struct stat nuevo{};
+        if (::fstat(fd_, &nuevo) == 0 && nuevo.st_gid != actual.st_gid) (void)::fchown(fd_, static_cast<uid_t>(-1), actual.st_gid);
+        // The bits first, then the list, which carries the group's and the
+        // mask's rights as they were.
+        if (::fchmod(fd_, actual.st_mode & 07777) != 0 || !PongaListaAcceso(fd_, lista)) {
+            error_ = TextoSistema(errno);
+            return false;
+        }
+        return true;
+    }
+    const int carpeta = ::open(Nativo(QFileInfo(destino_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QByteArray lista;
+    const bool leida = carpeta >= 0 && ListaArchivoNuevo(carpeta, &lista);
+    const int e = errno;
+    if (carpeta >= 0) ::close(carpeta);
+    if (!leida) {
+        error_ = TextoSistema(e);
+        return false;
+    }
+    // The list gives the bits of the mode (the umask does not count).
+    if (!lista.isEmpty() ? !PongaListaAcceso(fd_, lista) : ::fchmod(fd_, ModoArchivoNuevo()) != 0) {
+        error_ = TextoSistema(errno);
+        return false;
+    }
+    return true;
+}
+
 bool ArchivoTemporal::Reemplace() {
     if (fd_ < 0 || reemplazado_) {
         if (error_.isEmpty()) error_ = TextoSistema(EBADF);
@@ -413,16 +573,7 @@ bool ArchivoTemporal::Reemplace() {
         error_ = TextoProtegidoContraEscritura();
         return false;
     }
-    // A replaced file keeps its permission bits, a new one follows the
-    // umask, whatever the writer made of its temporary file.
-    struct stat actual{};
-    const mode_t modo = ::stat(Nativo(destino_).constData(), &actual) == 0 && S_ISREG(actual.st_mode)
-                            ? (actual.st_mode & 07777)
-                            : ModoArchivoNuevo();
-    if (::fchmod(fd_, modo) != 0) {
-        error_ = TextoSistema(errno);
-        return false;
-    }
+    if (!PongaDerechos()) return false;
     // The data reach the disk before the name does: a power loss leaves
     // the old file or the new one, never an empty one under its name.
     if (::fsync(fd_) != 0) {
@@ -483,7 +634,10 @@ CarpetaImagenes::~CarpetaImagenes() {
         if (dir >= 0) {
             ::close(fd_);   // the lock is this object's own; the removal takes it again
             fd_ = -1;
-            RetireCarpetaSiLibre(dir, Nativo(QFileInfo(ruta_).fileName()).constData(), false);
+            {
+                Limpieza limpieza;
+                limpieza.Carpeta(dir, Nativo(QFileInfo(ruta_).fileName()).constData(), false, false);
+            }
             ::close(dir);
         }
     }
@@ -515,28 +669,16 @@ void CarpetaImagenes::Conserve() {
     ::unlinkat(dir, Nativo(Nombre()).constData(), AT_REMOVEDIR);
     // The pictures of the earlier versions of the file, now named by none.
     const QStringList nombres = QDir(info.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& nombre : nombres) {
-        QString de;
-        if (nombre == Nombre() || !EsCarpetaImagenes(nombre, &de) || de != info.fileName()) continue;
-        if (!LaNombra(dir, de, nombre)) RetireCarpetaSiLibre(dir, Nativo(nombre).constData(), false);
-    }
-    ::close(dir);
-}
-
-QString CarpetaImagenesNombrada(const QString& archivo) {
-    const QFileInfo info(QFileInfo(archivo).absoluteFilePath());
-    const int dir = ::open(Nativo(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return {};
-    QString hallada;
-    for (const QString& nombre : QDir(info.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        QString de;
-        if (EsCarpetaImagenes(nombre, &de) && de == info.fileName() && LaNombra(dir, de, nombre)) {
-            hallada = QDir(info.absolutePath()).filePath(nombre);
-            break;
+    {
+        Limpieza limpieza;
+        for (const QString& nombre : nombres) {
+            QString de;
+            if (nombre == Nombre() || !EsCarpetaImagenes(nombre, &de) || de != info.fileName()) continue;
+            if (LaNombra(dir, de, nombre) == Mencion::NoNombra)
+                limpieza.Carpeta(dir, Nativo(nombre).constData(), false, false);
         }
     }
     ::close(dir);
-    return hallada;
 }
 
 bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QString* error) {

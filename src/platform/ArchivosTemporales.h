@@ -28,9 +28,10 @@
 
 namespace orv {
 
-// A replaced file keeps its permission bits; a new one gets those of any
-// new file (0666 less the umask), whichever way its temporary file was
-// made.  A file that is protected against writing (no write permission for
+// A replaced file keeps its permission bits and its access list (POSIX
+// ACL); a new one gets those of any new file in its folder (the folder's
+// default access list where it has one, otherwise 0666 less the umask),
+// whichever way its temporary file was made.  A file that is protected against writing (no write permission for
 // anyone, or none for this account) is never replaced: every writer refuses
 // it the same way, with the text below.
 
@@ -55,10 +56,12 @@ bool EsRestoTemporal(const QString& nombre);
 
 // Removes the leftovers of earlier runs in `carpeta` (see above, and the
 // picture folders below); returns how many went.  A leftover goes only
-// when nobody holds it: no lock on it of any kind (flock, POSIX record
-// locks, open file description locks) and no other process with it open
-// (as /proc shows them: every process to the administrator, a user's own
-// to a user), and only when its name still names the very file that was
+// when it is a regular file of this account with no other name and nobody
+// holds it: no lock on it of any kind (flock, POSIX record locks, open file
+// description locks) and no other process with it open or mapped (as /proc
+// shows them: every process to the administrator, a user's own to a user;
+// every process is looked at once per clean-up, for all its leftovers
+// together), and only when its name still names the very file that was
 // checked, looked at again just before it is removed.
 int RetireTemporalesAnteriores(const QString& carpeta);
 
@@ -76,11 +79,13 @@ std::function<void(const QString& nombre)>& ObservadorRetiro();
 // taken the file's place; then the folders of the earlier versions go.  A
 // folder the file does not name, nobody holds, older than this run and
 // holding nothing but the program's pictures is a leftover of an
-// interrupted write: the clean-up above removes it with its pictures.
+// interrupted write: the clean-up above removes each picture in it as it
+// removes a leftover file, then the folder; when a picture stays, the
+// folder stays.  Whether the file names a folder is read from the file
+// only when it is a regular file (never through a link) of at most 256 MiB;
+// a folder beside anything else is kept.
 bool EsCarpetaImagenes(const QString& nombre, QString* archivo = nullptr);
 bool EsImagenPropia(const QString& nombre);
-// The picture folder that `archivo` names now; empty when it names none.
-QString CarpetaImagenesNombrada(const QString& archivo);
 
 class CarpetaImagenes {
 public:
@@ -143,6 +148,8 @@ public:
     bool Reemplace();
 
 private:
+    bool PongaDerechos();
+
     QString destino_;
     QString ruta_;
     QString error_;

@@ -423,8 +423,7 @@ private:
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpeta) {
-    const QString carpetaImagenes = carpeta.isEmpty() ? archivo + QStringLiteral("_imagenes") : carpeta;
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes) {
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     // The pictures go to files in `carpetaImagenes`, linked from the page
@@ -437,14 +436,10 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
         if (it != imagenes.end()) return it->second;
         QDir carpeta(carpetaImagenes);
         if (imagenes.empty()) {
-            // A real folder beside the page, never a link to another place.
-            // Of an earlier export of the same name it loses the program's
-            // own pictures (links of those names too), nothing else.
+            // A real folder beside the page, never a link to another place
+            // (the export makes a new one for each page it writes).
             carpetaLista = !QFileInfo(carpetaImagenes).isSymLink() && QDir().mkpath(carpetaImagenes) &&
                            QFileInfo(carpetaImagenes).isDir();
-            if (carpetaLista)
-                for (const QString& viejo : carpeta.entryList(QDir::Files | QDir::System | QDir::Hidden))
-                    if (EsImagenPropia(viejo)) carpeta.remove(viejo);
         }
         const QString nombre = QStringLiteral("imagen%1.png").arg(imagenes.size() + 1, 3, 10, QLatin1Char('0'));
         // A new file: whatever still stands under its name is not followed.
@@ -522,8 +517,6 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
     o.flush();
     return imagenesBien && o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
 }
-
-QString CarpetaImagenesHtml(const QString& pagina) { return CarpetaImagenesNombrada(pagina); }
 
 // ---- RTF ----------------------------------------------------------------------------------------
 

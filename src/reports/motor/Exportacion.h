@@ -32,17 +32,15 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo)
 
 // The writers, each to a path (no temporary file of their own).  The HTML
 // page's pictures are written as PNG files into `carpetaImagenes` (made
-// when the page has pictures; "<file name>_imagenes" when none is given)
-// and linked by the folder's name, so the folder lies beside the page.  The workbook carries its pictures beside
-// their rows, the rich text embeds them.
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes = {});
+// when the page has pictures) and linked by the folder's name, so the
+// folder lies beside the page: each export writes its pictures to a new
+// folder "<file name>_imagenes_XXXXXXXXXXXX" beside the page, and the
+// earlier export's folder goes once the new page has taken the old one's
+// place.  The workbook carries its pictures beside their rows, the rich
+// text embeds them.
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes);
 bool EscribaRtf(const Documento& doc, const QString& archivo);
 bool EscribaHoja(const Documento& doc, const QString& archivo);
-// The folder of the pictures an exported HTML page names: each export
-// writes its pictures to a new folder "<file name>_imagenes_XXXXXXXXXXXX"
-// beside the page, and the earlier export's folder goes once the new page
-// has taken the old one's place; empty when the page names none.
-QString CarpetaImagenesHtml(const QString& pagina);
 
 // Runs `escribir` on a temporary path beside `destino` and renames the
 // result over `destino`.  Throws ErrorReporte when the target cannot be

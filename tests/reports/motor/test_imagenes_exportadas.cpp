@@ -75,6 +75,15 @@ QByteArray Lea(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The folder the page's pictures are linked from, as a browser finds it;
+// empty when the page links none.
+QString CarpetaEnlazada(const QString& pagina) {
+    const QString html = QString::fromUtf8(Lea(pagina));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<img src=\"([^\"/]+)/")).match(html);
+    if (!m.hasMatch()) return {};
+    return QFileInfo(pagina).dir().filePath(QUrl::fromPercentEncoding(m.captured(1).toUtf8()));
+}
+
 // A version of the report: its pictures are of its own colours, and its
 // page says which version it is.
 Documento Version(int v) {
@@ -129,7 +138,7 @@ TEST(ImagenesExportadas, SoloSeBorranLasImagenesPropiasDeUnaExportacionAnterior)
     QTemporaryDir dir;
     const QString pagina = dir.filePath(QStringLiteral("informe.htm"));
     ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
-    const QString anterior = CarpetaImagenesHtml(pagina);
+    const QString anterior = CarpetaEnlazada(pagina);
     ASSERT_FALSE(anterior.isEmpty());
     // Ours, from an earlier export with more pictures.
     Escriba(QDir(anterior).filePath(QStringLiteral("imagen007.png")), "viejo");
@@ -140,7 +149,7 @@ TEST(ImagenesExportadas, SoloSeBorranLasImagenesPropiasDeUnaExportacionAnterior)
 
     ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
 
-    const QString carpeta = CarpetaImagenesHtml(pagina);
+    const QString carpeta = CarpetaEnlazada(pagina);
     ASSERT_FALSE(carpeta.isEmpty());
     EXPECT_NE(carpeta, anterior);
     for (const char* propia : {"imagen001.png", "imagen002.png", "imagen007.png"})
@@ -153,8 +162,10 @@ TEST(ImagenesExportadas, SoloSeBorranLasImagenesPropiasDeUnaExportacionAnterior)
     Documento sinImagenes = ConImagenes();
     std::erase_if(sinImagenes.paginas[0].trazos, [](const Trazo& t) { return t.clase == Trazo::Clase::Imagen; });
     ExporteDocumento(sinImagenes, SalidaHtml, pagina);
-    EXPECT_TRUE(CarpetaImagenesHtml(pagina).isEmpty());
+    EXPECT_TRUE(CarpetaEnlazada(pagina).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(carpeta));
+    // The earlier folder stays for the user's files in it; no other is left.
+    EXPECT_EQ(Contenido(dir.path()), (QStringList{QStringLiteral("informe.htm"), QFileInfo(anterior).fileName()}));
 }
 
 TEST(ImagenesExportadas, NadaSeEscribeNiSeBorraFueraDeLaCarpetaDeLaPagina) {
@@ -174,7 +185,7 @@ TEST(ImagenesExportadas, NadaSeEscribeNiSeBorraFueraDeLaCarpetaDeLaPagina) {
     ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
     EXPECT_EQ(Lea(QDir(fuera).filePath(QStringLiteral("imagen001.png"))), QByteArray("del usuario"));
     EXPECT_EQ(QDir(fuera).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{QStringLiteral("imagen001.png")});
-    const QString carpeta = CarpetaImagenesHtml(pagina);
+    const QString carpeta = CarpetaEnlazada(pagina);
     ASSERT_FALSE(carpeta.isEmpty());
     EXPECT_FALSE(QFileInfo(carpeta).isSymLink());
     EXPECT_TRUE(QFileInfo(pagina + QStringLiteral("_imagenes_abcdefghijkl")).isSymLink());
@@ -205,7 +216,7 @@ TEST(ImagenesExportadas, UnaImagenSinEncabezadoEncimaTambienVaALaPagina) {
     const QString html = QString::fromUtf8(Lea(pagina));
     EXPECT_EQ(html.count(QStringLiteral("<img ")), 2) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("Pieza 1")));
-    EXPECT_FALSE(QImage(QDir(CarpetaImagenesHtml(pagina)).filePath(QStringLiteral("imagen002.png"))).isNull());
+    EXPECT_FALSE(QImage(QDir(CarpetaEnlazada(pagina)).filePath(QStringLiteral("imagen002.png"))).isNull());
 }
 
 // An export killed while it writes leaves the old page with its own
@@ -241,7 +252,7 @@ TEST(ImagenesExportadas, UnaExportacionInterrumpidaDejaCadaPaginaConSusImagenes)
         for (const QString& n : Contenido(dir.path())) Envejezca(dir.filePath(n));
         orv::RetireTemporalesAnteriores(dir.path());
         EXPECT_EQ(Contenido(dir.path()),
-                  (QStringList{QStringLiteral("informe.htm"), QFileInfo(CarpetaImagenesHtml(pagina)).fileName()}));
+                  (QStringList{QStringLiteral("informe.htm"), QFileInfo(CarpetaEnlazada(pagina)).fileName()}));
         EXPECT_EQ(VersionCoherente(pagina), c.queda);
 
         ExporteDocumento(Version(3), SalidaHtml, pagina);
@@ -259,7 +270,7 @@ TEST(ImagenesExportadas, CadaPaginaTieneSuPropiaCarpetaDeImagenes) {
     ExporteDocumento(Version(2), SalidaHtml, html);
     EXPECT_EQ(VersionCoherente(htm), 1);
     EXPECT_EQ(VersionCoherente(html), 2);
-    EXPECT_NE(CarpetaImagenesHtml(htm), CarpetaImagenesHtml(html));
+    EXPECT_NE(CarpetaEnlazada(htm), CarpetaEnlazada(html));
     ExporteDocumento(Version(3), SalidaHtml, htm);
     EXPECT_EQ(VersionCoherente(htm), 3);
     EXPECT_EQ(VersionCoherente(html), 2);
@@ -271,7 +282,7 @@ TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia)
     QTemporaryDir dir;
     const QString pagina = dir.filePath(QStringLiteral("informe.htm"));
     ExporteDocumento(Version(1), SalidaHtml, pagina);
-    const QString nombrada = QFileInfo(CarpetaImagenesHtml(pagina)).fileName();
+    const QString nombrada = QFileInfo(CarpetaEnlazada(pagina)).fileName();
     const struct {
         const char* carpeta;
         QStringList archivos;
@@ -300,5 +311,5 @@ TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia)
         }
     }
     EXPECT_EQ(VersionCoherente(pagina), 1);
-    EXPECT_EQ(QFileInfo(CarpetaImagenesHtml(pagina)).fileName(), nombrada);
+    EXPECT_EQ(QFileInfo(CarpetaEnlazada(pagina)).fileName(), nombrada);
 }

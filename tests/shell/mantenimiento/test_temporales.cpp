@@ -19,14 +19,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,6 +250,77 @@ TEST_P(TemporalesEscritores, PermissionsAreKeptOrFollowTheUmaskAndReadOnlyFilesA
     }
 }
 
+// Runs `programa`; whether it succeeded, and its output.
+bool Ejecute(const QString& programa, const QStringList& argumentos, QString* salida = nullptr) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (salida) *salida = QString::fromUtf8(p.readAllStandardOutput());
+    return true;
+}
+
+// The access list of `ruta` as getfacl shows it (numeric ids, no header);
+// "?" when it cannot be read.
+QString ListaDe(const QString& ruta) {
+    QString lista;
+    return Ejecute(QStringLiteral("getfacl"), {QStringLiteral("-n"), QStringLiteral("--omit-header"), ruta}, &lista)
+               ? lista
+               : QStringLiteral("?");
+}
+
+bool Setfacl(const QStringList& argumentos) { return Ejecute(QStringLiteral("setfacl"), argumentos); }
+
+// Every writer, one rule for access lists: a replaced file keeps its list
+// as it was (a report shared with one other account, the owning group
+// shut out), or keeps having none in a folder whose default list would
+// give it one; a new file gets what any new file gets in a folder with a
+// default list (the named account's rights as given there).
+TEST_P(TemporalesEscritores, AccessListsAreKeptAndANewFileGetsTheFoldersDefault) {
+    const Escritor& w = Escritores()[GetParam()];
+    SCOPED_TRACE(w.nombre);
+    const QString sonda = dir_.filePath(QStringLiteral("sonda"));
+    Escriba(sonda, "x");
+    if (!Setfacl({QStringLiteral("-m"), QStringLiteral("u:65534:r"), sonda}) || !ListaDe(sonda).contains(QStringLiteral("user:65534:r")))
+        GTEST_SKIP() << "no setfacl/getfacl, or no access lists on the file system of " << dir_.path().toStdString();
+    QFile::remove(sonda);
+    const QString destino = dir_.filePath(QString::fromLatin1(w.archivo));
+    const QByteArray nativo = QFile::encodeName(destino);
+
+    // Shared with one account, the owning group shut out.
+    Prepare(destino);
+    ASSERT_EQ(::chmod(nativo.constData(), 0600), 0);
+    ASSERT_TRUE(Setfacl({QStringLiteral("-m"), QStringLiteral("u:65534:rw,g::---,m::rw"), destino}));
+    const QString compartido = ListaDe(destino);
+    ASSERT_TRUE(compartido.contains(QStringLiteral("user:65534:rw-"))) << compartido.toStdString();
+    EXPECT_TRUE(w.escriba(destino));
+    EXPECT_EQ(ListaDe(destino), compartido);
+
+    // A folder with a default list.
+    ASSERT_TRUE(Setfacl({QStringLiteral("-d"), QStringLiteral("-m"), QStringLiteral("u:65534:rw,g::---,o::---"), dir_.path()}));
+    // A file of its own mode and no list stays so.
+    Prepare(destino);
+    ASSERT_TRUE(Setfacl({QStringLiteral("-b"), destino}));
+    ASSERT_EQ(::chmod(nativo.constData(), 0640), 0);
+    const QString sinLista = ListaDe(destino);
+    EXPECT_TRUE(w.escriba(destino));
+    EXPECT_EQ(ListaDe(destino), sinLista);
+
+    if (QLatin1String(w.nombre) != QLatin1String("compaction")) {   // it only works on a file that exists
+        // A new file gets what any new file gets there.
+        const QString referencia = dir_.filePath(QStringLiteral("referencia"));
+        Escriba(referencia, "x");
+        const QString nueva = ListaDe(referencia);
+        ASSERT_TRUE(nueva.contains(QStringLiteral("user:65534:rw-"))) << nueva.toStdString();
+        ASSERT_TRUE(nueva.contains(QStringLiteral("mask::rw-"))) << nueva.toStdString();
+        QFile::remove(referencia);
+        QFile::remove(destino);
+        const mode_t previa = ::umask(077);   // no rule of the umask where a default list rules
+        EXPECT_TRUE(w.escriba(destino));
+        ::umask(previa);
+        EXPECT_EQ(ListaDe(destino), nueva);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(CadaEscritor, TemporalesEscritores, ::testing::Range<size_t>(0, 6),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              std::string n = Escritores()[i.param].nombre;
@@ -360,45 +435,35 @@ TEST(TemporalesPrograma, TheDatabaseEnginesFilesOfAKilledWriteGoToo) {
     }
 }
 
-// A leftover another program still holds stays, however it holds it: any
-// kind of lock, or merely open (by another account too); once that program
-// has ended, it goes.
-TEST(TemporalesPrograma, ALeftoverSomeoneHoldsStaysUntilTheyLetGo) {
-    enum class Como { Posix, Ofd, Flock, Abierto, SoloLectura, OtraCuenta };
-    const struct {
-        const char* caso;
-        Como como;
-        const char* sufijo;
-    } casos[] = {
-        {"POSIX record lock", Como::Posix, ""},         {"open file description lock", Como::Ofd, "-journal"},
-        {"flock", Como::Flock, ""},                     {"open for writing", Como::Abierto, "-wal"},
-        {"open for reading", Como::SoloLectura, "-shm"}, {"open by another account", Como::OtraCuenta, ""},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        QTemporaryDir dir;
-        const QString ruta = NombreTemporalNuevo(dir.path()) + QString::fromLatin1(c.sufijo);
-        Escriba(ruta, "copia a medias");
-        Envejezca(ruta);
-        const QByteArray nativo = QFile::encodeName(ruta);
+// How another program holds a file.
+enum class Como { Posix, Ofd, Flock, Abierto, SoloLectura, OtraCuenta, Mapeado };
+
+// Another process that holds `ruta` as told, until it lets go.
+class Retenedor {
+public:
+    Retenedor(const QByteArray& ruta, Como como) {
         int listo[2], fin[2];
-        ASSERT_EQ(::pipe(listo), 0);
-        ASSERT_EQ(::pipe(fin), 0);
-        const pid_t hijo = ::fork();
-        ASSERT_GE(hijo, 0);
-        if (hijo == 0) {
+        if (::pipe(listo) != 0) return;
+        if (::pipe(fin) != 0) return;
+        hijo_ = ::fork();
+        if (hijo_ == 0) {
             ::close(listo[0]);
             ::close(fin[1]);
-            const bool lectura = c.como == Como::SoloLectura || c.como == Como::OtraCuenta;
-            const int fd = ::open(nativo.constData(), lectura ? O_RDONLY : O_RDWR);
+            const bool lectura = como == Como::SoloLectura || como == Como::OtraCuenta;
+            int fd = ::open(ruta.constData(), lectura ? O_RDONLY : O_RDWR);
             struct flock candado{};
             candado.l_type = F_WRLCK;
             candado.l_whence = SEEK_SET;
             bool bien = fd >= 0;
-            if (c.como == Como::Posix) bien = bien && ::fcntl(fd, F_SETLK, &candado) == 0;
-            if (c.como == Como::Ofd) bien = bien && ::fcntl(fd, F_OFD_SETLK, &candado) == 0;
-            if (c.como == Como::Flock) bien = bien && ::flock(fd, LOCK_SH) == 0;
-            if (c.como == Como::OtraCuenta && ::geteuid() == 0) bien = bien && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            if (como == Como::Posix) bien = bien && ::fcntl(fd, F_SETLK, &candado) == 0;
+            if (como == Como::Ofd) bien = bien && ::fcntl(fd, F_OFD_SETLK, &candado) == 0;
+            if (como == Como::Flock) bien = bien && ::flock(fd, LOCK_SH) == 0;
+            if (como == Como::OtraCuenta && ::geteuid() == 0) bien = bien && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            if (como == Como::Mapeado) {
+                // A shared mapping outlives the descriptor it was made from.
+                bien = bien && ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0) != MAP_FAILED && ::close(fd) == 0;
+                fd = -1;
+            }
             const char b = bien ? 'y' : 'n';
             if (::write(listo[1], &b, 1) != 1) std::_Exit(2);
             char x;
@@ -407,17 +472,228 @@ TEST(TemporalesPrograma, ALeftoverSomeoneHoldsStaysUntilTheyLetGo) {
         }
         ::close(listo[1]);
         ::close(fin[0]);
+        fin_ = fin[1];
         char b = 0;
-        ASSERT_EQ(::read(listo[0], &b, 1), 1);
-        EXPECT_EQ(b, 'y');
+        listo_ = hijo_ > 0 && ::read(listo[0], &b, 1) == 1 && b == 'y';
+        ::close(listo[0]);
+    }
+    ~Retenedor() { Suelte(); }
+    Retenedor(const Retenedor&) = delete;
+    Retenedor& operator=(const Retenedor&) = delete;
+
+    bool Listo() const { return listo_; }
+    // Lets go: the process ends.
+    void Suelte() {
+        if (fin_ >= 0) ::close(fin_);
+        fin_ = -1;
+        if (hijo_ > 0) ::waitpid(hijo_, nullptr, 0);
+        hijo_ = -1;
+    }
+
+private:
+    pid_t hijo_ = -1;
+    int fin_ = -1;
+    bool listo_ = false;
+};
+
+// A leftover another program still holds stays, however it holds it: any
+// kind of lock, open (by another account too), or only mapped; once that
+// program has ended, it goes.
+TEST(TemporalesPrograma, ALeftoverSomeoneHoldsStaysUntilTheyLetGo) {
+    const struct {
+        const char* caso;
+        Como como;
+        const char* sufijo;
+    } casos[] = {
+        {"POSIX record lock", Como::Posix, ""},         {"open file description lock", Como::Ofd, "-journal"},
+        {"flock", Como::Flock, ""},                     {"open for writing", Como::Abierto, "-wal"},
+        {"open for reading", Como::SoloLectura, "-shm"}, {"open by another account", Como::OtraCuenta, ""},
+        {"mapped, its descriptor closed", Como::Mapeado, "-shm"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString ruta = NombreTemporalNuevo(dir.path()) + QString::fromLatin1(c.sufijo);
+        Escriba(ruta, "copia a medias");
+        Envejezca(ruta);
+        Retenedor otro(QFile::encodeName(ruta), c.como);
+        ASSERT_TRUE(otro.Listo());
         EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 0);
         EXPECT_EQ(Lea(ruta), QByteArray("copia a medias"));
-        ::close(fin[1]);
-        int estado = 0;
-        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
-        ::close(listo[0]);
+        otro.Suelte();
         EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 1);
         EXPECT_FALSE(QFileInfo::exists(ruta));
+    }
+}
+
+// Dates a folder (or any name, a link itself) back an hour.
+void EnvejezcaNombre(const QString& ruta) {
+    struct timespec t[2];
+    ::clock_gettime(CLOCK_REALTIME, &t[0]);
+    t[0].tv_sec -= 3600;
+    t[1] = t[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A picture folder an export killed before its page was written leaves:
+// three pictures, no page names it.
+QString CarpetaDejada(const QString& dir) {
+    const QString carpeta = QDir(dir).filePath(QStringLiteral("informe.htm_imagenes_abcdefghijkl"));
+    EXPECT_TRUE(QDir().mkpath(carpeta));
+    for (const char* n : {"imagen001.png", "imagen002.png", "imagen003.png"}) {
+        const QString r = QDir(carpeta).filePath(QString::fromLatin1(n));
+        Escriba(r, "png a medias");
+        Envejezca(r);
+    }
+    EnvejezcaNombre(carpeta);
+    return carpeta;
+}
+
+// Each picture of a leftover picture folder is checked as a leftover file
+// is: while one is held by another program, has another name, or is not a
+// plain file, the folder stays whole; once let go, the folder goes.
+TEST(TemporalesPrograma, APictureFolderStaysWholeWhileOneOfItsPicturesIsHeld) {
+    enum class Otro { Proceso, EnlaceDuro, EnlaceSimbolico };
+    const struct {
+        const char* caso;
+        Otro otro;
+        Como como;
+    } casos[] = {
+        {"open by another program", Otro::Proceso, Como::SoloLectura},
+        {"locked", Otro::Proceso, Como::Flock},
+        {"mapped, its descriptor closed", Otro::Proceso, Como::Mapeado},
+        {"another name elsewhere", Otro::EnlaceDuro, Como::Abierto},
+        {"a link named as a picture", Otro::EnlaceSimbolico, Como::Abierto},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString carpeta = CarpetaDejada(dir.path());
+        const QString tomada = QDir(carpeta).filePath(QStringLiteral("imagen002.png"));
+        const QString otroNombre = dir.filePath(QStringLiteral("copia.png"));
+        std::unique_ptr<Retenedor> otro;
+        if (c.otro == Otro::Proceso) {
+            otro = std::make_unique<Retenedor>(QFile::encodeName(tomada), c.como);
+            ASSERT_TRUE(otro->Listo());
+        } else if (c.otro == Otro::EnlaceDuro) {
+            ASSERT_EQ(::link(QFile::encodeName(tomada).constData(), QFile::encodeName(otroNombre).constData()), 0);
+        } else {
+            Escriba(otroNombre, "del usuario");
+            ASSERT_TRUE(QFile::remove(tomada));
+            ASSERT_TRUE(QFile::link(otroNombre, tomada));
+        }
+
+        EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 0);
+        EXPECT_EQ(Contenido(carpeta), (QStringList{"imagen001.png", "imagen002.png", "imagen003.png"}));
+        if (c.otro == Otro::EnlaceSimbolico) {
+            EXPECT_EQ(Lea(otroNombre), QByteArray("del usuario"));
+            continue;
+        }
+        if (otro) otro->Suelte();
+        else ASSERT_TRUE(QFile::remove(otroNombre));
+        EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), 1);
+        EXPECT_FALSE(QFileInfo::exists(carpeta));
+    }
+}
+
+// More leftovers than the clean-up holds open at a time (a quarter of the
+// process's descriptors): they are looked at in turns, and all go, the
+// picture folder whose pictures span two turns too.
+TEST(TemporalesPrograma, MoreLeftoversThanDescriptorsAllGoInTurns) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 50; ++i) {
+        const QString r = NombreTemporalNuevo(dir.path());
+        Escriba(r, "copia a medias");
+        Envejezca(r);
+    }
+    const QString carpeta = CarpetaDejada(dir.path());
+    for (int i = 4; i <= 60; ++i) {
+        const QString r = QDir(carpeta).filePath(QStringLiteral("imagen%1.png").arg(i, 3, 10, QLatin1Char('0')));
+        Escriba(r, "png a medias");
+        Envejezca(r);
+    }
+    EnvejezcaNombre(carpeta);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            struct rlimit r{};
+            ::getrlimit(RLIMIT_NOFILE, &r);
+            r.rlim_cur = 64;   // sixteen at a time
+            if (::setrlimit(RLIMIT_NOFILE, &r) != 0) std::_Exit(100);
+            std::_Exit(RetireTemporalesAnteriores(dir.path()));
+        },
+        ::testing::ExitedWithCode(51), "");
+    EXPECT_EQ(Contenido(dir.path()), QStringList{});
+}
+
+// Runs the clean-up of `carpeta` in a child process; how many went, or -1
+// when it had not ended after 20 s (it is then killed).
+int RetireConPlazo(const QString& carpeta) {
+    const pid_t hijo = ::fork();
+    if (hijo == 0) std::_Exit(std::min(RetireTemporalesAnteriores(carpeta), 100));
+    for (int i = 0; i < 2000; ++i) {
+        int estado = 0;
+        if (::waitpid(hijo, &estado, WNOHANG) == hijo) return WIFEXITED(estado) ? WEXITSTATUS(estado) : -2;
+        ::usleep(10000);
+    }
+    ::kill(hijo, SIGKILL);
+    ::waitpid(hijo, nullptr, 0);
+    return -1;
+}
+
+// Whether a picture folder no page names is a leftover is read from the
+// page beside it: only a plain file, through no link and of no more than
+// the largest page, is read; beside anything else the folder stays, and
+// the clean-up ends at once.
+TEST(TemporalesPrograma, BesideAPageThatIsNoPlainPageTheFolderStaysAndNothingIsRead) {
+    enum class Pagina { Ninguna, Propia, Ajena, EnlaceCero, Tubo, Enorme, Carpeta };
+    const struct {
+        const char* caso;
+        Pagina pagina;
+        bool queda;
+    } casos[] = {
+        {"no page", Pagina::Ninguna, false},
+        {"a page naming another folder", Pagina::Ajena, false},
+        {"the page naming it", Pagina::Propia, true},
+        {"a link to /dev/zero", Pagina::EnlaceCero, true},
+        {"a named pipe", Pagina::Tubo, true},
+        {"a file larger than any page", Pagina::Enorme, true},
+        {"a folder", Pagina::Carpeta, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString carpeta = CarpetaDejada(dir.path());
+        const QByteArray pagina = QFile::encodeName(dir.filePath(QStringLiteral("informe.htm")));
+        switch (c.pagina) {
+            case Pagina::Ninguna: break;
+            case Pagina::Propia:
+                Escriba(QFile::decodeName(pagina), "<img src=\"informe.htm_imagenes_abcdefghijkl/imagen001.png\">");
+                break;
+            case Pagina::Ajena:
+                Escriba(QFile::decodeName(pagina), "<img src=\"informe.htm_imagenes_000000000000/imagen001.png\">");
+                break;
+            case Pagina::EnlaceCero: ASSERT_EQ(::symlink("/dev/zero", pagina.constData()), 0); break;
+            case Pagina::Tubo: ASSERT_EQ(::mkfifo(pagina.constData(), 0600), 0); break;
+            case Pagina::Enorme: {
+                const int fd = ::open(pagina.constData(), O_WRONLY | O_CREAT, 0600);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::ftruncate(fd, (off_t{256} << 20) + 1), 0);   // sparse: no disk taken
+                ::close(fd);
+                break;
+            }
+            case Pagina::Carpeta: ASSERT_EQ(::mkdir(pagina.constData(), 0700), 0); break;
+        }
+        const int retirados = RetireConPlazo(dir.path());
+        if (retirados == -1) {
+            ADD_FAILURE() << "the clean-up did not end";
+            continue;
+        }
+        EXPECT_EQ(retirados, c.queda ? 0 : 1);
+        EXPECT_EQ(QFileInfo::exists(carpeta), c.queda);
+        if (c.queda) {
+            EXPECT_EQ(Contenido(carpeta), (QStringList{"imagen001.png", "imagen002.png", "imagen003.png"}));
+        }
     }
 }
 

@@ -1,0 +1,185 @@
+// ArchivosEnUso.cpp — one look at the open files and mappings of every
+// visible process (see the header).
+#include "ArchivosEnUso.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cerrno>
+#include <functional>
+#include <thread>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace orv {
+
+namespace {
+
+// Parses a whole decimal number; false for anything else.
+bool Entero(const char* texto, long long* valor) {
+    const char* fin = texto + std::strlen(texto);
+    const auto r = std::from_chars(texto, fin, *valor);
+    return texto != fin && r.ec == std::errc() && r.ptr == fin;
+}
+
+// Every entry of the folder `carpeta` (an open descriptor, taken over and
+// closed) but "." and "..", told to `f` with the folder's descriptor; `f`
+// returns false to stop.
+template <typename F>
+void Recorra(int carpeta, F&& f) {
+    DIR* d = ::fdopendir(carpeta);
+    if (!d) {
+        ::close(carpeta);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
+        if (!f(::dirfd(d), e->d_name)) break;
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados, const std::vector<int>& propios) {
+    for (const struct stat& st : buscados) {
+        buscados_.insert({st.st_dev, st.st_ino});
+        nodosBuscados_.insert(st.st_ino);
+    }
+    if (buscados_.empty()) return;
+    const std::unordered_set<int> suyos(propios.begin(), propios.end());
+    const long long yo = ::getpid();
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0) return;
+    std::vector<long long> pids;
+    Recorra(::dup(proc), [&](int, const char* nombre) {
+        long long pid = 0;
+        if (Entero(nombre, &pid) && pid > 0) pids.push_back(pid);
+        return true;
+    });
+    // The processes are looked at by a few threads at once, each with its
+    // own findings, put together at the end.
+    std::atomic<std::size_t> siguiente{0};
+    auto trabaje = [&](Hallazgos& h) {
+        for (std::size_t i; (i = siguiente.fetch_add(1)) < pids.size();) {
+            char nombre[24];
+            *std::to_chars(nombre, nombre + sizeof nombre - 1, pids[i]).ptr = 0;
+            const int proceso = ::openat(proc, nombre, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (proceso < 0) continue;
+            LeaProceso(proceso, pids[i] == yo, suyos, h);
+            ::close(proceso);
+        }
+    };
+    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::vector<Hallazgos> hallazgos(hilos);
+    std::vector<std::thread> otros;
+    for (unsigned k = 1; k < hilos; ++k) {
+        try {
+            otros.emplace_back(trabaje, std::ref(hallazgos[k]));
+        } catch (const std::system_error&) {
+            break;   // the threads there are share the work
+        }
+    }
+    trabaje(hallazgos[0]);
+    for (std::thread& t : otros) t.join();
+    ::close(proc);
+    for (const Hallazgos& h : hallazgos) {
+        abiertos_.insert(h.abiertos.begin(), h.abiertos.end());
+        nodosMapeados_.insert(h.nodosMapeados.begin(), h.nodosMapeados.end());
+    }
+}
+
+void ArchivosEnUso::LeaProceso(int proceso, bool esEste, const std::unordered_set<int>& propios, Hallazgos& h) const {
+    // Its descriptors.
+    const int fds = ::openat(proceso, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fds >= 0) {
+        Recorra(fds, [&](int dir, const char* nombre) {
+            long long n = -1;
+            if (esEste && Entero(nombre, &n) && propios.count(static_cast<int>(n))) return true;
+            struct stat st{};
+            if (::fstatat(dir, nombre, &st, 0) == 0) {
+                const Clave c{st.st_dev, st.st_ino};
+                if (buscados_.count(c)) h.abiertos.insert(c);
+            }
+            return true;
+        });
+    }
+
+    // Its mappings, from the list of them: start-end perms offset major:minor
+    // inode path.  A line of a looked-for inode number on the same device
+    // is a match; on another device number (some file systems list their
+    // own) the mapped file itself is looked at where the system allows it
+    // (/proc/PID/map_files), and counts as a match where it does not.
+    const int lista = ::openat(proceso, "maps", O_RDONLY | O_CLOEXEC);
+    if (lista < 0) return;
+    std::string texto;
+    char bloque[1 << 15];
+    for (;;) {
+        const ssize_t n = ::read(lista, bloque, sizeof bloque);
+        if (n <= 0) break;
+        texto.append(bloque, static_cast<std::size_t>(n));
+    }
+    ::close(lista);
+    int archivosMapeados = -2;   // not opened yet
+    for (std::size_t i = 0; i < texto.size();) {
+        std::size_t fin = texto.find('\n', i);
+        if (fin == std::string::npos) fin = texto.size();
+        const char* const linea = texto.data() + i;
+        const char* const finLinea = texto.data() + fin;
+        i = fin + 1;
+        const char* campos[5] = {};
+        const char* p = linea;
+        for (int k = 0; k < 5 && p < finLinea; ++k) {
+            campos[k] = p;
+            while (p < finLinea && *p != ' ') ++p;
+            while (p < finLinea && *p == ' ') ++p;
+        }
+        if (!campos[4]) continue;
+        unsigned long long nodo = 0;
+        if (std::from_chars(campos[4], finLinea, nodo).ec != std::errc() || nodo == 0 ||
+            !nodosBuscados_.count(static_cast<ino_t>(nodo)))
+            continue;
+        unsigned int mayor = 0, menor = 0;
+        const auto m1 = std::from_chars(campos[3], finLinea, mayor, 16);
+        const bool dispositivo = m1.ec == std::errc() && m1.ptr < finLinea && *m1.ptr == ':' &&
+                                 std::from_chars(m1.ptr + 1, finLinea, menor, 16).ec == std::errc();
+        const Clave listada{static_cast<dev_t>(::makedev(mayor, menor)), static_cast<ino_t>(nodo)};
+        if (dispositivo && buscados_.count(listada)) {
+            h.abiertos.insert(listada);
+            continue;
+        }
+        // The mapping's own entry, named by its range without leading zeros.
+        unsigned long long desde = 0, hasta = 0;
+        const auto r1 = std::from_chars(linea, finLinea, desde, 16);
+        bool visto = false;
+        if (r1.ec == std::errc() && r1.ptr < finLinea && *r1.ptr == '-' &&
+            std::from_chars(r1.ptr + 1, finLinea, hasta, 16).ec == std::errc()) {
+            if (archivosMapeados == -2) archivosMapeados = ::openat(proceso, "map_files", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            char nombre[48];
+            auto e = std::to_chars(nombre, nombre + 20, desde, 16);
+            *e.ptr++ = '-';
+            e = std::to_chars(e.ptr, nombre + 46, hasta, 16);
+            *e.ptr = 0;
+            struct stat st{};
+            if (archivosMapeados >= 0 && ::fstatat(archivosMapeados, nombre, &st, 0) == 0) {
+                visto = true;
+                const Clave c{st.st_dev, st.st_ino};
+                if (buscados_.count(c)) h.abiertos.insert(c);
+            }
+        }
+        if (!visto) h.nodosMapeados.insert(static_cast<ino_t>(nodo));
+    }
+    if (archivosMapeados >= 0) ::close(archivosMapeados);
+}
+
+bool ArchivosEnUso::Abierto(const struct stat& archivo) const {
+    return abiertos_.count({archivo.st_dev, archivo.st_ino}) != 0 || nodosMapeados_.count(archivo.st_ino) != 0;
+}
+
+}  // namespace orv
