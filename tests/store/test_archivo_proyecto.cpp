@@ -1113,10 +1113,10 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
     m->BaseProyecto.Cerrar();
     const CasoLectura casos[] = {
         {"UPDATE DatosRamales SET Numero = '2.5' WHERE Numero = 2;",
-         "La Tabla DatosRamales tiene un Número que no es Entero: \"2.5\"..."},
-        {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"dos\""},
-        {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"2.5\""},
-        {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "DatosNodos tiene un Número que no es Entero: \"x3\""},
+         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},
+        {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «dos»"},
+        {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},
+        {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «x3»"},
         // whole numbers in any of their forms open
         {"UPDATE DatosRamales SET Numero = '+2.00' WHERE Numero = 2;", ""},
         {"UPDATE DatosRamales SET Numero = 3.0 WHERE Numero = 3;", ""},
