@@ -148,10 +148,11 @@ TEST_F(NumeroTexto, NumbersHeldAsTextGiveTheSameAnalysisEditsAndFile) {
         EXPECT_EQ(x->diametro, QStringLiteral("2"));
         EXPECT_EQ(x->comentario, QStringLiteral("Revisado en obra"));
     }
-    EXPECT_EQ(texto.antes, entero.antes);
-    EXPECT_EQ(texto.editado, entero.editado);
-    EXPECT_EQ(texto.despues, entero.despues);
-    EXPECT_EQ(texto.guardado, entero.guardado);
+    auto texto_ = [](const QStringList& v) { return v.join(QLatin1Char('\n')).toStdString(); };
+    EXPECT_EQ(texto_(texto.antes), texto_(entero.antes));
+    EXPECT_EQ(texto_(texto.editado), texto_(entero.editado));
+    EXPECT_EQ(texto_(texto.despues), texto_(entero.despues));
+    EXPECT_EQ(texto_(texto.guardado), texto_(entero.guardado));
     EXPECT_NE(entero.despues, entero.antes);   // the edits changed the results
 }
 
