@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -533,6 +534,32 @@ QString ArchivoNoLegible(ModeloProyecto& m, FilasNumeradas& ramales, FilasNumera
     return QString();
 }
 
+// A general value out of its range in a field the project's options do not
+// use (its box is disabled, the analysis never reads it) cannot be mended
+// inside the program: it goes back to its reset value, described in
+// `avisos` as an option out of its choices is.  A value in use stays, for
+// the range check that refuses the file.
+void RepongaCamposSinUso(ModeloProyecto& m, QStringList& avisos) {
+    ModeloProyecto inicial;
+    ResultadosAnalisis sinUso;
+    ValoresIniciales(inicial, sinUso);
+    const std::tuple<double ModeloProyecto::*, CampoProyecto> campos[] = {
+        {&ModeloProyecto::Valor1, CampoProyecto::PresionMinima},
+        {&ModeloProyecto::Valor2, CampoProyecto::PresionInicial},
+        {&ModeloProyecto::Valor3, CampoProyecto::PresionMinimaTanque},
+        {&ModeloProyecto::CoeficienteC, CampoProyecto::CoeficienteC},
+        {&ModeloProyecto::PresionM, CampoProyecto::PresionMaxima},
+    };
+    for (const auto& [valor, campo] : campos) {
+        double& v = m.*valor;
+        if (CampoEnUso(m, campo) || DentroDeRango(campo, v)) continue;
+        avisos.append(QStringLiteral("Los Datos Generales tienen un valor fuera de rango:\n") +
+                      MensajeFueraDeRango(campo, v) + QStringLiteral("\nSe Conserva el Valor Inicial ( %1 )...")
+                                                          .arg(FormatearNumero(inicial.*valor, RangoProyecto(campo).Decimales)));
+        v = inicial.*valor;
+    }
+}
+
 // A refused file leaves the model as a new project and the connection
 // closed, so that no save can reach the file.
 void RechazarArchivo(ModeloProyecto& m) {
@@ -657,6 +684,7 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     LeerConexiones(m, cantidad);
     Avise(aviso, pasos, pasos);
     m.TablaProyecto.Cerrar();
+    RepongaCamposSinUso(m, avisos);
     const QString fuera = ValorFueraDeRango(m);
     if (cantidad)
         avisos.append(FueraDeRangoEnRamal(m, cantidad->Ramal, CampoProyecto::Cantidad, cantidad->Valor) +
