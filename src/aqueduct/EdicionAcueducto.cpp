@@ -179,6 +179,11 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
             c.DeshacerTransaccion();
             return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\n%2").arg(i).arg(e));
         }
+        if (c.FilasCambiadas() != 1) {   // the row is no longer in the file
+            s.Liberar();
+            c.DeshacerTransaccion();
+            return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\nSu fila ya no está en el Archivo.").arg(i));
+        }
         invertidos.push_back(i);
     }
     s.Liberar();

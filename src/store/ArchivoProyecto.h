@@ -56,7 +56,9 @@ void AbrirBaseProyecto();
 //
 // Every number is held to its field's range rule (RangosProyecto), the one
 // the screens' boxes and cells use: a number they would refuse refuses the
-// file, named with its field and value.  An option outside its choices and
+// file, named with its field and value.  A general value the chosen options
+// do not use (CampoEnUso: its box disabled, never read by the analysis) is
+// the exception: out of its range it keeps its reset value, with a notice.  An option outside its choices and
 // a line quantity outside 0..32767 keep the reset value; each is described
 // in *avisos (the load's notices, for the user), so that no value changes
 // unseen.  `aviso` hears how far the load has gone (tables read of all).

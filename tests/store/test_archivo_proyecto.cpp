@@ -1188,6 +1188,11 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
         {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «dos»"},
         {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},
         {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «x3»"},
+        // blanks other than spaces and tabs, and digits of other scripts
+        {"UPDATE DatosRamales SET Numero = char(160) || '2' WHERE Numero = 2;",
+         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «\u00a02»"},
+        {"UPDATE DatosNodos SET Numero = '\u0663' WHERE Numero = 3;",
+         "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «\u0663»"},
         // whole numbers in any of their forms open
         {"UPDATE DatosRamales SET Numero = '+2.00' WHERE Numero = 2;", ""},
         {"UPDATE DatosRamales SET Numero = 3.0 WHERE Numero = 3;", ""},
