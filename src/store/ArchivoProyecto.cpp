@@ -307,7 +307,8 @@ bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& av
     m.NPiezas.Redimensionar(n);
     m.NConexiones.Redimensionar(n);
     m.FilaRamal.Redimensionar(n);
-    for (int r = 0; r < n; ++r) m.FilaRamal[filas.lugar[static_cast<std::size_t>(r)]] = filas.ids[static_cast<std::size_t>(r)];
+    for (std::size_t r = 0; r < filas.lugar.size(); ++r)
+        if (filas.lugar[r] <= n) m.FilaRamal[filas.lugar[r]] = filas.ids[r];
 
     const int cNodoI = q.IndiceColumna(QStringLiteral("NodoI"));
     const int cNodoJ = q.IndiceColumna(QStringLiteral("Nodoj"));
@@ -321,8 +322,9 @@ bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& av
     const int cNConexiones = q.IndiceColumna(QStringLiteral("NConexiones"));
 
     Textos textos;
-    for (int r = 0; r < n && q.Siguiente(); ++r) {
-        const int i = filas.lugar[static_cast<std::size_t>(r)];
+    for (std::size_t r = 0; r < filas.lugar.size() && q.Siguiente(); ++r) {
+        const int i = filas.lugar[r];
+        if (i > n) continue;   // beyond the branches a project holds
         m.NodoI[i] = textos.Leer(q, cNodoI);
         m.NodoJ[i] = textos.Leer(q, cNodoJ);
         ADoble(q.Columna(cLongitud), m.LongitudReal[i]);
