@@ -220,31 +220,6 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
 
 }  // namespace
 
-bool ClaveDeFilaAcu(const Valor& numero, ClaveFilaAcu& clave) {
-    clave = ClaveFilaAcu{};
-    if (EsNulo(numero)) return true;
-    if (numero.typeId() == QMetaType::QByteArray) return false;
-    bool ok = false;
-    const double d = numero.toDouble(&ok);
-    // Whole numbers up to 2^53, all of them exact in a double.
-    if (!ok || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9007199254740992.0) return false;
-    clave.ConNumero = true;
-    clave.Numero = d;
-    return true;
-}
-
-std::vector<int> OrdenDeFilasAcu(const std::vector<ClaveFilaAcu>& claves) {
-    std::vector<int> orden(claves.size());
-    for (std::size_t r = 0; r < orden.size(); ++r) orden[r] = static_cast<int>(r);
-    std::stable_sort(orden.begin(), orden.end(), [&claves](int a, int b) {
-        const ClaveFilaAcu& x = claves[static_cast<std::size_t>(a)];
-        const ClaveFilaAcu& y = claves[static_cast<std::size_t>(b)];
-        if (x.ConNumero != y.ConNumero) return !x.ConNumero;
-        return x.ConNumero && x.Numero < y.Numero;
-    });
-    return orden;
-}
-
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     if (!AbrirConexionRed(archivo, c, motivo)) return false;
     // The reader's three sources, prepared and never run: a file that
@@ -273,7 +248,7 @@ namespace {
 // The rows of Tramos or Nodos as read, in the order they were written,
 // column by column, before they are put in order.
 struct FilasLeidas {
-    std::vector<ClaveFilaAcu> claves;
+    std::vector<NumeroFila> claves;
     std::vector<QString> etiquetas[2];     // Inicio and Final of a tramo; the label of a node in [0]
     std::vector<double> valores[4];        // the number cells as stored (Null: 0)
     // The first number cell of a row that holds no number, and the cell as
@@ -333,13 +308,6 @@ bool LeaTexto(const Sentencia& q, int c, qsizetype maximo, QString& texto, QByte
     return true;
 }
 
-// A Numero cell as a message shows it.
-QString NumeroComoTexto(const Sentencia& q, int c) {
-    if (q.EsBinario(c)) return QStringLiteral("(datos binarios)");
-    if (q.EsTexto(c)) return ComoTexto(QString::fromUtf8(q.Utf8(c).first(std::min<qsizetype>(q.Utf8(c).size(), 80))));
-    return ComoTexto(QString::number(q.Columna(c).toDouble(), 'g', 15).replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal));
-}
-
 // Rows of a table (SELECT count(*)), for the message that refuses it.
 long long FilasDe(Conexion& c, const char* tabla) {
     Sentencia q;
@@ -353,13 +321,13 @@ int PosicionDeFila(Conexion& c, const char* tabla, std::size_t escrita) {
     Sentencia q;
     if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY rowid")))
         return static_cast<int>(escrita) + 1;
-    std::vector<ClaveFilaAcu> claves;
+    std::vector<NumeroFila> claves;
     while (q.Siguiente() && claves.size() <= static_cast<std::size_t>(MaximoNodosAcu)) {
-        ClaveFilaAcu k;
-        ClaveDeFilaAcu(q.Columna(0), k);
+        NumeroFila k;
+        LeerNumeroFila(q.Columna(0), k);
         claves.push_back(k);
     }
-    const std::vector<int> orden = OrdenDeFilasAcu(claves);
+    const std::vector<int> orden = OrdenDeFilas(claves);
     for (std::size_t i = 0; i < orden.size(); ++i)
         if (static_cast<std::size_t>(orden[i]) == escrita) return static_cast<int>(i) + 1;
     return static_cast<int>(escrita) + 1;
@@ -418,14 +386,14 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
                     .arg(MaximoEtiquetaAcu);
             }
         }
-        ClaveFilaAcu& clave = filas.claves.emplace_back();
-        if (!(q.EsNumero(cNumero) ? ClaveDeFilaAcu(Valor(q.Real(cNumero)), clave)
-                                  : ClaveDeFilaAcu(q.Columna(cNumero), clave))) {
+        NumeroFila& clave = filas.claves.emplace_back();
+        const Valor numero = q.Columna(cNumero);
+        if (!LeerNumeroFila(numero, clave)) {
             const QString quien =
                 cEtiqueta.size() == 2
                     ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))
                     : QStringLiteral("El Nodo ( %1 )").arg(QuiteBlancos(filas.etiquetas[0][r]));
-            return quien + QStringLiteral(" tiene un valor que no es un número entero:\nNúmero = ") + NumeroComoTexto(q, cNumero);
+            return NumeroNoEnteroEn(quien, numero);
         }
         bool conNoNumero = false;
         for (std::size_t v = 0; v < cValor.size(); ++v)
@@ -552,10 +520,10 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     // they were written, then put in the order of Numero.
     FilasLeidas tramos, nodos;
     if (const QString fallo = LeaFilas(c, kTablaTramos, tramos); !fallo.isEmpty()) return falla(fallo);
-    const std::vector<int> ordenTramos = OrdenDeFilasAcu(tramos.claves);
+    const std::vector<int> ordenTramos = OrdenDeFilas(tramos.claves);
     if (const QString fallo = FalloFilas(kTablaTramos, tramos, ordenTramos); !fallo.isEmpty()) return falla(fallo);
     if (const QString fallo = LeaFilas(c, kTablaNodos, nodos); !fallo.isEmpty()) return falla(fallo);
-    const std::vector<int> ordenNodos = OrdenDeFilasAcu(nodos.claves);
+    const std::vector<int> ordenNodos = OrdenDeFilas(nodos.claves);
     for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
     if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
     c.Cerrar();

@@ -7,6 +7,7 @@
 #include "ModeloAcueducto.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/NumeroFila.h"
 
 #include <QString>
 
@@ -15,20 +16,11 @@
 namespace orv {
 
 // The order of the rows of Tramos and Nodos: row i in it is tramo (node) i.
-// Rows go by the value of their Numero, a whole number: one stored as text
-// (as a table imported from a list of values holds it) goes by its value,
-// not in the order of texts.  Rows of equal Numero, and rows without one
-// (before all the others), keep the order they were written in.
-struct ClaveFilaAcu {
-    bool ConNumero = false;
-    double Numero = 0;
-};
-// The key of a row from its Numero cell; false when the cell holds neither
-// Null nor a whole number (a fraction, a text that is no number, bytes).
-bool ClaveDeFilaAcu(const Valor& numero, ClaveFilaAcu& clave);
-// The rows, given in the order they were written, in the order of the file:
-// entry i - 1 of the result is the written place (0-based) of row i.
-std::vector<int> OrdenDeFilasAcu(const std::vector<ClaveFilaAcu>& claves);
+// Rows go by the value of their Numero, read by the rule project files
+// follow too (LeerNumeroFila, OrdenDeFilas in platform/NumeroFila.h): one
+// stored as text goes by its value, not in the order of texts; rows of
+// equal Numero, and rows without one (before all the others), keep the
+// order they were written in.
 // "SELECT * FROM <tabla> ORDER BY rowid": a table's rows in the order they
 // were written, as the load reads them before it puts them in order.
 QString FuenteFilasAcu(const char* tabla);

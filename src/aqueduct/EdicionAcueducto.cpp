@@ -137,18 +137,18 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     std::vector<Fila> fila;
     {
         std::vector<Fila> escritas;
-        std::vector<ClaveFilaAcu> claves;
+        std::vector<NumeroFila> claves;
         Sentencia q;
         if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero, Inicio, Final FROM Tramos ORDER BY rowid")))
             return falla(MotivoArchivoAcu(q.UltimoError()));
         while (q.Siguiente()) {
             escritas.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(2).toString()), QuiteBlancos(q.Columna(3).toString())});
-            ClaveFilaAcu k;
-            ClaveDeFilaAcu(q.Columna(1), k);   // one the load refuses goes first: its labels still decide
+            NumeroFila k;
+            LeerNumeroFila(q.Columna(1), k);   // one the load refuses goes first: its labels still decide
             claves.push_back(k);
         }
         if (!q.UltimoError().isEmpty()) return falla(MotivoArchivoAcu(q.UltimoError()));
-        for (int r : OrdenDeFilasAcu(claves)) fila.push_back(std::move(escritas[static_cast<std::size_t>(r)]));
+        for (int r : OrdenDeFilas(claves)) fila.push_back(std::move(escritas[static_cast<std::size_t>(r)]));
     }
     auto filaDe = [&](int i) -> const Fila* {
         if (static_cast<std::size_t>(i) > fila.size()) return nullptr;
@@ -175,6 +175,11 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
             s.Liberar();
             c.DeshacerTransaccion();
             return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\n%2").arg(i).arg(e));
+        }
+        if (c.FilasCambiadas() != 1) {   // the row is no longer in the file
+            s.Liberar();
+            c.DeshacerTransaccion();
+            return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\nSu fila ya no está en el Archivo.").arg(i));
         }
         invertidos.push_back(i);
     }

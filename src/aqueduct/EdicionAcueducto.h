@@ -59,7 +59,7 @@ struct ResultadoInversion {
 };
 
 // Swaps the start and end labels of every tramo with negative flow, in the
-// network file (the i-th row in the order of OrdenDeFilasAcu, the row the
+// network file (the i-th row in the order of OrdenDeFilas, the row the
 // load read as tramo i; in one transaction) and in the model.  A tramo
 // without its row (none there, or one with other labels) keeps its direction.  When the file cannot be
 // written nothing changes, neither the file nor the model.  The modified

@@ -67,6 +67,9 @@ public:
     bool Ejecutar(const QString& sql);
     // Runs a statement with positional parameters ?1, ?2, ... bound to values.
     bool Ejecutar(const QString& sql, const std::vector<Valor>& parametros);
+    // Rows the last INSERT, UPDATE or DELETE that ran on the connection wrote
+    // (0 when it matched none).
+    long long FilasCambiadas() const;
 
     bool IniciarTransaccion();
     bool ConfirmarTransaccion();

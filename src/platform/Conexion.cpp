@@ -101,6 +101,10 @@ QString Conexion::Ruta() const { return d ? d->ruta : QString(); }
 QString Conexion::UltimoError() const { return d ? d->error : QString(); }
 int Conexion::UltimoCodigo() const { return d ? d->codigo : 0; }
 sqlite3* Conexion::Manejador() const { return d && d->estado ? d->estado->db : nullptr; }
+long long Conexion::FilasCambiadas() const {
+    sqlite3* db = Manejador();
+    return db ? static_cast<long long>(sqlite3_changes64(db)) : 0;
+}
 
 bool Conexion::Ejecutar(const QString& sql) {
     if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }

@@ -5,6 +5,7 @@
 #include "ResultadosAnalisis.h"
 
 #include "platform/Formatos.h"
+#include "platform/NumeroFila.h"
 #include "platform/Textos.h"
 
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -213,43 +215,51 @@ void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
     t.Cerrar();
 }
 
-// The numbers of the branch and node rows give their order.  A table brought
-// in from a text file holds them as text ("1", "2", ..., "10"): they are
-// ordered by their value, never as text.  Null sorts first, as it always did.
-const QString kOrdenNumero = QStringLiteral(" ORDER BY ") + ExpresionNumero();
+// The rows of DatosRamales or DatosNodos as the check of their numbers
+// found them: their row ids in the order they were written, and the place
+// each takes in the order of its Numero (LeerNumeroFila, OrdenDeFilas).
+struct FilasNumeradas {
+    QString id;                      // the name the table gives its row ids
+    std::vector<long long> ids;      // in the order they were written
+    std::vector<int> lugar;          // written row r is branch (node) lugar[r]
+};
 
-// True when a Numero can be ordered by its value: Null, a whole number, or
-// the text of one (digits, a sign, trailing zero decimals).
-bool NumeroEntero(const Valor& v) {
-    if (EsNulo(v)) return true;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return true;
-    case QMetaType::Double: {
-        const double x = v.toDouble();
-        return std::isfinite(x) && x == std::floor(x);
-    }
-    case QMetaType::QString: {
-        static const QRegularExpression re(QStringLiteral("^[+-]?\\d+(?:\\.0*)?$"));
-        return re.match(v.toString().trimmed()).hasMatch();
-    }
-    default:
-        return false;
-    }
-}
-
-// The first Numero of `tabla` that is no whole number, as the message shows
-// it; nothing when every one is (or the table or its column is missing: the
-// load then reads what it can, as before).
-std::optional<QString> NumeroNoEntero(Conexion& c, const QString& tabla) {
+// A table's rows, read in the order they were written: every Numero goes
+// through the one rule of whole numbers, so the check, the order and every
+// later look-up of a row agree.  The reason the file is refused, or empty;
+// a missing table reads as no rows, a missing Numero column as rows without
+// numbers (kept in the order written).
+QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
+                   std::initializer_list<const char*> etiquetas, FilasNumeradas& f) {
+    f = FilasNumeradas{};
+    if (!c.ExisteTabla(tabla)) return QString();
+    f.id = ColumnaIdFila(c, tabla);
+    if (f.id.isEmpty())
+        return QStringLiteral("La Tabla %1 no tiene Identificador de Filas.").arg(tabla);
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + tabla)) return std::nullopt;
+    if (!q.Preparar(c, QStringLiteral("SELECT %1 AS OrvIdFila, * FROM %2 ORDER BY %1").arg(f.id, tabla)))
+        return q.UltimoError();
+    const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
+    std::vector<int> cEtiqueta;
+    for (const char* e : etiquetas) cEtiqueta.push_back(q.IndiceColumna(QLatin1String(e)));
+    std::vector<NumeroFila> claves;
     while (q.Siguiente()) {
-        const Valor v = q.Columna(0);
-        if (!NumeroEntero(v)) return v.typeId() == QMetaType::QByteArray ? QStringLiteral("(datos binarios)") : v.toString();
+        if (claves.size() > static_cast<std::size_t>(kMaximoRamales) + 1)
+            return QStringLiteral("La Tabla %1 tiene más de %2 Filas...").arg(tabla).arg(kMaximoRamales + 1);
+        const Valor numero = cNumero < 0 ? Valor() : q.Columna(cNumero);
+        if (!LeerNumeroFila(numero, claves.emplace_back())) {
+            QStringList nombres;
+            for (const int e : cEtiqueta) nombres << QuiteBlancos(ATexto(q.Columna(e)));
+            return NumeroNoEnteroEn(QStringLiteral("El %1 ( %2 )").arg(QLatin1String(elemento), nombres.join(QStringLiteral(" - "))),
+                                    numero);
+        }
+        f.ids.push_back(q.Columna(0).toLongLong());
     }
-    return std::nullopt;
+    if (!q.UltimoError().isEmpty()) return q.UltimoError();
+    const std::vector<int> orden = OrdenDeFilas(claves);
+    f.lugar.assign(orden.size(), 0);
+    for (std::size_t i = 0; i < orden.size(); ++i) f.lugar[static_cast<std::size_t>(orden[i])] = static_cast<int>(i) + 1;
+    return QString();
 }
 
 // Texts that repeat (catalogue names of the lines, node labels) are made
@@ -279,12 +289,12 @@ private:
 // The branches from the `filas` rows of the branch table (counted when the
 // file was checked).  Returns true when the table held rows (N was set from
 // them).
-bool LeerRamales(ModeloProyecto& m, long long filas, QStringList& avisos) {
-    if (filas < 1) return false;
+bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& avisos) {
+    const int n = static_cast<int>(std::min<std::size_t>(filas.ids.size(), kMaximoRamales));
+    if (n < 1) return false;
     Sentencia q;
-    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales") + kOrdenNumero)) return false;
+    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales ORDER BY ") + filas.id)) return false;
 
-    const int n = static_cast<int>(std::min<long long>(filas, kMaximoRamales));
     m.NumeroRamales = static_cast<std::int16_t>(n);
     m.NodoI.Redimensionar(n + 1);
     m.NodoJ.Redimensionar(n + 1);
@@ -296,6 +306,9 @@ bool LeerRamales(ModeloProyecto& m, long long filas, QStringList& avisos) {
     m.Reduccion.Redimensionar(n);
     m.NPiezas.Redimensionar(n);
     m.NConexiones.Redimensionar(n);
+    m.FilaRamal.Redimensionar(n);
+    for (std::size_t r = 0; r < filas.lugar.size(); ++r)
+        if (filas.lugar[r] <= n) m.FilaRamal[filas.lugar[r]] = filas.ids[r];
 
     const int cNodoI = q.IndiceColumna(QStringLiteral("NodoI"));
     const int cNodoJ = q.IndiceColumna(QStringLiteral("Nodoj"));
@@ -309,7 +322,9 @@ bool LeerRamales(ModeloProyecto& m, long long filas, QStringList& avisos) {
     const int cNConexiones = q.IndiceColumna(QStringLiteral("NConexiones"));
 
     Textos textos;
-    for (int i = 1; i <= n && q.Siguiente(); ++i) {
+    for (std::size_t r = 0; r < filas.lugar.size() && q.Siguiente(); ++r) {
+        const int i = filas.lugar[r];
+        if (i > n) continue;   // beyond the branches a project holds
         m.NodoI[i] = textos.Leer(q, cNodoI);
         m.NodoJ[i] = textos.Leer(q, cNodoJ);
         ADoble(q.Columna(cLongitud), m.LongitudReal[i]);
@@ -331,10 +346,11 @@ bool LeerRamales(ModeloProyecto& m, long long filas, QStringList& avisos) {
     return true;
 }
 
-void LeerNodos(ModeloProyecto& m, bool hayRamales) {
+void LeerNodos(ModeloProyecto& m, bool hayRamales, const FilasNumeradas& filas) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     Sentencia q;
-    const bool abierta = q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosNodos") + kOrdenNumero);
+    const bool abierta =
+        !filas.ids.empty() && q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosNodos ORDER BY ") + filas.id);
     const bool hayNodos = abierta && q.Siguiente();
     // With branches the node arrays always cover 0..N+1, node rows or not.
     if (!hayNodos && !hayRamales) return;
@@ -347,12 +363,14 @@ void LeerNodos(ModeloProyecto& m, bool hayRamales) {
         for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
     }
     if (hayNodos) {
+        // The first N + 1 nodes in the order of Numero; the rest are not read.
         const int cCota = q.IndiceColumna(QStringLiteral("CotaPiso"));
-        int k = 1;
+        std::size_t r = 0;
         do {
-            ADoble(q.Columna(cCota), m.CotaPiso[k]);
-            ++k;
-        } while (k <= n + 1 && q.Siguiente());
+            const int k = r < filas.lugar.size() ? filas.lugar[r] : 0;
+            if (k >= 1 && k <= n + 1) ADoble(q.Columna(cCota), m.CotaPiso[k]);
+            ++r;
+        } while (q.Siguiente());
     }
     CalcularAlturasNodos(m);
 }
@@ -484,8 +502,8 @@ QString NoSePuedeAbrir(const ModeloProyecto& m) {
 }
 
 // Why the open file cannot be read as a project, or empty when it can (then
-// *filasRamales holds the row count of the branch table).
-QString ArchivoNoLegible(ModeloProyecto& m, long long* filasRamales) {
+// `ramales` and `nodos` hold the rows of the branch and node tables).
+QString ArchivoNoLegible(ModeloProyecto& m, FilasNumeradas& ramales, FilasNumeradas& nodos) {
     Conexion& c = m.BaseProyecto;
     const QString nombre = QFileInfo(m.ArchivoProyecto).fileName();
     const QString noEs = QStringLiteral("El Archivo ") + nombre +
@@ -510,12 +528,38 @@ QString ArchivoNoLegible(ModeloProyecto& m, long long* filasRamales) {
         return NoSePuedeAbrir(m) + QStringLiteral("El Proyecto tiene %1 Ramales: el Máximo es %2...")
                                        .arg(filas)
                                        .arg(kMaximoRamales);
-    for (const char* t : {"DatosRamales", "DatosNodos"})
-        if (const auto numero = NumeroNoEntero(c, QLatin1String(t)))
-            return NoSePuedeAbrir(m) + QStringLiteral("La Tabla %1 tiene un Número que no es Entero: \"%2\"...")
-                                           .arg(QLatin1String(t), numero->left(40));
-    *filasRamales = filas;
+    if (QString fallo = LeaNumeros(c, QStringLiteral("DatosRamales"), "Ramal", {"NodoI", "Nodoj"}, ramales);
+        !fallo.isEmpty())
+        return NoSePuedeAbrir(m) + fallo;
+    if (QString fallo = LeaNumeros(c, QStringLiteral("DatosNodos"), "Nodo", {"Nodo"}, nodos); !fallo.isEmpty())
+        return NoSePuedeAbrir(m) + fallo;
     return QString();
+}
+
+// A general value out of its range in a field the project's options do not
+// use (its box is disabled, the analysis never reads it) cannot be mended
+// inside the program: it goes back to its reset value, described in
+// `avisos` as an option out of its choices is.  A value in use stays, for
+// the range check that refuses the file.
+void RepongaCamposSinUso(ModeloProyecto& m, QStringList& avisos) {
+    ModeloProyecto inicial;
+    ResultadosAnalisis sinUso;
+    ValoresIniciales(inicial, sinUso);
+    const std::tuple<double ModeloProyecto::*, CampoProyecto> campos[] = {
+        {&ModeloProyecto::Valor1, CampoProyecto::PresionMinima},
+        {&ModeloProyecto::Valor2, CampoProyecto::PresionInicial},
+        {&ModeloProyecto::Valor3, CampoProyecto::PresionMinimaTanque},
+        {&ModeloProyecto::CoeficienteC, CampoProyecto::CoeficienteC},
+        {&ModeloProyecto::PresionM, CampoProyecto::PresionMaxima},
+    };
+    for (const auto& [valor, campo] : campos) {
+        double& v = m.*valor;
+        if (CampoEnUso(m, campo) || DentroDeRango(campo, v)) continue;
+        avisos.append(QStringLiteral("Los Datos Generales tienen un valor fuera de rango:\n") +
+                      MensajeFueraDeRango(campo, v) + QStringLiteral("\nSe Conserva el Valor Inicial ( %1 )...")
+                                                          .arg(FormatearNumero(inicial.*valor, RangoProyecto(campo).Decimales)));
+        v = inicial.*valor;
+    }
 }
 
 // A refused file leaves the model as a new project and the connection
@@ -537,9 +581,78 @@ void AbrirBaseProyecto(ModeloProyecto& m) {
 void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
 
 const QString& ExpresionNumero() {
-    static const QString e =
-        QStringLiteral("(CASE typeof(Numero) WHEN 'text' THEN CAST(TRIM(Numero) AS NUMERIC) ELSE Numero END)");
+    static const QString e = ExpresionNumeroFila();
     return e;
+}
+
+namespace {
+
+QString SinFila(int i) {
+    return QStringLiteral("El Ramal %1 no tiene Fila en el Archivo del Proyecto.").arg(i);
+}
+
+QString Entrecomillado(const QString& campo) {
+    return QLatin1Char('"') + QString(campo).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& valores, QString* error) {
+    auto falla = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    valores.Redimensionar(n);
+    Conexion& c = m.BaseProyecto;
+    if (!c.EstaAbierta()) return falla(QStringLiteral("El Archivo del Proyecto no está Abierto."));
+    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
+    if (id.isEmpty()) return falla(QStringLiteral("La Tabla DatosRamales no tiene Identificador de Filas."));
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Entrecomillado(campo))))
+        return falla(q.UltimoError());
+    std::unordered_map<long long, Valor> porFila;
+    porFila.reserve(static_cast<std::size_t>(n));
+    while (q.Siguiente()) porFila.emplace(q.Columna(0).toLongLong(), q.Columna(1));
+    if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
+    for (int i = 1; i <= n; ++i) {
+        const auto it = m.FilaRamal.Valido(i) ? porFila.find(m.FilaRamal[i]) : porFila.end();
+        if (it == porFila.end()) return falla(SinFila(i));
+        valores[i] = it->second;
+    }
+    return true;
+}
+
+bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vector<std::pair<int, Valor>>& valores,
+                         QString* error) {
+    Conexion& c = m.BaseProyecto;
+    if (!c.EstaAbierta()) {
+        if (error) *error = QStringLiteral("El Archivo del Proyecto no está Abierto.");
+        return false;
+    }
+    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
+    if (id.isEmpty()) {
+        if (error) *error = QStringLiteral("La Tabla DatosRamales no tiene Identificador de Filas.");
+        return false;
+    }
+    const bool propia = !c.EnTransaccion();
+    if (propia && !c.IniciarTransaccion()) {
+        if (error) *error = c.UltimoError();
+        return false;
+    }
+    auto falla = [&](const QString& motivo) {
+        if (propia) c.DeshacerTransaccion();
+        if (error) *error = motivo;
+        return false;
+    };
+    const QString sql = QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
+    for (const auto& [ramal, valor] : valores) {
+        if (ramal < 1 || ramal > m.NumeroRamales || !m.FilaRamal.Valido(ramal)) return falla(SinFila(ramal));
+        if (!c.Ejecutar(sql, {valor, Valor(m.FilaRamal[ramal])})) return falla(c.UltimoError());
+        if (c.FilasCambiadas() != 1) return falla(SinFila(ramal));
+    }
+    if (propia && !c.ConfirmarTransaccion()) return falla(c.UltimoError());
+    return true;
 }
 
 const QStringList& TablasProyecto() {
@@ -551,8 +664,8 @@ const QStringList& TablasProyecto() {
 
 bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, const AvisoProgreso& aviso) {
     QStringList avisos;
-    long long filasRamales = 0;
-    const QString razon = ArchivoNoLegible(m, &filasRamales);
+    FilasNumeradas ramales, nodos;
+    const QString razon = ArchivoNoLegible(m, ramales, nodos);
     if (!razon.isEmpty()) {
         RechazarArchivo(m);
         if (motivo) *motivo = razon;
@@ -562,10 +675,10 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     constexpr int pasos = 7;
     Avise(aviso, 0, pasos);
     LeerGenerales(m, avisos);
-    const bool hayRamales = LeerRamales(m, filasRamales, avisos);
+    const bool hayRamales = LeerRamales(m, ramales, avisos);
     AsegurarLimites(m);
     Avise(aviso, 1, pasos);
-    LeerNodos(m, hayRamales);
+    LeerNodos(m, hayRamales, nodos);
     Avise(aviso, 2, pasos);
     std::optional<CantidadFuera> cantidad;
     LeerPiezas(m, cantidad);
@@ -573,6 +686,7 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     LeerConexiones(m, cantidad);
     Avise(aviso, pasos, pasos);
     m.TablaProyecto.Cerrar();
+    RepongaCamposSinUso(m, avisos);
     const QString fuera = ValorFueraDeRango(m);
     if (cantidad)
         avisos.append(FueraDeRangoEnRamal(m, cantidad->Ramal, CampoProyecto::Cantidad, cantidad->Valor) +
@@ -641,6 +755,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
     }
 
     const int n = m.NumeroRamales;
+    Arreglo<long long> filasRamal;
     if (n >= 1) {
         // Rows go in batches (one multi-row INSERT per hundred rows).
         InsercionLotes q;
@@ -675,6 +790,22 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
             q.Entero(ContarLineas(m.NConexiones, i));
         }
         if (!q.Terminar()) return fallo(ramales);
+        // The rows just written are the branches' rows from now on.
+        filasRamal.Redimensionar(n);
+        Arreglo<long long>& filas = filasRamal;
+        {
+            const QString id = ColumnaIdFila(c, ramales);
+            Sentencia s;
+            if (id.isEmpty() || !s.Preparar(c, QStringLiteral("SELECT %1, Numero FROM DatosRamales").arg(id))) {
+                if (error) *error = ramales + QStringLiteral(": ") + (id.isEmpty() ? QStringLiteral("La Tabla no tiene Identificador de Filas.") : s.UltimoError());
+                c.DeshacerTransaccion();
+                return false;
+            }
+            while (s.Siguiente()) {
+                const long long i = s.Columna(1).toLongLong();
+                if (i >= 1 && i <= n) filas[static_cast<int>(i)] = s.Columna(0).toLongLong();
+            }
+        }
 
         // Nodes: NombreNodo is rebuilt from the branches.
         m.NumeroNodos = static_cast<std::int16_t>(std::min(n + 1, 32767));
@@ -722,6 +853,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
     }
 
     if (!c.ConfirmarTransaccion()) return fallar(QStringLiteral("Confirmar la transacción"));
+    m.FilaRamal = std::move(filasRamal);
     return true;
 }
 

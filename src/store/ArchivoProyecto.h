@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 namespace orv {
 
 // Opens a new BaseProyecto on ArchivoProyecto (the connection held before is
@@ -37,8 +40,11 @@ void AbrirBaseProyecto();
 // table DatosGenerales or DatosRamales, has a view or a trigger under a project table's
 // name, holds more than 32766 branch rows, or holds a number outside the
 // range of its field (see below), or a branch or node Numero that is no whole
-// number.  Branches and nodes are taken in the order of their Numero's
-// value, whether the file holds it as a number or as text.
+// number (LeerNumeroFila, the rule network files follow too; the message
+// names the branch or node by its labels).  Branches and nodes are taken in
+// the order of their Numero's value (OrdenDeFilas), whether the file holds
+// it as a number or as text; each branch's row id is kept in FilaRamal, and
+// every later read or write of the branch's row goes by it.
 //
 // Bounds after a load with N >= 1 branch rows: NodoI/NodoJ 0..N+1, the other
 // per-branch arrays 0..N, the fixture and fitting arrays 0..30 by 0..N, the
@@ -50,7 +56,9 @@ void AbrirBaseProyecto();
 //
 // Every number is held to its field's range rule (RangosProyecto), the one
 // the screens' boxes and cells use: a number they would refuse refuses the
-// file, named with its field and value.  An option outside its choices and
+// file, named with its field and value.  A general value the chosen options
+// do not use (CampoEnUso: its box disabled, never read by the analysis) is
+// the exception: out of its range it keeps its reset value, with a notice.  An option outside its choices and
 // a line quantity outside 0..32767 keep the reset value; each is described
 // in *avisos (the load's notices, for the user), so that no value changes
 // unseen.  `aviso` hears how far the load has gone (tables read of all).
@@ -59,9 +67,22 @@ bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList
 bool LeerProyecto(QString* motivo = nullptr, QStringList* avisos = nullptr);
 
 // The value of a row's Numero (DatosRamales, DatosNodos) as an SQL
-// expression: a number as it is, the text of a number as that number, so
-// that tables brought in from text files order and compare alike.
+// expression (ExpresionNumeroFila): in a file the load took, it is worth
+// the value the load read, whether held as a number or as text.
 const QString& ExpresionNumero();
+
+// One column of DatosRamales (one of the program's own column names) for
+// branches 1..N, each read from the branch's row (FilaRamal), Null for
+// Null.  False, with the reason in *error, when a branch has no row in the
+// file or the file cannot be read.
+bool LeerCampoRamales(ModeloProyecto& modelo, const QString& campo, Arreglo<Valor>& valores,
+                      QString* error = nullptr);
+// Writes each value into the row of its branch (FilaRamal), in one
+// transaction (or in the caller's one, when one is open).  A branch without
+// a row, or a row that is no longer in the file, is a failure: false with
+// the reason in *error, and the file as it was (its own transaction undone).
+bool GuardarCampoRamales(ModeloProyecto& modelo, const QString& campo,
+                         const std::vector<std::pair<int, Valor>>& valores, QString* error = nullptr);
 
 // The tables the project loader reads and the saver rewrites.
 const QStringList& TablasProyecto();

@@ -58,6 +58,10 @@ struct ModeloProyecto {
     Arreglo<QString> Reduccion;             // reducer text at the branch start
     Arreglo<std::int16_t> NPiezas;          // 0..30
     Arreglo<std::int16_t> NConexiones;      // 0..30
+    // The row id of branch i's row of DatosRamales in the file, as the last
+    // load or save found it; every later read or write of the
+    // branch's row in the file goes by it.
+    Arreglo<long long> FilaRamal;
 
     // ---- fixture and fitting lines (k, i): 0..30 by 0..N ----
     Arreglo2<std::int16_t> ClavePieza;

@@ -51,6 +51,17 @@ QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto ca
     return FueraDeRangoEn(RamalTiene(m, ramal), campo, v);
 }
 
+bool CampoEnUso(const ModeloProyecto& m, CampoProyecto campo) {
+    switch (campo) {
+    case CampoProyecto::PresionMinima: return m.OpcionPresionInicial == 0;
+    case CampoProyecto::PresionInicial: return m.OpcionPresionInicial == 1;
+    case CampoProyecto::PresionMinimaTanque: return m.OpcionPresionInicial == 2;
+    case CampoProyecto::CoeficienteC: return m.OpcionPerdidas == 2;
+    case CampoProyecto::PresionMaxima: return m.OpcionPresionM;
+    default: return true;
+    }
+}
+
 QString ValorFueraDeRango(const ModeloProyecto& m) {
     const std::pair<double, CampoProyecto> generales[] = {
         {m.Valor1, CampoProyecto::PresionMinima},     {m.Valor2, CampoProyecto::PresionInicial},

@@ -43,6 +43,15 @@ QString MensajeFueraDeRango(CampoProyecto campo, double v);
 // field's rule with the value.
 QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto campo, double v);
 
+// Whether the project's chosen options use a general field (the general
+// data screen enables its box exactly then, and only then the analysis
+// reads it): Presión Mínima (Valor1) with initial-pressure option 0,
+// Presión Inicial (Valor2) with option 1, Presión Mínima con Tanque Elevado
+// (Valor3) with option 2, the coefficient C with the losses formula of
+// Hazen-Williams (OpcionPerdidas 2), Presión Máxima Permitida (PresionM)
+// when its check box is ticked.  Every other field is always in use.
+bool CampoEnUso(const ModeloProyecto& m, CampoProyecto campo);
+
 // The first number of the project in memory outside its field's rule (the
 // general values, then branch by branch with its lines, then node by node),
 // described for the user; empty when every value fits.

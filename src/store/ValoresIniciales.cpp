@@ -44,6 +44,7 @@ void ValoresIniciales(ModeloProyecto& m, ResultadosAnalisis& r) {
     m.Reduccion.Borrar();
     m.NPiezas.Borrar();
     m.NConexiones.Borrar();
+    m.FilaRamal.Borrar();
     m.ClavePieza.Borrar();
     m.NombrePieza.Borrar();
     m.UnidadesGastoPieza.Borrar();

@@ -1020,8 +1020,8 @@ TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValu
         {"UPDATE DatosGenerales SET Valor2 = -5;",
          "Los Datos Generales tienen un valor fuera de rango:\nPresión Inicial = -5.00\n"
          "El Valor debe estar entre 0.00 y 9,999,999,999.99..."},
-        {"UPDATE DatosGenerales SET Valor1 = -2.5;", "Presión Mínima = -2.50"},
-        {"UPDATE DatosGenerales SET Valor3 = -0.01;", "Presión Mínima con Tanque Elevado = -0.01"},
+        {"UPDATE DatosGenerales SET Valor1 = -2.5, OpcionPresionInicial = 0;", "Presión Mínima = -2.50"},
+        {"UPDATE DatosGenerales SET Valor3 = -0.01, OpcionPresionInicial = 2;", "Presión Mínima con Tanque Elevado = -0.01"},
         {"UPDATE DatosGenerales SET Velocidad = -1;", "Velocidad de Prediseño = -1.00"},
         {"UPDATE DatosGenerales SET PresionM = -3;", "Presión Máxima Permitida = -3.00"},
         {"UPDATE DatosGenerales SET CoeficienteC = -1;", "Coeficiente de Hansen William C = -1\n"},
@@ -1111,6 +1111,77 @@ TEST_F(ArchivoProyectoTest, ValuesKeptAtTheirResetValueAreTold) {
     EXPECT_TRUE(avisos.isEmpty());
 }
 
+// A value out of its range in a general field the project's options do not
+// use (its box disabled, never read by the analysis) opens with a notice
+// naming the field and keeps its reset value; one the options use refuses
+// the file as before.  An option out of its choices counts at its reset
+// value (0 for the initial pressure).
+TEST_F(ArchivoProyectoTest, OutOfRangeValuesOfUnusedFieldsOpenWithANotice) {
+    ElEntorno().SeparadorDecimal = QLatin1Char('.');
+    ElEntorno().SeparadorMiles = QLatin1Char(',');
+    Llenar(*m, 2);   // initial pressure 1, Hazen-Williams, maximum pressure ticked
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    struct Caso {
+        const char* sql;
+        const char* motivo;               // a part of the refusal; "" when it opens
+        const char* aviso;                // a part of the one notice, when it opens
+        double ModeloProyecto::*campo;    // the field kept at its reset value
+        double inicial;
+    };
+    const Caso casos[] = {
+        {"UPDATE DatosGenerales SET Valor3 = -1;", "",
+         "Los Datos Generales tienen un valor fuera de rango:\nPresión Mínima con Tanque Elevado = -1.00\n"
+         "El Valor debe estar entre 0.00 y 9,999,999,999.99...\nSe Conserva el Valor Inicial ( 3.00 )...",
+         &ModeloProyecto::Valor3, 3.0},
+        {"UPDATE DatosGenerales SET Valor1 = -1e12;", "", "Presión Mínima = -1,000,000,000,000.00", &ModeloProyecto::Valor1, 7.0},
+        {"UPDATE DatosGenerales SET OpcionPresionInicial = 0, Valor2 = -1;", "", "Presión Inicial = -1.00",
+         &ModeloProyecto::Valor2, 0.0},
+        {"UPDATE DatosGenerales SET OpcionPresionInicial = 2, Valor1 = -1;", "", "Presión Mínima = -1.00",
+         &ModeloProyecto::Valor1, 7.0},
+        {"UPDATE DatosGenerales SET OpcionPerdidas = 0, CoeficienteC = -1;", "", "Coeficiente de Hansen William C = -1\n",
+         &ModeloProyecto::CoeficienteC, 140.0},
+        {"UPDATE DatosGenerales SET OpcionPerdidas = 1, CoeficienteC = 3000000000;", "",
+         "Se Conserva el Valor Inicial ( 140 )...", &ModeloProyecto::CoeficienteC, 140.0},
+        {"UPDATE DatosGenerales SET OpcionPresionM = 0, PresionM = -3;", "", "Presión Máxima Permitida = -3.00",
+         &ModeloProyecto::PresionM, 0.0},
+        {"UPDATE DatosGenerales SET OpcionPresionInicial = 7, Valor3 = -1;", "", "Presión Mínima con Tanque Elevado = -1.00",
+         &ModeloProyecto::Valor3, 3.0},
+        // in use: refused
+        {"UPDATE DatosGenerales SET Valor2 = -1;", "Presión Inicial = -1.00", "", nullptr, 0},
+        {"UPDATE DatosGenerales SET OpcionPresionInicial = 0, Valor1 = -1;", "Presión Mínima = -1.00", "", nullptr, 0},
+        {"UPDATE DatosGenerales SET OpcionPresionInicial = 2, Valor3 = -1;", "Presión Mínima con Tanque Elevado = -1.00", "",
+         nullptr, 0},
+        {"UPDATE DatosGenerales SET OpcionPresionInicial = 7, Valor1 = -1;", "Presión Mínima = -1.00", "", nullptr, 0},
+        {"UPDATE DatosGenerales SET CoeficienteC = -1;", "Coeficiente de Hansen William C = -1", "", nullptr, 0},
+        {"UPDATE DatosGenerales SET PresionM = -3;", "Presión Máxima Permitida = -3.00", "", nullptr, 0},
+        {"UPDATE DatosGenerales SET OpcionPerdidas = 0, Velocidad = -1;", "Velocidad de Prediseño = -1.00", "", nullptr, 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        const QString otra = CopiaCon(QStringLiteral("opciones.plm"), caso.sql);
+        auto c = std::make_unique<ModeloProyecto>();
+        ResultadosAnalisis res;
+        ValoresIniciales(*c, res);
+        c->ArchivoProyecto = otra;
+        AbrirBaseProyecto(*c);
+        QString motivo;
+        QStringList avisos;
+        const bool abre = LeerProyecto(*c, &motivo, &avisos);
+        const QString esperado = QString::fromUtf8(caso.motivo);
+        ASSERT_EQ(abre, esperado.isEmpty()) << motivo.toStdString();
+        if (!abre) {
+            EXPECT_TRUE(motivo.contains(esperado)) << motivo.toStdString();
+            continue;
+        }
+        const QString todos = avisos.join(QStringLiteral(" | "));
+        EXPECT_TRUE(todos.contains(QString::fromUtf8(caso.aviso))) << todos.toStdString();
+        EXPECT_EQ((*c).*caso.campo, caso.inicial);
+        // The fields in use keep the file's values.
+        EXPECT_EQ(c->Velocidad, m->Velocidad);
+    }
+}
+
 // ---- numbers held as text ----
 
 // A table brought in from a text file holds its numbers as text: branches
@@ -1150,10 +1221,15 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
     m->BaseProyecto.Cerrar();
     const CasoLectura casos[] = {
         {"UPDATE DatosRamales SET Numero = '2.5' WHERE Numero = 2;",
-         "La Tabla DatosRamales tiene un Número que no es Entero: \"2.5\"..."},
-        {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"dos\""},
-        {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "DatosRamales tiene un Número que no es Entero: \"2.5\""},
-        {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "DatosNodos tiene un Número que no es Entero: \"x3\""},
+         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},
+        {"UPDATE DatosRamales SET Numero = 'dos' WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «dos»"},
+        {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},
+        {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «x3»"},
+        // blanks other than spaces and tabs, and digits of other scripts
+        {"UPDATE DatosRamales SET Numero = char(160) || '2' WHERE Numero = 2;",
+         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «\u00a02»"},
+        {"UPDATE DatosNodos SET Numero = '\u0663' WHERE Numero = 3;",
+         "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «\u0663»"},
         // whole numbers in any of their forms open
         {"UPDATE DatosRamales SET Numero = '+2.00' WHERE Numero = 2;", ""},
         {"UPDATE DatosRamales SET Numero = 3.0 WHERE Numero = 3;", ""},

@@ -97,7 +97,7 @@ void ConviertaDiametro(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, int 
 void RecalculeVelocidad(ResultadosAnalisis& r, int ramal, int selector);
 
 // ---- 4. Assumed diameters (DiametroAsumido.cpp) ----------------------------
-// Reads DatosRamales.Predimensionado in Numero order through the model's
+// Reads DatosRamales.Predimensionado, each branch from its own row (FilaRamal), through the model's
 // connection; a Null or blank field takes the theoretical label, written
 // back into the file (one transaction).
 EstadoAnalisis Predimensionado_Asumido(ModeloProyecto& m, ResultadosAnalisis& r);

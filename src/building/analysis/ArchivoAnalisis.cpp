@@ -2,19 +2,20 @@
 //
 // The assumed diameters are read from DatosRamales.Predimensionado (and the
 // theoretical label written where there is none); the reducer texts are
-// written into DatosRamales.Reduccion.  The k-th row in Numero order stands
-// for branch k.  Each batch of writes runs in one transaction: a failure
-// leaves the file as it was and is reported.
+// written into DatosRamales.Reduccion.  Branch k's row is the one the load
+// found for it (FilaRamal), whatever order the file keeps.  Each batch of
+// writes runs in one transaction: a failure leaves the file as it was and is
+// reported.
 
 #include "Analisis.h"
+
+#include "store/ArchivoProyecto.h"
 
 #include <algorithm>
 
 namespace orv {
 
 namespace {
-
-const QString ConsultaRamales = QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero");
 
 EstadoAnalisis ErrorArchivo(const QString& detalle) {
     return EstadoAnalisis::Error(
@@ -23,64 +24,40 @@ EstadoAnalisis ErrorArchivo(const QString& detalle) {
         QStringLiteral("Control de Errores Ocurridos"));
 }
 
-// Opens the branch table of the open project on TablaProyecto.
-EstadoAnalisis AbraRamales(ModeloProyecto& m) {
-    m.TablaProyecto.Cerrar();
-    if (!m.BaseProyecto.EstaAbierta())
-        return ErrorArchivo(QStringLiteral("El Archivo del Proyecto no está Abierto."));
-    if (!m.TablaProyecto.Abrir(m.BaseProyecto, ConsultaRamales))
-        return ErrorArchivo(m.TablaProyecto.UltimoError());
+// The texts of a column of the branch rows (Null: empty).
+EstadoAnalisis LeaColumna(ModeloProyecto& m, const QString& columna, Arreglo<QString>& textos) {
+    Arreglo<Valor> valores;
+    QString error;
+    if (!LeerCampoRamales(m, columna, valores, &error)) return ErrorArchivo(error);
+    textos.Redimensionar(valores.Ultimo());
+    for (int k = 1; k <= valores.Ultimo(); ++k) textos(k) = EsNulo(valores(k)) ? QString() : valores(k).toString();
     return EstadoAnalisis::Bien();
 }
 
-// Writes valor into the column of every row k whose flag is set, in one
-// transaction.  valor(k) null: Null.
+// Writes valor into the column of every branch k whose flag is set, in one
+// transaction.  valor(k) empty: Null.
 EstadoAnalisis EscribaColumna(ModeloProyecto& m, const QString& columna, const Arreglo<std::uint8_t>& escribir,
                               const Arreglo<QString>& valor) {
-    Recordset& t = m.TablaProyecto;
-    const bool propia = !m.BaseProyecto.EnTransaccion();
-    if (propia && !m.BaseProyecto.IniciarTransaccion()) return ErrorArchivo(m.BaseProyecto.UltimoError());
-    t.MoveFirst();
-    for (int k = 1; !t.Eof() && escribir.Valido(k); ++k, t.MoveNext()) {
-        if (!escribir(k)) continue;
-        const Valor v = valor(k).isEmpty() ? Valor() : Valor(valor(k));
-        if (!t.AsignarCampo(columna, v) || !t.Update()) {
-            const QString detalle = t.UltimoError();
-            if (propia) m.BaseProyecto.DeshacerTransaccion();
-            t.Cerrar();
-            return ErrorArchivo(detalle);
-        }
-    }
-    if (propia && !m.BaseProyecto.ConfirmarTransaccion()) {
-        const QString detalle = m.BaseProyecto.UltimoError();
-        m.BaseProyecto.DeshacerTransaccion();
-        t.Cerrar();
-        return ErrorArchivo(detalle);
-    }
+    std::vector<std::pair<int, Valor>> valores;
+    for (int k = 1; k <= m.NumeroRamales && escribir.Valido(k); ++k)
+        if (escribir(k)) valores.emplace_back(k, ValorEn(valor, k).isEmpty() ? Valor() : Valor(valor(k)));
+    QString error;
+    if (!GuardarCampoRamales(m, columna, valores, &error)) return ErrorArchivo(error);
     return EstadoAnalisis::Bien();
 }
 
 }  // namespace
 
 EstadoAnalisis Predimensionado_Asumido(ModeloProyecto& m, ResultadosAnalisis& r) {
-    const int N = m.NumeroRamales;
     Arreglo<QString> etiquetas;
     Arreglo<std::uint8_t> escribir;
-    if (EstadoAnalisis e = AbraRamales(m); !e) {
+    m.TablaProyecto.Cerrar();
+    if (EstadoAnalisis e = LeaColumna(m, QStringLiteral("Predimensionado"), etiquetas); !e) {
         AsigneDiametrosAsumidos(m, r, etiquetas, escribir);  // theoretical sizes, nothing written
         return e;
     }
-    Recordset& t = m.TablaProyecto;
-    etiquetas.Redimensionar(std::min(N, t.RecordCount()));
-    int k = 1;
-    for (t.MoveFirst(); !t.Eof() && k <= etiquetas.Ultimo(); t.MoveNext(), ++k) {
-        const Valor v = t.Campo(QStringLiteral("Predimensionado"));
-        etiquetas(k) = EsNulo(v) ? QString() : v.toString();
-    }
     AsigneDiametrosAsumidos(m, r, etiquetas, escribir);
-    EstadoAnalisis e = EscribaColumna(m, QStringLiteral("Predimensionado"), escribir, m.Predimensionado);
-    t.Cerrar();
-    return e;
+    return EscribaColumna(m, QStringLiteral("Predimensionado"), escribir, m.Predimensionado);
 }
 
 EstadoAnalisis Predimensionado_Asumido() { return Predimensionado_Asumido(Proyecto(), Resultados()); }
@@ -89,21 +66,19 @@ EstadoAnalisis CalculeLongitudesEquivalentes(ModeloProyecto& m, ResultadosAnalis
     CalculeLongitudesEquivalentesSinArchivo(m, r);
     const int N = m.NumeroRamales;
     if (N < 1) return EstadoAnalisis::Bien();
-    if (EstadoAnalisis e = AbraRamales(m); !e) return e;
+    m.TablaProyecto.Cerrar();
     // Every row gets the text of its branch; a branch without reducer (the
     // first one, one leaving the source, one of the same size as its feeder)
     // gets Null, so no stale text is left.  Rows already right are not written.
-    Recordset& t = m.TablaProyecto;
+    Arreglo<Valor> actuales;
+    QString error;
+    if (!LeerCampoRamales(m, QStringLiteral("Reduccion"), actuales, &error)) return ErrorArchivo(error);
     Arreglo<std::uint8_t> escribir(N);
-    int k = 1;
-    for (t.MoveFirst(); !t.Eof() && k <= N; t.MoveNext(), ++k) {
-        const Valor v = t.Campo(QStringLiteral("Reduccion"));
-        const QString actual = EsNulo(v) ? QString() : v.toString();
-        escribir(k) = EsNulo(v) ? !r.TextoReduccion(k).isEmpty() : actual != r.TextoReduccion(k);
+    for (int k = 1; k <= N; ++k) {
+        const Valor& v = actuales(k);
+        escribir(k) = EsNulo(v) ? !r.TextoReduccion(k).isEmpty() : v.toString() != r.TextoReduccion(k);
     }
-    EstadoAnalisis e = EscribaColumna(m, QStringLiteral("Reduccion"), escribir, r.TextoReduccion);
-    t.Cerrar();
-    return e;
+    return EscribaColumna(m, QStringLiteral("Reduccion"), escribir, r.TextoReduccion);
 }
 
 EstadoAnalisis CalculeLongitudesEquivalentes() { return CalculeLongitudesEquivalentes(Proyecto(), Resultados()); }

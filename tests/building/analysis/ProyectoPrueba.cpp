@@ -92,6 +92,14 @@ bool CrearArchivo(ModeloProyecto& m, const QString& ruta) {
                  Valor(m.ComentarioRamales(i)), etiqueta, Valor(int(m.NPiezas(i))), Valor(int(m.NConexiones(i)))}))
             return false;
     }
+    // Each branch's row, as a load would have found it.
+    m.FilaRamal.Redimensionar(m.NumeroRamales);
+    Sentencia q;
+    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT rowid, Numero FROM DatosRamales"))) return false;
+    while (q.Siguiente()) {
+        const int i = static_cast<int>(q.Columna(1).toLongLong());
+        if (m.FilaRamal.Valido(i)) m.FilaRamal(i) = q.Columna(0).toLongLong();
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 // results and the project file.
 #include "ComandosAnalisis.h"
 
+#include "store/ArchivoProyecto.h"
+
 #include <cmath>
 
 namespace orv::analisis {
@@ -68,24 +70,10 @@ EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, Pantall
     return EstadoAnalisis::Bien();
 }
 
-EstadoAnalisis GuardeCamposRamales(Conexion& base, const QString& campo,
+EstadoAnalisis GuardeCamposRamales(ModeloProyecto& m, const QString& campo,
                                    const std::vector<std::pair<int, Valor>>& valores) {
-    if (!base.EstaAbierta()) return ErrorArchivo(QStringLiteral("El Archivo del Proyecto no está Abierto."));
-    const QString sql = QStringLiteral("UPDATE DatosRamales SET \"%1\" = ?1 WHERE Numero = ?2").arg(campo);
-    const bool propia = !base.EnTransaccion();
-    if (propia && !base.IniciarTransaccion()) return ErrorArchivo(base.UltimoError());
-    for (const auto& [ramal, valor] : valores) {
-        if (!base.Ejecutar(sql, {valor, Valor(ramal)})) {
-            const QString detalle = base.UltimoError();
-            if (propia) base.DeshacerTransaccion();
-            return ErrorArchivo(detalle);
-        }
-    }
-    if (propia && !base.ConfirmarTransaccion()) {
-        const QString detalle = base.UltimoError();
-        base.DeshacerTransaccion();
-        return ErrorArchivo(detalle);
-    }
+    QString error;
+    if (!GuardarCampoRamales(m, campo, valores, &error)) return ErrorArchivo(error);
     return EstadoAnalisis::Bien();
 }
 
@@ -96,7 +84,7 @@ EstadoAnalisis IgualeDiametrosTeoricos(ModeloProyecto& m, ResultadosAnalisis& r)
     std::vector<std::pair<int, Valor>> valores;
     valores.reserve(static_cast<std::size_t>(n));
     for (int i = 1; i <= n; ++i) valores.emplace_back(i, Valor(r.DiametroTeoricoTexto(i)));
-    if (EstadoAnalisis e = GuardeCamposRamales(m.BaseProyecto, QStringLiteral("Predimensionado"), valores); !e)
+    if (EstadoAnalisis e = GuardeCamposRamales(m, QStringLiteral("Predimensionado"), valores); !e)
         return e;
     for (int i = 1; i <= n; ++i) {
         m.Predimensionado(i) = r.DiametroTeoricoTexto(i);
@@ -114,7 +102,7 @@ EstadoAnalisis FijeValvula(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, 
             QStringLiteral("La Válvula Reductora debe ser un Valor entre 0 y 99999999.99 m."),
             QStringLiteral("Válvula Reductora..."));
     }
-    if (EstadoAnalisis e = GuardeCamposRamales(m.BaseProyecto, QStringLiteral("ValvulaR"), {{ramal, Valor(valor)}}); !e)
+    if (EstadoAnalisis e = GuardeCamposRamales(m, QStringLiteral("ValvulaR"), {{ramal, Valor(valor)}}); !e)
         return e;
     m.ValvulaR(ramal) = valor;
     return RecalculePresiones(m, r);
@@ -136,7 +124,7 @@ EstadoAnalisis FijeDiametroAsumido(ModeloProyecto& m, ResultadosAnalisis& r, int
     m.Predimensionado(ramal) = EtiquetaDeCelda(textoCelda);
     ConviertaDiametro(m, r, ramal, 1);
     RecalculeVelocidad(r, ramal, 1);
-    if (EstadoAnalisis e = GuardeCamposRamales(m.BaseProyecto, QStringLiteral("Predimensionado"),
+    if (EstadoAnalisis e = GuardeCamposRamales(m, QStringLiteral("Predimensionado"),
                                                {{ramal, Valor(m.Predimensionado(ramal))}});
         !e) {
         m.Predimensionado(ramal) = etiquetaAntes;
@@ -168,7 +156,7 @@ EstadoAnalisis CalculeAlturaTanque(ModeloProyecto& m, ResultadosAnalisis& r) {
 EstadoAnalisis GuardeComentario(ModeloProyecto& m, int ramal, const QString& texto) {
     if (ramal < 1 || ramal > m.NumeroRamales || !m.ComentarioRamales.Valido(ramal)) return EstadoAnalisis::Bien();
     const QString comentario = texto.trimmed();
-    if (EstadoAnalisis e = GuardeCamposRamales(m.BaseProyecto, QStringLiteral("Comentario"),
+    if (EstadoAnalisis e = GuardeCamposRamales(m, QStringLiteral("Comentario"),
                                                {{ramal, Valor(comentario.isNull() ? QString("") : comentario)}});
         !e)
         return e;

@@ -39,9 +39,11 @@ struct PantallaAnalisis {
 EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, PantallaAnalisis& p,
                                const AvisoProgreso& aviso = {});
 
-// Writes `campo` of the DatosRamales rows whose Numero is the branch, one
-// transaction for all.  `campo` is one of the program's own column names.
-EstadoAnalisis GuardeCamposRamales(Conexion& base, const QString& campo,
+// Writes `campo` of each branch's own row of DatosRamales (the row the load
+// found for it, FilaRamal), one transaction for all.  `campo` is one of the
+// program's own column names.  A branch whose row is not in the file is an
+// error, and nothing is written.
+EstadoAnalisis GuardeCamposRamales(ModeloProyecto& m, const QString& campo,
                                    const std::vector<std::pair<int, Valor>>& valores);
 
 // Assumed diameter, label and velocity := the theoretical ones on every
