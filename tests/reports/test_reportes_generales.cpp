@@ -317,17 +317,21 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
     EXPECT_TRUE(textoA.contains(QStringLiteral("ALFA LAVAMANOS")));
     // One picture per row: the three fixtures of key 3.
     EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2 + 3);
-    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto, length(Foto) > 100 FROM ImprePiezasRamales")),
-              (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1|1"),
-                           QStringLiteral("3|3|ALFA LAVAMANOS|1|1")}));
-    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Conexion, OpcionAutomatico, ExisteFoto, Foto FROM ImpreConexionesRamales")),
-              (QStringList{QStringLiteral("1|ALFA CODO|1|~|~"), QStringLiteral("2|ALFA CODO|1|~|~"), QStringLiteral("3|ALFA CODO|1|~|~")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto FROM ImprePiezasRamales")),
+              (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1"),
+                           QStringLiteral("3|3|ALFA LAVAMANOS|1")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Conexion, OpcionAutomatico, ExisteFoto FROM ImpreConexionesRamales")),
+              (QStringList{QStringLiteral("1|ALFA CODO|1|~"), QStringLiteral("2|ALFA CODO|1|~"), QStringLiteral("3|ALFA CODO|1|~")}));
+    // The picture of a key is held once, whatever the rows that show it.
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, length(Foto) > 100 FROM FotosPiezasRamales")),
+              QStringList{QStringLiteral("3|1")});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM FotosConexionesRamales")), QStringList{QStringLiteral("0")});
 
     // The next report of another project holds nothing of the first.
     o.tipo = 5;
     LleneProyecto(proyecto_, o, b, e_);
     for (const char* tabla : {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones", "DatosNodos", "ImgPiezas",
-                              "ImprePiezasRamales", "ImpreConexionesRamales"}) {
+                              "ImprePiezasRamales", "ImpreConexionesRamales", "FotosPiezasRamales"}) {
         const QStringList filas = Filas(proyecto_, QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla));
         EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QStringLiteral("ALFA"))) << tabla;
     }
