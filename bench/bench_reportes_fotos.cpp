@@ -60,9 +60,21 @@ double PicoMB() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void Reporte(benchmark::State& st, bool conFotos) {
+// `conFotos`: the template with pictures; `proyectoSinFotos`: the same
+// project with its picture tables emptied (the same pages, no picture).
+void Reporte(benchmark::State& st, bool conFotos, bool proyectoSinFotos = false) {
     banco::Archivo& p = ProyectoConFotos();
     QTemporaryDir dir;
+    QString proyecto = p.ruta;
+    if (proyectoSinFotos) {
+        proyecto = dir.filePath(QStringLiteral("sin_fotos.plm"));
+        QFile::copy(p.ruta, proyecto);
+        QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
+        Conexion c;
+        if (!c.Abrir(proyecto)) std::abort();
+        c.Ejecutar(QStringLiteral("DELETE FROM ImgPiezas"));
+        c.Ejecutar(QStringLiteral("DELETE FROM ImgConexiones"));
+    }
     const QString base = dir.filePath(QStringLiteral("Proyecto.mdb"));
     QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/ProyectoReportes.orv"), base);
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner);
@@ -71,7 +83,7 @@ void Reporte(benchmark::State& st, bool conFotos) {
         OpcionesGenerales o;
         o.tipo = 6;
         o.titulo = QStringLiteral("PIEZAS SANITARIAS EN LOS RAMALES");
-        LleneProyecto(base, o, p.ruta, ElEntorno());
+        LleneProyecto(base, o, proyecto, ElEntorno());
         auto r = orv::reportes::Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") +
                                                (conFotos ? QStringLiteral("PiezasRamalesFoto.rpt") : QStringLiteral("PiezasRamales.rpt")));
         r->UbicarTablas(base);
@@ -85,6 +97,9 @@ void Reporte(benchmark::State& st, bool conFotos) {
 void BM_PiezasRamalesSinFotos(benchmark::State& st) { Reporte(st, false); }
 BENCHMARK(BM_PiezasRamalesSinFotos)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_PiezasRamalesConFotos(benchmark::State& st) { Reporte(st, true); }
+// The template with pictures over a project that has none.
+void BM_PiezasRamalesFotoSinImagenes(benchmark::State& st) { Reporte(st, true, true); }
+BENCHMARK(BM_PiezasRamalesFotoSinImagenes)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PiezasRamalesConFotos)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
