@@ -3,6 +3,8 @@
 // as its editor does, and reading it back (the table read again and the
 // picture decoded), against the yardsticks timed in the same run: writing
 // the same bytes to the file with SQLite directly and decoding them once.
+// Then twenty entries of 32 megapixels shown in turn: the decoded pictures
+// the program keeps stay within their one bound.
 #include "catalogue/Catalogo.h"
 #include "catalogue/EscrituraCatalogo.h"
 #include "platform/BaseDatos.h"
@@ -20,6 +22,9 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <vector>
+
+#include <sys/resource.h>
 
 using namespace orv;
 
@@ -167,6 +172,64 @@ void BM_MostrarOtraVez(benchmark::State& st) {
     st.counters["decodificadas"] = ImagenesRecordadas::Decodificadas() - antes;
 }
 BENCHMARK(BM_MostrarOtraVez)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The process's peak resident memory so far, in bytes.
+qint64 PicoMemoria() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<qint64>(u.ru_maxrss) * 1024;
+}
+
+// Starts the peak afresh from the memory held now (the earlier measures
+// of the run made their own peaks), where the system allows it.
+void ReinicieElPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// Twenty catalogue entries with pictures of 32 megapixels (6,532 x 4,900, a
+// BMP of 96 MB each, held as the catalogue's recordset holds them) shown in
+// turn by the catalogue's screens, as a user browsing them: the memory the
+// decoded pictures add to the process (its peak above what it held with the
+// bytes read) stays within the bound of the kept pictures; the first entry
+// shown again is decoded again.
+void BM_VeinteFotosGrandesEnTurno(benchmark::State& st) {
+    constexpr int kEntradas = 20, kAncho = 6532, kAlto = 4900;
+    std::vector<QByteArray> bytes;
+    {
+        QImage base(kAncho, kAlto, QImage::Format_RGB32);
+        for (int y = 0; y < kAlto; ++y) {
+            auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
+            for (int x = 0; x < kAncho; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        }
+        for (int k = 0; k < kEntradas; ++k) {
+            base.setPixel(0, 0, qRgb(k, k, k));
+            bytes.push_back(CodifiqueBmp(base));
+        }
+    }
+    CacheFotos& cache = Catalogo().FotosPiezas;
+    for (auto _ : st) {
+        cache.Vaciar();
+        ImagenesRecordadas::Olvidar();
+        ReinicieElPico();
+        const qint64 antes = PicoMemoria();
+        for (int k = 0; k < kEntradas; ++k) {
+            const QImage i = cache.Foto(1000 + k, bytes[static_cast<std::size_t>(k)]);
+            if (i.isNull()) st.SkipWithError("no se decodificó");
+            benchmark::DoNotOptimize(i.constBits());
+        }
+        const QImage otraVez = cache.Foto(1000, bytes[0]);
+        if (otraVez.pixel(0, 0) != qRgb(0, 0, 0)) st.SkipWithError("la foto vuelta a decodificar no es la misma");
+        const qint64 subida = qMax<qint64>(0, PicoMemoria() - antes);
+        st.counters["pico_sobre_bytes_MB"] = static_cast<double>(subida) / (1024 * 1024);
+        st.counters["limite_MB"] = static_cast<double>(ImagenesRecordadas::Limite()) / (1024 * 1024);
+        st.counters["decodificadas"] = cache.Decodificadas();
+        if (subida > ImagenesRecordadas::Limite()) st.SkipWithError("las fotos decodificadas pasaron del límite");
+    }
+    cache.Vaciar();
+    ImagenesRecordadas::Olvidar();
+}
+BENCHMARK(BM_VeinteFotosGrandesEnTurno)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,15 +1,15 @@
 -- Report tables of the work database Proyecto.mdb (template
 -- ProyectoReportes.orv, made of the project tables above and these): the
--- fixtures and fittings of every branch, each with the picture the project
--- keeps for its key, for the reports that show them row by row.
+-- fixtures and fittings of every branch, each saying whether the project
+-- keeps a picture for its key, and the picture of each key placed, once,
+-- for the reports that show them row by row (joined by key on the page).
 CREATE TABLE ImprePiezasRamales (
   Ramal INTEGER,
   Clave INTEGER,
   Pieza TEXT,
   UnidadesGasto REAL,
   Cantidad INTEGER,
-  ExisteFoto INTEGER,
-  Foto BLOB
+  ExisteFoto INTEGER
 );
 
 CREATE TABLE ImpreConexionesRamales (
@@ -19,6 +19,15 @@ CREATE TABLE ImpreConexionesRamales (
   LongitudEquivalente REAL,
   Cantidad INTEGER,
   OpcionAutomatico INTEGER,
-  ExisteFoto INTEGER,
+  ExisteFoto INTEGER
+);
+
+CREATE TABLE FotosPiezasRamales (
+  Clave INTEGER,
+  Foto BLOB
+);
+
+CREATE TABLE FotosConexionesRamales (
+  Clave INTEGER,
   Foto BLOB
 );

@@ -147,15 +147,16 @@ QImage FotoDelRegistro(const Recordset& tabla, TablaCatalogo t, CacheFotos& cach
 QImage CacheFotos::Foto(int clave, const QByteArray& bytes) {
     auto it = fotos_.find(clave);
     // The same bytes (shared, or equal after a new reading of the table).
-    if (it != fotos_.end() && (it->bytes.constData() == bytes.constData() || it->bytes == bytes)) {
-        it->bytes = bytes;
-        return it->imagen;
+    if (it != fotos_.end() && it->MismosBytes(bytes)) {
+        it->CompartaBytes(bytes);
+        bool decodificada = false;
+        const QImage imagen = it->Imagen(nullptr, &decodificada);
+        if (decodificada) ++decodificadas_;
+        return imagen;
     }
     ++decodificadas_;
-    Entrada e{bytes, DecodifiqueFoto(bytes)};
-    const QImage imagen = e.imagen;
-    fotos_.insert(clave, std::move(e));
-    return imagen;
+    it = fotos_.insert(clave, FotoGuardada(bytes));
+    return it->Imagen();
 }
 
 void CacheFotos::Olvidar(int clave) { fotos_.remove(clave); }

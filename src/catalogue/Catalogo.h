@@ -73,22 +73,22 @@ QImage DecodifiqueFoto(const QByteArray& bytes);
 // false) and Foto holds a BMP file; else a null image.
 QImage FotoDelRegistro(const Recordset& tabla);
 
-// Pictures decoded once and kept by key: a later request for the same key
-// with the same bytes returns the kept image without decoding again.
+// The pictures of the entries by key: a later request for the same key
+// with the same bytes returns the picture kept among the decoded pictures
+// (ImagenesRecordadas, under their one bound) without reading the bytes
+// again; a picture dropped there to stay within the bound is decoded again.
 class CacheFotos {
 public:
     QImage Foto(int clave, const QByteArray& bytes);
     void Olvidar(int clave);
     void Vaciar();
-    int Decodificadas() const { return decodificadas_; }   // decodings so far
+    // Pictures this cache had decoded: a key met for the first time (or with
+    // new bytes), or one whose image had been dropped.
+    int Decodificadas() const { return decodificadas_; }
     int Tamano() const { return static_cast<int>(fotos_.size()); }
 
 private:
-    struct Entrada {
-        QByteArray bytes;
-        QImage imagen;
-    };
-    QHash<int, Entrada> fotos_;
+    QHash<int, FotoGuardada> fotos_;
     int decodificadas_ = 0;
 };
 

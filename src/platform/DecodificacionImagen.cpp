@@ -218,9 +218,12 @@ public:
         return {bytes.size(), qHash(v, 0x9e3779b97f4a7c15ULL), qHash(v, 0x6a09e667f3bcc908ULL), regla};
     }
 
+    // `previsto`: the bytes the image will take, when its headers tell
+    // (0 otherwise): room is made for it before it is decoded, so that what
+    // is kept never stands above the bound while it is being decoded.
     template <class Decodificar>
-    QImage Busque(const QByteArray& bytes, int regla, QString* error, Decodificar decodificar) {
-        const Clave k = ClaveDe(bytes, regla);
+    QImage Busque(const Clave& k, qint64 previsto, QString* error, bool* decodificada, Decodificar decodificar) {
+        if (decodificada) *decodificada = false;
         {
             QMutexLocker l(&m_);
             for (auto it = lista_.begin(); it != lista_.end(); ++it) {
@@ -230,21 +233,28 @@ public:
                     return lista_.front().imagen;
                 }
             }
+            if (previsto > 0 && previsto <= limite_) Recorte(limite_ - previsto);
         }
         QString motivo;
         QImage imagen = decodificar(&motivo);
         if (error && imagen.isNull()) *error = motivo;
+        if (decodificada) *decodificada = true;
         QMutexLocker l(&m_);
         ++decodificadas_;
-        const qint64 tamano = imagen.sizeInBytes();
-        if (tamano > MemoriaImagenesRecordadas) return imagen;
-        lista_.push_front({k, imagen, motivo});
-        total_ += tamano;
-        while (total_ > MemoriaImagenesRecordadas && lista_.size() > 1) {
-            total_ -= lista_.back().imagen.sizeInBytes();
-            lista_.pop_back();
-        }
+        Guarde(k, imagen, motivo);
         return imagen;
+    }
+    // An image whose bytes were just written from it: kept as if decoded.
+    void Recuerde(const Clave& k, const QImage& imagen) {
+        QMutexLocker l(&m_);
+        for (auto it = lista_.begin(); it != lista_.end(); ++it) {
+            if (it->clave == k) {
+                total_ -= it->imagen.sizeInBytes();
+                lista_.erase(it);
+                break;
+            }
+        }
+        Guarde(k, imagen, QString());
     }
     int Decodificadas() {
         QMutexLocker l(&m_);
@@ -254,13 +264,46 @@ public:
         QMutexLocker l(&m_);
         return static_cast<int>(lista_.size());
     }
+    qint64 Bytes() {
+        QMutexLocker l(&m_);
+        return total_;
+    }
     void Olvidar() {
         QMutexLocker l(&m_);
         lista_.clear();
         total_ = 0;
     }
+    qint64 FijeLimite(qint64 bytes) {
+        QMutexLocker l(&m_);
+        const qint64 antes = limite_;
+        limite_ = qMax<qint64>(bytes, 0);
+        Recorte(limite_);
+        return antes;
+    }
+    qint64 Limite() {
+        QMutexLocker l(&m_);
+        return limite_;
+    }
 
 private:
+    // Under the lock: the image kept as the most recent, then the least
+    // recent dropped until the total is within the bound.  An image larger
+    // than the bound by itself is handed out, never kept.
+    void Guarde(const Clave& k, const QImage& imagen, const QString& motivo) {
+        const qint64 tamano = imagen.sizeInBytes();
+        if (tamano > limite_) return;
+        lista_.push_front({k, imagen, motivo});
+        total_ += tamano;
+        Recorte(limite_);
+    }
+    // Under the lock: the least recently asked for dropped until `hasta` bytes.
+    void Recorte(qint64 hasta) {
+        while (total_ > hasta && !lista_.empty()) {
+            total_ -= lista_.back().imagen.sizeInBytes();
+            lista_.pop_back();
+        }
+    }
+
     struct Recordada {
         Clave clave;
         QImage imagen;
@@ -269,12 +312,21 @@ private:
     QMutex m_;
     std::list<Recordada> lista_;
     qint64 total_ = 0;
+    qint64 limite_ = MemoriaImagenesRecordadas;
     int decodificadas_ = 0;
 };
 
 Recordadas& LasRecordadas() {
     static Recordadas r;
     return r;
+}
+
+// The bytes a BMP's image will take once decoded (four a point at most),
+// judged on its headers; 0 for anything else.
+qint64 TamanoPrevisto(const QByteArray& bytes) {
+    if (!bytes.startsWith("BM")) return 0;
+    const RevisionBmp r = RevisarBmp(bytes.left(LargoCabecerasBmp), bytes.size());
+    return r.Estado == EstadoBmp::Valido ? r.Ancho * r.Alto * 4 : 0;
 }
 
 enum Regla { ReglaBmp = 1, ReglaGuardada = 2 };
@@ -462,17 +514,50 @@ QImage LeaImagenGuardadaSinRecordar(const QByteArray& bytes, QString* error) {
 }  // namespace
 
 QImage LeaBmp(const QByteArray& bytes, QString* error) {
-    return LasRecordadas().Busque(bytes, ReglaBmp, error,
-                                  [&](QString* motivo) { return LeaBmpSinRecordar(bytes, motivo); });
+    return FotoGuardada(bytes, FotoGuardada::Regla::Bmp).Imagen(error);
 }
 
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
-    return LasRecordadas().Busque(bytes, ReglaGuardada, error,
-                                  [&](QString* motivo) { return LeaImagenGuardadaSinRecordar(bytes, motivo); });
+    return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).Imagen(error);
 }
 
 int ImagenesRecordadas::Decodificadas() { return LasRecordadas().Decodificadas(); }
 int ImagenesRecordadas::Guardadas() { return LasRecordadas().Guardadas(); }
+qint64 ImagenesRecordadas::Bytes() { return LasRecordadas().Bytes(); }
 void ImagenesRecordadas::Olvidar() { LasRecordadas().Olvidar(); }
+qint64 ImagenesRecordadas::FijeLimite(qint64 bytes) { return LasRecordadas().FijeLimite(bytes); }
+qint64 ImagenesRecordadas::Limite() { return LasRecordadas().Limite(); }
+
+namespace {
+int NumeroRegla(FotoGuardada::Regla r) { return r == FotoGuardada::Regla::Bmp ? ReglaBmp : ReglaGuardada; }
+}  // namespace
+
+FotoGuardada::FotoGuardada(const QByteArray& bytes, Regla regla) : bytes_(bytes), regla_(regla) {
+    const Recordadas::Clave k = Recordadas::ClaveDe(bytes_, NumeroRegla(regla_));
+    largo_ = k.largo;
+    h1_ = k.h1;
+    h2_ = k.h2;
+}
+
+FotoGuardada FotoGuardada::Escrita(const QByteArray& bytes, const QImage& imagen) {
+    FotoGuardada f(bytes, Regla::Bmp);
+    if (!bytes.isEmpty() && !imagen.isNull())
+        LasRecordadas().Recuerde({f.largo_, f.h1_, f.h2_, ReglaBmp}, imagen);
+    return f;
+}
+
+bool FotoGuardada::MismosBytes(const QByteArray& otros) const {
+    return bytes_.constData() == otros.constData() || bytes_ == otros;
+}
+
+QImage FotoGuardada::Imagen(QString* error, bool* decodificada) const {
+    const int regla = NumeroRegla(regla_);
+    const QByteArray& bytes = bytes_;
+    return LasRecordadas().Busque({largo_, h1_, h2_, regla}, TamanoPrevisto(bytes), error, decodificada,
+                                  [&](QString* motivo) {
+                                      return regla == ReglaBmp ? LeaBmpSinRecordar(bytes, motivo)
+                                                               : LeaImagenGuardadaSinRecordar(bytes, motivo);
+                                  });
+}
 
 }  // namespace orv

@@ -88,13 +88,51 @@ QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
 // their bytes (their length and two hashes of them) and the rule that read
 // them: every screen that shows the same picture (a catalogue entry, its
 // copy in a project, a report field) gets the image decoded the first time,
-// or the same refusal.  The images kept add up to at most
-// MemoriaImagenesRecordadas bytes; the least recently asked for goes first.
+// or the same refusal.  This is the one place where the program keeps
+// decoded pictures: the images kept add up to at most the bound
+// (MemoriaImagenesRecordadas bytes unless changed), the least recently
+// asked for goes first, and room is made before a picture whose size its
+// headers tell is decoded.  Holders that show pictures by key keep a
+// FotoGuardada, never the image.
 inline constexpr qint64 MemoriaImagenesRecordadas = 640LL * 1024 * 1024;
 struct ImagenesRecordadas {
     static int Decodificadas();   // decodings of stored bytes so far
     static int Guardadas();       // pictures kept now
+    static qint64 Bytes();        // bytes of the images kept now
     static void Olvidar();        // drops every picture kept
+    // Sets the bound in bytes (a test uses a small one); returns the former.
+    static qint64 FijeLimite(qint64 bytes);
+    static qint64 Limite();
+};
+
+// A stored picture as a holder keeps it: the bytes of its file and their
+// identity among the pictures kept, reckoned once.  The image is asked for
+// each time it is shown: it is the kept one, or decoded again when it was
+// dropped to stay within the bound.  Cheap to copy (the bytes are shared).
+class FotoGuardada {
+public:
+    enum class Regla { Bmp, Guardada };   // LeaBmp / LeaImagenGuardada
+    FotoGuardada() = default;
+    explicit FotoGuardada(const QByteArray& bytes, Regla regla = Regla::Bmp);
+    // A picture just written as `bytes` from `imagen`: kept as if decoded.
+    static FotoGuardada Escrita(const QByteArray& bytes, const QImage& imagen);
+
+    bool Vacia() const { return bytes_.isEmpty(); }
+    const QByteArray& Bytes() const { return bytes_; }
+    // The same bytes (the same buffer, or equal content).
+    bool MismosBytes(const QByteArray& otros) const;
+    // Holds `iguales` (equal bytes from a new reading) in place of its own
+    // buffer, so that the old reading is freed.
+    void CompartaBytes(const QByteArray& iguales) { bytes_ = iguales; }
+    // The image (null with the reason in `error` for a refused picture);
+    // `decodificada` tells whether it had to be decoded now.
+    QImage Imagen(QString* error = nullptr, bool* decodificada = nullptr) const;
+
+private:
+    QByteArray bytes_;
+    Regla regla_ = Regla::Bmp;
+    qsizetype largo_ = 0;
+    size_t h1_ = 0, h2_ = 0;
 };
 
 }  // namespace orv

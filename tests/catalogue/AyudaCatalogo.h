@@ -56,12 +56,15 @@ public:
         e.SeparadorDecimal = QLatin1Char('.');
         e.SeparadorMiles = QLatin1Char(',');
         Catalogo() = EstadoCatalogo{};
+        ASSERT_EQ(Filas(QStringLiteral("SELECT count(*), max(ClavePieza) FROM Piezas")),
+                  QStringList{QStringLiteral("%1|%1").arg(PiezasPlantilla)});
     }
     void TearDown() override { Cierre(); }
 
-    // The template less its entries past the fixed ones: the entries a test
-    // adds then take the keys and places right after the fixed ones.
-    void SoloEntradasFijas() const { Sql(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza > 21")); }
+    // The fixtures of the template as shipped: 1 to 21 fixed, then entry 22
+    // of its own; an entry a test adds takes key 23 (the key proposed for a
+    // new entry) and the places after it.
+    static constexpr int PiezasPlantilla = 22;
 
     void Abra() {
         AbrirBaseCatalogo(bases, ruta);

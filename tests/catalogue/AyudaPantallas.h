@@ -29,7 +29,6 @@ protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
         ReinicieGuion();
-        SoloEntradasFijas();
         Abra();
     }
     void TearDown() override {

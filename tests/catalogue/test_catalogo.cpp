@@ -158,3 +158,46 @@ TEST(FotosCatalogo, TheCacheDecodesEachPictureOnceAndAgainOnlyWhenItChanges) {
     cache.Foto(7, copia);
     EXPECT_EQ(cache.Decodificadas(), 4);
 }
+
+// The catalogue's pictures are kept under the one bound of the decoded
+// pictures: entries shown in turn drop the least recently shown, whose
+// image is no longer held by anyone, and showing it again decodes it anew
+// to the same points.
+TEST(FotosCatalogo, PicturesShownInTurnStayWithinTheBoundAndComeBackWhole) {
+    ImagenesRecordadas::Olvidar();
+    const QImage muestra = [] {
+        QImage i(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x) i.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) & 255));
+        return i;
+    }();
+    const qint64 porFoto = muestra.sizeInBytes();
+    const qint64 antes = ImagenesRecordadas::FijeLimite(3 * porFoto);   // room for three
+    CacheFotos cache;
+    std::vector<QByteArray> bytes;
+    for (int k = 0; k < 8; ++k) {
+        QImage i = muestra;
+        i.setPixel(0, 0, qRgb(k, k, k));   // eight entries, eight pictures
+        bytes.push_back(CodifiqueBmp(i));
+    }
+    qint64 primera = 0;
+    for (int k = 0; k < 8; ++k) {
+        const QImage i = cache.Foto(k + 1, bytes[static_cast<std::size_t>(k)]);
+        ASSERT_FALSE(i.isNull()) << k;
+        if (k == 0) primera = i.cacheKey();
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto) << k;
+    }
+    EXPECT_EQ(cache.Decodificadas(), 8);
+    // Entry 1 was dropped: shown again it is decoded again, point for point.
+    const QImage otraVez = cache.Foto(1, bytes[0]);
+    EXPECT_EQ(cache.Decodificadas(), 9);
+    EXPECT_NE(otraVez.cacheKey(), primera);
+    QImage esperada = muestra;
+    esperada.setPixel(0, 0, qRgb(0, 0, 0));
+    EXPECT_EQ(otraVez, esperada);
+    // The most recent ones are still kept: no decoding.
+    EXPECT_EQ(cache.Foto(8, bytes[7]).pixel(0, 0), qRgb(7, 7, 7));
+    EXPECT_EQ(cache.Decodificadas(), 9);
+    ImagenesRecordadas::FijeLimite(antes);
+    ImagenesRecordadas::Olvidar();
+}

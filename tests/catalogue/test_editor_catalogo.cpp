@@ -54,7 +54,7 @@ protected:
 }  // namespace
 
 TEST_F(Editor, FixedEntriesLockKeyAndNameAutomaticFittingsHideTheirLength) {
-    Agregue({22});
+    // Entry 22 of the template is the first that is not fixed.
     Catalogo().PosicionCatalogo = 21;
     NewPieza p(nullptr, nullptr, bases);
     EXPECT_EQ(p.windowTitle(), "Crear o Modificar Piezas Sanitarias");
@@ -106,45 +106,45 @@ TEST_F(Editor, CreatingANewEntryBetweenOthersRefillsTheBrowseGridSoDeleteHitsThe
     Agregue({40});
     BDPiezas navegador(nullptr, nullptr, bases);
     navegador.show();
-    navegador.Spread1->SetActiveCell(3, 22);
+    navegador.Spread1->SetActiveCell(3, 23);
     Guion().AlMostrar([&](QWidget* w) {
         auto* e = qobject_cast<NewPieza*>(w);
         ASSERT_TRUE(e);
         e->LSButton3->click();
-        EXPECT_EQ(e->LongInteger1->ValorNumero(), 23);   // record count + 1
+        EXPECT_EQ(e->LongInteger1->ValorNumero(), 24);   // record count + 1
         Escriba(e->LongInteger1, "30");
         Escriba(e->Text1, "  tina ");
         e->Double1->FijarValor(1.5);
         e->LSButton2->click();
         EXPECT_FALSE(e->DatosModificados);
         EXPECT_FALSE(e->NuevoRegistro);
-        EXPECT_EQ(e->VScroll1->value(), 22);
-        EXPECT_EQ(e->VScroll1->maximum(), 23);
+        EXPECT_EQ(e->VScroll1->value(), 23);
+        EXPECT_EQ(e->VScroll1->maximum(), 24);
         e->close();
     });
     navegador.LSButton4->click();
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
     Spread& s = *navegador.Spread1;
-    ASSERT_EQ(s.MaxRows(), 23);
-    EXPECT_EQ(s.GetText(1, 22), "30");
-    EXPECT_EQ(s.GetText(3, 22), "TINA");
-    EXPECT_EQ(s.GetText(1, 23), "40");
-    EXPECT_EQ(s.ActiveRow(), 22);
-    EXPECT_EQ(navegador.SSPanel1->text(), "23");
+    ASSERT_EQ(s.MaxRows(), 24);
+    EXPECT_EQ(s.GetText(1, 23), "30");
+    EXPECT_EQ(s.GetText(3, 23), "TINA");
+    EXPECT_EQ(s.GetText(1, 24), "40");
+    EXPECT_EQ(s.ActiveRow(), 23);
+    EXPECT_EQ(navegador.SSPanel1->text(), "24");
     // "Eliminar" on the last row deletes 40, the entry that row shows.
-    s.SetActiveCell(3, 23);
+    s.SetActiveCell(3, 24);
     Guion().Mensaje(1);
     navegador.LSButton3->click();
     EXPECT_EQ(Guion().Preguntas.back().Texto, "Clave de la Pieza: ( 40 )\nENTRADA 40\n¿Esta Seguro de Eliminar la Pieza?");
-    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21"), QStringList({"30"}));
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21"), QStringList({"22", "30"}));
 }
 
 TEST_F(Editor, DuplicateKeysAreRefusedInBothModesAndTheEditsStay) {
-    Agregue({22, 23});
-    Catalogo().PosicionCatalogo = 22;
+    Agregue({23, 24});
+    Catalogo().PosicionCatalogo = 23;
     NewPieza p(nullptr, nullptr, bases);
     p.show();
-    // Create: "Crear" proposes 24; 7 is taken.
+    // Create: "Crear" proposes 25; 7 is taken.
     p.LSButton3->click();
     Escriba(p.LongInteger1, "7");
     Escriba(p.Text1, "NUEVA");
@@ -156,17 +156,17 @@ TEST_F(Editor, DuplicateKeysAreRefusedInBothModesAndTheEditsStay) {
     EXPECT_TRUE(p.NuevoRegistro);
     EXPECT_TRUE(p.DatosModificados);
     EXPECT_EQ(p.Text1->text(), "NUEVA");
-    // Edit: entry 22 given the key of entry 23 (moving away and back drops the creation).
+    // Edit: entry 23 given the key of entry 24 (moving away and back drops the creation).
+    p.VScroll1->setValue(24);
     p.VScroll1->setValue(23);
-    p.VScroll1->setValue(22);
     EXPECT_FALSE(p.NuevoRegistro);
-    Escriba(p.LongInteger1, "23");
+    Escriba(p.LongInteger1, "24");
     Guion().Mensaje(0);
     p.LSButton2->click();
-    EXPECT_EQ(Guion().Preguntas.back().Texto, "Clave de la Pieza = 23\nENTRADA 23\nEsta Clave ya Existe en la Base de Datos!");
+    EXPECT_EQ(Guion().Preguntas.back().Texto, "Clave de la Pieza = 24\nENTRADA 24\nEsta Clave ya Existe en la Base de Datos!");
     EXPECT_EQ(Guion().Preguntas.back().Encabezado, "Modificar Pieza...");
     EXPECT_TRUE(p.DatosModificados);
-    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY 1"), QStringList({"22", "23"}));
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY 1"), QStringList({"22", "23", "24"}));
     // Closing with Sí while the duplicate stands: the message again, and the editor stays.
     Guion().Mensaje(1);
     Guion().Mensaje(0);
@@ -178,8 +178,8 @@ TEST_F(Editor, DuplicateKeysAreRefusedInBothModesAndTheEditsStay) {
     Guion().Mensaje(1);
     Guion().Mensaje(0);
     p.VScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(p.VScroll1->value(), 22);
-    EXPECT_EQ(p.LongInteger1->text(), "23");
+    EXPECT_EQ(p.VScroll1->value(), 23);
+    EXPECT_EQ(p.LongInteger1->text(), "24");
     // No drops the edits.
     Guion().Mensaje(0);
     p.close();
@@ -188,8 +188,8 @@ TEST_F(Editor, DuplicateKeysAreRefusedInBothModesAndTheEditsStay) {
 }
 
 TEST_F(Editor, KeysBeyondTheirRangeAreRefusedWithAMessage) {
-    Agregue({22});
-    Catalogo().PosicionCatalogo = 22;
+    Agregue({23});
+    Catalogo().PosicionCatalogo = 23;
     NewPieza p(nullptr, nullptr, bases);
     p.show();
     for (const char* clave : {"70000", "10001", "-4"}) {
@@ -202,13 +202,13 @@ TEST_F(Editor, KeysBeyondTheirRangeAreRefusedWithAMessage) {
         EXPECT_TRUE(p.DatosModificados);
     }
     EXPECT_EQ(Guion().Preguntas.size(), 3u);
-    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21"), QStringList({"22"}));
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21"), QStringList({"22", "23"}));
     p.DatosModificados = false;
 }
 
 TEST_F(Editor, AFailedWriteIsReportedAndTheEditsStayUnsaved) {
-    Agregue({22});
-    Catalogo().PosicionCatalogo = 22;
+    Agregue({23});
+    Catalogo().PosicionCatalogo = 23;
     NewPieza p(nullptr, nullptr, bases);
     p.show();
     FalleEscrituras("Piezas");
@@ -222,7 +222,7 @@ TEST_F(Editor, AFailedWriteIsReportedAndTheEditsStayUnsaved) {
     EXPECT_TRUE(p.DatosModificados);
     EXPECT_EQ(p.Text1->text(), "CAMBIADA");
     EXPECT_EQ(p.Double3->Valor(), 7);
-    EXPECT_EQ(Filas("SELECT NombrePieza FROM Piezas WHERE ClavePieza = 22"), QStringList({"ENTRADA 22"}));
+    EXPECT_EQ(Filas("SELECT NombrePieza FROM Piezas WHERE ClavePieza = 23"), QStringList({"ENTRADA 23"}));
     // Closing with Sí cannot save either: the editor stays.
     Guion().Mensaje(1);
     Guion().Mensaje(0);
@@ -321,8 +321,8 @@ TEST_F(Editor, AHeldScrollArrowAsksOnceAndMovesOneEntryAtMost) {
 }
 
 TEST_F(Editor, PicturesComeThroughTheCaptureDialogAndAreStoredAsBmp) {
-    Agregue({22});
-    Catalogo().PosicionCatalogo = 22;
+    Agregue({23});
+    Catalogo().PosicionCatalogo = 23;
     NewPieza p(nullptr, nullptr, bases);
     p.show();
     EXPECT_TRUE(p.Picture1->Vacia());
@@ -358,10 +358,10 @@ TEST_F(Editor, PicturesComeThroughTheCaptureDialogAndAreStoredAsBmp) {
     EXPECT_EQ(p.Picture1->Imagen().size(), QSize(20, 15));
     p.LSButton2->click();
     EXPECT_FALSE(p.DatosModificados);
-    const QByteArray foto = Blob("SELECT Foto FROM Piezas WHERE ClavePieza = 22");
+    const QByteArray foto = Blob("SELECT Foto FROM Piezas WHERE ClavePieza = 23");
     EXPECT_TRUE(foto.startsWith("BM"));
     EXPECT_EQ(QImage::fromData(foto, "BMP").size(), QSize(20, 15));
-    EXPECT_EQ(Filas("SELECT ExisteFoto FROM Piezas WHERE ClavePieza = 22"), QStringList({"1"}));
+    EXPECT_EQ(Filas("SELECT ExisteFoto FROM Piezas WHERE ClavePieza = 23"), QStringList({"1"}));
     // Removing: No keeps it; Sí and then closing with No keeps the stored one.
     Guion().Mensaje(0);
     p.LSButton6->click();
@@ -372,7 +372,7 @@ TEST_F(Editor, PicturesComeThroughTheCaptureDialogAndAreStoredAsBmp) {
     EXPECT_TRUE(p.Picture1->Vacia());
     Guion().Mensaje(0);
     p.close();
-    EXPECT_EQ(Filas("SELECT ExisteFoto FROM Piezas WHERE ClavePieza = 22"), QStringList({"1"}));
+    EXPECT_EQ(Filas("SELECT ExisteFoto FROM Piezas WHERE ClavePieza = 23"), QStringList({"1"}));
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
 

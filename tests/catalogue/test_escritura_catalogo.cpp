@@ -20,7 +20,6 @@ class Guardado : public CatalogoPrueba {
 protected:
     void SetUp() override {
         CatalogoPrueba::SetUp();
-        SoloEntradasFijas();
         Abra();
     }
     static DatosEntrada Entrada(double clave, const QString& nombre, std::initializer_list<double> valores,
@@ -60,7 +59,7 @@ TEST_F(Guardado, AFixedFixtureChangesOnlyItsUnitsAndPicture) {
     const QImage leida = lector.read();
     EXPECT_EQ(leida.size(), QSize(16, 12));
     EXPECT_EQ(leida.pixelColor(5, 5), QColor(Qt::green));
-    EXPECT_EQ(Filas("SELECT count(*) FROM Piezas"), QStringList({"21"}));
+    EXPECT_EQ(Filas("SELECT count(*) FROM Piezas"), QStringList({QString::number(PiezasPlantilla)}));
 }
 
 TEST_F(Guardado, EachKindOfFittingWritesWhatItMay) {
@@ -87,19 +86,19 @@ TEST_F(Guardado, ANewEntryTakesItsPlaceInKeyOrder) {
     ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(40, "TINA", {1, 1, 1, 1})).Ok());
     const auto r = SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(30, "  lavamopas ", {2, 1, 3, 2}));
     ASSERT_TRUE(r.Ok());
-    EXPECT_EQ(r.Posicion, 22);   // after 1..21, before 40
-    EXPECT_EQ(bases.TablaPiezas.RecordCount(), 23);
-    EXPECT_EQ(bases.TablaPiezas.AbsolutePosition(), 22);
+    EXPECT_EQ(r.Posicion, 23);   // after the template's 1..22, before 40
+    EXPECT_EQ(bases.TablaPiezas.RecordCount(), 24);
+    EXPECT_EQ(bases.TablaPiezas.AbsolutePosition(), 23);
     EXPECT_EQ(bases.TablaPiezas.Campo("NombrePieza").toString(), "LAVAMOPAS");
-    bases.TablaPiezas.SetAbsolutePosition(23);
+    bases.TablaPiezas.SetAbsolutePosition(24);
     EXPECT_EQ(bases.TablaPiezas.Campo("ClavePieza").toInt(), 40);
     EXPECT_EQ(Filas("SELECT ClavePieza, NombrePieza, ExisteFoto, Foto FROM Piezas WHERE ClavePieza = 30"),
               QStringList({"30|LAVAMOPAS|0|<null>"}));
 }
 
 TEST_F(Guardado, DuplicateKeysAreRefusedWhenCreatingAndWhenReKeying) {
-    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(22, "PRIMERA", {1, 1, 1, 1})).Ok());
-    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(23, "SEGUNDA", {1, 1, 1, 1})).Ok());
+    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(23, "PRIMERA", {1, 1, 1, 1})).Ok());
+    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(24, "SEGUNDA", {1, 1, 1, 1})).Ok());
     const QStringList antes = Filas("SELECT * FROM Piezas ORDER BY ClavePieza");
 
     auto r = SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(7, "NUEVA", {1, 1, 1, 1}));
@@ -107,18 +106,18 @@ TEST_F(Guardado, DuplicateKeysAreRefusedWhenCreatingAndWhenReKeying) {
     EXPECT_EQ(r.NombreExistente, "FREGADERO");
     EXPECT_EQ(MensajeClaveDuplicada(TablaCatalogo::Piezas, 7, r.NombreExistente),
               "Clave de la Pieza = 7\nFREGADERO\nEsta Clave ya Existe en la Base de Datos!");
-    // Entry 22 (position 22) re-keyed to 23, which entry SEGUNDA holds.
-    r = SalveEntrada(bases, TablaCatalogo::Piezas, false, 22, Entrada(23, "PRIMERA", {5, 5, 5, 5}));
+    // Entry 23 (position 23) re-keyed to 24, which entry SEGUNDA holds.
+    r = SalveEntrada(bases, TablaCatalogo::Piezas, false, 23, Entrada(24, "PRIMERA", {5, 5, 5, 5}));
     EXPECT_EQ(r.Resultado, ResultadoEscritura::ClaveDuplicada);
     EXPECT_EQ(r.NombreExistente, "SEGUNDA");
     EXPECT_EQ(Filas("SELECT * FROM Piezas ORDER BY ClavePieza"), antes);
     // Keeping its own key, or taking a free one, goes through.
-    EXPECT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, false, 22, Entrada(22, "PRIMERA", {5, 5, 5, 5})).Ok());
-    r = SalveEntrada(bases, TablaCatalogo::Piezas, false, 22, Entrada(50, "PRIMERA", {5, 5, 5, 5}));
+    EXPECT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, false, 23, Entrada(23, "PRIMERA", {5, 5, 5, 5})).Ok());
+    r = SalveEntrada(bases, TablaCatalogo::Piezas, false, 23, Entrada(50, "PRIMERA", {5, 5, 5, 5}));
     ASSERT_TRUE(r.Ok());
-    EXPECT_EQ(r.Posicion, 23);   // now after SEGUNDA
+    EXPECT_EQ(r.Posicion, 24);   // now after SEGUNDA
     EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY ClavePieza"),
-              QStringList({"23", "50"}));
+              QStringList({"22", "24", "50"}));
 }
 
 TEST_F(Guardado, KeysAndValuesOutOfRangeAreRefusedAndNothingIsWritten) {
@@ -133,29 +132,29 @@ TEST_F(Guardado, KeysAndValuesOutOfRangeAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(30, "X", {1, std::numeric_limits<double>::infinity(), 1, 1})).Resultado,
               ResultadoEscritura::ValorInvalido);
     EXPECT_EQ(Filas("SELECT * FROM Piezas ORDER BY ClavePieza"), antes);
-    EXPECT_EQ(bases.TablaPiezas.RecordCount(), 21);
+    EXPECT_EQ(bases.TablaPiezas.RecordCount(), PiezasPlantilla);
     EXPECT_EQ(MensajeClaveInvalida(TablaCatalogo::Conexiones, "70,000"),
               "Clave de la Conexión = 70,000\nLa Clave debe ser un Número Entero entre 1 y 10000!");
 }
 
 TEST_F(Guardado, AFailedWriteIsReportedAndLeavesFileAndRecordsetAsTheyWere) {
-    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(22, "PRIMERA", {1, 1, 1, 1})).Ok());
+    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, Entrada(23, "PRIMERA", {1, 1, 1, 1})).Ok());
     FalleEscrituras("Piezas");
     const QStringList antes = Filas("SELECT * FROM Piezas ORDER BY ClavePieza");
     for (bool nuevo : {true, false}) {
-        const auto r = SalveEntrada(bases, TablaCatalogo::Piezas, nuevo, 22, Entrada(nuevo ? 30 : 22, "X", {9, 9, 9, 9}));
+        const auto r = SalveEntrada(bases, TablaCatalogo::Piezas, nuevo, 23, Entrada(nuevo ? 30 : 23, "X", {9, 9, 9, 9}));
         EXPECT_EQ(r.Resultado, ResultadoEscritura::Error) << nuevo;
         EXPECT_TRUE(r.Error.contains("disco lleno")) << r.Error.toStdString();
         EXPECT_NE(r.Numero, 0);
         EXPECT_TRUE(MensajeError(r).endsWith(QStringLiteral(" %1").arg(r.Numero)));
     }
-    const auto d = EliminarEntrada(bases, TablaCatalogo::Piezas, 22);
+    const auto d = EliminarEntrada(bases, TablaCatalogo::Piezas, 23);
     EXPECT_EQ(d.Resultado, ResultadoEscritura::Error);
     EXPECT_EQ(Filas("SELECT * FROM Piezas ORDER BY ClavePieza"), antes);
     EXPECT_FALSE(bases.BaseCatalogo.EnTransaccion());
     // The recordset still shows the file.
-    ASSERT_EQ(bases.TablaPiezas.RecordCount(), 22);
-    bases.TablaPiezas.SetAbsolutePosition(22);
+    ASSERT_EQ(bases.TablaPiezas.RecordCount(), 23);
+    bases.TablaPiezas.SetAbsolutePosition(23);
     EXPECT_EQ(bases.TablaPiezas.Campo("NombrePieza").toString(), "PRIMERA");
     EXPECT_EQ(bases.TablaPiezas.Campo("PrivadoTotal").toDouble(), 1.0);
 }

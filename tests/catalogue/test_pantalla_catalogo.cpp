@@ -50,9 +50,9 @@ TEST_F(Navegador, FixtureGridShowsEveryEntryWithItsPictureAndUnits) {
     ASSERT_TRUE(p.Valida());
     EXPECT_EQ(p.windowTitle(), "Base de Datos de Piezas Sanitarias");
     Spread& s = *p.Spread1;
-    ASSERT_EQ(s.MaxRows(), 21);
+    ASSERT_EQ(s.MaxRows(), PiezasPlantilla);
     EXPECT_EQ(s.MaxCols(), 7);
-    EXPECT_EQ(p.SSPanel1->text(), "21");
+    EXPECT_EQ(p.SSPanel1->text(), QString::number(PiezasPlantilla));
     EXPECT_FALSE(p.LSButton5->isEnabled());   // maintenance: no capture
     EXPECT_EQ(s.GetText(1, FilaEncabezado), "Clave");
     EXPECT_EQ(s.GetText(4, FilaEncabezado), "Uso Privado");
@@ -71,15 +71,15 @@ TEST_F(Navegador, FixtureGridShowsEveryEntryWithItsPictureAndUnits) {
     // decoded once: scrolling down and back decodes nothing twice, and a
     // second opening decodes none.
     EXPECT_FALSE(s.GetPicture(2, 1).isNull());
-    EXPECT_TRUE(s.GetPicture(2, 21).isNull());
-    EXPECT_LT(Catalogo().FotosPiezas.Decodificadas(), 21);
-    for (int n = 1; n <= 21; ++n) s.ShowCell(3, n);
-    for (int n = 21; n >= 1; --n) s.ShowCell(3, n);
-    for (int n = 1; n <= 21; ++n) EXPECT_FALSE(s.GetPicture(2, n).isNull()) << n;
-    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), 21);
+    EXPECT_TRUE(s.GetPicture(2, PiezasPlantilla).isNull());
+    EXPECT_LT(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
+    for (int n = 1; n <= PiezasPlantilla; ++n) s.ShowCell(3, n);
+    for (int n = PiezasPlantilla; n >= 1; --n) s.ShowCell(3, n);
+    for (int n = 1; n <= PiezasPlantilla; ++n) EXPECT_FALSE(s.GetPicture(2, n).isNull()) << n;
+    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
     p.close();
     BDPiezas otra(nullptr, nullptr, bases);
-    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), 21);
+    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
 }
 
 TEST_F(Navegador, FittingGridMarksTheAutomaticEntries) {
@@ -112,19 +112,19 @@ TEST_F(Navegador, MaintenanceOpensAndClosesItsRecordsetCaptureUsesTheBranchOne) 
     }
     // Capture: the branch screen's recordset is used as it stands, and stays open.
     AbrirTablaPiezas(bases);
-    Agregue(TablaCatalogo::Piezas, {22});   // through the recordset: 22 records
-    Sql("INSERT INTO Piezas VALUES (23, 'DE OTRO LADO', 0, 0, 0, 0, 0, NULL)");
+    Agregue(TablaCatalogo::Piezas, {23});   // through the recordset: 23 records
+    Sql("INSERT INTO Piezas VALUES (24, 'DE OTRO LADO', 0, 0, 0, 0, 0, NULL)");
     DestinoFalso destino;
     BDPiezas p(&destino, nullptr, bases);
     EXPECT_TRUE(p.LSButton5->isEnabled());
-    EXPECT_EQ(p.Spread1->MaxRows(), 22);
+    EXPECT_EQ(p.Spread1->MaxRows(), 23);
     p.show();
     p.close();
     EXPECT_TRUE(bases.TablaPiezas.EstaAbierto());
 }
 
 TEST_F(Navegador, DeletingRefusesProtectedEntriesAndRemovesTheSelectedOne) {
-    Agregue(TablaCatalogo::Piezas, {22, 23, 24});
+    Agregue(TablaCatalogo::Piezas, {23, 24, 25});
     BDPiezas p(nullptr, nullptr, bases);
     p.show();
     Spread& s = *p.Spread1;
@@ -137,21 +137,21 @@ TEST_F(Navegador, DeletingRefusesProtectedEntriesAndRemovesTheSelectedOne) {
     EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Eliminar Piezas Sanitarias...");
     EXPECT_EQ(Guion().Preguntas[0].Botones, 0);
 
-    s.SetActiveCell(3, 23);
+    s.SetActiveCell(3, 24);
     Guion().Mensaje(0);   // No
     p.LSButton3->click();
     EXPECT_EQ(Guion().Preguntas.back().Texto,
-              "Clave de la Pieza: ( 23 )\nENTRADA 23\n¿Esta Seguro de Eliminar la Pieza?");
-    EXPECT_EQ(s.MaxRows(), 24);
+              "Clave de la Pieza: ( 24 )\nENTRADA 24\n¿Esta Seguro de Eliminar la Pieza?");
+    EXPECT_EQ(s.MaxRows(), 25);
     Guion().Mensaje(1);   // Sí
     p.LSButton3->click();
-    EXPECT_EQ(s.MaxRows(), 23);
-    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY 1"), QStringList({"22", "24"}));
-    // Row 23 now shows the entry that followed, which is record 23.
-    EXPECT_EQ(s.GetText(1, 23), "24");
-    bases.TablaPiezas.SetAbsolutePosition(23);
-    EXPECT_EQ(bases.TablaPiezas.Campo("ClavePieza").toInt(), 24);
-    EXPECT_EQ(p.SSPanel1->text(), "23");
+    EXPECT_EQ(s.MaxRows(), 24);
+    EXPECT_EQ(Filas("SELECT ClavePieza FROM Piezas WHERE ClavePieza > 21 ORDER BY 1"), QStringList({"22", "23", "25"}));
+    // Row 24 now shows the entry that followed, which is record 24.
+    EXPECT_EQ(s.GetText(1, 24), "25");
+    bases.TablaPiezas.SetAbsolutePosition(24);
+    EXPECT_EQ(bases.TablaPiezas.Campo("ClavePieza").toInt(), 25);
+    EXPECT_EQ(p.SSPanel1->text(), "24");
 
     // Fittings: 12 is protected, with its own text.
     BDConexiones c(nullptr, nullptr, bases);
@@ -165,18 +165,18 @@ TEST_F(Navegador, DeletingRefusesProtectedEntriesAndRemovesTheSelectedOne) {
 }
 
 TEST_F(Navegador, AFailedDeleteIsReportedAndTheGridKeepsShowingTheFile) {
-    Agregue(TablaCatalogo::Piezas, {22});
+    Agregue(TablaCatalogo::Piezas, {23});
     BDPiezas p(nullptr, nullptr, bases);
     FalleEscrituras("Piezas");
-    p.Spread1->SetActiveCell(3, 22);
+    p.Spread1->SetActiveCell(3, 23);
     Guion().Mensaje(1);
     Guion().Mensaje(0);
     p.LSButton3->click();
     ASSERT_EQ(Guion().Preguntas.size(), 2u);
     EXPECT_EQ(Guion().Preguntas[1].Titulo, "Control de Errores Ocurridos");
     EXPECT_TRUE(Guion().Preguntas[1].Texto.contains("disco lleno")) << Guion().Preguntas[1].Texto.toStdString();
-    EXPECT_EQ(p.Spread1->MaxRows(), 22);
-    EXPECT_EQ(p.Spread1->GetText(1, 22), "22");
+    EXPECT_EQ(p.Spread1->MaxRows(), 23);
+    EXPECT_EQ(p.Spread1->GetText(1, 23), "23");
 }
 
 TEST_F(Navegador, CaptureOntoAnEmptyRowPlacesTheEntryAndCloses) {
@@ -248,8 +248,8 @@ TEST_F(Navegador, ThePopUpPictureShowsOnlyWhileTheButtonIsHeld) {
 
 TEST_F(Navegador, DamagedFilesOpenWithAMessageAndNothingWritten) {
     // A picture that is not a BMP shows an empty cell; the rest shows.
-    InserteFoto("Piezas", 22, "JPEG", BytesJpeg(Qt::red));
-    InserteFoto("Piezas", 23, "BASURA", QByteArray("no es una imagen"));
+    InserteFoto("Piezas", 23, "JPEG", BytesJpeg(Qt::red));
+    InserteFoto("Piezas", 24, "BASURA", QByteArray("no es una imagen"));
     Sql("INSERT INTO Piezas VALUES (40000, 'CLAVE ENORME', 1, 1, 1, 1, 0, NULL)");
     Abra();
     const QByteArray antes = Huella();
@@ -257,10 +257,10 @@ TEST_F(Navegador, DamagedFilesOpenWithAMessageAndNothingWritten) {
     {
         BDPiezas p(nullptr, nullptr, bases);
         ASSERT_TRUE(p.Valida());
-        ASSERT_EQ(p.Spread1->MaxRows(), 24);
-        EXPECT_TRUE(p.Spread1->GetPicture(2, 22).isNull());
+        ASSERT_EQ(p.Spread1->MaxRows(), 25);
         EXPECT_TRUE(p.Spread1->GetPicture(2, 23).isNull());
-        EXPECT_EQ(p.Spread1->GetText(1, 24), "0");
+        EXPECT_TRUE(p.Spread1->GetPicture(2, 24).isNull());
+        EXPECT_EQ(p.Spread1->GetText(1, 25), "0");
         ASSERT_EQ(Guion().Preguntas.size(), 1u);
         EXPECT_TRUE(Guion().Preguntas[0].Texto.contains("Claves fuera del rango de 1 a 10000"));
         p.close();

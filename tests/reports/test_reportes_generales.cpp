@@ -317,17 +317,21 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
     EXPECT_TRUE(textoA.contains(QStringLiteral("ALFA LAVAMANOS")));
     // One picture per row: the three fixtures of key 3.
     EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2 + 3);
-    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto, length(Foto) > 100 FROM ImprePiezasRamales")),
-              (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1|1"),
-                           QStringLiteral("3|3|ALFA LAVAMANOS|1|1")}));
-    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Conexion, OpcionAutomatico, ExisteFoto, Foto FROM ImpreConexionesRamales")),
-              (QStringList{QStringLiteral("1|ALFA CODO|1|~|~"), QStringLiteral("2|ALFA CODO|1|~|~"), QStringLiteral("3|ALFA CODO|1|~|~")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto FROM ImprePiezasRamales")),
+              (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1"),
+                           QStringLiteral("3|3|ALFA LAVAMANOS|1")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Conexion, OpcionAutomatico, ExisteFoto FROM ImpreConexionesRamales")),
+              (QStringList{QStringLiteral("1|ALFA CODO|1|~"), QStringLiteral("2|ALFA CODO|1|~"), QStringLiteral("3|ALFA CODO|1|~")}));
+    // The picture of a key is held once, whatever the rows that show it.
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, length(Foto) > 100 FROM FotosPiezasRamales")),
+              QStringList{QStringLiteral("3|1")});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM FotosConexionesRamales")), QStringList{QStringLiteral("0")});
 
     // The next report of another project holds nothing of the first.
     o.tipo = 5;
     LleneProyecto(proyecto_, o, b, e_);
     for (const char* tabla : {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones", "DatosNodos", "ImgPiezas",
-                              "ImprePiezasRamales", "ImpreConexionesRamales"}) {
+                              "ImprePiezasRamales", "ImpreConexionesRamales", "FotosPiezasRamales"}) {
         const QStringList filas = Filas(proyecto_, QStringLiteral("SELECT * FROM ") + QString::fromLatin1(tabla));
         EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QStringLiteral("ALFA"))) << tabla;
     }
@@ -337,6 +341,76 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
     EXPECT_TRUE(textoB.contains(QStringLiteral("BETA ramal 1")));
     EXPECT_TRUE(textoB.contains(QStringLiteral("Ingeniería Pérez")));
     EXPECT_FALSE(textoB.contains(QStringLiteral("ALFA")));
+}
+
+// The entries of the branches with their pictures: the work database holds
+// the picture of each key once (the first row of the key that has one),
+// and the pages show the same texts and the same pictures, row by row, as
+// a table that carries the picture in every row.
+TEST_F(ReportesGenerales, FotosDeLosRamalesUnaPorClaveYLasMismasPaginas) {
+    const QString ruta = Proyecto(QStringLiteral("Fotos.plm"), QStringLiteral("ALFA"), 4);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        QFile otra(QStringLiteral(ORV_SOURCE_DIR "/resources/catalogo/fotos/p05.bmp"));
+        ASSERT_TRUE(otra.open(QIODevice::ReadOnly));
+        // Key 5: its first row has no picture, the second has; key 9 has none.
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (5, 0, NULL)")));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (5, 1, ?1)"), {otra.readAll()}));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (9, 0, NULL)")));
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, 5, 'ALFA DUCHA', 1, 2, 1)"), {i}));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, 9, 'ALFA BIDET', 1, 1, 1)"), {i}));
+        }
+    }
+    OpcionesGenerales o;
+    o.tipo = 6;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM ImprePiezasRamales")), QStringList{QStringLiteral("12")});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, length(Foto) > 100 FROM FotosPiezasRamales ORDER BY Clave")),
+              (QStringList{QStringLiteral("3|1"), QStringLiteral("5|1")}));
+
+    // The same report over a table with the picture in every row.
+    Conexion w;
+    ASSERT_TRUE(w.Abrir(proyecto_));
+    ASSERT_TRUE(w.Ejecutar(QStringLiteral(
+        "CREATE TABLE FilasConFoto AS SELECT r.*, (SELECT i.Foto FROM ImgPiezas i WHERE i.Clave = r.Clave "
+        "AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL ORDER BY i.rowid LIMIT 1) AS Foto FROM ImprePiezasRamales r ORDER BY r.rowid")));
+    w.Cerrar();
+    QFile plantilla(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
+    ASSERT_TRUE(plantilla.open(QIODevice::ReadOnly));
+    QString texto = QString::fromUtf8(plantilla.readAll());
+    ASSERT_TRUE(texto.contains(QStringLiteral("clave=Clave | {FotosPiezasRamales.Foto}")));
+    texto.replace(QStringLiteral("clave=Clave | {FotosPiezasRamales.Foto}"), QStringLiteral("| {Foto}"));
+    texto.replace(QStringLiteral("tabla ImprePiezasRamales"), QStringLiteral("tabla FilasConFoto"));
+    const QString porFila = dir_.filePath(QStringLiteral("PorFila.rpt"));
+    {
+        QFile f(porFila);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto.toUtf8());
+    }
+    auto exporte = [&](const QString& rpt, const QString& nombre) {
+        auto r = Reporte::Abrir(rpt);
+        r->UbicarTablas(proyecto_);
+        const QString pdf = dir_.filePath(nombre);
+        r->Exportar(1, pdf);
+        return pdf;
+    };
+    const QString pdfPorClave = exporte(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")), QStringLiteral("por_clave.pdf"));
+    const QString pdfPorFila = exporte(porFila, QStringLiteral("por_fila.pdf"));
+    const QString textoPorClave = prueba::TextoPdf(pdfPorClave);
+    EXPECT_TRUE(textoPorClave.contains(QStringLiteral("ALFA DUCHA")));
+    EXPECT_EQ(textoPorClave, prueba::TextoPdf(pdfPorFila));
+    // Every row of keys 3 and 5 shows its picture: 8 pictures, each where
+    // the table with pictures per row puts it.
+    auto imagenes = [](const QString& pdf) {
+        QStringList l = prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        l = l.mid(2);
+        for (QString& x : l) x = x.simplified().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + x.simplified().section(QLatin1Char(' '), 3, 5);
+        return l;
+    };
+    EXPECT_EQ(imagenes(pdfPorClave).size(), 8);
+    EXPECT_EQ(imagenes(pdfPorClave), imagenes(pdfPorFila));
 }
 
 TEST_F(ReportesGenerales, ProyectoSinDatosGeneralesOSinArchivoSeInformaYNadaCambia) {

@@ -45,10 +45,10 @@ FotoLeida LeaFotoRegistro(const Recordset& tabla) {
     // format, a cut file, garbage) is not a picture of the project.  The rule
     // is the one for the catalogue's pictures and a captured file.
     if (foto.typeId() != QMetaType::QByteArray) return f;
-    const QImage imagen = LeaBmp(foto.toByteArray(), nullptr);
-    if (imagen.isNull()) return f;
+    FotoGuardada guardada(foto.toByteArray());
+    if (guardada.Imagen().isNull()) return f;
     f.estado = FotoLeida::ConFoto;
-    f.imagen = imagen;
+    f.foto = guardada;
     return f;
 }
 
@@ -178,11 +178,11 @@ const FotoLeida* CacheFotos::Foto(int clave) const {
 
 QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
     if (const FotoLeida* f = proyecto.Foto(clave)) {
-        if (f->estado == FotoLeida::ConFoto) return f->imagen;
+        if (f->estado == FotoLeida::ConFoto) return f->Imagen();
         if (f->estado == FotoLeida::Ilegible) return {};
     }
     const FotoLeida* c = catalogo.Foto(clave);
-    return c && c->estado == FotoLeida::ConFoto ? c->imagen : QImage();
+    return c ? c->Imagen() : QImage();
 }
 
 void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
@@ -191,8 +191,11 @@ void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
         if (!agregada) return;
         it = fotos_.insert(clave, FotoLeida());
     }
+    // The very picture kept already: nothing to encode again.
+    if (!imagen.isNull() && it->estado == FotoLeida::ConFoto && it->foto.Imagen().cacheKey() == imagen.cacheKey())
+        return;
     it->estado = imagen.isNull() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
-    it->imagen = imagen;
+    it->foto = imagen.isNull() ? FotoGuardada() : FotoGuardada::Escrita(CodifiqueBmp(imagen), imagen);
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "EntradasRamal.h"
+#include "platform/DecodificacionImagen.h"
 
 #include <QHash>
 #include <QImage>
@@ -29,7 +30,10 @@ struct FotoLeida {
         ConFoto,    // a BMP file that decodes: `imagen`
         Ilegible,   // ExisteFoto true but the bytes are not a readable BMP
     } estado = SinFoto;
-    QImage imagen;
+    // The picture of a ConFoto key, kept among the decoded pictures under
+    // their one bound: Imagen() is the kept image or decodes it again.
+    FotoGuardada foto;
+    QImage Imagen() const { return estado == ConFoto ? foto.Imagen() : QImage(); }
 };
 FotoLeida LeaFotoRegistro(const Recordset& tabla);
 
@@ -72,7 +76,9 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
 int RevisionImagenesProyecto();
 
 // Pictures of one table read once and kept by key, so that showing a
-// branch costs no file access and decodes each picture once.
+// branch costs no file access; each picture is decoded when read and kept
+// among the decoded pictures under their one bound (dropped ones are
+// decoded again when shown).
 class CacheFotos {
 public:
     // Reads every record of the open picture table anew (forgets what was
@@ -84,8 +90,8 @@ public:
     // The key's state; a key without a row reads as SinFoto with `existe` false.
     const FotoLeida* Foto(int clave) const;
     bool Existe(int clave) const { return fotos_.contains(clave); }
-    // Keeps what a save wrote for the key; a key without a row is kept only
-    // when the save added its row (`agregada`).
+    // Keeps what a save wrote for the key (the picture as its BMP bytes);
+    // a key without a row is kept only when the save added its row (`agregada`).
     void Fijar(int clave, const QImage& imagen, bool agregada = false);
     int Filas() const { return static_cast<int>(fotos_.size()); }
 

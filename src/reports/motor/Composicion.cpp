@@ -57,6 +57,10 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
                     usar(m.tabla, m.campo);
                 }
             }
+            if (!e.clave.isEmpty()) {
+                for (const Marca& m : MarcasDe(e.texto)) usar(m.tabla, e.clave);
+                if (!detalle.isEmpty()) usar(detalle, e.clave);
+            }
             if (!e.si.isEmpty()) {
                 if (e.si.contains(QLatin1Char('.'))) usar(e.si.section(QLatin1Char('.'), 0, 0), e.si.section(QLatin1Char('.'), 1));
                 else if (!detalle.isEmpty()) usar(detalle, e.si);
@@ -440,6 +444,14 @@ private:
         bool soloUnaMarca = false;     // the text is one field and nothing else
         bool conSi = false;
         Parte si;
+        // A picture joined by key: the key field of the detail row, the
+        // picture field's column and the row of each key in its table.
+        int claveDetalle = -1;
+        int columnaFoto = -1;
+        const TablaDatos* tablaFoto = nullptr;
+        std::unordered_map<QString, std::size_t> filaDeClave;
+        // Each picture decoded and fitted to its box once: by row of its table.
+        std::unordered_map<std::size_t, QImage> imagenes;
     };
     std::unordered_map<const Elemento*, Compilado> compilados_;
     std::unordered_map<const Plantilla*, bool> colores_;
@@ -477,6 +489,20 @@ private:
             }
         }
         c.soloUnaMarca = marcas == 1 && c.partes.size() == 1;
+        if (!e.clave.isEmpty() && detalle) {
+            const Marca m = MarcasDe(e.texto).front();
+            const auto t = d.find(m.tabla.toLower());
+            c.claveDetalle = detalle->Indice(e.clave);
+            if (t != d.end()) {
+                c.tablaFoto = &t->second;
+                c.columnaFoto = t->second.Indice(m.campo);
+                const int k = t->second.Indice(e.clave);
+                // The first row of a key wins, as a search by key finds it.
+                if (k >= 0)
+                    for (std::size_t f = 0; f < t->second.filas.size(); ++f)
+                        c.filaDeClave.emplace(Texto(t->second.filas[f][static_cast<std::size_t>(k)], {}), f);
+            }
+        }
         if (!e.si.isEmpty()) {
             c.conSi = true;
             const bool conTabla = e.si.contains(QLatin1Char('.'));
@@ -542,6 +568,20 @@ private:
         return i;
     }
 
+    // The picture of the row of its table whose key is the detail row's,
+    // decoded and fitted to the box once per key.
+    QImage ImagenPorClave(const Elemento& e, const Compilado& comp, const std::vector<Valor>* fila) {
+        if (!fila || comp.claveDetalle < 0 || !comp.tablaFoto || comp.columnaFoto < 0) return {};
+        const auto f = comp.filaDeClave.find(Texto((*fila)[static_cast<std::size_t>(comp.claveDetalle)], {}));
+        if (f == comp.filaDeClave.end()) return {};
+        auto& imagenes = const_cast<Compilado&>(comp).imagenes;
+        const auto hecha = imagenes.find(f->second);
+        if (hecha != imagenes.end()) return hecha->second;
+        const QImage i = Imagen(comp.tablaFoto->filas[f->second][static_cast<std::size_t>(comp.columnaFoto)], e.w, e.h);
+        imagenes.emplace(f->second, i);
+        return i;
+    }
+
     static bool Verdadero(const Valor& v) {
         if (EsNulo(v)) return false;
         if (EsNumerico(v)) return v.toDouble() != 0.0;
@@ -597,8 +637,12 @@ private:
                 t.clase = Trazo::Clase::Rectangulo;
             } else if (e.clase == Elemento::Clase::Imagen) {
                 t.clase = Trazo::Clase::Imagen;
-                const Valor* v = comp.partes.empty() ? nullptr : ValorParte(comp.partes.front(), fila);
-                if (v) t.imagen = Imagen(*v, e.w, e.h);
+                if (!e.clave.isEmpty()) {
+                    t.imagen = ImagenPorClave(e, comp, fila);
+                } else {
+                    const Valor* v = comp.partes.empty() ? nullptr : ValorParte(comp.partes.front(), fila);
+                    if (v) t.imagen = Imagen(*v, e.w, e.h);
+                }
             } else {
                 t.clase = Trazo::Clase::Texto;
                 t.alinea = e.alinea;

@@ -230,6 +230,12 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
                                               m[0].campo + QLatin1Char('}'))
             Falla(nombre, n, QStringLiteral("la imagen lleva un solo campo: | {Campo}"));
         if (e.w <= 0 || e.h <= 0) Falla(nombre, n, QStringLiteral("falta el tamaño de la imagen (w, h)"));
+        const auto clave = l.attrs.find(QStringLiteral("clave"));
+        if (clave != l.attrs.end()) {
+            if (!EsIdentificador(clave->second) || m[0].tabla.isEmpty())
+                Falla(nombre, n, QStringLiteral("la imagen buscada por clave lleva | {Tabla.Campo} y clave=Campo"));
+            e.clave = clave->second;
+        }
     }
     return e;
 }

@@ -79,6 +79,10 @@ struct Elemento {
     bool siNegado = false;
     bool siIgual = false;  // compare with siValor
     QString siValor;
+    // A picture of another table joined by key: its field is read from the
+    // row of that table whose field of this name equals the detail row's
+    // (`clave=Clave`); empty: the field as it stands.
+    QString clave;
     int linea = 0;         // of the template, for messages
 };
 

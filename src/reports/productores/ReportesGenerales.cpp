@@ -195,23 +195,46 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
     for (const char* t : tablas) w.CopiarDe(QString::fromLatin1(t), archivo);
     if (!w.HayFilas(kDatosGenerales))
         Falla(QStringLiteral("El proyecto %1 no tiene datos generales.").arg(QFileInfo(archivo).fileName()), {});
-    // The entries of every branch with the picture of their key, for the
-    // reports that show them row by row.
-    w.Vaciar(QStringLiteral("ImprePiezasRamales"));
-    w.Ejecutar(QStringLiteral("INSERT INTO ImprePiezasRamales (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, ExisteFoto, Foto) "
-                              "SELECT p.Ramal, p.Clave, p.Pieza, p.UnidadesGasto, p.Cantidad, "
-                              "(SELECT 1 FROM ImgPiezas i WHERE i.Clave = p.Clave AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL), "
-                              "(SELECT i.Foto FROM ImgPiezas i WHERE i.Clave = p.Clave AND i.ExisteFoto <> 0 "
-                              "AND i.Foto IS NOT NULL LIMIT 1) FROM DatosPiezas p ORDER BY p.rowid"),
-               {}, QStringLiteral("No se puede llenar la tabla ImprePiezasRamales de %1.").arg(QDir::toNativeSeparators(base)));
-    w.Vaciar(QStringLiteral("ImpreConexionesRamales"));
-    w.Ejecutar(QStringLiteral("INSERT INTO ImpreConexionesRamales (Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, "
-                              "OpcionAutomatico, ExisteFoto, Foto) "
-                              "SELECT c.Ramal, c.Clave, c.Conexion, c.LongitudEquivalente, c.Cantidad, c.OpcionAutomatico, "
-                              "(SELECT 1 FROM ImgConexiones i WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL), "
-                              "(SELECT i.Foto FROM ImgConexiones i WHERE i.Clave = c.Clave AND i.ExisteFoto <> 0 "
-                              "AND i.Foto IS NOT NULL LIMIT 1) FROM DatosConexiones c ORDER BY c.rowid"),
-               {}, QStringLiteral("No se puede llenar la tabla ImpreConexionesRamales de %1.").arg(QDir::toNativeSeparators(base)));
+    // The entries of every branch, each saying whether its key has a
+    // picture, and the picture of each key placed once (the first row of
+    // the key that holds one, as a search by key finds it): the reports
+    // that show them join the two by key as the page is laid out.
+    struct Clase {
+        const char* filas;
+        const char* fotos;
+        const char* imagenes;
+        const char* datos;
+        const char* columnas;
+    };
+    static const Clase clases[] = {
+        {"ImprePiezasRamales", "FotosPiezasRamales", "ImgPiezas", "DatosPiezas",
+         "Ramal, Clave, Pieza, UnidadesGasto, Cantidad"},
+        {"ImpreConexionesRamales", "FotosConexionesRamales", "ImgConexiones", "DatosConexiones",
+         "Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, OpcionAutomatico"},
+    };
+    for (const Clase& c : clases) {
+        const QString filas = QString::fromLatin1(c.filas), fotos = QString::fromLatin1(c.fotos),
+                      imagenes = QString::fromLatin1(c.imagenes), datos = QString::fromLatin1(c.datos),
+                      columnas = QString::fromLatin1(c.columnas);
+        const QString conFoto = QStringLiteral("i.ExisteFoto <> 0 AND i.Foto IS NOT NULL");
+        // A work database made by an earlier edition lacks the table of pictures.
+        w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(fotos), {},
+                   QStringLiteral("No se puede crear la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+        w.Vaciar(filas);
+        QStringList dePrefijo;
+        for (const QString& col : columnas.split(QStringLiteral(", "))) dePrefijo << QStringLiteral("d.") + col;
+        w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, "
+                                  "(SELECT 1 FROM %4 i WHERE i.Clave = d.Clave AND %5) FROM %6 d ORDER BY d.rowid")
+                       .arg(filas, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, conFoto, datos),
+                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
+        w.Vaciar(fotos);
+        w.Ejecutar(QStringLiteral("INSERT INTO %1 (Clave, Foto) SELECT i.Clave, i.Foto FROM %2 i "
+                                  "WHERE i.rowid = (SELECT min(j.rowid) FROM %2 j WHERE j.Clave = i.Clave "
+                                  "AND j.ExisteFoto <> 0 AND j.Foto IS NOT NULL) "
+                                  "AND EXISTS (SELECT 1 FROM %3 d WHERE d.Clave = i.Clave) ORDER BY i.rowid")
+                       .arg(fotos, imagenes, datos),
+                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+    }
     w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "
                               "WHERE rowid = (SELECT min(rowid) FROM DatosGenerales)"),
                {o.color ? 1 : 0, e.UsuarioPrograma, o.titulo.trimmed()},

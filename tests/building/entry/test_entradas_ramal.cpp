@@ -208,7 +208,7 @@ TEST_F(Entradas, AStoredBmpWithItsPixelsCutShortIsUnreadable) {
     const FotoLeida* f = cache.Foto(1);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->estado, FotoLeida::Ilegible);
-    EXPECT_TRUE(f->imagen.isNull());
+    EXPECT_TRUE(f->Imagen().isNull());
 }
 
 TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
@@ -240,8 +240,8 @@ TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
         const FotoLeida* f = cache.Foto(c.clave);
         ASSERT_NE(f, nullptr) << c.clave;
         EXPECT_EQ(f->estado, c.estado) << c.clave;
-        EXPECT_EQ(f->imagen.isNull(), c.estado != FotoLeida::ConFoto) << c.clave;
+        EXPECT_EQ(f->Imagen().isNull(), c.estado != FotoLeida::ConFoto) << c.clave;
     }
     EXPECT_EQ(cache.Foto(8), nullptr);
-    EXPECT_EQ(cache.Foto(1)->imagen.pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(cache.Foto(1)->Imagen().pixelColor(1, 1), QColor(Qt::green));
 }

@@ -414,14 +414,21 @@ void PantallaEntradasRamal::LeaClavesCatalogo() {
                                                               : QStringLiteral("ClaveConexion"));
 }
 
-QImage PantallaEntradasRamal::FotoDeClave(int clave) const { return FotoParaMostrar(fotos_, fotosCatalogo_, clave); }
+QImage PantallaEntradasRamal::FotoDeClave(int clave) const {
+    const QImage imagen = FotoParaMostrar(fotos_, fotosCatalogo_, clave);
+    const FotoLeida* propia = fotos_.Foto(clave);
+    // The catalogue's picture standing in: remembered as handed out, since
+    // the one kept may be dropped and decoded again meanwhile.
+    if (!imagen.isNull() && !(propia && propia->estado == FotoLeida::ConFoto)) sustitutas_.insert(imagen.cacheKey());
+    return imagen;
+}
 
 bool PantallaEntradasRamal::EsFotoSustituta(int clave, const QImage& imagen) const {
     const FotoLeida* propia = fotos_.Foto(clave);
     if (imagen.isNull() || (propia && propia->estado == FotoLeida::ConFoto)) return false;
-    const FotoLeida* c = fotosCatalogo_.Foto(clave);
-    // The very image of the catalogue's cache (a capture decodes its own).
-    return c && c->estado == FotoLeida::ConFoto && c->imagen.cacheKey() == imagen.cacheKey();
+    // The very image handed out in place of a missing one (a capture
+    // decodes its own).
+    return sustitutas_.contains(imagen.cacheKey());
 }
 
 // Each quick-add button shows the picture of the key it places.
@@ -556,7 +563,7 @@ void PantallaEntradasRamal::SalvarRamal() {
         bool nuevas = false;
         for (const FotoClave& f : fotos) {
             const FotoLeida* antes = fotos_.Foto(f.clave);
-            nuevas = nuevas || !antes || antes->imagen.cacheKey() != f.imagen.cacheKey();
+            nuevas = nuevas || !antes || antes->Imagen().cacheKey() != f.imagen.cacheKey();
             fotos_.Fijar(f.clave, f.imagen, f.agregar);
         }
         if (nuevas) ColoqueIconosRapidos();

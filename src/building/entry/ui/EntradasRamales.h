@@ -190,6 +190,7 @@ private:
     Recordset TablaImagenesRamal;
     CacheFotos fotos_;
     CacheFotos fotosCatalogo_;   // the catalogue's pictures, read with its keys
+    mutable QSet<qint64> sustitutas_;   // the catalogue's pictures handed out as stand-ins
     QSet<int> clavesCatalogo_;   // keys of the catalogue, read at load
     // The key cell's text when its editor opened, and the pending save then.
     struct ClaveEditada {

@@ -231,7 +231,7 @@ void PantallaEntradasRamal::ColoqueEntradaCatalogo(int clave) {
     // the one the catalogue's stand-in shows: the cell takes a copy of its
     // own, which the save tells from the stand-in.
     const FotoLeida f = LeaFotoRegistro(TablaCatalogo(BasesDatos(), t_.Clase));
-    if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, f.imagen.copy());
+    if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, f.Imagen().copy());
     else if (f.estado == FotoLeida::SinFoto) s.SetPicture(2, fila, QImage());
     // One fixture or fitting, like every other way of placing an entry.
     // The next row is made active: on its description for a fixture, on its
