@@ -92,12 +92,11 @@ void RestablezcaBasesTrabajo(const Entorno& e) {
     const QDir datos(e.DirectorioDatos);
     const QDir programa(e.RutaPrograma);
     for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
+        // The program's own work databases, made again at every start (the
+        // results database goes even when its template is missing).
         const QString borrar = datos.filePath(b.Borrar);
-        const QString destino = datos.filePath(b.Destino);
-        // The fresh copy replaces its target whole; only a file of an older
-        // name goes on its own.
-        if (borrar != destino && EsArchivo(borrar)) QFile::remove(borrar);
-        CopieArchivo(programa.filePath(b.Fuente), destino, true);
+        if (EsArchivo(borrar)) QFile::remove(borrar);
+        CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true);
     }
 }
 
