@@ -1,6 +1,7 @@
 // ArchivoNodos.cpp — records of Nodos.Dat, Windows-1252 text.
 #include "ArchivoNodos.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
@@ -93,12 +94,7 @@ bool EscribaArchivoNodos(const QString& ruta, const std::vector<QString>& nombre
     datos.reserve(static_cast<qsizetype>(nombres.size()) * LargoRegistroNodo);
     for (std::size_t k = 0; k < nombres.size(); ++k)
         datos.append(CodifiqueRegistroNodo(nombres[k], static_cast<std::int16_t>(k + 1)));
-    QFile::remove(ruta);  // a failed deletion does not stop the numbering
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool ok = f.write(datos) == datos.size();
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    return ReemplaceContenido(ruta, datos);
 }
 
 std::vector<RegistroNodo> LeaArchivoNodos(const QString& ruta) {

@@ -163,6 +163,16 @@ private:
 // on failure `destino` is as it was and `error` says why.
 bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QString* error = nullptr);
 
+// Copies the file `origen` whole as `destino` through an ArchivoTemporal:
+// `destino` is replaced only once the whole copy is on disk, keeps its
+// permission bits, and is refused when protected against writing (`error`
+// then holds TextoProtegidoContraEscritura()).  Without `reemplazar` an
+// existing `destino` is never replaced (the copy fails).  On failure
+// `destino` is as it was and `error` says why.  A file copied onto itself
+// stays as it is.
+bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* error = nullptr,
+                        bool reemplazar = true);
+
 // Files the program created in the temporary folder during this run.
 class ArchivosTemporalesPrograma {
 public:

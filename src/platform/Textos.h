@@ -17,6 +17,18 @@ inline QString QuiteBlancos(const QString& s) {
     return (a == 0 && b == s.size()) ? s : s.mid(a, b - a);
 }
 
+// A typed file name without the blanks around it (leading and trailing
+// white space of its last part; a folder typed before it stays as it is):
+// "Casa " and " Casa" name the file "Casa".  A name of blanks alone is
+// left as it is.
+inline QString NombreSinBlancos(const QString& ruta) {
+    const qsizetype barra = ruta.lastIndexOf(QLatin1Char('/'));
+    const QString nombre = ruta.mid(barra + 1);
+    const QString limpio = nombre.trimmed();
+    if (limpio.isEmpty() || limpio == nombre) return ruta;
+    return ruta.left(barra + 1) + limpio;
+}
+
 // The file name as the user typed it when its extension (any case) is one of
 // `aceptadas`, otherwise with `.ext` added (a trailing dot is not doubled):
 // a saved file always carries the extension of what it holds.

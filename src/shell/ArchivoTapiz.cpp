@@ -119,7 +119,7 @@ bool LeaTapiz(const QString& ruta, ConfiguracionTapiz& c) {
     QFile f(ruta);
     if (!f.exists()) {
         // An absent file is created empty, as opening it for records does.
-        if (f.open(QIODevice::WriteOnly)) f.close();
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.close();
         c = ConfiguracionTapiz();
         return true;
     }

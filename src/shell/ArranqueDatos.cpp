@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace orv {
 
@@ -58,35 +57,7 @@ static bool CreeCarpeta(const QString& ruta) {
 }
 
 bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar) {
-    if (!EsArchivo(fuente)) return false;
-    if (!reemplazar && QFileInfo::exists(destino)) return false;
-    QFile origen(fuente);
-    if (!origen.open(QIODevice::ReadOnly)) return false;
-    ArchivoTemporal copia(destino);
-    QFile& temporal = copia.Archivo();
-    if (!copia.Abierto() || !temporal.isOpen()) return false;
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = origen.read(buffer, sizeof buffer);
-        if (n < 0) return false;
-        if (n == 0) break;
-        if (temporal.write(buffer, n) != n) return false;
-    }
-    if (!temporal.flush()) return false;
-    std::error_code ec;
-    const std::filesystem::path t = QFile::encodeName(copia.Ruta()).toStdString();
-    const std::filesystem::path d = QFile::encodeName(destino).toStdString();
-    if (!reemplazar) {
-        // Hard-link, so an existing target is never replaced.
-        std::filesystem::create_hard_link(t, d, ec);
-        if (ec) {
-            if (QFileInfo::exists(destino)) return false;
-            std::filesystem::copy_file(t, d, ec);
-            return !ec;
-        }
-        return true;
-    }
-    return copia.Reemplace();
+    return EsArchivo(fuente) && CopieArchivoEntero(fuente, destino, nullptr, reemplazar);
 }
 
 void VerificaTapizOrv(const Entorno& e) {
@@ -94,7 +65,8 @@ void VerificaTapizOrv(const Entorno& e) {
     const QFileInfo plantilla(QDir(e.RutaPrograma).filePath(QStringLiteral("Imagen/TapizOrv.jpg")));
     if (!copia.isFile() || !plantilla.isFile()) return;
     const qint64 diferencia = copia.size() - plantilla.size();
-    if (diferencia > 10 || diferencia < -10) QFile::remove(copia.filePath());
+    // Not the program's own any more: the template's takes its place whole.
+    if (diferencia > 10 || diferencia < -10) CopieArchivo(plantilla.filePath(), copia.filePath(), true);
 }
 
 bool VerifiqueDirectorios(Entorno& e) {
@@ -120,6 +92,8 @@ void RestablezcaBasesTrabajo(const Entorno& e) {
     const QDir datos(e.DirectorioDatos);
     const QDir programa(e.RutaPrograma);
     for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
+        // The program's own work databases, made again at every start (the
+        // results database goes even when its template is missing).
         const QString borrar = datos.filePath(b.Borrar);
         if (EsArchivo(borrar)) QFile::remove(borrar);
         CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true);

@@ -454,16 +454,27 @@ TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
 }
 
 // Printing to a file: a name without a folder is written in the current
-// folder; a folder that does not exist is told.
+// folder; a folder that does not exist is told; a file protected against
+// writing is told so and stays as it was (the printed file replaces the one
+// there whole, through the writer every exported file goes through).
 TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
     ASSERT_TRUE(prueba::CreeBase(base, 3));
     ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
     const QString antes = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.Ruta(QStringLiteral("ReportesExportados"))));
+    const QString protegido = dir_.Ruta(QStringLiteral("protegido.pdf"));
+    {
+        QFile f(protegido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 anterior\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(protegido, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     {
         VerResultados v;
-        for (const QString& nombre : {QStringLiteral("sin carpeta.pdf"), dir_.Ruta(QStringLiteral("no existe/impreso.pdf"))}) {
+        for (const QString& nombre :
+             {QStringLiteral("sin carpeta.pdf"), dir_.Ruta(QStringLiteral("no existe/impreso.pdf")), protegido}) {
+            SCOPED_TRACE(nombre.toStdString());
             pruebas::ReinicieGuion();
             v.Impresora().setOutputFormat(QPrinter::PdfFormat);
             v.Impresora().setOutputFileName(nombre);
@@ -481,13 +492,20 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) 
                                                           QDir::toNativeSeparators(escrito) + QStringLiteral("?"));
             } else {
                 ASSERT_EQ(Guion().Preguntas.size(), 1u);
-                EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
-                                                          QDir::toNativeSeparators(nombre) +
-                                                          QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella."));
+                EXPECT_EQ(Guion().Preguntas[0].Texto,
+                          QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") + QDir::toNativeSeparators(nombre) +
+                              (nombre == protegido
+                                   ? QStringLiteral("\nEl archivo está protegido contra escritura.")
+                                   : QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella.")));
                 EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Imprimir el Reporte..."));
             }
         }
     }
     QDir::setCurrent(antes);
+    {
+        QFile f(protegido);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4 anterior\n"));
+    }
     ElEstadoReportes().Reporte.reset();
 }

@@ -96,9 +96,12 @@ TEST(Arranque, WallpaperLengthRule) {
         if (c.diferencia < 0) bytes.chop(-c.diferencia);
         const QByteArray modificada = bytes;
         ASSERT_TRUE(EscribaArchivo(copia, modificada));
+        // A copy that is not the program's own is replaced whole by the
+        // template's: there is never a moment without one.
         VerificaTapizOrv(e);
-        EXPECT_EQ(QFileInfo::exists(copia), c.conservada) << c.diferencia;
-        // The folder check of the same start-up copies it back from the template.
+        EXPECT_EQ(LeaArchivo(copia), c.conservada ? modificada : LeaArchivo(p.Plantilla("Imagen/TapizOrv.jpg")))
+            << c.diferencia;
+        // The folder check of the same start-up leaves it so.
         VerifiqueDirectorios(e);
         EXPECT_EQ(LeaArchivo(copia), c.conservada ? modificada : LeaArchivo(p.Plantilla("Imagen/TapizOrv.jpg")))
             << c.diferencia;

@@ -8,6 +8,7 @@
 
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/ModeloAcueducto.h"
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "platform/Textos.h"
 #include "platform/ui/Dialogos.h"
@@ -124,16 +125,15 @@ void ACUNuevoProyecto(MenuPrincipal& m) {
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
     {
         CursorEspera espera;
-        // A network that could not be created is reported before any typing.
-        const bool borrada = !QFile::exists(ruta) || QFile::remove(ruta);
-        if (!borrada || !QFile::copy(plantilla, ruta)) {
+        // A network that could not be created is reported before any
+        // typing; the file it would have replaced stays as it was.
+        QString motivo;
+        if (!CopieArchivoEntero(plantilla, ruta, &motivo)) {
             PunteroNormal();
-            Aviso(QStringLiteral("No se Pudo Crear el Proyecto: ") + QFileInfo(ruta).fileName() + QLatin1Char('\n') +
-                      QStringLiteral("Revise la Carpeta y el Archivo Malla.orv..."),
+            Aviso(MensajeNoSeCreo(QFileInfo(ruta).fileName(), QStringLiteral("Malla.orv"), motivo),
                   QStringLiteral("Crear un Nuevo Proyecto..."), 3);
             return;
         }
-        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
         ModeloAcueducto& a = ElAcueducto();
         AsigneValoresRedNueva(a, ElEntorno().UsuarioPrograma);
         TomeArchivo(m, ruta);
@@ -193,16 +193,20 @@ void SalvarComoACU(MenuPrincipal& m) {
             Aviso(MensajeMismoNombre(a.TituloArchivoAcueducto, titulo), QStringLiteral("Salvar Proyecto Como..."));
             continue;
         }
-        // The copy becomes current only when it exists.
-        const bool borrada = !QFile::exists(ruta) || QFile::remove(ruta);
-        if (!borrada || !QFile::copy(a.ArchivoAcueducto, ruta)) {
-            Aviso(QStringLiteral("No se Pudo Salvar el Proyecto: ") + a.TituloArchivoAcueducto.trimmed() +
-                      QStringLiteral("\nComo: ") + titulo,
-                  QStringLiteral("Salvar Proyecto Como..."), 3);
+        // The copy becomes current only once it has taken the chosen name
+        // whole; until then the file there stays as it was.
+        QString motivo;
+        bool copiado = false;
+        {
+            CursorEspera espera;
+            copiado = CopieArchivoEntero(a.ArchivoAcueducto, ruta, &motivo);
+        }
+        if (!copiado) {
+            PunteroNormal();
+            Aviso(MensajeNoSeSalvo(a.TituloArchivoAcueducto, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."), 3);
             EscribaTitulo(m);
             return;
         }
-        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
         a.TituloArchivoAcueducto = titulo;
         a.ArchivoAcueducto = ruta;
         EscribaTitulo(m);

@@ -1,6 +1,8 @@
 // Dialogos.cpp — the scripted door of every modal question (see Dialogos.h).
 #include "Dialogos.h"
 
+#include "platform/Textos.h"
+
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QColorDialog>
@@ -268,8 +270,9 @@ private:
     QMimeDatabase mimes_;
 };
 
-// Qt's dialog with the extension of the caller's kind given to the typed
-// name before Qt's own check of it (overwrite question included).
+// Qt's dialog with a typed name to save under made final before Qt's own
+// check of it (overwrite question included): the blanks around it go, then
+// it gets the extension of the caller's kind.
 class DialogoArchivo final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -277,25 +280,29 @@ public:
     NombreGuardado Nombre;
 
     void accept() override {
-        if (Nombre && acceptMode() == AcceptSave) PongaExtension();
+        if (acceptMode() == AcceptSave) NombreFinal();
         QFileDialog::accept();
     }
 
 private:
-    void PongaExtension() {
+    void NombreFinal() {
         auto* linea = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!linea) return;
         const QString escrito = linea->text();
+        if (escrito.trimmed().isEmpty() || escrito.endsWith(QLatin1Char('/'))) return;
+        // Only the last part of what was typed changes: a folder typed
+        // before the name stays as it was.
+        const QString limpio = NombreSinBlancos(escrito);
+        if (limpio != escrito) linea->setText(limpio);
+        if (!Nombre) return;
         const QStringList elegidos = selectedFiles();
-        if (escrito.trimmed().isEmpty() || escrito.endsWith(QLatin1Char('/')) || elegidos.size() != 1) return;
+        if (elegidos.size() != 1) return;
         const QFileInfo elegido(elegidos.constFirst());
         if (elegido.isDir()) return;
         const QString final = Nombre(elegido.filePath());
         if (final == elegido.filePath()) return;
-        // Only the last part of what was typed changes: a folder typed
-        // before the name stays as it was.
-        const qsizetype barra = escrito.lastIndexOf(QLatin1Char('/'));
-        linea->setText(escrito.left(barra + 1) + QFileInfo(final).fileName());
+        const qsizetype barra = limpio.lastIndexOf(QLatin1Char('/'));
+        linea->setText(limpio.left(barra + 1) + QFileInfo(final).fileName());
     }
 };
 

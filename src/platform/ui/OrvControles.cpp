@@ -189,14 +189,6 @@ QImage OrvPicture::AplicarEfecto(const QImage& imagen, int efecto) {
     return img;
 }
 
-bool OrvPicture::GuardarJpeg(const QString& ruta, int calidad) const {
-    return !imagen_.isNull() && ImagenConEfecto().convertToFormat(QImage::Format_RGB32).save(ruta, "JPG", qBound(0, calidad, 100));
-}
-
-bool OrvPicture::GuardarBmp(const QString& ruta) const {
-    return !imagen_.isNull() && ImagenConEfecto().convertToFormat(QImage::Format_RGB32).save(ruta, "BMP");
-}
-
 void OrvPicture::paintEvent(QPaintEvent*) {
     if (imagen_.isNull()) return;
     QPainter p(this);

@@ -103,9 +103,6 @@ public:
     QImage ImagenConEfecto() const;
     static QImage AplicarEfecto(const QImage& imagen, int efecto);
 
-    bool GuardarJpeg(const QString& ruta, int calidad = 90) const;
-    bool GuardarBmp(const QString& ruta) const;
-
 protected:
     void paintEvent(QPaintEvent* e) override;
 

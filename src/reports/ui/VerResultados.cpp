@@ -5,6 +5,7 @@
 #include "SalidaReporte.h"
 #include "VisorReporte.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvToolTip.h"
@@ -213,7 +214,23 @@ void VerResultados::Imprimir() {
                 {
                     CursorEspera espera;
                     impresora.setFullPage(true);
-                    impreso = ImprimaDocumento(doc, impresora);
+                    if (archivo.isEmpty()) {
+                        impreso = ImprimaDocumento(doc, impresora);
+                    } else {
+                        // A file printed to replaces the one there whole, or
+                        // not at all, as every exported file does.
+                        try {
+                            EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
+                                impresora.setOutputFileName(temporal);
+                                const bool ok = ImprimaDocumento(doc, impresora);
+                                impresora.setOutputFileName(archivo);
+                                return ok;
+                            });
+                            impreso = true;
+                        } catch (const ErrorReporte&) {
+                            impresora.setOutputFileName(archivo);
+                        }
+                    }
                 }
                 if (!archivo.isEmpty()) {
                     // A file that cannot be written is told; one written,
@@ -221,8 +238,10 @@ void VerResultados::Imprimir() {
                     if (!impreso || !QFileInfo(archivo).isFile()) {
                         PunteroNormal();
                         MsgBox().Mensaje = QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
-                                           QDir::toNativeSeparators(archivo) +
-                                           QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella.");
+                                           QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
+                                           (ProtegidoContraEscritura(archivo)
+                                                ? TextoProtegidoContraEscritura()
+                                                : QStringLiteral("Compruebe que la carpeta existe y permite escribir en ella."));
                         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Imprimir el Reporte..."),
                                        QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
                     } else {

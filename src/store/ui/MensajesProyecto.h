@@ -14,4 +14,11 @@ QString MensajeEliminarProyecto2(const QString& titulo);
 // Save As refused: the name chosen is the current project's own.
 QString MensajeMismoNombre(const QString& actual, const QString& elegido);
 
+// New could not make the file `archivo` from the template `plantilla`, or
+// Save As could not copy the project `actual` as `elegido`: `motivo` is
+// the writer's reason ("El archivo está protegido contra escritura." for a
+// protected file, which is then all that needs checking).
+QString MensajeNoSeCreo(const QString& archivo, const QString& plantilla, const QString& motivo);
+QString MensajeNoSeSalvo(const QString& actual, const QString& elegido, const QString& motivo);
+
 }  // namespace orv

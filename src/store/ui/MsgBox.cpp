@@ -2,6 +2,7 @@
 // Escape rules and the stock icons.
 #include "MsgBox.h"
 
+#include "platform/Textos.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/Ventanas.h"
@@ -417,7 +418,8 @@ void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {
 
 std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const NombreGuardado& nombre,
                                               const QString& encabezado, const QString& titulo) {
-    const QString ruta = nombre ? nombre(elegido) : elegido;
+    const QString escrito = NombreSinBlancos(elegido);
+    const QString ruta = nombre ? nombre(escrito) : escrito;
     if (ruta != elegido && QFileInfo::exists(ruta)) {
         MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
                            QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");

@@ -20,12 +20,16 @@
 
 #include <QFile>
 #include <QRadioButton>
+#include <QSet>
 #include "platform/ui/OrvNumero.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include <sys/stat.h>
 
 using namespace orv;
 using namespace orv::prueba;
@@ -264,3 +268,58 @@ TEST_F(ComandosAcueductoPrueba, NingunComandoDeAcueductosEstaSinHacer) {
 }
 
 }  // namespace
+
+// New and Save As over an existing network replace it whole: it keeps its
+// permission bits, and one protected against writing is refused with the
+// message every writer gives; it then stays as it was and the current
+// network does not change.
+TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoConservanElModoYRehusanUnaRedProtegida) {
+    const QString actual = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
+    Copia(QStringLiteral("Varsen.orv"), QStringLiteral("vieja.acu"));
+    const QStringList lista = QDir(redes).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QSet<QString> habia(lista.begin(), lista.end());
+    const struct {
+        const char* proc;
+        mode_t modo;
+        bool protegido;
+    } casos[] = {
+        {"SalvarComoACU", 0600, false},    {"SalvarComoACU", 0640, false}, {"SalvarComoACU", 0444, true},
+        {"ACUNuevoProyecto", 0600, false}, {"ACUNuevoProyecto", 0400, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.proc) + " " + std::to_string(c.modo));
+        const QString vieja = Copia(QStringLiteral("Varsen.orv"), QStringLiteral("vieja.acu"));
+        const QByteArray nativo = QFile::encodeName(vieja);
+        ASSERT_EQ(::chmod(nativo.constData(), c.modo), 0);
+        const QByteArray antes = CarpetaRedes::Bytes(vieja);
+        ElAcueducto().TituloArchivoAcueducto = QStringLiteral("maturin.acu");
+        ElAcueducto().ArchivoAcueducto = actual;
+        ReinicieGuion();
+        Guion().Archivo(vieja);
+        const bool nuevo = QLatin1String(c.proc) == QLatin1String("ACUNuevoProyecto");
+        if (c.protegido) Guion().Mensaje(0);
+        else if (nuevo) Guion().AlMostrar([](QWidget* w) { w->close(); });   // its data screen
+        m->EjecuteProcedimiento(QString::fromLatin1(c.proc));
+
+        struct stat st{};
+        ASSERT_EQ(::stat(nativo.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.modo);
+        if (c.protegido) {
+            ASSERT_EQ(Guion().Preguntas.size(), 2u);
+            EXPECT_TRUE(Guion().Preguntas[1].Texto.contains(QStringLiteral("El archivo está protegido contra escritura.")))
+                << Guion().Preguntas[1].Texto.toStdString();
+            EXPECT_EQ(CarpetaRedes::Bytes(vieja), antes);
+            EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("maturin.acu"));
+            EXPECT_EQ(ElAcueducto().ArchivoAcueducto, actual);
+        } else {
+            EXPECT_EQ(ElAcueducto().ArchivoAcueducto, vieja);
+            EXPECT_EQ(CarpetaRedes::Bytes(vieja),
+                      CarpetaRedes::Bytes(nuevo ? QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv") : actual));
+        }
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+        // Nothing is left beside the networks.
+        const QStringList quedan = QDir(redes).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        EXPECT_EQ(QSet<QString>(quedan.begin(), quedan.end()), habia) << quedan.join(QLatin1Char(' ')).toStdString();
+        ::chmod(nativo.constData(), 0600);
+    }
+}

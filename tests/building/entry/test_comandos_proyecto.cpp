@@ -6,6 +6,7 @@
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/comandos/ComandosProyecto.h"
 #include "building/entry/ui/DatosRamales.h"
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
@@ -17,7 +18,9 @@
 #include "store/ResultadosAnalisis.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +29,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <string>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -83,6 +94,12 @@ protected:
         AbrirBaseProyecto(otro);
         LeerProyecto(otro);
         return otro.NombreProyecto;
+    }
+    // What the projects folder holds, sorted.
+    QStringList Listado() const {
+        QStringList l = QDir(proyectos).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        l.sort();
+        return l;
     }
     bool SalvarComoHabilitado() const { return m->SSActiveToolBars1->EstaHabilitado(QStringLiteral("ID_M1_SalvarComo")); }
 
@@ -333,4 +350,277 @@ TEST_F(ComandosProyectoPrueba, DeleteInAqueductModeIsTheNetworkModulesBranch) {
     EXPECT_TRUE(Guion().Preguntas.empty());   // no building dialog
     EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.plm"))));
     EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.plm"));
+}
+
+namespace {
+
+// The project in `ruta` as the program's loader reads it: its name, or
+// std::nullopt when the loader refuses the file.
+std::optional<QString> ProyectoLeido(const QString& ruta) {
+    ModeloProyecto otro;
+    ResultadosAnalisis r;
+    ValoresIniciales(otro, r);
+    otro.ArchivoProyecto = ruta;
+    AbrirBaseProyecto(otro);
+    const bool leido = LeerProyecto(otro);
+    otro.BaseProyecto.Cerrar();
+    if (!leido) return std::nullopt;
+    return otro.NombreProyecto;
+}
+
+// SQLite's own check of the whole file.
+QString Integridad(const QString& ruta) {
+    sqlite3* db = nullptr;
+    QString r = QStringLiteral("no abre");
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return r;
+}
+
+mode_t Modo(const QString& ruta) {
+    struct stat st{};
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+}
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// New and Save As over an existing project replace it whole: it keeps its
+// permission bits, and one protected against writing is refused with the
+// message every writer gives; it then stays as it was and the current
+// project does not change.
+TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuseAProtectedOne) {
+    const QString base = Archivo(QStringLiteral("base.plm"), QStringLiteral("Base"));
+    Archivo(QStringLiteral("viejo.plm"), QStringLiteral("Viejo"));
+    const QStringList habia = Listado();
+    const struct {
+        const char* comando;
+        mode_t modo;
+        bool protegido;
+    } casos[] = {
+        {"ID_M1_SalvarComo", 0600, false}, {"ID_M1_SalvarComo", 0640, false}, {"ID_M1_SalvarComo", 0444, true},
+        {"ID_M1_SalvarComo", 0400, true},  {"ID_M1_Nuevo", 0600, false},      {"ID_M1_Nuevo", 0444, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.comando) + " " + std::to_string(c.modo));
+        const QString viejo = Archivo(QStringLiteral("viejo.plm"), QStringLiteral("Viejo"));
+        ASSERT_EQ(::chmod(QFile::encodeName(viejo).constData(), c.modo), 0);
+        const QByteArray antes = Bytes(viejo);
+        Proyecto().TituloArchivoProyecto = QStringLiteral("base.plm");
+        Proyecto().ArchivoProyecto = base;
+        m->SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
+        ReinicieGuion();
+        Guion().Archivo(viejo);
+        const bool nuevo = QLatin1String(c.comando) == QLatin1String("ID_M1_Nuevo");
+        if (c.protegido) Guion().Mensaje(0);
+        else if (nuevo) Guion().AlMostrar([](QWidget* w) { w->close(); });   // its data screen
+        m->ToolClick(QString::fromLatin1(c.comando));
+
+        EXPECT_EQ(Modo(viejo), c.modo);
+        if (c.protegido) {
+            ASSERT_EQ(Guion().Preguntas.size(), 2u);
+            EXPECT_TRUE(Guion().Preguntas[1].Texto.contains(QStringLiteral("El archivo está protegido contra escritura.")))
+                << Guion().Preguntas[1].Texto.toStdString();
+            EXPECT_EQ(Bytes(viejo), antes);
+            EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("base.plm"));
+            EXPECT_EQ(Proyecto().ArchivoProyecto, base);
+        } else {
+            EXPECT_EQ(Proyecto().ArchivoProyecto, viejo);
+            EXPECT_EQ(ProyectoLeido(viejo), std::optional<QString>(nuevo ? QString() : QStringLiteral("Base")));
+        }
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+        // Nothing is left beside the projects.
+        EXPECT_EQ(Listado(), habia);
+        ::chmod(QFile::encodeName(viejo).constData(), 0600);
+    }
+    // A copy that cannot be made (the current project is gone) leaves the
+    // file it would have replaced as it was.
+    const QString viejo = Ruta(QStringLiteral("viejo.plm"));
+    const QByteArray antes = Bytes(viejo);
+    Proyecto().TituloArchivoProyecto = QStringLiteral("ido.plm");
+    Proyecto().ArchivoProyecto = Ruta(QStringLiteral("ido.plm"));
+    ReinicieGuion();
+    Guion().Archivo(viejo);
+    Guion().Mensaje(0);
+    m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QStringLiteral("No se Pudo Salvar el Proyecto: ido.plm\nComo: viejo.plm")))
+        << Guion().Preguntas[1].Texto.toStdString();
+    EXPECT_EQ(Bytes(viejo), antes);
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("ido.plm"));
+    Proyecto().TituloArchivoProyecto = QStringLiteral("base.plm");
+    Proyecto().ArchivoProyecto = base;
+
+    // A new file follows the umask, whatever the template's own mode.
+    ReinicieGuion();
+    const mode_t mascara = ::umask(027);
+    Guion().Archivo(Ruta(QStringLiteral("nuevo.plm")));
+    m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+    ::umask(mascara);
+    EXPECT_EQ(Modo(Ruta(QStringLiteral("nuevo.plm"))), 0640u);
+    EXPECT_EQ(ProyectoLeido(Ruta(QStringLiteral("nuevo.plm"))), std::optional<QString>(QStringLiteral("Base")));
+}
+
+// A Save As over an existing project killed at any moment leaves under the
+// chosen name the old project or the new one, whole; the copy is current
+// only in a run that lived to see it take the name.
+TEST_F(ComandosProyectoPrueba, SaveAsKilledAtAnyMomentLeavesTheOldOrTheNewProjectWhole) {
+    // A large project, so that the copy takes a while.
+    const QString grande = Archivo(QStringLiteral("grande.plm"), QStringLiteral("Grande"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(grande).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE Relleno(x BLOB);"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                               "INSERT INTO Relleno SELECT randomblob(100000) FROM n;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(QFileInfo(grande).size(), 50'000'000);
+    ASSERT_EQ(ProyectoLeido(grande), std::optional<QString>(QStringLiteral("Grande")));
+    const QString destino = Ruta(QStringLiteral("pequeno.plm"));
+    Archivo(QStringLiteral("pequeno.plm"), QStringLiteral("Pequeno"));
+    const QStringList habia = Listado();
+
+    // One Save As, to know how long it takes here.
+    auto preparado = [&] {
+        Archivo(QStringLiteral("pequeno.plm"), QStringLiteral("Pequeno"));
+        Proyecto().TituloArchivoProyecto = QStringLiteral("grande.plm");
+        Proyecto().ArchivoProyecto = grande;
+        ReinicieGuion();
+        Guion().Archivo(destino);
+    };
+    preparado();
+    QElapsedTimer reloj;
+    reloj.start();
+    m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+    const qint64 duracion = std::max<qint64>(reloj.nsecsElapsed() / 1000, 1000);
+    ASSERT_EQ(ProyectoLeido(destino), std::optional<QString>(QStringLiteral("Grande")));
+
+    // Killed at each durable step of the replacement, then at moments
+    // spread over three times what the command took here (a forked run
+    // starts slower).
+    struct Caso {
+        const char* paso;
+        qint64 espera;   // microseconds after the command began
+    };
+    std::vector<Caso> casos = {{"archivo", 0}, {"renombre", 0}, {"carpeta", 0}};
+    constexpr int Momentos = 24;
+    for (int i = 0; i <= Momentos; ++i) casos.push_back({nullptr, duracion * 3 * i / Momentos});
+    int viejos = 0, nuevos = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paso ? std::string(c.paso) : std::to_string(c.espera) + " us");
+        preparado();
+        int tubo[2];
+        ASSERT_EQ(::pipe(tubo), 0);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            ::close(tubo[0]);
+            const std::string paso = c.paso ? c.paso : "";
+            ObservadorReemplazo() = [paso](const char* p, const QString&) {
+                if (paso == p) std::raise(SIGKILL);
+            };
+            const char listo = 1;
+            if (::write(tubo[1], &listo, 1) != 1) std::_Exit(3);
+            m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+            std::_Exit(Proyecto().ArchivoProyecto == destino ? 0 : 2);
+        }
+        ::close(tubo[1]);
+        char listo = 0;
+        ASSERT_EQ(::read(tubo[0], &listo, 1), 1);
+        ::close(tubo[0]);
+        if (!c.paso) {
+            ::usleep(static_cast<useconds_t>(c.espera));
+            ::kill(hijo, SIGKILL);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        if (c.paso) {
+            EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+        }
+        // A run that ended by itself made the copy current.
+        if (WIFEXITED(estado)) {
+            EXPECT_EQ(WEXITSTATUS(estado), 0);
+        }
+
+        EXPECT_EQ(Integridad(destino), QStringLiteral("ok"));
+        const auto leido = ProyectoLeido(destino);
+        ASSERT_TRUE(leido.has_value());
+        EXPECT_TRUE(*leido == QStringLiteral("Pequeno") || *leido == QStringLiteral("Grande")) << leido->toStdString();
+        if (*leido == QStringLiteral("Pequeno")) ++viejos;
+        else ++nuevos;
+        if (c.paso) {
+            EXPECT_EQ(*leido, QLatin1String(c.paso) == QLatin1String("archivo") ? QStringLiteral("Pequeno")
+                                                                             : QStringLiteral("Grande"));
+        }
+        if (WIFEXITED(estado)) {
+            EXPECT_EQ(*leido, QStringLiteral("Grande"));
+        }
+        EXPECT_EQ(ProyectoLeido(grande), std::optional<QString>(QStringLiteral("Grande")));
+        // Besides the projects, at most the killed run's temporary file.
+        for (const QString& n : Listado())
+            EXPECT_TRUE(habia.contains(n) || EsNombreTemporal(n)) << n.toStdString();
+    }
+    EXPECT_EQ(viejos + nuevos, static_cast<int>(casos.size()));
+    // The killed runs' temporary files go at the next write into the folder.
+    for (const QString& n : QDir(proyectos).entryList(QDir::Files | QDir::Hidden)) {
+        QFile f(QDir(proyectos).filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    RetireTemporalesAnteriores(proyectos);
+    EXPECT_EQ(Listado(), habia);
+}
+
+// A name typed with blanks around it names the file without them, before
+// the extension rule and the replace question: typed beside "Casa Cuatro
+// Pisos.plm", the question names that file, and no second file "Casa
+// Cuatro Pisos .plm" is made.  A scripted answer is taken the same way.
+TEST_F(ComandosProyectoPrueba, NewTypedWithBlanksAroundTheNameAsksAboutTheProjectWithoutThem) {
+    const QString casa = Archivo(QStringLiteral("Casa Cuatro Pisos.plm"), QStringLiteral("Casa"));
+    const QStringList habia = Listado();
+    for (const char* escrito : {"Casa Cuatro Pisos ", " Casa Cuatro Pisos", "  Casa Cuatro Pisos.plm  "}) {
+        SCOPED_TRACE(escrito);
+        ReinicieGuion();
+        QString pregunta;
+        Guion().AlMostrar([&](QWidget* w) { pregunta = EscribaEnDialogoGuardar(w, QString::fromLatin1(escrito)); });
+        m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
+        EXPECT_TRUE(pregunta.contains(QStringLiteral("Casa Cuatro Pisos.plm"))) << pregunta.toStdString();
+        EXPECT_EQ(NombreEn(casa), QStringLiteral("Casa"));
+        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QString());
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+        EXPECT_EQ(Listado(), habia);
+    }
+    // A scripted answer with a trailing blank: the program's own question.
+    ReinicieGuion();
+    Guion().Archivo(Ruta(QStringLiteral("Casa Cuatro Pisos ")));
+    Guion().Mensaje(0);
+    Guion().Cancelar();
+    m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
+    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo Casa Cuatro Pisos.plm ya Existe.\n¿Desea Reemplazarlo?"));
+    EXPECT_EQ(Listado(), habia);
+
+    // "Sí": the project starts again under its own name.
+    ReinicieGuion();
+    QString pregunta;
+    Guion().AlMostrar([&](QWidget* w) { pregunta = EscribaEnDialogoGuardar(w, QStringLiteral("Casa Cuatro Pisos "), true); });
+    Guion().AlMostrar([](QWidget* w) { w->close(); });
+    m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("Casa Cuatro Pisos.plm"))) << pregunta.toStdString();
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Casa Cuatro Pisos.plm"));
+    EXPECT_EQ(NombreEn(casa), QString());
+    EXPECT_EQ(Listado(), habia);
 }

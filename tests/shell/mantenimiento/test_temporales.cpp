@@ -347,6 +347,67 @@ TEST(TemporalesPrograma, OnlyOurPatternIsRecognised) {
     EXPECT_FALSE(QFileInfo::exists(nuevo));
 }
 
+// A whole-file copy replaces its target only with the whole copy: when the
+// copy cannot be made, or must not replace what is there, the target stays
+// as it was and nothing is left beside it.
+TEST(TemporalesPrograma, AWholeFileCopyReplacesItsTargetOnlyWithTheWholeCopy) {
+    QTemporaryDir dir;
+    const QString fuente = dir.filePath(QStringLiteral("fuente.plm"));
+    Escriba(fuente, QByteArray(300'000, 'n'));
+    const QString carpeta = dir.filePath(QStringLiteral("carpeta.plm"));
+    ASSERT_TRUE(QDir().mkdir(carpeta));
+    const QString destino = dir.filePath(QStringLiteral("destino.plm"));
+    const struct {
+        const char* nombre;
+        QString origen;
+        bool existe;       // the target is there before
+        bool reemplazar;
+        bool copiado;
+    } casos[] = {
+        {"replaces", fuente, true, true, true},
+        {"new file", fuente, false, true, true},
+        {"missing source", dir.filePath(QStringLiteral("no existe.plm")), true, true, false},
+        {"source is a folder", carpeta, true, true, false},
+        {"never replaces", fuente, true, false, false},
+        {"new file, never replacing", fuente, false, false, true},
+        {"onto itself", destino, true, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(destino);
+        if (c.existe) Escriba(destino, "anterior");
+        const QByteArray antes = Lea(destino);
+        QString error;
+        EXPECT_EQ(CopieArchivoEntero(c.origen, destino, &error, c.reemplazar), c.copiado) << error.toStdString();
+        EXPECT_EQ(error.isEmpty(), c.copiado) << error.toStdString();
+        EXPECT_EQ(Lea(destino), c.copiado && c.origen == fuente ? Lea(fuente) : antes);
+        EXPECT_EQ(QFileInfo::exists(destino), c.existe || c.copiado);
+        EXPECT_EQ(Contenido(dir.path()), (QStringList{QStringLiteral("carpeta.plm"), QStringLiteral("destino.plm"),
+                                                      QStringLiteral("fuente.plm")}));
+    }
+
+    // A copy that may not replace, killed before its file takes the name:
+    // no target at all, never a part of one.
+    QFile::remove(destino);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            ObservadorReemplazo() = [](const char* paso, const QString&) {
+                if (QLatin1String(paso) == QLatin1String("archivo")) std::raise(SIGKILL);
+            };
+            CopieArchivoEntero(fuente, destino, nullptr, false);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    std::vector<std::string> pasos;
+    ObservadorReemplazo() = [&pasos](const char* paso, const QString&) { pasos.emplace_back(paso); };
+    EXPECT_TRUE(CopieArchivoEntero(fuente, destino, nullptr, false));
+    ObservadorReemplazo() = nullptr;
+    EXPECT_EQ(Lea(destino), Lea(fuente));
+    EXPECT_EQ(pasos, (std::vector<std::string>{"archivo", "renombre", "carpeta"}));
+}
+
 TEST(TemporalesPrograma, ThisRunsOwnFilesAndUnfinishedReplacementsStay) {
     QTemporaryDir dir;
     const QString destino = dir.filePath(QStringLiteral("Nota.txt"));

@@ -6,6 +6,7 @@
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/TextosEntrada.h"
 #include "building/entry/ui/DatosRamales.h"
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "platform/Textos.h"
 #include "platform/ui/Dialogos.h"
@@ -62,13 +63,6 @@ void MostrarDatosRamales(MenuPrincipal& m) {
     EjecutarModal(pantalla);
 }
 
-// Copies `origen` onto `destino` (replacing it); false when the copy failed.
-bool Copiar(const QString& origen, const QString& destino) {
-    if (QFileInfo(origen).absoluteFilePath() == QFileInfo(destino).absoluteFilePath()) return QFile::exists(origen);
-    if (QFile::exists(destino) && !QFile::remove(destino)) return false;
-    return QFile::copy(origen, destino);
-}
-
 void AvisoArchivo(const QString& texto, const QString& encabezado) {
     MsgBox().Mensaje = texto;
     MostrarMensaje(MsgBox().Mensaje, encabezado, TituloProyectoMiravel, 0, 0, 3);
@@ -85,14 +79,19 @@ void NuevoProyecto(MenuPrincipal& m) {
     }
     const QString& ruta = *elegido;
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Proyecto.orv"));
-    // A project that could not be created is reported before any typing.
-    if (!Copiar(plantilla, ruta)) {
-        AvisoArchivo(QStringLiteral("No se Pudo Crear el Proyecto: ") + QFileInfo(ruta).fileName() +
-                         QLatin1Char('\n') + QStringLiteral("Revise la Carpeta y el Archivo Proyecto.orv..."),
+    // A project that could not be created is reported before any typing;
+    // the file it would have replaced stays as it was.
+    QString motivo;
+    bool copiado = false;
+    {
+        CursorEspera espera;
+        copiado = CopieArchivoEntero(plantilla, ruta, &motivo);
+    }
+    if (!copiado) {
+        AvisoArchivo(MensajeNoSeCreo(QFileInfo(ruta).fileName(), QStringLiteral("Proyecto.orv"), motivo),
                      QStringLiteral("Crear un Nuevo Proyecto..."));
         return;
     }
-    QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
     ModeloProyecto& p = Proyecto();
     p.TituloArchivoProyecto = QFileInfo(ruta).fileName();
     p.ArchivoProyecto = ruta;
@@ -148,11 +147,16 @@ void SalvarComo(MenuPrincipal& m) {
         }
         p.TablaProyecto.Cerrar();
         p.BaseProyecto.Cerrar();
-        // The copy becomes current only when it exists.
-        if (!Copiar(p.ArchivoProyecto, ruta)) {
-            AvisoArchivo(QStringLiteral("No se Pudo Salvar el Proyecto: ") + p.TituloArchivoProyecto.trimmed() +
-                             QLatin1Char('\n') + QStringLiteral("Como: ") + titulo,
-                         QStringLiteral("Salvar Proyecto Como..."));
+        // The copy becomes current only once it has taken the chosen name
+        // whole; until then the file there stays as it was.
+        QString motivo;
+        bool copiado = false;
+        {
+            CursorEspera espera;
+            copiado = CopieArchivoEntero(p.ArchivoProyecto, ruta, &motivo);
+        }
+        if (!copiado) {
+            AvisoArchivo(MensajeNoSeSalvo(p.TituloArchivoProyecto, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
             m.EscribaTituloEdificacion();
             return;
         }
