@@ -57,9 +57,13 @@ TEST(CargueProyecto, ARefusedValueIsNamedAndToldValuesKeepTheirResetValue) {
         int icono;
         const char* texto;
     } casos[] = {
-        {"UPDATE DatosGenerales SET Valor2 = -5", false, 3,
+        {"UPDATE DatosGenerales SET Valor2 = -5, OpcionPresionInicial = 1", false, 3,
          "Los Datos Generales tienen un valor fuera de rango:\nPresión Inicial = -5,00\n"
          "El Valor debe estar entre 0,00 y 9.999.999.999,99..."},
+        // a value the chosen options do not use keeps its reset value
+        {"UPDATE DatosGenerales SET Valor3 = -1, OpcionPresionInicial = 1", true, 2,
+         "Los Datos Generales tienen un valor fuera de rango:\nPresión Mínima con Tanque Elevado = -1,00\n"
+         "El Valor debe estar entre 0,00 y 9.999.999.999,99...\nSe Conserva el Valor Inicial ( 3,00 )..."},
         {"UPDATE DatosGenerales SET OpcionPresionInicial = 3", true, 2,
          "Los Datos Generales tienen una opción fuera de rango:\nOpcionPresionInicial = 3\n"
          "Se Conserva la Opción Inicial ( 0 )..."},
