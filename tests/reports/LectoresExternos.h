@@ -35,7 +35,8 @@ inline int PaginasPdf(const QString& ruta, QString* tamano = nullptr) {
 }
 
 // Every non-empty cell of the first sheet as "A1|value|type" lines, read by
-// openpyxl (type "n" number, "s" text).
+// openpyxl (type "n" number, "s" text); the lines of a wrapped text are read
+// as one, joined by spaces.
 inline QStringList CeldasXlsx(const QString& ruta) {
     static const QString guion = QStringLiteral(
         "import sys, openpyxl\n"
@@ -45,7 +46,8 @@ inline QStringList CeldasXlsx(const QString& ruta) {
         "    for c in row:\n"
         "        if c.value is not None:\n"
         "            t = 'n' if isinstance(c.value, (int, float)) else 's'\n"
-        "            print('%s|%s|%s' % (c.coordinate, c.value, t))\n");
+        "            v = c.value.replace('\\n', ' ') if isinstance(c.value, str) else c.value\n"
+        "            print('%s|%s|%s' % (c.coordinate, v, t))\n");
     int codigo = -1;
     const QString salida = Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
     if (codigo != 0) return {};
