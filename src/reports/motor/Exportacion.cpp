@@ -269,6 +269,9 @@ QString TextoHtml(const QString& texto) {
     return r.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
+// The height, in points, of one line of the workbook's default font (11 pt).
+constexpr double AltoLineaLibro = 15.0;
+
 QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
 QString EstiloCaja(const Caja& c) {
@@ -763,10 +766,12 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                 hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
                 lxw_format* fmt = formato(t, CajaEn(cajas, t->r.normalized().center(), t));
                 for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
-                // A wrapped text keeps its lines, and its row the height the page gives it.
+                // A wrapped text keeps its lines, and its row the height the
+                // page gives it, or more: the sheet shows its texts in the
+                // workbook's own font, whose line is 15 points high.
                 const QByteArray u = t->texto.toUtf8();
                 const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
-                if (lineas > 1) altoFila = std::max(altoFila, t->r.height());
+                if (lineas > 1) altoFila = std::max({altoFila, t->r.height(), AltoLineaLibro * lineas});
                 if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
                 if (hasta > static_cast<int>(c))
                     worksheet_merge_range(hoja, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
@@ -788,7 +793,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                 if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde)
                     worksheet_write_blank(hoja, fila, static_cast<lxw_col_t>(x), formato(nullptr, caja));
             }
-            if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(15.0, altoFila), nullptr);
+            if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(AltoLineaLibro, altoFila), nullptr);
             ++fila;
         }
     }
