@@ -39,14 +39,16 @@ protected:
     }
 
     // A fresh model loaded from the file, as a command does it; `abre` and
-    // `motivo` get whether the read succeeded and why not.
-    std::unique_ptr<ModeloProyecto> Cargar(const QString& archivo, bool* abre = nullptr, QString* motivo = nullptr) {
+    // `motivo` get whether the read succeeded and why not, `avisos` the
+    // load's notices.
+    std::unique_ptr<ModeloProyecto> Cargar(const QString& archivo, bool* abre = nullptr, QString* motivo = nullptr,
+                                           QStringList* avisos = nullptr) {
         auto c = std::make_unique<ModeloProyecto>();
         ResultadosAnalisis res;
         ValoresIniciales(*c, res);
         c->ArchivoProyecto = archivo;
         AbrirBaseProyecto(*c);
-        const bool leido = LeerProyecto(*c, motivo);
+        const bool leido = LeerProyecto(*c, motivo, avisos);
         if (abre) *abre = leido;
         return c;
     }
@@ -1084,14 +1086,11 @@ TEST_F(ArchivoProyectoTest, ValuesKeptAtTheirResetValueAreTold) {
     Salvar(*m);
     prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial = 3;"
                            "UPDATE DatosPiezas SET Cantidad = 40000 WHERE Ramal = 1 AND Posicion = 1;");
-    auto c = std::make_unique<ModeloProyecto>();
-    ResultadosAnalisis res;
-    ValoresIniciales(*c, res);
-    c->ArchivoProyecto = ruta;
-    AbrirBaseProyecto(*c);
+    bool abre = false;
     QString motivo;
     QStringList avisos;
-    ASSERT_TRUE(LeerProyecto(*c, &motivo, &avisos)) << motivo.toStdString();
+    auto c = Cargar(ruta, &abre, &motivo, &avisos);
+    ASSERT_TRUE(abre) << motivo.toStdString();
     EXPECT_EQ(c->OpcionPresionInicial, 0);
     EXPECT_EQ(c->CantidadPieza(1, 1), 0);
     ASSERT_EQ(avisos.size(), 2) << avisos.join(QStringLiteral(" | ")).toStdString();
@@ -1102,12 +1101,9 @@ TEST_F(ArchivoProyectoTest, ValuesKeptAtTheirResetValueAreTold) {
     // A file without such values has nothing to tell.
     Salvar(*c);
     c->BaseProyecto.Cerrar();
-    auto d = std::make_unique<ModeloProyecto>();
     avisos.clear();
-    ValoresIniciales(*d, res);
-    d->ArchivoProyecto = ruta;
-    AbrirBaseProyecto(*d);
-    ASSERT_TRUE(LeerProyecto(*d, &motivo, &avisos));
+    auto d = Cargar(ruta, &abre, &motivo, &avisos);
+    ASSERT_TRUE(abre);
     EXPECT_TRUE(avisos.isEmpty());
 }
 
@@ -1160,14 +1156,10 @@ TEST_F(ArchivoProyectoTest, OutOfRangeValuesOfUnusedFieldsOpenWithANotice) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.sql);
         const QString otra = CopiaCon(QStringLiteral("opciones.plm"), caso.sql);
-        auto c = std::make_unique<ModeloProyecto>();
-        ResultadosAnalisis res;
-        ValoresIniciales(*c, res);
-        c->ArchivoProyecto = otra;
-        AbrirBaseProyecto(*c);
+        bool abre = false;
         QString motivo;
         QStringList avisos;
-        const bool abre = LeerProyecto(*c, &motivo, &avisos);
+        auto c = Cargar(otra, &abre, &motivo, &avisos);
         const QString esperado = QString::fromUtf8(caso.motivo);
         ASSERT_EQ(abre, esperado.isEmpty()) << motivo.toStdString();
         if (!abre) {

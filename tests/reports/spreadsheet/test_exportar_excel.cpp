@@ -68,6 +68,18 @@ protected:
             d->Command2->click();
         });
     }
+    // A writable copy of the sample house with a pressure tank, read into
+    // the program's model as the building results screen opens it.
+    void AbraVivienda() {
+        const QString proyecto = dir.filePath(QStringLiteral("casa.plm"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), proyecto));
+        QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
+        ModeloProyecto& m = Proyecto();
+        m.ArchivoProyecto = proyecto;
+        ValoresIniciales(m, Resultados());
+        AbrirBaseProyecto(m);
+        LeerProyecto(m);
+    }
     QTemporaryDir dir;
 };
 
@@ -153,14 +165,7 @@ TEST_F(ExportarExcelTest, ProcesosEndsNoProcess) {
 // The building results screen: options, file, workbook of its grids, the
 // question and the desktop opening the file on "Sí".
 TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
-    const QString proyecto = dir.filePath(QStringLiteral("casa.plm"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), proyecto));
-    QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
-    ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = proyecto;
-    ValoresIniciales(m, Resultados());
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    ASSERT_NO_FATAL_FAILURE(AbraVivienda());
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -232,14 +237,7 @@ TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
 // and the panel is gone, painted away, before the message that ends the
 // export (the question to open it, or the reason it was not saved).
 TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
-    const QString proyecto = dir.filePath(QStringLiteral("casa.plm"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), proyecto));
-    QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
-    ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = proyecto;
-    ValoresIniciales(m, Resultados());
-    AbrirBaseProyecto(m);
-    LeerProyecto(m);
+    ASSERT_NO_FATAL_FAILURE(AbraVivienda());
     AnalisisRed p;
     p.show();
     pruebas::Procese();

@@ -28,6 +28,8 @@
 
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 using namespace orv;
@@ -43,32 +45,56 @@ double Residente() {
     return static_cast<double>(campos[1].toLongLong()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+class MemoriaAnalisis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pruebas::ReinicieGuion();
+        EstadoResultados() = EstadoAnalisisRed{};
+    }
+    void TearDown() override { pruebas::ReinicieGuion(); }
+
+    // A generated project of `ramales` branches, named in the program's
+    // model as the results command finds it.
+    ModeloProyecto& CargueGenerado(int ramales) {
+        archivo.emplace(ramales);
+        ModeloProyecto& m = Proyecto();
+        m.ArchivoProyecto = archivo->ruta;
+        m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+        ValoresIniciales(m, Resultados());
+        return m;
+    }
+
+    // The results command given in `padre`: `enPantalla` sees the screen
+    // once it is shown, and the screen is then closed with "Retorno".
+    static void EjecuteYCierre(QWidget* padre, const std::function<void(AnalisisRed&)>& enPantalla) {
+        bool mostrada = false;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* p = qobject_cast<AnalisisRed*>(w);
+            ASSERT_TRUE(p);
+            mostrada = true;
+            enPantalla(*p);
+            QTest::mouseClick(p->LSButton1, Qt::LeftButton);
+        });
+        EXPECT_TRUE(EjecuteResultadosAnalisis(padre, {}));
+        ASSERT_TRUE(mostrada);
+    }
+
+    std::optional<banco::Archivo> archivo;
+};
+
 }  // namespace
 
-TEST(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
-    pruebas::ReinicieGuion();
-    EstadoResultados() = EstadoAnalisisRed{};
+TEST_F(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
     const int ramales = 12000;
-    banco::Archivo archivo(ramales);
-    ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = archivo.ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
-    ValoresIniciales(m, Resultados());
+    ModeloProyecto& m = CargueGenerado(ramales);
 
     const double antes = Residente();
     double abierta = 0;
-    bool mostrada = false;
-    Guion().AlMostrar([&](QWidget* w) {
-        auto* p = qobject_cast<AnalisisRed*>(w);
-        ASSERT_TRUE(p);
-        mostrada = true;
+    ASSERT_NO_FATAL_FAILURE(EjecuteYCierre(nullptr, [&](AnalisisRed& p) {
         pruebas::Procese();
-        EXPECT_EQ(p->Spread4->MaxRows() > 0 ? Proyecto().NumeroRamales : 0, ramales);
+        EXPECT_EQ(p.Spread4->MaxRows() > 0 ? Proyecto().NumeroRamales : 0, ramales);
         abierta = Residente();
-        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
-    });
-    EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
-    ASSERT_TRUE(mostrada);
+    }));
     const double despues = Residente();
     // The screen is gone, and so is what it held: at most a tenth of what
     // opening it took stays (the file's name and title stay for the main window).
@@ -78,17 +104,10 @@ TEST(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
     EXPECT_GT(abierta - antes, 40.0) << "antes " << antes << " MB, abierta " << abierta << " MB";
     EXPECT_LT(despues - antes, (abierta - antes) / 10 + 5)
         << "antes " << antes << " MB, abierta " << abierta << " MB, después " << despues << " MB";
-    pruebas::ReinicieGuion();
 }
 
-TEST(MemoriaAnalisis, LongStepsShowAProgressDialogNamingThem) {
-    pruebas::ReinicieGuion();
-    EstadoResultados() = EstadoAnalisisRed{};
-    banco::Archivo archivo(6000);
-    ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = archivo.ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
-    ValoresIniciales(m, Resultados());
+TEST_F(MemoriaAnalisis, LongStepsShowAProgressDialogNamingThem) {
+    CargueGenerado(6000);
 
     // Whatever progress dialog is on screen whenever the program lets the
     // windows repaint.
@@ -101,35 +120,21 @@ TEST(MemoriaAnalisis, LongStepsShowAProgressDialogNamingThem) {
                 vistos << d->labelText();
     });
     sonda.start();
-    bool mostrada = false;
-    Guion().AlMostrar([&](QWidget* w) {
-        auto* p = qobject_cast<AnalisisRed*>(w);
-        ASSERT_TRUE(p);
-        mostrada = true;
+    ASSERT_NO_FATAL_FAILURE(EjecuteYCierre(nullptr, [&](AnalisisRed&) {
         sonda.stop();
         // No progress dialog is left over the screen.
         for (QWidget* t : QApplication::topLevelWidgets())
             EXPECT_FALSE(qobject_cast<QProgressDialog*>(t) && t->isVisible());
-        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
-    });
-    EXPECT_TRUE(EjecuteResultadosAnalisis(nullptr, {}));
-    ASSERT_TRUE(mostrada);
+    }));
     EXPECT_EQ(vistos, QStringList({QStringLiteral("Abriendo el proyecto..."), QStringLiteral("Analizando la red...")}));
-    pruebas::ReinicieGuion();
 }
 
 // "Analizando la red..." is no still picture: while the chain runs its
 // dialog is painted again as the bar moves, and it sits centred on the
 // window the command was given in (the results screen is not on screen
 // yet, so it cannot be the place).
-TEST(MemoriaAnalisis, AnalysisDialogMovesOverTheWindowClickedIn) {
-    pruebas::ReinicieGuion();
-    EstadoResultados() = EstadoAnalisisRed{};
-    banco::Archivo archivo(6000);
-    ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = archivo.ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
-    ValoresIniciales(m, Resultados());
+TEST_F(MemoriaAnalisis, AnalysisDialogMovesOverTheWindowClickedIn) {
+    CargueGenerado(6000);
 
     QWidget principal;
     principal.setGeometry(380, 240, 900, 620);
@@ -153,19 +158,9 @@ TEST(MemoriaAnalisis, AnalysisDialogMovesOverTheWindowClickedIn) {
         }
     });
     sonda.start();
-    bool mostrada = false;
-    Guion().AlMostrar([&](QWidget* w) {
-        auto* p = qobject_cast<AnalisisRed*>(w);
-        ASSERT_TRUE(p);
-        mostrada = true;
-        sonda.stop();
-        QTest::mouseClick(p->LSButton1, Qt::LeftButton);
-    });
-    EXPECT_TRUE(EjecuteResultadosAnalisis(&principal, {}));
-    ASSERT_TRUE(mostrada);
+    ASSERT_NO_FATAL_FAILURE(EjecuteYCierre(&principal, [&](AnalisisRed&) { sonda.stop(); }));
     EXPECT_GE(dibujos.size(), 3u) << "the dialog was painted the same all along";
     ASSERT_FALSE(centros.empty());
     const QPoint centro = principal.frameGeometry().center();
     for (const QPoint& c : centros) EXPECT_LE((c - centro).manhattanLength(), 2) << c.x() << "," << c.y();
-    pruebas::ReinicieGuion();
 }
