@@ -243,6 +243,9 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
             *celda = ValorCelda{};
         }
     } else {
+        QString& reciente = c.recientes[qHash(t) % c.recientes.size()];
+        if (reciente != t) reciente = t;
+        const QString& t = reciente;   // the same characters as its equals
         ValorCelda& celda = c.valores.Celda(fila);
         if (EsTexto(celda)) {
             c.textosFilas[IndiceTexto(celda)] = t;
@@ -665,6 +668,7 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
             col.valores.Limpiar();
             std::vector<QString>().swap(col.textosFilas);
             std::vector<uint32_t>().swap(col.libres);
+            col.recientes.fill(QString());
             col.textos.Truncar(0);
             col.imagenes.Truncar(0);
             if (!soloDatos) { col.formatos.Truncar(0); col.formato.fijado = 0; }

@@ -29,6 +29,7 @@
 #include <QAbstractTableModel>
 #include <QImage>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -134,6 +135,8 @@ private:
         FilasDispersas<QString> textos;      // header rows only
         std::vector<QString> textosFilas;    // texts of data rows, by slot index
         std::vector<uint32_t> libres;        // free indexes of textosFilas
+        // Texts lately set, by hash: a text set again shares their characters.
+        std::array<QString, 64> recientes;
         FilasDispersas<QImage> imagenes;
         FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides
