@@ -1,11 +1,13 @@
 // FilasDispersas.h — row-keyed storage that follows the grid's row
 // operations: a sparse map (formats, pictures, heights, texts of a few
-// rows) and a dense, lazily grown vector (numbers of whole columns).  Both
+// rows) and the values of a column, kept by row while few and in a slot
+// per row once many.  Both
 // shift their rows on insertion and deletion, and hand out or take back a
 // range of rows for moves and swaps.  Keys below 1 (header rows) never move.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -80,56 +82,146 @@ private:
     Mapa m_;
 };
 
-// Dense per-row values of one column, grown only as far as rows are written.
+// Per-row values of one column.  A column holding values on few of its
+// rows keeps them as a list sorted by row (a row and its value each); once
+// that list would cost more than a slot per row, or a value lands out of
+// row order in a long list, the column turns into one slot per row, grown
+// only as far as rows are written.  Rows without a value read as absent.
 template <typename T>
 class FilasDensas {
 public:
-    std::vector<T>& Datos() { return v_; }
-    const std::vector<T>& Datos() const { return v_; }
-    int Tamano() const { return static_cast<int>(v_.size()); }
-    bool Tiene(int fila) const { return fila >= 0 && fila < Tamano(); }
-
-    // Makes room for row `fila` (index = row).
-    T& Celda(int fila) {
-        if (fila >= Tamano()) {
-            if (static_cast<size_t>(fila) >= v_.capacity())
-                v_.reserve(std::max<size_t>(static_cast<size_t>(fila) + 1, v_.capacity() * 2));
-            v_.resize(static_cast<size_t>(fila) + 1);
-        }
-        return v_[static_cast<size_t>(fila)];
+    // The value stored for `fila`, or nullptr.
+    T* Buscar(int fila) {
+        if (densa_) return fila >= 0 && fila < Tamano() ? &v_[static_cast<size_t>(fila)] : nullptr;
+        const size_t i = Posicion(fila);
+        return i < filas_.size() && filas_[i] == fila ? &v_[i] : nullptr;
     }
-    void Reservar(int filas) { if (filas > 0) v_.reserve(static_cast<size_t>(filas) + 1); }
+    const T* Buscar(int fila) const { return const_cast<FilasDensas*>(this)->Buscar(fila); }
+    bool Densa() const { return densa_; }
+
+    // The value of row `fila`, made (as T{}) when absent.
+    T& Celda(int fila) {
+        if (densa_) {
+            if (fila >= Tamano()) {
+                if (static_cast<size_t>(fila) >= v_.capacity())
+                    v_.reserve(std::max<size_t>(static_cast<size_t>(fila) + 1, v_.capacity() * 2));
+                v_.resize(static_cast<size_t>(fila) + 1);
+            }
+            return v_[static_cast<size_t>(fila)];
+        }
+        if (filas_.empty() || filas_.back() < fila) {
+            if (CuestaMasQueDensa(filas_.size() + 1, fila)) {
+                HacerDensa();
+                return Celda(fila);
+            }
+            filas_.push_back(fila);
+            v_.emplace_back();
+            return v_.back();
+        }
+        const size_t i = Posicion(fila);
+        if (filas_[i] == fila) return v_[i];
+        // Values out of row order: a short list takes them in place, a long
+        // one turns into slots rather than shifting its tail each time.
+        if (filas_.size() >= MaximoDesordenado || CuestaMasQueDensa(filas_.size() + 1, filas_.back())) {
+            HacerDensa();
+            return Celda(fila);
+        }
+        filas_.insert(filas_.begin() + static_cast<std::ptrdiff_t>(i), fila);
+        return *v_.insert(v_.begin() + static_cast<std::ptrdiff_t>(i), T{});
+    }
+    void Reservar(int filas) { if (densa_ && filas > 0) v_.reserve(static_cast<size_t>(filas) + 1); }
+
+    // Calls f(fila, valor) for every stored row in desde..hasta, in order.
+    template <typename F>
+    void Recorrer(int desde, int hasta, F&& f) const {
+        const_cast<FilasDensas*>(this)->Recorrer(desde, hasta, [&](int r, T& x) { f(r, static_cast<const T&>(x)); });
+    }
+    template <typename F>
+    void Recorrer(int desde, int hasta, F&& f) {
+        if (densa_) {
+            for (int r = std::max(desde, 0); r <= hasta && r < Tamano(); ++r) f(r, v_[static_cast<size_t>(r)]);
+            return;
+        }
+        for (size_t i = Posicion(desde); i < filas_.size() && filas_[i] <= hasta; ++i) f(filas_[i], v_[i]);
+    }
 
     void Insertar(int en, int n) {
-        if (n <= 0 || en >= Tamano()) return;
-        v_.insert(v_.begin() + en, static_cast<size_t>(n), T{});
+        if (n <= 0) return;
+        if (densa_) {
+            if (en >= Tamano()) return;
+            v_.insert(v_.begin() + en, static_cast<size_t>(n), T{});
+            return;
+        }
+        for (size_t i = Posicion(en); i < filas_.size(); ++i) filas_[i] += n;
     }
     void Eliminar(int en, int n) {
-        if (n <= 0 || en >= Tamano()) return;
-        const int fin = std::min(Tamano(), en + n);
-        v_.erase(v_.begin() + en, v_.begin() + fin);
+        if (n <= 0) return;
+        if (densa_) {
+            if (en >= Tamano()) return;
+            const int fin = std::min(Tamano(), en + n);
+            v_.erase(v_.begin() + en, v_.begin() + fin);
+            return;
+        }
+        const size_t a = Posicion(en), b = Posicion(en + n);
+        filas_.erase(filas_.begin() + static_cast<std::ptrdiff_t>(a), filas_.begin() + static_cast<std::ptrdiff_t>(b));
+        v_.erase(v_.begin() + static_cast<std::ptrdiff_t>(a), v_.begin() + static_cast<std::ptrdiff_t>(b));
+        for (size_t i = a; i < filas_.size(); ++i) filas_[i] -= n;
     }
     void Truncar(int ultima) {
-        if (ultima + 1 < Tamano()) v_.resize(static_cast<size_t>(ultima) + 1);
+        if (densa_) {
+            if (ultima + 1 < Tamano()) v_.resize(static_cast<size_t>(ultima) + 1);
+            return;
+        }
+        const size_t i = Posicion(ultima + 1);
+        filas_.resize(i);
+        v_.resize(i);
     }
     std::vector<T> Extraer(int desde, int hasta) {
         std::vector<T> r(static_cast<size_t>(hasta - desde + 1));
-        for (int f = desde; f <= hasta && f < Tamano(); ++f) {
-            r[static_cast<size_t>(f - desde)] = std::move(v_[static_cast<size_t>(f)]);
-            v_[static_cast<size_t>(f)] = T{};
+        Recorrer(desde, hasta, [&](int f, T& x) {
+            r[static_cast<size_t>(f - desde)] = std::move(x);
+            x = T{};
+        });
+        if (!densa_) {   // the emptied rows leave the list
+            const size_t a = Posicion(desde), b = Posicion(hasta + 1);
+            filas_.erase(filas_.begin() + static_cast<std::ptrdiff_t>(a), filas_.begin() + static_cast<std::ptrdiff_t>(b));
+            v_.erase(v_.begin() + static_cast<std::ptrdiff_t>(a), v_.begin() + static_cast<std::ptrdiff_t>(b));
         }
         return r;
     }
     void Poner(int destino, std::vector<T>&& filas) {
         for (size_t i = 0; i < filas.size(); ++i) {
             const int f = destino + static_cast<int>(i);
-            if (!(filas[i] == T{}) || Tiene(f)) Celda(f) = std::move(filas[i]);
+            if (!(filas[i] == T{}) || Buscar(f)) Celda(f) = std::move(filas[i]);
         }
     }
-    void Limpiar() { std::vector<T>().swap(v_); }
+    void Limpiar() {
+        std::vector<T>().swap(v_);
+        std::vector<int>().swap(filas_);
+        densa_ = false;
+    }
 
 private:
-    std::vector<T> v_;
+    static constexpr size_t MaximoDesordenado = 4096;
+
+    int Tamano() const { return static_cast<int>(v_.size()); }
+    size_t Posicion(int fila) const {
+        return static_cast<size_t>(std::lower_bound(filas_.begin(), filas_.end(), fila) - filas_.begin());
+    }
+    static bool CuestaMasQueDensa(size_t valores, int ultimaFila) {
+        return valores * (sizeof(int) + sizeof(T)) > (static_cast<size_t>(std::max(ultimaFila, 0)) + 1) * sizeof(T);
+    }
+    void HacerDensa() {
+        std::vector<T> d(filas_.empty() ? 0 : static_cast<size_t>(filas_.back()) + 1);
+        for (size_t i = 0; i < filas_.size(); ++i) d[static_cast<size_t>(filas_[i])] = std::move(v_[i]);
+        v_.swap(d);
+        std::vector<int>().swap(filas_);
+        densa_ = true;
+    }
+
+    bool densa_ = false;
+    std::vector<T> v_;         // by row when dense, else alongside filas_
+    std::vector<int> filas_;   // the rows holding a value, sorted (while not dense)
 };
 
 }  // namespace orv

@@ -179,8 +179,9 @@ bool ModeloSpread::CeldaValida(int col, int fila) const {
 
 bool ModeloSpread::Numero(int col, int fila, double* v) const {
     const Columna* c = Col(col);
-    if (!c || fila < 1 || !c->valores.Tiene(fila)) return false;
-    const double x = c->valores.Datos()[static_cast<size_t>(fila)].v;
+    const ValorCelda* celda = c && fila >= 1 ? c->valores.Buscar(fila) : nullptr;
+    if (!celda) return false;
+    const double x = celda->v;
     if (std::isnan(x)) return false;
     if (v) *v = x;
     return true;
@@ -191,9 +192,8 @@ QString ModeloSpread::TextoGuardado(int col, int fila) const {
     if (!c) return {};
     fila = FilaInterna(fila);
     if (fila >= 1) {
-        if (!c->valores.Tiene(fila)) return {};
-        const ValorCelda& v = c->valores.Datos()[static_cast<size_t>(fila)];
-        return EsTexto(v) ? c->textosFilas[IndiceTexto(v)] : QString();
+        const ValorCelda* v = c->valores.Buscar(fila);
+        return v && EsTexto(*v) ? c->textosFilas[IndiceTexto(*v)] : QString();
     }
     const QString* t = c->textos.Buscar(fila);
     return t ? *t : QString();
@@ -209,8 +209,7 @@ void ModeloSpread::LiberarTexto(Columna& c, ValorCelda& v) {
 
 void ModeloSpread::LiberarFilas(Columna& c, int desde, int hasta) {
     if (c.textosFilas.size() == c.libres.size()) return;   // no text in the column
-    std::vector<ValorCelda>& v = c.valores.Datos();
-    for (int f = std::max(desde, 1); f <= hasta && f < c.valores.Tamano(); ++f) LiberarTexto(c, v[static_cast<size_t>(f)]);
+    c.valores.Recorrer(std::max(desde, 1), hasta, [&](int, ValorCelda& v) { LiberarTexto(c, v); });
 }
 
 bool ModeloSpread::Vacia(int col, int fila) const {
@@ -239,12 +238,14 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
         if (t.isEmpty()) c.textos.Borrar(fila);
         else c.textos[fila] = t;
     } else if (t.isEmpty()) {
-        if (c.valores.Tiene(fila)) {
-            ValorCelda& celda = c.valores.Datos()[static_cast<size_t>(fila)];
-            LiberarTexto(c, celda);
-            celda = ValorCelda{};
+        if (ValorCelda* celda = c.valores.Buscar(fila)) {
+            LiberarTexto(c, *celda);
+            *celda = ValorCelda{};
         }
     } else {
+        QString& reciente = c.recientes[qHash(t) % c.recientes.size()];
+        if (reciente != t) reciente = t;
+        const QString& t = reciente;   // the same characters as its equals
         ValorCelda& celda = c.valores.Celda(fila);
         if (EsTexto(celda)) {
             c.textosFilas[IndiceTexto(celda)] = t;
@@ -667,6 +668,7 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
             col.valores.Limpiar();
             std::vector<QString>().swap(col.textosFilas);
             std::vector<uint32_t>().swap(col.libres);
+            col.recientes.fill(QString());
             col.textos.Truncar(0);
             col.imagenes.Truncar(0);
             if (!soloDatos) { col.formatos.Truncar(0); col.formato.fijado = 0; }
@@ -674,9 +676,9 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
         }
         for (int f = f1; f <= f2; ++f) {
             if (!CeldaValida(c, f)) continue;
-            if (f >= 1 && col.valores.Tiene(f)) {
-                LiberarTexto(col, col.valores.Datos()[static_cast<size_t>(f)]);
-                col.valores.Datos()[static_cast<size_t>(f)] = ValorCelda{};
+            if (ValorCelda* v = f >= 1 ? col.valores.Buscar(f) : nullptr) {
+                LiberarTexto(col, *v);
+                *v = ValorCelda{};
             }
             col.textos.Borrar(f);
             col.imagenes.Borrar(f);

@@ -3,12 +3,13 @@
 // numbers fit in a few bytes per cell.
 //
 // Storage:
-//  - per column a dense vector of 8-byte slots, grown only as far as the
-//    column is written: a number, a quiet NaN for an empty cell, or for a
-//    text cell a NaN carrying the index of its text in the column's list of
-//    texts (freed slots of that list are reused), so that a column pays
-//    8 bytes a row and a text cell its text besides; header texts live in
-//    a sparse map;
+//  - per column 8-byte values: a number, a quiet NaN for an empty cell, or
+//    for a text cell a NaN carrying the index of its text in the column's
+//    list of texts (freed slots of that list are reused); a column with
+//    values on few rows keeps them in a list by row, a fuller one a slot per
+//    row grown only as far as it is written, so that a column pays for its
+//    values, at most 8 bytes a row, and a text cell its text besides; header
+//    texts live in a sparse map;
 //  - formats as overrides carrying only the attributes set on them, at four
 //    levels (grid, column, row, cell; the most specific wins) and set so
 //    that a later setting over a larger range replaces earlier ones inside;
@@ -28,6 +29,7 @@
 #include <QAbstractTableModel>
 #include <QImage>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -133,6 +135,8 @@ private:
         FilasDispersas<QString> textos;      // header rows only
         std::vector<QString> textosFilas;    // texts of data rows, by slot index
         std::vector<uint32_t> libres;        // free indexes of textosFilas
+        // Texts lately set, by hash: a text set again shares their characters.
+        std::array<QString, 64> recientes;
         FilasDispersas<QImage> imagenes;
         FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides

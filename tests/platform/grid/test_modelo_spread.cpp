@@ -1,6 +1,7 @@
 // Storage of the grid: number texts, format precedence, row operations
 // carrying values, pictures and formats, joins, and the row count.
 #include "platform/grid/FormatoNumero.h"
+#include "platform/grid/ModeloSpread.h"
 #include "platform/grid/Spread.h"
 
 #include <gtest/gtest.h>
@@ -405,4 +406,56 @@ TEST_F(ModeloGrid, TableModelFaceShowsTheCells) {
     EXPECT_EQ(m->columnCount(), 4);
     EXPECT_EQ(m->data(m->index(2, 1), Qt::DisplayRole).toString(), "1234.50");
     EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Nodo");
+}
+
+// A column's values read back the same whether it keeps them as a list by
+// row or a slot per row, and follow inserted and deleted rows either way:
+// few rows in order, every row in order, many rows out of order (the list
+// turns into slots midway) and few rows out of order.
+TEST(ValoresColumna, ListAndSlotsAgreeThroughRowOperations) {
+    constexpr int filas = 9000;
+    const std::vector<int> pocos = {7, 30, 40, 41, 800, 900, 5000, 8999};
+    std::vector<int> todos(filas);
+    for (int i = 0; i < filas; ++i) todos[static_cast<size_t>(i)] = i + 1;
+    std::vector<int> desordenados;
+    for (int i = 0; i < 6000; ++i) desordenados.push_back(1 + (i * 7919) % filas);
+    const std::vector<int> pocosDesordenados = {8999, 5, 900, 41, 7000, 2};
+    for (const std::vector<int>* orden : {&pocos, static_cast<const std::vector<int>*>(&todos),
+                                          static_cast<const std::vector<int>*>(&desordenados), &pocosDesordenados}) {
+        ModeloSpread m;
+        m.FijarAvisos(false);
+        m.FijarMaxCols(1);
+        m.FijarMaxFilas(filas);
+        std::vector<double> esperado(filas + 1, std::nan(""));
+        for (int f : *orden) {
+            if (f % 3 == 0) {
+                m.PonerTexto(1, f, QStringLiteral("T%1").arg(f));
+            } else {
+                m.PonerNumero(1, f, f * 0.5);
+                esperado[static_cast<size_t>(f)] = f * 0.5;
+            }
+        }
+        auto texto = [](int original) { return original % 3 == 0 ? QStringLiteral("T%1").arg(original) : QString(); };
+        std::vector<int> origen(filas + 1);   // the row each row's contents came from (0: none)
+        for (int f = 0; f <= filas; ++f) origen[static_cast<size_t>(f)] = f;
+        std::vector<bool> escrita(filas + 1, false);
+        for (int f : *orden) escrita[static_cast<size_t>(f)] = true;
+        m.InsertarFilas(30, 4);
+        origen.insert(origen.begin() + 30, 4, 0);
+        origen.resize(filas + 1);
+        m.EliminarFilas(800, 150);
+        origen.erase(origen.begin() + 800, origen.begin() + 950);
+        origen.resize(filas + 1, 0);
+        for (int f = 1; f <= filas; ++f) {
+            const int o = origen[static_cast<size_t>(f)];
+            const bool hay = o > 0 && escrita[static_cast<size_t>(o)];
+            double v = 0;
+            const bool numero = m.Numero(1, f, &v);
+            ASSERT_EQ(numero, hay && o % 3 != 0) << "fila " << f;
+            if (numero) {
+                EXPECT_EQ(v, esperado[static_cast<size_t>(o)]) << "fila " << f;
+            }
+            EXPECT_EQ(m.TextoGuardado(1, f), hay ? texto(o) : QString()) << "fila " << f;
+        }
+    }
 }

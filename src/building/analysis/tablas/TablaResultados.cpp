@@ -61,15 +61,32 @@ const TablaResultados::Columna& TablaResultados::Col(int columna, int fila) cons
     return const_cast<TablaResultados*>(this)->Col(columna, fila);
 }
 
+TablaResultados::Ranura::Ranura() : b(EtiquetaNoEscrita) {}
+
 std::uint64_t& TablaResultados::Celda(int columna, int fila) {
-    Columna& c = Col(columna, fila);
-    if (c.celdas.empty()) c.celdas.assign(static_cast<std::size_t>(filas_), EtiquetaNoEscrita);
-    return c.celdas[static_cast<std::size_t>(fila - 1)];
+    return Col(columna, fila).celdas.Celda(fila).b;
 }
 
 std::uint64_t TablaResultados::Guardada(int columna, int fila) const {
-    const Columna& c = Col(columna, fila);
-    return c.celdas.empty() ? EtiquetaNoEscrita : c.celdas[static_cast<std::size_t>(fila - 1)];
+    const Ranura* r = Col(columna, fila).celdas.Buscar(fila);
+    return r ? r->b : EtiquetaNoEscrita;
+}
+
+bool TablaResultados::Leer(const Columna& c, std::uint64_t b, CeldaTabla::Clase& clase, double& numero,
+                           const QString*& texto) {
+    numero = 0.0;
+    texto = nullptr;
+    if (b == EtiquetaNoEscrita) return false;
+    if (!EsEtiqueta(b)) {
+        clase = CeldaTabla::Clase::Numero;
+        numero = DeBits(b);
+    } else {
+        clase = CeldaTabla::Clase::Texto;
+        static const QString vacio;
+        texto = (b & MascaraEtiqueta) == EtiquetaTexto ? &c.textos[static_cast<std::size_t>(b & ~MascaraEtiqueta)]
+                                                        : &vacio;
+    }
+    return true;
 }
 
 CeldaTabla::Clase TablaResultados::Clase(int columna, int fila) const {

@@ -5,12 +5,15 @@
 // the screen hands it to its grid.  Links no Qt Widgets.
 //
 // Storage follows what the results are, not a cell object per cell: each
-// column keeps one 8-byte slot per row, only once something is written in
-// it, holding the number itself or a tag (not written, emptied, or the
-// index of its text in the column's list of texts); the colours and
-// outlines of single cells are kept per column as a short list of marked
-// rows.  A million-row table of numbers costs 8 bytes a cell.
+// column keeps an 8-byte value per written cell, holding the number itself
+// or a tag (emptied, or the index of its text in the column's list of
+// texts), as a list by row while the column has values on few rows and as a
+// slot per row once it has many; the colours and outlines of single cells
+// are kept per column as a short list of marked rows.  A million-row table
+// of numbers costs 8 bytes a cell, a mostly empty column only its values.
 #pragma once
+
+#include "platform/grid/FilasDispersas.h"
 
 #include <QRgb>
 #include <QString>
@@ -107,6 +110,19 @@ public:
     void PonerContorno(int columna, int fila);
     // The marked cells of a column, by row.
     const std::vector<MarcaCelda>& Marcas(int columna) const;
+    // Calls f(fila, clase, numero, texto) for every written cell of a
+    // column (0..Columnas), by row; `texto` is null but for Clase::Texto.
+    template <typename F>
+    void RecorrerColumna(int columna, F&& f) const {
+        if (columna < 0 || columna > columnas_) return;
+        const Columna& c = cols_[static_cast<std::size_t>(columna)];
+        c.celdas.Recorrer(1, filas_, [&](int fila, const Ranura& r) {
+            CeldaTabla::Clase clase;
+            double numero;
+            const QString* texto;
+            if (Leer(c, r.b, clase, numero, texto)) f(fila, clase, numero, texto);
+        });
+    }
 
     std::vector<UnionCeldas> uniones;
     std::vector<LineaFila> lineas;
@@ -116,8 +132,13 @@ public:
     int filaActiva = 0;
 
 private:
+    struct Ranura {
+        std::uint64_t b;
+        Ranura();
+        bool operator==(const Ranura& o) const { return b == o.b; }
+    };
     struct Columna {
-        std::vector<std::uint64_t> celdas;   // a slot per row once written
+        FilasDensas<Ranura> celdas;          // the written cells
         std::vector<QString> textos;         // the non-empty texts
         std::vector<MarcaCelda> marcas;      // sorted by row
     };
@@ -126,6 +147,9 @@ private:
     std::uint64_t& Celda(int columna, int fila);
     std::uint64_t Guardada(int columna, int fila) const;
     MarcaCelda& Marca(int columna, int fila);
+    // What a written slot holds; false for a slot never written.
+    static bool Leer(const Columna& c, std::uint64_t b, CeldaTabla::Clase& clase, double& numero,
+                     const QString*& texto);
 
     int columnas_ = 0;
     int filas_ = 0;

@@ -91,39 +91,37 @@ void LleneGrid(Spread& s, const TablaResultados& t, const AvisoProgreso& aviso) 
     s.SetMaxRows(0);
     s.SetMaxRows(t.Filas());
     const int columnas = std::min(t.Columnas(), s.MaxCols());
-    // The marked cells of each column are read in row order alongside the
-    // values, so that every cell gets its value and then its colours, row
-    // after row, as a cell-by-cell fill gives them.
-    std::vector<std::size_t> siguienteMarca(static_cast<std::size_t>(columnas) + 1, 0);
-    for (int f = 1; f <= t.Filas(); ++f) {
-        for (int c = 0; c <= columnas; ++c) {
-            switch (t.Clase(c, f)) {
-            case CeldaTabla::Clase::NoEscrita:
-                break;
-            case CeldaTabla::Clase::Numero: {
-                const double x = t.Numero(c, f);
-                if (c == 0)
-                    s.SetText(0, f, QString::number(static_cast<long long>(x)));
-                else if (std::isfinite(x))
-                    s.SetFloat(c, f, x);
-                else
-                    s.SetText(c, f, QString());
-                break;
-            }
-            case CeldaTabla::Clase::Texto:
-                s.SetText(c, f, t.Texto(c, f));
-                break;
-            }
-            const std::vector<MarcaCelda>& marcas = t.Marcas(c);
-            std::size_t& k = siguienteMarca[static_cast<std::size_t>(c)];
-            if (k >= marcas.size() || marcas[k].fila != f) continue;
-            const MarcaCelda& x = marcas[k++];
+    // Progress in cells: a column is t.Filas() of them.
+    const qint64 filas = t.Filas(), total = (columnas + 1) * filas;
+    // Column by column, the written cells and the marked ones in row order:
+    // each cell gets its value and then its colours (a cell's value and
+    // colours touch no other cell, and no colour changes how a value is
+    // taken).
+    for (int c = 0; c <= columnas; ++c) {
+        const std::vector<MarcaCelda>& marcas = t.Marcas(c);
+        std::size_t k = 0;
+        auto marcar = [&](const MarcaCelda& x) {
+            const int f = x.fila;
             if (x.banderas & MarcaCelda::ConFondo) s.SetBackColor(c, f, c, f, QColor(x.fondo));
             if (x.banderas & MarcaCelda::ConLetra) s.SetForeColor(c, f, c, f, QColor(x.letra));
             if (x.banderas & MarcaCelda::Contorno)
                 s.SetCellBorder(c, f, c, f, BordeContorno, QColor(ColorBorde), BordeSolido);
-        }
-        AviseFila(aviso, f, t.Filas());
+        };
+        t.RecorrerColumna(c, [&](int f, CeldaTabla::Clase clase, double x, const QString* texto) {
+            AviseFila(aviso, c * filas + f, total);
+            while (k < marcas.size() && marcas[k].fila < f) marcar(marcas[k++]);
+            if (clase == CeldaTabla::Clase::Texto)
+                s.SetText(c, f, *texto);
+            else if (c == 0)
+                s.SetText(0, f, QString::number(static_cast<long long>(x)));
+            else if (std::isfinite(x))
+                s.SetFloat(c, f, x);
+            else
+                s.SetText(c, f, QString());
+            if (k < marcas.size() && marcas[k].fila == f) marcar(marcas[k++]);
+        });
+        while (k < marcas.size()) marcar(marcas[k++]);
+        if (aviso) aviso((c + 1) * filas, total);
     }
     for (const UnionCeldas& u : t.uniones) s.AddCellSpan(u.columna, u.fila, 1, u.filas);
     for (const LineaFila& l : t.lineas) {
