@@ -39,24 +39,7 @@ namespace {
 
 constexpr int kRamales = 32766;
 
-banco::Archivo& ElProyectoLleno() {
-    static banco::Archivo a(kRamales, [](ModeloProyecto& m) {
-        for (int i = 1; i <= m.NumeroRamales; ++i) {
-            m.NPiezas(i) = MaximoLineasRamal;
-            m.NConexiones(i) = MaximoLineasRamal;
-            for (int k = 1; k <= MaximoLineasRamal; ++k) {
-                m.ClavePieza(k, i) = static_cast<std::int16_t>(1 + k % 20);
-                m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
-                m.CantidadPieza(k, i) = 1;
-                m.UnidadesGastoPieza(k, i) = 0.5;
-                m.ClaveConexion(k, i) = static_cast<std::int16_t>(1 + k % 11);
-                m.NombreConexion(k, i) = QStringLiteral("CONEXIÓN %1").arg(k);
-                m.CantidadConexion(k, i) = 1;
-            }
-        }
-    });
-    return a;
-}
+banco::Archivo& ElProyectoLleno() { return banco::ProyectoGrandeLleno(); }
 
 double ResidenteMB() {
     long paginas = 0, residentes = 0;
