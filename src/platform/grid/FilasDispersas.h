@@ -167,14 +167,17 @@ public:
         v_.erase(v_.begin() + static_cast<std::ptrdiff_t>(a), v_.begin() + static_cast<std::ptrdiff_t>(b));
         for (size_t i = a; i < filas_.size(); ++i) filas_[i] -= n;
     }
+    // Drops every row above `ultima`; room far beyond what is left goes back.
     void Truncar(int ultima) {
         if (densa_) {
-            if (ultima + 1 < Tamano()) v_.resize(static_cast<size_t>(ultima) + 1);
-            return;
+            if (ultima + 1 < Tamano()) v_.resize(static_cast<size_t>(std::max(ultima, -1) + 1));
+        } else {
+            const size_t i = Posicion(ultima + 1);
+            filas_.resize(i);
+            v_.resize(i);
+            Ajustar(filas_);
         }
-        const size_t i = Posicion(ultima + 1);
-        filas_.resize(i);
-        v_.resize(i);
+        Ajustar(v_);
     }
     std::vector<T> Extraer(int desde, int hasta) {
         std::vector<T> r(static_cast<size_t>(hasta - desde + 1));
@@ -195,6 +198,15 @@ public:
             if (!(filas[i] == T{}) || Buscar(f)) Celda(f) = std::move(filas[i]);
         }
     }
+    // Gives back the room grown beyond the rows held (a column filled row
+    // after row may have grown to nearly twice its rows).
+    void AjustarCapacidad() {
+        auto ajustar = [](auto& v) {
+            if (v.capacity() > v.size() + v.size() / 8 + 64) v.shrink_to_fit();
+        };
+        ajustar(v_);
+        ajustar(filas_);
+    }
     void Limpiar() {
         std::vector<T>().swap(v_);
         std::vector<int>().swap(filas_);
@@ -205,6 +217,10 @@ private:
     static constexpr size_t MaximoDesordenado = 4096;
 
     int Tamano() const { return static_cast<int>(v_.size()); }
+    template <typename V>
+    static void Ajustar(std::vector<V>& v) {
+        if (v.capacity() > 2 * v.size() + 1024) v.shrink_to_fit();
+    }
     size_t Posicion(int fila) const {
         return static_cast<size_t>(std::lower_bound(filas_.begin(), filas_.end(), fila) - filas_.begin());
     }

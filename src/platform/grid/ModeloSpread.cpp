@@ -5,6 +5,8 @@
 #include "FormatoNumero.h"
 #include "platform/Entorno.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -54,11 +56,58 @@ ValorCelda ValorDeTexto(uint32_t indice) {
     return v;
 }
 
+// The same in what they set: formats that may stand for each other.
+bool IgualesEnLoFijado(const Formato& a, const Formato& b) {
+    if (a.fijado != b.fijado) return false;
+    const uint32_t m = a.fijado;
+    if (m & AtrTipo) {
+        if (a.tipo != b.tipo || a.numero.decimales != b.numero.decimales || a.numero.minimo != b.numero.minimo ||
+            a.numero.maximo != b.numero.maximo || a.numero.mostrarMiles != b.numero.mostrarMiles ||
+            a.numero.negativoRojo != b.numero.negativoRojo || a.texto.longitudMaxima != b.texto.longitudMaxima ||
+            a.texto.mayusculas != b.texto.mayusculas || a.lista != b.lista)
+            return false;
+    }
+    if ((m & AtrBloqueo) && a.bloqueada != b.bloqueada) return false;
+    if ((m & AtrFondo) && a.fondo != b.fondo) return false;
+    if ((m & AtrColorTexto) && a.colorTexto != b.colorTexto) return false;
+    if ((m & AtrFuente) && a.fuente != b.fuente) return false;
+    if ((m & AtrAlinH) && a.alinH != b.alinH) return false;
+    if ((m & AtrAlinV) && a.alinV != b.alinV) return false;
+    for (int lado = 0; lado < 5; ++lado) {
+        if (!(m & AtributoDeLado(lado))) continue;
+        const Borde &x = a.bordes[lado], &y = b.bordes[lado];
+        if (x.color != y.color || x.estilo != y.estilo || x.orden != y.orden) return false;
+    }
+    return true;
+}
+
+size_t HashDeLoFijado(const Formato& f) {
+    const uint32_t m = f.fijado;
+    size_t h = qHash(m);
+    if (m & AtrTipo) h = qHashMulti(h, static_cast<int>(f.tipo), f.numero.decimales);
+    if (m & AtrBloqueo) h = qHashMulti(h, f.bloqueada);
+    if (m & AtrFondo) h = qHashMulti(h, f.fondo.rgba());
+    if (m & AtrColorTexto) h = qHashMulti(h, f.colorTexto.rgba());
+    if (m & AtrAlinH) h = qHashMulti(h, f.alinH);
+    if (m & AtrAlinV) h = qHashMulti(h, f.alinV);
+    for (int lado = 0; lado < 5; ++lado)
+        if (m & AtributoDeLado(lado)) h = qHashMulti(h, f.bordes[lado].orden, f.bordes[lado].color.rgba());
+    return h;
+}
+}  // namespace
+
+FormatoCelda ModeloSpread::Compartido(Formato f) {
+    FormatoCelda& reciente = formatosRecientes_[HashDeLoFijado(f) % formatosRecientes_.size()];
+    if (!reciente || !IgualesEnLoFijado(*reciente, f)) reciente = std::make_shared<const Formato>(std::move(f));
+    return reciente;
+}
+
 // Sets the attributes `mascara` of `f` on the cell's own format: a cell
 // without one, or whose every attribute is replaced, takes `f` itself
-// (shared with the other cells of the same setting); any other gets a
-// copy with the attributes changed.
-void AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f, uint32_t mascara) {
+// (shared with the other cells of the same setting); any other gets the
+// format with the attributes changed.
+void ModeloSpread::AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f,
+                                  uint32_t mascara) {
     const uint32_t m = f->fijado & mascara;
     if (!m) return;
     FormatoCelda* actual = formatos.Buscar(fila);
@@ -69,21 +118,20 @@ void AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const Form
     }
     Formato nuevo = actual ? **actual : Formato{};
     nuevo.Aplicar(*f, mascara);
-    if (actual) *actual = std::make_shared<const Formato>(std::move(nuevo));
-    else formatos[fila] = std::make_shared<const Formato>(std::move(nuevo));
+    if (actual) *actual = Compartido(std::move(nuevo));
+    else formatos[fila] = Compartido(std::move(nuevo));
 }
 
 // Drops the attributes `mascara` from the cell's own format; false when
 // none is left (the caller erases the entry).
-bool QuitarEnCelda(FormatoCelda& f, uint32_t mascara) {
+bool ModeloSpread::QuitarEnCelda(FormatoCelda& f, uint32_t mascara) {
     if (!(f->fijado & mascara)) return true;
     if (!(f->fijado & ~mascara)) return false;
     Formato copia = *f;
     copia.fijado &= ~mascara;
-    f = std::make_shared<const Formato>(std::move(copia));
+    f = Compartido(std::move(copia));
     return true;
 }
-}  // namespace
 
 struct ModeloSpread::FilasExtraidas {
     struct PorColumna {
@@ -193,7 +241,7 @@ QString ModeloSpread::TextoGuardado(int col, int fila) const {
     fila = FilaInterna(fila);
     if (fila >= 1) {
         const ValorCelda* v = c->valores.Buscar(fila);
-        return v && EsTexto(*v) ? c->textosFilas[IndiceTexto(*v)] : QString();
+        return v && EsTexto(*v) ? c->textosFilas.Texto(IndiceTexto(*v)) : QString();
     }
     const QString* t = c->textos.Buscar(fila);
     return t ? *t : QString();
@@ -201,14 +249,12 @@ QString ModeloSpread::TextoGuardado(int col, int fila) const {
 
 void ModeloSpread::LiberarTexto(Columna& c, ValorCelda& v) {
     if (!EsTexto(v)) return;
-    const uint32_t i = IndiceTexto(v);
-    c.textosFilas[i] = QString();
-    c.libres.push_back(i);
+    c.textosFilas.Soltar(IndiceTexto(v));
     v = ValorCelda{};
 }
 
 void ModeloSpread::LiberarFilas(Columna& c, int desde, int hasta) {
-    if (c.textosFilas.size() == c.libres.size()) return;   // no text in the column
+    if (c.textosFilas.Vacio()) return;
     c.valores.Recorrer(std::max(desde, 1), hasta, [&](int, ValorCelda& v) { LiberarTexto(c, v); });
 }
 
@@ -243,19 +289,11 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
             *celda = ValorCelda{};
         }
     } else {
-        QString& reciente = c.recientes[qHash(t) % c.recientes.size()];
-        if (reciente != t) reciente = t;
-        const QString& t = reciente;   // the same characters as its equals
         ValorCelda& celda = c.valores.Celda(fila);
-        if (EsTexto(celda)) {
-            c.textosFilas[IndiceTexto(celda)] = t;
-        } else if (!c.libres.empty()) {
-            celda = ValorDeTexto(c.libres.back());
-            c.libres.pop_back();
-            c.textosFilas[IndiceTexto(celda)] = t;
-        } else {
-            celda = ValorDeTexto(static_cast<uint32_t>(c.textosFilas.size()));
-            c.textosFilas.push_back(t);
+        if (!EsTexto(celda) || c.textosFilas.Texto(IndiceTexto(celda)) != t) {
+            const uint32_t i = c.textosFilas.Tomar(t);
+            LiberarTexto(c, celda);
+            celda = ValorDeTexto(i);
         }
     }
     Avisar(col, fila);
@@ -326,7 +364,7 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
             if (f1 > maxFilas_) return;
         }
     }
-    const FormatoCelda compartido = std::make_shared<const Formato>(f);
+    const FormatoCelda compartido = Compartido(f);
     auto limpiarCeldas = [&](Columna& col, uint32_t m) {
         for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();)
             it = QuitarEnCelda(it->second, m) ? std::next(it) : col.formatos.Mapa_().erase(it);
@@ -666,9 +704,7 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
         Columna& col = cols_[static_cast<size_t>(c)];
         if (todasFilas) {
             col.valores.Limpiar();
-            std::vector<QString>().swap(col.textosFilas);
-            std::vector<uint32_t>().swap(col.libres);
-            col.recientes.fill(QString());
+            col.textosFilas.Limpiar();
             col.textos.Truncar(0);
             col.imagenes.Truncar(0);
             if (!soloDatos) { col.formatos.Truncar(0); col.formato.fijado = 0; }
@@ -733,6 +769,12 @@ void ModeloSpread::Avisar(int col, int fila) {
     if (!avisos_ || col < 1 || fila < 1) return;
     const QModelIndex i = index(fila - 1, col - 1);
     emit dataChanged(i, i);
+}
+
+void ModeloSpread::FijarAvisos(bool activos) {
+    if (activos && !avisos_)
+        for (Columna& c : cols_) c.valores.AjustarCapacidad();
+    avisos_ = activos;
 }
 
 void ModeloSpread::AvisarTodo() {

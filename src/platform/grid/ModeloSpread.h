@@ -5,17 +5,19 @@
 // Storage:
 //  - per column 8-byte values: a number, a quiet NaN for an empty cell, or
 //    for a text cell a NaN carrying the index of its text in the column's
-//    list of texts (freed slots of that list are reused); a column with
-//    values on few rows keeps them in a list by row, a fuller one a slot per
-//    row grown only as far as it is written, so that a column pays for its
-//    values, at most 8 bytes a row, and a text cell its text besides; header
-//    texts live in a sparse map;
+//    list of distinct texts (counted, so that freed entries are reused); a
+//    column with values on few rows keeps them in a list by row, a fuller
+//    one a slot per row grown only as far as it is written, so that a
+//    column pays for its values, at most 8 bytes a row, and for each
+//    distinct text once; header texts live in a sparse map;
 //  - formats as overrides carrying only the attributes set on them, at four
 //    levels (grid, column, row, cell; the most specific wins) and set so
 //    that a later setting over a larger range replaces earlier ones inside;
 //    a cell's own format is shared, unchanged, by every cell one setting
-//    reached (a line along a row is one format, not one per cell), and
-//    copied only when a later setting changes some of those cells;
+//    reached (a line along a row is one format, not one per cell) and by
+//    the cells of later settings equal to it (a colour set cell by cell
+//    down a column is one format), and copied only when a later setting
+//    changes some of those cells;
 //  - header cells are stored under the rows FilaEncabezado and
 //    FilaEncabezado + 1, which row operations never move.
 //
@@ -24,6 +26,7 @@
 #pragma once
 
 #include "FilasDispersas.h"
+#include "TextosDistintos.h"
 #include "TiposSpread.h"
 
 #include <QAbstractTableModel>
@@ -120,7 +123,9 @@ public:
     bool OrdenarFilas(int f1, int f2, int colClave, bool ascendente);
 
     // Change notices are held back while the widget's redraw is frozen.
-    void FijarAvisos(bool activos) { avisos_ = activos; }
+    // Turning them on again ends a batch of changes: the columns give back
+    // the room they grew beyond their rows.
+    void FijarAvisos(bool activos);
     void AvisarTodo();
 
     // QAbstractTableModel
@@ -133,10 +138,7 @@ private:
     struct Columna {
         FilasDensas<ValorCelda> valores;
         FilasDispersas<QString> textos;      // header rows only
-        std::vector<QString> textosFilas;    // texts of data rows, by slot index
-        std::vector<uint32_t> libres;        // free indexes of textosFilas
-        // Texts lately set, by hash: a text set again shares their characters.
-        std::array<QString, 64> recientes;
+        TextosDistintos textosFilas;         // texts of data rows (a text cell's slot carries its entry)
         FilasDispersas<QImage> imagenes;
         FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides
@@ -149,6 +151,11 @@ private:
     const Columna* Col(int c) const { return c >= 0 && c < static_cast<int>(cols_.size()) ? &cols_[static_cast<size_t>(c)] : nullptr; }
     void Avisar(int col, int fila);
     void QuitarAtributos(Formato& f, uint32_t mascara);
+    // One format object for equal single-cell settings: a format equal in
+    // what it sets to one lately made is that one.
+    FormatoCelda Compartido(Formato f);
+    void AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f, uint32_t mascara);
+    bool QuitarEnCelda(FormatoCelda& f, uint32_t mascara);
     static void LiberarTexto(Columna& c, ValorCelda& v);
     static void LiberarFilas(Columna& c, int desde, int hasta);
     FilasExtraidas Extraer(int desde, int hasta);
@@ -165,6 +172,7 @@ private:
     FilasDispersas<double> altos_;              // data rows with their own height
     double altoDefecto_ = 15.0;
     double altoEncabezado_[2] = {15.0, 15.0};
+    std::array<FormatoCelda, 64> formatosRecientes_;   // by hash of what they set
     std::vector<Union> uniones_;
     bool unionesOrdenadas_ = true;   // uniones_ sorted by first row (as fills add them)
     int altoMaximoUnion_ = 0;        // no join is taller (an upper bound while sorted)

@@ -131,9 +131,11 @@ bool AnalisisRed::Analice() {
     FilasConexionesRamal = std::move(p.longitudes.filasRamal);
     LleneGrid(*Spread3, p.perdidas, etapas.De(Grid3));
     p.perdidas = {};
-    DevuelvaMemoriaLibre();
     etapas.Termine();
+    // Drawing on again lets the grids give back the room their columns
+    // grew beyond their rows; then the freed memory goes back.
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(true);
+    DevuelvaMemoriaLibre();
     vigente_ = true;
     return true;
 }

@@ -1,0 +1,45 @@
+// TextosDistintos.h — the texts of one grid column, each distinct text kept
+// once with the number of cells holding it, so that a million cells showing
+// thirty fixture names cost thirty strings.  A cell keeps the index of its
+// entry; an entry goes when its last cell lets it go, and its index is
+// used again.  Texts are found by an open-addressed table of indexes
+// (4 bytes a slot, at most half full).
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace orv {
+
+class TextosDistintos {
+public:
+    // The entry of `t`, made when new, held by one cell more.
+    uint32_t Tomar(const QString& t);
+    // One cell less holds entry `i`.
+    void Soltar(uint32_t i);
+    const QString& Texto(uint32_t i) const { return entradas_[i].texto; }
+    // No cell holds a text.
+    bool Vacio() const { return enUso_ == 0; }
+    std::size_t Distintos() const { return enUso_; }
+    void Limpiar();
+
+private:
+    struct Entrada {
+        QString texto;
+        uint32_t usos = 0;    // 0: a free entry
+        uint32_t hash = 0;
+    };
+    std::size_t Mascara() const { return tabla_.size() - 1; }
+    std::size_t Hueco(uint32_t hash) const;   // the first empty slot of its run
+    void Crecer();
+
+    std::vector<Entrada> entradas_;
+    std::vector<uint32_t> libres_;   // free entries
+    std::vector<uint32_t> tabla_;    // entry + 1, 0 for an empty slot; a power of two long
+    std::size_t enUso_ = 0;
+};
+
+}  // namespace orv
