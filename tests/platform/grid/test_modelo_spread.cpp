@@ -14,6 +14,10 @@
 #include <vector>
 #include <limits>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace orv;
 
 TEST(FormatoNumero, TableOfTexts) {
@@ -459,3 +463,52 @@ TEST(ValoresColumna, ListAndSlotsAgreeThroughRowOperations) {
         }
     }
 }
+
+#if defined(__GLIBC__)
+// A results grid of a large project: a text column showing a few names on
+// every row and a colour set cell by cell.  Each cell pays for its value
+// and its place in the column's formats, not for a string or a format
+// object of its own.
+TEST(MemoriaGrid, RepeatedTextsAndColoursCostTheirCellsOnly) {
+    constexpr int filas = 200000;
+    auto enUso = [] {
+        const struct mallinfo2 mi = mallinfo2();
+        return static_cast<double>(mi.uordblks + mi.hblkhd);
+    };
+    ModeloSpread m;
+    m.FijarAvisos(false);
+    m.FijarMaxCols(2);
+    m.FijarMaxFilas(filas);
+    QStringList nombres;
+    for (int k = 1; k <= 30; ++k) nombres << QStringLiteral("PIEZA %1").arg(k);
+    const double antes = enUso();
+    for (int f = 1; f <= filas; ++f) m.PonerTexto(1, f, QString(nombres[f % 30]));   // each its own copy
+    m.FijarAvisos(true);
+    const double textos = enUso() - antes;
+    m.FijarAvisos(false);
+    Formato colores[2];
+    colores[0].fijado = colores[1].fijado = AtrFondo;
+    colores[0].fondo = QColor(225, 217, 242);
+    colores[1].fondo = QColor(252, 225, 205);
+    const double antesColores = enUso();
+    for (int f = 1; f <= filas; ++f) m.FijarFormato(2, f, 2, f, colores[f % 2]);
+    const double formatos = enUso() - antesColores;
+    EXPECT_LT(textos / filas, 10.0);     // the 8-byte slot, the names once
+    EXPECT_LT(formatos / filas, 80.0);   // an entry of the column's formats
+    for (int f : {1, 2, 29, 30, 31, filas}) {
+        EXPECT_EQ(m.TextoGuardado(1, f), nombres[f % 30]) << f;
+        EXPECT_EQ(m.Fuente(2, f, AtrFondo).fondo, colores[f % 2].fondo) << f;
+    }
+    // A cell changed later keeps the others as they were.
+    Formato letra;
+    letra.fijado = AtrColorTexto;
+    letra.colorTexto = QColor(255, 0, 0);
+    m.FijarFormato(2, 4, 2, 4, letra);
+    m.PonerTexto(1, 4, QStringLiteral("OTRA"));
+    EXPECT_EQ(m.Fuente(2, 4, AtrColorTexto).colorTexto, QColor(255, 0, 0));
+    EXPECT_EQ(m.Fuente(2, 4, AtrFondo).fondo, colores[0].fondo);
+    EXPECT_EQ(m.Fuente(2, 6, AtrColorTexto).colorTexto, QColor(0, 0, 0));
+    EXPECT_EQ(m.TextoGuardado(1, 4), QStringLiteral("OTRA"));
+    EXPECT_EQ(m.TextoGuardado(1, 34), nombres[4]);
+}
+#endif

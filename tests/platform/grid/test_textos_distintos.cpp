@@ -1,0 +1,57 @@
+// The distinct texts of a grid column: texts taken and let go in any order
+// are found again, counted, and their entries used again.
+#include "platform/grid/TextosDistintos.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+using namespace orv;
+
+TEST(TextosDistintos, TakenAndLetGoInAnyOrderAgreeWithACount) {
+    // Many distinct texts, so that the table grows, runs of slots form and
+    // entries are taken out of the middle of runs.
+    std::mt19937 azar(12345);
+    const int variedad = 5000;
+    TextosDistintos t;
+    struct Celda { uint32_t entrada; QString texto; };
+    std::vector<Celda> celdas;
+    std::map<QString, int> cuenta;
+    std::map<QString, uint32_t> entradaDe;
+    for (int paso = 0; paso < 200000; ++paso) {
+        if (celdas.empty() || azar() % 3 != 0) {
+            const QString texto = QStringLiteral("T%1").arg(azar() % variedad);
+            const uint32_t e = t.Tomar(texto);
+            // One text, one entry, while any cell holds it.
+            if (cuenta[texto]++ > 0) {
+                ASSERT_EQ(e, entradaDe[texto]) << texto.toStdString();
+            }
+            entradaDe[texto] = e;
+            celdas.push_back({e, texto});
+        } else {
+            const size_t k = azar() % celdas.size();
+            t.Soltar(celdas[k].entrada);
+            if (--cuenta[celdas[k].texto] == 0) cuenta.erase(celdas[k].texto);
+            celdas[k] = celdas.back();
+            celdas.pop_back();
+        }
+        if (paso % 20000 == 0) {
+            for (const Celda& c : celdas) ASSERT_EQ(t.Texto(c.entrada), c.texto);
+            ASSERT_EQ(t.Distintos(), cuenta.size());
+        }
+    }
+    for (const Celda& c : celdas) ASSERT_EQ(t.Texto(c.entrada), c.texto);
+    EXPECT_EQ(t.Distintos(), cuenta.size());
+    for (const Celda& c : celdas) t.Soltar(c.entrada);
+    EXPECT_TRUE(t.Vacio());
+    // Entries are used again: a fresh text after everything went takes one
+    // of the old entries, and the texts are found again.
+    const uint32_t e = t.Tomar(QStringLiteral("nuevo"));
+    EXPECT_LT(e, static_cast<uint32_t>(variedad));
+    EXPECT_EQ(t.Tomar(QStringLiteral("nuevo")), e);
+    EXPECT_EQ(t.Texto(e), QStringLiteral("nuevo"));
+    EXPECT_EQ(t.Distintos(), 1u);
+    EXPECT_TRUE(t.Texto(t.Tomar(QString())).isEmpty());
+}
