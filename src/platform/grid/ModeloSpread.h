@@ -26,7 +26,7 @@
 #pragma once
 
 #include "FilasDispersas.h"
-#include "TextosDistintos.h"
+#include "platform/TextosDistintos.h"
 #include "TiposSpread.h"
 
 #include <QAbstractTableModel>

@@ -83,7 +83,7 @@ bool TablaResultados::Leer(const Columna& c, std::uint64_t b, CeldaTabla::Clase&
     } else {
         clase = CeldaTabla::Clase::Texto;
         static const QString vacio;
-        texto = (b & MascaraEtiqueta) == EtiquetaTexto ? &c.textos[static_cast<std::size_t>(b & ~MascaraEtiqueta)]
+        texto = (b & MascaraEtiqueta) == EtiquetaTexto ? &c.textos.Texto(static_cast<std::uint32_t>(b & ~MascaraEtiqueta))
                                                         : &vacio;
     }
     return true;
@@ -103,7 +103,7 @@ double TablaResultados::Numero(int columna, int fila) const {
 QString TablaResultados::Texto(int columna, int fila) const {
     const std::uint64_t b = Guardada(columna, fila);
     if ((b & MascaraEtiqueta) != EtiquetaTexto) return {};
-    return cols_[static_cast<std::size_t>(columna)].textos[static_cast<std::size_t>(b & ~MascaraEtiqueta)];
+    return cols_[static_cast<std::size_t>(columna)].textos.Texto(static_cast<std::uint32_t>(b & ~MascaraEtiqueta));
 }
 
 CeldaTabla TablaResultados::En(int columna, int fila) const {
@@ -127,14 +127,11 @@ CeldaTabla TablaResultados::En(int columna, int fila) const {
 void TablaResultados::PonerTexto(int columna, int fila, const QString& texto) {
     std::uint64_t& b = Celda(columna, fila);
     Columna& c = cols_[static_cast<std::size_t>(columna)];
-    if (texto.isEmpty()) {
-        b = EtiquetaVacia;
-    } else if ((b & MascaraEtiqueta) == EtiquetaTexto) {
-        c.textos[static_cast<std::size_t>(b & ~MascaraEtiqueta)] = texto;   // rewritten in place
-    } else {
-        b = EtiquetaTexto | static_cast<std::uint64_t>(c.textos.size());
-        c.textos.push_back(texto);
-    }
+    const bool habiaTexto = (b & MascaraEtiqueta) == EtiquetaTexto;
+    const std::uint32_t anterior = static_cast<std::uint32_t>(b & ~MascaraEtiqueta);
+    if (habiaTexto && !texto.isEmpty() && c.textos.Texto(anterior) == texto) return;
+    b = texto.isEmpty() ? EtiquetaVacia : EtiquetaTexto | c.textos.Tomar(texto);
+    if (habiaTexto) c.textos.Soltar(anterior);
 }
 
 void TablaResultados::PonerNumero(int columna, int fila, double numero) {

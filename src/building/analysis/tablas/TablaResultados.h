@@ -6,13 +6,14 @@
 //
 // Storage follows what the results are, not a cell object per cell: each
 // column keeps an 8-byte value per written cell, holding the number itself
-// or a tag (emptied, or the index of its text in the column's list of
+// or a tag (emptied, or the index of its text among the column's distinct
 // texts), as a list by row while the column has values on few rows and as a
 // slot per row once it has many; the colours and outlines of single cells
 // are kept per column as a short list of marked rows.  A million-row table
 // of numbers costs 8 bytes a cell, a mostly empty column only its values.
 #pragma once
 
+#include "platform/TextosDistintos.h"
 #include "platform/grid/FilasDispersas.h"
 
 #include <QRgb>
@@ -139,7 +140,7 @@ private:
     };
     struct Columna {
         FilasDensas<Ranura> celdas;          // the written cells
-        std::vector<QString> textos;         // the non-empty texts
+        TextosDistintos textos;              // the non-empty texts
         std::vector<MarcaCelda> marcas;      // sorted by row
     };
     Columna& Col(int columna, int fila);

@@ -1,6 +1,6 @@
-// TextosDistintos.h — the texts of one grid column, each distinct text kept
-// once with the number of cells holding it, so that a million cells showing
-// thirty fixture names cost thirty strings.  A cell keeps the index of its
+// TextosDistintos.h — the texts of one column of a grid or a results table,
+// each distinct text kept once with the number of cells holding it, so that
+// a million cells showing thirty fixture names cost thirty strings.  A cell keeps the index of its
 // entry; an entry goes when its last cell lets it go, and its index is
 // used again.  Texts are found by an open-addressed table of indexes
 // (4 bytes a slot, at most half full).

@@ -1,6 +1,6 @@
-// The distinct texts of a grid column: texts taken and let go in any order
+// The distinct texts of a column: texts taken and let go in any order
 // are found again, counted, and their entries used again.
-#include "platform/grid/TextosDistintos.h"
+#include "platform/TextosDistintos.h"
 
 #include <gtest/gtest.h>
 
