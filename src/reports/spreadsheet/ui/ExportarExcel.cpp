@@ -58,8 +58,9 @@ std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& 
 }
 
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
-                          const QString& titulo, const std::function<void()>& guardado) {
-    const excel::ResultadoGuardar r = libro.Guarde(archivo);
+                          const QString& titulo, const std::function<void()>& guardado,
+                          const AvisoProgreso& avance) {
+    const excel::ResultadoGuardar r = libro.Guarde(archivo, avance);
     if (guardado) guardado();
     PunteroNormal();
     if (!r.Correcto) {
@@ -104,7 +105,7 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
 }
 
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& elegido, const ProgresoExcel& progreso,
-                              const std::function<void()>& guardado) {
+                              const std::function<void()>& guardado, const AvisoProgreso& avance) {
     const QString titulo = QStringLiteral("Proyecto de Miravel");
     const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
     if (!archivo) {
@@ -114,14 +115,19 @@ bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& ele
     excel::LibroExcel libro;
     if (!ArmeSinFallar([&] {
             try {
-                ArmeLibroEdificacion(libro, Excel(), d, progreso);
+                ArmeLibroEdificacion(libro, Excel(), d, progreso, avance);
             } catch (...) {
                 if (guardado) guardado();
                 throw;
             }
         }))
         return false;
-    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo, guardado);
+    // The save comes after the last step: how long it takes is not known on
+    // the steps' scale.
+    AvisoProgreso guardando;
+    if (avance) guardando = [&avance](qint64, qint64) { avance(0, 0); };
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo, guardado,
+                                guardando);
 }
 
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
