@@ -256,10 +256,9 @@ void AnalisisRed::ExportarPantallaExcel(const QString& archivo) {
     int ultimoPaso = 0;
     const auto quitePanel = [this, &barra, &ultimoPaso] {
         if (!Panel21->isVisible()) return;
-        barra.Muestre(ultimoPaso, 100, true);
         Panel21->lower();
         Panel21->hide();
-        AtiendaPintura(true);
+        barra.Muestre(ultimoPaso, 100, true);   // repaints the window
     };
     ExportarLibroEdificacion(
         d, archivo,
