@@ -21,6 +21,7 @@
 
 #include "../../../bench/ProyectoGrande.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -417,7 +419,27 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     AlAbrirOpciones([](OpcionExcel& d) { d.CheckIE->setChecked(false); });
     Guion().Archivo(dir.filePath(QStringLiteral("red")));
     Guion().Mensaje(0);
+    // Whenever the export lets the windows repaint: the progress dialog on
+    // screen, if any, and the questions asked so far.  The dialog names the
+    // step and is gone before the question that ends the export.
+    std::vector<std::pair<QString, std::size_t>> progresos;
+    QTimer sonda;
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                progresos.emplace_back(d->labelText(), Guion().Preguntas.size());
+    });
+    sonda.start();
     ExportarExcelAcueducto(nullptr, m, s1, s2, TextoDemandaAcueducto(m, 1));
+    sonda.stop();
+    ASSERT_FALSE(progresos.empty()) << "no progress while the workbook was written";
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
+    for (const auto& [etiqueta, preguntas] : progresos) {
+        EXPECT_EQ(etiqueta, QStringLiteral("Exportando el libro de Excel..."));
+        EXPECT_LT(preguntas, Guion().Preguntas.size()) << "the progress dialog was still up at the question";
+    }
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));
     EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());   // "No": nothing opened, the file stays
     EXPECT_EQ(Guion().SinRespuesta, 0);

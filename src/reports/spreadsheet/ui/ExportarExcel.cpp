@@ -131,10 +131,14 @@ bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& ele
 }
 
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
-                                    const QString& demanda, const QString& elegido) {
+                                    const QString& demanda, const QString& elegido, QWidget* pantalla) {
     const QString titulo = QStringLiteral("Datos del Proyecto de Zuruvodera");
     const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
     if (!archivo) return false;
+    std::optional<ProgresoEspera> progreso;
+    progreso.emplace(QStringLiteral("Exportando el libro de Excel..."), pantalla);
+    const AvisoProgreso avance = progreso->Aviso();
+    const auto guardado = [&progreso] { progreso.reset(); };
     DatosLibroAcueducto d;
     d.ProyectoAcueducto = m.ProyectoAcueducto;
     d.CalculistaAcueducto = m.CalculistaAcueducto;
@@ -143,9 +147,26 @@ bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spre
     d.NodoPresionMaxima = m.NodoPresionMaxima;
     d.Tramos = GridDeSpread(Spread1);
     d.Nodos = GridDeSpread(Spread2);
+    // The build, then the save's rows, in one bar; the packing of the file
+    // has no measure.
+    enum Etapa { Arme, Guarde };
+    const EtapasProgreso etapas(avance, {1, 1});
+    const AvisoProgreso guardando = [&](qint64 hecho, qint64 total) {
+        if (total > 0) etapas.Avance(Guarde, hecho, total);
+        else avance(0, 0);
+    };
     excel::LibroExcel libro;
-    if (!ArmeSinFallar([&] { ArmeLibroAcueducto(libro, Excel(), d); })) return false;
-    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel..."), titulo);
+    if (!ArmeSinFallar([&] {
+            try {
+                ArmeLibroAcueducto(libro, Excel(), d, etapas.De(Arme));
+            } catch (...) {
+                guardado();
+                throw;
+            }
+        }))
+        return false;
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel..."), titulo, guardado,
+                                guardando);
 }
 
 void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const Spread& Spread1,
@@ -159,7 +180,7 @@ void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const S
         QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")), true, NombreLibroExcel);
     if (!archivo) return;
     CursorEspera espera;
-    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo);
+    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo, pantalla);
     PunteroNormal();
 }
 

@@ -70,8 +70,11 @@ bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& arc
 // ExportarPantallaExcel of the town-network results screen: the workbook of
 // its grids Spread1 (tramos) and Spread2 (nodes), the network `m` (project,
 // calculist, pressure extremes) and the demand-case text shown by Combo1.
+// Once the file's name is settled, a progress dialog ("Exportando el libro
+// de Excel...", over the window of `pantalla`) follows the build and the
+// save, and goes before the question that ends the export.
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
-                                    const QString& demanda, const QString& archivo);
+                                    const QString& demanda, const QString& archivo, QWidget* pantalla = nullptr);
 
 // The screen's "Exportar a Excel" button: nothing without tramo rows;
 // otherwise the options (OpcionExcelAcu), the save dialog, the hourglass and
