@@ -60,6 +60,31 @@ void BM_LibroEdificacion(benchmark::State& st) {
 }
 BENCHMARK(BM_LibroEdificacion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same with someone hearing the progress, as the results screen's panel
+// does: the rows of every sheet as it is built and saved, and the packing of
+// the file on a thread of its own.  "avisos" counts the reports heard.
+void BM_LibroEdificacionConAvance(benchmark::State& st) {
+    Entorno();
+    banco::Cargue();
+    DatosLibroEdificacion d;
+    if (!DatosDeProyecto(Proyecto(), Resultados(), d)) {
+        st.SkipWithError("el análisis no se completó");
+        return;
+    }
+    QTemporaryDir dir;
+    qint64 avisos = 0;
+    const AvisoProgreso aviso = [&avisos](qint64, qint64) { ++avisos; };
+    for (auto _ : st) {
+        excel::LibroExcel libro;
+        ArmeLibroEdificacion(libro, Excel(), d, {}, aviso);
+        if (!libro.Guarde(dir.filePath(QStringLiteral("edificio.xlsx")), aviso).Correcto)
+            st.SkipWithError("no se guardó");
+    }
+    st.counters["avisos"] = static_cast<double>(avisos) / static_cast<double>(st.iterations());
+    st.counters["rss_mb"] = PicoMemoriaMB();
+}
+BENCHMARK(BM_LibroEdificacionConAvance)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What the screen's button does after the dialogs: its grids read, the
 // workbook built and saved.
 void BM_LibroEdificacionDesdePantalla(benchmark::State& st) {

@@ -108,6 +108,7 @@ ProgresoEspera::ProgresoEspera(const QString& paso, QWidget* padre)
     dialogo_ = new QProgressDialog(paso, QString(), 0, 0, origen ? origen : padre);
     barra_ = new QProgressBar(dialogo_);
     barra_->setRange(0, 0);
+    avance_ = AvanceEnBarra(barra_);
     dialogo_->setBar(barra_);
     dialogo_->installEventFilter(new SinEntrada(dialogo_));
     dialogo_->setWindowTitle(QStringLiteral("Orv-Miravel"));
@@ -137,23 +138,25 @@ ProgresoEspera::~ProgresoEspera() {
     if (foco_ && foco_->isVisible()) foco_->setFocus();
 }
 
-AvisoProgreso ProgresoEspera::Aviso() {
-    return [this](qint64 hecho, qint64 total) { Muestre(hecho, total); };
-}
+AvisoProgreso ProgresoEspera::Aviso() { return avance_.Aviso(); }
 
-void ProgresoEspera::Muestre(qint64 hecho, qint64 total) {
+void AvanceEnBarra::Muestre(qint64 hecho, qint64 total, bool ahora) {
     // The bar paints itself at once when it moves: a few dozen times a
     // second is what the eye sees, and no more is spent.
-    if (reloj_.isValid() && reloj_.elapsed() < 40) return;
+    if (!ahora && reloj_.isValid() && reloj_.elapsed() < 40) return;
     reloj_.start();
     if (total > 0) {
-        // The bar counts in thousandths, whatever the step's units.
-        if (barra_->maximum() != 1000) barra_->setRange(0, 1000);
-        barra_->setValue(static_cast<int>(std::clamp<qint64>(hecho * 1000 / total, 0, 1000)));
+        // The bar keeps its own scale, whatever the step's units.
+        if (barra_->minimum() != 0 || barra_->maximum() != escala_) barra_->setRange(0, escala_);
+        barra_->setValue(static_cast<int>(std::clamp<qint64>(hecho * escala_ / total, 0, escala_)));
     } else if (barra_->maximum() != 0) {
         barra_->setRange(0, 0);   // a busy bar: how long is not known
     }
     AtiendaPintura(true);
+}
+
+AvisoProgreso AvanceEnBarra::Aviso() {
+    return [this](qint64 hecho, qint64 total) { Muestre(hecho, total); };
 }
 
 static QPointer<QWidget>& Bloqueada() {

@@ -53,6 +53,24 @@ void PunteroNormal();
 // A long step calls it as it goes, through its progress.
 void AtiendaPintura(bool ahora = false);
 
+// A progress bar that shows a long step's reports (AvisoProgreso): `hecho`
+// of `total` on the bar's scale (0 to `escala`), or a busy bar when the
+// total is not known (0).  It moves at most every few hundredths of a second, unless `ahora`,
+// and then lets the windows repaint (AtiendaPintura), so that a step that
+// reports every few hundred rows spends next to nothing on it.
+class AvanceEnBarra {
+public:
+    explicit AvanceEnBarra(QProgressBar* barra, int escala = 1000) : barra_(barra), escala_(escala) {}
+    void Muestre(qint64 hecho, qint64 total, bool ahora = false);
+    // The callback a step reports through (the bar must outlive it).
+    AvisoProgreso Aviso();
+
+private:
+    QProgressBar* barra_;
+    int escala_ = 1000;
+    QElapsedTimer reloj_;   // since the bar last moved
+};
+
 // The window a long step started from, over which its progress shows: the
 // window of `padre` when it is on screen, else the window the user is in
 // (the active modal dialog or the active window); nullptr when none is
@@ -79,13 +97,12 @@ public:
     QProgressDialog* Dialogo() const { return dialogo_; }
 
 private:
-    void Muestre(qint64 hecho, qint64 total);
     CursorEspera cursor_;
     QPointer<QWidget> ventana_;   // the active window and focus before the dialog:
     QPointer<QWidget> foco_;      // they are given back when it goes
     QProgressDialog* dialogo_;
     QProgressBar* barra_;         // set directly: the dialog's own setValue would take input
-    QElapsedTimer reloj_;         // since the last repaint
+    AvanceEnBarra avance_{nullptr};
 };
 
 // ---- window-update lock: one window at a time ----

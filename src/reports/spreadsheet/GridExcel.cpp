@@ -23,7 +23,8 @@ excel::Valor ValorDeTexto(const QString& texto, bool etiqueta) {
     return excel::Valor::Texto(t);
 }
 
-excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas) {
+excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas,
+                                const AvisoProgreso& aviso) {
     const int C = g.UltimaColumna();
     const int H = g.FilasEncabezado();
     std::vector<char> esEtiqueta(static_cast<std::size_t>(C + 1), 0);
@@ -33,9 +34,11 @@ excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const st
     t.Redimensionar(1 + H + g.Filas(), C + 1);
     for (int h = 1; h <= H; ++h)
         for (int c = primeraColumna; c <= C; ++c) t.En(h, c) = ValorDeTexto(g.Encabezado(h, c), true);
-    for (int r = 1; r <= g.Filas(); ++r)
+    for (int r = 1; r <= g.Filas(); ++r) {
         for (int c = primeraColumna; c <= C; ++c)
             t.En(H + r, c) = ValorDeTexto(g.Texto(c, r), esEtiqueta[static_cast<std::size_t>(c)] != 0);
+        AviseFila(aviso, r, g.Filas());
+    }
     return t;
 }
 

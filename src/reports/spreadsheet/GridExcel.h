@@ -7,6 +7,8 @@
 
 #include "LibroExcel.h"
 
+#include "platform/Progreso.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +55,8 @@ excel::Valor ValorDeTexto(const QString& texto, bool etiqueta = false);
 // The value table of a grid: row 0 empty, then the header rows, then the
 // data rows; columns `primeraColumna`..C at table columns 0..C (earlier
 // columns stay empty).  `etiquetas`: the grid columns written as text.
-excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas);
+// `aviso` hears the data rows as they are read (every few hundred).
+excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas,
+                                const AvisoProgreso& aviso = {});
 
 }  // namespace orv

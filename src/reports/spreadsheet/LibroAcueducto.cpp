@@ -83,14 +83,21 @@ void FormateeColumnas(HojaExcel& h, const Columna* cols, int n, int f1, int f2) 
     }
 }
 
-void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d) {
+// How far a sheet has gone (`avance`): reading the grid's texts and
+// writing the block take most of it, the formats the rest.
+enum Parte { Lectura, Bloque, Formatos };
+EtapasProgreso PartesHoja(const AvisoProgreso& avance) { return EtapasProgreso(avance, {50, 40, 10}); }
+
+void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d, const AvisoProgreso& avance) {
+    const EtapasProgreso partes = PartesHoja(avance);
     HojaExcel& h = ColoqueHojaResultados(libro, estado, QStringLiteral("RESULTADOS RAMALES"));
     AltosFilas(h, 20);
     ColoqueMarco(h, estado, d,
                  {QStringLiteral("K2:L2"), QStringLiteral("B2:G2"), 13, QStringLiteral("H6:J6"), QStringLiteral("L6"),
                   QStringLiteral("B8:L8"), QStringLiteral("RESULTADOS DEL ANÁLISIS DE LOS RAMALES")});
     // Node labels are labels: text even when they look like numbers.
-    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Tramos, 0, {1, 2}));
+    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Tramos, 0, {1, 2}, partes.De(Lectura)), partes.De(Bloque));
+    partes.Avance(Formatos);
 
     h.AnchoColumna(1, 6);
     h.AnchoColumna(2, 7);
@@ -133,13 +140,15 @@ void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueduct
     h.Seleccione(QStringLiteral("C12"));
 }
 
-void HojaNodos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d) {
+void HojaNodos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d, const AvisoProgreso& avance) {
+    const EtapasProgreso partes = PartesHoja(avance);
     HojaExcel& h = ColoqueHojaResultados(libro, estado, QStringLiteral("RESULTADOS NODOS"));
     AltosFilas(h, 34);
     ColoqueMarco(h, estado, d,
                  {QStringLiteral("J2"), QStringLiteral("B2:G2"), 12, QStringLiteral("G6:I6"), QStringLiteral("J6"),
                   QStringLiteral("B8:J8"), QStringLiteral("RESULTADOS DEL ANÁLISIS DE LOS NODOS")});
-    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Nodos, 0, {1, 8}));
+    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Nodos, 0, {1, 8}, partes.De(Lectura)), partes.De(Bloque));
+    partes.Avance(Formatos);
 
     h.AnchoColumna(1, 6);
     h.AnchoColumna(2, 7);
@@ -187,12 +196,16 @@ QString Numero(double v, int decimales) { return FormatearNumero(v, decimales); 
 
 }  // namespace
 
-void ArmeLibroAcueducto(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d) {
+void ArmeLibroAcueducto(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d,
+                        const AvisoProgreso& avance) {
+    // Each sheet weighs its rows.
+    const EtapasProgreso hojas(avance, {std::max(1, d.Tramos.Filas()), std::max(1, d.Nodos.Filas())});
     estado.NumeroHojaExcel = 0;
     if (estado.CrearIndiceExcel)
         ColoqueIndiceExcel(libro, estado, LibroAnalisis::Acueducto, d.ProyectoAcueducto, d.CalculistaAcueducto);
-    if (estado.ExportarResultadosRamales) HojaTramos(libro, estado, d);
-    if (estado.ExportarResultadosNodos) HojaNodos(libro, estado, d);
+    if (estado.ExportarResultadosRamales) HojaTramos(libro, estado, d, hojas.De(0));
+    if (estado.ExportarResultadosNodos) HojaNodos(libro, estado, d, hojas.De(1));
+    hojas.Termine();
 }
 
 GridExcel GridTramosAcueducto(const ModeloAcueducto& m) {

@@ -13,6 +13,7 @@
 #include "LibroExcel.h"
 
 #include "aqueduct/ModeloAcueducto.h"
+#include "platform/Progreso.h"
 
 namespace orv {
 
@@ -27,8 +28,10 @@ struct DatosLibroAcueducto {
 };
 
 // Builds the workbook in `libro` with the options of `estado`
-// (NumeroHojaExcel ends as the number of sheets placed).
-void ArmeLibroAcueducto(excel::LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d);
+// (NumeroHojaExcel ends as the number of sheets placed); `avance` hears the
+// sheets' rows as they are written (every few hundred).
+void ArmeLibroAcueducto(excel::LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d,
+                        const AvisoProgreso& avance = {});
 
 // The grids of the results screen as they show a solved network.
 GridExcel GridTramosAcueducto(const ModeloAcueducto& m);

@@ -164,9 +164,11 @@ QString Col(const Columna& c, int f1, int f2) {
 bool NoBlanco(const HojaExcel& h, int fila, int col) { return !h.TextoDe(fila, col).trimmed().isEmpty(); }
 
 // The branch groups of sheets 2 and 3: node labels merged over their rows.
-void AgrupeRamales(HojaExcel& h, int ultima, const std::vector<int>& filasRamal, int primero, int paso) {
+void AgrupeRamales(HojaExcel& h, int ultima, const std::vector<int>& filasRamal, int primero, int paso,
+                   const AvisoProgreso& aviso) {
     int ramal = primero;
     for (int r = 12; r <= ultima; ++r) {
+        AviseFila(aviso, r - 11, ultima - 11);
         if (!NoBlanco(h, r, 2)) continue;
         if (ramal < 1 || ramal >= static_cast<int>(filasRamal.size())) break;
         const int n = filasRamal[static_cast<std::size_t>(ramal)];
@@ -179,12 +181,17 @@ void AgrupeRamales(HojaExcel& h, int ultima, const std::vector<int>& filasRamal,
     }
 }
 
+// One result sheet.  `avance` hears how far the sheet has gone: its parts
+// weigh what they take on a sheet of many rows (reading the grid's texts
+// and writing the block take most of it).
 void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d, int k,
-                    const GridExcel& g) {
+                    const GridExcel& g, const AvisoProgreso& avance) {
+    enum Parte { Lectura, Bloque, Columnas, Reglas, Grupos };
+    const EtapasProgreso partes(avance, {45, 35, 5, 5, 10});
     const HojaTabla& t = Hoja(k);
     HojaExcel& h = ColoqueHojaResultados(libro, estado, S(t.nombre));
     Marco(h, estado, d, t);
-    h.EscribaBloque(S(t.ancla), TablaDeGrid(g, t.primeraColumna, t.etiquetas));
+    h.EscribaBloque(S(t.ancla), TablaDeGrid(g, t.primeraColumna, t.etiquetas, partes.De(Lectura)), partes.De(Bloque));
 
     const int filas = g.Filas();
     const int ultima = filas + 11;
@@ -202,13 +209,16 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
     if (k == 1) h.Ajuste(QStringLiteral("E10:E11"));
     // 4. data columns
     if (filas > 0)
-        for (const Columna& c : t.columnas) {
+        for (std::size_t i = 0; i < t.columnas.size(); ++i) {
+            partes.Avance(Columnas, static_cast<qint64>(i), static_cast<qint64>(t.columnas.size()));
+            const Columna& c = t.columnas[i];
             if (c.alin == AlineacionH::General) continue;
             const QString r = Col(c, 12, ultima);
             h.AlineeH(r, c.alin);
             h.AlineeV(r, AlineacionV::Centro);
             if (c.formato) h.FormatoNumero(r, S(c.formato));
         }
+    partes.Avance(Reglas);
     // 5. row rules and data fills
     auto rellenos = [&] {
         if (!colores || filas == 0) return;
@@ -265,8 +275,10 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
                     true, true, true, false, true);
     for (const char* l : t.lineas) h.LineaAbajo(S(l));
     // 7. branch groups
-    if (k == 2) AgrupeRamales(h, ultima, d.FilasRamalUnidades, d.NumeroRamales, -1);
-    if (k == 3) AgrupeRamales(h, ultima, d.FilasRamalLongitudes, 1, +1);
+    partes.Avance(Grupos);
+    if (k == 2) AgrupeRamales(h, ultima, d.FilasRamalUnidades, d.NumeroRamales, -1, partes.De(Grupos));
+    if (k == 3) AgrupeRamales(h, ultima, d.FilasRamalLongitudes, 1, +1, partes.De(Grupos));
+    partes.Termine();
     // 8, 9.
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(S(t.congelar));
     h.Seleccione(S(t.seleccion));
@@ -275,22 +287,25 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
 }  // namespace
 
 void ArmeLibroEdificacion(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d,
-                          const ProgresoExcel& progreso) {
+                          const ProgresoExcel& progreso, const AvisoProgreso& avance) {
     auto paso = [&progreso](int valor, const char* etiqueta) {
         if (progreso) progreso(valor, QString::fromUtf8(etiqueta));
     };
+    // The bar from one step's value to the next one's while a sheet is
+    // written: stage k is sheet k (the last sheet starts at the end).
+    const EtapasProgreso hojas(avance, {25, 25, 25, 25, 0});
     estado.NumeroHojaExcel = 0;
     paso(25, "CREANDO EL ÍNDICE GENERAL");
     if (estado.CrearIndiceExcel)
         ColoqueIndiceExcel(libro, estado, LibroAnalisis::Edificacion, d.NombreProyecto, d.Calculista);
     paso(25, "PRESIMENSIONADO DE LA RED DE MIRAVEL");
-    if (estado.ExportarPredimensionado) HojaResultados(libro, estado, d, 1, d.Predimensionado);
+    if (estado.ExportarPredimensionado) HojaResultados(libro, estado, d, 1, d.Predimensionado, hojas.De(1));
     paso(50, "TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE");
-    if (estado.ExportarUnidadesGasto) HojaResultados(libro, estado, d, 2, d.UnidadesGasto);
+    if (estado.ExportarUnidadesGasto) HojaResultados(libro, estado, d, 2, d.UnidadesGasto, hojas.De(2));
     paso(75, "TABLA DE LONGITUDES EQUIVALENTES");
-    if (estado.ExportarLongitudesEquivalentes) HojaResultados(libro, estado, d, 3, d.LongitudesEquivalentes);
+    if (estado.ExportarLongitudesEquivalentes) HojaResultados(libro, estado, d, 3, d.LongitudesEquivalentes, hojas.De(3));
     paso(100, "TABLA PERDIDAS Y PRESIONES DISPONIBLES");
-    if (estado.ExportarPerdidasPresiones) HojaResultados(libro, estado, d, 4, d.PerdidasPresiones);
+    if (estado.ExportarPerdidasPresiones) HojaResultados(libro, estado, d, 4, d.PerdidasPresiones, hojas.De(4));
 }
 
 GridExcel GridDeTabla(const analisis::DefinicionGrid& def, const analisis::TablaResultados& tabla) {

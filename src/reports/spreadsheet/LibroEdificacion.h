@@ -16,6 +16,7 @@
 #include "building/analysis/tablas/DefinicionGrids.h"
 #include "building/analysis/tablas/TablaResultados.h"
 #include "platform/Arreglos.h"
+#include "platform/Progreso.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,9 +50,13 @@ struct DatosLibroEdificacion {
 using ProgresoExcel = std::function<void(int valor, const QString& etiqueta)>;
 
 // Builds the workbook in `libro` with the options of `estado`
-// (NumeroHojaExcel ends as the number of sheets placed).
+// (NumeroHojaExcel ends as the number of sheets placed).  `avance`, when
+// given, hears the bar move while each sheet is written, on the scale of
+// the steps' values (`hecho` of `total` stands for the bar's value of 100):
+// from the sheet's step value towards the next step's, every few hundred
+// rows.
 void ArmeLibroEdificacion(excel::LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d,
-                          const ProgresoExcel& progreso = {});
+                          const ProgresoExcel& progreso = {}, const AvisoProgreso& avance = {});
 
 // A grid of the results screen as its set-up and one fill make it.
 GridExcel GridDeTabla(const analisis::DefinicionGrid& definicion, const analisis::TablaResultados& tabla);

@@ -17,12 +17,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <map>
-#include <type_traits>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace orv::excel {
 
@@ -208,10 +213,12 @@ void HojaExcel::Escriba(const QString& celda, double numero) {
     EscribaValor(r.fila1, r.col1, Valor::Numero(numero));
 }
 
-void HojaExcel::EscribaBloque(const QString& celda, const TablaValores& t) {
+void HojaExcel::EscribaBloque(const QString& celda, const TablaValores& t, const AvisoProgreso& aviso) {
     const Rango r = LeaRango(celda);
-    for (int i = 0; i < t.filas; ++i)
+    for (int i = 0; i < t.filas; ++i) {
         for (int j = 0; j < t.columnas; ++j) EscribaValor(r.fila1 + i, r.col1 + j, t.En(i, j));
+        AviseFila(aviso, i + 1, t.filas);
+    }
 }
 
 Valor HojaExcel::ValorDe(int fila, int col) const {
@@ -226,6 +233,12 @@ QString HojaExcel::TextoDe(int fila, int col) const {
     const Valor v = ValorDe(fila, col);
     if (v.clase == Valor::Clase::Numero) return QString::number(v.numero, 'g', 15);
     return v.texto;
+}
+
+int HojaExcel::UltimaFila() const {
+    int ultima = static_cast<int>(filas_.size());
+    for (const auto& [fila, alto] : altos_) ultima = std::max(ultima, fila);
+    return ultima;
 }
 
 const Estilo& HojaExcel::EstiloDe(int fila, int col) const {
@@ -412,12 +425,66 @@ QString MotivoError(lxw_error e) {
     }
 }
 
+// Packs the finished sheets into the file (workbook_close).  With someone
+// listening, the packing runs on a thread of its own while this thread
+// waits and reports every few hundredths of a second, so that the window
+// showing the progress keeps painting.  The workbook passes whole from
+// this thread to that one and is never touched by both: this thread only
+// waits.  libxlsxwriter prints numbers with the C library there too, so
+// that thread holds the C form of numbers for itself; should it fail to
+// (no memory for it), or should the thread not start, the packing runs
+// here, where the C form is already held.  Either way the file and the
+// error are those of a packing on this thread.
+lxw_error CierreLibro(lxw_workbook* wb, const AvisoProgreso& aviso) {
+    if (!aviso) return workbook_close(wb);
+    struct Resultado {
+        bool cerrado = false;
+        lxw_error error = LXW_NO_ERROR;
+    };
+    std::packaged_task<Resultado()> tarea([wb] {
+        const NumerosEnFormaC formaC;
+        if (!formaC.Puesta()) return Resultado{};
+        return Resultado{true, workbook_close(wb)};
+    });
+    std::future<Resultado> hecho = tarea.get_future();
+    std::thread hilo;
+    try {
+        hilo = std::thread(std::move(tarea));
+    } catch (const std::system_error&) {
+        return workbook_close(wb);
+    }
+    // The thread is waited for on every way out, a report that throws
+    // included, and the workbook is closed once whatever happened.
+    const auto termine = [&] {
+        hilo.join();
+        const Resultado r = hecho.get();
+        return r.cerrado ? r.error : workbook_close(wb);
+    };
+    try {
+        Avise(aviso, 0, 0);
+        while (hecho.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) Avise(aviso, 0, 0);
+    } catch (...) {
+        termine();
+        throw;
+    }
+    return termine();
+}
+
 }  // namespace
+
+// The rows a save has written so far, of all the rows it writes.
+struct FilasGuardadas {
+    const AvisoProgreso& aviso;
+    qint64 total = 0;
+    qint64 hecho = 0;
+    void Fila() { AviseFila(aviso, ++hecho, total); }
+};
 
 // Writes the sheets of a workbook through libxlsxwriter.
 class EscritorLibro {
 public:
-    EscritorLibro(const LibroExcel& libro, lxw_workbook* wb) : libro_(libro), wb_(wb) {}
+    EscritorLibro(const LibroExcel& libro, lxw_workbook* wb, FilasGuardadas& filas)
+        : libro_(libro), wb_(wb), filas_(filas) {}
 
     lxw_format* FormatoDe(std::uint32_t id) {
         if (id < cache_.size() && cache_[id]) return cache_[id];
@@ -479,9 +546,9 @@ public:
         }
         std::map<std::pair<int, int>, const HojaExcel::Vinculo*> vinculos;
         for (const auto& v : h.vinculos_) vinculos[{v.fila, v.col}] = &v;
-        int maxFila = static_cast<int>(h.filas_.size());
-        for (const auto& [fila, alto] : h.altos_) maxFila = std::max(maxFila, fila);
+        const int maxFila = h.UltimaFila();
         for (int f = 1; f <= maxFila; ++f) {
+            filas_.Fila();
             auto alto = h.altos_.find(f);
             if (alto != h.altos_.end()) {
                 const lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(f - 1), alto->second, nullptr);
@@ -522,10 +589,11 @@ public:
 private:
     const LibroExcel& libro_;
     lxw_workbook* wb_;
+    FilasGuardadas& filas_;
     std::vector<lxw_format*> cache_;
 };
 
-ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
+ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso& aviso) const {
     ResultadoGuardar res;
     const QFileInfo destino(archivo);
     const QString carpeta = destino.absolutePath();
@@ -566,7 +634,9 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
         QFile::remove(nombreTemporal);
         return falla(QStringLiteral("no se pudo crear el archivo"));
     }
-    EscritorLibro es(*this, wb);
+    FilasGuardadas filas{aviso};
+    for (const auto& h : hojas_) filas.total += h->UltimaFila();
+    EscritorLibro es(*this, wb, filas);
     lxw_error error = LXW_NO_ERROR;
     if (hojas_.empty()) {
         if (!workbook_add_worksheet(wb, "Hoja1")) error = LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -584,7 +654,7 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo) const {
             if (error != LXW_NO_ERROR) break;
         }
     }
-    const lxw_error cierre = workbook_close(wb);
+    const lxw_error cierre = CierreLibro(wb, aviso);
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);

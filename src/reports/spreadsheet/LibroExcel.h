@@ -19,6 +19,8 @@
 // in the numeric calls are numbered from 1 (A = 1).
 #pragma once
 
+#include "platform/Progreso.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -112,8 +114,9 @@ public:
     void Escriba(const QString& celda, const QString& texto);
     void Escriba(const QString& celda, double numero);
     void EscribaValor(int fila, int col, const Valor& v);
-    // The whole table at `celda`: its row 0, column 0 at that cell.
-    void EscribaBloque(const QString& celda, const TablaValores& t);
+    // The whole table at `celda`: its row 0, column 0 at that cell;
+    // `aviso` hears its rows as they are written (every few hundred).
+    void EscribaBloque(const QString& celda, const TablaValores& t, const AvisoProgreso& aviso = {});
     Valor ValorDe(int fila, int col) const;
     // The text a cell holds (a number in its shortest form), empty when none.
     QString TextoDe(int fila, int col) const;
@@ -173,6 +176,8 @@ private:
     Celda& Tome(int fila, int col);
     const Celda* Busque(int fila, int col) const;
     template <class F> void ModifiqueRango(const Rango& r, F cambio);
+    // The last row the save writes (a cell or a row height), 0 when none.
+    int UltimaFila() const;
 
     LibroExcel* libro_;
     QString nombre_;
@@ -217,7 +222,15 @@ public:
     // default sheet.  The existing file of that name is replaced only once
     // the new one is complete; on failure it stays as it was and no
     // temporary file is left behind.
-    ResultadoGuardar Guarde(const QString& archivo) const;
+    //
+    // `aviso`, when given, hears the save go, always on the calling thread:
+    // the rows written (row `hecho` of the `total` rows of every sheet,
+    // every few hundred rows), then, while the finished sheets are packed
+    // into the file (seconds for a million rows, with no measure of how far
+    // it has gone), (0, 0) every few hundredths of a second.  The packing
+    // then runs on a thread of its own while the calling thread only waits
+    // and reports, so that a window showing the progress keeps painting.
+    ResultadoGuardar Guarde(const QString& archivo, const AvisoProgreso& aviso = {}) const;
 
     // ---- used by the sheets ----
     std::uint32_t Interne(const Estilo& e);

@@ -19,13 +19,18 @@
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"
 
+#include "../../../bench/ProyectoGrande.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -296,6 +301,99 @@ TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
     }
 }
 
+// A sheet of many rows and the save of its workbook take a while: inside
+// the sheet the panel's bar moves, and while the workbook is saved (after
+// the last step) the panel shows a busy bar, so that its picture keeps
+// changing and the program never looks frozen.  When the panel goes, its
+// bar stands again at the last step.
+TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
+    // 2,000 branches of 30 fixtures and 30 fittings: some 60,000 rows on
+    // the fixture-units sheet.
+    banco::Archivo grande(2000, [](ModeloProyecto& m) {
+        for (int i = 1; i <= m.NumeroRamales; ++i) {
+            m.NPiezas(i) = MaximoLineasRamal;
+            m.NConexiones(i) = MaximoLineasRamal;
+            for (int k = 1; k <= MaximoLineasRamal; ++k) {
+                m.ClavePieza(k, i) = static_cast<std::int16_t>(1 + k % 20);
+                m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
+                m.CantidadPieza(k, i) = 1;
+                m.UnidadesGastoPieza(k, i) = 0.5;
+                m.ClaveConexion(k, i) = static_cast<std::int16_t>(1 + k % 11);
+                m.NombreConexion(k, i) = QStringLiteral("CONEXIÓN %1").arg(k);
+                m.CantidadConexion(k, i) = 1;
+            }
+        }
+    });
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = grande.ruta;
+    ValoresIniciales(m, Resultados());
+    AbrirBaseProyecto(m);
+    LeerProyecto(m);
+    AnalisisRed p;
+    p.show();
+    pruebas::Procese();
+    ASSERT_GE(p.Spread1->MaxRows(), 60000);
+
+    QDir(dir.path()).mkpath(QStringLiteral("ReportesExportados"));
+    const QString libro = dir.filePath(QStringLiteral("ReportesExportados/grande.xlsx"));
+    AlAbrirOpciones();
+    Guion().Archivo(libro);
+    Guion().Mensaje(0);
+    // Whenever the export lets the windows repaint: the panel's label, its
+    // bar and its picture.
+    struct Vista {
+        QString etiqueta;
+        bool ocupada;   // a busy bar
+        int valor;
+        QImage imagen;
+    };
+    std::vector<Vista> vistas;
+    QTimer sonda;
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        if (p.Panel21->isVisible())
+            vistas.push_back({p.LabelP->text(), p.ProgressBar1->maximum() == 0, p.ProgressBar1->value(),
+                              p.Panel21->grab().toImage()});
+    });
+    sonda.start();
+    QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+    sonda.stop();
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
+    EXPECT_TRUE(QFileInfo::exists(libro));
+
+    // The different pictures of the panel among the views that `cual` picks.
+    const auto pinturas = [&vistas](const std::function<bool(const Vista&)>& cual) {
+        std::vector<QImage> distintas;
+        for (const Vista& v : vistas)
+            if (cual(v) && std::find(distintas.begin(), distintas.end(), v.imagen) == distintas.end())
+                distintas.push_back(v.imagen);
+        return distintas.size();
+    };
+    const QString unidades = QStringLiteral("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE");
+    EXPECT_GE(pinturas([&](const Vista& v) { return v.etiqueta == unidades && !v.ocupada; }), 2u)
+        << "the panel stood still while the sheet was written";
+    for (const Vista& v : vistas)
+        if (v.etiqueta == unidades) {
+            EXPECT_FALSE(v.ocupada);
+            EXPECT_GE(v.valor, 50);   // from its step's value towards the next step's
+            EXPECT_LE(v.valor, 75);
+        }
+    EXPECT_GE(pinturas([](const Vista& v) { return v.ocupada; }), 2u) << "the panel stood still while saving";
+    for (const Vista& v : vistas) {
+        if (v.ocupada) {
+            EXPECT_EQ(v.etiqueta, QStringLiteral("TABLA PERDIDAS Y PRESIONES DISPONIBLES"));
+        }
+    }
+    // The save comes after every step.
+    const auto primeraOcupada = std::find_if(vistas.begin(), vistas.end(), [](const Vista& v) { return v.ocupada; });
+    EXPECT_TRUE(std::all_of(primeraOcupada, vistas.end(), [](const Vista& v) { return v.ocupada; }));
+    EXPECT_FALSE(p.Panel21->isVisible());
+    EXPECT_EQ(p.ProgressBar1->maximum(), 100);
+    EXPECT_EQ(p.ProgressBar1->value(), 100);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
 // The town-network export command on two grids showing a solved example.
 TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     ModeloAcueducto m;
@@ -321,7 +419,27 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     AlAbrirOpciones([](OpcionExcel& d) { d.CheckIE->setChecked(false); });
     Guion().Archivo(dir.filePath(QStringLiteral("red")));
     Guion().Mensaje(0);
+    // Whenever the export lets the windows repaint: the progress dialog on
+    // screen, if any, and the questions asked so far.  The dialog names the
+    // step and is gone before the question that ends the export.
+    std::vector<std::pair<QString, std::size_t>> progresos;
+    QTimer sonda;
+    sonda.setInterval(0);
+    QObject::connect(&sonda, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible())
+                progresos.emplace_back(d->labelText(), Guion().Preguntas.size());
+    });
+    sonda.start();
     ExportarExcelAcueducto(nullptr, m, s1, s2, TextoDemandaAcueducto(m, 1));
+    sonda.stop();
+    ASSERT_FALSE(progresos.empty()) << "no progress while the workbook was written";
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
+    for (const auto& [etiqueta, preguntas] : progresos) {
+        EXPECT_EQ(etiqueta, QStringLiteral("Exportando el libro de Excel..."));
+        EXPECT_LT(preguntas, Guion().Preguntas.size()) << "the progress dialog was still up at the question";
+    }
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));
     EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());   // "No": nothing opened, the file stays
     EXPECT_EQ(Guion().SinRespuesta, 0);

@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -38,6 +42,21 @@ void Escriba(const QString& ruta, const QByteArray& datos) {
 
 QStringList Archivos(const QString& carpeta) {
     return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Each part of a workbook file with a digest of its bytes, one a line; the
+// document's properties (they hold the time of saving) left out.
+QString PartesDelLibro(const QString& ruta) {
+    QProcess py;
+    py.start(QStringLiteral(ORV_PYTHON3),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, zipfile, hashlib\n"
+                             "z = zipfile.ZipFile(sys.argv[1])\n"
+                             "for n in sorted(z.namelist()):\n"
+                             "    if n != 'docProps/core.xml': print(n, hashlib.sha256(z.read(n)).hexdigest())\n"),
+              ruta});
+    if (!py.waitForFinished(60000)) return QStringLiteral("(python did not finish)");
+    return QString::fromUtf8(py.readAllStandardOutput()) + QString::fromUtf8(py.readAllStandardError());
 }
 
 void LibroPequeno(LibroExcel& l) {
@@ -158,6 +177,8 @@ TEST(LibroExcel, BordersPaletteMergesAndLinks) {
 // A disk that fills up while the workbook is written (a file-size limit
 // stands in for it): the failure is reported, the old file stays, no
 // temporary file is left.
+// The same whether or not someone hears the save go (the file is then
+// packed on a thread of its own): the same failure, told the same way.
 TEST(LibroExcel, DiskFullLeavesTheOldFile) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("lleno.xlsx"));
@@ -166,26 +187,87 @@ TEST(LibroExcel, DiskFullLeavesTheOldFile) {
     HojaExcel& h = libro.AgregueHoja(QStringLiteral("GRANDE"));
     for (int f = 1; f <= 3000; ++f)
         for (int c = 1; c <= 6; ++c) h.EscribaValor(f, c, Valor::Numero(f * 1000.0 + c / 7.0));
-    rlimit antes{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
-    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limite = antes;
-    limite.rlim_cur = 4096;   // the workbook and its working files need far more
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    const ResultadoGuardar r = libro.Guarde(ruta);
-    ::setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
-    EXPECT_FALSE(r.Correcto) << Lea(ruta).size();
-    EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << r.Mensaje.toStdString();
-    EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
-    EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("lleno.xlsx")});
+    std::vector<ResultadoGuardar> resultados;
+    for (const bool oido : {false, true}) {
+        SCOPED_TRACE(oido ? "heard" : "unheard");
+        int avisos = 0;
+        const AvisoProgreso aviso = [&avisos](qint64, qint64) { ++avisos; };
+        rlimit antes{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+        const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = antes;
+        limite.rlim_cur = 4096;   // the workbook and its working files need far more
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const ResultadoGuardar r = libro.Guarde(ruta, oido ? aviso : AvisoProgreso{});
+        ::setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, senal);
+        EXPECT_FALSE(r.Correcto) << Lea(ruta).size();
+        EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << r.Mensaje.toStdString();
+        EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
+        EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("lleno.xlsx")});
+        EXPECT_EQ(avisos > 0, oido);
+        resultados.push_back(r);
+    }
+    EXPECT_EQ(resultados[1].Numero, resultados[0].Numero);
+    EXPECT_EQ(resultados[1].Mensaje, resultados[0].Mensaje);
+}
+
+// Someone who hears the save hears every sheet's rows go forward, the last
+// one of the last sheet included, then the packing of the file, which
+// tells no measure; always on the thread that saves, so that a window can
+// paint from the reports.  The file is the one an unheard save writes.
+TEST(LibroExcel, SaveReportsItsRowsThenThePackingOnTheCallingThread) {
+    QTemporaryDir dir;
+    LibroExcel libro;
+    HojaExcel& a = libro.AgregueHoja(QStringLiteral("UNA"));
+    for (int f = 1; f <= 1500; ++f) a.EscribaValor(f, 2, Valor::Numero(f / 8.0));
+    HojaExcel& b = libro.AgregueHoja(QStringLiteral("OTRA"));
+    for (int f = 1; f <= 700; ++f) b.EscribaValor(f, 1, Valor::Texto(QStringLiteral("fila %1").arg(f)));
+    b.AltoFila(900, 30);   // a row with a height only: written too
+    const qint64 total = 1500 + 900;
+
+    struct Aviso {
+        qint64 hecho, total;
+        std::thread::id hilo;
+    };
+    std::vector<Aviso> avisos;
+    const ResultadoGuardar r = libro.Guarde(dir.filePath(QStringLiteral("oido.xlsx")), [&avisos](qint64 h, qint64 t) {
+        avisos.push_back({h, t, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    ASSERT_FALSE(avisos.empty());
+    for (const Aviso& x : avisos) EXPECT_EQ(x.hilo, std::this_thread::get_id());
+    // The rows first, forward, every few hundred and the last; then the packing.
+    const auto empaque = std::find_if(avisos.begin(), avisos.end(), [](const Aviso& x) { return x.total == 0; });
+    ASSERT_NE(empaque, avisos.begin());
+    ASSERT_NE(empaque, avisos.end()) << "the packing was not reported";
+    EXPECT_GE(empaque - avisos.begin(), 4);
+    qint64 previo = 0;
+    for (auto it = avisos.begin(); it != empaque; ++it) {
+        EXPECT_EQ(it->total, total);
+        EXPECT_GT(it->hecho, previo);
+        previo = it->hecho;
+    }
+    EXPECT_EQ(previo, total);
+    for (auto it = empaque; it != avisos.end(); ++it) EXPECT_EQ(std::make_pair(it->hecho, it->total), std::make_pair(qint64{0}, qint64{0}));
+
+    // Part for part, byte for byte, the workbook of a save nobody hears (but
+    // for the time of saving in the document's properties).
+    ASSERT_TRUE(libro.Guarde(dir.filePath(QStringLiteral("sordo.xlsx"))).Correcto);
+    const QString oido = PartesDelLibro(dir.filePath(QStringLiteral("oido.xlsx")));
+    ASSERT_TRUE(oido.contains(QStringLiteral("xl/worksheets/sheet2.xml"))) << oido.toStdString();
+    EXPECT_EQ(oido, PartesDelLibro(dir.filePath(QStringLiteral("sordo.xlsx"))));
 }
 
 // libxlsxwriter prints widths, heights, margins and values through the C
 // library: whoever calls the writer, and whatever locale the C library holds
 // (here Spanish, decimal comma), the workbook holds the C form and reads
 // back; the caller's locale is as it was afterwards.
+// Heard or not: a heard save packs the file on a thread of its own, which
+// must hold the C form too.
 TEST(LibroExcel, NumbersInTheFileDoNotFollowTheCallersLocale) {
+  for (const bool oido : {false, true}) {
+    SCOPED_TRACE(oido ? "heard" : "unheard");
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("coma.xlsx"));
     LibroExcel libro;
@@ -197,7 +279,7 @@ TEST(LibroExcel, NumbersInTheFileDoNotFollowTheCallersLocale) {
 
     const std::string previo = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "es_VE.UTF-8"), nullptr);
-    const ResultadoGuardar r = libro.Guarde(ruta);
+    const ResultadoGuardar r = libro.Guarde(ruta, oido ? AvisoProgreso([](qint64, qint64) {}) : AvisoProgreso{});
     const std::string separador = std::localeconv()->decimal_point;
     std::setlocale(LC_ALL, previo.c_str());
     ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
@@ -222,4 +304,5 @@ TEST(LibroExcel, NumbersInTheFileDoNotFollowTheCallersLocale) {
     EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("B2"))[QStringLiteral("v")].toDouble(), 3.5);
     EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("C2"))[QStringLiteral("v")].toDouble(), -0.0625);
     EXPECT_EQ(l.Hoja(QStringLiteral("DATOS"))[QStringLiteral("rows")].toObject()[QStringLiteral("2")].toDouble(), 20.25);
+  }
 }

@@ -250,20 +250,26 @@ void AnalisisRed::ExportarPantallaExcel(const QString& archivo) {
     AtiendaPintura(true);
     const DatosLibroEdificacion d = DatosDeGridsEdificacion(Proyecto(), Resultados(), *Spread4, *Spread1, *Spread2,
                                                             *Spread3, FilasPiezasRamal, FilasConexionesRamal);
-    const auto quitePanel = [this] {
+    // The steps move the bar and name the sheet being written; between them
+    // the bar follows the rows of the sheet.  The save comes after the last
+    // step and has no measure on the panel's scale: the bar is a busy one
+    // then, and it stands again at the last step's value when the panel goes.
+    AvanceEnBarra barra(ProgressBar1, 100);
+    int ultimoPaso = 0;
+    const auto quitePanel = [this, &barra, &ultimoPaso] {
         if (!Panel21->isVisible()) return;
         Panel21->lower();
         Panel21->hide();
-        AtiendaPintura(true);
+        barra.Muestre(ultimoPaso, 100, true);   // repaints the window
     };
     ExportarLibroEdificacion(
         d, archivo,
-        [this](int valor, const QString& etiqueta) {
-            ProgressBar1->setValue(valor);
+        [this, &barra, &ultimoPaso](int valor, const QString& etiqueta) {
+            ultimoPaso = valor;
             LabelP->setText(etiqueta);
-            AtiendaPintura(true);
+            barra.Muestre(valor, 100, true);
         },
-        quitePanel);
+        quitePanel, barra.Aviso());
     quitePanel();
     PunteroNormal();
 }

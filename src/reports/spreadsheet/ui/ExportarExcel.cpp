@@ -58,8 +58,9 @@ std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& 
 }
 
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
-                          const QString& titulo, const std::function<void()>& guardado) {
-    const excel::ResultadoGuardar r = libro.Guarde(archivo);
+                          const QString& titulo, const std::function<void()>& guardado,
+                          const AvisoProgreso& avance) {
+    const excel::ResultadoGuardar r = libro.Guarde(archivo, avance);
     if (guardado) guardado();
     PunteroNormal();
     if (!r.Correcto) {
@@ -104,7 +105,7 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
 }
 
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& elegido, const ProgresoExcel& progreso,
-                              const std::function<void()>& guardado) {
+                              const std::function<void()>& guardado, const AvisoProgreso& avance) {
     const QString titulo = QStringLiteral("Proyecto de Miravel");
     const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
     if (!archivo) {
@@ -114,21 +115,30 @@ bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& ele
     excel::LibroExcel libro;
     if (!ArmeSinFallar([&] {
             try {
-                ArmeLibroEdificacion(libro, Excel(), d, progreso);
+                ArmeLibroEdificacion(libro, Excel(), d, progreso, avance);
             } catch (...) {
                 if (guardado) guardado();
                 throw;
             }
         }))
         return false;
-    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo, guardado);
+    // The save comes after the last step: how long it takes is not known on
+    // the steps' scale.
+    AvisoProgreso guardando;
+    if (avance) guardando = [&avance](qint64, qint64) { avance(0, 0); };
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo, guardado,
+                                guardando);
 }
 
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
-                                    const QString& demanda, const QString& elegido) {
+                                    const QString& demanda, const QString& elegido, QWidget* pantalla) {
     const QString titulo = QStringLiteral("Datos del Proyecto de Zuruvodera");
     const std::optional<QString> archivo = ArchivoLibroExcel(elegido, titulo);
     if (!archivo) return false;
+    std::optional<ProgresoEspera> progreso;
+    progreso.emplace(QStringLiteral("Exportando el libro de Excel..."), pantalla);
+    const AvisoProgreso avance = progreso->Aviso();
+    const auto guardado = [&progreso] { progreso.reset(); };
     DatosLibroAcueducto d;
     d.ProyectoAcueducto = m.ProyectoAcueducto;
     d.CalculistaAcueducto = m.CalculistaAcueducto;
@@ -137,9 +147,26 @@ bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spre
     d.NodoPresionMaxima = m.NodoPresionMaxima;
     d.Tramos = GridDeSpread(Spread1);
     d.Nodos = GridDeSpread(Spread2);
+    // The build, then the save's rows, in one bar; the packing of the file
+    // has no measure.
+    enum Etapa { Arme, Guarde };
+    const EtapasProgreso etapas(avance, {1, 1});
+    const AvisoProgreso guardando = [&](qint64 hecho, qint64 total) {
+        if (total > 0) etapas.Avance(Guarde, hecho, total);
+        else avance(0, 0);
+    };
     excel::LibroExcel libro;
-    if (!ArmeSinFallar([&] { ArmeLibroAcueducto(libro, Excel(), d); })) return false;
-    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel..."), titulo);
+    if (!ArmeSinFallar([&] {
+            try {
+                ArmeLibroAcueducto(libro, Excel(), d, etapas.De(Arme));
+            } catch (...) {
+                guardado();
+                throw;
+            }
+        }))
+        return false;
+    return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel..."), titulo, guardado,
+                                guardando);
 }
 
 void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const Spread& Spread1,
@@ -153,7 +180,7 @@ void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const S
         QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")), true, NombreLibroExcel);
     if (!archivo) return;
     CursorEspera espera;
-    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo);
+    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo, pantalla);
     PunteroNormal();
 }
 

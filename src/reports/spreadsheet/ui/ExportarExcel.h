@@ -36,9 +36,11 @@ QString NombreLibroExcel(const QString& ruta);
 // progress panel goes away then, so it is not left behind the message).
 // On failure shows the reason ("Control de Errores Ocurridos") and asks
 // nothing else.  On success asks "¿Desea Abrir el Archivo Creado de Excel?"
-// with `encabezado` and `titulo` and opens the file on "Sí".
+// with `encabezado` and `titulo` and opens the file on "Sí".  `avance`
+// hears the save go (LibroExcel::Guarde).
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
-                          const QString& titulo, const std::function<void()>& guardado = {});
+                          const QString& titulo, const std::function<void()>& guardado = {},
+                          const AvisoProgreso& avance = {});
 
 // The texts a grid displays, its header rows and its red cells.
 GridExcel GridDeSpread(const Spread& grid);
@@ -53,20 +55,26 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
                                               const Arreglo<std::int16_t>& filasLongitudes);
 
 // ExportarPantallaExcel of the building results screen: builds the workbook
-// with the options of Excel(), reporting each step to `progreso`, saves it
-// under `archivo` (ArchivoLibroExcel) and asks whether to open it;
-// `guardado` as in GuardeLibroYPregunte (also when the workbook could not
-// be built).
+// with the options of Excel(), reporting each step to `progreso` and the
+// rows of each sheet to `avance` (ArmeLibroEdificacion), saves it under
+// `archivo` (ArchivoLibroExcel), with `avance` hearing (0, 0) as the save
+// goes (it has no measure on the steps' scale), and asks whether to open
+// it; `guardado` as in GuardeLibroYPregunte (also when the workbook could
+// not be built).
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo,
-                              const ProgresoExcel& progreso = {}, const std::function<void()>& guardado = {});
+                              const ProgresoExcel& progreso = {}, const std::function<void()>& guardado = {},
+                              const AvisoProgreso& avance = {});
 
 // ---- town-network results screen ----
 
 // ExportarPantallaExcel of the town-network results screen: the workbook of
 // its grids Spread1 (tramos) and Spread2 (nodes), the network `m` (project,
 // calculist, pressure extremes) and the demand-case text shown by Combo1.
+// Once the file's name is settled, a progress dialog ("Exportando el libro
+// de Excel...", over the window of `pantalla`) follows the build and the
+// save, and goes before the question that ends the export.
 bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spread1, const Spread& Spread2,
-                                    const QString& demanda, const QString& archivo);
+                                    const QString& demanda, const QString& archivo, QWidget* pantalla = nullptr);
 
 // The screen's "Exportar a Excel" button: nothing without tramo rows;
 // otherwise the options (OpcionExcelAcu), the save dialog, the hourglass and
