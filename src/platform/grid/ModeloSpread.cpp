@@ -89,7 +89,7 @@ struct ModeloSpread::FilasExtraidas {
     struct PorColumna {
         std::vector<ValorCelda> valores;
         std::vector<std::pair<int, QString>> textos;
-        std::vector<std::pair<int, QImage>> imagenes;
+        std::vector<std::pair<int, ImagenCelda>> imagenes;
         std::vector<std::pair<int, FormatoCelda>> formatos;
     };
     std::vector<PorColumna> cols;
@@ -266,8 +266,8 @@ void ModeloSpread::Vaciar(int col, int fila) { PonerTexto(col, fila, QString());
 QImage ModeloSpread::Imagen(int col, int fila) const {
     const Columna* c = Col(col);
     if (!c) return {};
-    const QImage* i = c->imagenes.Buscar(FilaInterna(fila));
-    return i ? *i : QImage();
+    const ImagenCelda* i = c->imagenes.Buscar(FilaInterna(fila));
+    return i ? i->Imagen() : QImage();
 }
 
 void ModeloSpread::PonerImagen(int col, int fila, const QImage& img) {
@@ -275,7 +275,23 @@ void ModeloSpread::PonerImagen(int col, int fila, const QImage& img) {
     if (!CeldaValida(col, fila)) return;
     Columna& c = cols_[static_cast<size_t>(col)];
     if (img.isNull()) c.imagenes.Borrar(fila);
-    else c.imagenes[fila] = img;
+    else c.imagenes[fila] = ImagenCelda{img, {}};
+    Avisar(col, fila);
+}
+
+FotoGuardada ModeloSpread::Foto(int col, int fila) const {
+    const Columna* c = Col(col);
+    if (!c) return {};
+    const ImagenCelda* i = c->imagenes.Buscar(FilaInterna(fila));
+    return i ? i->foto : FotoGuardada();
+}
+
+void ModeloSpread::PonerFoto(int col, int fila, const FotoGuardada& foto) {
+    fila = FilaInterna(fila);
+    if (!CeldaValida(col, fila)) return;
+    Columna& c = cols_[static_cast<size_t>(col)];
+    if (foto.Vacia()) c.imagenes.Borrar(fila);
+    else c.imagenes[fila] = ImagenCelda{{}, foto};
     Avisar(col, fila);
 }
 

@@ -25,6 +25,7 @@
 
 #include "FilasDispersas.h"
 #include "TiposSpread.h"
+#include "platform/DecodificacionImagen.h"
 
 #include <QAbstractTableModel>
 #include <QImage>
@@ -41,6 +42,15 @@ namespace orv {
 struct ValorCelda {
     double v = std::numeric_limits<double>::quiet_NaN();
     bool operator==(const ValorCelda& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
+};
+
+// A picture cell: a picture set as it stands, or a stored picture whose
+// image is asked of the decoded pictures kept under their one bound each
+// time it is drawn or read (the cell holds its bytes, never the image).
+struct ImagenCelda {
+    QImage imagen;
+    FotoGuardada foto;
+    QImage Imagen() const { return foto.Vacia() ? imagen : foto.Imagen(); }
 };
 
 // A cell's own format; cells set together share one.
@@ -72,8 +82,10 @@ public:
     void PonerNumero(int col, int fila, double v);    // v must be finite
     void PonerTexto(int col, int fila, const QString& t);
     void Vaciar(int col, int fila);
-    QImage Imagen(int col, int fila) const;
+    QImage Imagen(int col, int fila) const;            // a stored picture is decoded now
     void PonerImagen(int col, int fila, const QImage& img);
+    FotoGuardada Foto(int col, int fila) const;        // empty unless the cell holds a stored picture
+    void PonerFoto(int col, int fila, const FotoGuardada& foto);
     void ReservarFilas(int col, int filas);
 
     // --- formats ----------------------------------------------------------------
@@ -137,7 +149,7 @@ private:
         std::vector<uint32_t> libres;        // free indexes of textosFilas
         // Texts lately set, by hash: a text set again shares their characters.
         std::array<QString, 64> recientes;
-        FilasDispersas<QImage> imagenes;
+        FilasDispersas<ImagenCelda> imagenes;
         FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides
         double ancho = 9.0;
