@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QtEndian>
 
 using namespace orv;
 using orv::pruebas::EntradaPrueba;
@@ -459,6 +460,77 @@ TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
     QImage leida;
     ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(uno.value(0).section('|', 0, 0).toLatin1()), "BMP"));
     EXPECT_EQ(leida.pixelColor(2, 2), QColor(Qt::green));
+}
+
+// The branch's grid keeps the stored pictures of its rows, not images of
+// its own: dropped from the kept pictures (held within their bound), each
+// is decoded again when drawn.  A branch save writes every picture as the
+// BMP writer makes it, as before: bytes already in that form go as they
+// stand, others (a header without a resolution, rows top-down) encoded
+// anew.  A stand-in whose image was dropped is still told from the
+// project's own picture.
+TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWriterMakesThem) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    constexpr int kFilas = 8, kAncho = 800, kAlto = 600;
+    m.NPiezas(1) = kFilas;
+    for (int k = 1; k <= kFilas; ++k) {
+        m.ClavePieza(k, 1) = static_cast<std::int16_t>(k);
+        m.NombrePieza(k, 1) = QStringLiteral("P%1").arg(k);
+        m.CantidadPieza(k, 1) = 1;
+    }
+    auto color = [](int k) { return QColor(30 * k, 200 - 20 * k, (90 * k) & 255); };
+    std::vector<QByteArray> guardadas;
+    for (int k = 1; k <= kFilas - 1; ++k) {
+        QImage i(kAncho, kAlto, QImage::Format_RGB32);
+        i.fill(color(k));
+        QByteArray b = CodifiqueBmp(i);
+        if (k == 6) qToLittleEndian<qint32>(0, b.data() + 38);          // no resolution
+        if (k == 7) qToLittleEndian<qint32>(-kAlto, b.data() + 22);     // rows top-down
+        guardadas.push_back(b);
+        prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + b.toHex() + "');"));
+    }
+    prueba::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (8, 0, NULL);");   // shows the catalogue's
+    const qint64 porFoto = qint64{kAncho} * kAlto * 4;
+    const qint64 limiteAntes = ImagenesRecordadas::FijeLimite(3 * porFoto);
+    ImagenesRecordadas::Olvidar();
+    {
+        auto p = Abra<PiezasRamales>(1);
+        Spread* s = p->Spread1;
+        ASSERT_EQ(s->MaxRows(), kFilas);
+        for (int k = 1; k <= kFilas; ++k) EXPECT_FALSE(s->GetStoredPicture(2, k).Vacia()) << k;
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+        // Every image dropped: the rows drawn again decode theirs anew.
+        ImagenesRecordadas::Olvidar();
+        const int antes = ImagenesRecordadas::Decodificadas();
+        int enVista = 0;
+        for (int k = 1; k <= kFilas; ++k) enVista += s->CellRect(2, k).isEmpty() ? 0 : 1;
+        ASSERT_GT(enVista, 3);
+        s->viewport()->repaint();
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, enVista);
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+        for (int k = 1; k <= kFilas - 1; ++k)
+            EXPECT_EQ(s->GetPicture(2, k).pixelColor(kAncho / 2, kAlto / 2), color(k)) << k;
+
+        ImagenesRecordadas::Olvidar();
+        Celda(s, 5, 1, QStringLiteral("3"));   // the branch is saved
+        ASSERT_EQ(m.CantidadPieza(1, 1), 3);
+        for (int k = 1; k <= kFilas - 1; ++k) {
+            const QByteArray escrita = QByteArray::fromHex(
+                prueba::Filas(ruta_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData())
+                    .value(0)
+                    .toLatin1());
+            const QByteArray& b = guardadas[static_cast<size_t>(k - 1)];
+            EXPECT_EQ(escrita, CodifiqueBmp(LeaBmp(b, nullptr))) << k;
+            EXPECT_EQ(escrita == b, k <= 5) << k;
+        }
+        EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 8"),
+                  QStringList{QStringLiteral("0|0")});
+        p->close();
+    }
+    ImagenesRecordadas::FijeLimite(limiteAntes);
+    ImagenesRecordadas::Olvidar();
+    m.ProyectoModificado = false;
 }
 
 TEST_F(EntradasRamales, AKeyGoneFromTheCatalogueIsMarkedAndKeepsItsData) {
