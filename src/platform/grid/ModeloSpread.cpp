@@ -5,6 +5,8 @@
 #include "FormatoNumero.h"
 #include "platform/Entorno.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -277,6 +279,30 @@ void ModeloSpread::PonerImagen(int col, int fila, const QImage& img) {
     if (img.isNull()) c.imagenes.Borrar(fila);
     else c.imagenes[fila] = ImagenCelda{img, {}};
     Avisar(col, fila);
+}
+
+QImage ModeloSpread::ImagenParaDibujar(int col, int fila, const QSize& caja, qreal escala) const {
+    const Columna* c = Col(col);
+    const ImagenCelda* i = c ? c->imagenes.Buscar(FilaInterna(fila)) : nullptr;
+    if (!i) return {};
+    if (i->foto.Vacia()) return i->imagen;
+    if (!i->vista.isNull() && i->cajaVista == caja && i->vista.devicePixelRatio() == escala) return i->vista;
+    i->vista = QImage();
+    const QImage img = i->foto.Imagen();
+    if (img.isNull() || caja.isEmpty()) return {};
+    // Drawn as the grid draws a picture into its cell, once for this size.
+    const QSize t = img.size().scaled(caja, Qt::KeepAspectRatio);
+    if (t.isEmpty()) return {};
+    QImage vista((QSizeF(t) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
+    vista.setDevicePixelRatio(escala);
+    vista.fill(Qt::transparent);
+    QPainter p(&vista);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(QPoint(0, 0), t), img);
+    p.end();
+    i->vista = vista;
+    i->cajaVista = caja;
+    return vista;
 }
 
 FotoGuardada ModeloSpread::Foto(int col, int fila) const {

@@ -45,11 +45,16 @@ struct ValorCelda {
 };
 
 // A picture cell: a picture set as it stands, or a stored picture whose
-// image is asked of the decoded pictures kept under their one bound each
-// time it is drawn or read (the cell holds its bytes, never the image).
+// image is asked of the decoded pictures kept under their one bound when it
+// is read (the cell holds its bytes, never the image).  A stored picture is
+// drawn from its drawing at the size the cell shows it, made from the image
+// when that size changes: a screen of large pictures draws again without
+// decoding them again.
 struct ImagenCelda {
     QImage imagen;
     FotoGuardada foto;
+    mutable QImage vista = {};   // a stored picture as last drawn, into a box of cajaVista
+    mutable QSize cajaVista = {};
     QImage Imagen() const { return foto.Vacia() ? imagen : foto.Imagen(); }
 };
 
@@ -85,6 +90,10 @@ public:
     QImage Imagen(int col, int fila) const;            // a stored picture is decoded now
     void PonerImagen(int col, int fila, const QImage& img);
     FotoGuardada Foto(int col, int fila) const;        // empty unless the cell holds a stored picture
+    // What is drawn in a box of `caja` pixels (on a device of `escala`
+    // pixels a point): a picture set as it stands, to be drawn scaled; a
+    // stored one already at the size it is drawn.
+    QImage ImagenParaDibujar(int col, int fila, const QSize& caja, qreal escala) const;
     void PonerFoto(int col, int fila, const FotoGuardada& foto);
     void ReservarFilas(int col, int filas);
 

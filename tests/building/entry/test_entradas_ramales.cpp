@@ -463,8 +463,8 @@ TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
 }
 
 // The branch's grid keeps the stored pictures of its rows, not images of
-// its own: dropped from the kept pictures (held within their bound), each
-// is decoded again when drawn.  A branch save writes every picture as the
+// their size: dropped from the kept pictures (held within their bound),
+// each is decoded again when asked for.  A branch save writes every picture as the
 // BMP writer makes it, as before: bytes already in that form go as they
 // stand, others (a header without a resolution, rows top-down) encoded
 // anew.  A stand-in whose image was dropped is still told from the
@@ -500,17 +500,16 @@ TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWri
         ASSERT_EQ(s->MaxRows(), kFilas);
         for (int k = 1; k <= kFilas; ++k) EXPECT_FALSE(s->GetStoredPicture(2, k).Vacia()) << k;
         EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
-        // Every image dropped: the rows drawn again decode theirs anew.
+        // Every image dropped: the rows are drawn again from the drawings of
+        // their cells, and each picture asked for is decoded anew, whole.
         ImagenesRecordadas::Olvidar();
         const int antes = ImagenesRecordadas::Decodificadas();
-        int enVista = 0;
-        for (int k = 1; k <= kFilas; ++k) enVista += s->CellRect(2, k).isEmpty() ? 0 : 1;
-        ASSERT_GT(enVista, 3);
         s->viewport()->repaint();
-        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, enVista);
-        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas(), antes);
         for (int k = 1; k <= kFilas - 1; ++k)
             EXPECT_EQ(s->GetPicture(2, k).pixelColor(kAncho / 2, kAlto / 2), color(k)) << k;
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, kFilas - 1);
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
 
         ImagenesRecordadas::Olvidar();
         Celda(s, 5, 1, QStringLiteral("3"));   // the branch is saved

@@ -106,14 +106,40 @@ TEST(FotosEnGrid, LargePicturesShownStayWithinTheBoundAndComeBackWhole) {
     EXPECT_EQ(primera.convertToFormat(QImage::Format_RGB32), PinturaLlana(kAncho, kAlto, ColorFila(1)));
     EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
 
-    // Everything dropped: the screen drawn again shows every picture as before.
+    // Everything dropped: the screen drawn again (scrolled, uncovered) draws
+    // each cell from its drawing at the cell's size, decoding nothing.
     ImagenesRecordadas::Olvidar();
     d = ImagenesRecordadas::Decodificadas();
-    g.s.viewport()->update();
+    pantalla = g.s.viewport()->grab().toImage();
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas(), d) << "drawn again, every picture was decoded again";
+    for (int k = 1; k <= kFotos; ++k) EXPECT_EQ(g.ColorEnCelda(pantalla, k), ColorFila(k)) << k;
+    EXPECT_LE(BytesEnUso() - antes - 2 * pantalla.sizeInBytes(), porFoto);
+
+    // Cells of another size: each picture is decoded again to be drawn.
+    g.s.SetColWidth(1, 20);
+    g.s.SetRowHeight(Todas, 16);
+    ASSERT_FALSE(g.s.CellRect(1, kFotos).isEmpty());
     pantalla = g.s.viewport()->grab().toImage();
     EXPECT_EQ(ImagenesRecordadas::Decodificadas() - d, kFotos);
     for (int k = 1; k <= kFotos; ++k) EXPECT_EQ(g.ColorEnCelda(pantalla, k), ColorFila(k)) << k;
     EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+}
+
+// A stored picture is drawn into its cell as a picture set as it stands is
+// drawn: scaled to fit, keeping its proportions, centred.
+TEST(FotosEnGrid, AStoredPictureIsDrawnAsAPlainOne) {
+    LimiteImagenes limite(ImagenesRecordadas::Limite());
+    QImage franjas(90, 40, QImage::Format_RGB32);
+    for (int y = 0; y < franjas.height(); ++y)
+        for (int x = 0; x < franjas.width(); ++x) franjas.setPixel(x, y, x < 30 ? qRgb(200, 0, 0) : x < 60 ? qRgb(0, 150, 0) : qRgb(0, 0, 220));
+    GridDeFotos g(2, 25);
+    g.s.SetActiveCell(2, 2);   // no active cell's frame on either picture
+    g.s.SetPicture(1, 1, franjas);
+    g.s.SetPicture(1, 2, FotoGuardada(CodifiqueBmp(franjas)));
+    const QImage pantalla = g.s.viewport()->grab().toImage();
+    const QRect r1 = g.s.CellRect(1, 1), r2 = g.s.CellRect(1, 2);
+    ASSERT_EQ(r1.size(), r2.size());
+    EXPECT_EQ(pantalla.copy(r2), pantalla.copy(r1));
 }
 
 // A stored picture set in a cell stays a stored picture (its bytes are the
