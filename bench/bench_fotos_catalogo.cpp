@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QApplication>
 #include <QImage>
@@ -244,7 +245,8 @@ BENCHMARK(BM_VeinteFotosGrandesEnTurno)->Unit(benchmark::kMillisecond)->Iteratio
 // each cell keeps the stored picture and the grid draws it through the
 // kept pictures; true, each cell holds its decoded image (the yardstick:
 // what a grid of decoded copies holds).  Drawn twice; the peak above what
-// the process held with the bytes read, and the time of one drawing.
+// the process held with the bytes read, the time of the first drawing and
+// of the second (redibujo_ms).
 void VeinteFotosEnGrid(benchmark::State& st, bool decodificadas) {
     const std::vector<QByteArray>& bytes = VeinteBmpGrandes();
     CacheFotos& cache = Catalogo().FotosPiezas;
@@ -272,7 +274,10 @@ void VeinteFotosEnGrid(benchmark::State& st, bool decodificadas) {
             st.ResumeTiming();
             s.viewport()->repaint();
             st.PauseTiming();
-            s.viewport()->repaint();
+            QElapsedTimer reloj;
+            reloj.start();
+            s.viewport()->repaint();   // drawn again: scrolled, uncovered
+            st.counters["redibujo_ms"] = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
             if (s.GetPicture(2, 1).pixel(0, 0) != qRgb(0, 0, 0)) st.SkipWithError("la primera foto no es la misma");
             const qint64 subida = qMax<qint64>(0, PicoMemoria() - antes);
             st.counters["pico_sobre_bytes_MB"] = static_cast<double>(subida) / (1024 * 1024);
