@@ -468,7 +468,7 @@ TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
 // BMP writer makes it, as before: bytes already in that form go as they
 // stand, others (a header without a resolution, rows top-down) encoded
 // anew.  A stand-in whose image was dropped is still told from the
-// project's own picture.
+// project's own picture.  The quick-add icons hold no full-size copy.
 TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWriterMakesThem) {
     Modelo(1);
     ModeloProyecto& m = Proyecto();
@@ -500,6 +500,21 @@ TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWri
         ASSERT_EQ(s->MaxRows(), kFilas);
         for (int k = 1; k <= kFilas; ++k) EXPECT_FALSE(s->GetStoredPicture(2, k).Vacia()) << k;
         EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+        // The quick-add buttons of these keys show their pictures at the
+        // icon's size, holding no larger copy.
+        int conIcono = 0;
+        for (QPushButton* b : p->Button1) {
+            const int clave = b->text().toInt();
+            if (clave < 1 || clave > kFilas - 1) continue;
+            ++conIcono;
+            const QList<QSize> tamanos = b->icon().availableSizes();
+            ASSERT_FALSE(tamanos.isEmpty()) << clave;
+            const QSize maximo = b->iconSize() * b->devicePixelRatioF();
+            for (const QSize& t : tamanos)
+                EXPECT_TRUE(t.width() <= maximo.width() && t.height() <= maximo.height())
+                    << clave << ": " << t.width() << " x " << t.height();
+        }
+        EXPECT_GT(conIcono, 0);
         // Every image dropped: the rows are drawn again from the drawings of
         // their cells, and each picture asked for is decoded anew, whole.
         ImagenesRecordadas::Olvidar();

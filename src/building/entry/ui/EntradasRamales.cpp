@@ -437,8 +437,17 @@ bool PantallaEntradasRamal::EsFotoSustituta(int clave, const FotoGuardada& foto)
 // Each quick-add button shows the picture of the key it places.
 void PantallaEntradasRamal::ColoqueIconosRapidos() {
     for (std::size_t i = 0; i < Button1.size(); ++i) {
+        // The icon keeps the picture at the icon's size only: the decoded
+        // picture stays among the kept ones, under their bound.
         const QImage f = FotoDeClave(t_.Rapidos[i].Clave);
-        Button1[i]->setIcon(f.isNull() ? QIcon() : QIcon(QPixmap::fromImage(f)));
+        QIcon icono;
+        if (!f.isNull()) {
+            const qreal escala = Button1[i]->devicePixelRatioF();
+            QImage chica = f.scaled(Button1[i]->iconSize() * escala, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            chica.setDevicePixelRatio(escala);
+            icono = QIcon(QPixmap::fromImage(chica));
+        }
+        Button1[i]->setIcon(icono);
     }
 }
 
