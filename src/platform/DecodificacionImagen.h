@@ -137,9 +137,9 @@ private:
 
 // A stored picture in the form CodifiqueBmp gives it, to be written into a
 // file as the writer of its image would write it: the same picture when its
-// bytes are already that form (the bytes are handed over, nothing encoded),
-// else its image encoded anew.  Empty when the picture does not decode or
-// cannot be encoded.
+// bytes are already that form (judged by the bytes: handed over with
+// nothing decoded or encoded), else its image encoded anew.  Empty when the
+// picture does not decode or cannot be encoded.
 FotoGuardada ComoCodifiqueBmp(const FotoGuardada& foto);
 
 }  // namespace orv

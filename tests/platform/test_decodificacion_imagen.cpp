@@ -195,7 +195,12 @@ TEST(DecodificacionImagen, AStoredPictureIsWrittenAsTheWriterMakesItsImage) {
         const QImage imagen = LeaBmp(c.bytes, nullptr);
         ASSERT_FALSE(imagen.isNull());
         const FotoGuardada foto(c.bytes);
+        ImagenesRecordadas::Olvidar();
+        const int decodificadas = ImagenesRecordadas::Decodificadas();
         const FotoGuardada escrita = ComoCodifiqueBmp(foto);
+        if (c.tal) {
+            EXPECT_EQ(ImagenesRecordadas::Decodificadas(), decodificadas) << "decoded to be handed over";
+        }
         EXPECT_EQ(escrita.Bytes(), CodifiqueBmp(imagen)) << "not what the writer makes of the picture";
         EXPECT_EQ(escrita.Bytes().constData() == c.bytes.constData(), c.tal);
         EXPECT_EQ(escrita.Imagen(), imagen);

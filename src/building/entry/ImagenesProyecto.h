@@ -68,8 +68,8 @@ struct FotoClave {
 
 // Rewrites, in one transaction, the existing rows of the given keys:
 // Foto = the picture as a BMP file (as CodifiqueBmp writes it) and
-// ExisteFoto true, or Foto Null and ExisteFoto false.  A key without a row is skipped, unless `agregar` asks
-// for its row to be added with the picture.
+// ExisteFoto true, or Foto Null and ExisteFoto false.  A key without a row
+// is skipped, unless `agregar` asks for its row to be added with the picture.
 // Returns false, with the reason, when the rewrite failed and was undone.
 bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vector<FotoClave>& fotos,
                         QString* error = nullptr);
