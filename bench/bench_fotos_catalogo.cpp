@@ -3,18 +3,21 @@
 // as its editor does, and reading it back (the table read again and the
 // picture decoded), against the yardsticks timed in the same run: writing
 // the same bytes to the file with SQLite directly and decoding them once.
-// Then twenty entries of 32 megapixels shown in turn: the decoded pictures
-// the program keeps stay within their one bound.
+// Then twenty entries of 32 megapixels shown in turn, and shown at once in a
+// browse screen's grid: the decoded pictures the program keeps stay within
+// their one bound.
 #include "catalogue/Catalogo.h"
 #include "catalogue/EscrituraCatalogo.h"
 #include "platform/BaseDatos.h"
 #include "platform/DecodificacionImagen.h"
+#include "platform/grid/Spread.h"
 #include "store/BaseDatosCatalogo.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -188,25 +191,31 @@ void ReinicieElPico() {
 }
 
 // Twenty catalogue entries with pictures of 32 megapixels (6,532 x 4,900, a
-// BMP of 96 MB each, held as the catalogue's recordset holds them) shown in
-// turn by the catalogue's screens, as a user browsing them: the memory the
-// decoded pictures add to the process (its peak above what it held with the
-// bytes read) stays within the bound of the kept pictures; the first entry
-// shown again is decoded again.
-void BM_VeinteFotosGrandesEnTurno(benchmark::State& st) {
-    constexpr int kEntradas = 20, kAncho = 6532, kAlto = 4900;
-    std::vector<QByteArray> bytes;
-    {
-        QImage base(kAncho, kAlto, QImage::Format_RGB32);
-        for (int y = 0; y < kAlto; ++y) {
+// BMP of 96 MB each, held as the catalogue's recordset holds them).
+constexpr int kEntradas = 20, kAnchoGrande = 6532, kAltoGrande = 4900;
+const std::vector<QByteArray>& VeinteBmpGrandes() {
+    static const std::vector<QByteArray> bytes = [] {
+        std::vector<QByteArray> b;
+        QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
+        for (int y = 0; y < kAltoGrande; ++y) {
             auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
-            for (int x = 0; x < kAncho; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+            for (int x = 0; x < kAnchoGrande; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
         }
         for (int k = 0; k < kEntradas; ++k) {
             base.setPixel(0, 0, qRgb(k, k, k));
-            bytes.push_back(CodifiqueBmp(base));
+            b.push_back(CodifiqueBmp(base));
         }
-    }
+        return b;
+    }();
+    return bytes;
+}
+
+// The twenty entries shown in turn by the catalogue's screens, as a user
+// browsing them: the memory the decoded pictures add to the process (its
+// peak above what it held with the bytes read) stays within the bound of
+// the kept pictures; the first entry shown again is decoded again.
+void BM_VeinteFotosGrandesEnTurno(benchmark::State& st) {
+    const std::vector<QByteArray>& bytes = VeinteBmpGrandes();
     CacheFotos& cache = Catalogo().FotosPiezas;
     for (auto _ : st) {
         cache.Vaciar();
@@ -231,11 +240,67 @@ void BM_VeinteFotosGrandesEnTurno(benchmark::State& st) {
 }
 BENCHMARK(BM_VeinteFotosGrandesEnTurno)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A browse screen's grid showing the twenty entries at once, one row each,
+// as the catalogue's screen fills its picture cells: `decodificadas` false,
+// each cell keeps the stored picture and the grid draws it through the
+// kept pictures; true, each cell holds its decoded image (the yardstick:
+// what a grid of decoded copies holds).  Drawn twice; the peak above what
+// the process held with the bytes read, the time of the first drawing and
+// of the second (redibujo_ms).
+void VeinteFotosEnGrid(benchmark::State& st, bool decodificadas) {
+    const std::vector<QByteArray>& bytes = VeinteBmpGrandes();
+    CacheFotos& cache = Catalogo().FotosPiezas;
+    for (auto _ : st) {
+        st.PauseTiming();
+        cache.Vaciar();
+        ImagenesRecordadas::Olvidar();
+        ReinicieElPico();
+        const qint64 antes = PicoMemoria();
+        {
+            Spread s;
+            s.SetMaxCols(3);
+            s.SetMaxRows(kEntradas);
+            s.SetTypePicture(2, Todas, 2, Todas);
+            s.SetRowHeight(Todas, 30);
+            s.resize(500, 1000);
+            s.show();
+            QApplication::processEvents();
+            for (int k = 0; k < kEntradas; ++k) {
+                const QByteArray& b = bytes[static_cast<std::size_t>(k)];
+                if (decodificadas) s.SetPicture(2, k + 1, cache.Foto(1000 + k, b));
+                else s.SetPicture(2, k + 1, cache.Guardada(1000 + k, b));
+            }
+            if (s.CellRect(2, kEntradas).isEmpty()) st.SkipWithError("no se ven todas las filas");
+            st.ResumeTiming();
+            s.viewport()->repaint();
+            st.PauseTiming();
+            QElapsedTimer reloj;
+            reloj.start();
+            s.viewport()->repaint();   // drawn again: scrolled, uncovered
+            st.counters["redibujo_ms"] = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+            if (s.GetPicture(2, 1).pixel(0, 0) != qRgb(0, 0, 0)) st.SkipWithError("la primera foto no es la misma");
+            const qint64 subida = qMax<qint64>(0, PicoMemoria() - antes);
+            st.counters["pico_sobre_bytes_MB"] = static_cast<double>(subida) / (1024 * 1024);
+            st.counters["limite_MB"] = static_cast<double>(ImagenesRecordadas::Limite()) / (1024 * 1024);
+            st.counters["guardadas_MB"] = static_cast<double>(ImagenesRecordadas::Bytes()) / (1024 * 1024);
+            if (!decodificadas && subida > ImagenesRecordadas::Limite())
+                st.SkipWithError("las fotos decodificadas pasaron del límite");
+        }
+        cache.Vaciar();
+        ImagenesRecordadas::Olvidar();
+        st.ResumeTiming();
+    }
+}
+void BM_VeinteFotosEnGrid(benchmark::State& st) { VeinteFotosEnGrid(st, false); }
+BENCHMARK(BM_VeinteFotosEnGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_VeinteFotosEnGridDecodificadas(benchmark::State& st) { VeinteFotosEnGrid(st, true); }
+BENCHMARK(BM_VeinteFotosEnGridDecodificadas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     PermitaImagenesMaximas();
     BytesBmp();
     benchmark::Initialize(&argc, argv);

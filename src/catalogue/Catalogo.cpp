@@ -144,19 +144,32 @@ QImage FotoDelRegistro(const Recordset& tabla, TablaCatalogo t, CacheFotos& cach
     return cache.Foto(ClaveDelRegistro(tabla, t), tabla.Campo(QStringLiteral("Foto")).toByteArray());
 }
 
-QImage CacheFotos::Foto(int clave, const QByteArray& bytes) {
+const FotoGuardada& CacheFotos::Busque(int clave, const QByteArray& bytes, QImage* imagen) {
     auto it = fotos_.find(clave);
     // The same bytes (shared, or equal after a new reading of the table).
     if (it != fotos_.end() && it->MismosBytes(bytes)) {
         it->CompartaBytes(bytes);
         bool decodificada = false;
-        const QImage imagen = it->Imagen(nullptr, &decodificada);
+        *imagen = it->Imagen(nullptr, &decodificada);
         if (decodificada) ++decodificadas_;
-        return imagen;
+        return *it;
     }
     ++decodificadas_;
     it = fotos_.insert(clave, FotoGuardada(bytes));
-    return it->Imagen();
+    *imagen = it->Imagen();
+    return *it;
+}
+
+QImage CacheFotos::Foto(int clave, const QByteArray& bytes) {
+    QImage imagen;
+    Busque(clave, bytes, &imagen);
+    return imagen;
+}
+
+FotoGuardada CacheFotos::Guardada(int clave, const QByteArray& bytes) {
+    QImage imagen;
+    const FotoGuardada& foto = Busque(clave, bytes, &imagen);
+    return imagen.isNull() ? FotoGuardada() : foto;
 }
 
 void CacheFotos::Olvidar(int clave) { fotos_.remove(clave); }

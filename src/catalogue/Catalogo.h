@@ -80,6 +80,9 @@ QImage FotoDelRegistro(const Recordset& tabla);
 class CacheFotos {
 public:
     QImage Foto(int clave, const QByteArray& bytes);
+    // The same picture as it is stored, for holders that ask for its image
+    // when they show it (a grid's cells); empty when it cannot be read.
+    FotoGuardada Guardada(int clave, const QByteArray& bytes);
     void Olvidar(int clave);
     void Vaciar();
     // Pictures this cache had decoded: a key met for the first time (or with
@@ -88,6 +91,7 @@ public:
     int Tamano() const { return static_cast<int>(fotos_.size()); }
 
 private:
+    const FotoGuardada& Busque(int clave, const QByteArray& bytes, QImage* imagen);
     QHash<int, FotoGuardada> fotos_;
     int decodificadas_ = 0;
 };

@@ -135,4 +135,11 @@ private:
     size_t h1_ = 0, h2_ = 0;
 };
 
+// A stored picture in the form CodifiqueBmp gives it, to be written into a
+// file as the writer of its image would write it: the same picture when its
+// bytes are already that form (judged by the bytes: handed over with
+// nothing decoded or encoded), else its image encoded anew.  Empty when the
+// picture does not decode or cannot be encoded.
+FotoGuardada ComoCodifiqueBmp(const FotoGuardada& foto);
+
 }  // namespace orv

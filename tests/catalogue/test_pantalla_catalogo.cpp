@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <malloc.h>
+
 using namespace orv;
 using namespace orv::pruebas;
 
@@ -80,6 +82,56 @@ TEST_F(Navegador, FixtureGridShowsEveryEntryWithItsPictureAndUnits) {
     p.close();
     BDPiezas otra(nullptr, nullptr, bases);
     EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
+}
+
+namespace {
+// The bytes the process holds from its allocator now: a decoded picture
+// kept by anyone, inside the bound of the kept pictures or outside it.
+qint64 BytesEnUso() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<qint64>(m.uordblks + m.hblkhd);
+}
+}  // namespace
+
+// Entries with large pictures browsed with room kept for three of them: the
+// grid's cells keep the stored pictures, not images of their own, so the
+// decoded pictures the screen adds stay within the bound however many rows
+// it has shown; each picture dropped is decoded again, whole, when its row
+// is drawn or its picture asked for.
+TEST_F(Navegador, LargePicturesBrowsedStayWithinTheBoundOfTheKeptPictures) {
+    constexpr int kFotos = 10, kAncho = 1000, kAlto = 750;
+    auto color = [](int k) { return QColor(20 * k, 255 - 20 * k, (70 * k) & 255); };
+    for (int k = 1; k <= kFotos; ++k) {
+        QImage i(kAncho, kAlto, QImage::Format_RGB32);
+        i.fill(color(k));
+        InserteFoto("Piezas", 300 + k, QStringLiteral("GRANDE %1").arg(k), CodifiqueBmp(i));
+    }
+    Abra();
+    const qint64 porFoto = qint64{kAncho} * kAlto * 4;
+    const qint64 limiteAntes = ImagenesRecordadas::FijeLimite(3 * porFoto);
+    ImagenesRecordadas::Olvidar();
+    {
+        BDPiezas p(nullptr, nullptr, bases);
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        Spread& s = *p.Spread1;
+        ASSERT_EQ(s.MaxRows(), PiezasPlantilla + kFotos);
+        const qint64 antes = BytesEnUso();
+        for (int n = 1; n <= s.MaxRows(); ++n) {
+            s.ShowCell(3, n);
+            s.viewport()->repaint();
+            EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto) << n;
+        }
+        EXPECT_LE(BytesEnUso() - antes, 3 * porFoto + porFoto) << "the grid holds decoded pictures outside the bound";
+        for (int k = 1; k <= kFotos; ++k) {
+            const int fila = PiezasPlantilla + k;
+            EXPECT_FALSE(s.GetStoredPicture(2, fila).Vacia()) << fila;
+            EXPECT_EQ(s.GetPicture(2, fila).pixelColor(kAncho / 2, kAlto / 2), color(k)) << fila;
+        }
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+    }
+    ImagenesRecordadas::FijeLimite(limiteAntes);
+    ImagenesRecordadas::Olvidar();
 }
 
 TEST_F(Navegador, FittingGridMarksTheAutomaticEntries) {

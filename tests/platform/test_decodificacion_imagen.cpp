@@ -159,6 +159,56 @@ TEST(DecodificacionImagen, StoredBmpDecodesAsTheToolkitReadsIt) {
     }
 }
 
+// A stored picture about to be written into a file is written as the BMP
+// writer makes its image, byte for byte: bytes already in that form are
+// handed over as they stand (the same buffer, nothing encoded), any other
+// form of BMP is encoded anew.
+TEST(DecodificacionImagen, AStoredPictureIsWrittenAsTheWriterMakesItsImage) {
+    struct Caso {
+        std::string nombre;
+        QByteArray bytes;
+        bool tal;   // handed over as it stands
+    };
+    std::vector<Caso> casos;
+    for (int ancho : {1, 2, 3, 4, 5, 64})
+        casos.push_back({"written here, ancho " + std::to_string(ancho), CodifiqueBmp(EnFormato(ancho, 9, QImage::Format_RGB32)), true});
+    casos.push_back({"the toolkit's 24 bits", Bytes(EnFormato(6, 4, QImage::Format_RGB32), "BMP"), true});
+    QByteArray invertida = CodifiqueBmp(EnFormato(5, 4, QImage::Format_RGB32));
+    qToLittleEndian<qint32>(-4, invertida.data() + 22);   // rows top-down
+    casos.push_back({"24 bits top-down", invertida, false});
+    QByteArray relleno = CodifiqueBmp(EnFormato(5, 3, QImage::Format_RGB32));
+    relleno[54 + 16 + 15] = '\x7f';   // the padding byte of the second row
+    casos.push_back({"padding that is not zero", relleno, false});
+    QByteArray sinResolucion = CodifiqueBmp(EnFormato(4, 4, QImage::Format_RGB32));
+    qToLittleEndian<qint32>(0, sinResolucion.data() + 38);
+    casos.push_back({"no resolution in the headers", sinResolucion, false});
+    QByteArray otraResolucion = CodifiqueBmp(EnFormato(4, 4, QImage::Format_RGB32));
+    qToLittleEndian<qint32>(5000, otraResolucion.data() + 42);
+    casos.push_back({"another resolution", otraResolucion, true});
+    casos.push_back({"8 bits", Bytes(EnFormato(7, 5, QImage::Format_Indexed8), "BMP"), false});
+    casos.push_back({"1 bit", Bytes(EnFormato(9, 3, QImage::Format_Mono), "BMP"), false});
+    casos.push_back({"8-bit run lengths", BmpRle(), false});
+    QByteArray largo = CodifiqueBmp(EnFormato(3, 3, QImage::Format_RGB32));
+    casos.push_back({"bytes past the pixels", largo + QByteArray(8, '\0'), false});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QImage imagen = LeaBmp(c.bytes, nullptr);
+        ASSERT_FALSE(imagen.isNull());
+        const FotoGuardada foto(c.bytes);
+        ImagenesRecordadas::Olvidar();
+        const int decodificadas = ImagenesRecordadas::Decodificadas();
+        const FotoGuardada escrita = ComoCodifiqueBmp(foto);
+        if (c.tal) {
+            EXPECT_EQ(ImagenesRecordadas::Decodificadas(), decodificadas) << "decoded to be handed over";
+        }
+        EXPECT_EQ(escrita.Bytes(), CodifiqueBmp(imagen)) << "not what the writer makes of the picture";
+        EXPECT_EQ(escrita.Bytes().constData() == c.bytes.constData(), c.tal);
+        EXPECT_EQ(escrita.Imagen(), imagen);
+    }
+    EXPECT_TRUE(ComoCodifiqueBmp(FotoGuardada()).Vacia());
+    EXPECT_TRUE(ComoCodifiqueBmp(FotoGuardada(QByteArray("BM no es una imagen"))).Vacia());
+}
+
 // A stored picture is decoded once per run: the same bytes read again (a
 // new reading of the field, another screen, the other rule) give the image
 // kept, and a refusal is remembered with its reason.

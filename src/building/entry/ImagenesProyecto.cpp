@@ -135,7 +135,10 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
             }
         }
         bool ok = true;
-        if (!f.imagen.isNull() && SalvarFoto(r, f.imagen)) {
+        const QByteArray guardados = f.foto.Vacia() ? QByteArray() : ComoCodifiqueBmp(f.foto).Bytes();
+        if (!guardados.isEmpty() && r.AsignarCampo(QStringLiteral("Foto"), guardados)) {
+            ok = r.AsignarCampo(QStringLiteral("ExisteFoto"), 1);
+        } else if (f.foto.Vacia() && !f.imagen.isNull() && SalvarFoto(r, f.imagen)) {
             ok = r.AsignarCampo(QStringLiteral("ExisteFoto"), 1);
         } else {
             ok = r.AsignarCampo(QStringLiteral("Foto"), Valor()) && r.AsignarCampo(QStringLiteral("ExisteFoto"), 0);
@@ -176,13 +179,17 @@ const FotoLeida* CacheFotos::Foto(int clave) const {
     return it == fotos_.constEnd() ? nullptr : &it.value();
 }
 
-QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
+FotoGuardada FotoGuardadaParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
     if (const FotoLeida* f = proyecto.Foto(clave)) {
-        if (f->estado == FotoLeida::ConFoto) return f->Imagen();
+        if (f->estado == FotoLeida::ConFoto) return f->foto;
         if (f->estado == FotoLeida::Ilegible) return {};
     }
     const FotoLeida* c = catalogo.Foto(clave);
-    return c ? c->Imagen() : QImage();
+    return c && c->estado == FotoLeida::ConFoto ? c->foto : FotoGuardada();
+}
+
+QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
+    return FotoGuardadaParaMostrar(proyecto, catalogo, clave).Imagen();
 }
 
 void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
@@ -196,6 +203,16 @@ void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
         return;
     it->estado = imagen.isNull() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
     it->foto = imagen.isNull() ? FotoGuardada() : FotoGuardada::Escrita(CodifiqueBmp(imagen), imagen);
+}
+
+void CacheFotos::Fijar(int clave, const FotoGuardada& foto, bool agregada) {
+    auto it = fotos_.find(clave);
+    if (it == fotos_.end()) {
+        if (!agregada) return;
+        it = fotos_.insert(clave, FotoLeida());
+    }
+    it->estado = foto.Vacia() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
+    it->foto = foto;
 }
 
 }  // namespace orv

@@ -61,12 +61,15 @@ struct FotoClave {
     QImage imagen;        // null: the key has no picture (Foto Null, ExisteFoto false)
     bool agregar = false; // a key the table has no row for gets one (a catalogue
                           // entry placed after the project copied the pictures)
+    // A stored picture given in place of `imagen`: written as
+    // ComoCodifiqueBmp gives it (its own bytes when they are already that).
+    FotoGuardada foto = {};
 };
 
 // Rewrites, in one transaction, the existing rows of the given keys:
-// Foto = the picture as a BMP file and ExisteFoto true, or Foto Null and
-// ExisteFoto false.  A key without a row is skipped, unless `agregar` asks
-// for its row to be added with the picture.
+// Foto = the picture as a BMP file (as CodifiqueBmp writes it) and
+// ExisteFoto true, or Foto Null and ExisteFoto false.  A key without a row
+// is skipped, unless `agregar` asks for its row to be added with the picture.
 // Returns false, with the reason, when the rewrite failed and was undone.
 bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vector<FotoClave>& fotos,
                         QString* error = nullptr);
@@ -93,6 +96,8 @@ public:
     // Keeps what a save wrote for the key (the picture as its BMP bytes);
     // a key without a row is kept only when the save added its row (`agregada`).
     void Fijar(int clave, const QImage& imagen, bool agregada = false);
+    // The same for a stored picture as written (empty: the key has none).
+    void Fijar(int clave, const FotoGuardada& foto, bool agregada = false);
     int Filas() const { return static_cast<int>(fotos_.size()); }
 
 private:
@@ -104,5 +109,8 @@ private:
 // null when neither has one, or when the project's cannot be read (it is
 // then never replaced by the catalogue's).
 QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave);
+// The same picture as it is stored (empty when none is shown), for holders
+// that keep the picture and ask for its image when they show it.
+FotoGuardada FotoGuardadaParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave);
 
 }  // namespace orv

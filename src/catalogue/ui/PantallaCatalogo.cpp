@@ -273,7 +273,8 @@ void PantallaCatalogo::ColoqueFotosVisibles() {
         FotoFila& f = fotos_[static_cast<std::size_t>(fila - 1)];
         if (f.colocada) continue;
         f.colocada = true;
-        if (!f.bytes.isEmpty()) s.SetPicture(2, fila, Catalogo().Fotos(tabla_).Foto(f.clave, f.bytes));
+        // The cell keeps the stored picture and asks for its image when drawn.
+        if (!f.bytes.isEmpty()) s.SetPicture(2, fila, Catalogo().Fotos(tabla_).Guardada(f.clave, f.bytes));
     }
 }
 

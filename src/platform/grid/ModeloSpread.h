@@ -10,6 +10,8 @@
 //    one a slot per row grown only as far as it is written, so that a
 //    column pays for its values, at most 8 bytes a row, and for each
 //    distinct text once; header texts live in a sparse map;
+//  - pictures in a sparse map by row: a picture as it was set, or a stored
+//    picture (its bytes) decoded through the kept pictures when read;
 //  - formats as overrides carrying only the attributes set on them, at four
 //    levels (grid, column, row, cell; the most specific wins) and set so
 //    that a later setting over a larger range replaces earlier ones inside;
@@ -28,6 +30,7 @@
 #include "FilasDispersas.h"
 #include "platform/TextosDistintos.h"
 #include "TiposSpread.h"
+#include "platform/DecodificacionImagen.h"
 
 #include <QAbstractTableModel>
 #include <QImage>
@@ -44,6 +47,20 @@ namespace orv {
 struct ValorCelda {
     double v = std::numeric_limits<double>::quiet_NaN();
     bool operator==(const ValorCelda& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
+};
+
+// A picture cell: a picture set as it stands, or a stored picture whose
+// image is asked of the decoded pictures kept under their one bound when it
+// is read (the cell holds its bytes, never the image).  A stored picture is
+// drawn from its drawing at the size the cell shows it, made from the image
+// when that size changes: a screen of large pictures draws again without
+// decoding them again.
+struct ImagenCelda {
+    QImage imagen;
+    FotoGuardada foto;
+    mutable QImage vista = {};   // a stored picture as last drawn, into a box of cajaVista
+    mutable QSize cajaVista = {};
+    QImage Imagen() const { return foto.Vacia() ? imagen : foto.Imagen(); }
 };
 
 // A cell's own format; cells set together share one.
@@ -75,8 +92,14 @@ public:
     void PonerNumero(int col, int fila, double v);    // v must be finite
     void PonerTexto(int col, int fila, const QString& t);
     void Vaciar(int col, int fila);
-    QImage Imagen(int col, int fila) const;
+    QImage Imagen(int col, int fila) const;            // a stored picture is decoded now
     void PonerImagen(int col, int fila, const QImage& img);
+    FotoGuardada Foto(int col, int fila) const;        // empty unless the cell holds a stored picture
+    // What is drawn in a box of `caja` pixels (on a device of `escala`
+    // pixels a point): a picture set as it stands, to be drawn scaled; a
+    // stored one already at the size it is drawn.
+    QImage ImagenParaDibujar(int col, int fila, const QSize& caja, qreal escala) const;
+    void PonerFoto(int col, int fila, const FotoGuardada& foto);
     void ReservarFilas(int col, int filas);
 
     // --- formats ----------------------------------------------------------------
@@ -139,7 +162,7 @@ private:
         FilasDensas<ValorCelda> valores;
         FilasDispersas<QString> textos;      // header rows only
         TextosDistintos textosFilas;         // texts of data rows (a text cell's slot carries its entry)
-        FilasDispersas<QImage> imagenes;
+        FilasDispersas<ImagenCelda> imagenes;
         FilasDispersas<FormatoCelda> formatos;
         Formato formato;          // column-level overrides
         double ancho = 9.0;

@@ -146,7 +146,14 @@ void Spread::SetPicture(int col, int fila, const QImage& imagen) {
     if (redibujo_) viewport()->update();
 }
 
+void Spread::SetPicture(int col, int fila, const FotoGuardada& foto) {
+    modelo_->PonerFoto(col, fila, foto);
+    if (redibujo_) viewport()->update();
+}
+
 QImage Spread::GetPicture(int col, int fila) const { return modelo_->Imagen(col, fila); }
+
+FotoGuardada Spread::GetStoredPicture(int col, int fila) const { return modelo_->Foto(col, fila); }
 
 void Spread::ClearRange(int c1, int f1, int c2, int f2, bool soloDatos) {
     if (editor_) CancelarEdicion();

@@ -70,7 +70,12 @@ public:
     bool GetFloat(int col, int fila, double* valor) const;
     void SetInteger(int col, int fila, long long valor);
     void SetPicture(int col, int fila, const QImage& imagen);
+    // A stored picture: the cell keeps its bytes and asks the decoded
+    // pictures kept under their one bound for the image whenever it is
+    // drawn or read, so a screen of large pictures holds none of its own.
+    void SetPicture(int col, int fila, const FotoGuardada& foto);
     QImage GetPicture(int col, int fila) const;
+    FotoGuardada GetStoredPicture(int col, int fila) const;   // empty unless set as stored
     void ClearRange(int c1, int f1, int c2, int f2, bool soloDatos = true);
 
     // --- cell types and looks on a range (-1: every row / column) ---------------

@@ -157,9 +157,10 @@ private:
         p_.drawLine(r.bottomLeft(), r.bottomRight());
 
         const QRect dentro = r.adjusted(3, 1, -4, -2);
-        const QImage img = m_.Imagen(c, f);
+        const QSize caja = r.adjusted(2, 2, -3, -3).size();
+        const QImage img = m_.ImagenParaDibujar(c, f, caja, p_.device()->devicePixelRatioF());
         if (!img.isNull()) {
-            QSize t = img.size().scaled(r.adjusted(2, 2, -3, -3).size(), Qt::KeepAspectRatio);
+            QSize t = img.size().scaled(caja, Qt::KeepAspectRatio);
             QRect destino(QPoint(0, 0), t);
             destino.moveCenter(r.center());
             p_.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QTest>
+#include <QtEndian>
 
 using namespace orv;
 using orv::pruebas::EntradaPrueba;
@@ -459,6 +460,91 @@ TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
     QImage leida;
     ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(uno.value(0).section('|', 0, 0).toLatin1()), "BMP"));
     EXPECT_EQ(leida.pixelColor(2, 2), QColor(Qt::green));
+}
+
+// The branch's grid keeps the stored pictures of its rows, not images of
+// their size: dropped from the kept pictures (held within their bound),
+// each is decoded again when asked for.  A branch save writes every picture as the
+// BMP writer makes it, as before: bytes already in that form go as they
+// stand, others (a header without a resolution, rows top-down) encoded
+// anew.  A stand-in whose image was dropped is still told from the
+// project's own picture.  The quick-add icons hold no full-size copy.
+TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWriterMakesThem) {
+    Modelo(1);
+    ModeloProyecto& m = Proyecto();
+    constexpr int kFilas = 8, kAncho = 800, kAlto = 600;
+    m.NPiezas(1) = kFilas;
+    for (int k = 1; k <= kFilas; ++k) {
+        m.ClavePieza(k, 1) = static_cast<std::int16_t>(k);
+        m.NombrePieza(k, 1) = QStringLiteral("P%1").arg(k);
+        m.CantidadPieza(k, 1) = 1;
+    }
+    auto color = [](int k) { return QColor(30 * k, 200 - 20 * k, (90 * k) & 255); };
+    std::vector<QByteArray> guardadas;
+    for (int k = 1; k <= kFilas - 1; ++k) {
+        QImage i(kAncho, kAlto, QImage::Format_RGB32);
+        i.fill(color(k));
+        QByteArray b = CodifiqueBmp(i);
+        if (k == 6) qToLittleEndian<qint32>(0, b.data() + 38);          // no resolution
+        if (k == 7) qToLittleEndian<qint32>(-kAlto, b.data() + 22);     // rows top-down
+        guardadas.push_back(b);
+        prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + b.toHex() + "');"));
+    }
+    prueba::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (8, 0, NULL);");   // shows the catalogue's
+    const qint64 porFoto = qint64{kAncho} * kAlto * 4;
+    const qint64 limiteAntes = ImagenesRecordadas::FijeLimite(3 * porFoto);
+    ImagenesRecordadas::Olvidar();
+    {
+        auto p = Abra<PiezasRamales>(1);
+        Spread* s = p->Spread1;
+        ASSERT_EQ(s->MaxRows(), kFilas);
+        for (int k = 1; k <= kFilas; ++k) EXPECT_FALSE(s->GetStoredPicture(2, k).Vacia()) << k;
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+        // The quick-add buttons of these keys show their pictures at the
+        // icon's size, holding no larger copy.
+        int conIcono = 0;
+        for (QPushButton* b : p->Button1) {
+            const int clave = b->text().toInt();
+            if (clave < 1 || clave > kFilas - 1) continue;
+            ++conIcono;
+            const QList<QSize> tamanos = b->icon().availableSizes();
+            ASSERT_FALSE(tamanos.isEmpty()) << clave;
+            const QSize maximo = b->iconSize() * b->devicePixelRatioF();
+            for (const QSize& t : tamanos)
+                EXPECT_TRUE(t.width() <= maximo.width() && t.height() <= maximo.height())
+                    << clave << ": " << t.width() << " x " << t.height();
+        }
+        EXPECT_GT(conIcono, 0);
+        // Every image dropped: the rows are drawn again from the drawings of
+        // their cells, and each picture asked for is decoded anew, whole.
+        ImagenesRecordadas::Olvidar();
+        const int antes = ImagenesRecordadas::Decodificadas();
+        s->viewport()->repaint();
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas(), antes);
+        for (int k = 1; k <= kFilas - 1; ++k)
+            EXPECT_EQ(s->GetPicture(2, k).pixelColor(kAncho / 2, kAlto / 2), color(k)) << k;
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, kFilas - 1);
+        EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
+
+        ImagenesRecordadas::Olvidar();
+        Celda(s, 5, 1, QStringLiteral("3"));   // the branch is saved
+        ASSERT_EQ(m.CantidadPieza(1, 1), 3);
+        for (int k = 1; k <= kFilas - 1; ++k) {
+            const QByteArray escrita = QByteArray::fromHex(
+                prueba::Filas(ruta_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData())
+                    .value(0)
+                    .toLatin1());
+            const QByteArray& b = guardadas[static_cast<size_t>(k - 1)];
+            EXPECT_EQ(escrita, CodifiqueBmp(LeaBmp(b, nullptr))) << k;
+            EXPECT_EQ(escrita == b, k <= 5) << k;
+        }
+        EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 8"),
+                  QStringList{QStringLiteral("0|0")});
+        p->close();
+    }
+    ImagenesRecordadas::FijeLimite(limiteAntes);
+    ImagenesRecordadas::Olvidar();
+    m.ProyectoModificado = false;
 }
 
 TEST_F(EntradasRamales, AKeyGoneFromTheCatalogueIsMarkedAndKeepsItsData) {

@@ -414,28 +414,40 @@ void PantallaEntradasRamal::LeaClavesCatalogo() {
                                                               : QStringLiteral("ClaveConexion"));
 }
 
-QImage PantallaEntradasRamal::FotoDeClave(int clave) const {
-    const QImage imagen = FotoParaMostrar(fotos_, fotosCatalogo_, clave);
+QImage PantallaEntradasRamal::FotoDeClave(int clave) const { return FotoGuardadaDeClave(clave).Imagen(); }
+
+FotoGuardada PantallaEntradasRamal::FotoGuardadaDeClave(int clave) const {
+    const FotoGuardada foto = FotoGuardadaParaMostrar(fotos_, fotosCatalogo_, clave);
     const FotoLeida* propia = fotos_.Foto(clave);
-    // The catalogue's picture standing in: remembered as handed out, since
-    // the one kept may be dropped and decoded again meanwhile.
-    if (!imagen.isNull() && !(propia && propia->estado == FotoLeida::ConFoto)) sustitutas_.insert(imagen.cacheKey());
-    return imagen;
+    // The catalogue's picture standing in: remembered by its bytes as
+    // handed out (its image may be dropped and decoded again meanwhile).
+    if (!foto.Vacia() && !(propia && propia->estado == FotoLeida::ConFoto))
+        sustitutas_.insert(foto.Bytes().constData(), foto.Bytes());
+    return foto;
 }
 
-bool PantallaEntradasRamal::EsFotoSustituta(int clave, const QImage& imagen) const {
+bool PantallaEntradasRamal::EsFotoSustituta(int clave, const FotoGuardada& foto) const {
     const FotoLeida* propia = fotos_.Foto(clave);
-    if (imagen.isNull() || (propia && propia->estado == FotoLeida::ConFoto)) return false;
-    // The very image handed out in place of a missing one (a capture
-    // decodes its own).
-    return sustitutas_.contains(imagen.cacheKey());
+    if (foto.Vacia() || (propia && propia->estado == FotoLeida::ConFoto)) return false;
+    // The very bytes handed out in place of a missing picture (a capture
+    // holds bytes of its own).
+    return sustitutas_.contains(foto.Bytes().constData());
 }
 
 // Each quick-add button shows the picture of the key it places.
 void PantallaEntradasRamal::ColoqueIconosRapidos() {
     for (std::size_t i = 0; i < Button1.size(); ++i) {
+        // The icon keeps the picture at the icon's size only: the decoded
+        // picture stays among the kept ones, under their bound.
         const QImage f = FotoDeClave(t_.Rapidos[i].Clave);
-        Button1[i]->setIcon(f.isNull() ? QIcon() : QIcon(QPixmap::fromImage(f)));
+        QIcon icono;
+        if (!f.isNull()) {
+            const qreal escala = Button1[i]->devicePixelRatioF();
+            QImage chica = f.scaled(Button1[i]->iconSize() * escala, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            chica.setDevicePixelRatio(escala);
+            icono = QIcon(QPixmap::fromImage(chica));
+        }
+        Button1[i]->setIcon(icono);
     }
 }
 
@@ -469,11 +481,7 @@ void PantallaEntradasRamal::ColoqueCeldaValor(int fila, bool automatico, double 
     }
 }
 
-void PantallaEntradasRamal::ColoqueFoto(int fila, int clave) {
-    Spread1->SetPicture(2, fila, QImage());
-    const QImage f = FotoDeClave(clave);
-    if (!f.isNull()) Spread1->SetPicture(2, fila, f);
-}
+void PantallaEntradasRamal::ColoqueFoto(int fila, int clave) { Spread1->SetPicture(2, fila, FotoGuardadaDeClave(clave)); }
 
 void PantallaEntradasRamal::VacieFila(int fila) {
     Spread& s = *Spread1;
@@ -488,6 +496,8 @@ void PantallaEntradasRamal::ColoquePantalla(int ramal) {
     Spread& s = *Spread1;
     const std::vector<EntradaRamal> e = EntradasDelRamal(m, t_.Clase, ramal);
     const int n = static_cast<int>(e.size());
+    // Every row is placed anew: the stand-ins handed out before are in no cell.
+    sustitutas_.clear();
     s.SetReDraw(false);
     s.SetMaxRows(n);
     const bool conexiones = t_.Clase == ClaseEntrada::Conexiones;
@@ -539,20 +549,23 @@ void PantallaEntradasRamal::SalvarRamal() {
         if (s.GetFloat(5, k, &q) && std::isfinite(q)) x.cantidad = static_cast<int>(std::clamp(std::round(q), 0.0, 32767.0));
         // The picture of the key: written only when it is known.  A picture
         // that could not be read leaves the project's copy as it is.
+        // The cells hold stored pictures: their bytes are written as they
+        // stand when they are already what the BMP writer makes.
         const FotoLeida* f = fotos_.Foto(x.clave);
+        FotoGuardada celda = s.GetStoredPicture(2, k);
         if (!f) {
             // A catalogue entry made after the project copied the pictures:
             // the entry placed brings its picture into the project, in a
             // row of its own.
-            const QImage celda = s.GetPicture(2, k);
             const bool puesta = std::any_of(fotos.begin(), fotos.end(), [&](const FotoClave& p) { return p.clave == x.clave; });
-            if (fotos_.Filas() > 0 && !celda.isNull() && !puesta) fotos.push_back({x.clave, celda, true});
+            if (fotos_.Filas() > 0 && !celda.Vacia() && !puesta)
+                fotos.push_back({x.clave, QImage(), true, ComoCodifiqueBmp(celda)});
             continue;
         }
         // The catalogue's picture shown in place of a missing one is not
         // the project's own: it is never written as such.
-        const QImage celda = EsFotoSustituta(x.clave, s.GetPicture(2, k)) ? QImage() : s.GetPicture(2, k);
-        if (!celda.isNull()) fotos.push_back({x.clave, celda});
+        if (EsFotoSustituta(x.clave, celda)) celda = FotoGuardada();
+        if (!celda.Vacia()) fotos.push_back({x.clave, QImage(), false, ComoCodifiqueBmp(celda)});
         else if (f->estado != FotoLeida::Ilegible) fotos.push_back({x.clave, QImage()});
     }
     GuardeEntradasRamal(m, t_.Clase, b, e);
@@ -563,8 +576,9 @@ void PantallaEntradasRamal::SalvarRamal() {
         bool nuevas = false;
         for (const FotoClave& f : fotos) {
             const FotoLeida* antes = fotos_.Foto(f.clave);
-            nuevas = nuevas || !antes || antes->Imagen().cacheKey() != f.imagen.cacheKey();
-            fotos_.Fijar(f.clave, f.imagen, f.agregar);
+            const FotoGuardada previa = antes && antes->estado == FotoLeida::ConFoto ? antes->foto : FotoGuardada();
+            nuevas = nuevas || !antes || !previa.MismosBytes(f.foto.Bytes());
+            fotos_.Fijar(f.clave, f.foto, f.agregar);
         }
         if (nuevas) ColoqueIconosRapidos();
     } else if (!avisoFotos_) {

@@ -25,6 +25,7 @@
 #include "catalogue/CapturaCatalogo.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
@@ -172,9 +173,11 @@ private:
     // (null when neither has one).  A project picture that cannot be read
     // is not replaced by the catalogue's: the row then shows none.
     QImage FotoDeClave(int clave) const;
-    // True when `imagen` is the catalogue's picture standing in for a key
-    // the project has no picture of (as FotoDeClave gave it).
-    bool EsFotoSustituta(int clave, const QImage& imagen) const;
+    // The same picture as it is stored, for the entries' grid.
+    FotoGuardada FotoGuardadaDeClave(int clave) const;
+    // True when `foto` is the catalogue's picture standing in for a key
+    // the project has no picture of (as FotoGuardadaDeClave gave it).
+    bool EsFotoSustituta(int clave, const FotoGuardada& foto) const;
     void ColoqueIconosRapidos();
     // The key cell as it stood before the edit being committed.
     void RestaureClave(int fila);
@@ -190,7 +193,9 @@ private:
     Recordset TablaImagenesRamal;
     CacheFotos fotos_;
     CacheFotos fotosCatalogo_;   // the catalogue's pictures, read with its keys
-    mutable QSet<qint64> sustitutas_;   // the catalogue's pictures handed out as stand-ins
+    // The catalogue's pictures handed out as stand-ins, by the buffer of
+    // their bytes (held here, so that no other picture takes its place).
+    mutable QHash<const char*, QByteArray> sustitutas_;
     QSet<int> clavesCatalogo_;   // keys of the catalogue, read at load
     // The key cell's text when its editor opened, and the pending save then.
     struct ClaveEditada {

@@ -227,12 +227,16 @@ void PantallaEntradasRamal::ColoqueEntradaCatalogo(int clave) {
     ColoqueFilaCatalogo(fila, *e, e->nombre);
     // The capture brings the catalogue's own picture: the branch save then
     // refreshes the project's copy of the key with it.
-    // A stored picture is decoded once per run, so the image read here is
-    // the one the catalogue's stand-in shows: the cell takes a copy of its
-    // own, which the save tells from the stand-in.
+    // The bytes read here may be the very buffer the catalogue's stand-in
+    // holds: the cell takes bytes of its own, which the save tells from the
+    // stand-in (the decoded image is the one kept for both).
     const FotoLeida f = LeaFotoRegistro(TablaCatalogo(BasesDatos(), t_.Clase));
-    if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, f.Imagen().copy());
-    else if (f.estado == FotoLeida::SinFoto) s.SetPicture(2, fila, QImage());
+    if (f.estado == FotoLeida::ConFoto) {
+        const QByteArray& leidos = f.foto.Bytes();
+        s.SetPicture(2, fila, FotoGuardada(QByteArray(leidos.constData(), leidos.size())));
+    } else if (f.estado == FotoLeida::SinFoto) {
+        s.SetPicture(2, fila, QImage());
+    }
     // One fixture or fitting, like every other way of placing an entry.
     // The next row is made active: on its description for a fixture, on its
     // key for a fitting.

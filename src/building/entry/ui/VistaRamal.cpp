@@ -116,9 +116,10 @@ void VistaPiezasRamal::ActualiceFotos() {
     }
 }
 
-QImage VistaPiezasRamal::Foto(int clave, bool conexiones) const {
-    return conexiones ? FotoParaMostrar(conexiones_, catalogoConexiones_, clave)
-                      : FotoParaMostrar(piezas_, catalogoPiezas_, clave);
+// The stored picture: the preview's cells ask for its image when they are drawn.
+FotoGuardada VistaPiezasRamal::Foto(int clave, bool conexiones) const {
+    return conexiones ? FotoGuardadaParaMostrar(conexiones_, catalogoConexiones_, clave)
+                      : FotoGuardadaParaMostrar(piezas_, catalogoPiezas_, clave);
 }
 
 void VistaPiezasRamal::FilaTitulo(int fila, const QString& texto, bool conexiones) {
@@ -147,8 +148,7 @@ int VistaPiezasRamal::FilasEntradas(int fila, int ramal, bool conexiones) {
         v.SetInteger(1, fila, x.clave);
         v.SetText(3, fila, x.nombre);
         v.SetInteger(4, fila, x.cantidad);
-        v.SetPicture(2, fila, QImage());
-        if (const QImage f = Foto(x.clave, conexiones); !f.isNull()) v.SetPicture(2, fila, f);
+        v.SetPicture(2, fila, Foto(x.clave, conexiones));
         v.SetRowHeight(fila, 30);
         ++fila;
     }
