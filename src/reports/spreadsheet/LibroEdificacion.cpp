@@ -286,6 +286,8 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
 
 }  // namespace
 
+QString EtiquetaPrimerPasoExcel() { return QStringLiteral("CREANDO EL ÍNDICE GENERAL"); }
+
 void ArmeLibroEdificacion(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d,
                           const ProgresoExcel& progreso, const AvisoProgreso& avance) {
     auto paso = [&progreso](int valor, const char* etiqueta) {
@@ -295,7 +297,7 @@ void ArmeLibroEdificacion(LibroExcel& libro, EstadoExcel& estado, const DatosLib
     // written: stage k is sheet k (the last sheet starts at the end).
     const EtapasProgreso hojas(avance, {25, 25, 25, 25, 0});
     estado.NumeroHojaExcel = 0;
-    paso(25, "CREANDO EL ÍNDICE GENERAL");
+    if (progreso) progreso(25, EtiquetaPrimerPasoExcel());
     if (estado.CrearIndiceExcel)
         ColoqueIndiceExcel(libro, estado, LibroAnalisis::Edificacion, d.NombreProyecto, d.Calculista);
     paso(25, "PRESIMENSIONADO DE LA RED DE MIRAVEL");

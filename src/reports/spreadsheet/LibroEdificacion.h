@@ -49,6 +49,10 @@ struct DatosLibroEdificacion {
 // index and before each sheet whether or not the sheet is chosen.
 using ProgresoExcel = std::function<void(int valor, const QString& etiqueta)>;
 
+// The label of the first step (the index), which the panel shows from the
+// start of the export.
+QString EtiquetaPrimerPasoExcel();
+
 // Builds the workbook in `libro` with the options of `estado`
 // (NumeroHojaExcel ends as the number of sheets placed).  `avance`, when
 // given, hears the bar move while each sheet is written, on the scale of

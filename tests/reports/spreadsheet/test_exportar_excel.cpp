@@ -301,11 +301,12 @@ TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
     }
 }
 
-// A sheet of many rows and the save of its workbook take a while: inside
-// the sheet the panel's bar moves, and while the workbook is saved (after
-// the last step) the panel shows a busy bar, so that its picture keeps
-// changing and the program never looks frozen.  When the panel goes, its
-// bar stands again at the last step.
+// Reading the grids, a sheet of many rows and the save of its workbook take
+// a while: while the grids are read and inside the sheet the panel's bar
+// moves, and while the workbook is saved (after the last step) the panel
+// shows a busy bar, so that its picture keeps changing and the program
+// never looks frozen.  When the panel goes, its bar stands again at the
+// last step.
 TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
     // 2,000 branches of 30 fixtures and 30 fittings: some 60,000 rows on
     // the fixture-units sheet.
@@ -370,6 +371,15 @@ TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
                 distintas.push_back(v.imagen);
         return distintas.size();
     };
+    // The grids are read first, the bar going up to the first step.
+    const QString indice = QStringLiteral("CREANDO EL ÍNDICE GENERAL");
+    EXPECT_GE(pinturas([&](const Vista& v) { return v.etiqueta == indice && v.valor < 25; }), 2u)
+        << "the panel stood still while the grids were read";
+    for (const Vista& v : vistas)
+        if (v.etiqueta == indice) {
+            EXPECT_FALSE(v.ocupada);
+            EXPECT_LE(v.valor, 25);
+        }
     const QString unidades = QStringLiteral("TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE");
     EXPECT_GE(pinturas([&](const Vista& v) { return v.etiqueta == unidades && !v.ocupada; }), 2u)
         << "the panel stood still while the sheet was written";

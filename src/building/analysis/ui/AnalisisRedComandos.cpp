@@ -244,18 +244,23 @@ void AnalisisRed::ExportarPantallaExcel(const QString& archivo) {
         gancho(*this, archivo);
         return;
     }
-    Panel21->raise();
-    Panel21->show();
-    // The window shows the panel at once, where the closed save dialog was.
-    AtiendaPintura(true);
-    const DatosLibroEdificacion d = DatosDeGridsEdificacion(Proyecto(), Resultados(), *Spread4, *Spread1, *Spread2,
-                                                            *Spread3, FilasPiezasRamal, FilasConexionesRamal);
     // The steps move the bar and name the sheet being written; between them
-    // the bar follows the rows of the sheet.  The save comes after the last
+    // the bar follows the rows of the sheet.  Before the first step the
+    // grids are read, the bar going up to it.  The save comes after the last
     // step and has no measure on the panel's scale: the bar is a busy one
     // then, and it stands again at the last step's value when the panel goes.
     AvanceEnBarra barra(ProgressBar1, 100);
     int ultimoPaso = 0;
+    LabelP->setText(EtiquetaPrimerPasoExcel());
+    Panel21->raise();
+    Panel21->show();
+    // The window shows the panel at once, where the closed save dialog was.
+    barra.Muestre(0, 100, true);
+    const DatosLibroEdificacion d =
+        DatosDeGridsEdificacion(Proyecto(), Resultados(), *Spread4, *Spread1, *Spread2, *Spread3, FilasPiezasRamal,
+                                FilasConexionesRamal, [&barra](qint64 hecho, qint64 total) {
+                                    if (total > 0) barra.Muestre(hecho * 25, total * 100);
+                                });
     const auto quitePanel = [this, &barra, &ultimoPaso] {
         if (!Panel21->isVisible()) return;
         Panel21->lower();

@@ -73,7 +73,7 @@ bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo
     return true;
 }
 
-GridExcel GridDeSpread(const Spread& s) {
+GridExcel GridDeSpread(const Spread& s, const AvisoProgreso& aviso) {
     const int C = s.MaxCols();
     const int H = std::max(1, s.ColHeaderRows());
     const int R = s.MaxRows();
@@ -81,26 +81,33 @@ GridExcel GridDeSpread(const Spread& s) {
     for (int h = 1; h <= H; ++h)
         for (int c = 0; c <= C; ++c) g.Encabezado(h, c) = s.GetText(c, FilaEncabezado + h - 1);
     const QColor rojo(255, 0, 0);
-    for (int r = 1; r <= R; ++r)
+    for (int r = 1; r <= R; ++r) {
         for (int c = 0; c <= C; ++c) {
             QString t = s.GetText(c, r);
             if (c == 0 && t.isEmpty()) t = QString::number(r);
             g.Texto(c, r) = t;
             if (s.ForeColor(c, r) == rojo) g.PongaRojo(c, r);
         }
+        AviseFila(aviso, r, R);
+    }
     return g;
 }
 
 DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const ResultadosAnalisis& r,
                                               const Spread& Spread4, const Spread& Spread1, const Spread& Spread2,
                                               const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
-                                              const Arreglo<std::int16_t>& filasLongitudes) {
+                                              const Arreglo<std::int16_t>& filasLongitudes,
+                                              const AvisoProgreso& aviso) {
+    // Each grid weighs its rows.
+    const EtapasProgreso grids(aviso, {std::max(1, Spread4.MaxRows()), std::max(1, Spread1.MaxRows()),
+                                       std::max(1, Spread2.MaxRows()), std::max(1, Spread3.MaxRows())});
     DatosLibroEdificacion d;
     DatosGeneralesLibro(m, r, filasUnidades, filasLongitudes, d);
-    d.Predimensionado = GridDeSpread(Spread4);
-    d.UnidadesGasto = GridDeSpread(Spread1);
-    d.LongitudesEquivalentes = GridDeSpread(Spread2);
-    d.PerdidasPresiones = GridDeSpread(Spread3);
+    d.Predimensionado = GridDeSpread(Spread4, grids.De(0));
+    d.UnidadesGasto = GridDeSpread(Spread1, grids.De(1));
+    d.LongitudesEquivalentes = GridDeSpread(Spread2, grids.De(2));
+    d.PerdidasPresiones = GridDeSpread(Spread3, grids.De(3));
+    grids.Termine();
     return d;
 }
 
@@ -139,22 +146,23 @@ bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spre
     progreso.emplace(QStringLiteral("Exportando el libro de Excel..."), pantalla);
     const AvisoProgreso avance = progreso->Aviso();
     const auto guardado = [&progreso] { progreso.reset(); };
+    // The grids read, the workbook built, then the save's rows, in one bar;
+    // the packing of the file has no measure.
+    enum Etapa { Lectura, Arme, Guarde };
+    const EtapasProgreso etapas(avance, {1, 2, 2});
+    const AvisoProgreso guardando = [&](qint64 hecho, qint64 total) {
+        if (total > 0) etapas.Avance(Guarde, hecho, total);
+        else avance(0, 0);
+    };
+    const EtapasProgreso grids(etapas.De(Lectura), {std::max(1, Spread1.MaxRows()), std::max(1, Spread2.MaxRows())});
     DatosLibroAcueducto d;
     d.ProyectoAcueducto = m.ProyectoAcueducto;
     d.CalculistaAcueducto = m.CalculistaAcueducto;
     d.Demanda = demanda;
     d.NodoPresionMinima = m.NodoPresionMinima;
     d.NodoPresionMaxima = m.NodoPresionMaxima;
-    d.Tramos = GridDeSpread(Spread1);
-    d.Nodos = GridDeSpread(Spread2);
-    // The build, then the save's rows, in one bar; the packing of the file
-    // has no measure.
-    enum Etapa { Arme, Guarde };
-    const EtapasProgreso etapas(avance, {1, 1});
-    const AvisoProgreso guardando = [&](qint64 hecho, qint64 total) {
-        if (total > 0) etapas.Avance(Guarde, hecho, total);
-        else avance(0, 0);
-    };
+    d.Tramos = GridDeSpread(Spread1, grids.De(0));
+    d.Nodos = GridDeSpread(Spread2, grids.De(1));
     excel::LibroExcel libro;
     if (!ArmeSinFallar([&] {
             try {

@@ -42,17 +42,20 @@ bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo
                           const QString& titulo, const std::function<void()>& guardado = {},
                           const AvisoProgreso& avance = {});
 
-// The texts a grid displays, its header rows and its red cells.
-GridExcel GridDeSpread(const Spread& grid);
+// The texts a grid displays, its header rows and its red cells; `aviso`
+// hears its rows as they are read (every few hundred).
+GridExcel GridDeSpread(const Spread& grid, const AvisoProgreso& aviso = {});
 
 // ---- building results screen ----
 
 // The workbook's inputs from the four grids of the results screen (Spread4,
-// Spread1, Spread2, Spread3), the project and its results.
+// Spread1, Spread2, Spread3), the project and its results; `aviso` hears
+// the grids' rows as they are read, the four grids in one measure.
 DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const ResultadosAnalisis& r,
                                               const Spread& Spread4, const Spread& Spread1, const Spread& Spread2,
                                               const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
-                                              const Arreglo<std::int16_t>& filasLongitudes);
+                                              const Arreglo<std::int16_t>& filasLongitudes,
+                                              const AvisoProgreso& aviso = {});
 
 // ExportarPantallaExcel of the building results screen: builds the workbook
 // with the options of Excel(), reporting each step to `progreso` and the
