@@ -118,6 +118,8 @@ public:
     // `aviso` hears its rows as they are written (every few hundred).
     void EscribaBloque(const QString& celda, const TablaValores& t, const AvisoProgreso& aviso = {});
     Valor ValorDe(int fila, int col) const;
+    // The merged ranges, in the order they were merged.
+    const std::vector<Rango>& Uniones() const { return uniones_; }
     // The text a cell holds (a number in its shortest form), empty when none.
     QString TextoDe(int fila, int col) const;
 
@@ -183,7 +185,9 @@ private:
     QString nombre_;
     std::vector<std::vector<Celda>> filas_;   // [fila-1][col-1]
     std::vector<QString> textos_;
-    std::vector<Rango> uniones_;
+    std::vector<Rango> uniones_;              // in the order merged
+    bool unionesOrdenadas_ = true;            // uniones_ sorted by first row
+    int altoMaximoUnion_ = 0;                 // no merge is taller (an upper bound)
     std::vector<Vinculo> vinculos_;
     std::unordered_map<int, double> altos_;
     std::unordered_map<int, double> anchos_;

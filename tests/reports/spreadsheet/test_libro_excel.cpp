@@ -179,6 +179,45 @@ TEST(LibroExcel, BordersPaletteMergesAndLinks) {
 // temporary file is left.
 // The same whether or not someone hears the save go (the file is then
 // packed on a thread of its own): the same failure, told the same way.
+// Merges added row after row (as the sheets do) or in any order: a range
+// that meets earlier merges replaces them, and the rest stay in the order
+// they were merged, exactly as when every earlier merge is looked at.
+TEST(LibroExcel, MergesThatMeetEarlierOnesReplaceThemInEveryOrder) {
+    auto seMeten = [](const Rango& a, const Rango& b) {
+        return !(a.fila2 < b.fila1 || a.fila1 > b.fila2 || a.col2 < b.col1 || a.col1 > b.col2);
+    };
+    struct Caso { const char* nombre; bool enOrden; int altoMaximo; };
+    const Caso casos[] = {{"por filas", true, 4}, {"por filas, una alta", true, 40}, {"en desorden", false, 6}};
+    for (const Caso& caso : casos) {
+        LibroExcel libro;
+        HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA"));
+        std::vector<Rango> esperado;
+        unsigned semilla = 7;
+        auto azar = [&](int n) { semilla = semilla * 1103515245u + 12345u; return static_cast<int>((semilla >> 16) % n); };
+        int fila = 1;
+        for (int k = 0; k < 3000; ++k) {
+            Rango r;
+            if (caso.enOrden) fila += azar(3);
+            else fila = 1 + azar(2000);
+            r.fila1 = fila;
+            r.fila2 = fila + (k == 1500 ? caso.altoMaximo : azar(4));
+            r.col1 = 1 + azar(6);
+            r.col2 = r.col1 + 1 + azar(2);   // a single cell is no merge
+            h.Combine(Direccion(r.fila1, r.col1) + QLatin1Char(':') + Direccion(r.fila2, r.col2));
+            std::erase_if(esperado, [&](const Rango& u) { return seMeten(u, r); });
+            esperado.push_back(r);
+        }
+        const std::vector<Rango>& hechas = h.Uniones();
+        ASSERT_EQ(hechas.size(), esperado.size()) << caso.nombre;
+        for (size_t i = 0; i < esperado.size(); ++i) {
+            EXPECT_EQ(hechas[i].fila1, esperado[i].fila1) << caso.nombre << " " << i;
+            EXPECT_EQ(hechas[i].col1, esperado[i].col1) << caso.nombre << " " << i;
+            EXPECT_EQ(hechas[i].fila2, esperado[i].fila2) << caso.nombre << " " << i;
+            EXPECT_EQ(hechas[i].col2, esperado[i].col2) << caso.nombre << " " << i;
+        }
+    }
+}
+
 TEST(LibroExcel, DiskFullLeavesTheOldFile) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("lleno.xlsx"));
