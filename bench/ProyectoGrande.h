@@ -72,24 +72,26 @@ struct Archivo {
     }
 };
 
-// The largest legal project (32,766 branches) with every branch full: the
-// thirty fixtures and thirty fittings a branch may hold.
-inline Archivo& ProyectoGrandeLleno() {
-    static Archivo a(32766, [](ModeloProyecto& m) {
-        for (int i = 1; i <= m.NumeroRamales; ++i) {
-            m.NPiezas(i) = MaximoLineasRamal;
-            m.NConexiones(i) = MaximoLineasRamal;
-            for (int k = 1; k <= MaximoLineasRamal; ++k) {
-                m.ClavePieza(k, i) = static_cast<std::int16_t>(1 + k % 20);
-                m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
-                m.CantidadPieza(k, i) = 1;
-                m.UnidadesGastoPieza(k, i) = 0.5;
-                m.ClaveConexion(k, i) = static_cast<std::int16_t>(1 + k % 11);
-                m.NombreConexion(k, i) = QStringLiteral("CONEXIÓN %1").arg(k);
-                m.CantidadConexion(k, i) = 1;
-            }
+// Every branch full: the thirty fixtures and thirty fittings a branch may hold.
+inline void LleneRamales(ModeloProyecto& m) {
+    for (int i = 1; i <= m.NumeroRamales; ++i) {
+        m.NPiezas(i) = MaximoLineasRamal;
+        m.NConexiones(i) = MaximoLineasRamal;
+        for (int k = 1; k <= MaximoLineasRamal; ++k) {
+            m.ClavePieza(k, i) = static_cast<std::int16_t>(1 + k % 20);
+            m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
+            m.CantidadPieza(k, i) = 1;
+            m.UnidadesGastoPieza(k, i) = 0.5;
+            m.ClaveConexion(k, i) = static_cast<std::int16_t>(1 + k % 11);
+            m.NombreConexion(k, i) = QStringLiteral("CONEXIÓN %1").arg(k);
+            m.CantidadConexion(k, i) = 1;
         }
-    });
+    }
+}
+
+// The largest legal project (32,766 branches) with every branch full.
+inline Archivo& ProyectoGrandeLleno() {
+    static Archivo a(32766, LleneRamales);
     return a;
 }
 

@@ -40,14 +40,19 @@ void Entorno() {
     Excel().ImprimirFechaExcel = 1;
 }
 
-void BM_LibroEdificacion(benchmark::State& st) {
+// The generated project loaded and analysed into the workbook's data;
+// false (the bench skipped) when the analysis did not complete.
+bool DatosDelProyecto(benchmark::State& st, DatosLibroEdificacion& d) {
     Entorno();
     banco::Cargue();
+    if (DatosDeProyecto(Proyecto(), Resultados(), d)) return true;
+    st.SkipWithError("el análisis no se completó");
+    return false;
+}
+
+void BM_LibroEdificacion(benchmark::State& st) {
     DatosLibroEdificacion d;
-    if (!DatosDeProyecto(Proyecto(), Resultados(), d)) {
-        st.SkipWithError("el análisis no se completó");
-        return;
-    }
+    if (!DatosDelProyecto(st, d)) return;
     QTemporaryDir dir;
     for (auto _ : st) {
         excel::LibroExcel libro;
@@ -64,13 +69,8 @@ BENCHMARK(BM_LibroEdificacion)->Unit(benchmark::kMillisecond)->Iterations(3);
 // does: the rows of every sheet as it is built and saved, and the packing of
 // the file on a thread of its own.  "avisos" counts the reports heard.
 void BM_LibroEdificacionConAvance(benchmark::State& st) {
-    Entorno();
-    banco::Cargue();
     DatosLibroEdificacion d;
-    if (!DatosDeProyecto(Proyecto(), Resultados(), d)) {
-        st.SkipWithError("el análisis no se completó");
-        return;
-    }
+    if (!DatosDelProyecto(st, d)) return;
     QTemporaryDir dir;
     qint64 avisos = 0;
     const AvisoProgreso aviso = [&avisos](qint64, qint64) { ++avisos; };

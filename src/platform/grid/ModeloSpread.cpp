@@ -552,25 +552,8 @@ bool ModeloSpread::AgregarUnion(int col, int fila, int nCols, int nFilas) {
         return u.col < nueva.col + nueva.nCols && nueva.col < u.col + u.nCols &&
                u.fila < nueva.fila + nueva.nFilas && nueva.fila < u.fila + u.nFilas;
     };
-    if (uniones_.empty()) {
-        unionesOrdenadas_ = true;
-        altoMaximoUnion_ = 0;
-    }
-    // A fill adds its joins row after row: while they stand sorted by their
-    // first row, only the tail that starts within the tallest join's reach
-    // above the new one can overlap it.
-    auto desde = uniones_.begin();
-    if (unionesOrdenadas_) {
-        const int primeraFila = nueva.fila - altoMaximoUnion_ + 1;
-        desde = uniones_.end();
-        while (desde != uniones_.begin() && std::prev(desde)->fila >= primeraFila) --desde;
-    }
-    uniones_.erase(std::remove_if(desde, uniones_.end(), solapa), uniones_.end());
-    if (nCols * nFilas > 1) {
-        if (!uniones_.empty() && nueva.fila < uniones_.back().fila) unionesOrdenadas_ = false;
-        uniones_.push_back(nueva);
-        altoMaximoUnion_ = std::max(altoMaximoUnion_, nFilas);
-    }
+    ordenUniones_.Reemplace(uniones_, nueva, fila, nFilas, nCols * nFilas > 1, [](const Union& u) { return u.fila; },
+                            solapa);
     return true;
 }
 
@@ -612,7 +595,7 @@ void ModeloSpread::DesplazarUniones(int en, int n) {
         if (u.nFilas * u.nCols > 1) quedan.push_back(u);
     }
     uniones_.swap(quedan);
-    unionesOrdenadas_ = false;   // joins may have grown: scan them all until the grid is emptied
+    ordenUniones_.Desordene();   // joins may have grown
 }
 
 // --- row operations ----------------------------------------------------------------
@@ -695,7 +678,7 @@ void ModeloSpread::Poner(int destino, FilasExtraidas&& e) {
         u.fila += destino;
         uniones_.push_back(u);
     }
-    unionesOrdenadas_ = false;
+    ordenUniones_.Desordene();
 }
 
 bool ModeloSpread::MoverFilas(int desde, int hasta, int destino) {

@@ -29,6 +29,7 @@
 
 #include "FilasDispersas.h"
 #include "platform/TextosDistintos.h"
+#include "platform/UnionesEnOrden.h"
 #include "TiposSpread.h"
 #include "platform/DecodificacionImagen.h"
 
@@ -197,8 +198,7 @@ private:
     double altoEncabezado_[2] = {15.0, 15.0};
     std::array<FormatoCelda, 64> formatosRecientes_;   // by hash of what they set
     std::vector<Union> uniones_;
-    bool unionesOrdenadas_ = true;   // uniones_ sorted by first row (as fills add them)
-    int altoMaximoUnion_ = 0;        // no join is taller (an upper bound while sorted)
+    UnionesEnOrden ordenUniones_;
     QChar sepDecimal_;
     QChar sepMiles_;
     uint32_t orden_ = 0;

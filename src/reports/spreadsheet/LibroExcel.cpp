@@ -252,29 +252,12 @@ void HojaExcel::Combine(const QString& rango) {
     const Rango r = LeaRango(rango);
     if (r.fila1 == r.fila2 && r.col1 == r.col2) return;
     // A cell merged twice would make the file unreadable: a range that meets
-    // an earlier merge replaces it, as the spreadsheet does.  Sheets merge
-    // their ranges row after row: while the merges stand sorted by their
-    // first row, only the tail that starts within the tallest merge's reach
-    // above this one can meet it.
-    if (uniones_.empty()) {
-        unionesOrdenadas_ = true;
-        altoMaximoUnion_ = 0;
-    }
-    auto desde = uniones_.begin();
-    if (unionesOrdenadas_) {
-        const int primeraFila = r.fila1 - altoMaximoUnion_ + 1;
-        desde = uniones_.end();
-        while (desde != uniones_.begin() && std::prev(desde)->fila1 >= primeraFila) --desde;
-    }
-    uniones_.erase(std::remove_if(desde, uniones_.end(),
-                                  [&r](const Rango& u) {
-                                      return !(u.fila2 < r.fila1 || u.fila1 > r.fila2 || u.col2 < r.col1 ||
-                                               u.col1 > r.col2);
-                                  }),
-                   uniones_.end());
-    if (!uniones_.empty() && r.fila1 < uniones_.back().fila1) unionesOrdenadas_ = false;
-    uniones_.push_back(r);
-    altoMaximoUnion_ = std::max(altoMaximoUnion_, r.fila2 - r.fila1 + 1);
+    // an earlier merge replaces it, as the spreadsheet does.
+    ordenUniones_.Reemplace(uniones_, r, r.fila1, r.fila2 - r.fila1 + 1, true, [](const Rango& u) { return u.fila1; },
+                            [&r](const Rango& u) {
+                                return !(u.fila2 < r.fila1 || u.fila1 > r.fila2 || u.col2 < r.col1 ||
+                                         u.col1 > r.col2);
+                            });
     for (int f = r.fila1; f <= r.fila2; ++f)
         for (int c = r.col1; c <= r.col2; ++c)
             if (f != r.fila1 || c != r.col1) EscribaValor(f, c, Valor{});

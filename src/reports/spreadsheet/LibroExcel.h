@@ -20,6 +20,7 @@
 #pragma once
 
 #include "platform/Progreso.h"
+#include "platform/UnionesEnOrden.h"
 
 #include <QString>
 
@@ -186,8 +187,7 @@ private:
     std::vector<std::vector<Celda>> filas_;   // [fila-1][col-1]
     std::vector<QString> textos_;
     std::vector<Rango> uniones_;              // in the order merged
-    bool unionesOrdenadas_ = true;            // uniones_ sorted by first row
-    int altoMaximoUnion_ = 0;                 // no merge is taller (an upper bound)
+    UnionesEnOrden ordenUniones_;
     std::vector<Vinculo> vinculos_;
     std::unordered_map<int, double> altos_;
     std::unordered_map<int, double> anchos_;

@@ -310,21 +310,7 @@ TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
 TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
     // 2,000 branches of 30 fixtures and 30 fittings: some 60,000 rows on
     // the fixture-units sheet.
-    banco::Archivo grande(2000, [](ModeloProyecto& m) {
-        for (int i = 1; i <= m.NumeroRamales; ++i) {
-            m.NPiezas(i) = MaximoLineasRamal;
-            m.NConexiones(i) = MaximoLineasRamal;
-            for (int k = 1; k <= MaximoLineasRamal; ++k) {
-                m.ClavePieza(k, i) = static_cast<std::int16_t>(1 + k % 20);
-                m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
-                m.CantidadPieza(k, i) = 1;
-                m.UnidadesGastoPieza(k, i) = 0.5;
-                m.ClaveConexion(k, i) = static_cast<std::int16_t>(1 + k % 11);
-                m.NombreConexion(k, i) = QStringLiteral("CONEXIÓN %1").arg(k);
-                m.CantidadConexion(k, i) = 1;
-            }
-        }
-    });
+    banco::Archivo grande(2000, banco::LleneRamales);
     ModeloProyecto& m = Proyecto();
     m.ArchivoProyecto = grande.ruta;
     ValoresIniciales(m, Resultados());
