@@ -199,10 +199,12 @@ public:
         }
     }
     // Gives back the room grown beyond the rows held (a column filled row
-    // after row may have grown to nearly twice its rows).
+    // after row may have grown to nearly twice its rows).  Only room worth
+    // a copy goes: a short column edited row by row is not copied each time.
     void AjustarCapacidad() {
         auto ajustar = [](auto& v) {
-            if (v.capacity() > v.size() + v.size() / 8 + 64) v.shrink_to_fit();
+            const size_t sobra = v.capacity() - v.size();
+            if (sobra > v.size() / 8 && sobra * sizeof(v[0]) > 256 * 1024) v.shrink_to_fit();
         };
         ajustar(v_);
         ajustar(filas_);
