@@ -70,9 +70,11 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
     } else {
         opaca = imagen.convertToFormat(QImage::Format_RGB32);
     }
-    if (!escritor.write(opaca)) {
-        return falla(QStringLiteral("No se pudo escribir la imagen: ") + escritor.errorString());
-    }
+    // A write that did not reach the file is told with its reason (the
+    // picture writer only knows that it failed).
+    const bool escrita = escritor.write(opaca);
+    if (!temporal.EscrituraCompleta()) return falla(QStringLiteral("No se pudo escribir la imagen: ") + temporal.Error());
+    if (!escrita) return falla(QStringLiteral("No se pudo escribir la imagen: ") + escritor.errorString());
     if (!temporal.Reemplace()) return falla(QStringLiteral("No se pudo completar el archivo: ") + temporal.Error());
 
     // What is on disk must read back as the picture written.

@@ -51,7 +51,7 @@ bool AntesDelInicio(const struct timespec& t) {
 
 QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
 
-QString TextoSistema(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+QString TextoSistema(int e) { return TextoErrorSistema(e); }
 
 QString NombreAzar() {
     static const char letras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -444,7 +444,96 @@ std::function<void(const char*, const QString&)>& ObservadorReemplazo() {
 
 // ---- ArchivoTemporal --------------------------------------------------------------------------
 
+QString TextoErrorSistema(int numero) {
+    switch (numero) {
+        case EFBIG: return QStringLiteral("el archivo excede el tamaño permitido");
+        case ENOSPC: return QStringLiteral("no queda espacio en el disco");
+        case EDQUOT: return QStringLiteral("se agotó la cuota de disco del usuario");
+        case EIO: return QStringLiteral("error de lectura o escritura en el disco");
+        case EROFS: return QStringLiteral("el disco es de sólo lectura");
+        case EACCES:
+        case EPERM: return QStringLiteral("permiso denegado");
+        case ENOENT: return QStringLiteral("el archivo o su carpeta no existe");
+        case EEXIST: return QStringLiteral("el archivo ya existe");
+        case EISDIR: return QStringLiteral("es una carpeta");
+        case ENOTDIR: return QStringLiteral("una parte de la ruta no es una carpeta");
+        case EBUSY: return QStringLiteral("el archivo está en uso");
+        case ENAMETOOLONG: return QStringLiteral("el nombre del archivo es demasiado largo");
+        case ELOOP: return QStringLiteral("demasiados enlaces simbólicos encadenados");
+        case EXDEV: return QStringLiteral("el archivo está en otro disco");
+        default: return QString::fromLocal8Bit(std::strerror(numero));
+    }
+}
+
+QString DestinoReal(const QString& ruta) {
+    QString r = QFileInfo(ruta).absoluteFilePath();
+    // As the system follows links: 40 of them at most.
+    for (int paso = 0; paso <= 40; ++paso) {
+        const QByteArray n = Nativo(r);
+        struct stat st{};
+        if (::lstat(n.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (paso == 0) return r;
+            // The file a link names, in its folder as the system names it
+            // (a folder reached through links is the same folder).
+            const QFileInfo info(r);
+            const QString carpeta = QFileInfo(info.absolutePath()).canonicalFilePath();
+            return carpeta.isEmpty() ? r : QDir(carpeta).filePath(info.fileName());
+        }
+        QByteArray destino(static_cast<int>(std::max<off_t>(st.st_size, 255)) + 1, Qt::Uninitialized);
+        const ssize_t largo = ::readlink(n.constData(), destino.data(), static_cast<std::size_t>(destino.size()));
+        if (largo < 0 || largo >= destino.size()) return {};
+        destino.truncate(static_cast<int>(largo));
+        const QString nombre = QFile::decodeName(destino);
+        r = QDir::isAbsolutePath(nombre) ? QDir::cleanPath(nombre)
+                                         : QDir::cleanPath(QFileInfo(QFileInfo(r).absolutePath()).canonicalFilePath() +
+                                                           QLatin1Char('/') + nombre);
+    }
+    return {};
+}
+
+namespace {
+
+// The device of a temporary file: besides writing, it remembers how far
+// the bytes handed to it reach and the first write it could not complete,
+// for a writer (a library) that does not look at what its writes return.
+class ArchivoContado final : public QFile {
+public:
+    qint64 Alcance() const { return alcance_; }
+    int Fallo() const { return fallo_; }
+    void Anote(int e) {
+        if (fallo_ == 0) fallo_ = e != 0 ? e : EIO;
+    }
+
+    bool resize(qint64 largo) override {
+        if (!QFile::resize(largo)) return false;
+        alcance_ = std::min(alcance_, largo);
+        return true;
+    }
+
+protected:
+    qint64 writeData(const char* datos, qint64 largo) override {
+        const qint64 desde = pos();
+        errno = 0;
+        const qint64 n = QFile::writeData(datos, largo);
+        const int e = errno;
+        alcance_ = std::max(alcance_, desde + largo);
+        if (n != largo) Anote(e);
+        return n;
+    }
+
+private:
+    qint64 alcance_ = 0;
+    int fallo_ = 0;
+};
+
+}  // namespace
+
 ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(QFileInfo(destino).absoluteFilePath()) {
+    if (destino_.isEmpty()) {
+        destino_ = QFileInfo(destino).absoluteFilePath();
+        error_ = TextoSistema(ELOOP);
+        return;
+    }
     const QString carpeta = QFileInfo(destino_).absolutePath();
     RetireTemporalesAnteriores(carpeta);
     if (ProtegidoContraEscritura(destino_)) {
@@ -467,6 +556,7 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(QFileInfo(de
 
 ArchivoTemporal::ArchivoTemporal(const QString& destino, const QString& existente)
     : destino_(QFileInfo(destino).absoluteFilePath()), ruta_(QFileInfo(existente).absoluteFilePath()) {
+    if (destino_.isEmpty()) destino_ = QFileInfo(destino).absoluteFilePath();
     if (ProtegidoContraEscritura(destino_)) {
         protegido_ = true;
         error_ = TextoProtegidoContraEscritura();
@@ -499,10 +589,28 @@ ArchivoTemporal::~ArchivoTemporal() {
 
 QFile& ArchivoTemporal::Archivo() {
     if (!archivo_) {
-        archivo_ = std::make_unique<QFile>();
+        archivo_ = std::make_unique<ArchivoContado>();
         if (fd_ >= 0) archivo_->open(fd_, QIODevice::ReadWrite, QFileDevice::DontCloseHandle);
     }
     return *archivo_;
+}
+
+bool ArchivoTemporal::EscrituraCompleta() {
+    if (fd_ < 0) {
+        if (error_.isEmpty()) error_ = TextoSistema(EBADF);
+        return false;
+    }
+    if (!archivo_ || !archivo_->isOpen()) return true;
+    auto* contado = static_cast<ArchivoContado*>(archivo_.get());
+    errno = 0;
+    if (!archivo_->flush()) contado->Anote(errno);
+    struct stat st{};
+    if (contado->Fallo() == 0 && ::fstat(fd_, &st) != 0) contado->Anote(errno);
+    // Bytes that never reached the file: a short write the writer let by.
+    if (contado->Fallo() == 0 && st.st_size < contado->Alcance()) contado->Anote(EIO);
+    if (contado->Fallo() == 0) return true;
+    error_ = TextoSistema(contado->Fallo());
+    return false;
 }
 
 // A replaced file keeps its owning group (where this account may give it),
@@ -563,10 +671,7 @@ bool ArchivoTemporal::Reemplace() {
         if (error_.isEmpty()) error_ = TextoSistema(EBADF);
         return false;
     }
-    if (archivo_ && archivo_->isOpen() && !archivo_->flush()) {
-        error_ = archivo_->errorString();
-        return false;
-    }
+    if (!EscrituraCompleta()) return false;
     // Protected while it was being written: it stays as it is.
     if (ProtegidoContraEscritura(destino_)) {
         protegido_ = true;
@@ -688,7 +793,7 @@ bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QSt
     QString motivo = temporal.Abierto() ? archivo.errorString() : temporal.Error();
     if (ok && archivo.write(contenido) != contenido.size()) {
         ok = false;
-        motivo = archivo.errorString();
+        motivo = temporal.EscrituraCompleta() ? archivo.errorString() : temporal.Error();
     }
     if (ok && !temporal.Reemplace()) {
         ok = false;

@@ -41,6 +41,18 @@ bool ProtegidoContraEscritura(const QString& ruta);
 // "El archivo está protegido contra escritura."
 QString TextoProtegidoContraEscritura();
 
+// The reason of a failed system call in Spanish, for the errors a write
+// meets (a full disk, a file larger than allowed, a quota, a read-only
+// disk...); others in the system's own words.
+QString TextoErrorSistema(int numero);
+
+// The file a write to `ruta` replaces: `ruta` itself (absolute), or, when
+// it is a symbolic link, the file the link names, through a chain of links
+// (a link naming a file that does not exist yet names where the file will
+// be made).  The link stays a link; the temporary file lies beside the
+// file named and the rename happens there.  Empty for a loop of links.
+QString DestinoReal(const QString& ruta);
+
 // Whether `nombre` (a file name, no folder) follows the pattern above.
 bool EsNombreTemporal(const QString& nombre);
 
@@ -121,8 +133,14 @@ private:
 // name), "carpeta" (the folder flushed), with the path concerned.
 std::function<void(const char* paso, const QString& ruta)>& ObservadorReemplazo();
 
-// A temporary file beside `destino`, created (empty) and held from
-// construction.  Destroyed without Reemplace(), it is removed.
+// A temporary file beside `destino` (beside the file it names, when it is a
+// link: see DestinoReal), created (empty) and held from construction.
+// Destroyed without Reemplace(), it is removed.
+//
+// Whatever writes the bytes, a write that did not complete is a failure:
+// the device Archivo() remembers how far the bytes handed to it reach and
+// any write it could not complete, and the file on disk must be that long
+// before it may take the target's place.
 class ArchivoTemporal {
 public:
     explicit ArchivoTemporal(const QString& destino);
@@ -142,6 +160,12 @@ public:
     QString Error() const { return error_; }
     // The open file, for writers that write to a device.
     QFile& Archivo();
+
+    // Flushes what Archivo() holds and checks that every byte handed to it
+    // is in the file (no write failed, the file is as long as the bytes
+    // written reach); otherwise false and Error() says why.  Reemplace()
+    // checks it first.
+    bool EscrituraCompleta();
 
     // Flushes the file to disk, renames it over the target and flushes the
     // folder.  On failure the target is as it was and Error() says why.

@@ -49,7 +49,13 @@ QString ConExtension(const QString& ruta, int formato) {
 
 // ---- safe write -------------------------------------------------------------------------------
 
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir) {
+QString TextoEscrituraIncompleta() {
+    return QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
+}
+
+namespace {
+
+void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTemporal& temporal)>& escribir) {
     const QFileInfo info(destino);
     const QString nombre = QDir::toNativeSeparators(info.absoluteFilePath());
     auto falla = [&](const QString& por) {
@@ -73,16 +79,31 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
     const QString temporal = archivoTemporal.Ruta();
     bool ok = false;
     try {
-        ok = escribir(temporal);
+        ok = escribir(archivoTemporal);
     } catch (...) {
         QFile::remove(temporal);
         throw;
     }
-    if (!ok) {
+    // A write that did not reach the file fails the export whether the
+    // writer noticed it or not.
+    if (!ok || !archivoTemporal.EscrituraCompleta()) {
         QFile::remove(temporal);
-        falla(QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?)."));
+        falla(TextoEscrituraIncompleta());
     }
     if (!archivoTemporal.Reemplace()) falla(archivoTemporal.Error());
+}
+
+}  // namespace
+
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir) {
+    EscribaSeguro(destino, [&](ArchivoTemporal& temporal) { return escribir(temporal.Ruta()); });
+}
+
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QIODevice& salida)>& escribir) {
+    EscribaSeguro(destino, [&](ArchivoTemporal& temporal) {
+        QFile& salida = temporal.Archivo();
+        return salida.isOpen() && escribir(salida);
+    });
 }
 
 // ---- rows of a page for the flow formats --------------------------------------------------------
@@ -825,13 +846,14 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo)
                                         QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
                                             carpetaImagenes->Error()));
     }
+    if (formato == SalidaPdf) {
+        // The PDF engine does not tell every write that failed: the bytes
+        // go to the temporary file's own device, which does.
+        EscribaArchivoSeguro(archivo, [&](QIODevice& salida) { return EscribaPdf(doc, &salida); });
+        return;
+    }
     EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
         switch (formato) {
-            case SalidaPdf: {
-                QFile f(temporal);
-                if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-                return EscribaPdf(doc, &f) && f.flush() && f.error() == QFileDevice::NoError;
-            }
             case SalidaHtml:
                 return EscribaHtml(doc, temporal, carpetaImagenes->Ruta()) && carpetaImagenes->Sincronice();
             case SalidaHoja: return EscribaHoja(doc, temporal);

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <QIODevice>
+
 #include <functional>
 
 namespace orv::reportes {
@@ -46,5 +48,12 @@ bool EscribaHoja(const Documento& doc, const QString& archivo);
 // result over `destino`.  Throws ErrorReporte when the target cannot be
 // written or `escribir` returns false; the temporary file is removed.
 void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir);
+// The same for a writer that writes to a device (the temporary file's
+// own): a write it could not complete fails the export even when the
+// writer does not notice it.
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QIODevice& salida)>& escribir);
+// "No se pudo completar la escritura (¿disco lleno o sin permiso?).": the
+// reason given when the writer failed or a write did not reach the file.
+QString TextoEscrituraIncompleta();
 
 }  // namespace orv::reportes

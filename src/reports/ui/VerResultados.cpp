@@ -211,6 +211,7 @@ void VerResultados::Imprimir() {
                 const QString archivo = EnCarpetaExportados(nombre);
                 if (!archivo.isEmpty()) impresora.setOutputFileName(archivo);
                 bool impreso = false;
+                QString motivo;
                 {
                     CursorEspera espera;
                     impresora.setFullPage(true);
@@ -220,15 +221,16 @@ void VerResultados::Imprimir() {
                         // A file printed to replaces the one there whole, or
                         // not at all, as every exported file does.
                         try {
-                            EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
-                                impresora.setOutputFileName(temporal);
-                                const bool ok = ImprimaDocumento(doc, impresora);
-                                impresora.setOutputFileName(archivo);
-                                return ok;
-                            });
+                            // The printer writes a PDF; the document goes
+                            // to the temporary file's own device, which
+                            // tells every write that did not complete.
+                            EscribaArchivoSeguro(archivo,
+                                                 [&](QIODevice& salida) { return EscribaPdf(doc, &salida); });
                             impreso = true;
-                        } catch (const ErrorReporte&) {
+                        } catch (const ErrorReporte& e) {
                             impresora.setOutputFileName(archivo);
+                            // A write that did not complete is told as such.
+                            if (e.Descripcion().endsWith(TextoEscrituraIncompleta())) motivo = TextoEscrituraIncompleta();
                         }
                     }
                 }
@@ -239,8 +241,9 @@ void VerResultados::Imprimir() {
                         PunteroNormal();
                         MsgBox().Mensaje = QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
                                            QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
-                                           (ProtegidoContraEscritura(archivo)
-                                                ? TextoProtegidoContraEscritura()
+                                           (ProtegidoContraEscritura(archivo) ? TextoProtegidoContraEscritura()
+                                            : !motivo.isEmpty()
+                                                ? motivo
                                                 : QStringLiteral("Compruebe que la carpeta existe y permite escribir en ella."));
                         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Imprimir el Reporte..."),
                                        QStringLiteral("Proyecto de Miravel"), 0, 0, 2);

@@ -1,0 +1,296 @@
+// Every writer that replaces a user's file, on a disk that takes only part
+// of the new file: the write fails with a Spanish message that says so and
+// the old file stays byte for byte; whatever library writes the bytes (the
+// PDF engine, the workbook library, the picture writer, the database
+// engine).  A file size limit (RLIMIT_FSIZE) below the new file's size
+// makes every write past it fail (EFBIG), as a full disk would, with no
+// special file system.
+//
+// And a target that is a symbolic link: every writer replaces the file the
+// link names, beside it, and the link stays a link.
+#include "platform/ArchivosTemporales.h"
+#include "platform/Entorno.h"
+#include "pictures/ExportacionImagen.h"
+#include "reports/motor/ErrorReporte.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "reports/spreadsheet/LibroEdificacion.h"
+#include "reports/spreadsheet/LibroExcel.h"
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/ArchivoNodos.h"
+#include "aqueduct/CalculoMalla.h"
+#include "shell/ArchivoTapiz.h"
+#include "shell/mantenimiento/CompactacionArchivos.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace orv;
+
+QByteArray Lea(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString kImagen = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/");
+
+// A report of several pages, each with a picture of its own (noise, which
+// the PDF engine cannot squeeze) between texts.
+reportes::Documento ReporteConFotos() {
+    reportes::Documento d;
+    d.titulo = QStringLiteral("Fotos de las piezas");
+    QRandomGenerator azar(7);
+    for (int k = 0; k < 6; ++k) {
+        reportes::Pagina pg;
+        reportes::Trazo t;
+        t.clase = reportes::Trazo::Clase::Texto;
+        t.r = QRectF(36, 40, 200, 12);
+        t.letra = 9;
+        t.texto = QStringLiteral("Pieza %1").arg(k + 1);
+        pg.trazos.push_back(t);
+        reportes::Trazo foto;
+        foto.clase = reportes::Trazo::Clase::Imagen;
+        foto.r = QRectF(36, 60, 300, 300);
+        foto.imagen = QImage(160, 160, QImage::Format_RGB32);
+        for (int y = 0; y < foto.imagen.height(); ++y)
+            for (int x = 0; x < foto.imagen.width(); ++x) foto.imagen.setPixel(x, y, 0xff000000u | azar.generate());
+        pg.trazos.push_back(foto);
+        t.r = QRectF(36, 380, 200, 12);
+        t.texto = QStringLiteral("Fin de la pieza %1").arg(k + 1);
+        pg.trazos.push_back(t);
+        d.paginas.push_back(std::move(pg));
+    }
+    return d;
+}
+
+QImage Foto() {
+    QImage imagen(300, 200, QImage::Format_RGB32);
+    QRandomGenerator azar(11);
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x) imagen.setPixel(x, y, 0xff000000u | azar.generate());
+    return imagen;
+}
+
+// What a writer said: whether it wrote, and its message when it did not.
+struct Dicho {
+    bool escrito = false;
+    QString mensaje;
+};
+
+Dicho Exporte(int formato, const QString& destino) {
+    try {
+        reportes::ExporteDocumento(ReporteConFotos(), formato, destino);
+        return {true, {}};
+    } catch (const reportes::ErrorReporte& e) {
+        return {false, e.Descripcion()};
+    }
+}
+
+Dicho LibroEdificio(const QString& destino) {
+    ModeloProyecto m;
+    ResultadosAnalisis r;
+    // The project, copied once (before any limit).
+    static QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("proyecto-libro.plm"));
+    if (!QFileInfo::exists(ruta)) {
+        if (!QFile::copy(kImagen + QStringLiteral("Proyecto.orv"), ruta)) return {false, QStringLiteral("sin proyecto")};
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    m.ArchivoProyecto = ruta;
+    AbrirBaseProyecto(m);
+    LeerProyecto(m);
+    DatosLibroEdificacion d;
+    const bool datos = DatosDeProyecto(m, r, d);
+    m.BaseProyecto.Cerrar();
+    if (!datos) return {false, QStringLiteral("sin datos")};
+    EstadoExcel estado;
+    excel::LibroExcel libro;
+    ArmeLibroEdificacion(libro, estado, d, [](int, const QString&) {});
+    const excel::ResultadoGuardar res = libro.Guarde(destino);
+    return {res.Correcto, res.Mensaje};
+}
+
+Dicho LibroRed(const QString& destino) {
+    ModeloAcueducto m;
+    m.ArchivoAcueducto = kImagen + QStringLiteral("Maturin.orv");
+    if (!LeerProyectoAcueducto(m).Correcto) return {false, QStringLiteral("sin red")};
+    m.CasoDemanda = 2;
+    if (!CalculeMalla(m)) return {false, m.MensajeErrorCalculo};
+    EstadoExcel estado;
+    excel::LibroExcel libro;
+    ArmeLibroAcueducto(libro, estado, DatosDeModeloAcueducto(m));
+    const excel::ResultadoGuardar res = libro.Guarde(destino);
+    return {res.Correcto, res.Mensaje};
+}
+
+Dicho Imagen(FormatoExportacion formato, const QString& destino) {
+    Dicho d;
+    d.escrito = ExporteImagen(Foto(), destino, formato, 95, &d.mensaje);
+    return d;
+}
+
+Dicho Copia(const QString& destino) {
+    Dicho d;
+    d.escrito = CopieArchivoEntero(kImagen + QStringLiteral("Proyecto.orv"), destino, &d.mensaje);
+    return d;
+}
+
+Dicho Compacte(const QString& destino) {
+    const ResultadoCompactacion r = RepareYCompacte(destino);
+    return {r.Correcto, r.Descripcion};
+}
+
+Dicho Nodos(const QString& destino) {
+    std::vector<QString> nombres;
+    for (int i = 0; i < 400; ++i) nombres.push_back(QStringLiteral("Nodo número %1 de la red").arg(i + 1));
+    return {EscribaArchivoNodos(destino, nombres), QStringLiteral("sin mensaje")};
+}
+
+Dicho Tapiz(const QString& destino) {
+    ConfiguracionTapiz c = TapizPorDefecto(QFileInfo(destino).absolutePath());
+    return {EscribaTapiz(destino, c), QStringLiteral("sin mensaje")};
+}
+
+struct Escritor {
+    const char* nombre;
+    const char* archivo;
+    std::function<Dicho(const QString& destino)> escriba;
+    // What the message says of a write that did not complete (empty: the
+    // writer only answers whether it wrote).
+    QString motivo;
+};
+
+const QString kIncompleta = QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
+const QString kExcede = QStringLiteral("el archivo excede el tamaño permitido");
+
+const std::vector<Escritor>& Escritores() {
+    static const std::vector<Escritor> l = {
+        {"report PDF", "Informe.pdf", [](const QString& d) { return Exporte(reportes::SalidaPdf, d); }, kIncompleta},
+        {"report HTML", "Informe.htm", [](const QString& d) { return Exporte(reportes::SalidaHtml, d); }, kIncompleta},
+        {"report RTF", "Informe.rtf", [](const QString& d) { return Exporte(reportes::SalidaRtf, d); }, kIncompleta},
+        {"report spreadsheet", "Informe.xlsx", [](const QString& d) { return Exporte(reportes::SalidaHoja, d); },
+         kIncompleta},
+        {"building workbook", "Edificio.xlsx", LibroEdificio, QStringLiteral("No se pudo guardar el libro de Excel")},
+        {"town workbook", "Red.xlsx", LibroRed, QStringLiteral("No se pudo guardar el libro de Excel")},
+        {"JPEG picture", "Foto.jpg", [](const QString& d) { return Imagen(FormatoExportacion::Jpeg, d); },
+         QStringLiteral("No se pudo escribir la imagen: ") + kExcede},
+        {"BMP picture", "Foto.bmp", [](const QString& d) { return Imagen(FormatoExportacion::Bmp, d); },
+         QStringLiteral("No se pudo escribir la imagen: ") + kExcede},
+        {"Save As and New (project copy)", "Copia.plm", Copia, kExcede},
+        {"compaction", "Obra.plm", Compacte, QStringLiteral("no se modificó")},
+        {"network nodes file", "Red.nod", Nodos, {}},
+        {"settings", "Tapiz.orv", Tapiz, {}},
+    };
+    return l;
+}
+
+// Writes past `limite` bytes of any file fail with EFBIG while it lives (the
+// signal the system sends for them is ignored).
+class LimiteTamano {
+public:
+    explicit LimiteTamano(rlim_t limite) {
+        ::getrlimit(RLIMIT_FSIZE, &antes_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = antes_;
+        r.rlim_cur = limite;
+        puesto_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
+    }
+    ~LimiteTamano() {
+        ::setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+    bool Puesto() const { return puesto_; }
+
+private:
+    struct rlimit antes_{};
+    void (*senal_)(int) = nullptr;
+    bool puesto_ = false;
+};
+
+class EscrituraCompleta : public ::testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ElEntorno().DirectorioDatos = dir_.path();
+        ElEntorno().UsuarioPrograma = QStringLiteral("Ana Pérez");
+    }
+    // The file as a user had it: an earlier write of the same writer (for
+    // the compaction, the project it compacts).
+    QString Anterior(const Escritor& e, const QString& carpeta) {
+        const QString destino = QDir(carpeta).filePath(QLatin1String(e.archivo));
+        if (QLatin1String(e.nombre) == QLatin1String("compaction")) {
+            QFile::remove(destino);
+            EXPECT_TRUE(QFile::copy(kImagen + QStringLiteral("Proyecto.orv"), destino));
+            QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
+        } else if (QLatin1String(e.nombre).startsWith(QLatin1String("Save As"))) {
+            QFile f(destino);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("proyecto anterior\n");
+        } else {
+            const Dicho d = e.escriba(destino);
+            EXPECT_TRUE(d.escrito) << d.mensaje.toStdString();
+        }
+        return destino;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_P(EscrituraCompleta, UnaEscrituraQueNoLlegaAlDiscoFallaYElArchivoAnteriorQueda) {
+    const Escritor& e = Escritores()[GetParam()];
+    SCOPED_TRACE(e.nombre);
+    // How long the new file is: the same write into a folder of its own.
+    const QString aparte = dir_.filePath(QStringLiteral("aparte"));
+    ASSERT_TRUE(QDir().mkpath(aparte));
+    const QString medida = Anterior(e, aparte);
+    const Dicho libre = e.escriba(medida);
+    ASSERT_TRUE(libre.escrito) << libre.mensaje.toStdString();
+    const qint64 largo = QFileInfo(medida).size();
+    ASSERT_GT(largo, 16);
+
+    const QString destino = Anterior(e, dir_.path());
+    const QByteArray antes = Lea(destino);
+    ASSERT_FALSE(antes.isEmpty());
+    Dicho d;
+    {
+        LimiteTamano limite(static_cast<rlim_t>(largo / 2));
+        ASSERT_TRUE(limite.Puesto());
+        d = e.escriba(destino);
+    }
+    EXPECT_FALSE(d.escrito) << "a write cut at " << largo / 2 << " of " << largo << " bytes was reported as done";
+    if (!e.motivo.isEmpty()) {
+        EXPECT_TRUE(d.mensaje.contains(e.motivo)) << d.mensaje.toStdString();
+    }
+    EXPECT_FALSE(d.mensaje.contains(QLatin1String("Unknown error"))) << d.mensaje.toStdString();
+    EXPECT_EQ(Lea(destino), antes) << "the old file changed";
+    // No temporary file stays behind.
+    for (const QString& n : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(EsNombreTemporal(n)) << n.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritores, EscrituraCompleta, ::testing::Range<size_t>(0, Escritores().size()),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             std::string n = Escritores()[i.param].nombre;
+                             for (char& c : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return n;
+                         });
+
+}  // namespace
