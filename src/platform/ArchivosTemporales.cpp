@@ -528,7 +528,7 @@ private:
 
 }  // namespace
 
-ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(QFileInfo(destino).absoluteFilePath()) {
+ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(DestinoReal(destino)) {
     if (destino_.isEmpty()) {
         destino_ = QFileInfo(destino).absoluteFilePath();
         error_ = TextoSistema(ELOOP);
@@ -555,7 +555,7 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(QFileInfo(de
 }
 
 ArchivoTemporal::ArchivoTemporal(const QString& destino, const QString& existente)
-    : destino_(QFileInfo(destino).absoluteFilePath()), ruta_(QFileInfo(existente).absoluteFilePath()) {
+    : destino_(DestinoReal(destino)), ruta_(QFileInfo(existente).absoluteFilePath()) {
     if (destino_.isEmpty()) destino_ = QFileInfo(destino).absoluteFilePath();
     if (ProtegidoContraEscritura(destino_)) {
         protegido_ = true;
@@ -707,7 +707,9 @@ bool ArchivoTemporal::Reemplace() {
 
 // ---- CarpetaImagenes ---------------------------------------------------------------------------
 
-CarpetaImagenes::CarpetaImagenes(const QString& archivo) : archivo_(QFileInfo(archivo).absoluteFilePath()) {
+CarpetaImagenes::CarpetaImagenes(const QString& archivo) : archivo_(DestinoReal(archivo)) {
+    // Beside the file a link names, where the page that names it will be.
+    if (archivo_.isEmpty()) archivo_ = QFileInfo(archivo).absoluteFilePath();
     const QFileInfo info(archivo_);
     const QString carpeta = info.absolutePath();
     static const char letras[] = "0123456789abcdefghijklmnopqrstuvwxyz";

@@ -101,7 +101,8 @@ bool EsImagenPropia(const QString& nombre);
 
 class CarpetaImagenes {
 public:
-    // A new, empty picture folder for `archivo`, held from construction.
+    // A new, empty picture folder for `archivo` (for the file it names, when
+    // it is a link), held from construction.
     explicit CarpetaImagenes(const QString& archivo);
     // Not kept: the program's pictures in it and the folder go.
     ~CarpetaImagenes();

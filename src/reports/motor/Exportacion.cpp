@@ -19,6 +19,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
@@ -56,11 +57,14 @@ QString TextoEscrituraIncompleta() {
 namespace {
 
 void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTemporal& temporal)>& escribir) {
-    const QFileInfo info(destino);
-    const QString nombre = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString nombre = QDir::toNativeSeparators(QFileInfo(destino).absoluteFilePath());
     auto falla = [&](const QString& por) {
         throw ErrorReporte(ErrorEscrituraArchivo, QStringLiteral("No se puede escribir el archivo %1.\n%2").arg(nombre, por));
     };
+    // A link: the file it names is the one replaced (and looked at).
+    const QString real = DestinoReal(destino);
+    if (real.isEmpty()) falla(TextoErrorSistema(ELOOP));
+    const QFileInfo info(real);
     if (info.fileName().isEmpty()) falla(QStringLiteral("Falta el nombre del archivo."));
     const QFileInfo carpeta(info.absolutePath());
     if (!carpeta.isDir()) falla(QStringLiteral("La carpeta no existe."));

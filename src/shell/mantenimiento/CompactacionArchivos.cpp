@@ -127,7 +127,8 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
 
     // 2. The compacted copy, in the same folder, held from the moment it is
     //    made until it replaces the file or goes.
-    const QString nombreCopia = NombreTemporalNuevo(info.absolutePath());
+    //    (A project reached through a link: beside the file it names.)
+    const QString nombreCopia = NombreTemporalNuevo(QFileInfo(DestinoReal(ruta)).absolutePath());
     if (!CompactarBase(estado, ruta, nombreCopia)) {
         libere();
         QFile::remove(nombreCopia);

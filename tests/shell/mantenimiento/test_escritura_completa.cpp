@@ -285,6 +285,77 @@ TEST_P(EscrituraCompleta, UnaEscrituraQueNoLlegaAlDiscoFallaYElArchivoAnteriorQu
         EXPECT_FALSE(EsNombreTemporal(n)) << n.toStdString();
 }
 
+TEST_P(EscrituraCompleta, UnEnlaceSimbolicoSigueSiendoEnlaceYElArchivoQueNombraCambia) {
+    const Escritor& e = Escritores()[GetParam()];
+    SCOPED_TRACE(e.nombre);
+    // The real file in a folder of its own, the link in another, reached
+    // through a chain of two links.
+    const QString real = dir_.filePath(QStringLiteral("real"));
+    const QString enlaces = dir_.filePath(QStringLiteral("enlaces"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QDir().mkpath(enlaces));
+    const QString archivo = Anterior(e, real);
+    const QString intermedio = QDir(enlaces).filePath(QStringLiteral("intermedio"));
+    const QString enlace = QDir(enlaces).filePath(QLatin1String(e.archivo));
+    ASSERT_EQ(::symlink(QFile::encodeName(QStringLiteral("../real/") + QLatin1String(e.archivo)).constData(),
+                        QFile::encodeName(intermedio).constData()),
+              0);
+    ASSERT_EQ(::symlink("intermedio", QFile::encodeName(enlace).constData()), 0);
+    const QFile::Permissions permisos = QFileInfo(archivo).permissions();
+
+    const Dicho d = e.escriba(enlace);
+    ASSERT_TRUE(d.escrito) << d.mensaje.toStdString();
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+    EXPECT_TRUE(QFileInfo(intermedio).isSymLink());
+    EXPECT_EQ(QFileInfo(enlace).canonicalFilePath().toStdString(), QFileInfo(archivo).canonicalFilePath().toStdString());
+    EXPECT_TRUE(QFileInfo(archivo).isFile() && !QFileInfo(archivo).isSymLink());
+    EXPECT_EQ(QFileInfo(archivo).permissions(), permisos);
+    // The file named holds what was written (the same writer writes the
+    // same bytes, but for the dates some of them carry: the compaction and
+    // the copy are the same project again).
+    const QByteArray nuevo = Lea(archivo);
+    EXPECT_FALSE(nuevo.isEmpty());
+    if (QLatin1String(e.nombre).startsWith(QLatin1String("Save As"))) {
+        EXPECT_EQ(nuevo, Lea(kImagen + QStringLiteral("Proyecto.orv")));
+    }
+    // Nothing was made beside the link but the links.
+    QStringList quedan = QDir(enlaces).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    quedan.sort();
+    EXPECT_EQ(quedan, (QStringList{QLatin1String(e.archivo), QStringLiteral("intermedio")}));
+}
+
+// A link that names a file not made yet: the file is made where it points.
+TEST_P(EscrituraCompleta, UnEnlaceAUnArchivoQueNoExisteLoCreaDondeApunta) {
+    const Escritor& e = Escritores()[GetParam()];
+    SCOPED_TRACE(e.nombre);
+    if (QLatin1String(e.nombre) == QLatin1String("compaction")) GTEST_SKIP() << "compacts an existing file only";
+    const QString real = dir_.filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString archivo = QDir(real).filePath(QLatin1String(e.archivo));
+    const QString enlace = dir_.filePath(QLatin1String(e.archivo));
+    ASSERT_EQ(::symlink(QFile::encodeName(archivo).constData(), QFile::encodeName(enlace).constData()), 0);
+    const Dicho d = e.escriba(enlace);
+    ASSERT_TRUE(d.escrito) << d.mensaje.toStdString();
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+    EXPECT_TRUE(QFileInfo(archivo).isFile() && !QFileInfo(archivo).isSymLink());
+    EXPECT_GT(QFileInfo(archivo).size(), 0);
+}
+
+// A loop of links names no file: the write is refused and the links stay.
+TEST(EscrituraEnlaces, UnCicloDeEnlacesSeRechazaYLosEnlacesQuedan) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("a.nod"));
+    const QString b = dir.filePath(QStringLiteral("b.nod"));
+    ASSERT_EQ(::symlink("b.nod", QFile::encodeName(a).constData()), 0);
+    ASSERT_EQ(::symlink("a.nod", QFile::encodeName(b).constData()), 0);
+    QString error;
+    EXPECT_FALSE(ReemplaceContenido(a, "nuevo", &error));
+    EXPECT_EQ(error, QStringLiteral("demasiados enlaces simbólicos encadenados"));
+    EXPECT_TRUE(QFileInfo(a).isSymLink() && QFileInfo(b).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Escritores, EscrituraCompleta, ::testing::Range<size_t>(0, Escritores().size()),
                          [](const ::testing::TestParamInfo<size_t>& i) {
                              std::string n = Escritores()[i.param].nombre;
