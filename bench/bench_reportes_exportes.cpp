@@ -65,11 +65,13 @@ struct ProyectoBanco {
 };
 constexpr ProyectoBanco Proyectos[] = {{"5000", 5000, 3, 8}, {"grande", 32766, 30, 20}};
 
-QString RutaProyecto(const ProyectoBanco& p) { return QDir(Carpeta()).filePath(QString::fromLatin1(p.nombre) + QStringLiteral(".plm")); }
+QString RutaProyecto(const ProyectoBanco& p, bool conImagenes = true) {
+    return QDir(Carpeta()).filePath(QString::fromLatin1(p.nombre) + (conImagenes ? QStringLiteral(".plm") : QStringLiteral("_sin_imagenes.plm")));
+}
 
 void Prepare(const ProyectoBanco& p) {
     const QString ruta = RutaProyecto(p);
-    if (QFileInfo::exists(ruta)) return;
+    if (QFileInfo::exists(ruta) && QFileInfo::exists(RutaProyecto(p, false))) return;
     QDir().mkpath(Carpeta());
     const int piezas = p.piezas, claves = p.claves;
     banco::Archivo a(p.ramales, [piezas, claves](ModeloProyecto& m) {
@@ -89,7 +91,18 @@ void Prepare(const ProyectoBanco& p) {
         if (!c.Abrir(a.ruta)) std::abort();
         for (int k = 1; k <= p.claves; ++k) c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, Foto(k)});
     }
+    // The same project without its pictures: the template with pictures
+    // lays out the same pages, with no picture on them.
+    const QString sinImagenes = RutaProyecto(p, false);
+    QFile::remove(sinImagenes);
+    QFile::copy(a.ruta, sinImagenes);
+    {
+        Conexion c;
+        if (!c.Abrir(sinImagenes)) std::abort();
+        c.Ejecutar(QStringLiteral("DELETE FROM ImgPiezas"));
+    }
     QFile::copy(a.ruta, ruta + QStringLiteral(".parcial"));
+    QFile::remove(ruta);
     QFile::rename(ruta + QStringLiteral(".parcial"), ruta);
 }
 
@@ -105,8 +118,14 @@ double PicoMB() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+// The report: without pictures (the user's other choice), with pictures,
+// and the template with pictures over the project without them (the same
+// pages, no picture on them).
+enum class Variante { SinFotos, Fotos, FotosSinImagenes };
+
 // The user's path: "Piezas Sanitarias" > "Reporte" > "Exportar".
-void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, bool conFotos) {
+void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, Variante variante) {
+    const bool conFotos = variante != Variante::SinFotos;
     Prepare(p);
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("Proyecto.mdb"));
@@ -121,7 +140,7 @@ void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, bool con
         OpcionesGenerales o;
         o.tipo = 6;
         o.titulo = QStringLiteral("PIEZAS SANITARIAS EN LOS RAMALES");
-        LleneProyecto(base, o, RutaProyecto(p), ElEntorno());
+        LleneProyecto(base, o, RutaProyecto(p, variante != Variante::FotosSinImagenes), ElEntorno());
         auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") +
                                 (conFotos ? QStringLiteral("PiezasRamalesFoto.rpt") : QStringLiteral("PiezasRamales.rpt")));
         r->UbicarTablas(base);
@@ -150,9 +169,12 @@ int main(int argc, char** argv) {
     const std::pair<const char*, int> formatos[] = {{"pdf", SalidaPdf}, {"html", SalidaHtml}, {"rtf", SalidaRtf}, {"hoja", SalidaHoja}};
     for (const ProyectoBanco& p : Proyectos)
         for (const auto& [nombre, formato] : formatos)
-            for (const bool fotos : {false, true}) {
-                const std::string n = std::string("BM_Exporte/") + p.nombre + '/' + nombre + (fotos ? "/fotos" : "/sin_fotos");
-                benchmark::RegisterBenchmark(n.c_str(), [&p, formato = formato, fotos](benchmark::State& st) { Exporte(st, p, formato, fotos); })
+            for (const auto& [variante, sufijo] : {std::pair{Variante::SinFotos, "/sin_fotos"}, std::pair{Variante::Fotos, "/fotos"},
+                                                    std::pair{Variante::FotosSinImagenes, "/fotos_sin_imagenes"}}) {
+                const std::string n = std::string("BM_Exporte/") + p.nombre + '/' + nombre + sufijo;
+                benchmark::RegisterBenchmark(n.c_str(), [&p, formato = formato, variante = variante](benchmark::State& st) {
+                    Exporte(st, p, formato, variante);
+                })
                     ->Unit(benchmark::kSecond)
                     ->UseRealTime()
                     ->Iterations(1);
