@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QUrl>
@@ -21,11 +22,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace orv::reportes {
 
@@ -451,14 +454,17 @@ private:
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes) {
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes, const AvisoProgreso& aviso) {
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     // The pictures go to files in `carpetaImagenes`, linked from the page
     // by a path relative to the page's folder; one file per distinct picture.
-    std::map<QByteArray, QString> imagenes;   // PNG bytes -> relative link
+    std::map<QByteArray, QString> imagenes;           // PNG bytes -> relative link
+    std::unordered_map<qint64, QString> enlazadas;   // a placed picture's cache key -> its link
     bool imagenesBien = true, carpetaLista = false;
-    auto enlace = [&](const QImage& imagen) -> QString {
+    // The link of a picture not placed before: a picture drawn from the
+    // same bytes as an earlier one shares its file.
+    auto enlaceNuevo = [&](const QImage& imagen) -> QString {
         QByteArray png = Png(imagen);
         const auto it = imagenes.find(png);
         if (it != imagenes.end()) return it->second;
@@ -478,6 +484,11 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
         const QString relativo = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(carpetaImagenes).fileName())) +
                                  QLatin1Char('/') + nombre;
         return imagenes.emplace(std::move(png), relativo).first->second;
+    };
+    auto enlace = [&](const QImage& imagen) -> QString {
+        const auto hecha = enlazadas.find(imagen.cacheKey());
+        if (hecha != enlazadas.end()) return hecha->second;
+        return enlazadas.emplace(imagen.cacheKey(), enlaceNuevo(imagen)).first->second;
     };
     QTextStream o(&f);
     o.setEncoding(QStringConverter::Utf8);
@@ -540,6 +551,7 @@ bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& ca
             o << "</tr>\n";
         }
         o << "</table>\n";
+        Avise(aviso, static_cast<qint64>(k) + 1, static_cast<qint64>(doc.paginas.size()));
     }
     o << "</body>\n</html>\n";
     o.flush();
@@ -572,23 +584,77 @@ QByteArray Rtf(const QString& s) {
 
 int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
 
-// A picture embedded as PNG, drawn at its size on the page.
-QByteArray ImagenRtf(const Trazo& t) {
-    const QSizeF tam = TamanoImagen(t);
-    const QByteArray hex = Png(t.imagen).toHex();
-    QByteArray r = "{\\pict\\pngblip\\picw" + QByteArray::number(t.imagen.width()) + "\\pich" +
-                   QByteArray::number(t.imagen.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
-                   "\\pichgoal" + QByteArray::number(Twips(tam.height())) + '\n';
-    for (qsizetype i = 0; i < hex.size(); i += 128) r += hex.mid(i, 128) + '\n';
-    return r + '}';
-}
+// The pictures of one rich-text file, each encoded once: the hexadecimal
+// lines of its PNG, which every placement repeats (rich text has no shared
+// pictures).
+class ImagenesRtf {
+public:
+    // A picture embedded as PNG, drawn at its size on the page.
+    QByteArray Cabeza(const Trazo& t) const {
+        const QSizeF tam = TamanoImagen(t);
+        return "{\\pict\\pngblip\\picw" + QByteArray::number(t.imagen.width()) + "\\pich" +
+               QByteArray::number(t.imagen.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
+               "\\pichgoal" + QByteArray::number(Twips(tam.height())) + '\n';
+    }
+    const QByteArray& Lineas(const Trazo& t) {
+        const auto it = hechas_.find(t.imagen.cacheKey());
+        if (it != hechas_.end()) return it->second;
+        const QByteArray hex = Png(t.imagen).toHex();
+        QByteArray r;
+        r.reserve(hex.size() + hex.size() / 128 + 2);
+        for (qsizetype i = 0; i < hex.size(); i += 128) r += hex.mid(i, 128) + '\n';
+        r += '}';
+        return hechas_.emplace(t.imagen.cacheKey(), std::move(r)).first->second;
+    }
+
+private:
+    std::unordered_map<qint64, QByteArray> hechas_;
+};
+
+// A file written through a buffer of a few hundred kilobytes: a long
+// report goes to the disk as it is made, never whole in memory.
+class SalidaPorPartes {
+public:
+    explicit SalidaPorPartes(QFile& f) : f_(f) { buffer_.reserve(Tope + 64 * 1024); }
+    SalidaPorPartes& operator+=(const QByteArray& b) {
+        if (buffer_.size() + b.size() > Tope) Vacie();
+        if (b.size() >= Tope) {
+            bien_ = bien_ && f_.write(b) == b.size();
+            return *this;
+        }
+        buffer_ += b;
+        return *this;
+    }
+    SalidaPorPartes& operator+=(const char* c) { return *this += QByteArray::fromRawData(c, static_cast<qsizetype>(std::strlen(c))); }
+    SalidaPorPartes& operator+=(char c) {
+        if (buffer_.size() + 1 > Tope) Vacie();
+        buffer_ += c;
+        return *this;
+    }
+    void Vacie() {
+        if (!buffer_.isEmpty()) bien_ = bien_ && f_.write(buffer_) == buffer_.size();
+        buffer_.clear();
+    }
+    bool Termine() {
+        Vacie();
+        return bien_ && f_.flush() && f_.error() == QFileDevice::NoError;
+    }
+
+private:
+    static constexpr qsizetype Tope = 512 * 1024;
+    QFile& f_;
+    QByteArray buffer_;
+    bool bien_ = true;
+};
 
 }  // namespace
 
-bool EscribaRtf(const Documento& doc, const QString& archivo) {
+bool EscribaRtf(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso) {
     QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    // Colours used by the texts.
+    // Colours used by the texts and boxes, numbered in the order they are
+    // first used; the table heads the file, so a first walk over the pages
+    // gathers them and the second writes the pages.
     std::vector<QRgb> colores;
     auto indice = [&colores](QRgb c) {
         c &= 0xFFFFFF;
@@ -597,8 +663,6 @@ bool EscribaRtf(const Documento& doc, const QString& archivo) {
         colores.push_back(c);
         return static_cast<int>(colores.size());
     };
-    QByteArray cuerpo;
-    const bool horizontal = !doc.paginas.empty() && doc.paginas.front().horizontal;
     auto caja = [&](const Caja& c) {
         QByteArray r;
         if (c.conBorde) {
@@ -608,54 +672,28 @@ bool EscribaRtf(const Documento& doc, const QString& archivo) {
         if (c.conFondo) r += "\\clcbpat" + QByteArray::number(indice(c.fondo));
         return r;
     };
+    // A cell that shows a text (the cells the second walk gives a colour).
+    auto conTexto = [](const PiezaFila& p) {
+        return p.clase == PiezaFila::Clase::Celda && p.celda->t->clase != Trazo::Clase::Rectangulo && !EsImagen(*p.celda->t);
+    };
+    const qint64 n = static_cast<qint64>(doc.paginas.size());
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
         const Pagina& pg = doc.paginas[k];
-        if (k > 0) {
-            // Every page of the report starts a page: a section that
-            // breaks the page, opened by a tiny empty paragraph (word
-            // processors drop a break that a table follows directly).
-            cuerpo += "\\pard\\plain\\sect\\sectd\\sbkpage";
-            if (pg.horizontal) cuerpo += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
-            else cuerpo += "\\pgwsxn12240\\pghsxn15840";
-            cuerpo += "\n\\pard\\plain\\fs2\\par\n";
-        }
         const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
         const TablaFlujo tabla = TablaDe(filas);
-        if (tabla.columnas.empty()) continue;
-        RecorridoFilas recorrido(pg, tabla);
-        const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
-        for (std::size_t i = 0; i < filas.size(); ++i) {
-            cuerpo += "\\trowd\\trgaph40\\trleft" + izquierda;
-            QByteArray celdas;
-            for (const PiezaFila& p : recorrido.Fila(i)) {
-                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) cuerpo += "\\clvmgf";
-                if (p.clase == PiezaFila::Clase::Sigue) cuerpo += "\\clvmrg";
-                cuerpo += caja(p.caja) + "\\cellx" + QByteArray::number(Twips(recorrido.Derecha(p.hasta) - MargenHoja));
-                if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
-                    celdas += "\\pard\\intbl\\cell\n";
-                    continue;
+        if (!tabla.columnas.empty()) {
+            RecorridoFilas recorrido(pg, tabla);
+            for (std::size_t i = 0; i < filas.size(); ++i)
+                for (const PiezaFila& p : recorrido.Fila(i)) {
+                    caja(p.caja);
+                    if (conTexto(p)) indice(p.celda->t->color);
                 }
-                const Trazo* t = p.celda->t;
-                if (EsImagen(*t)) {
-                    celdas += "\\pard\\intbl\\qc ";
-                    celdas += ImagenRtf(*t);
-                    celdas += "\\cell\n";
-                    continue;
-                }
-                celdas += "\\pard\\intbl";
-                celdas += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
-                celdas += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
-                if (t->negrita) celdas += "\\b";
-                if (t->cursiva) celdas += "\\i";
-                celdas += "\\cf" + QByteArray::number(indice(t->color)) + ' ';
-                celdas += Rtf(t->texto);
-                if (t->negrita) celdas += "\\b0";
-                if (t->cursiva) celdas += "\\i0";
-                celdas += "\\cell\n";
-            }
-            cuerpo += '\n' + celdas + "\\row\n";
         }
+        Avise(aviso, static_cast<qint64>(k) + 1, 2 * n);
     }
+
+    SalidaPorPartes o(f);
+    const bool horizontal = !doc.paginas.empty() && doc.paginas.front().horizontal;
     QByteArray cabeza = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 DejaVu Sans;}}\n{\\colortbl;";
     for (QRgb c : colores)
         cabeza += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
@@ -664,13 +702,73 @@ bool EscribaRtf(const Documento& doc, const QString& archivo) {
     cabeza += horizontal ? "\\paperw15840\\paperh12240\\landscape" : "\\paperw12240\\paperh15840";
     cabeza += "\\margl720\\margr720\\margt720\\margb720\\sectd";
     cabeza += horizontal ? "\\lndscpsxn\n" : "\n";
-    const QByteArray todo = cabeza + cuerpo + "}\n";
-    return f.write(todo) == todo.size() && f.flush();
+    o += cabeza;
+    ImagenesRtf imagenes;
+    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
+        const Pagina& pg = doc.paginas[k];
+        if (k > 0) {
+            // Every page of the report starts a page: a section that
+            // breaks the page, opened by a tiny empty paragraph (word
+            // processors drop a break that a table follows directly).
+            o += "\\pard\\plain\\sect\\sectd\\sbkpage";
+            if (pg.horizontal) o += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
+            else o += "\\pgwsxn12240\\pghsxn15840";
+            o += "\n\\pard\\plain\\fs2\\par\n";
+        }
+        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
+        const TablaFlujo tabla = TablaDe(filas);
+        if (tabla.columnas.empty()) continue;
+        RecorridoFilas recorrido(pg, tabla);
+        const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            QByteArray fila = "\\trowd\\trgaph40\\trleft" + izquierda;
+            // The row's cells, each a text or the picture whose lines
+            // follow it.
+            std::vector<std::pair<QByteArray, const Trazo*>> celdas;
+            for (const PiezaFila& p : recorrido.Fila(i)) {
+                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) fila += "\\clvmgf";
+                if (p.clase == PiezaFila::Clase::Sigue) fila += "\\clvmrg";
+                fila += caja(p.caja) + "\\cellx" + QByteArray::number(Twips(recorrido.Derecha(p.hasta) - MargenHoja));
+                if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
+                    celdas.emplace_back("\\pard\\intbl\\cell\n", nullptr);
+                    continue;
+                }
+                const Trazo* t = p.celda->t;
+                if (EsImagen(*t)) {
+                    celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t), t);
+                    continue;
+                }
+                QByteArray celda = "\\pard\\intbl";
+                celda += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
+                celda += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
+                if (t->negrita) celda += "\\b";
+                if (t->cursiva) celda += "\\i";
+                celda += "\\cf" + QByteArray::number(indice(t->color)) + ' ';
+                celda += Rtf(t->texto);
+                if (t->negrita) celda += "\\b0";
+                if (t->cursiva) celda += "\\i0";
+                celda += "\\cell\n";
+                celdas.emplace_back(std::move(celda), nullptr);
+            }
+            o += fila;
+            o += '\n';
+            for (const auto& [texto, imagen] : celdas) {
+                o += texto;
+                if (!imagen) continue;
+                o += imagenes.Lineas(*imagen);
+                o += "\\cell\n";
+            }
+            o += "\\row\n";
+        }
+        Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
+    }
+    o += "}\n";
+    return o.Termine();
 }
 
 // ---- spreadsheet ----------------------------------------------------------------------------------
 
-bool EscribaHoja(const Documento& doc, const QString& archivo) {
+bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso) {
     // libxlsxwriter prints widths, heights, margins and values with the C
     // library: the C form for this thread from its first call to its last.
     const NumerosEnFormaC formaC;
@@ -687,10 +785,15 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     // Page header texts where they change, so that each section of a
     // report (each subreport) has its title where its table starts, with an
     // empty row before it; page footers not at all.
+    // Reading the pages' rows, writing them, closing the workbook (which
+    // writes the package).
+    const EtapasProgreso etapas(aviso, {1, 4, 2});
+    const auto n = static_cast<qint64>(doc.paginas.size());
     std::vector<std::vector<FilaTexto>> paginas;
     std::vector<bool> nuevaSeccion;
     QString encabezado;
     for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
+        etapas.Avance(0, static_cast<qint64>(k), n);
         QString este;
         for (const FilaTexto& f : Filas(doc.paginas[k], true, false))
             for (const Trazo* t : f.celdas)
@@ -747,10 +850,26 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
         return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin()) - 1;
     };
     std::vector<double> anchos(std::max<std::size_t>(cols.size(), 1), 6.0);
-    std::vector<QByteArray> imagenes;   // kept until the workbook is closed
+    // Each distinct picture goes once to a PNG file of a folder of its own,
+    // which the workbook reads when it is closed (and stores once, however
+    // many rows show it); a picture held in memory per placement would
+    // hold every row's copy until then.
+    QTemporaryDir carpetaImagenes;
+    std::unordered_map<qint64, QByteArray> archivosImagen;   // cache key -> its file
+    auto archivoImagen = [&](const QImage& imagen) -> const QByteArray* {
+        const auto it = archivosImagen.find(imagen.cacheKey());
+        if (it != archivosImagen.end()) return &it->second;
+        if (!carpetaImagenes.isValid()) return nullptr;
+        const QString nombre = carpetaImagenes.filePath(QStringLiteral("imagen%1.png").arg(archivosImagen.size() + 1));
+        const QByteArray png = Png(imagen);
+        QFile img(nombre);
+        if (!img.open(QIODevice::WriteOnly | QIODevice::NewOnly) || img.write(png) != png.size() || !img.flush()) return nullptr;
+        return &archivosImagen.emplace(imagen.cacheKey(), QFile::encodeName(nombre)).first->second;
+    };
     bool bien = true;
     lxw_row_t fila = 0;
     for (std::size_t k = 0; k < paginas.size(); ++k) {
+        etapas.Avance(1, static_cast<qint64>(k), n);
         if (k > 0 && nuevaSeccion[k]) ++fila;
         const std::vector<const Trazo*> cajas = Cajas(doc.paginas[k]);
         for (const FilaTexto& f : paginas[k]) {
@@ -764,16 +883,14 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
                     // Beside its row's texts, at its size on the page; the
                     // row grows to hold the tallest.
                     const QSizeF tam = TamanoImagen(*t);
-                    imagenes.push_back(Png(t->imagen));
+                    const QByteArray* png = archivoImagen(t->imagen);
                     lxw_image_options o{};
                     o.x_offset = 2;
                     o.y_offset = 2;
                     o.x_scale = tam.width() * 96.0 / 72.0 / t->imagen.width();
                     o.y_scale = tam.height() * 96.0 / 72.0 / t->imagen.height();
                     o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
-                    const QByteArray& png = imagenes.back();
-                    bien = bien && worksheet_insert_image_buffer_opt(hoja, fila, c, reinterpret_cast<const unsigned char*>(png.constData()),
-                                                                     static_cast<size_t>(png.size()), &o) == LXW_NO_ERROR;
+                    bien = bien && png && worksheet_insert_image_opt(hoja, fila, c, png->constData(), &o) == LXW_NO_ERROR;
                     altoFila = std::max(altoFila, tam.height() + 4.0);
                     anchos[c] = std::max(anchos[c], std::min(60.0, tam.width() / 5.5 + 1));
                     continue;
@@ -831,12 +948,15 @@ bool EscribaHoja(const Documento& doc, const QString& archivo) {
     else worksheet_set_portrait(hoja);
     worksheet_set_margins(hoja, 0.5, 0.5, 0.5, 0.5);
     worksheet_fit_to_pages(hoja, 1, 0);
-    return workbook_close(libro) == LXW_NO_ERROR && bien;
+    etapas.Avance(2);
+    const bool cerrado = workbook_close(libro) == LXW_NO_ERROR;
+    etapas.Termine();
+    return cerrado && bien;
 }
 
 // ---- one export -------------------------------------------------------------------------------
 
-void ExporteDocumento(const Documento& doc, int formato, const QString& archivo) {
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
     // The page and its pictures change together: the pictures go to a new
     // folder that only the new page names, and the old page's folder goes
     // once the new page has taken its place.
@@ -853,15 +973,15 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo)
     if (formato == SalidaPdf) {
         // The PDF engine does not tell every write that failed: the bytes
         // go to the temporary file's own device, which does.
-        EscribaArchivoSeguro(archivo, [&](QIODevice& salida) { return EscribaPdf(doc, &salida); });
+        EscribaArchivoSeguro(archivo, [&](QIODevice& salida) { return EscribaPdf(doc, &salida, aviso); });
         return;
     }
     EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
         switch (formato) {
             case SalidaHtml:
-                return EscribaHtml(doc, temporal, carpetaImagenes->Ruta()) && carpetaImagenes->Sincronice();
-            case SalidaHoja: return EscribaHoja(doc, temporal);
-            case SalidaRtf: return EscribaRtf(doc, temporal);
+                return EscribaHtml(doc, temporal, carpetaImagenes->Ruta(), aviso) && carpetaImagenes->Sincronice();
+            case SalidaHoja: return EscribaHoja(doc, temporal, aviso);
+            case SalidaRtf: return EscribaRtf(doc, temporal, aviso);
             default: return false;
         }
     });

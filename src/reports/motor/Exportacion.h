@@ -11,6 +11,8 @@
 
 #include "Documento.h"
 
+#include "platform/Progreso.h"
+
 #include <QString>
 
 #include <QIODevice>
@@ -29,8 +31,9 @@ QString ExtensionFormato(int formato);
 QString ConExtension(const QString& ruta, int formato);
 
 // Writes the document in the format (1 PDF, 2 HTML, 3 .xlsx, 4 RTF) to
-// `archivo`.  Throws ErrorReporte.
-void ExporteDocumento(const Documento& doc, int formato, const QString& archivo);
+// `archivo`, reporting its pages as they are written through `aviso`.
+// Throws ErrorReporte.
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 
 // The writers, each to a path (no temporary file of their own).  The HTML
 // page's pictures are written as PNG files into `carpetaImagenes` (made
@@ -39,10 +42,11 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo)
 // folder "<file name>_imagenes_XXXXXXXXXXXX" beside the page, and the
 // earlier export's folder goes once the new page has taken the old one's
 // place.  The workbook carries its pictures beside their rows, the rich
-// text embeds them.
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes);
-bool EscribaRtf(const Documento& doc, const QString& archivo);
-bool EscribaHoja(const Documento& doc, const QString& archivo);
+// text embeds them.  Each distinct picture is encoded once per file.  The
+// rich text is written as it is made, never whole in memory.
+bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes, const AvisoProgreso& aviso = {});
+bool EscribaRtf(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso = {});
+bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso = {});
 
 // Runs `escribir` on a temporary path beside `destino` and renames the
 // result over `destino`.  Throws ErrorReporte when the target cannot be

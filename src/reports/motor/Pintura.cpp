@@ -155,7 +155,7 @@ QImage ImagenPagina(const Pagina& pg, double dpi) {
     return img;
 }
 
-bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo) {
+bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso) {
     if (doc.paginas.empty()) return false;
     dispositivo.setPageLayout(Hoja(doc.paginas.front().horizontal));
     QPainter p;
@@ -169,11 +169,12 @@ bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo) {
         const QRect util = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
         const double escala = dispositivo.logicalDpiX() / 72.0;
         DibujePagina(p, pg, escala, QPointF(-util.x(), -util.y()));
+        Avise(aviso, static_cast<qint64>(k) + 1, static_cast<qint64>(doc.paginas.size()));
     }
     return p.end();
 }
 
-bool EscribaPdf(const Documento& doc, QIODevice* salida) {
+bool EscribaPdf(const Documento& doc, QIODevice* salida, const AvisoProgreso& aviso) {
 #if defined(__GLIBC__)
     // The PDF engine grows each page's stream buffer step by step; with the
     // allocator's default each step of a large buffer maps and unmaps
@@ -189,7 +190,7 @@ bool EscribaPdf(const Documento& doc, QIODevice* salida) {
     pdf.setResolution(72);
     pdf.setTitle(doc.titulo);
     pdf.setCreator(QStringLiteral("Orv-Miravel"));
-    return ImprimaDocumento(doc, pdf);
+    return ImprimaDocumento(doc, pdf, aviso);
 }
 
 }  // namespace orv::reportes

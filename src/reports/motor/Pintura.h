@@ -4,6 +4,8 @@
 
 #include "Documento.h"
 
+#include "platform/Progreso.h"
+
 #include <QImage>
 
 class QIODevice;
@@ -22,10 +24,11 @@ QImage ImagenPagina(const Pagina& pg, double dpi);
 
 // Prints every page on a paged device (a QPdfWriter or a QPrinter): Letter,
 // each page in its own orientation, no margins of the device's own.
-// Returns false when the device cannot be painted on.
-bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo);
+// Returns false when the device cannot be painted on.  Each page drawn is
+// reported through `aviso`.
+bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso = {});
 
 // Writes the document as PDF into `salida`.
-bool EscribaPdf(const Documento& doc, QIODevice* salida);
+bool EscribaPdf(const Documento& doc, QIODevice* salida, const AvisoProgreso& aviso = {});
 
 }  // namespace orv::reportes

@@ -51,8 +51,8 @@ Documento Reporte::Vista(const GrupoDocumento& grupo) {
     return Componga(*plantilla_, *datos_, &grupo);
 }
 
-void Reporte::Exportar(int formato, const QString& archivo) {
-    ExporteDocumento(Paginas(), formato, archivo);
+void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso& aviso) {
+    ExporteDocumento(Paginas(), formato, archivo, aviso);
 }
 
 }  // namespace orv::reportes

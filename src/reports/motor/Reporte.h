@@ -13,6 +13,8 @@
 #include "Documento.h"
 #include "Plantilla.h"
 
+#include "platform/Progreso.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +57,8 @@ public:
     Documento Vista(const GrupoDocumento& grupo);
 
     // Lays out when needed and writes the file in the format (1 PDF, 2 HTML,
-    // 3 .xlsx, 4 RTF).
-    void Exportar(int formato, const QString& archivo);
+    // 3 .xlsx, 4 RTF), reporting the pages written through `aviso`.
+    void Exportar(int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 
 private:
     std::shared_ptr<Plantilla> plantilla_;

@@ -66,7 +66,7 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
         } else {
             {
                 ProgresoEspera progreso(QStringLiteral("Exportando el reporte..."), productor);
-                st.Reporte->Exportar(st.FormatoExportacion, st.ArchivoExportado);
+                st.Reporte->Exportar(st.FormatoExportacion, st.ArchivoExportado, progreso.Aviso());
             }
             PunteroNormal();
             MsgBox().Mensaje = QStringLiteral("¿Desea Abrir el Archivo ") + st.TituloArchivoExportado + QStringLiteral("?");

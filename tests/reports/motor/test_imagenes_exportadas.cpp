@@ -313,3 +313,125 @@ TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia)
     EXPECT_EQ(VersionCoherente(pagina), 1);
     EXPECT_EQ(QFileInfo(CarpetaEnlazada(pagina)).fileName(), nombrada);
 }
+
+namespace {
+
+// Pages of rows that each place the picture of their key (three keys, the
+// decoded picture shared by every row of a key, as the layout places it),
+// with coloured texts and marked rows.
+Documento FotosPorClave(int paginas, int filas) {
+    std::vector<QImage> fotos;
+    for (int k = 0; k < 3; ++k) {
+        QImage i(30, 20, QImage::Format_RGB32);
+        i.fill(qRgb(60 * (k + 1), 20, 200 - 50 * k));
+        fotos.push_back(i);
+    }
+    Documento d;
+    d.titulo = QStringLiteral("Piezas");
+    for (int p = 0; p < paginas; ++p) {
+        Pagina pg;
+        for (int f = 0; f < filas; ++f) {
+            const double y = 40 + 24 * f;
+            const int k = (p + f) % 3;
+            Trazo marca;
+            marca.clase = Trazo::Clase::Rectangulo;
+            marca.r = QRectF(36, y, 300, 22);
+            marca.conFondo = f % 2 == 0;
+            marca.fondo = qRgb(230, 230, 255 - p);
+            if (marca.conFondo) pg.trazos.push_back(marca);
+            Trazo t = Texto(36, y, QStringLiteral("Pieza %1").arg(k + 1));
+            t.color = qRgb(p * 10, 0, 0);
+            pg.trazos.push_back(t);
+            Trazo foto = Imagen(200, y, 30, 20, 0);
+            foto.imagen = fotos[static_cast<std::size_t>(k)];
+            pg.trazos.push_back(foto);
+        }
+        d.paginas.push_back(std::move(pg));
+    }
+    return d;
+}
+
+}  // namespace
+
+// Every placement shows its key's picture in every format; the page and the
+// workbook store each distinct picture once, the rich text (which has no
+// shared pictures) embeds it at each placement; the colour table of the rich
+// text, written before its pages, holds every colour they use.
+TEST(ImagenesExportadas, CadaFormatoLlevaLaImagenDeCadaClave) {
+    constexpr int Paginas = 4, Filas = 9;
+    const Documento doc = FotosPorClave(Paginas, Filas);
+    QTemporaryDir dir;
+
+    const QString pagina = dir.filePath(QStringLiteral("piezas.htm"));
+    ExporteDocumento(doc, SalidaHtml, pagina);
+    EXPECT_EQ(QDir(CarpetaEnlazada(pagina)).entryList(QDir::Files).size(), 3);
+    const QString html = QString::fromUtf8(Lea(pagina));
+    auto enlaces = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).globalMatch(html);
+    int placeadas = 0;
+    for (; enlaces.hasNext(); ++placeadas) {
+        const QImage i(QFileInfo(pagina).dir().filePath(QUrl::fromPercentEncoding(enlaces.next().captured(1).toUtf8())));
+        const int p = placeadas / Filas, f = placeadas % Filas;
+        EXPECT_EQ(i.pixel(0, 0), qRgb(60 * ((p + f) % 3 + 1), 20, 200 - 50 * ((p + f) % 3))) << placeadas;
+    }
+    EXPECT_EQ(placeadas, Paginas * Filas);
+
+    const QString libro = dir.filePath(QStringLiteral("piezas.xlsx"));
+    ExporteDocumento(doc, SalidaHoja, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "medios = [n for n in z.namelist() if n.startswith('xl/media/')]\n"
+        "dibujo = ''.join(z.read(n).decode() for n in z.namelist() if n.startswith('xl/drawings/drawing'))\n"
+        "print(len(medios), dibujo.count('<xdr:pic>'))\n");
+    int codigo = -1;
+    const QString cuentas =
+        prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed();
+    ASSERT_EQ(codigo, 0);
+    EXPECT_EQ(cuentas, QStringLiteral("3 %1").arg(Paginas * Filas));
+
+    const QString rtf = dir.filePath(QStringLiteral("piezas.rtf"));
+    ExporteDocumento(doc, SalidaRtf, rtf);
+    const QString texto = QString::fromLatin1(Lea(rtf));
+    auto imagenes = QRegularExpression(QStringLiteral("\\{\\\\pict\\\\pngblip[^\\n]*\\n([0-9a-f\\n]+)\\}")).globalMatch(texto);
+    int embebidas = 0;
+    for (; imagenes.hasNext(); ++embebidas) {
+        QString hex = imagenes.next().captured(1);
+        hex.remove(QLatin1Char('\n'));
+        const QImage i = QImage::fromData(QByteArray::fromHex(hex.toLatin1()), "PNG");
+        const int p = embebidas / Filas, f = embebidas % Filas;
+        EXPECT_EQ(i.pixel(0, 0), qRgb(60 * ((p + f) % 3 + 1), 20, 200 - 50 * ((p + f) % 3))) << embebidas;
+    }
+    EXPECT_EQ(embebidas, Paginas * Filas);
+    const QRegularExpressionMatch tabla = QRegularExpression(QStringLiteral("\\{\\\\colortbl;([^}]*)\\}")).match(texto);
+    ASSERT_TRUE(tabla.hasMatch());
+    const int colores = static_cast<int>(tabla.captured(1).count(QLatin1Char(';')));
+    EXPECT_EQ(colores, Paginas + Paginas);   // a text colour and a mark's fill a page
+    auto usos = QRegularExpression(QStringLiteral("\\\\(?:cf|clcbpat|brdrcf)(\\d+)")).globalMatch(texto);
+    while (usos.hasNext()) {
+        const int n = usos.next().captured(1).toInt();
+        EXPECT_TRUE(n >= 1 && n <= colores) << n;
+    }
+}
+
+// Every format reports its progress as it writes its pages: forward only,
+// up to its end.
+TEST(ImagenesExportadas, CadaFormatoAvisaSuAvance) {
+    constexpr int Paginas = 6;
+    const Documento doc = FotosPorClave(Paginas, 4);
+    QTemporaryDir dir;
+    for (int formato : {SalidaPdf, SalidaHtml, SalidaHoja, SalidaRtf}) {
+        std::vector<std::pair<qint64, qint64>> avisos;
+        ExporteDocumento(doc, formato, dir.filePath(QStringLiteral("avance.") + ExtensionFormato(formato)),
+                         [&avisos](qint64 hecho, qint64 total) { avisos.emplace_back(hecho, total); });
+        SCOPED_TRACE(formato);
+        ASSERT_GE(avisos.size(), static_cast<std::size_t>(Paginas));
+        for (std::size_t i = 0; i < avisos.size(); ++i) {
+            EXPECT_GT(avisos[i].second, 0);
+            EXPECT_LE(avisos[i].first, avisos[i].second);
+            if (i > 0) {
+                EXPECT_GE(avisos[i].first * avisos[i - 1].second, avisos[i - 1].first * avisos[i].second);
+            }
+        }
+        EXPECT_EQ(avisos.back().first, avisos.back().second);
+    }
+}
