@@ -75,7 +75,7 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados) {
             ::close(proceso);
         }
     };
-    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 32, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<Hallazgos> hallazgos(hilos);
     std::vector<std::thread> otros;
     for (unsigned k = 1; k < hilos; ++k) {
