@@ -1,12 +1,17 @@
-// bench_limpieza.cpp — the clean-up of 100 leftovers of earlier runs in one
+// bench_limpieza.cpp — the clean-up of leftovers of earlier runs in one
 // folder while 400 other processes of the account hold 1,000 open files
-// each (400,000 descriptors to look at).
+// each (400,000 descriptors to look at), at the usual limit of open files
+// (1,024): 100 leftovers and 10,000.  And the clean-up of 50 leftover
+// picture folders beside a page of 255 MiB, against one plain read of the
+// page (the yardstick: the page is read once whatever the number of
+// folders).
 #include "platform/ArchivosTemporales.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -25,9 +30,10 @@ namespace {
 
 constexpr int Procesos = 400;
 constexpr int DescriptoresCada = 1000;
-constexpr int Restos = 100;
+constexpr rlim_t LimiteUsual = 1024;
 
-// The other processes: each holds its descriptors until the bench ends.
+// The other processes: each holds its descriptors until the bench ends
+// (and ends with it, however it ends).
 class Ocupados {
 public:
     explicit Ocupados(const QString& carpeta) {
@@ -80,49 +86,131 @@ private:
     long abiertos_ = 0;
 };
 
-// Leftovers dated back an hour: what an earlier run left.
-void Deje(const QString& carpeta) {
+// The usual limit of open files for as long as it lives.
+class LimiteDescriptores {
+public:
+    explicit LimiteDescriptores(rlim_t blando) {
+        ::getrlimit(RLIMIT_NOFILE, &antes_);
+        struct rlimit r = antes_;
+        r.rlim_cur = std::min(blando, r.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &r);
+    }
+    ~LimiteDescriptores() { ::setrlimit(RLIMIT_NOFILE, &antes_); }
+
+private:
+    struct rlimit antes_{};
+};
+
+// Dates a name back an hour: what an earlier run left.
+void Envejezca(const QByteArray& ruta) {
     struct timespec t[2];
     ::clock_gettime(CLOCK_REALTIME, &t[0]);
     t[0].tv_sec -= 3600;
     t[1] = t[0];
-    for (int i = 0; i < Restos; ++i) {
+    ::utimensat(AT_FDCWD, ruta.constData(), t, AT_SYMLINK_NOFOLLOW);
+}
+
+void Deje(const QString& carpeta, int restos) {
+    for (int i = 0; i < restos; ++i) {
         const QString ruta = orv::NombreTemporalNuevo(carpeta);
         QFile f(ruta);
         if (!f.open(QIODevice::WriteOnly)) continue;
         f.write("copia a medias");
         f.close();
-        ::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, 0);
+        Envejezca(QFile::encodeName(ruta));
     }
 }
 
-void BM_LimpiezaCienRestos(benchmark::State& estado) {
+double TiempoCpu() {   // every thread's, in milliseconds
+    struct rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+void BM_LimpiezaRestos(benchmark::State& estado) {
     static QTemporaryDir suyos;
     static Ocupados ocupados(suyos.path());
+    const int restos = static_cast<int>(estado.range(0));
     QTemporaryDir dir;
     int retirados = 0;
-    double cpu = 0;   // every thread's, in milliseconds
-    auto tiempoCpu = [] {
-        struct rusage u{};
-        ::getrusage(RUSAGE_SELF, &u);
-        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-    };
+    double cpu = 0;
     for (auto _ : estado) {
         estado.PauseTiming();
-        Deje(dir.path());
-        const double antes = tiempoCpu();
-        estado.ResumeTiming();
-        retirados = orv::RetireTemporalesAnteriores(dir.path());
-        estado.PauseTiming();
-        cpu += tiempoCpu() - antes;
+        Deje(dir.path(), restos);
+        const double antes = TiempoCpu();
+        {
+            const LimiteDescriptores usual(LimiteUsual);
+            estado.ResumeTiming();
+            retirados = orv::RetireTemporalesAnteriores(dir.path());
+            estado.PauseTiming();
+        }
+        cpu += TiempoCpu() - antes;
         estado.ResumeTiming();
     }
     estado.counters["cpu_hilos_ms"] = cpu / static_cast<double>(estado.iterations());
-    if (retirados != Restos) estado.SkipWithError("not every leftover went");
+    if (retirados != restos) estado.SkipWithError("not every leftover went");
     estado.counters["restos"] = retirados;
     estado.counters["descriptores_ajenos"] = static_cast<double>(ocupados.abiertos());
 }
-BENCHMARK(BM_LimpiezaCienRestos)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LimpiezaRestos)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A page of 255 MiB (the name of no folder in it) and 50 leftover picture
+// folders of it, three pictures each.
+constexpr int Carpetas = 50;
+constexpr off_t TamanoPagina = off_t{255} << 20;
+
+QString Pagina(const QString& dir) {
+    const QString ruta = QDir(dir).filePath(QStringLiteral("informe.htm"));
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly)) {
+        const QByteArray bloque(1 << 20, 'x');
+        for (off_t n = 0; n < TamanoPagina; n += bloque.size()) f.write(bloque);
+    }
+    return ruta;
+}
+
+void DejeCarpetas(const QString& dir) {
+    for (int i = 0; i < Carpetas; ++i) {
+        const QString carpeta =
+            QDir(dir).filePath(QStringLiteral("informe.htm_imagenes_%1").arg(i, 12, 10, QLatin1Char('0')));
+        QDir().mkpath(carpeta);
+        for (int k = 1; k <= 3; ++k) {
+            const QString r = QDir(carpeta).filePath(QStringLiteral("imagen%1.png").arg(k, 3, 10, QLatin1Char('0')));
+            QFile f(r);
+            if (f.open(QIODevice::WriteOnly)) f.write("png a medias");
+            f.close();
+            Envejezca(QFile::encodeName(r));
+        }
+        Envejezca(QFile::encodeName(carpeta));
+    }
+}
+
+void BM_CarpetasJuntoAPaginaGrande(benchmark::State& estado) {
+    QTemporaryDir dir;
+    const QString pagina = Pagina(dir.path());
+    int retiradas = 0;
+    double patron = 0;   // seconds of one plain read of the page
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        DejeCarpetas(dir.path());
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            QFile f(pagina);
+            if (f.open(QIODevice::ReadOnly)) {
+                char bloque[1 << 16];
+                while (f.read(bloque, sizeof bloque) > 0) {
+                }
+            }
+            patron += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        estado.ResumeTiming();
+        retiradas = orv::RetireTemporalesAnteriores(dir.path());
+    }
+    if (retiradas != Carpetas) estado.SkipWithError("not every folder went");
+    estado.counters["lectura_pagina_ms"] = patron * 1e3 / static_cast<double>(estado.iterations());
+    estado.counters["carpetas"] = retiradas;
+}
+BENCHMARK(BM_CarpetasJuntoAPaginaGrande)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

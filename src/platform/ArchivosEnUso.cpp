@@ -1,5 +1,5 @@
-// ArchivosEnUso.cpp — one look at the open files and mappings of every
-// visible process (see the header).
+// ArchivosEnUso.cpp — one look at the open files, mappings and locks of
+// every visible process (see the header).
 #include "ArchivosEnUso.h"
 
 #include <algorithm>
@@ -47,14 +47,13 @@ void Recorra(int carpeta, F&& f) {
 
 }  // namespace
 
-ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados, const std::vector<int>& propios) {
+ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados) {
     for (const struct stat& st : buscados) {
         buscados_.insert({st.st_dev, st.st_ino});
         nodosBuscados_.insert(st.st_ino);
     }
     if (buscados_.empty()) return;
-    const std::unordered_set<int> suyos(propios.begin(), propios.end());
-    const long long yo = ::getpid();
+    LeaCandados();
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) return;
     std::vector<long long> pids;
@@ -72,11 +71,11 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados, const std
             *std::to_chars(nombre, nombre + sizeof nombre - 1, pids[i]).ptr = 0;
             const int proceso = ::openat(proc, nombre, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (proceso < 0) continue;
-            LeaProceso(proceso, pids[i] == yo, suyos, h);
+            LeaProceso(proceso, h);
             ::close(proceso);
         }
     };
-    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 32, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<Hallazgos> hallazgos(hilos);
     std::vector<std::thread> otros;
     for (unsigned k = 1; k < hilos; ++k) {
@@ -95,13 +94,11 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados, const std
     }
 }
 
-void ArchivosEnUso::LeaProceso(int proceso, bool esEste, const std::unordered_set<int>& propios, Hallazgos& h) const {
+void ArchivosEnUso::LeaProceso(int proceso, Hallazgos& h) const {
     // Its descriptors.
     const int fds = ::openat(proceso, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds >= 0) {
         Recorra(fds, [&](int dir, const char* nombre) {
-            long long n = -1;
-            if (esEste && Entero(nombre, &n) && propios.count(static_cast<int>(n))) return true;
             struct stat st{};
             if (::fstatat(dir, nombre, &st, 0) == 0) {
                 const Clave c{st.st_dev, st.st_ino};
@@ -176,6 +173,52 @@ void ArchivosEnUso::LeaProceso(int proceso, bool esEste, const std::unordered_se
         if (!visto) h.nodosMapeados.insert(static_cast<ino_t>(nodo));
     }
     if (archivosMapeados >= 0) ::close(archivosMapeados);
+}
+
+// The table of locks, a line a lock (or a waiter for one, after "->"):
+//     1: FLOCK  ADVISORY  WRITE 1234 08:01:131090 0 EOF
+// the file named by the major:minor device numbers of its file system (in
+// hexadecimal) and its inode number.
+void ArchivosEnUso::LeaCandados() {
+    const int tabla = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
+    if (tabla < 0) return;
+    std::string texto;
+    char bloque[1 << 15];
+    for (;;) {
+        const ssize_t n = ::read(tabla, bloque, sizeof bloque);
+        if (n <= 0) break;
+        texto.append(bloque, static_cast<std::size_t>(n));
+    }
+    ::close(tabla);
+    for (std::size_t i = 0; i < texto.size();) {
+        std::size_t fin = texto.find('\n', i);
+        if (fin == std::string::npos) fin = texto.size();
+        const char* p = texto.data() + i;
+        const char* const finLinea = texto.data() + fin;
+        i = fin + 1;
+        // Each field in turn, up to the one of two colons.
+        while (p < finLinea) {
+            while (p < finLinea && *p == ' ') ++p;
+            const char* finCampo = p;
+            while (finCampo < finLinea && *finCampo != ' ') ++finCampo;
+            unsigned int mayor = 0, menor = 0;
+            unsigned long long nodo = 0;
+            const auto m1 = std::from_chars(p, finCampo, mayor, 16);
+            if (m1.ec == std::errc() && m1.ptr < finCampo && *m1.ptr == ':') {
+                const auto m2 = std::from_chars(m1.ptr + 1, finCampo, menor, 16);
+                if (m2.ec == std::errc() && m2.ptr < finCampo && *m2.ptr == ':') {
+                    const auto m3 = std::from_chars(m2.ptr + 1, finCampo, nodo);
+                    if (m3.ec == std::errc() && m3.ptr == finCampo && nodosBuscados_.count(static_cast<ino_t>(nodo))) {
+                        const Clave listada{static_cast<dev_t>(::makedev(mayor, menor)), static_cast<ino_t>(nodo)};
+                        if (buscados_.count(listada)) abiertos_.insert(listada);
+                        else nodosMapeados_.insert(static_cast<ino_t>(nodo));
+                    }
+                    break;
+                }
+            }
+            p = finCampo;
+        }
+    }
 }
 
 bool ArchivosEnUso::Abierto(const struct stat& archivo) const {

@@ -7,12 +7,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
-#include <list>
 #include <vector>
 
 #include <cerrno>
@@ -154,14 +155,22 @@ bool SinCandados(int fd) {
     return ::fcntl(fd, F_GETLK, &candado) == 0 && candado.l_type == F_UNLCK;
 }
 
-// One clean-up: every leftover is opened and locked first, then every
-// process is looked at once for all of them together, and each that nobody
-// holds goes.  A leftover file (and each picture of a leftover picture
-// folder, the same way) goes only when it is a regular file of this
-// account with no other name, no lock on it by anyone, open and mapped by
-// no other process, and its name still names it at the last look.  At
-// most a quarter of the descriptors this process may open (and no more than
-// 1,024) are held at a time; more leftovers are looked at in turns.
+// One clean-up: every leftover is looked at first (a stat, nothing held
+// open), then every process is looked at once for all of them together,
+// and each that nobody holds goes.  A leftover file (and each picture of a
+// leftover picture folder, the same way) goes only when it is a regular
+// file of this account with no other name, open, mapped and locked by no
+// other process, and, just before it goes, it is opened and locked (no
+// lock on it by anyone) and its name still names the very file that was
+// looked at.  A picture folder stays whole when it or one of its pictures
+// is held, whatever the number of its pictures.
+
+// A name as stat showed it.
+struct Visto {
+    QByteArray nombre;
+    struct stat st;
+};
+
 class Limpieza {
 public:
     Limpieza() {
@@ -173,11 +182,12 @@ public:
     Limpieza(const Limpieza&) = delete;
     Limpieza& operator=(const Limpieza&) = delete;
 
-    // The leftover file `nombre` of the folder `dir` (open until Termine).
-    void Archivo(int dir, const char* nombre) { Tome(dir, nombre, true, nullptr); }
+    // The leftover file `nombre` of the folder `dir`, when it may be one
+    // (looked at now, decided by Termine).
+    void Archivo(int dir, const char* nombre);
 
-    // The picture folder `nombre` of the folder `dir` (open until Termine):
-    // each of the program's pictures in it goes like a leftover file, then
+    // The picture folder `nombre` of the folder `dir` (looked at now,
+    // decided by Termine): each of the program's pictures in it goes like a leftover file, then
     // the folder if nothing else is left in it.  With `soloPropia`, a
     // folder that holds anything else is left entirely as it is.  It stays
     // whole when another process has it open or a picture in it is held.
@@ -185,144 +195,176 @@ public:
     void Carpeta(int dir, const char* nombre, bool soloPropia, bool cuenta);
 
     // Decides every leftover taken; returns how many went.
-    int Termine() {
-        Decida();
-        return retirados_;
-    }
+    int Termine();
 
 private:
-    struct CarpetaTomada;
-    struct Tomado {
+    struct ArchivoVisto {
         int dir;
-        QByteArray nombre;
-        int fd;
-        struct stat st;
-        CarpetaTomada* carpeta;   // the picture folder it lies in; none for a leftover file
+        Visto visto;
     };
-    struct CarpetaTomada {
+    struct CarpetaVista {
         int dir;
-        QByteArray nombre;
-        int fd;
-        struct stat st;
+        Visto visto;
         bool cuenta;
-        bool completa = false;   // every picture in it taken
-        bool queda = false;      // held, or something in it stays
+        std::vector<Visto> imagenes;
+        QSet<QByteArray> nombres;   // everything it held when looked at
     };
 
-    bool Tome(int dir, const char* nombre, bool deAntes, CarpetaTomada* carpeta);
-    void Decida();
+    void RetireCarpeta(const CarpetaVista& c);
 
+    // Pictures held open together at most while a folder goes (a quarter
+    // of the descriptors this process may open, and no more than 1,024).
     std::size_t limite_ = 256;
-    std::vector<Tomado> tomados_;
-    std::list<CarpetaTomada> carpetas_;   // a folder stays where it is while its pictures are taken
+    std::vector<ArchivoVisto> archivos_;
+    std::vector<CarpetaVista> carpetas_;
     int retirados_ = 0;
 };
 
-bool Limpieza::Tome(int dir, const char* nombre, bool deAntes, CarpetaTomada* carpeta) {
-    struct stat antes{};
-    if (::fstatat(dir, nombre, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(antes.st_mode) || antes.st_uid != ::geteuid() ||
-        antes.st_nlink != 1 || (deAntes && !DeEjecucionAnterior(antes)))
-        return false;
-    if (tomados_.size() + carpetas_.size() >= limite_) Decida();
-    // Opened for writing: only then can a write lock over the whole file be
-    // taken.  A file that cannot be opened so stays.
+// Whether `st` may be a leftover: a regular file of this account with no
+// other name.
+bool PuedeSerResto(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1; }
+
+// The leftover `nombre` of the folder `dir`, as `visto` showed it, opened
+// for writing (only then can a write lock over the whole file be taken)
+// and locked: its descriptor, or -1 when it is no longer that file, no
+// longer may be a leftover, cannot be opened so, or is locked by anyone.
+// The locks taken stay until the descriptor is closed.
+int Tome(int dir, const char* nombre, const struct stat& visto) {
     const int fd = ::openat(dir, nombre, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     struct stat abierto{};
-    if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode) || !MismoArchivo(abierto, antes) || abierto.st_nlink != 1 ||
-        !SinCandados(fd)) {
+    if (::fstat(fd, &abierto) != 0 || !PuedeSerResto(abierto) || !MismoArchivo(abierto, visto) || !SinCandados(fd)) {
         ::close(fd);   // drops the locks taken
-        return false;
+        return -1;
     }
-    tomados_.push_back({dir, QByteArray(nombre), fd, abierto, carpeta});
-    return true;
+    return fd;
+}
+
+// Removes the leftover `visto.nombre` of `dir` held (opened and locked) as
+// `fd` when its name still names it; closes `fd`.
+bool Quite(int dir, const Visto& visto, int fd) {
+    const bool va = SigueSiendo(dir, visto.nombre.constData(), visto.st) && ::unlinkat(dir, visto.nombre.constData(), 0) == 0;
+    ::close(fd);
+    return va;
+}
+
+void Limpieza::Archivo(int dir, const char* nombre) {
+    struct stat st{};
+    if (::fstatat(dir, nombre, &st, AT_SYMLINK_NOFOLLOW) == 0 && PuedeSerResto(st) && DeEjecucionAnterior(st))
+        archivos_.push_back({dir, {QByteArray(nombre), st}});
 }
 
 void Limpieza::Carpeta(int dir, const char* nombre, bool soloPropia, bool cuenta) {
     struct stat antes{};
     if (::fstatat(dir, nombre, &antes, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(antes.st_mode) || antes.st_uid != ::geteuid())
         return;
-    if (tomados_.size() + carpetas_.size() >= limite_) Decida();
     const int fd = ::openat(dir, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat abierta{};
-    if (::fstat(fd, &abierta) != 0 || !MismoArchivo(abierta, antes) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::fstat(fd, &abierta) != 0 || !MismoArchivo(abierta, antes)) {
         ::close(fd);
         return;
     }
-    QList<QByteArray> imagenes;
-    bool ajeno = false;
+    CarpetaVista c{dir, {QByteArray(nombre), abierta}, cuenta, {}, {}};
+    bool ajeno = false, queda = false;
     const int lista = ::dup(fd);
     if (DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr) {
         while (const dirent* e = ::readdir(d)) {
             const QString n = QFile::decodeName(e->d_name);
             if (n == QLatin1String(".") || n == QLatin1String("..")) continue;
-            if (EsImagenPropia(n)) imagenes << QByteArray(e->d_name);
-            else ajeno = true;
+            c.nombres.insert(QByteArray(e->d_name));
+            if (!EsImagenPropia(n)) {
+                ajeno = true;
+                continue;
+            }
+            // A picture that cannot be a leftover keeps the folder whole.
+            struct stat st{};
+            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !PuedeSerResto(st)) {
+                queda = true;
+                break;
+            }
+            c.imagenes.push_back({QByteArray(e->d_name), st});
         }
         ::closedir(d);
     } else {
         if (lista >= 0) ::close(lista);
         ajeno = true;
     }
-    if (soloPropia && ajeno) {
-        ::close(fd);
-        return;
-    }
-    carpetas_.push_back({dir, QByteArray(nombre), fd, abierta, cuenta});
-    CarpetaTomada* carpeta = &carpetas_.back();
-    for (const QByteArray& imagen : imagenes) {
-        if (!Tome(fd, imagen.constData(), false, carpeta)) {
-            carpeta->queda = true;
-            break;
-        }
-    }
-    carpeta->completa = true;
+    ::close(fd);
+    if (!queda && !(soloPropia && ajeno)) carpetas_.push_back(std::move(c));
 }
 
-void Limpieza::Decida() {
-    if (tomados_.empty() && carpetas_.empty()) return;
+int Limpieza::Termine() {
+    if (archivos_.empty() && carpetas_.empty()) return retirados_;
     std::vector<struct stat> buscados;
-    std::vector<int> propios;
-    for (const Tomado& t : tomados_) {
-        buscados.push_back(t.st);
-        propios.push_back(t.fd);
+    for (const ArchivoVisto& a : archivos_) buscados.push_back(a.visto.st);
+    for (const CarpetaVista& c : carpetas_) {
+        buscados.push_back(c.visto.st);
+        for (const Visto& imagen : c.imagenes) buscados.push_back(imagen.st);
     }
-    for (const CarpetaTomada& c : carpetas_) {
-        buscados.push_back(c.st);
-        propios.push_back(c.fd);
+    const ArchivosEnUso enUso(buscados);
+    for (const ArchivoVisto& a : archivos_) {
+        if (enUso.Abierto(a.visto.st)) continue;
+        const int fd = Tome(a.dir, a.visto.nombre.constData(), a.visto.st);
+        if (fd >= 0 && Quite(a.dir, a.visto, fd)) ++retirados_;
     }
-    const ArchivosEnUso enUso(buscados, propios);
-    // A folder stays whole when it or one of its pictures is held.
-    for (CarpetaTomada& c : carpetas_)
-        if (enUso.Abierto(c.st)) c.queda = true;
-    for (const Tomado& t : tomados_)
-        if (t.carpeta && enUso.Abierto(t.st)) t.carpeta->queda = true;
-    for (const Tomado& t : tomados_) {
-        CarpetaTomada* c = t.carpeta;
-        const bool va = !(c && c->queda) && !enUso.Abierto(t.st) && SigueSiendo(t.dir, t.nombre.constData(), t.st) &&
-                        ::unlinkat(t.dir, t.nombre.constData(), 0) == 0;
-        if (va && !c) ++retirados_;
-        if (!va && c) c->queda = true;
-        ::close(t.fd);   // drops the locks taken
+    for (const CarpetaVista& c : carpetas_) {
+        // A folder stays whole when it or one of its pictures is held.
+        const bool tomada = enUso.Abierto(c.visto.st) ||
+                            std::any_of(c.imagenes.begin(), c.imagenes.end(), [&](const Visto& i) { return enUso.Abierto(i.st); });
+        if (!tomada) RetireCarpeta(c);
     }
-    tomados_.clear();
-    // A folder whose pictures are all decided: it goes when nothing stays in it.
-    for (auto c = carpetas_.begin(); c != carpetas_.end();) {
-        if (!c->completa) {
-            ++c;
+    archivos_.clear();
+    carpetas_.clear();
+    return retirados_;
+}
+
+void Limpieza::RetireCarpeta(const CarpetaVista& c) {
+    // The folder itself, locked against the program's writers (a writer
+    // holds the folder it fills locked) and still as it was looked at:
+    // nothing new in it.
+    const int fd = ::openat(c.dir, c.visto.nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat abierta{};
+    bool igual = ::fstat(fd, &abierta) == 0 && MismoArchivo(abierta, c.visto.st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const int lista = igual ? ::dup(fd) : -1;
+    if (DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr) {
+        while (const dirent* e = ::readdir(d)) {
+            const char* n = e->d_name;
+            if ((n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))) continue;
+            if (!c.nombres.contains(QByteArray(n))) igual = false;
+        }
+        ::closedir(d);
+    } else {
+        if (lista >= 0) ::close(lista);
+        igual = false;
+    }
+    // Every picture is opened and locked before any goes, so that one
+    // taken meanwhile keeps the folder whole; the first ones stay open and
+    // locked until they go, the rest (of a folder larger than that) are
+    // taken again as they go.
+    std::vector<int> tomadas;
+    for (std::size_t i = 0; igual && i < c.imagenes.size(); ++i) {
+        const int f = Tome(fd, c.imagenes[i].nombre.constData(), c.imagenes[i].st);
+        if (f < 0) igual = false;
+        else if (tomadas.size() < limite_) tomadas.push_back(f);
+        else ::close(f);
+    }
+    bool todas = igual;
+    for (std::size_t i = 0; i < c.imagenes.size(); ++i) {
+        int f = i < tomadas.size() ? tomadas[i] : -1;
+        if (!todas) {
+            if (f >= 0) ::close(f);
             continue;
         }
-        if (!c->queda && SigueSiendo(c->dir, c->nombre.constData(), c->st) &&
-            ::unlinkat(c->dir, c->nombre.constData(), AT_REMOVEDIR) == 0 && c->cuenta)
-            ++retirados_;
-        ::close(c->fd);
-        c = carpetas_.erase(c);
+        if (f < 0) f = Tome(fd, c.imagenes[i].nombre.constData(), c.imagenes[i].st);
+        todas = f >= 0 && Quite(fd, c.imagenes[i], f);
     }
+    if (todas && SigueSiendo(c.dir, c.visto.nombre.constData(), c.visto.st) &&
+        ::unlinkat(c.dir, c.visto.nombre.constData(), AT_REMOVEDIR) == 0 && c.cuenta)
+        ++retirados_;
+    ::close(fd);
 }
-
-// What a page says of a picture folder.
-enum class Mencion { Nombra, NoNombra, Incierto };
 
 // The largest page read to find the picture folders it names.  A page of
 // the program's takes some hundred bytes a cell, so its largest report
@@ -332,47 +374,83 @@ enum class Mencion { Nombra, NoNombra, Incierto };
 // export's pictures stay, never a named one goes.
 constexpr off_t MayorPagina = off_t{256} << 20;
 
-// Whether the page `archivo` of the folder `dir` names `carpeta` (its text
-// holds the folder's name, plain or as a link writes it).  Only a regular
-// file is read, through no link and up to MayorPagina: anything else (a
-// link, a device, a pipe, a larger file, one that cannot be read) is
-// Incierto, and its folders stay.  A page that is not there names nothing.
-Mencion LaNombra(int dir, const QString& archivo, const QString& carpeta) {
+// Of the picture folders `carpetas` of the page `archivo` in the folder
+// `dir`, those the page does not name (its text holds a folder's name,
+// plain or as a link writes it), the page read once for all of them.  Only
+// a regular file is read, through no link and up to MayorPagina: beside
+// anything else (a link, a device, a pipe, a larger file, one that cannot
+// be read) every folder stays, and none is returned.  A page that is not
+// there names none.
+QStringList SinNombrar(int dir, const QString& archivo, const QStringList& carpetas) {
+    if (carpetas.isEmpty()) return {};
     const QByteArray nombre = QFile::encodeName(archivo);
     struct stat antes{};
     if (::fstatat(dir, nombre.constData(), &antes, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Mencion::NoNombra : Mencion::Incierto;
-    if (!S_ISREG(antes.st_mode) || antes.st_size > MayorPagina) return Mencion::Incierto;
+        return errno == ENOENT ? carpetas : QStringList();
+    if (!S_ISREG(antes.st_mode) || antes.st_size > MayorPagina) return {};
     const int fd = ::openat(dir, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT ? Mencion::NoNombra : Mencion::Incierto;
+    if (fd < 0) return errno == ENOENT ? carpetas : QStringList();
     struct stat abierto{};
-    Mencion m = Mencion::Incierto;
-    if (::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && MismoArchivo(abierto, antes) && abierto.st_size <= MayorPagina) {
-        const QByteArray llano = carpeta.toUtf8();
-        const QByteArray enlace = QUrl::toPercentEncoding(carpeta);
-        const qsizetype solape = std::max(llano.size(), enlace.size());
-        QByteArray ventana;
-        off_t leidos = 0;
-        char bloque[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, bloque, sizeof bloque);
-            if (n < 0) break;
-            if (n == 0) {
-                m = Mencion::NoNombra;
-                break;
-            }
-            leidos += n;
-            if (leidos > MayorPagina) break;   // grew meanwhile
-            ventana.append(bloque, n);
-            if (ventana.contains(llano) || ventana.contains(enlace)) {
-                m = Mencion::Nombra;
-                break;
-            }
-            ventana = ventana.right(solape);
+    if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode) || !MismoArchivo(abierto, antes) ||
+        abierto.st_size > MayorPagina) {
+        ::close(fd);
+        return {};
+    }
+    // The folders' names are the page's name, "_imagenes_" and twelve
+    // letters or digits, which a link writes as they are: the page is
+    // searched for what comes before the twelve, in both forms, and the
+    // twelve after each place it is found name a folder.
+    const QByteArray comun("_imagenes_");
+    std::vector<QByteArray> formas{archivo.toUtf8() + comun};
+    if (QByteArray enlace = QUrl::toPercentEncoding(archivo) + comun; enlace != formas[0]) formas.push_back(enlace);
+    QSet<QByteArray> buscadas;
+    for (const QString& c : carpetas) buscadas.insert(c.right(LetrasAzar).toLatin1());
+    // What was read and not yet looked through, and, for each form, where
+    // in it the search goes on.
+    QByteArray ventana;
+    std::vector<qsizetype> desde(formas.size(), 0);
+    bool leida = false;
+    off_t leidos = 0;
+    char bloque[1 << 16];
+    while (!buscadas.isEmpty()) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n < 0) break;
+        if (n == 0) {
+            leida = true;
+            break;
         }
+        leidos += n;
+        if (leidos > MayorPagina) break;   // grew meanwhile
+        ventana.append(bloque, n);
+        for (std::size_t f = 0; f < formas.size(); ++f) {
+            const QByteArray& forma = formas[f];
+            qsizetype i = desde[f];
+            for (;;) {
+                const qsizetype hallada = ventana.indexOf(forma, i);
+                if (hallada < 0) {
+                    // Only a start of the form may still come at the end.
+                    i = std::max(i, ventana.size() - forma.size() + 1);
+                    break;
+                }
+                if (hallada + forma.size() + LetrasAzar > ventana.size()) {
+                    i = hallada;   // its twelve come with the next block
+                    break;
+                }
+                buscadas.remove(ventana.mid(hallada + forma.size(), LetrasAzar));
+                i = hallada + 1;
+            }
+            desde[f] = i;
+        }
+        const qsizetype vista = *std::min_element(desde.begin(), desde.end());
+        ventana.remove(0, vista);
+        for (qsizetype& d : desde) d -= vista;
     }
     ::close(fd);
-    return m;
+    if (!leida && !buscadas.isEmpty()) return {};
+    QStringList quedan;
+    for (const QString& c : carpetas)
+        if (buscadas.contains(c.right(LetrasAzar).toLatin1())) quedan << c;
+    return quedan;
 }
 
 }  // namespace
@@ -411,21 +489,29 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
     int retirados = 0;
     {
         Limpieza limpieza;
+        // The picture folders of a page that no longer names them: an
+        // export killed before its page took the old one's place, or after
+        // it, before the old pictures went.  Each page is read once, for
+        // all its folders.
+        QStringList paginas;
+        QHash<QString, QStringList> carpetasDe;
         for (const QString& nombre : nombres) {
             const QByteArray n = QFile::encodeName(nombre);
             QString archivo;
             if (EsRestoTemporal(nombre)) {
                 limpieza.Archivo(dir, n.constData());
             } else if (EsCarpetaImagenes(nombre, &archivo)) {
-                // The pictures of a page that no longer names them: an export
-                // killed before its page took the old one's place, or after
-                // it, before the old pictures went.
                 struct stat st{};
                 if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-                    DeEjecucionAnterior(st) && LaNombra(dir, archivo, nombre) == Mencion::NoNombra)
-                    limpieza.Carpeta(dir, n.constData(), true, true);
+                    DeEjecucionAnterior(st)) {
+                    if (!carpetasDe.contains(archivo)) paginas << archivo;
+                    carpetasDe[archivo] << nombre;
+                }
             }
         }
+        for (const QString& pagina : paginas)
+            for (const QString& carpeta : SinNombrar(dir, pagina, carpetasDe.value(pagina)))
+                limpieza.Carpeta(dir, QFile::encodeName(carpeta).constData(), true, true);
         retirados = limpieza.Termine();
     }
     ::close(dir);
@@ -778,12 +864,13 @@ void CarpetaImagenes::Conserve() {
     const QStringList nombres = QDir(info.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     {
         Limpieza limpieza;
+        QStringList anteriores;
         for (const QString& nombre : nombres) {
             QString de;
-            if (nombre == Nombre() || !EsCarpetaImagenes(nombre, &de) || de != info.fileName()) continue;
-            if (LaNombra(dir, de, nombre) == Mencion::NoNombra)
-                limpieza.Carpeta(dir, Nativo(nombre).constData(), false, false);
+            if (nombre != Nombre() && EsCarpetaImagenes(nombre, &de) && de == info.fileName()) anteriores << nombre;
         }
+        for (const QString& nombre : SinNombrar(dir, info.fileName(), anteriores))
+            limpieza.Carpeta(dir, Nativo(nombre).constData(), false, false);
     }
     ::close(dir);
 }

@@ -73,8 +73,9 @@ bool EsRestoTemporal(const QString& nombre);
 // description locks) and no other process with it open or mapped (as /proc
 // shows them: every process to the administrator, a user's own to a user;
 // every process is looked at once per clean-up, for all its leftovers
-// together), and only when its name still names the very file that was
-// checked, looked at again just before it is removed.
+// together, however many they are), and only when its name still names the
+// very file that was checked, looked at again, opened and locked, just
+// before it is removed.
 int RetireTemporalesAnteriores(const QString& carpeta);
 
 // Test seam: told of each leftover just before that last look.
@@ -92,8 +93,9 @@ std::function<void(const QString& nombre)>& ObservadorRetiro();
 // folder the file does not name, nobody holds, older than this run and
 // holding nothing but the program's pictures is a leftover of an
 // interrupted write: the clean-up above removes each picture in it as it
-// removes a leftover file, then the folder; when a picture stays, the
-// folder stays.  Whether the file names a folder is read from the file
+// removes a leftover file, then the folder; when a picture is held, the
+// folder stays whole, whatever the number of its pictures.  Whether the
+// file names a folder is read from the file, once for all its folders,
 // only when it is a regular file (never through a link) of at most 256 MiB;
 // a folder beside anything else is kept.
 bool EsCarpetaImagenes(const QString& nombre, QString* archivo = nullptr);

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -657,10 +658,25 @@ TEST(TemporalesPrograma, APictureFolderStaysWholeWhileOneOfItsPicturesIsHeld) {
     }
 }
 
-// More leftovers than the clean-up holds open at a time (a quarter of the
-// process's descriptors): they are looked at in turns, and all go, the
-// picture folder whose pictures span two turns too.
-TEST(TemporalesPrograma, MoreLeftoversThanDescriptorsAllGoInTurns) {
+// Runs the clean-up of `carpeta` with a limit of 64 open files (a quarter
+// of it is sixteen) in a process of its own, and checks how many went.
+void RetireConPocosDescriptores(const QString& carpeta, int esperados) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            struct rlimit r{};
+            ::getrlimit(RLIMIT_NOFILE, &r);
+            r.rlim_cur = 64;
+            if (::setrlimit(RLIMIT_NOFILE, &r) != 0) std::_Exit(250);
+            std::_Exit(std::min(RetireTemporalesAnteriores(carpeta), 249));
+        },
+        ::testing::ExitedWithCode(esperados), "");
+}
+
+// More leftovers than the process may hold open at a time (a quarter of
+// its descriptors, or more): all go in one clean-up, the picture folder of
+// more pictures than that too.
+TEST(TemporalesPrograma, MoreLeftoversThanDescriptorsAllGo) {
     QTemporaryDir dir;
     for (int i = 0; i < 50; ++i) {
         const QString r = NombreTemporalNuevo(dir.path());
@@ -674,17 +690,126 @@ TEST(TemporalesPrograma, MoreLeftoversThanDescriptorsAllGoInTurns) {
         Envejezca(r);
     }
     EnvejezcaNombre(carpeta);
-    GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            struct rlimit r{};
-            ::getrlimit(RLIMIT_NOFILE, &r);
-            r.rlim_cur = 64;   // sixteen at a time
-            if (::setrlimit(RLIMIT_NOFILE, &r) != 0) std::_Exit(100);
-            std::_Exit(RetireTemporalesAnteriores(dir.path()));
-        },
-        ::testing::ExitedWithCode(51), "");
+    RetireConPocosDescriptores(dir.path(), 51);
     EXPECT_EQ(Contenido(dir.path()), QStringList{});
+}
+
+// The last of the files in `carpeta` as the system lists them: the one a
+// clean-up comes to last.
+QString UltimoListado(const QString& carpeta) {
+    const QStringList l = QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    return l.isEmpty() ? QString() : QDir(carpeta).filePath(l.last());
+}
+
+// Among many leftovers, more than the clean-up may hold open at a time,
+// one held by another program, however it holds it: that one stays, all
+// the others go.
+TEST(TemporalesPrograma, AmongManyLeftoversOnlyTheHeldOneStays) {
+    const struct {
+        const char* caso;
+        Como como;
+    } casos[] = {
+        {"open for reading", Como::SoloLectura}, {"flock", Como::Flock},     {"POSIX record lock", Como::Posix},
+        {"open file description lock", Como::Ofd}, {"mapped, its descriptor closed", Como::Mapeado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        for (int i = 0; i < 200; ++i) {
+            const QString r = NombreTemporalNuevo(dir.path());
+            Escriba(r, "copia a medias");
+            Envejezca(r);
+        }
+        const QString tomado = UltimoListado(dir.path());
+        Retenedor otro(QFile::encodeName(tomado), c.como);
+        ASSERT_TRUE(otro.Listo());
+        RetireConPocosDescriptores(dir.path(), 199);
+        EXPECT_EQ(Contenido(dir.path()), QStringList{QFileInfo(tomado).fileName()});
+        EXPECT_EQ(Lea(tomado), QByteArray("copia a medias"));
+    }
+}
+
+// A leftover picture folder of more pictures than the clean-up may hold
+// open at a time stays whole while any one of them is held, the one the
+// clean-up comes to last too, however it is held; let go, it goes whole.
+TEST(TemporalesPrograma, ALargePictureFolderStaysWholeWhileItsLastPictureIsHeld) {
+    const struct {
+        const char* caso;
+        Como como;
+    } casos[] = {
+        {"open for reading", Como::SoloLectura},
+        {"flock", Como::Flock},
+        {"POSIX record lock", Como::Posix},
+        {"mapped, its descriptor closed", Como::Mapeado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QTemporaryDir dir;
+        const QString carpeta = CarpetaDejada(dir.path());
+        for (int i = 4; i <= 60; ++i) {
+            const QString r = QDir(carpeta).filePath(QStringLiteral("imagen%1.png").arg(i, 3, 10, QLatin1Char('0')));
+            Escriba(r, "png a medias");
+            Envejezca(r);
+        }
+        EnvejezcaNombre(carpeta);
+        const QStringList todas = Contenido(carpeta);
+        auto otro = std::make_unique<Retenedor>(QFile::encodeName(UltimoListado(carpeta)), c.como);
+        ASSERT_TRUE(otro->Listo());
+        RetireConPocosDescriptores(dir.path(), 0);
+        EXPECT_EQ(Contenido(carpeta), todas);
+        otro->Suelte();
+        RetireConPocosDescriptores(dir.path(), 1);
+        EXPECT_FALSE(QFileInfo::exists(carpeta));
+    }
+}
+
+// Bytes this process has read so far, as the system counts them.
+long long BytesLeidos() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : io.readAll().split('\n'))
+        if (linea.startsWith("rchar:")) return linea.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A page beside many leftover picture folders of its own is read once for
+// all of them, not once a folder.
+TEST(TemporalesPrograma, APageBesideManyOfItsFoldersIsReadOnce) {
+    constexpr off_t pagina = off_t{64} << 20;
+    constexpr int carpetas = 20;
+    QTemporaryDir dir;
+    {
+        // Sparse: no disk taken, and no folder's name in it.
+        const int fd = ::open(QFile::encodeName(dir.filePath(QStringLiteral("informe.htm"))).constData(),
+                              O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, pagina), 0);
+        ::close(fd);
+    }
+    for (int i = 0; i < carpetas; ++i) {
+        const QString carpeta = dir.filePath(QStringLiteral("informe.htm_imagenes_%1").arg(i, 12, 10, QLatin1Char('0')));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        const QString r = QDir(carpeta).filePath(QStringLiteral("imagen001.png"));
+        Escriba(r, "png a medias");
+        Envejezca(r);
+        EnvejezcaNombre(carpeta);
+    }
+    // The yardstick: what a clean-up reads of the other processes.
+    QTemporaryDir otra;
+    const QString resto = NombreTemporalNuevo(otra.path());
+    Escriba(resto, "copia a medias");
+    Envejezca(resto);
+    const long long antes = BytesLeidos();
+    ASSERT_GE(antes, 0);
+    EXPECT_EQ(RetireTemporalesAnteriores(otra.path()), 1);
+    const long long vistazo = BytesLeidos() - antes;
+
+    const long long inicio = BytesLeidos();
+    EXPECT_EQ(RetireTemporalesAnteriores(dir.path()), carpetas);
+    const long long leidos = BytesLeidos() - inicio;
+    EXPECT_LT(leidos - vistazo, pagina + pagina / 2) << "read " << leidos << " bytes, of which " << vistazo
+                                                     << " of the other processes";
+    EXPECT_EQ(Contenido(dir.path()), QStringList{QStringLiteral("informe.htm")});
 }
 
 // Runs the clean-up of `carpeta` in a child process; how many went, or -1
