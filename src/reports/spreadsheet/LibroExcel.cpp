@@ -3,6 +3,8 @@
 // replacement of the target file.
 #include "LibroExcel.h"
 
+#include "ZipCompleto.h"
+
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
 
@@ -462,36 +464,11 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
-std::uint32_t Le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
-}
+// A write that did not reach the disk whole, in the words of every export.
+const char* const EscrituraIncompleta = "No se pudo completar la escritura (¿disco lleno o sin permiso?).";
 
-// True when the file ends with the zip archive's closing directory record
-// and that directory ends right where the record begins.  The zip writer
-// does not check every write, so a disk that fills up can leave a
-// truncated file behind a "successful" close: this catches it.
-bool ZipCompleto(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const qint64 tamano = f.size();
-    constexpr qint64 Registro = 22;
-    if (tamano < Registro) return false;
-    const qint64 desde = std::max<qint64>(0, tamano - (Registro + 65535));
-    f.seek(desde);
-    const QByteArray cola = f.readAll();
-    if (cola.size() != tamano - desde) return false;
-    for (qsizetype i = cola.size() - Registro; i >= 0; --i) {
-        const char* r = cola.constData() + i;
-        if (r[0] != 'P' || r[1] != 'K' || r[2] != 5 || r[3] != 6) continue;
-        const std::uint32_t comentario = std::uint32_t(static_cast<unsigned char>(r[20])) |
-                                         std::uint32_t(static_cast<unsigned char>(r[21])) << 8;
-        if (i + Registro + comentario != cola.size()) continue;
-        const std::uint32_t tamanoDirectorio = Le32(r + 12);
-        const std::uint32_t inicioDirectorio = Le32(r + 16);
-        return qint64(inicioDirectorio) + qint64(tamanoDirectorio) == desde + i;
-    }
-    return false;
+bool EsEscrituraIncompleta(lxw_error e) {
+    return e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_ZIP_FILE_ADD || e == LXW_ERROR_ZIP_CLOSE;
 }
 
 QString MotivoError(lxw_error e) {
@@ -499,10 +476,6 @@ QString MotivoError(lxw_error e) {
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
         return QStringLiteral("no se pudo crear el archivo: la carpeta no permite escribir en ella");
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde");
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("no hay memoria suficiente");
     default:
@@ -722,6 +695,13 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
         return res;
     };
+    auto fallaEscritura = [&] {
+        falla(QString());
+        res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
+                      QStringLiteral(". ") + QString::fromUtf8(EscrituraIncompleta);
+        if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
+        return res;
+    };
     if (destino.fileName().isEmpty()) return falla(QStringLiteral("falta el nombre del archivo"));
     if (!QFileInfo(carpeta).isDir()) return falla(QStringLiteral("la carpeta no existe"));
     if (existia && (destino.isDir() || ProtegidoContraEscritura(destino.absoluteFilePath())))
@@ -774,11 +754,16 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
+        if (EsEscrituraIncompleta(error)) return fallaEscritura();
         return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
+    // libxlsxwriter writes each sheet to a working file of its own first and
+    // does not tell of a write there that fell short (nor does its zip
+    // writer always): the file is read back whole, every part inflated and
+    // checked, before it takes the old one's place.
     if (!ZipCompleto(nombreTemporal)) {
         QFile::remove(nombreTemporal);
-        return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
+        return fallaEscritura();
     }
     // The new workbook is complete on disk before it takes the old one's place.
     if (!temporal.Reemplace())
