@@ -279,6 +279,7 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
     if (k == 2) AgrupeRamales(h, ultima, d.FilasRamalUnidades, d.NumeroRamales, -1, partes.De(Grupos));
     if (k == 3) AgrupeRamales(h, ultima, d.FilasRamalLongitudes, 1, +1, partes.De(Grupos));
     partes.Termine();
+    ImprimaComoTabla(h, 10, 11, ultima, LeaRango(QLatin1String(t.ultimaColumna) + QStringLiteral("1")).col1);
     // 8, 9.
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(S(t.congelar));
     h.Seleccione(S(t.seleccion));

@@ -665,6 +665,15 @@ public:
                 if (e != LXW_NO_ERROR) return e;
             }
         }
+        if (h.horizontal_) worksheet_set_landscape(ws);
+        if (h.ajusteAncho_ >= 0)
+            worksheet_fit_to_pages(ws, static_cast<std::uint16_t>(h.ajusteAncho_), static_cast<std::uint16_t>(h.ajusteAlto_));
+        if (h.repetirDesde_ >= 1 && h.repetirHasta_ >= h.repetirDesde_)
+            worksheet_repeat_rows(ws, static_cast<lxw_row_t>(h.repetirDesde_ - 1),
+                                  static_cast<lxw_row_t>(h.repetirHasta_ - 1));
+        if (h.area_.Valido())
+            worksheet_print_area(ws, static_cast<lxw_row_t>(h.area_.fila1 - 1), static_cast<lxw_col_t>(h.area_.col1 - 1),
+                                 static_cast<lxw_row_t>(h.area_.fila2 - 1), static_cast<lxw_col_t>(h.area_.col2 - 1));
         if (h.congeladaFila_ > 1 || h.congeladaCol_ > 1)
             worksheet_freeze_panes(ws, static_cast<lxw_row_t>(h.congeladaFila_ - 1),
                                    static_cast<lxw_col_t>(h.congeladaCol_ - 1));

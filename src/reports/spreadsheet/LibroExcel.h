@@ -173,6 +173,15 @@ public:
     void Caja(const QString& rango) { ColoqueBordes(rango, true, true, true, true, false, false); }
     void LineaAbajo(const QString& rango) { ColoqueBordes(rango, false, false, false, true, false, false); }
 
+    // ---- printing ----
+    // Landscape pages, `ancho` pages wide and `alto` tall (0: as many as
+    // needed), rows `primera`..`ultima` repeated atop every page, and the
+    // part of the sheet printed (empty: all).
+    void PaginaHorizontal() { horizontal_ = true; }
+    void AjusteAPaginas(int ancho, int alto) { ajusteAncho_ = ancho, ajusteAlto_ = alto; }
+    void RepitaFilas(int primera, int ultima) { repetirDesde_ = primera, repetirHasta_ = ultima; }
+    void AreaImpresion(const QString& rango) { area_ = LeaRango(rango); }
+
     // A link to a place of this workbook ("'INDICE GENERAL'!B9") on a cell,
     // shown with `texto`.
     void Hipervinculo(const QString& celda, const QString& subDireccion, const QString& texto);
@@ -226,6 +235,10 @@ private:
     bool cuadriculaOculta_ = false;
     int congeladaFila_ = 0, congeladaCol_ = 0;
     int seleccionFila_ = 1, seleccionCol_ = 1;
+    bool horizontal_ = false;
+    int ajusteAncho_ = -1, ajusteAlto_ = -1;   // -1: no fitting
+    int repetirDesde_ = 0, repetirHasta_ = 0;
+    Rango area_{0, 0, 0, 0};
 };
 
 // The outcome of a save.

@@ -442,7 +442,9 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     for (std::size_t i = 0; i < progresos.size(); ++i) {
         const auto& [etiqueta, preguntas] = progresos[i];
         EXPECT_TRUE(etiqueta == exportando || etiqueta == guardando) << etiqueta.toStdString();
-        if (i > 0 && progresos[i - 1].first == guardando) EXPECT_EQ(etiqueta, guardando);
+        if (i > 0 && progresos[i - 1].first == guardando) {
+            EXPECT_EQ(etiqueta, guardando);
+        }
         EXPECT_LT(preguntas, Guion().Preguntas.size()) << "the progress dialog was still up at the question";
     }
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));
