@@ -5,6 +5,20 @@
 // tramos: a 128 x 128 grid less one link, fed by a tank).  Each iteration
 // builds the workbook and saves it.  "rss_mb" is the process's peak
 // resident memory; run one benchmark per process to read it for that case.
+//
+// Then the largest building project the program takes (32,766 branches,
+// thirty fixtures and thirty fittings on each: some two million rows, 18.8
+// million cells), each measure in a fresh process with the results screen
+// open (the bench runs itself again as a child per measure):
+//   pantalla   the screen's "Exportar a Excel" after its dialogs: the grids
+//              taken, the workbook built and saved, with the panel's
+//              progress heard (the code the command calls);
+//   libxlsxwriter  the yardstick: libxlsxwriter alone writing the same
+//              cells, formats, merges and widths in constant-memory mode
+//              (taken from the built workbook before the clock starts).
+// "pico_MB" is the peak resident memory of the export (the peak is reset
+// before it begins), "antes_MB" the resident memory before it and
+// "retenido_MB" what it still holds once the workbook is gone.
 #include "building/analysis/ui/AnalisisRed.h"
 #include "platform/Entorno.h"
 #include "reports/spreadsheet/LibroAcueducto.h"
@@ -14,14 +28,28 @@
 #include "ProyectoGrande.h"
 #include "RedMaxima.h"
 
+#include "building/analysis/Analisis.h"
+#include "building/entry/EstadoEntrada.h"
+#include "platform/NumerosEnFormaC.h"
+#include "store/ui/CargaProyecto.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
 
 using namespace orv;
 
@@ -122,10 +150,266 @@ void BM_LibroAcueductoMaximo(benchmark::State& st) {
 }
 BENCHMARK(BM_LibroAcueductoMaximo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+
+// ---- the largest project, fresh process per measure -------------------------------------------
+
+double ResidenteMB() {
+    long paginas = 0, residentes = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2) residentes = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The peak resident memory since the last reset (VmHWM).
+double PicoDesdeMB() {
+    std::ifstream f("/proc/self/status");
+    std::string linea;
+    while (std::getline(f, linea))
+        if (linea.rfind("VmHWM:", 0) == 0) return std::stod(linea.substr(6)) / 1024.0;
+    return 0;
+}
+
+void ReiniciePico() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The yardstick's copy of one sheet: its cells in order, with everything
+// libxlsxwriter needs to write them.
+struct CeldaPlana {
+    std::uint32_t fila;
+    std::uint16_t col;
+    std::uint8_t clase;     // 0 blank, 1 number, 2 text
+    std::uint32_t estilo;   // index into the formats
+    double numero;
+    std::uint32_t texto;
+};
+struct HojaPlana {
+    std::string nombre;
+    std::vector<CeldaPlana> celdas;
+    std::vector<excel::Rango> uniones;
+    std::vector<std::pair<int, double>> anchos;
+};
+
+lxw_format* FormatoPlano(lxw_workbook* wb, const excel::Estilo& e, const QString& patron) {
+    using namespace excel;
+    lxw_format* f = workbook_add_format(wb);
+    format_set_font_name(f, "Arial");
+    format_set_font_size(f, e.tamano);
+    if (e.negrita) format_set_bold(f);
+    if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (e.colorLetra != ColorAutomatico) format_set_font_color(f, ColorPaleta(e.colorLetra));
+    if (e.relleno != ColorAutomatico) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, ColorPaleta(e.relleno));
+    }
+    if (e.alinH == AlineacionH::Izquierda) format_set_align(f, LXW_ALIGN_LEFT);
+    if (e.alinH == AlineacionH::Centro) format_set_align(f, LXW_ALIGN_CENTER);
+    if (e.alinH == AlineacionH::Derecha) format_set_align(f, LXW_ALIGN_RIGHT);
+    if (e.alinV == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    if (e.ajustar) format_set_text_wrap(f);
+    if (!e.bloqueada) format_set_unlocked(f);
+    if (e.bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
+    if (e.bordes & BordeArriba) format_set_top(f, LXW_BORDER_THIN);
+    if (e.bordes & BordeAbajo) format_set_bottom(f, LXW_BORDER_THIN);
+    if (e.bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
+    if (e.formato != 0) format_set_num_format(f, patron.toStdString().c_str());
+    return f;
+}
+
+int HijoLibro(const std::string& medida, const QString& ruta, const QString& salida) {
+    ElEntorno().TextoEdicion = QStringLiteral("2024");
+    Entorno();
+    ModeloProyecto& m = Proyecto();
+    ResultadosAnalisis& r = Resultados();
+    m.ArchivoProyecto = ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    ValoresIniciales(m, r);
+    if (!CargueProyecto(m)) return 2;
+    r.ErrorNumeracion = 0;
+    if (!VerifiqueNumeracionRamales(m, r)) return 3;
+    Entrada().EdicionDesdeAnalisis = 0;
+    AnalisisRed p;
+    if (!p.AnalisisVigente()) return 4;
+    const auto datos = [&] {
+        return DatosDeGridsEdificacion(m, r, *p.Spread4, *p.Spread1, *p.Spread2, *p.Spread3, p.FilasPiezasRamal,
+                                       p.FilasConexionesRamal);
+    };
+    const double antes = ResidenteMB();
+    ReiniciePico();
+    QElapsedTimer reloj;
+    double segundos = 0;
+    if (medida == "pantalla") {
+        reloj.start();
+        {
+            qint64 avisos = 0;
+            const AvisoProgreso aviso = [&avisos](qint64, qint64) { ++avisos; };
+            QString etiqueta;
+            const ProgresoExcel pasos = [&etiqueta](int, const QString& t) { etiqueta = t; };
+            const DatosLibroEdificacion d = datos();
+            excel::LibroExcel libro;
+            ArmeLibroEdificacion(libro, Excel(), d, pasos, aviso);
+            if (!libro.Guarde(salida, aviso).Correcto) return 5;
+        }
+        segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+    } else {
+        std::vector<HojaPlana> hojas;
+        std::vector<std::pair<const excel::Estilo*, QString>> estilos;
+        {
+            const DatosLibroEdificacion d = datos();
+            excel::LibroExcel libro;
+            ArmeLibroEdificacion(libro, Excel(), d);
+            const int filas[] = {12, d.Predimensionado.Filas() + 11, d.UnidadesGasto.Filas() + 11,
+                                 d.LongitudesEquivalentes.Filas() + 11, d.PerdidasPresiones.Filas() + 11};
+            std::map<const excel::Estilo*, std::uint32_t> indice;
+            for (int k = 1; k <= libro.CuentaHojas(); ++k) {
+                const excel::HojaExcel& h = libro.Hoja(k);
+                HojaPlana hp;
+                hp.nombre = h.Nombre().toStdString();
+                hp.uniones = h.Uniones();
+                for (int c = 1; c <= 17; ++c) hp.anchos.emplace_back(c, 13.0);
+                for (int f = 1; f <= filas[k - 1]; ++f)
+                    for (int c = 1; c <= 17; ++c) {
+                        const excel::Estilo& e = h.EstiloDe(f, c);
+                        const excel::Valor v = h.ValorDe(f, c);
+                        const bool normal = e == excel::Estilo{};
+                        if (normal && v.clase == excel::Valor::Clase::Vacio) continue;
+                        auto [it, nuevo] = indice.emplace(&e, static_cast<std::uint32_t>(estilos.size()));
+                        if (nuevo) estilos.emplace_back(&e, libro.PatronFormato(e.formato));
+                        CeldaPlana cp{static_cast<std::uint32_t>(f - 1), static_cast<std::uint16_t>(c - 1), 0,
+                                      it->second, 0, 0};
+                        if (v.clase == excel::Valor::Clase::Numero) {
+                            cp.clase = 1;
+                            cp.numero = v.numero;
+                        } else if (v.clase == excel::Valor::Clase::Texto) {
+                            cp.clase = 2;
+                            cp.texto = static_cast<std::uint32_t>(hp.nombre.size());   // placeholder below
+                        }
+                        hp.celdas.push_back(cp);
+                    }
+                hojas.push_back(std::move(hp));
+            }
+            // Texts in one pool, read again (the workbook is still alive).
+            // (Kept apart so that the cells above stay small.)
+            static std::vector<std::string> textos;
+            for (int k = 1; k <= libro.CuentaHojas(); ++k)
+                for (CeldaPlana& cp : hojas[static_cast<std::size_t>(k) - 1].celdas)
+                    if (cp.clase == 2) {
+                        cp.texto = static_cast<std::uint32_t>(textos.size());
+                        textos.push_back(libro.Hoja(k).ValorDe(int(cp.fila) + 1, cp.col + 1).texto.toStdString());
+                    }
+            std::vector<excel::Estilo> copias;
+            for (auto& [e, patron] : estilos) copias.push_back(*e);
+            // The workbook goes: the yardstick keeps only its flat copy.
+            static std::vector<excel::Estilo> guardados;
+            guardados = std::move(copias);
+            for (std::size_t i = 0; i < estilos.size(); ++i) estilos[i].first = &guardados[i];
+            const double listo = ResidenteMB();
+            (void)listo;
+            reloj.start();
+            const NumerosEnFormaC formaC;
+            lxw_workbook_options opciones{};
+            opciones.constant_memory = LXW_TRUE;
+            const std::string archivo = salida.toStdString();
+            lxw_workbook* wb = workbook_new_opt(archivo.c_str(), &opciones);
+            std::vector<lxw_format*> formatos;
+            for (auto& [e, patron] : estilos) formatos.push_back(FormatoPlano(wb, *e, patron));
+            for (const HojaPlana& hp : hojas) {
+                lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
+                for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
+                for (const excel::Rango& u : hp.uniones) {
+                    auto* mr = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
+                    mr->first_row = u.fila1 - 1;
+                    mr->last_row = u.fila2 - 1;
+                    mr->first_col = static_cast<lxw_col_t>(u.col1 - 1);
+                    mr->last_col = static_cast<lxw_col_t>(u.col2 - 1);
+                    STAILQ_INSERT_TAIL(ws->merged_ranges, mr, list_pointers);
+                    ++ws->merged_range_count;
+                }
+                for (const CeldaPlana& cp : hp.celdas) {
+                    lxw_format* fmt = formatos[cp.estilo];
+                    if (cp.clase == 1) worksheet_write_number(ws, cp.fila, cp.col, cp.numero, fmt);
+                    else if (cp.clase == 2) worksheet_write_string(ws, cp.fila, cp.col, textos[cp.texto].c_str(), fmt);
+                    else worksheet_write_blank(ws, cp.fila, cp.col, fmt);
+                }
+            }
+            if (workbook_close(wb) != LXW_NO_ERROR) return 5;
+            segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+        }
+    }
+    std::printf("%.6f %.1f %.1f %.1f\n", segundos, antes, PicoDesdeMB(), ResidenteMB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+const char* programa = nullptr;
+
+struct Medida {
+    double segundos = 0, antesMB = 0, picoMB = 0, despuesMB = 0;
+    bool bien = false;
+};
+
+Medida EnProcesoNuevo(const char* medida) {
+    Medida r;
+    QTemporaryDir dir;
+    int tubo[2];
+    if (pipe(tubo) != 0) return r;
+    const std::string ruta = banco::ProyectoGrandeLleno().ruta.toStdString();
+    const std::string salida = dir.filePath(QStringLiteral("grande.xlsx")).toStdString();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tubo[1], STDOUT_FILENO);
+        close(tubo[0]);
+        close(tubo[1]);
+        execl(programa, programa, "--hijo-libro", medida, ruta.c_str(), salida.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    std::string texto;
+    char buf[256];
+    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) texto.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int estado = 0;
+    if (waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return r;
+    r.bien = std::sscanf(texto.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.picoMB, &r.despuesMB) == 4;
+    return r;
+}
+
+void MedirGrande(benchmark::State& st, const char* medida) {
+    Medida ultima;
+    for (auto _ : st) {
+        ultima = EnProcesoNuevo(medida);
+        if (!ultima.bien) {
+            st.SkipWithError("la medida no terminó bien");
+            return;
+        }
+        st.SetIterationTime(ultima.segundos);
+    }
+    st.counters["antes_MB"] = ultima.antesMB;
+    st.counters["pico_MB"] = ultima.picoMB;
+    st.counters["pico_sobre_antes_MB"] = ultima.picoMB - ultima.antesMB;
+    st.counters["retenido_MB"] = ultima.despuesMB - ultima.antesMB;
+}
+
+void BM_LibroMaximoLibxlsxwriterSolo(benchmark::State& st) { MedirGrande(st, "libxlsxwriter"); }
+BENCHMARK(BM_LibroMaximoLibxlsxwriterSolo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LibroMaximoDesdePantalla(benchmark::State& st) { MedirGrande(st, "pantalla"); }
+BENCHMARK(BM_LibroMaximoDesdePantalla)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 5 && std::strcmp(argv[1], "--hijo-libro") == 0) {
+        QApplication app(argc, argv);
+        return HijoLibro(argv[2], QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    }
+    static char ruta[4096];
+    programa = "/proc/self/exe";
+    if (const ssize_t n = readlink("/proc/self/exe", ruta, sizeof ruta - 1); n > 0) {
+        ruta[n] = '\0';
+        programa = ruta;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -23,23 +23,42 @@ excel::Valor ValorDeTexto(const QString& texto, bool etiqueta) {
     return excel::Valor::Texto(t);
 }
 
-excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas,
-                                const AvisoProgreso& aviso) {
-    const int C = g.UltimaColumna();
-    const int H = g.FilasEncabezado();
-    std::vector<char> esEtiqueta(static_cast<std::size_t>(C + 1), 0);
-    for (int c : etiquetas)
-        if (c >= 0 && c <= C) esEtiqueta[static_cast<std::size_t>(c)] = 1;
-    excel::TablaValores t;
-    t.Redimensionar(1 + H + g.Filas(), C + 1);
-    for (int h = 1; h <= H; ++h)
-        for (int c = primeraColumna; c <= C; ++c) t.En(h, c) = ValorDeTexto(g.Encabezado(h, c), true);
-    for (int r = 1; r <= g.Filas(); ++r) {
-        for (int c = primeraColumna; c <= C; ++c)
-            t.En(H + r, c) = ValorDeTexto(g.Texto(c, r), esEtiqueta[static_cast<std::size_t>(c)] != 0);
-        AviseFila(aviso, r, g.Filas());
+GridExcel::GridExcel(int ultimaColumna, int filasEncabezado, int filas, std::shared_ptr<const FuenteGrid> fuente)
+    : ultimaColumna_(std::max(0, ultimaColumna)), filasEncabezado_(std::clamp(filasEncabezado, 1, 2)),
+      filas_(std::max(0, filas)), fuente_(std::move(fuente)) {
+    encabezados_.assign(static_cast<std::size_t>(ultimaColumna_ + 1) * static_cast<std::size_t>(filasEncabezado_),
+                        QString());
+}
+
+namespace {
+
+class ValoresDeGrid final : public excel::FuenteValores {
+public:
+    ValoresDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas)
+        : g_(g), primera_(primeraColumna), etiqueta_(static_cast<std::size_t>(g.UltimaColumna() + 1), 0) {
+        for (int c : etiquetas)
+            if (c >= 0 && c <= g.UltimaColumna()) etiqueta_[static_cast<std::size_t>(c)] = 1;
     }
-    return t;
+    int Filas() const override { return 1 + g_.FilasEncabezado() + g_.Filas(); }
+    int Columnas() const override { return g_.UltimaColumna() + 1; }
+    excel::Valor En(int fila, int col) const override {
+        const int H = g_.FilasEncabezado();
+        if (fila < 1 || col < primera_ || col > g_.UltimaColumna() || fila > H + g_.Filas()) return {};
+        if (fila <= H) return ValorDeTexto(g_.Encabezado(fila, col), true);
+        return ValorDeTexto(g_.Texto(col, fila - H), etiqueta_[static_cast<std::size_t>(col)] != 0);
+    }
+
+private:
+    GridExcel g_;
+    int primera_;
+    std::vector<char> etiqueta_;
+};
+
+}  // namespace
+
+std::shared_ptr<const excel::FuenteValores> TablaDeGrid(const GridExcel& g, int primeraColumna,
+                                                        const std::vector<int>& etiquetas) {
+    return std::make_shared<ValoresDeGrid>(g, primeraColumna, etiquetas);
 }
 
 }  // namespace orv

@@ -2,7 +2,9 @@
 // grid displays (header rows and data rows, column 0 the row header) and
 // the cells shown in red.  The screens read it from their grids; the
 // headless callers build it from the model with the grid's own formats.
-// Links no Qt Widgets.
+// A grid either holds its texts or reads them, when asked, from where they
+// live (a results grid, a results table): a workbook of a million rows is
+// then written without a copy of them.  Links no Qt Widgets.
 #pragma once
 
 #include "LibroExcel.h"
@@ -13,15 +15,27 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace orv {
+
+// Where a grid that does not hold its texts reads them (data rows 1..R).
+class FuenteGrid {
+public:
+    virtual ~FuenteGrid() = default;
+    virtual QString Texto(int c, int r) const = 0;
+    virtual bool Rojo(int c, int r) const = 0;
+};
 
 class GridExcel {
 public:
     GridExcel() = default;
     // `ultimaColumna` C (columns 0..C), `filasEncabezado` 1 or 2, `filas` R.
     GridExcel(int ultimaColumna, int filasEncabezado, int filas);
+    // The same reading its data rows from `fuente` (it holds its headers);
+    // copies share the source.
+    GridExcel(int ultimaColumna, int filasEncabezado, int filas, std::shared_ptr<const FuenteGrid> fuente);
 
     int UltimaColumna() const { return ultimaColumna_; }
     int FilasEncabezado() const { return filasEncabezado_; }
@@ -31,10 +45,11 @@ public:
     QString& Encabezado(int h, int c) { return encabezados_[Indice(h - 1, c)]; }
     const QString& Encabezado(int h, int c) const { return encabezados_[Indice(h - 1, c)]; }
     // Data row r (1..Filas), column c.
-    QString& Texto(int c, int r) { return textos_[Indice(r - 1, c)]; }
-    const QString& Texto(int c, int r) const { return textos_[Indice(r - 1, c)]; }
-    bool Rojo(int c, int r) const { return rojos_[Indice(r - 1, c)] != 0; }
-    void PongaRojo(int c, int r, bool si = true) { rojos_[Indice(r - 1, c)] = si ? 1 : 0; }
+    QString Texto(int c, int r) const { return fuente_ ? fuente_->Texto(c, r) : textos_[Indice(r - 1, c)]; }
+    bool Rojo(int c, int r) const { return fuente_ ? fuente_->Rojo(c, r) : rojos_[Indice(r - 1, c)] != 0; }
+    // The cells of a grid that holds its texts, to fill it.
+    QString& Texto(int c, int r) { return textos_.at(Indice(r - 1, c)); }
+    void PongaRojo(int c, int r, bool si = true) { rojos_.at(Indice(r - 1, c)) = si ? 1 : 0; }
 
 private:
     std::size_t Indice(int fila, int c) const {
@@ -44,6 +59,7 @@ private:
     int ultimaColumna_ = 0, filasEncabezado_ = 1, filas_ = 0;
     std::vector<QString> encabezados_, textos_;
     std::vector<std::uint8_t> rojos_;
+    std::shared_ptr<const FuenteGrid> fuente_;
 };
 
 // One displayed grid text as a sheet value: a text that reads as a number
@@ -55,8 +71,9 @@ excel::Valor ValorDeTexto(const QString& texto, bool etiqueta = false);
 // The value table of a grid: row 0 empty, then the header rows, then the
 // data rows; columns `primeraColumna`..C at table columns 0..C (earlier
 // columns stay empty).  `etiquetas`: the grid columns written as text.
-// `aviso` hears the data rows as they are read (every few hundred).
-excel::TablaValores TablaDeGrid(const GridExcel& g, int primeraColumna, const std::vector<int>& etiquetas,
-                                const AvisoProgreso& aviso = {});
+// Each value is read from the grid when it is asked for (the table holds a
+// copy of `g`, which shares a source grid's texts).
+std::shared_ptr<const excel::FuenteValores> TablaDeGrid(const GridExcel& g, int primeraColumna,
+                                                        const std::vector<int>& etiquetas);
 
 }  // namespace orv

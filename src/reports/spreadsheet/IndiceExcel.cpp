@@ -41,6 +41,13 @@ HojaExcel& ColoqueHojaResultados(LibroExcel& libro, EstadoExcel& estado, const Q
     return h;
 }
 
+void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ultimaFila, int ultimaColumna) {
+    hoja.PaginaHorizontal();
+    hoja.AjusteAPaginas(1, 0);
+    hoja.RepitaFilas(encabezado1, encabezado2);
+    hoja.AreaImpresion(QStringLiteral("B1:") + Direccion(std::max(ultimaFila, encabezado2), ultimaColumna));
+}
+
 void ColoqueRetorno(HojaExcel& hoja, const EstadoExcel& estado, const QString& celda) {
     hoja.Centre(celda);
     hoja.Subraye(celda);
@@ -117,6 +124,10 @@ void ColoqueIndiceExcel(LibroExcel& libro, EstadoExcel& estado, LibroAnalisis cu
         for (const EntradaIndice& e : EntradasEdificacion) entrada(e);
     else
         for (const EntradaIndice& e : EntradasAcueducto) entrada(e);
+    // The index prints on one landscape page, its widest line (the project's) whole.
+    h.PaginaHorizontal();
+    h.AjusteAPaginas(1, 1);
+    h.AreaImpresion(QStringLiteral("B1:") + Direccion(fila - 1, LeaRango(lineaProyecto).col2));
     h.Seleccione(QStringLiteral("B9"));
 }
 

@@ -24,6 +24,11 @@ QString LineaProducto(const EstadoExcel& estado, const QString& producto);
 // (NumeroHojaExcel grows by one), without gridlines, every row 20 points high.
 excel::HojaExcel& ColoqueHojaResultados(excel::LibroExcel& libro, EstadoExcel& estado, const QString& nombre);
 
+// How a results sheet prints: landscape, one page wide, its table's header
+// rows `encabezado1`..`encabezado2` atop every page, the frame and the
+// table (B1 to row `ultimaFila` of column `ultimaColumna`) printed.
+void ImprimaComoTabla(excel::HojaExcel& hoja, int encabezado1, int encabezado2, int ultimaFila, int ultimaColumna);
+
 // The "Retorno" link of a results sheet back to its entry of the index.
 void ColoqueRetorno(excel::HojaExcel& hoja, const EstadoExcel& estado, const QString& celda);
 

@@ -83,10 +83,10 @@ void FormateeColumnas(HojaExcel& h, const Columna* cols, int n, int f1, int f2) 
     }
 }
 
-// How far a sheet has gone (`avance`): reading the grid's texts and
-// writing the block take most of it, the formats the rest.
-enum Parte { Lectura, Bloque, Formatos };
-EtapasProgreso PartesHoja(const AvisoProgreso& avance) { return EtapasProgreso(avance, {50, 40, 10}); }
+// How far a sheet has gone (`avance`): the grid's values are read when the
+// workbook is saved, the formats take the rest.
+enum Parte { Formatos };
+EtapasProgreso PartesHoja(const AvisoProgreso& avance) { return EtapasProgreso(avance, {1}); }
 
 void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto& d, const AvisoProgreso& avance) {
     const EtapasProgreso partes = PartesHoja(avance);
@@ -96,7 +96,7 @@ void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueduct
                  {QStringLiteral("K2:L2"), QStringLiteral("B2:G2"), 13, QStringLiteral("H6:J6"), QStringLiteral("L6"),
                   QStringLiteral("B8:L8"), QStringLiteral("RESULTADOS DEL ANÁLISIS DE LOS RAMALES")});
     // Node labels are labels: text even when they look like numbers.
-    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Tramos, 0, {1, 2}, partes.De(Lectura)), partes.De(Bloque));
+    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Tramos, 0, {1, 2}));
     partes.Avance(Formatos);
 
     h.AnchoColumna(1, 6);
@@ -136,6 +136,7 @@ void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueduct
     h.ColoqueBordes(QStringLiteral("B10:L%1").arg(std::max(ultima, 11)), true, true, true, true, false, true);
     h.LineaAbajo(QStringLiteral("C10:L10"));
     h.LineaAbajo(QStringLiteral("B11:L11"));
+    ImprimaComoTabla(h, 10, 11, ultima, 12);
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(QStringLiteral("A12"));
     h.Seleccione(QStringLiteral("C12"));
 }
@@ -147,7 +148,7 @@ void HojaNodos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto
     ColoqueMarco(h, estado, d,
                  {QStringLiteral("J2"), QStringLiteral("B2:G2"), 12, QStringLiteral("G6:I6"), QStringLiteral("J6"),
                   QStringLiteral("B8:J8"), QStringLiteral("RESULTADOS DEL ANÁLISIS DE LOS NODOS")});
-    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Nodos, 0, {1, 8}, partes.De(Lectura)), partes.De(Bloque));
+    h.EscribaBloque(QStringLiteral("B9"), TablaDeGrid(d.Nodos, 0, {1, 8}));
     partes.Avance(Formatos);
 
     h.AnchoColumna(1, 6);
@@ -188,6 +189,7 @@ void HojaNodos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto
     }
     h.ColoqueBordes(QStringLiteral("B10:J%1").arg(std::max(ultima, 10)), true, true, true, true, false, true);
     h.LineaAbajo(QStringLiteral("B10:J10"));
+    ImprimaComoTabla(h, 10, 10, ultima, 10);
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(QStringLiteral("A11"));
     h.Seleccione(QStringLiteral("C11"));
 }

@@ -182,16 +182,16 @@ void AgrupeRamales(HojaExcel& h, int ultima, const std::vector<int>& filasRamal,
 }
 
 // One result sheet.  `avance` hears how far the sheet has gone: its parts
-// weigh what they take on a sheet of many rows (reading the grid's texts
-// and writing the block take most of it).
+// weigh what they take on a sheet of many rows.
 void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d, int k,
                     const GridExcel& g, const AvisoProgreso& avance) {
-    enum Parte { Lectura, Bloque, Columnas, Reglas, Grupos };
-    const EtapasProgreso partes(avance, {45, 35, 5, 5, 10});
+    enum Parte { Columnas, Reglas, Grupos };
+    const EtapasProgreso partes(avance, {10, 40, 50});
     const HojaTabla& t = Hoja(k);
     HojaExcel& h = ColoqueHojaResultados(libro, estado, S(t.nombre));
     Marco(h, estado, d, t);
-    h.EscribaBloque(S(t.ancla), TablaDeGrid(g, t.primeraColumna, t.etiquetas, partes.De(Lectura)), partes.De(Bloque));
+    // The grid's values are read from it when the workbook is saved.
+    h.EscribaBloque(S(t.ancla), TablaDeGrid(g, t.primeraColumna, t.etiquetas));
 
     const int filas = g.Filas();
     const int ultima = filas + 11;
@@ -279,6 +279,7 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
     if (k == 2) AgrupeRamales(h, ultima, d.FilasRamalUnidades, d.NumeroRamales, -1, partes.De(Grupos));
     if (k == 3) AgrupeRamales(h, ultima, d.FilasRamalLongitudes, 1, +1, partes.De(Grupos));
     partes.Termine();
+    ImprimaComoTabla(h, 10, 11, ultima, LeaRango(QLatin1String(t.ultimaColumna) + QStringLiteral("1")).col1);
     // 8, 9.
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(S(t.congelar));
     h.Seleccione(S(t.seleccion));
@@ -287,6 +288,8 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
 }  // namespace
 
 QString EtiquetaPrimerPasoExcel() { return QStringLiteral("CREANDO EL ÍNDICE GENERAL"); }
+
+QString EtiquetaGuardandoExcel() { return QStringLiteral("Guardando el archivo..."); }
 
 void ArmeLibroEdificacion(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d,
                           const ProgresoExcel& progreso, const AvisoProgreso& avance) {
@@ -310,10 +313,62 @@ void ArmeLibroEdificacion(LibroExcel& libro, EstadoExcel& estado, const DatosLib
     if (estado.ExportarPerdidasPresiones) HojaResultados(libro, estado, d, 4, d.PerdidasPresiones, hojas.De(4));
 }
 
-GridExcel GridDeTabla(const analisis::DefinicionGrid& def, const analisis::TablaResultados& tabla) {
+namespace {
+
+// A results table as its grid shows it, read when asked.
+class GridDeResultados final : public FuenteGrid {
+public:
+    GridDeResultados(const analisis::DefinicionGrid& def, std::shared_ptr<const analisis::TablaResultados> tabla)
+        : tabla_(std::move(tabla)), columnas_(std::min(def.UltimaColumna(), tabla_->Columnas())) {
+        for (int c = 0; c <= columnas_; ++c) {
+            const analisis::ColumnaGrid& col = def.columnas[static_cast<std::size_t>(c)];
+            formas_.push_back({col.tipo == analisis::TipoColumna::Numero, col.decimales});
+        }
+    }
+    QString Texto(int c, int r) const override {
+        using analisis::CeldaTabla;
+        if (c < 0 || c > columnas_) return {};
+        switch (tabla_->Clase(c, r)) {
+        case CeldaTabla::Clase::Numero: {
+            const double x = tabla_->Numero(c, r);
+            const Forma& f = formas_[static_cast<std::size_t>(c)];
+            return f.numero ? FormatearNumero(x, f.decimales) : FormatearCifras(x, 15);
+        }
+        case CeldaTabla::Clase::Texto:
+            return tabla_->Texto(c, r);
+        case CeldaTabla::Clase::NoEscrita:
+            break;
+        }
+        return c == 0 ? QString::number(r) : QString();
+    }
+    bool Rojo(int c, int r) const override {
+        using analisis::MarcaCelda;
+        if (c < 0 || c > columnas_) return false;
+        const std::vector<MarcaCelda>& marcas = tabla_->Marcas(c);
+        auto it = std::lower_bound(marcas.begin(), marcas.end(), r,
+                                   [](const MarcaCelda& m, int fila) { return m.fila < fila; });
+        for (; it != marcas.end() && it->fila == r; ++it)
+            if ((it->banderas & MarcaCelda::ConLetra) && it->letra == analisis::ColorRojo) return true;
+        return false;
+    }
+
+private:
+    struct Forma {
+        bool numero;
+        int decimales;
+    };
+    std::shared_ptr<const analisis::TablaResultados> tabla_;
+    int columnas_;
+    std::vector<Forma> formas_;
+};
+
+}  // namespace
+
+GridExcel GridDeTabla(const analisis::DefinicionGrid& def, std::shared_ptr<const analisis::TablaResultados> tabla) {
     using namespace analisis;
     const int C = def.UltimaColumna();
-    GridExcel g(C, 2, tabla.Filas());
+    const int filas = tabla->Filas();
+    GridExcel g(C, 2, filas, std::make_shared<GridDeResultados>(def, std::move(tabla)));
     for (int c = 0; c <= C; ++c) {
         const ColumnaGrid& col = def.columnas[static_cast<std::size_t>(c)];
         g.Encabezado(1, c) = col.superior;
@@ -322,28 +377,6 @@ GridExcel GridDeTabla(const analisis::DefinicionGrid& def, const analisis::Tabla
     for (const GrupoCabecera& gr : def.grupos) {
         for (int c = gr.columna1; c <= gr.columna2 && c <= C; ++c) g.Encabezado(1, c).clear();
         if (gr.columna1 >= 0 && gr.columna1 <= C) g.Encabezado(1, gr.columna1) = gr.texto;
-    }
-    const int columnas = std::min(C, tabla.Columnas());
-    for (int c = 0; c <= columnas; ++c) {
-        const ColumnaGrid& col = def.columnas[static_cast<std::size_t>(c)];
-        for (int r = 1; r <= tabla.Filas(); ++r) {
-            QString& t = g.Texto(c, r);
-            switch (tabla.Clase(c, r)) {
-            case CeldaTabla::Clase::Numero: {
-                const double x = tabla.Numero(c, r);
-                t = col.tipo == TipoColumna::Numero ? FormatearNumero(x, col.decimales) : FormatearCifras(x, 15);
-                break;
-            }
-            case CeldaTabla::Clase::Texto:
-                t = tabla.Texto(c, r);
-                break;
-            case CeldaTabla::Clase::NoEscrita:
-                if (c == 0) t = QString::number(r);
-                break;
-            }
-        }
-        for (const MarcaCelda& x : tabla.Marcas(c))
-            if ((x.banderas & MarcaCelda::ConLetra) && x.letra == ColorRojo) g.PongaRojo(c, x.fila);
     }
     return g;
 }
@@ -375,10 +408,14 @@ bool DatosDeProyecto(ModeloProyecto& m, ResultadosAnalisis& r, DatosLibroEdifica
     analisis::PantallaAnalisis p;
     if (!analisis::AnaliceProyecto(m, r, p)) return false;
     DatosGeneralesLibro(m, r, p.unidades.filasRamal, p.longitudes.filasRamal, d);
-    d.Predimensionado = GridDeTabla(analisis::DefinicionSpread4(), p.predimensionado);
-    d.UnidadesGasto = GridDeTabla(analisis::DefinicionSpread1(), p.unidades.tabla);
-    d.LongitudesEquivalentes = GridDeTabla(analisis::DefinicionSpread2(), p.longitudes.tabla);
-    d.PerdidasPresiones = GridDeTabla(analisis::DefinicionSpread3(), p.perdidas);
+    // The workbook reads the tables when it is saved: they go with it.
+    const auto tabla = [](analisis::TablaResultados& t) {
+        return std::make_shared<const analisis::TablaResultados>(std::move(t));
+    };
+    d.Predimensionado = GridDeTabla(analisis::DefinicionSpread4(), tabla(p.predimensionado));
+    d.UnidadesGasto = GridDeTabla(analisis::DefinicionSpread1(), tabla(p.unidades.tabla));
+    d.LongitudesEquivalentes = GridDeTabla(analisis::DefinicionSpread2(), tabla(p.longitudes.tabla));
+    d.PerdidasPresiones = GridDeTabla(analisis::DefinicionSpread3(), tabla(p.perdidas));
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orv {
@@ -52,8 +53,12 @@ using ProgresoExcel = std::function<void(int valor, const QString& etiqueta)>;
 // The label of the first step (the index), which the panel shows from the
 // start of the export.
 QString EtiquetaPrimerPasoExcel();
+// The label of the save, the step after the last sheet (both workbooks).
+QString EtiquetaGuardandoExcel();
 
-// Builds the workbook in `libro` with the options of `estado`
+// Builds the workbook in `libro` with the options of `estado`; the sheets
+// read the grids of `d` when the workbook is saved (a grid that reads a
+// screen's grid needs that grid until then)
 // (NumeroHojaExcel ends as the number of sheets placed).  `avance`, when
 // given, hears the bar move while each sheet is written, on the scale of
 // the steps' values (`hecho` of `total` stands for the bar's value of 100):
@@ -62,8 +67,9 @@ QString EtiquetaPrimerPasoExcel();
 void ArmeLibroEdificacion(excel::LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdificacion& d,
                           const ProgresoExcel& progreso = {}, const AvisoProgreso& avance = {});
 
-// A grid of the results screen as its set-up and one fill make it.
-GridExcel GridDeTabla(const analisis::DefinicionGrid& definicion, const analisis::TablaResultados& tabla);
+// A grid of the results screen as its set-up and one fill make it, reading
+// the table (which it keeps) when its texts are asked for.
+GridExcel GridDeTabla(const analisis::DefinicionGrid& definicion, std::shared_ptr<const analisis::TablaResultados> tabla);
 
 // The project's and the analysis's fields of the workbook and the rows of
 // each branch in the fixture-units and equivalent-lengths grids (not the

@@ -3,6 +3,8 @@
 // replacement of the target file.
 #include "LibroExcel.h"
 
+#include "ZipCompleto.h"
+
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
 
@@ -20,8 +22,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <system_error>
@@ -170,36 +174,48 @@ HojaExcel& LibroExcel::AgregueHoja(const QString& nombre) {
 
 // ---- sheet cells --------------------------------------------------------------------------------
 
-HojaExcel::Celda& HojaExcel::Tome(int fila, int col) {
+namespace {
+
+// A value as a cell holds it: never a NaN, an infinity or an empty text.
+Valor Limpio(Valor v) {
+    if (v.clase == Valor::Clase::Numero && !std::isfinite(v.numero)) return {};
+    if (v.clase == Valor::Clase::Texto && v.texto.isEmpty()) return {};
+    return v;
+}
+
+// A table of values kept whole (the blocks given as tables).
+class TablaGuardada final : public FuenteValores {
+public:
+    explicit TablaGuardada(const TablaValores& t) : t_(t) {}
+    int Filas() const override { return t_.filas; }
+    int Columnas() const override { return t_.columnas; }
+    Valor En(int fila, int col) const override { return t_.En(fila, col); }
+
+private:
+    TablaValores t_;
+};
+
+}  // namespace
+
+void HojaExcel::Compruebe(int fila, int col) {
     if (fila < 1 || col < 1 || fila > 1048576 || col > 16384) throw std::out_of_range("cell outside the sheet");
-    if (filas_.size() < static_cast<std::size_t>(fila)) filas_.resize(static_cast<std::size_t>(fila));
-    std::vector<Celda>& f = filas_[static_cast<std::size_t>(fila) - 1];
-    if (f.size() < static_cast<std::size_t>(col)) f.resize(static_cast<std::size_t>(col));
-    return f[static_cast<std::size_t>(col) - 1];
 }
 
-const HojaExcel::Celda* HojaExcel::Busque(int fila, int col) const {
-    if (fila < 1 || col < 1 || static_cast<std::size_t>(fila) > filas_.size()) return nullptr;
-    const std::vector<Celda>& f = filas_[static_cast<std::size_t>(fila) - 1];
-    if (static_cast<std::size_t>(col) > f.size()) return nullptr;
-    return &f[static_cast<std::size_t>(col) - 1];
-}
-
-void HojaExcel::EscribaValor(int fila, int col, const Valor& v) {
-    Celda& c = Tome(fila, col);
-    c.clase = v.clase;
-    c.numero = 0;
-    c.texto = 0;
-    if (v.clase == Valor::Clase::Numero) {
-        c.numero = std::isfinite(v.numero) ? v.numero : 0.0;   // never a NaN or infinity in a cell
-        if (!std::isfinite(v.numero)) c.clase = Valor::Clase::Vacio;
-    } else if (v.clase == Valor::Clase::Texto) {
-        if (v.texto.isEmpty()) {
-            c.clase = Valor::Clase::Vacio;
-        } else {
-            textos_.push_back(v.texto);
-            c.texto = static_cast<std::uint32_t>(textos_.size());
-        }
+void HojaExcel::EscribaValor(int fila, int col, const Valor& valor) {
+    Compruebe(fila, col);
+    const Valor v = Limpio(valor);
+    const bool enBloque = std::any_of(bloques_.begin(), bloques_.end(), [fila, col](const Bloque& b) {
+        return fila >= b.r.fila1 && fila <= b.r.fila2 && col >= b.r.col1 && col <= b.r.col2;
+    });
+    if (v.clase == Valor::Clase::Vacio && !enBloque) {
+        celdas_.erase(Clave(fila, col));
+        return;
+    }
+    Celda& c = celdas_[Clave(fila, col)];
+    c = Celda{v.clase, 0, v.numero};
+    if (v.clase == Valor::Clase::Texto) {
+        textos_.push_back(v.texto);
+        c.texto = static_cast<std::uint32_t>(textos_.size());
     }
 }
 
@@ -214,18 +230,37 @@ void HojaExcel::Escriba(const QString& celda, double numero) {
 }
 
 void HojaExcel::EscribaBloque(const QString& celda, const TablaValores& t, const AvisoProgreso& aviso) {
-    const Rango r = LeaRango(celda);
-    for (int i = 0; i < t.filas; ++i) {
-        for (int j = 0; j < t.columnas; ++j) EscribaValor(r.fila1 + i, r.col1 + j, t.En(i, j));
-        AviseFila(aviso, i + 1, t.filas);
+    EscribaBloque(celda, std::make_shared<TablaGuardada>(t));
+    AviseFila(aviso, t.filas, t.filas);
+}
+
+void HojaExcel::EscribaBloque(const QString& celda, std::shared_ptr<const FuenteValores> fuente) {
+    const Rango a = LeaRango(celda);
+    if (!fuente || fuente->Filas() <= 0 || fuente->Columnas() <= 0) return;
+    const Rango r{a.fila1, a.col1, a.fila1 + fuente->Filas() - 1, a.col1 + fuente->Columnas() - 1};
+    Compruebe(r.fila2, r.col2);
+    // The block takes the place of the values written there before.
+    for (auto it = celdas_.lower_bound(Clave(r.fila1, r.col1)); it != celdas_.end() && it->first <= Clave(r.fila2, r.col2);) {
+        const int col = static_cast<int>(it->first & 0x3FFF) + 1;
+        if (col >= r.col1 && col <= r.col2) it = celdas_.erase(it);
+        else ++it;
     }
+    bloques_.push_back({r, std::move(fuente)});
+}
+
+Valor HojaExcel::Lea(const Celda& c) const {
+    if (c.clase == Valor::Clase::Numero) return Valor::Numero(c.numero);
+    if (c.clase == Valor::Clase::Texto) return Valor::Texto(textos_[c.texto - 1]);
+    return {};
 }
 
 Valor HojaExcel::ValorDe(int fila, int col) const {
-    const Celda* c = Busque(fila, col);
-    if (!c) return {};
-    if (c->clase == Valor::Clase::Numero) return Valor::Numero(c->numero);
-    if (c->clase == Valor::Clase::Texto) return Valor::Texto(textos_[c->texto - 1]);
+    if (fila < 1 || col < 1 || fila > 1048576 || col > 16384) return {};
+    const auto it = celdas_.find(Clave(fila, col));
+    if (it != celdas_.end()) return Lea(it->second);
+    for (auto b = bloques_.rbegin(); b != bloques_.rend(); ++b)
+        if (fila >= b->r.fila1 && fila <= b->r.fila2 && col >= b->r.col1 && col <= b->r.col2)
+            return Limpio(b->fuente->En(fila - b->r.fila1, col - b->r.col1));
     return {};
 }
 
@@ -236,15 +271,31 @@ QString HojaExcel::TextoDe(int fila, int col) const {
 }
 
 int HojaExcel::UltimaFila() const {
-    int ultima = static_cast<int>(filas_.size());
+    int ultima = celdas_.empty() ? 0 : static_cast<int>(celdas_.rbegin()->first >> 14);
+    for (const Bloque& b : bloques_) ultima = std::max(ultima, b.r.fila2);
+    // A column's last run is of style 0 and begins after its last styled row.
+    for (const auto& col : estilos_)
+        if (!col.empty()) ultima = std::max(ultima, col.rbegin()->first - 1);
     for (const auto& [fila, alto] : altos_) ultima = std::max(ultima, fila);
     return ultima;
 }
 
-const Estilo& HojaExcel::EstiloDe(int fila, int col) const {
-    const Celda* c = Busque(fila, col);
-    return libro_->EstiloN(c ? c->estilo : 0);
+int HojaExcel::UltimaColumna() const {
+    int ultima = static_cast<int>(estilos_.size());
+    for (const auto& [clave, celda] : celdas_) ultima = std::max(ultima, static_cast<int>(clave & 0x3FFF) + 1);
+    for (const Bloque& b : bloques_) ultima = std::max(ultima, b.r.col2);
+    return ultima;
 }
+
+std::uint32_t HojaExcel::EstiloEn(int fila, int col) const {
+    if (col < 1 || static_cast<std::size_t>(col) > estilos_.size()) return 0;
+    const auto& runs = estilos_[static_cast<std::size_t>(col) - 1];
+    auto it = runs.upper_bound(fila);
+    if (it == runs.begin()) return 0;
+    return std::prev(it)->second;
+}
+
+const Estilo& HojaExcel::EstiloDe(int fila, int col) const { return libro_->EstiloN(EstiloEn(fila, col)); }
 
 // ---- sheet layout -------------------------------------------------------------------------------
 
@@ -260,7 +311,7 @@ void HojaExcel::Combine(const QString& rango) {
                             });
     for (int f = r.fila1; f <= r.fila2; ++f)
         for (int c = r.col1; c <= r.col2; ++c)
-            if (f != r.fila1 || c != r.col1) EscribaValor(f, c, Valor{});
+            if ((f != r.fila1 || c != r.col1) && ValorDe(f, c).clase != Valor::Clase::Vacio) EscribaValor(f, c, Valor{});
 }
 
 void HojaExcel::AltoFila(int fila, double puntos) { altos_[fila] = puntos; }
@@ -290,25 +341,46 @@ void HojaExcel::Seleccione(const QString& celda) {
 
 template <class F>
 void HojaExcel::ModifiqueRango(const Rango& r, F cambio) {
+    Compruebe(r.fila1, r.col1);
+    Compruebe(r.fila2, r.col2);
     // The same change on cells of the same style gives the same new style:
     // remember it instead of looking it up again.
-    std::map<std::uint32_t, std::uint32_t> hecho;
-    for (int f = r.fila1; f <= r.fila2; ++f)
-        for (int c = r.col1; c <= r.col2; ++c) {
-            Celda& celda = Tome(f, c);
-            auto it = hecho.find(celda.estilo);
-            if (it != hecho.end()) {
-                celda.estilo = it->second;
-                continue;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> hecho;
+    const auto cambiado = [&](std::uint32_t id) {
+        for (const auto& [antes, despues] : hecho)
+            if (antes == id) return despues;
+        Estilo e = libro_->EstiloN(id);
+        cambio(e);
+        const std::uint32_t nuevo = libro_->Interne(e);
+        hecho.emplace_back(id, nuevo);
+        return nuevo;
+    };
+    if (estilos_.size() < static_cast<std::size_t>(r.col2)) estilos_.resize(static_cast<std::size_t>(r.col2));
+    for (int c = r.col1; c <= r.col2; ++c) {
+        auto& runs = estilos_[static_cast<std::size_t>(c) - 1];
+        // Runs that begin exactly at the range's first row and after its last.
+        const auto parta = [&](int fila) {
+            auto it = runs.lower_bound(fila);
+            if (it != runs.end() && it->first == fila) return it;
+            const std::uint32_t estilo = it == runs.begin() ? 0 : std::prev(it)->second;
+            return runs.emplace_hint(it, fila, estilo);
+        };
+        auto desde = parta(r.fila1);
+        const auto hasta = parta(r.fila2 + 1);
+        for (auto it = desde; it != hasta; ++it) it->second = cambiado(it->second);
+        // Neighbouring runs of one style are one run; none begins of style 0.
+        auto it = desde == runs.begin() ? desde : std::prev(desde);
+        std::uint32_t previo = it == runs.begin() ? 0 : std::prev(it)->second;
+        const auto fin = std::next(hasta);
+        while (it != fin) {
+            if (it->second == previo) {
+                it = runs.erase(it);
+            } else {
+                previo = it->second;
+                ++it;
             }
-            Estilo e = libro_->EstiloN(celda.estilo);
-            if constexpr (std::is_invocable_v<F, Estilo&>) cambio(e);
-            else cambio(e, f, c);
-            const std::uint32_t nuevo = libro_->Interne(e);
-            // A change that depends on the cell's place cannot be reused.
-            if constexpr (std::is_invocable_v<F, Estilo&>) hecho.emplace(celda.estilo, nuevo);
-            celda.estilo = nuevo;
         }
+    }
 }
 
 // A change that does not depend on the cell's place.
@@ -349,20 +421,34 @@ void HojaExcel::FormatoNumero(const QString& rango, const QString& formato) {
 void HojaExcel::ColoqueBordes(const QString& rango, bool izquierda, bool arriba, bool derecha, bool abajo,
                               bool horizontalesInteriores, bool verticalesInteriores) {
     const Rango r = LeaRango(rango);
-    ModifiqueRango(r, [&](Estilo& e, int f, int c) {
-        if (izquierda && c == r.col1) e.bordes |= BordeIzquierdo;
-        if (arriba && f == r.fila1) e.bordes |= BordeArriba;
-        if (abajo && f == r.fila2) e.bordes |= BordeAbajo;
-        if (derecha && c == r.col2) e.bordes |= BordeDerecho;
-        if (verticalesInteriores) {
-            if (c > r.col1) e.bordes |= BordeIzquierdo;
-            if (c < r.col2) e.bordes |= BordeDerecho;
-        }
-        if (horizontalesInteriores) {
-            if (f > r.fila1) e.bordes |= BordeArriba;
-            if (f < r.fila2) e.bordes |= BordeAbajo;
-        }
-    });
+    // The edges a cell gets depend only on whether it is on the range's
+    // first or last row and column: each band of rows, column by column.
+    const auto banda = [&](int f1, int f2) {
+        if (f2 < f1) return;
+        const bool primera = f1 == r.fila1, ultima = f2 == r.fila2;
+        for (int c = r.col1; c <= r.col2; ++c)
+            ModifiqueRango(Rango{f1, c, f2, c}, [&](Estilo& e) {
+                if (izquierda && c == r.col1) e.bordes |= BordeIzquierdo;
+                if (arriba && primera) e.bordes |= BordeArriba;
+                if (abajo && ultima) e.bordes |= BordeAbajo;
+                if (derecha && c == r.col2) e.bordes |= BordeDerecho;
+                if (verticalesInteriores) {
+                    if (c > r.col1) e.bordes |= BordeIzquierdo;
+                    if (c < r.col2) e.bordes |= BordeDerecho;
+                }
+                if (horizontalesInteriores) {
+                    if (!primera) e.bordes |= BordeArriba;
+                    if (!ultima) e.bordes |= BordeAbajo;
+                }
+            });
+    };
+    if (r.fila1 == r.fila2) {
+        banda(r.fila1, r.fila2);
+        return;
+    }
+    banda(r.fila1, r.fila1);
+    banda(r.fila1 + 1, r.fila2 - 1);
+    banda(r.fila2, r.fila2);
 }
 
 void HojaExcel::Hipervinculo(const QString& celda, const QString& subDireccion, const QString& texto) {
@@ -378,36 +464,11 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
-std::uint32_t Le32(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8 | std::uint32_t(u[2]) << 16 | std::uint32_t(u[3]) << 24;
-}
+// A write that did not reach the disk whole, in the words of every export.
+const char* const EscrituraIncompleta = "No se pudo completar la escritura (¿disco lleno o sin permiso?).";
 
-// True when the file ends with the zip archive's closing directory record
-// and that directory ends right where the record begins.  The zip writer
-// does not check every write, so a disk that fills up can leave a
-// truncated file behind a "successful" close: this catches it.
-bool ZipCompleto(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const qint64 tamano = f.size();
-    constexpr qint64 Registro = 22;
-    if (tamano < Registro) return false;
-    const qint64 desde = std::max<qint64>(0, tamano - (Registro + 65535));
-    f.seek(desde);
-    const QByteArray cola = f.readAll();
-    if (cola.size() != tamano - desde) return false;
-    for (qsizetype i = cola.size() - Registro; i >= 0; --i) {
-        const char* r = cola.constData() + i;
-        if (r[0] != 'P' || r[1] != 'K' || r[2] != 5 || r[3] != 6) continue;
-        const std::uint32_t comentario = std::uint32_t(static_cast<unsigned char>(r[20])) |
-                                         std::uint32_t(static_cast<unsigned char>(r[21])) << 8;
-        if (i + Registro + comentario != cola.size()) continue;
-        const std::uint32_t tamanoDirectorio = Le32(r + 12);
-        const std::uint32_t inicioDirectorio = Le32(r + 16);
-        return qint64(inicioDirectorio) + qint64(tamanoDirectorio) == desde + i;
-    }
-    return false;
+bool EsEscrituraIncompleta(lxw_error e) {
+    return e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_ZIP_FILE_ADD || e == LXW_ERROR_ZIP_CLOSE;
 }
 
 QString MotivoError(lxw_error e) {
@@ -415,10 +476,6 @@ QString MotivoError(lxw_error e) {
     case LXW_ERROR_CREATING_XLSX_FILE:
     case LXW_ERROR_CREATING_TMPFILE:
         return QStringLiteral("no se pudo crear el archivo: la carpeta no permite escribir en ella");
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde");
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("no hay memoria suficiente");
     default:
@@ -548,6 +605,18 @@ public:
         std::map<std::pair<int, int>, const HojaExcel::Vinculo*> vinculos;
         for (const auto& v : h.vinculos_) vinculos[{v.fila, v.col}] = &v;
         const int maxFila = h.UltimaFila();
+        const int maxCol = h.UltimaColumna();
+        // Each column's runs of styles, followed down the rows.
+        struct Recorrido {
+            std::map<int, std::uint32_t>::const_iterator siguiente, fin;
+            std::uint32_t estilo = 0;
+        };
+        std::vector<Recorrido> columnas(static_cast<std::size_t>(maxCol));
+        for (std::size_t c = 0; c < columnas.size(); ++c)
+            if (c < h.estilos_.size()) columnas[c] = {h.estilos_[c].begin(), h.estilos_[c].end(), 0};
+        auto celda = h.celdas_.begin();
+        std::vector<const HojaExcel::Bloque*> bloques;
+        std::string texto;
         for (int f = 1; f <= maxFila; ++f) {
             filas_.Fila();
             auto alto = h.altos_.find(f);
@@ -555,28 +624,56 @@ public:
                 const lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(f - 1), alto->second, nullptr);
                 if (e != LXW_NO_ERROR) return e;
             }
-            if (static_cast<std::size_t>(f) > h.filas_.size()) continue;
-            const auto& fila = h.filas_[static_cast<std::size_t>(f) - 1];
-            for (std::size_t c = 0; c < fila.size(); ++c) {
-                const HojaExcel::Celda& celda = fila[c];
-                const auto r = static_cast<lxw_row_t>(f - 1);
-                const auto k = static_cast<lxw_col_t>(c);
-                lxw_format* fmt = celda.estilo == 0 ? normal : FormatoDe(celda.estilo);
+            // The blocks on this row, the latest first.
+            bloques.clear();
+            for (auto b = h.bloques_.rbegin(); b != h.bloques_.rend(); ++b)
+                if (f >= b->r.fila1 && f <= b->r.fila2) bloques.push_back(&*b);
+            const auto r = static_cast<lxw_row_t>(f - 1);
+            for (int c = 1; c <= maxCol; ++c) {
+                Recorrido& col = columnas[static_cast<std::size_t>(c) - 1];
+                while (col.siguiente != col.fin && col.siguiente->first <= f) {
+                    col.estilo = col.siguiente->second;
+                    ++col.siguiente;
+                }
+                Valor v;
+                if (celda != h.celdas_.end() && celda->first == HojaExcel::Clave(f, c)) {
+                    v = h.Lea(celda->second);
+                    ++celda;
+                } else {
+                    for (const HojaExcel::Bloque* b : bloques)
+                        if (c >= b->r.col1 && c <= b->r.col2) {
+                            v = Limpio(b->fuente->En(f - b->r.fila1, c - b->r.col1));
+                            break;
+                        }
+                }
+                const auto k = static_cast<lxw_col_t>(c - 1);
+                lxw_format* fmt = col.estilo == 0 ? normal : FormatoDe(col.estilo);
                 lxw_error e = LXW_NO_ERROR;
-                auto v = vinculos.find({f, static_cast<int>(c) + 1});
-                if (v != vinculos.end()) {
-                    const std::string url = "internal:" + Utf8(v->second->destino);
-                    e = worksheet_write_url_opt(ws, r, k, url.c_str(), fmt, Utf8(v->second->texto).c_str(), nullptr);
-                } else if (celda.clase == Valor::Clase::Numero) {
-                    e = worksheet_write_number(ws, r, k, celda.numero, fmt);
-                } else if (celda.clase == Valor::Clase::Texto) {
-                    e = worksheet_write_string(ws, r, k, Utf8(h.textos_[celda.texto - 1]).c_str(), fmt);
-                } else if (celda.estilo != 0) {
+                const auto vinculo = vinculos.empty() ? vinculos.end() : vinculos.find({f, c});
+                if (vinculo != vinculos.end()) {
+                    const std::string url = "internal:" + Utf8(vinculo->second->destino);
+                    e = worksheet_write_url_opt(ws, r, k, url.c_str(), fmt, Utf8(vinculo->second->texto).c_str(),
+                                                nullptr);
+                } else if (v.clase == Valor::Clase::Numero) {
+                    e = worksheet_write_number(ws, r, k, v.numero, fmt);
+                } else if (v.clase == Valor::Clase::Texto) {
+                    texto = Utf8(v.texto);
+                    e = worksheet_write_string(ws, r, k, texto.c_str(), fmt);
+                } else if (col.estilo != 0) {
                     e = worksheet_write_blank(ws, r, k, fmt);
                 }
                 if (e != LXW_NO_ERROR) return e;
             }
         }
+        if (h.horizontal_) worksheet_set_landscape(ws);
+        if (h.ajusteAncho_ >= 0)
+            worksheet_fit_to_pages(ws, static_cast<std::uint16_t>(h.ajusteAncho_), static_cast<std::uint16_t>(h.ajusteAlto_));
+        if (h.repetirDesde_ >= 1 && h.repetirHasta_ >= h.repetirDesde_)
+            worksheet_repeat_rows(ws, static_cast<lxw_row_t>(h.repetirDesde_ - 1),
+                                  static_cast<lxw_row_t>(h.repetirHasta_ - 1));
+        if (h.area_.Valido())
+            worksheet_print_area(ws, static_cast<lxw_row_t>(h.area_.fila1 - 1), static_cast<lxw_col_t>(h.area_.col1 - 1),
+                                 static_cast<lxw_row_t>(h.area_.fila2 - 1), static_cast<lxw_col_t>(h.area_.col2 - 1));
         if (h.congeladaFila_ > 1 || h.congeladaCol_ > 1)
             worksheet_freeze_panes(ws, static_cast<lxw_row_t>(h.congeladaFila_ - 1),
                                    static_cast<lxw_col_t>(h.congeladaCol_ - 1));
@@ -604,6 +701,13 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         res.Numero = numero;
         res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
                       QStringLiteral(": ") + motivo + QLatin1Char('.');
+        if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
+        return res;
+    };
+    auto fallaEscritura = [&] {
+        falla(QString());
+        res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
+                      QStringLiteral(". ") + QString::fromUtf8(EscrituraIncompleta);
         if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
         return res;
     };
@@ -659,11 +763,16 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
+        if (EsEscrituraIncompleta(error)) return fallaEscritura();
         return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
+    // libxlsxwriter writes each sheet to a working file of its own first and
+    // does not tell of a write there that fell short (nor does its zip
+    // writer always): the file is read back whole, every part inflated and
+    // checked, before it takes the old one's place.
     if (!ZipCompleto(nombreTemporal)) {
         QFile::remove(nombreTemporal);
-        return falla(QStringLiteral("no se pudo escribir el archivo: el disco está lleno o no responde"));
+        return fallaEscritura();
     }
     // The new workbook is complete on disk before it takes the old one's place.
     if (!temporal.Reemplace())

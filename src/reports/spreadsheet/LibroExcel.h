@@ -5,11 +5,14 @@
 // frozen panes, hyperlinks inside the workbook, hidden gridlines) and saves
 // the workbook as an .xlsx file through libxlsxwriter.
 //
-// Sheets are kept in memory until the save, cell by cell with a shared
-// table of styles, so the writers may format ranges in any order, as they
-// would on a live spreadsheet; the save writes the rows strictly in order
-// (libxlsxwriter's constant-memory mode) and so stays small in memory even
-// for tens of thousands of rows.
+// A sheet keeps its styles as runs of rows down each column (a shared table
+// of styles), so the writers may format ranges of any length in any order,
+// as they would on a live spreadsheet, at the cost of the runs only.  Its
+// values are the cells written one by one and the value tables placed as
+// blocks: a block is read from its source (the results tables) only when a
+// value is asked for and at the save, which writes the rows strictly in
+// order (libxlsxwriter's constant-memory mode).  So a sheet of a million
+// rows stays small in memory from its making to its saving.
 //
 // The save never touches the user's existing file until the new workbook is
 // complete: it is written to a temporary file in the same folder and then
@@ -25,6 +28,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -97,6 +101,17 @@ struct Valor {
     static Valor Texto(const QString& t) { return {Clase::Texto, 0, t}; }
 };
 
+// A table of values placed in a sheet as a block and read from wherever it
+// lives when the sheet needs a value (0-based rows and columns); it must
+// answer the same value each time it is asked.
+class FuenteValores {
+public:
+    virtual ~FuenteValores() = default;
+    virtual int Filas() const = 0;
+    virtual int Columnas() const = 0;
+    virtual Valor En(int fila, int col) const = 0;
+};
+
 // A two-dimensional table of values written in one block (row-major).
 struct TablaValores {
     int filas = 0, columnas = 0;
@@ -115,9 +130,12 @@ public:
     void Escriba(const QString& celda, const QString& texto);
     void Escriba(const QString& celda, double numero);
     void EscribaValor(int fila, int col, const Valor& v);
-    // The whole table at `celda`: its row 0, column 0 at that cell;
-    // `aviso` hears its rows as they are written (every few hundred).
+    // The whole table at `celda`: its row 0, column 0 at that cell (a copy
+    // of it); `aviso` hears it placed.
     void EscribaBloque(const QString& celda, const TablaValores& t, const AvisoProgreso& aviso = {});
+    // The table of `fuente` at `celda`, read from it when its values are
+    // needed (the source is kept alive by the sheet).
+    void EscribaBloque(const QString& celda, std::shared_ptr<const FuenteValores> fuente);
     Valor ValorDe(int fila, int col) const;
     // The merged ranges, in the order they were merged.
     const std::vector<Rango>& Uniones() const { return uniones_; }
@@ -155,6 +173,15 @@ public:
     void Caja(const QString& rango) { ColoqueBordes(rango, true, true, true, true, false, false); }
     void LineaAbajo(const QString& rango) { ColoqueBordes(rango, false, false, false, true, false, false); }
 
+    // ---- printing ----
+    // Landscape pages, `ancho` pages wide and `alto` tall (0: as many as
+    // needed), rows `primera`..`ultima` repeated atop every page, and the
+    // part of the sheet printed (empty: all).
+    void PaginaHorizontal() { horizontal_ = true; }
+    void AjusteAPaginas(int ancho, int alto) { ajusteAncho_ = ancho, ajusteAlto_ = alto; }
+    void RepitaFilas(int primera, int ultima) { repetirDesde_ = primera, repetirHasta_ = ultima; }
+    void AreaImpresion(const QString& rango) { area_ = LeaRango(rango); }
+
     // A link to a place of this workbook ("'INDICE GENERAL'!B9") on a cell,
     // shown with `texto`.
     void Hipervinculo(const QString& celda, const QString& subDireccion, const QString& texto);
@@ -166,25 +193,38 @@ private:
     friend class EscritorLibro;
     explicit HojaExcel(LibroExcel* libro, const QString& nombre) : libro_(libro), nombre_(nombre) {}
 
+    // A value written on its own (an empty one hides a block's value).
     struct Celda {
-        std::uint32_t estilo = 0;
-        std::uint32_t texto = 0;       // 1-based index into textos_ (0: none)
         Valor::Clase clase = Valor::Clase::Vacio;
+        std::uint32_t texto = 0;       // 1-based index into textos_ (0: none)
         double numero = 0;
+    };
+    struct Bloque {
+        Rango r;
+        std::shared_ptr<const FuenteValores> fuente;
     };
     struct Vinculo {
         int fila, col;
         QString destino, texto;
     };
-    Celda& Tome(int fila, int col);
-    const Celda* Busque(int fila, int col) const;
+    // Row-major key of a cell.
+    static std::uint64_t Clave(int fila, int col) { return (std::uint64_t(fila) << 14) | std::uint64_t(col - 1); }
+    static void Compruebe(int fila, int col);
+    Valor Lea(const Celda& c) const;
+    // The style of a cell from its column's runs.
+    std::uint32_t EstiloEn(int fila, int col) const;
     template <class F> void ModifiqueRango(const Rango& r, F cambio);
-    // The last row the save writes (a cell or a row height), 0 when none.
+    // The last row the save writes (a cell, a style or a row height), 0 when none.
     int UltimaFila() const;
+    int UltimaColumna() const;
 
     LibroExcel* libro_;
     QString nombre_;
-    std::vector<std::vector<Celda>> filas_;   // [fila-1][col-1]
+    std::map<std::uint64_t, Celda> celdas_;   // by Clave
+    std::vector<Bloque> bloques_;             // a later one covers an earlier one
+    // Per column (col-1): the first row of each run of rows of one style;
+    // a run lasts until the next one begins, the last run is of style 0.
+    std::vector<std::map<int, std::uint32_t>> estilos_;
     std::vector<QString> textos_;
     std::vector<Rango> uniones_;              // in the order merged
     UnionesEnOrden ordenUniones_;
@@ -195,6 +235,10 @@ private:
     bool cuadriculaOculta_ = false;
     int congeladaFila_ = 0, congeladaCol_ = 0;
     int seleccionFila_ = 1, seleccionCol_ = 1;
+    bool horizontal_ = false;
+    int ajusteAncho_ = -1, ajusteAlto_ = -1;   // -1: no fitting
+    int repetirDesde_ = 0, repetirHasta_ = 0;
+    Rango area_{0, 0, 0, 0};
 };
 
 // The outcome of a save.

@@ -30,6 +30,15 @@ def main(path, max_row):
             "links": {},
             "cells": {},
             "max_row": ws.max_row,
+            "print": {
+                "orientation": ws.page_setup.orientation,
+                "fit": bool(ws.sheet_properties.pageSetUpPr is not None and ws.sheet_properties.pageSetUpPr.fitToPage),
+                # an attribute left out is the format's default, 1
+                "wide": 1 if ws.page_setup.fitToWidth is None else int(ws.page_setup.fitToWidth),
+                "tall": 1 if ws.page_setup.fitToHeight is None else int(ws.page_setup.fitToHeight),
+                "titles": ws.print_title_rows,
+                "area": ",".join(ws.print_area) if isinstance(ws.print_area, list) else ws.print_area,
+            },
         }
         for row in ws.iter_rows(min_row=1, max_row=min(ws.max_row, max_row)):
             for c in row:

@@ -187,7 +187,7 @@ TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
     EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{libro});
     EXPECT_FALSE(p.Panel21->isVisible());
     EXPECT_EQ(p.ProgressBar1->value(), 100);
-    EXPECT_EQ(p.LabelP->text(), QStringLiteral("TABLA PERDIDAS Y PRESIONES DISPONIBLES"));
+    EXPECT_EQ(p.LabelP->text(), QStringLiteral("Guardando el archivo..."));
     if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
         p.Panel21->show();   // the progress panel as it stood at the last step
         p.Panel21->raise();
@@ -301,11 +301,11 @@ TEST_F(ExportarExcelTest, BuildingScreenRepaintsDuringTheExport) {
     }
 }
 
-// Reading the grids, a sheet of many rows and the save of its workbook take
-// a while: while the grids are read and inside the sheet the panel's bar
-// moves, and while the workbook is saved (after the last step) the panel
-// shows a busy bar, so that its picture keeps changing and the program
-// never looks frozen.  When the panel goes, its bar stands again at the
+// A sheet of many rows and the save of its workbook take a while: inside
+// the sheet the panel's bar moves; the save is named as a step of its own,
+// its bar following the rows written and then, while the file is packed,
+// a busy one, so that the picture keeps changing and the program never
+// looks frozen.  When the panel goes, its bar stands again at the
 // last step.
 TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
     // 2,000 branches of 30 fixtures and 30 fittings: some 60,000 rows on
@@ -357,10 +357,8 @@ TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
                 distintas.push_back(v.imagen);
         return distintas.size();
     };
-    // The grids are read first, the bar going up to the first step.
+    // The index first, the bar at its step.
     const QString indice = QStringLiteral("CREANDO EL ÍNDICE GENERAL");
-    EXPECT_GE(pinturas([&](const Vista& v) { return v.etiqueta == indice && v.valor < 25; }), 2u)
-        << "the panel stood still while the grids were read";
     for (const Vista& v : vistas)
         if (v.etiqueta == indice) {
             EXPECT_FALSE(v.ocupada);
@@ -375,10 +373,15 @@ TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
             EXPECT_GE(v.valor, 50);   // from its step's value towards the next step's
             EXPECT_LE(v.valor, 75);
         }
+    // The save is a step of its own: the bar follows the rows written (the
+    // grids read), then it is a busy one while the file is packed.
+    const QString guardando = QStringLiteral("Guardando el archivo...");
+    EXPECT_GE(pinturas([&](const Vista& v) { return v.etiqueta == guardando && !v.ocupada; }), 2u)
+        << "the panel stood still while the rows were written";
     EXPECT_GE(pinturas([](const Vista& v) { return v.ocupada; }), 2u) << "the panel stood still while saving";
     for (const Vista& v : vistas) {
         if (v.ocupada) {
-            EXPECT_EQ(v.etiqueta, QStringLiteral("TABLA PERDIDAS Y PRESIONES DISPONIBLES"));
+            EXPECT_EQ(v.etiqueta, guardando);
         }
     }
     // The save comes after every step.
@@ -432,8 +435,16 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     ASSERT_FALSE(progresos.empty()) << "no progress while the workbook was written";
     ASSERT_FALSE(Guion().Preguntas.empty());
     EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo Creado de Excel?"));
-    for (const auto& [etiqueta, preguntas] : progresos) {
-        EXPECT_EQ(etiqueta, QStringLiteral("Exportando el libro de Excel..."));
+    // The workbook built, then the file saved, each step named (a small
+    // network may save before the windows repaint again).
+    const QString exportando = QStringLiteral("Exportando el libro de Excel...");
+    const QString guardando = QStringLiteral("Guardando el archivo...");
+    for (std::size_t i = 0; i < progresos.size(); ++i) {
+        const auto& [etiqueta, preguntas] = progresos[i];
+        EXPECT_TRUE(etiqueta == exportando || etiqueta == guardando) << etiqueta.toStdString();
+        if (i > 0 && progresos[i - 1].first == guardando) {
+            EXPECT_EQ(etiqueta, guardando);
+        }
         EXPECT_LT(preguntas, Guion().Preguntas.size()) << "the progress dialog was still up at the question";
     }
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));

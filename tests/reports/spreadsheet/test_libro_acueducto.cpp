@@ -66,6 +66,35 @@ const QString N = QStringLiteral("RESULTADOS NODOS");
 
 }  // namespace
 
+// On paper: each results sheet landscape, one page wide, its table's
+// header rows atop every page, the frame and the table printed; the index
+// on one page, as wide as its project line (B4:E4).
+TEST_F(LibroAcueductoTest, SheetsPrintAsTablesAndTheIndexOnOnePage) {
+    const ModeloAcueducto m = Ejemplo("Maturin.orv");
+    const LibroLeido l = Escriba(DatosDeModeloAcueducto(m));
+    struct Caso {
+        QString hoja;
+        int alto;
+        const char* titulos;
+        QString area;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("INDICE GENERAL"), 1, "", QStringLiteral("$B$1:$E$10")},
+        {R, 0, "$10:$11", QStringLiteral("$B$1:$L$%1").arg(m.NumeroTramos + 11)},
+        {N, 0, "$10:$10", QStringLiteral("$B$1:$J$%1").arg(m.NumeroNodosAcu + 10)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hoja.toStdString());
+        const QJsonObject p = l.Hoja(c.hoja)[QStringLiteral("print")].toObject();
+        EXPECT_EQ(p[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+        EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
+        EXPECT_EQ(p[QStringLiteral("wide")].toInt(), 1);
+        EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
+        EXPECT_EQ(p[QStringLiteral("titles")].toString(), QLatin1String(c.titulos));
+        EXPECT_EQ(p[QStringLiteral("area")].toString(), c.area);
+    }
+}
+
 TEST_F(LibroAcueductoTest, ExampleNetworksHoldTheGridNumbersWithIndexAndLinks) {
     for (const char* red : {"Maturin.orv", "Varsen.orv"}) {
         SCOPED_TRACE(red);

@@ -83,6 +83,38 @@ QString V(const LibroLeido& l, const QString& h, const QString& c) {
 
 }  // namespace
 
+// On paper: each results sheet landscape, one page wide, its table's two
+// header rows atop every page, the frame and the table printed; the index
+// on one page, as wide as its project line (B4:K4).
+TEST_F(LibroEdificacionTest, SheetsPrintAsTablesAndTheIndexOnOnePage) {
+    const DatosLibroEdificacion d = Ejemplo("Edificio_MontantePH");
+    const LibroLeido l = Escriba(d);
+    struct Caso {
+        QString hoja;
+        int ancho, alto;
+        const char* titulos;
+        QString area;
+    };
+    const auto area = [](const char* col, int filas) { return QStringLiteral("$B$1:$%1$%2").arg(QLatin1String(col)).arg(filas + 11); };
+    const Caso casos[] = {
+        {I, 1, 1, "", QStringLiteral("$B$1:$K$12")},
+        {P1, 1, 0, "$10:$11", area("K", d.Predimensionado.Filas())},
+        {P2, 1, 0, "$10:$11", area("J", d.UnidadesGasto.Filas())},
+        {P3, 1, 0, "$10:$11", area("J", d.LongitudesEquivalentes.Filas())},
+        {P4, 1, 0, "$10:$11", area("Q", d.PerdidasPresiones.Filas())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.hoja.toStdString());
+        const QJsonObject p = l.Hoja(c.hoja)[QStringLiteral("print")].toObject();
+        EXPECT_EQ(p[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+        EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
+        EXPECT_EQ(p[QStringLiteral("wide")].toInt(), c.ancho);
+        EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
+        EXPECT_EQ(p[QStringLiteral("titles")].toString(), QLatin1String(c.titulos));
+        EXPECT_EQ(p[QStringLiteral("area")].toString(), c.area);
+    }
+}
+
 TEST_F(LibroEdificacionTest, EverySheetInOrderWithIndexLinksFrameAndTables) {
     for (const char* ejemplo : {"Vivienda con Tanque Elevado", "Edificio_MontantePH"}) {
         SCOPED_TRACE(ejemplo);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -249,6 +250,98 @@ TEST(LibroExcel, DiskFullLeavesTheOldFile) {
     }
     EXPECT_EQ(resultados[1].Numero, resultados[0].Numero);
     EXPECT_EQ(resultados[1].Mensaje, resultados[0].Mensaje);
+}
+
+namespace {
+
+// The largest part of a workbook, inflated, in bytes.
+qint64 ParteMayor(const QString& ruta) {
+    QProcess py;
+    py.start(QStringLiteral(ORV_PYTHON3),
+             {QStringLiteral("-c"),
+              QStringLiteral("import sys, zipfile\n"
+                             "print(max(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()))\n"),
+              ruta});
+    if (!py.waitForFinished(60000)) return 0;
+    return py.readAllStandardOutput().trimmed().toLongLong();
+}
+
+// The save in a child process whose files may not grow beyond `limite`
+// bytes (SIGXFSZ ignored, so a write past it just falls short): whether it
+// said it saved, and its message.
+std::pair<bool, QString> GuardeConLimite(const LibroExcel& libro, const QString& ruta, rlim_t limite, bool oido) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return {true, QStringLiteral("(no pipe)")};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l{};
+        ::getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = limite;
+        ::setrlimit(RLIMIT_FSIZE, &l);
+        const ResultadoGuardar r = libro.Guarde(ruta, oido ? AvisoProgreso([](qint64, qint64) {}) : AvisoProgreso{});
+        const QByteArray salida = QByteArray(r.Correcto ? "1" : "0") + r.Mensaje.toUtf8();
+        if (::write(tubo[1], salida.constData(), static_cast<size_t>(salida.size())) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    QByteArray leido;
+    char buf[512];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) leido.append(buf, n);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0 || leido.isEmpty()) return {true, QStringLiteral("(child failed)")};
+    return {leido.at(0) == '1', QString::fromUtf8(leido.mid(1))};
+}
+
+}  // namespace
+
+// A write that fell short is a failure, in the words every export uses,
+// and the old file stays byte for byte: whether the workbook itself was
+// cut, or only the working files libxlsxwriter writes each sheet to first
+// (their XML cut while the packed file, much smaller, would fit).
+TEST(LibroExcel, AShortWriteAnywhereIsAFailureAndTheOldFileStays) {
+    QTemporaryDir dir;
+    LibroExcel libro;
+    for (const char* nombre : {"UNA", "OTRA"}) {
+        HojaExcel& h = libro.AgregueHoja(QString::fromLatin1(nombre));
+        for (int f = 1; f <= 4000; ++f) {
+            for (int c = 1; c <= 5; ++c) h.EscribaValor(f, c, Valor::Numero(f * 10.0 + c));
+            h.EscribaValor(f, 6, Valor::Texto(QStringLiteral("fila %1").arg(f % 50)));
+        }
+        h.Caja(QStringLiteral("A1:F4000"));
+    }
+    // The sizes of a whole save.
+    const QString prueba = dir.filePath(QStringLiteral("entero.xlsx"));
+    ASSERT_TRUE(libro.Guarde(prueba).Correcto);
+    const qint64 empacado = QFileInfo(prueba).size();
+    const qint64 hoja = ParteMayor(prueba);
+    ASSERT_GT(hoja, 3 * empacado) << "the sheets' XML must be far larger than the packed file";
+    QFile::remove(prueba);
+
+    const QString ruta = dir.filePath(QStringLiteral("libro.xlsx"));
+    const QByteArray anterior("libro anterior, que debe quedar como estaba");
+    struct Caso {
+        const char* que;
+        qint64 limite;
+    };
+    const Caso casos[] = {
+        {"the packed file cut", empacado / 2},
+        {"only the working files cut", (empacado + hoja) / 2},
+    };
+    for (const Caso& caso : casos)
+        for (const bool oido : {false, true}) {
+            SCOPED_TRACE(std::string(caso.que) + (oido ? ", heard" : ", unheard"));
+            Escriba(ruta, anterior);
+            const auto [correcto, mensaje] = GuardeConLimite(libro, ruta, static_cast<rlim_t>(caso.limite), oido);
+            EXPECT_FALSE(correcto) << mensaje.toStdString();
+            EXPECT_TRUE(mensaje.contains(QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?)."))) << mensaje.toStdString();
+            EXPECT_TRUE(mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << mensaje.toStdString();
+            EXPECT_EQ(Lea(ruta), anterior);
+            EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("libro.xlsx")});
+        }
 }
 
 // Someone who hears the save hears every sheet's rows go forward, the last

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 
 #include <new>
 #include <optional>
@@ -73,23 +74,31 @@ bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo
     return true;
 }
 
-GridExcel GridDeSpread(const Spread& s, const AvisoProgreso& aviso) {
+namespace {
+
+// A grid of a screen as the workbook reads it, cell by cell, when it is saved.
+class GridDePantalla final : public FuenteGrid {
+public:
+    explicit GridDePantalla(const Spread& s) : s_(s) {}
+    QString Texto(int c, int r) const override {
+        QString t = s_.GetText(c, r);
+        if (c == 0 && t.isEmpty()) t = QString::number(r);
+        return t;
+    }
+    bool Rojo(int c, int r) const override { return s_.ForeColor(c, r) == QColor(255, 0, 0); }
+
+private:
+    const Spread& s_;
+};
+
+}  // namespace
+
+GridExcel GridDeSpread(const Spread& s) {
     const int C = s.MaxCols();
     const int H = std::max(1, s.ColHeaderRows());
-    const int R = s.MaxRows();
-    GridExcel g(C, H, R);
+    GridExcel g(C, H, s.MaxRows(), std::make_shared<GridDePantalla>(s));
     for (int h = 1; h <= H; ++h)
         for (int c = 0; c <= C; ++c) g.Encabezado(h, c) = s.GetText(c, FilaEncabezado + h - 1);
-    const QColor rojo(255, 0, 0);
-    for (int r = 1; r <= R; ++r) {
-        for (int c = 0; c <= C; ++c) {
-            QString t = s.GetText(c, r);
-            if (c == 0 && t.isEmpty()) t = QString::number(r);
-            g.Texto(c, r) = t;
-            if (s.ForeColor(c, r) == rojo) g.PongaRojo(c, r);
-        }
-        AviseFila(aviso, r, R);
-    }
     return g;
 }
 
@@ -98,16 +107,13 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
                                               const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
                                               const Arreglo<std::int16_t>& filasLongitudes,
                                               const AvisoProgreso& aviso) {
-    // Each grid weighs its rows.
-    const EtapasProgreso grids(aviso, {std::max(1, Spread4.MaxRows()), std::max(1, Spread1.MaxRows()),
-                                       std::max(1, Spread2.MaxRows()), std::max(1, Spread3.MaxRows())});
     DatosLibroEdificacion d;
     DatosGeneralesLibro(m, r, filasUnidades, filasLongitudes, d);
-    d.Predimensionado = GridDeSpread(Spread4, grids.De(0));
-    d.UnidadesGasto = GridDeSpread(Spread1, grids.De(1));
-    d.LongitudesEquivalentes = GridDeSpread(Spread2, grids.De(2));
-    d.PerdidasPresiones = GridDeSpread(Spread3, grids.De(3));
-    grids.Termine();
+    d.Predimensionado = GridDeSpread(Spread4);
+    d.UnidadesGasto = GridDeSpread(Spread1);
+    d.LongitudesEquivalentes = GridDeSpread(Spread2);
+    d.PerdidasPresiones = GridDeSpread(Spread3);
+    AviseFila(aviso, 1, 1);
     return d;
 }
 
@@ -129,10 +135,16 @@ bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& ele
             }
         }))
         return false;
-    // The save comes after the last step: how long it takes is not known on
-    // the steps' scale.
+    // The save comes after the last step and is a step of its own: the bar
+    // follows the rows written (the grids read), then, while the file is
+    // packed, with no measure of how far it has gone, it is a busy one.
     AvisoProgreso guardando;
-    if (avance) guardando = [&avance](qint64, qint64) { avance(0, 0); };
+    if (avance || progreso)
+        guardando = [&avance, &progreso, nombrado = false](qint64 hecho, qint64 total) mutable {
+            if (!nombrado && progreso) progreso(100, EtiquetaGuardandoExcel());
+            nombrado = true;
+            if (avance) avance(hecho, total);
+        };
     return GuardeLibroYPregunte(libro, *archivo, QStringLiteral("Abrir el Archivo con Excel"), titulo, guardado,
                                 guardando);
 }
@@ -146,23 +158,25 @@ bool ExportarPantallaExcelAcueducto(const ModeloAcueducto& m, const Spread& Spre
     progreso.emplace(QStringLiteral("Exportando el libro de Excel..."), pantalla);
     const AvisoProgreso avance = progreso->Aviso();
     const auto guardado = [&progreso] { progreso.reset(); };
-    // The grids read, the workbook built, then the save's rows, in one bar;
-    // the packing of the file has no measure.
-    enum Etapa { Lectura, Arme, Guarde };
-    const EtapasProgreso etapas(avance, {1, 2, 2});
+    // The workbook built, then the save's rows (the grids read), in one bar;
+    // the packing of the file has no measure.  The save names its step.
+    enum Etapa { Arme, Guarde };
+    const EtapasProgreso etapas(avance, {1, 3});
+    bool nombrado = false;
     const AvisoProgreso guardando = [&](qint64 hecho, qint64 total) {
+        if (!nombrado && progreso) progreso->Dialogo()->setLabelText(EtiquetaGuardandoExcel());
+        nombrado = true;
         if (total > 0) etapas.Avance(Guarde, hecho, total);
         else avance(0, 0);
     };
-    const EtapasProgreso grids(etapas.De(Lectura), {std::max(1, Spread1.MaxRows()), std::max(1, Spread2.MaxRows())});
     DatosLibroAcueducto d;
     d.ProyectoAcueducto = m.ProyectoAcueducto;
     d.CalculistaAcueducto = m.CalculistaAcueducto;
     d.Demanda = demanda;
     d.NodoPresionMinima = m.NodoPresionMinima;
     d.NodoPresionMaxima = m.NodoPresionMaxima;
-    d.Tramos = GridDeSpread(Spread1, grids.De(0));
-    d.Nodos = GridDeSpread(Spread2, grids.De(1));
+    d.Tramos = GridDeSpread(Spread1);
+    d.Nodos = GridDeSpread(Spread2);
     excel::LibroExcel libro;
     if (!ArmeSinFallar([&] {
             try {

@@ -42,15 +42,16 @@ bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo
                           const QString& titulo, const std::function<void()>& guardado = {},
                           const AvisoProgreso& avance = {});
 
-// The texts a grid displays, its header rows and its red cells; `aviso`
-// hears its rows as they are read (every few hundred).
-GridExcel GridDeSpread(const Spread& grid, const AvisoProgreso& aviso = {});
+// The texts a grid displays, its header rows and its red cells, read from
+// the grid when they are asked for (the grid must outlive the workbook's
+// save).
+GridExcel GridDeSpread(const Spread& grid);
 
 // ---- building results screen ----
 
 // The workbook's inputs from the four grids of the results screen (Spread4,
-// Spread1, Spread2, Spread3), the project and its results; `aviso` hears
-// the grids' rows as they are read, the four grids in one measure.
+// Spread1, Spread2, Spread3), the project and its results; the grids are
+// read when the workbook is saved (`aviso` hears them taken at once).
 DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const ResultadosAnalisis& r,
                                               const Spread& Spread4, const Spread& Spread1, const Spread& Spread2,
                                               const Spread& Spread3, const Arreglo<std::int16_t>& filasUnidades,
@@ -60,10 +61,10 @@ DatosLibroEdificacion DatosDeGridsEdificacion(const ModeloProyecto& m, const Res
 // ExportarPantallaExcel of the building results screen: builds the workbook
 // with the options of Excel(), reporting each step to `progreso` and the
 // rows of each sheet to `avance` (ArmeLibroEdificacion), saves it under
-// `archivo` (ArchivoLibroExcel), with `avance` hearing (0, 0) as the save
-// goes (it has no measure on the steps' scale), and asks whether to open
-// it; `guardado` as in GuardeLibroYPregunte (also when the workbook could
-// not be built).
+// `archivo` (ArchivoLibroExcel) as a step of its own ("Guardando el
+// archivo...", `avance` hearing the save's rows, then (0, 0) while the file
+// is packed), and asks whether to open it; `guardado` as in
+// GuardeLibroYPregunte (also when the workbook could not be built).
 bool ExportarLibroEdificacion(const DatosLibroEdificacion& d, const QString& archivo,
                               const ProgresoExcel& progreso = {}, const std::function<void()>& guardado = {},
                               const AvisoProgreso& avance = {});
