@@ -8,6 +8,7 @@
 #include "BasePrueba.h"
 #include "EleccionSalida.h"
 #include "LectoresExternos.h"
+#include "LimiteTamano.h"
 #include "PruebasUi.h"
 
 #include "building/analysis/ui/AnalisisRed.h"
@@ -375,6 +376,45 @@ TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
         pruebas::Procese();
         Captura(&o, QStringLiteral("OpcionExportar"));
     });
+}
+
+// Printing to a file on a disk that takes only half of it: the user is told
+// the write did not complete and the file printed before stays as it was.
+TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQueda) {
+    const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
+    ASSERT_TRUE(prueba::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    const QString archivo = dir_.Ruta(QStringLiteral("impreso.pdf"));
+    VerResultados v;
+    auto imprima = [&] {
+        pruebas::ReinicieGuion();
+        v.Impresora().setOutputFormat(QPrinter::PdfFormat);
+        v.Impresora().setOutputFileName(archivo);
+        Guion().AlMostrar([](QWidget* d) {
+            ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
+            static_cast<QDialog*>(d)->accept();
+        });
+        Guion().Mensaje(0);
+        QTest::mouseClick(v.Button1, Qt::LeftButton);
+    };
+    imprima();
+    ASSERT_EQ(prueba::PaginasPdf(archivo), 1);
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    {
+        pruebas::LimiteTamano limite(static_cast<rlim_t>(antes.size() / 2));
+        ASSERT_TRUE(limite.Puesto());
+        imprima();
+    }
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
+                                              QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
+                                              TextoEscrituraIncompleta());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    ElEstadoReportes().Reporte.reset();
 }
 
 // "Sí" to open an exported file when the desktop has no program for its

@@ -4,10 +4,12 @@
 // PDF engine, the workbook library, the picture writer, the database
 // engine).  A file size limit (RLIMIT_FSIZE) below the new file's size
 // makes every write past it fail (EFBIG), as a full disk would, with no
-// special file system.
+// special file system.  (The print to a file from the preview has its row
+// with the preview's tests.)
 //
 // And a target that is a symbolic link: every writer replaces the file the
 // link names, beside it, and the link stays a link.
+#include "LimiteTamano.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "pictures/ExportacionImagen.h"
@@ -21,7 +23,9 @@
 #include "aqueduct/CalculoMalla.h"
 #include "shell/ArchivoTapiz.h"
 #include "shell/mantenimiento/CompactacionArchivos.h"
+#include "catalogue/EscrituraCatalogo.h"
 #include "store/ArchivoProyecto.h"
+#include "store/BaseDatosCatalogo.h"
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"
 
@@ -32,11 +36,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -169,6 +171,42 @@ Dicho Tapiz(const QString& destino) {
     return {EscribaTapiz(destino, c), QStringLiteral("sin mensaje")};
 }
 
+// The saves that change a project in place, through the database engine
+// (its journal keeps the old file until the change is complete).
+Dicho SalveProyecto(const QString& destino) {
+    ModeloProyecto m;
+    m.ArchivoProyecto = destino;
+    AbrirBaseProyecto(m);
+    Dicho d;
+    d.escrito = LeerProyecto(m, &d.mensaje) && SalvarProyecto(m, &d.mensaje);
+    m.BaseProyecto.Cerrar();
+    return d;
+}
+
+Dicho SalveRed(const QString& destino) {
+    ModeloAcueducto m;
+    m.ArchivoAcueducto = destino;
+    ResultadoArchivo r = LeerProyectoAcueducto(m);
+    if (r.Correcto) r = SalvarProyectoAcueducto(m);
+    return {r.Correcto, r.Mensaje};
+}
+
+Dicho SalveCatalogo(const QString& destino) {
+    EstadoBasesDatos bases;
+    AbrirBaseCatalogo(bases, destino);
+    AbrirTablaPiezas(bases);
+    AbrirTablaConexiones(bases);
+    DatosEntrada d;
+    d.Clave = 777;
+    d.Nombre = QStringLiteral("LAVAMANOS DE PRUEBA");
+    d.Valores[0] = 1;
+    const Escritura w = SalveEntrada(bases, TablaCatalogo::Piezas, true, 0, d);
+    bases.TablaPiezas.Cerrar();
+    bases.TablaConexiones.Cerrar();
+    bases.BaseCatalogo.Cerrar();
+    return {w.Ok(), w.Error};
+}
+
 struct Escritor {
     const char* nombre;
     const char* archivo;
@@ -176,6 +214,12 @@ struct Escritor {
     // What the message says of a write that did not complete (empty: the
     // writer only answers whether it wrote).
     QString motivo;
+    // The file the writer changes, as a user had it, when it only changes
+    // an existing file (else the old file is an earlier write of its own).
+    QString existente = {};
+    // A change in place: any write at all fails (half the file's length
+    // would leave room for the pages it changes).
+    bool enSuLugar = false;
 };
 
 const QString kIncompleta = QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
@@ -195,35 +239,17 @@ const std::vector<Escritor>& Escritores() {
         {"BMP picture", "Foto.bmp", [](const QString& d) { return Imagen(FormatoExportacion::Bmp, d); },
          QStringLiteral("No se pudo escribir la imagen: ") + kExcede},
         {"Save As and New (project copy)", "Copia.plm", Copia, kExcede},
-        {"compaction", "Obra.plm", Compacte, QStringLiteral("no se modificó")},
+        {"compaction", "Obra.plm", Compacte, QStringLiteral("no se modificó"), QStringLiteral("Proyecto.orv")},
+        {"project save", "Obra.plm", SalveProyecto, {}, QStringLiteral("Proyecto.orv"), true},
+        {"network save", "Red.acu", SalveRed, {}, QStringLiteral("Maturin.orv"), true},
+        {"catalogue save", "BD_Piezas_Conexiones.mdb", SalveCatalogo, {}, QStringLiteral("BDPiezasConexiones.orv"), true},
         {"network nodes file", "Red.nod", Nodos, {}},
         {"settings", "Tapiz.orv", Tapiz, {}},
     };
     return l;
 }
 
-// Writes past `limite` bytes of any file fail with EFBIG while it lives (the
-// signal the system sends for them is ignored).
-class LimiteTamano {
-public:
-    explicit LimiteTamano(rlim_t limite) {
-        ::getrlimit(RLIMIT_FSIZE, &antes_);
-        senal_ = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit r = antes_;
-        r.rlim_cur = limite;
-        puesto_ = ::setrlimit(RLIMIT_FSIZE, &r) == 0;
-    }
-    ~LimiteTamano() {
-        ::setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, senal_);
-    }
-    bool Puesto() const { return puesto_; }
-
-private:
-    struct rlimit antes_{};
-    void (*senal_)(int) = nullptr;
-    bool puesto_ = false;
-};
+using pruebas::LimiteTamano;
 
 class EscrituraCompleta : public ::testing::TestWithParam<size_t> {
 protected:
@@ -233,12 +259,12 @@ protected:
         ElEntorno().UsuarioPrograma = QStringLiteral("Ana Pérez");
     }
     // The file as a user had it: an earlier write of the same writer (for
-    // the compaction, the project it compacts).
+    // a file changed in place, the project it changes).
     QString Anterior(const Escritor& e, const QString& carpeta) {
         const QString destino = QDir(carpeta).filePath(QLatin1String(e.archivo));
-        if (QLatin1String(e.nombre) == QLatin1String("compaction")) {
+        if (!e.existente.isEmpty()) {
             QFile::remove(destino);
-            EXPECT_TRUE(QFile::copy(kImagen + QStringLiteral("Proyecto.orv"), destino));
+            EXPECT_TRUE(QFile::copy(kImagen + e.existente, destino));
             QFile::setPermissions(destino, QFile::ReadOwner | QFile::WriteOwner);
         } else if (QLatin1String(e.nombre).startsWith(QLatin1String("Save As"))) {
             QFile f(destino);
@@ -270,7 +296,7 @@ TEST_P(EscrituraCompleta, UnaEscrituraQueNoLlegaAlDiscoFallaYElArchivoAnteriorQu
     ASSERT_FALSE(antes.isEmpty());
     Dicho d;
     {
-        LimiteTamano limite(static_cast<rlim_t>(largo / 2));
+        LimiteTamano limite(static_cast<rlim_t>(e.enSuLugar ? 1 : largo / 2));
         ASSERT_TRUE(limite.Puesto());
         d = e.escriba(destino);
     }
@@ -328,7 +354,7 @@ TEST_P(EscrituraCompleta, UnEnlaceSimbolicoSigueSiendoEnlaceYElArchivoQueNombraC
 TEST_P(EscrituraCompleta, UnEnlaceAUnArchivoQueNoExisteLoCreaDondeApunta) {
     const Escritor& e = Escritores()[GetParam()];
     SCOPED_TRACE(e.nombre);
-    if (QLatin1String(e.nombre) == QLatin1String("compaction")) GTEST_SKIP() << "compacts an existing file only";
+    if (!e.existente.isEmpty()) GTEST_SKIP() << "changes an existing file only";
     const QString real = dir_.filePath(QStringLiteral("real"));
     ASSERT_TRUE(QDir().mkpath(real));
     const QString archivo = QDir(real).filePath(QLatin1String(e.archivo));
