@@ -35,6 +35,12 @@ QString RutaPlantilla(const QString& nombre) { return QStringLiteral(ORV_PROGRAM
 // Every row of a table as "a|b|c" texts (Null as "~"), in stored order.
 QStringList Filas(const QString& base, const QString& sql) { return prueba::FilasConsulta(base, sql, QStringLiteral("~")); }
 
+// The lines a python3 script prints about a file; `codigo` gets its exit code.
+QStringList LineasDelGuion(const QString& guion, const QString& archivo, int* codigo) {
+    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, archivo}, codigo)
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 class ReportesGenerales : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -511,9 +517,63 @@ TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
         "    textos = [str(c.value) for c in ws[fila] if c.value is not None]\n"
         "    print('%d|%d|%s' % (fila, len(textos), ' / '.join(textos)))\n");
     int codigo = -1;
-    const QStringList anclas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList anclas = LineasDelGuion(guion, libro, &codigo);
     EXPECT_EQ(codigo, 0);
     EXPECT_EQ(anclas.size(), imagenes);
     for (const QString& a : anclas) EXPECT_GE(a.section(QLatin1Char('|'), 1, 1).toInt(), 2) << a.toStdString();
+}
+
+// The workbook shows every text whole, as the page prints it: a text wider
+// than its columns in the workbook's font either has its column widened
+// (a fixture's name, a heading) or wraps in a row tall enough for its lines
+// (the project and location lines over the table).  Read with openpyxl;
+// a text's width is taken as one column unit a letter, 1.3 a capital.
+TEST_F(ReportesGenerales, LaHojaMuestraCadaTextoEntero) {
+    const QString ruta = Proyecto(QStringLiteral("Textos.plm"),
+                                  QStringLiteral("Sede Administrativa de la Gerencia de Servicios Generales y Conserjería"), 3);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Ubicacion = ?1"),
+                               {QStringLiteral("Avenida Francisco de Miranda, Los Palos Grandes, Caracas")}));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Pieza = 'SALA DE BAÑO COMPLETA' WHERE Ramal = 1")));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Pieza = 'URINARIO DE VÁLVULA FLUXÓMETRO' WHERE Ramal = 2")));
+    }
+    OpcionesGenerales o;
+    o.tipo = 6;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
+    r->UbicarTablas(proyecto_);
+    const QString libro = dir_.filePath(QStringLiteral("textos.xlsx"));
+    r->Exportar(3, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, math, openpyxl\n"
+        "from openpyxl.utils import get_column_letter\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "def ancho(col):\n"
+        "    d = ws.column_dimensions.get(get_column_letter(col))\n"
+        "    return d.width if d is not None and d.width else 8.43\n"
+        "tramos = {}\n"
+        "for m in ws.merged_cells.ranges:\n"
+        "    tramos[(m.min_row, m.min_col)] = sum(ancho(c) for c in range(m.min_col, m.max_col + 1))\n"
+        "for fila in ws.iter_rows():\n"
+        "    for c in fila:\n"
+        "        if not isinstance(c.value, str):\n"
+        "            continue\n"
+        "        tramo = tramos.get((c.row, c.column), ancho(c.column))\n"
+        "        lineas = 0\n"
+        "        for l in c.value.split('\\n'):\n"
+        "            largo = sum(1.3 if x.isupper() else 1.0 for x in l)\n"
+        "            lineas += max(1, math.ceil(largo / tramo)) if c.alignment.wrap_text else (1 if largo <= tramo else 0)\n"
+        "        alto = ws.row_dimensions[c.row].height or 15\n"
+        "        entero = lineas > 0 and alto >= 15 * lineas - 0.5\n"
+        "        print('%s|%s|%d|%.1f|%.1f|%d' % (c.value.replace('\\n', ' / '), c.coordinate, entero, tramo, alto,\n"
+        "                                     bool(c.alignment.wrap_text)))\n");
+    int codigo = -1;
+    const QStringList celdas = LineasDelGuion(guion, libro, &codigo);
+    ASSERT_EQ(codigo, 0);
+    for (const QString& c : celdas) EXPECT_EQ(c.section(QLatin1Char('|'), 2, 2), QStringLiteral("1")) << c.toStdString();
+    const QString todo = celdas.join(QLatin1Char('\n'));
+    for (const char* largo : {"Conserjería", "Caracas", "SALA DE BAÑO COMPLETA", "URINARIO DE VÁLVULA FLUXÓMETRO", "Pieza Sanitaria"})
+        EXPECT_TRUE(todo.contains(QString::fromUtf8(largo))) << largo << "\n" << todo.toStdString();
 }

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -20,6 +22,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -299,6 +302,80 @@ QString TextoHtml(const QString& texto) {
 
 // The height, in points, of one line of the workbook's default font (11 pt).
 constexpr double AltoLineaLibro = 15.0;
+// The widest a column of the workbook gets for one text, in characters.
+constexpr double AnchoMaximoColumna = 60.0;
+
+// The room a text takes in a cell of the workbook, in pixels of 1/96 inch:
+// measured in the family the reports print with at 11 points, which is
+// wider than the workbook's own font and than the one an office program
+// shows in its place, so that a text found to fit fits in either; with the
+// cell's margins.
+class MedidaLibro {
+public:
+    double Linea(QStringView linea, bool negrita) {
+        double r = Margen;
+        for (const QChar c : linea) r += Letra(c, negrita);
+        return r;
+    }
+    double Texto(const QString& texto, bool negrita) {
+        double r = 0;
+        for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n'))) r = std::max(r, Linea(linea, negrita));
+        return r;
+    }
+    // The lines the text takes in `ancho` pixels, wrapped at its blanks as
+    // an office program wraps it (a word wider than the cell alone on its
+    // lines, broken by letters).
+    int Lineas(const QString& texto, bool negrita, double ancho) {
+        const double util = std::max(1.0, ancho - Margen);
+        const double blanco = Letra(QLatin1Char(' '), negrita);
+        int n = 0;
+        for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n'))) {
+            double x = -1;
+            for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
+                const double w = Linea(palabra, negrita) - Margen;
+                if (x >= 0 && x + blanco + w <= util) {
+                    x += blanco + w;
+                    continue;
+                }
+                ++n;
+                x = w;
+                while (x > util) {
+                    ++n;
+                    x -= util;
+                }
+            }
+            if (x < 0) ++n;
+        }
+        return std::max(n, 1);
+    }
+    // The width of a column of `caracteres` in pixels.
+    static double Columna(double caracteres) { return std::floor(caracteres * 7.0 + 5.0); }
+    // The column width that holds `pixeles`.
+    static double Caracteres(double pixeles) { return std::ceil((pixeles - 5.0) / 7.0 * 4.0) / 4.0; }
+
+private:
+    static constexpr double Margen = 8.0;
+    double Letra(QChar c, bool negrita) {
+        auto& tabla = anchos_[negrita ? 1 : 0];
+        const char16_t u = c.unicode();
+        if (u < tabla.size() && tabla[u] >= 0) return tabla[u];
+        if (!metricas_[negrita ? 1 : 0]) {
+            QFont f(QString::fromLatin1(FamiliaReportes));
+            f.setPixelSize(15);
+            f.setBold(negrita);
+            metricas_[negrita ? 1 : 0] = std::make_unique<QFontMetricsF>(f);
+        }
+        const double w = metricas_[negrita ? 1 : 0]->horizontalAdvance(c);
+        if (u < tabla.size()) tabla[u] = w;
+        return w;
+    }
+    std::array<std::array<double, 0x250>, 2> anchos_ = [] {
+        std::array<std::array<double, 0x250>, 2> r;
+        for (auto& t : r) t.fill(-1);
+        return r;
+    }();
+    std::unique_ptr<QFontMetricsF> metricas_[2];
+};
 
 QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
@@ -816,9 +893,9 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
     // wrapped at the same places, and the fill and outline of the template's
     // marks under it (the ones the HTML and RTF cells take, CajaEn).
     std::map<QString, lxw_format*> formatos;
-    auto formato = [&](const Trazo* t, const Caja& caja) {
+    auto formato = [&](const Trazo* t, const Caja& caja, bool ajuste = false) {
         const QString patron = t && t->esNumero ? t->patron : QString();
-        const bool negrita = t && t->negrita, ajuste = t && t->texto.contains(QLatin1Char('\n'));
+        const bool negrita = t && t->negrita;
         const int alinea = t ? static_cast<int>(t->alinea) : -1;
         const QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
                               QString::number(ajuste) + QLatin1Char('|') + EstiloCaja(caja);
@@ -850,6 +927,16 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
         return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin()) - 1;
     };
     std::vector<double> anchos(std::max<std::size_t>(cols.size(), 1), 6.0);
+    MedidaLibro medida;
+    // The wrapped texts, by row: their rows' heights wait for the columns'
+    // widths.
+    struct Ajuste {
+        lxw_row_t fila;
+        int desde, hasta;
+        const Trazo* t;
+        double altoFila = 0;   // the row's height from its pictures and the report's lines (15 at least)
+    };
+    std::vector<Ajuste> ajustes;
     // Each distinct picture goes once to a PNG file of a folder of its own,
     // which the workbook reads when it is closed (and stores once, however
     // many rows show it); a picture held in memory per placement would
@@ -906,7 +993,34 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
                         break;
                     }
                 hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
-                lxw_format* fmt = formato(t, CajaEn(cajas, t->r.normalized().center(), t));
+                // Every text shows whole: a text of one column widens its
+                // column to hold it (up to a limit); one wider than its
+                // columns then wraps, and its row grows to hold its lines
+                // (counted when the columns have their widths).  A text the
+                // report wraps keeps its lines.
+                const double ancho = medida.Texto(t->texto, t->negrita);
+                if (hasta == static_cast<int>(c))
+                    anchos[c] = std::max({anchos[c], std::min(AnchoMaximoColumna, t->r.width() / 5.5),
+                                          std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
+                double disponible = 0, unidades = 0;
+                for (int x = static_cast<int>(c); x <= hasta; ++x) {
+                    disponible += MedidaLibro::Columna(anchos[static_cast<std::size_t>(x)]);
+                    unidades += anchos[static_cast<std::size_t>(x)];
+                }
+                if (hasta > static_cast<int>(c) && ancho > disponible) {
+                    // A merge widens its last column, no wider than its
+                    // share of the page.
+                    double& ultima = anchos[static_cast<std::size_t>(hasta)];
+                    const double mas = std::min((ancho - disponible) / 7.0, t->r.width() / 5.5 - unidades);
+                    if (mas > 0) {
+                        const double antes = ultima;
+                        ultima = std::min(AnchoMaximoColumna, ultima + std::ceil(mas * 4.0) / 4.0);
+                        disponible += MedidaLibro::Columna(ultima) - MedidaLibro::Columna(antes);
+                    }
+                }
+                const bool ajuste = t->texto.contains(QLatin1Char('\n')) || ancho > disponible;
+                if (ajuste) ajustes.push_back({fila, static_cast<int>(c), hasta, t});
+                lxw_format* fmt = formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste);
                 for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
                 // A wrapped text keeps its lines, and its row the height the
                 // page gives it, or more: the sheet shows its texts in the
@@ -921,8 +1035,6 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
                     worksheet_write_number(hoja, fila, c, t->valor, fmt);
                 else if (hasta == static_cast<int>(c))
                     worksheet_write_string(hoja, fila, c, u.constData(), fmt);
-                // Only a text of one column sets that column's width.
-                if (hasta == static_cast<int>(c)) anchos[c] = std::max(anchos[c], std::min(60.0, t->r.width() / 5.5));
             }
             // The row's empty columns under a mark (a marked row, a title's
             // band) take its fill as well, as on the page.
@@ -936,8 +1048,23 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
                     worksheet_write_blank(hoja, fila, static_cast<lxw_col_t>(x), formato(nullptr, caja));
             }
             if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(AltoLineaLibro, altoFila), nullptr);
+            for (auto a = ajustes.rbegin(); a != ajustes.rend() && a->fila == fila; ++a) a->altoFila = std::max(AltoLineaLibro, altoFila);
             ++fila;
         }
+    }
+    // The rows of wrapped texts as tall as their lines in the columns'
+    // final widths.
+    for (std::size_t i = 0; i < ajustes.size();) {
+        const lxw_row_t f = ajustes[i].fila;
+        const double anterior = ajustes[i].altoFila;
+        double alto = anterior;
+        for (; i < ajustes.size() && ajustes[i].fila == f; ++i) {
+            const Ajuste& a = ajustes[i];
+            double disponible = 0;
+            for (int x = a.desde; x <= a.hasta; ++x) disponible += MedidaLibro::Columna(anchos[static_cast<std::size_t>(x)]);
+            alto = std::max(alto, AltoLineaLibro * medida.Lineas(a.t->texto, a.t->negrita, disponible));
+        }
+        if (alto > anterior) worksheet_set_row(hoja, f, alto, nullptr);
     }
     for (std::size_t c = 0; c < anchos.size(); ++c)
         worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
