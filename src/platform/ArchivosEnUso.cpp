@@ -45,6 +45,21 @@ void Recorra(int carpeta, F&& f) {
     ::closedir(d);
 }
 
+// The whole text of the open file `fd` (taken over and closed); empty when
+// it is not open.
+std::string Texto(int fd) {
+    std::string texto;
+    if (fd < 0) return texto;
+    char bloque[1 << 15];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloque, sizeof bloque);
+        if (n <= 0) break;
+        texto.append(bloque, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return texto;
+}
+
 }  // namespace
 
 ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados) {
@@ -113,16 +128,7 @@ void ArchivosEnUso::LeaProceso(int proceso, Hallazgos& h) const {
     // is a match; on another device number (some file systems list their
     // own) the mapped file itself is looked at where the system allows it
     // (/proc/PID/map_files), and counts as a match where it does not.
-    const int lista = ::openat(proceso, "maps", O_RDONLY | O_CLOEXEC);
-    if (lista < 0) return;
-    std::string texto;
-    char bloque[1 << 15];
-    for (;;) {
-        const ssize_t n = ::read(lista, bloque, sizeof bloque);
-        if (n <= 0) break;
-        texto.append(bloque, static_cast<std::size_t>(n));
-    }
-    ::close(lista);
+    const std::string texto = Texto(::openat(proceso, "maps", O_RDONLY | O_CLOEXEC));
     int archivosMapeados = -2;   // not opened yet
     for (std::size_t i = 0; i < texto.size();) {
         std::size_t fin = texto.find('\n', i);
@@ -180,16 +186,7 @@ void ArchivosEnUso::LeaProceso(int proceso, Hallazgos& h) const {
 // the file named by the major:minor device numbers of its file system (in
 // hexadecimal) and its inode number.
 void ArchivosEnUso::LeaCandados() {
-    const int tabla = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
-    if (tabla < 0) return;
-    std::string texto;
-    char bloque[1 << 15];
-    for (;;) {
-        const ssize_t n = ::read(tabla, bloque, sizeof bloque);
-        if (n <= 0) break;
-        texto.append(bloque, static_cast<std::size_t>(n));
-    }
-    ::close(tabla);
+    const std::string texto = Texto(::open("/proc/locks", O_RDONLY | O_CLOEXEC));
     for (std::size_t i = 0; i < texto.size();) {
         std::size_t fin = texto.find('\n', i);
         if (fin == std::string::npos) fin = texto.size();
