@@ -83,6 +83,8 @@ QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplaz
             estado->pregunta = caja->text();
             Captura(caja, QStringLiteral("PreguntaReemplazo"));
             QAbstractButton* boton = caja->button(reemplazar ? QMessageBox::Yes : QMessageBox::No);
+            // A notice with one button (an open dialog's "not found"): that button.
+            if (!boton && caja->buttons().size() == 1) boton = caja->buttons().constFirst();
             if (boton) QTest::mouseClick(boton, Qt::LeftButton);
             return;
         }
@@ -94,6 +96,8 @@ QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplaz
     if (d->isVisible()) QTest::keyClick(linea, Qt::Key_Escape);
     return estado->pregunta;
 }
+
+QString EscribaEnDialogoAbrir(QWidget* w, const QString& nombre) { return EscribaEnDialogoGuardar(w, nombre, false); }
 
 AbridorSimulado::AbridorSimulado(int salida, int segundos) : pathAnterior_(qgetenv("PATH")) {
     QFile guion(carpeta_.filePath(QStringLiteral("xdg-open")));
