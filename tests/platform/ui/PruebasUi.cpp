@@ -4,10 +4,12 @@
 #include "PruebasUi.h"
 
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/Ventanas.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QWidget>
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -98,6 +101,13 @@ QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplaz
 }
 
 QString EscribaEnDialogoAbrir(QWidget* w, const QString& nombre) { return EscribaEnDialogoGuardar(w, nombre, false); }
+
+int AnchoMinimoTitulo(const QString& titulo) {
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    return std::min(fm.horizontalAdvance(titulo) + 3 * fm.height(), Pantalla().width());
+}
 
 AbridorSimulado::AbridorSimulado(int salida, int segundos) : pathAnterior_(qgetenv("PATH")) {
     QFile guion(carpeta_.filePath(QStringLiteral("xdg-open")));

@@ -148,15 +148,6 @@ TEST_F(Dialogos, OpenNameGetsTheFiltersExtensionOnlyWhenThatFileExists) {
 
 namespace {
 
-// What a title bar needs at least: the title in bold at the application's
-// size, and room for three buttons of the bar's height.
-int AnchoMinimoTitulo(const QString& titulo) {
-    QFont negrita = QApplication::font();
-    negrita.setBold(true);
-    const QFontMetrics fm(negrita);
-    return std::min(fm.horizontalAdvance(titulo) + 3 * fm.height(), Pantalla().width());
-}
-
 const char* const TitulosLargos[] = {"Longitud Equivalente", "Coeficiente de Hazen-Williams",
                                      "RESULTADOS DE CÁLCULO DEL TANQUE HIDRONEUMÁTICO",
                                      "Exportar el Reporte a un Archivo de Hoja de Cálculo"};
@@ -174,7 +165,7 @@ TEST_F(Dialogos, WindowsAreAtLeastAsWideAsTheirTitle) {
             QTest::keyClick(w, Qt::Key_Escape);
         });
         EXPECT_FALSE(PedirTexto(nullptr, titulo, QStringLiteral("Entre el Nombre de la Conexión:")));
-        EXPECT_GE(ancho, AnchoMinimoTitulo(titulo)) << "caja de entrada: " << t;
+        EXPECT_GE(ancho, pruebas::AnchoMinimoTitulo(titulo)) << "caja de entrada: " << t;
 
         QDialog pantalla;
         pantalla.setWindowTitle(titulo);
@@ -186,7 +177,7 @@ TEST_F(Dialogos, WindowsAreAtLeastAsWideAsTheirTitle) {
             w->close();
         });
         EjecutarModal(pantalla);
-        EXPECT_GE(ancho, AnchoMinimoTitulo(titulo)) << "pantalla: " << t;
+        EXPECT_GE(ancho, pruebas::AnchoMinimoTitulo(titulo)) << "pantalla: " << t;
     }
 }
 
@@ -220,7 +211,7 @@ TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitle) {
     ASSERT_TRUE(r);
     EXPECT_EQ(QFileInfo(*r).fileName(), QStringLiteral("casa.xlsx"));
     EXPECT_EQ(filtro.titulo, titulo);
-    EXPECT_GE(filtro.ancho, AnchoMinimoTitulo(titulo));
+    EXPECT_GE(filtro.ancho, pruebas::AnchoMinimoTitulo(titulo));
 }
 
 TEST_F(Dialogos, DesktopOpeningRecordsAndRefusesMissingPaths) {

@@ -227,10 +227,7 @@ TEST_F(Mensajes, UnansweredInStrictModeGivesTheSafeAnswer) {
 // centred in it.
 TEST_F(Mensajes, LongCaptionWidensTheWindow) {
     const QString titulo = QStringLiteral("Exportar el Reporte a un Archivo de Hoja de Cálculo");
-    QFont negrita = QApplication::font();
-    negrita.setBold(true);
-    const QFontMetrics fm(negrita);
-    const int necesario = fm.horizontalAdvance(titulo) + 3 * fm.height();
+    const int necesario = pruebas::AnchoMinimoTitulo(titulo);
     for (int botones : {0, 1, 2}) {
         frmMsgBox m;
         m.Preparar(QStringLiteral("¿Reemplazar?"), QStringLiteral("Exportar..."), titulo, botones, 0, 2, QPixmap());

@@ -256,6 +256,7 @@ void Hidroneumatico::AbrirProyecto() {
     setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.TituloArchivoProyecto +
                     QStringLiteral(" ]"))
                        .toUpper());
+    AnchoSegunTitulo(this);   // the project's name shows whole in the title bar
     CursorEspera espera;
     // The flow, fixtures and pressures belong to the old project; the
     // allowance and the factor are the user's and stay.

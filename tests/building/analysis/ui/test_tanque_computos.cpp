@@ -152,10 +152,7 @@ TEST_F(TanqueComputos, TankCaptionsUseTheUsersSeparatorAndTitlesFit) {
     });
     h.LSButton2->click();
     EXPECT_EQ(titulo, QStringLiteral("RESULTADOS DE CÁLCULO DEL TANQUE HIDRONEUMÁTICO"));
-    QFont negrita = QApplication::font();
-    negrita.setBold(true);
-    const QFontMetrics fm(negrita);
-    EXPECT_GE(ancho, fm.horizontalAdvance(titulo) + 3 * fm.height());
+    EXPECT_GE(ancho, pruebas::AnchoMinimoTitulo(titulo));
 }
 
 TEST_F(TanqueComputos, RefusedInputsShowAMessageAndNoResults) {
