@@ -322,7 +322,8 @@ private:
     QMimeDatabase mimes_;
 };
 
-// Qt's question box, at least as wide as its title once Qt has sized it.
+// Qt's question box, at least as wide as its title each time Qt sizes it
+// (when it shows and when its layout asks).
 class CajaQt final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -330,6 +331,16 @@ public:
 protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
+        Ensanche();
+    }
+    bool event(QEvent* e) override {
+        const bool atendido = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest) Ensanche();
+        return atendido;
+    }
+
+private:
+    void Ensanche() {
         const int ancho = AnchoParaTitulo(windowTitle());
         if (width() < ancho) setFixedSize(ancho, height());
     }
