@@ -64,7 +64,7 @@ EstadoAnalisis AnalisisHidro(const DatosHidroneumatico& h, ResultadoHidro& s) {
 
     ResultadoHidro r;
     r.QB = QB;
-    r.CoeficienteK = h.TipoTanqueHidro == 1 ? 0.10 : 0.054;
+    r.CoeficienteK = CoeficienteKHidro(h.TipoTanqueHidro);
     r.VolumenUtil = QB * 0.25 * 3600 / h.ArranquesHidro;
     r.RelacionPresiones = (pmin + 10) / (pmax + 10);
     r.VolumenTotal = r.VolumenUtil / ((1 - r.RelacionPresiones) * (1 - r.CoeficienteK));

@@ -84,6 +84,10 @@ const std::array<QString, RangosPeerless>& RangosPiezasPeerless();
 double FactorPeerless(int clase, int rango);
 
 // ---- Sizing ----
+// The tank's K of TipoTanqueHidro: 0.10 vertical (1), 0.054 horizontal
+// (anything else).  The sizing, the screen's captions and the report use it.
+inline constexpr double CoeficienteKHidro(int tipoTanque) { return tipoTanque == 1 ? 0.10 : 0.054; }
+
 struct ResultadoHidro {
     double QB = 0;                 // l/s
     double CoeficienteK = 0;

@@ -2,6 +2,7 @@
 #include "Dialogos.h"
 
 #include "platform/Textos.h"
+#include "platform/ui/Ventanas.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -14,6 +15,7 @@
 #include <QFileIconProvider>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -22,6 +24,7 @@
 #include <QTranslator>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -187,10 +190,29 @@ int EjecutarModal(QDialog& dialogo) {
         ++Guion().SinRespuesta;
         return QDialog::Rejected;
     }
+    // A screen is at least as wide as its title.
+    AnchoSegunTitulo(&dialogo);
     return dialogo.exec();
 }
 
 // ---- standard questions ----
+
+namespace {
+
+// Qt's input box, at least as wide as its title: its layout, made when it
+// shows, would undo a minimum set before.
+class CajaEntrada final : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QInputDialog::showEvent(e);
+        AnchoSegunTitulo(this);
+    }
+};
+
+}  // namespace
 
 std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const QString& etiqueta,
                                   const QString& inicial) {
@@ -201,9 +223,13 @@ std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const Q
     p.ValorInicial = inicial;
     Respuesta r = Preguntar(p, [&] {
         Respuesta x;
-        bool ok = false;
-        x.Texto = QInputDialog::getText(padre, titulo, etiqueta, QLineEdit::Normal, inicial, &ok);
-        x.Aceptada = ok;
+        CajaEntrada d(padre);
+        d.setWindowTitle(titulo);
+        d.setLabelText(etiqueta);
+        d.setTextValue(inicial);
+        d.setTextEchoMode(QLineEdit::Normal);
+        x.Aceptada = d.exec() == QDialog::Accepted;
+        if (x.Aceptada) x.Texto = d.textValue();
         return x;
     });
     if (!r.Aceptada) return std::nullopt;
@@ -225,6 +251,32 @@ QString FiltroQt(const QString& filtroOrv) {
     }
     if (filtros.isEmpty() && !filtroOrv.trimmed().isEmpty()) filtros << filtroOrv.trimmed();
     return filtros.join(QStringLiteral(";;"));
+}
+
+QStringList ExtensionesDeFiltro(const QString& filtroQt) {
+    // "Descripción (*.a *.b)" -> a, b; a pattern without a plain extension
+    // ("*", "*.*", "dato?.txt") gives none.
+    QString patrones = filtroQt;
+    const qsizetype abre = patrones.lastIndexOf(QLatin1Char('('));
+    if (abre >= 0) patrones = patrones.mid(abre + 1).section(QLatin1Char(')'), 0, 0);
+    QStringList extensiones;
+    for (const QString& patron : patrones.split(QRegularExpression(QStringLiteral("[\\s;,]+")), Qt::SkipEmptyParts)) {
+        if (!patron.startsWith(QLatin1String("*."))) continue;
+        const QString ext = patron.mid(2).toLower();
+        if (ext.isEmpty() || ext.contains(QRegularExpression(QStringLiteral("[*?\\[\\]]")))) continue;
+        if (!extensiones.contains(ext)) extensiones << ext;
+    }
+    return extensiones;
+}
+
+QString NombreParaAbrir(const QString& ruta, const QStringList& extensiones) {
+    if (ruta.isEmpty() || QFileInfo::exists(ruta)) return ruta;
+    for (const QString& ext : extensiones) {
+        const QString conExtension = ConExtensionDe(ruta, extensiones, ext);
+        if (conExtension == ruta) break;   // it already has one of them
+        if (QFileInfo(conExtension).isFile()) return conExtension;
+    }
+    return ruta;
 }
 
 bool InstaleTraduccionQt() {
@@ -270,9 +322,34 @@ private:
     QMimeDatabase mimes_;
 };
 
+// Qt's question box, at least as wide as its title each time Qt sizes it
+// (when it shows and when its layout asks).
+class CajaQt final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        Ensanche();
+    }
+    bool event(QEvent* e) override {
+        const bool atendido = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest) Ensanche();
+        return atendido;
+    }
+
+private:
+    void Ensanche() {
+        const int ancho = AnchoParaTitulo(windowTitle());
+        if (width() < ancho) setFixedSize(ancho, height());
+    }
+};
+
 // Qt's dialog with a typed name to save under made final before Qt's own
-// check of it (overwrite question included): the blanks around it go, then
-// it gets the extension of the caller's kind.
+// check of it: the blanks around it go, then it gets the extension of the
+// caller's kind.  The question before replacing a file is Qt's own, in a box
+// wide enough for the dialog's title that it carries.
 class DialogoArchivo final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -280,11 +357,51 @@ public:
     NombreGuardado Nombre;
 
     void accept() override {
-        if (acceptMode() == AcceptSave) NombreFinal();
+        if (acceptMode() == AcceptSave) {
+            NombreFinal();
+            if (!testOption(DontConfirmOverwrite)) {
+                if (!PermitaReemplazo()) return;
+                setOption(DontConfirmOverwrite, true);
+                QFileDialog::accept();
+                setOption(DontConfirmOverwrite, false);
+                return;
+            }
+        } else if (fileMode() == ExistingFile) {
+            NombreExistente();
+        }
         QFileDialog::accept();
     }
 
 private:
+    // False when the chosen file exists and the user did not say "Sí" to
+    // replacing it.  A folder is left to Qt, which opens it.
+    bool PermitaReemplazo() {
+        const QStringList elegidos = selectedFiles();
+        if (elegidos.size() != 1) return true;
+        const QFileInfo info(elegidos.constFirst());
+        if (!info.exists() || info.isDir()) return true;
+        CajaQt caja(QMessageBox::Warning, windowTitle(),
+                    QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+        caja.setDefaultButton(QMessageBox::No);
+        return caja.exec() == QMessageBox::Yes;
+    }
+
+    // Open mode: a name typed without its extension names the file with the
+    // extension of the filter shown, when that file is there.
+    void NombreExistente() {
+        auto* linea = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!linea) return;
+        const QString escrito = linea->text();
+        if (escrito.trimmed().isEmpty() || escrito.endsWith(QLatin1Char('/'))) return;
+        const QStringList elegidos = selectedFiles();
+        if (elegidos.size() != 1) return;
+        const QString final = NombreParaAbrir(elegidos.constFirst(), ExtensionesDeFiltro(selectedNameFilter()));
+        if (final == elegidos.constFirst()) return;
+        const qsizetype barra = escrito.lastIndexOf(QLatin1Char('/'));
+        linea->setText(escrito.left(barra + 1) + QFileInfo(final).fileName());
+    }
+
     void NombreFinal() {
         auto* linea = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!linea) return;
@@ -340,9 +457,10 @@ static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, c
     p.Titulo = titulo;
     p.Filtro = filtro;
     p.Carpeta = carpeta;
+    const QString filtroQt = FiltroQt(filtro);
     Respuesta r = Preguntar(p, [&] {
         Respuesta x;
-        DialogoArchivo d(padre, titulo, carpeta, FiltroQt(filtro));
+        DialogoArchivo d(padre, titulo, carpeta, filtroQt);
         PrepareDialogoArchivo(d, clase == ClaseDialogo::AbrirArchivo, confirmar);
         d.Nombre = nombre;
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
@@ -352,6 +470,10 @@ static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, c
         return x;
     });
     if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
+    // A scripted answer stands for the name as typed: the open dialog's
+    // rule gives it its extension as the real dialog does.
+    if (clase == ClaseDialogo::AbrirArchivo)
+        return NombreParaAbrir(r.Texto, ExtensionesDeFiltro(filtroQt.section(QStringLiteral(";;"), 0, 0)));
     return r.Texto;
 }
 

@@ -139,8 +139,10 @@ int EjecutarModal(QDialog& dialogo);
 std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const QString& etiqueta,
                                   const QString& inicial = {});
 // `filtro` in the program's form: "Description|*.a;*.b|Other|*.c".  The open
-// dialog asks for an existing file; the save dialog asks before overwriting
-// when `confirmarSobrescribir`.
+// dialog asks for an existing file; a name typed without its extension is
+// taken with the extension of the filter shown when that file exists
+// (NombreParaAbrir), a scripted answer alike with the first filter.  The
+// save dialog asks before overwriting when `confirmarSobrescribir`.
 std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
                                          const QString& carpeta);
 //
@@ -177,6 +179,16 @@ QAbstractFileIconProvider* IconosSinContenido();
 
 // "Archivos|*.bmp; *.jpg|Todos|*.*" -> "Archivos (*.bmp *.jpg);;Todos (*.*)".
 QString FiltroQt(const QString& filtroOrv);
+
+// The plain extensions of one Qt filter, lower case, in order:
+// "Archivos (*.bmp *.JPG)" -> bmp, jpg; "Todos (*.*)" -> none.
+QStringList ExtensionesDeFiltro(const QString& filtroQt);
+
+// The file an open dialog takes for `ruta`: `ruta` itself when it exists;
+// otherwise, when it has none of `extensiones`, the same name with the first
+// of them (ConExtensionDe, the rule of the save dialogs) that names an
+// existing file; otherwise `ruta`, which the dialog then refuses.
+QString NombreParaAbrir(const QString& ruta, const QStringList& extensiones);
 
 // Opens a document or a folder with the desktop's program: the desktop's
 // opener, `xdg-open` found on the PATH, is started with the full path as its

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QEvent>
 #include <QProgressBar>
 #include <QPointer>
@@ -49,6 +51,28 @@ double AltoTwips(const QWidget* w) { return w ? Tw(w->height()) : 0.0; }
 QRect Pantalla() {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->availableGeometry();
     return QRect(0, 0, 1024, 768);
+}
+
+int AnchoParaTitulo(const QString& titulo) {
+    QFont fuente = QApplication::font();
+    fuente.setBold(true);
+    const QFontMetrics fm(fuente);
+    // Icon, minimize, maximize and close buttons with their margins.
+    const int barra = 6 * fm.height() + 24;
+    return std::min(fm.horizontalAdvance(titulo) + barra, Pantalla().width());
+}
+
+void AnchoSegunTitulo(QWidget* ventana) {
+    if (!ventana) return;
+    const int ancho = AnchoParaTitulo(ventana->windowTitle());
+    if (ventana->minimumWidth() >= ancho) return;
+    // A layout that sets the window's limits itself (Qt's input box) would
+    // undo the minimum; the default one keeps its own minimum and this one.
+    if (QLayout* l = ventana->layout(); l && l->sizeConstraint() != QLayout::SetDefaultConstraint &&
+                                        l->sizeConstraint() != QLayout::SetNoConstraint)
+        l->setSizeConstraint(QLayout::SetDefaultConstraint);
+    if (ventana->maximumWidth() < ancho) ventana->setMaximumWidth(ancho);
+    if (ventana->minimumWidth() < ancho) ventana->setMinimumWidth(ancho);
 }
 
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }

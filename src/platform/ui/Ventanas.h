@@ -34,6 +34,16 @@ double AltoTwips(const QWidget* w);
 // The available screen area (the display of the screen sizing helpers).
 QRect Pantalla();
 
+// ---- window titles ----
+// The outer width (pixels) a window needs for its title to show whole in
+// the desktop's title bar: the title measured with the application's font in
+// bold (title bars draw it so, at that size or smaller) plus room for the
+// bar's icon and buttons; never wider than the screen.
+int AnchoParaTitulo(const QString& titulo);
+// Raises the window's minimum width (and a smaller maximum) to what its
+// title needs; a window already wide enough is left alone.
+void AnchoSegunTitulo(QWidget* ventana);
+
 // ---- busy cursor ----
 // Shows the hourglass while alive and restores the previous pointer.
 class CursorEspera {

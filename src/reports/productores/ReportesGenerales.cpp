@@ -167,7 +167,7 @@ void LleneHidroneumatico(const QString& base, const OpcionesGenerales& o, const 
                 s.EnlazarReal(9, h.PresionMaximaHidro);
                 s.EnlazarReal(10, h.ArranquesHidro);
                 s.EnlazarReal(11, h.SuccionHidro);
-                s.EnlazarReal(12, h.TipoTanqueHidro == 1 ? 0.10 : 0.054);
+                s.EnlazarReal(12, CoeficienteKHidro(h.TipoTanqueHidro));
                 for (int i = 0; i < 7; ++i) s.EnlazarReal(13 + i, resultados[static_cast<std::size_t>(i)]);
             });
     w.Confirmar();

@@ -49,7 +49,7 @@ double Redondear(double x) { return std::nearbyint(x); }   // halves to even
 }  // namespace
 
 DisposicionMensaje CalculeDisposicionMensaje(double anchoEncabezado, double anchoMensaje, double altoMensaje,
-                                             double altoAjustado, int botones) {
+                                             double altoAjustado, int botones, double anchoTitulo) {
     DisposicionMensaje d;
     const double w1 = Redondear(anchoEncabezado + 200);
     const double w2 = Redondear(anchoMensaje + 350);
@@ -66,7 +66,7 @@ DisposicionMensaje CalculeDisposicionMensaje(double anchoEncabezado, double anch
         d.Ajustado = true;
     }
     d.AltoVentana = Redondear(d.AltoTexto + ArribaTexto + 1400);
-    const double minimo = (botones == 1 || botones == 2) ? 4300 : 3900;
+    const double minimo = std::max((botones == 1 || botones == 2) ? 4300.0 : 3900.0, std::round(anchoTitulo));
     if (d.AnchoVentana < minimo) d.AnchoVentana = minimo;
 
     const double w = d.AnchoVentana;
@@ -124,7 +124,8 @@ QStringList LineasAjustadasMensaje(const QString& mensaje) {
     return lineas;
 }
 
-DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado, int botones) {
+DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado, int botones,
+                               const QString& titulo) {
     const QFontMetricsF m14(FuenteMensaje(14));
     const QFontMetricsF m10(FuenteMensaje(10));
     auto ancho = [](const QFontMetricsF& m, const QString& t) {
@@ -136,7 +137,8 @@ DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado
     const double alto = Tw(1) * m10.lineSpacing() * lineas;
     const double altoAjustado = Tw(1) * m10.lineSpacing() * LineasAjustadasMensaje(mensaje).size();
     return CalculeDisposicionMensaje(Tw(1) * ancho(m14, encabezado), Tw(1) * ancho(m10, mensaje), alto,
-                                     altoAjustado, botones);
+                                     altoAjustado, botones,
+                                     titulo.isEmpty() ? 0.0 : Tw(AnchoParaTitulo(titulo)));
 }
 
 QString TituloMensaje(const QString& titulo) {
@@ -250,7 +252,7 @@ void frmMsgBox::Preparar(const QString& mensaje, const QString& encabezado, cons
     } else if (icono >= 0 && icono <= 4) {
         Picture1->setPixmap(IconoMensaje(icono));
     }
-    disp_ = MidaMensaje(mensaje, encabezado, botones);
+    disp_ = MidaMensaje(mensaje, encabezado, botones, TituloMensaje(titulo));
     // A capped window shows the message broken into the lines it was measured with.
     Text1->setWordWrap(false);
     if (disp_.Ajustado) Text1->setText(LineasAjustadasMensaje(mensaje).join(QLatin1Char('\n')));
@@ -275,7 +277,8 @@ void frmMsgBox::Preparar(const QString& mensaje, const QString& encabezado, cons
         Button2->show();
         QuiteBotonCerrar();
         m.BotonInicialMensaje = botonInicial == 0 ? 0 : 1;
-        m.ModoEscapeMensaje = 1;
+        // Escape answers the safe "No", whichever button Enter would press.
+        m.ModoEscapeMensaje = 0;
         break;
     case 2:
         ColoqueTwips(Button2, disp_.IzquierdaBoton2, arriba, AnchoBotonMensaje, AltoBotonMensaje);
@@ -320,7 +323,7 @@ void frmMsgBox::reject() {
     switch (MsgBox().ModoEscapeMensaje) {
     case 0: Responder(0); break;
     case 2: Responder(2); break;
-    default: break;   // a question must be answered with a button
+    default: break;
     }
 }
 
@@ -378,37 +381,34 @@ int MostrarMensaje(const QString& mensaje, const QString& encabezado, const QStr
     p.Icono = icono;
 
     GuionDialogos& g = Guion();
-    for (;;) {
-        const int sinRespuestaAntes = g.SinRespuesta;
-        bool real = false;
-        Respuesta r = Preguntar(p, [&] {
-            real = true;
-            ventana.exec();
-            Respuesta x;
-            x.Aceptada = true;
-            x.Boton = m.ResultadoMensaje;
-            return x;
-        });
-        if (real) return m.ResultadoMensaje;
-        if (g.SinRespuesta != sinRespuestaAntes) {
-            // Nobody answers: the safe answer of the set.
-            m.ResultadoMensaje = botones == 2 ? 2 : 0;
-            return m.ResultadoMensaje;
-        }
-        if (r.Escape) {
-            if (m.ModoEscapeMensaje == 1) continue;   // ignored: the next answer decides
-            m.ResultadoMensaje = m.ModoEscapeMensaje == 2 ? 2 : 0;
-            return m.ResultadoMensaje;
-        }
-        const int maximo = botones == 2 ? 2 : (botones == 1 ? 1 : 0);
-        if (r.Boton < 0 || r.Boton > maximo) {
-            g.Errores << QStringLiteral("respuesta %1 imposible con los botones %2").arg(r.Boton).arg(botones);
-            m.ResultadoMensaje = botones == 2 ? 2 : 0;
-            return m.ResultadoMensaje;
-        }
-        m.ResultadoMensaje = r.Boton;
+    const int sinRespuestaAntes = g.SinRespuesta;
+    bool real = false;
+    Respuesta r = Preguntar(p, [&] {
+        real = true;
+        ventana.exec();
+        Respuesta x;
+        x.Aceptada = true;
+        x.Boton = m.ResultadoMensaje;
+        return x;
+    });
+    if (real) return m.ResultadoMensaje;
+    if (g.SinRespuesta != sinRespuestaAntes) {
+        // Nobody answers: the safe answer of the set.
+        m.ResultadoMensaje = botones == 2 ? 2 : 0;
         return m.ResultadoMensaje;
     }
+    if (r.Escape) {
+        m.ResultadoMensaje = m.ModoEscapeMensaje == 2 ? 2 : 0;
+        return m.ResultadoMensaje;
+    }
+    const int maximo = botones == 2 ? 2 : (botones == 1 ? 1 : 0);
+    if (r.Boton < 0 || r.Boton > maximo) {
+        g.Errores << QStringLiteral("respuesta %1 imposible con los botones %2").arg(r.Boton).arg(botones);
+        m.ResultadoMensaje = botones == 2 ? 2 : 0;
+        return m.ResultadoMensaje;
+    }
+    m.ResultadoMensaje = r.Boton;
+    return m.ResultadoMensaje;
 }
 
 void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {

@@ -6,8 +6,9 @@
 //                                              "Proyecto de Miravel", 1, 0, 2);
 //
 // Button sets: 0 "Aceptar" (answer 0); 1 "Sí" (1) and "No" (0); 2 "Sí" (1),
-// "No" (0) and "Cancelar" (2).  Escape answers 0 in set 0 and 2 in set 2 and
-// is ignored in set 1; sets 1 and 2 have no close box.  Icons: 0
+// "No" (0) and "Cancelar" (2).  Escape answers the safe button: 0 in sets 0
+// and 1 ("Aceptar", "No"), 2 in set 2 ("Cancelar"), whichever button has the
+// focus for Enter; sets 1 and 2 have no close box.  Icons: 0
 // information, 1 question, 2 warning, 3 error, 4 the system logo, 5 the
 // caller's picture; anything else shows none.
 //
@@ -34,7 +35,7 @@ namespace orv {
 struct ModuloMsgBox {
     int BotonInicialMensaje = 0;  // 0 Button1, 1 Button2, 2 Button3 get the focus
     int ResultadoMensaje = 0;     // the answer of the last call
-    int ModoEscapeMensaje = 0;    // Escape: 0 answers 0, 2 answers 2, 1 nothing
+    int ModoEscapeMensaje = 0;    // Escape: 0 answers 0, 2 answers 2
     QString Mensaje;              // where callers build their text
     int RespuestaMensaje = 0;     // where callers keep the answer of a question
 };
@@ -57,16 +58,20 @@ inline constexpr double MaximoAnchoMensaje = 10500;
 
 // anchoEncabezado: the heading at 14 point; anchoMensaje/altoMensaje: the
 // message at 10 point (widest line, all lines); altoAjustado: the height of
-// the message wrapped at 9600 twips (used when the width is capped).
+// the message wrapped at 9600 twips (used when the width is capped);
+// anchoTitulo: the window width its caption needs (AnchoParaTitulo, in
+// twips), a minimum like that of the button set, the screen's width at most.
 DisposicionMensaje CalculeDisposicionMensaje(double anchoEncabezado, double anchoMensaje, double altoMensaje,
-                                             double altoAjustado, int botones);
+                                             double altoAjustado, int botones, double anchoTitulo = 0);
 
 // The message as it shows in a capped window: its lines wrapped at the
 // 9600-twip message area (at 10 point), long words broken at the edge.
 QStringList LineasAjustadasMensaje(const QString& mensaje);
 
 // Measures the texts with the window's font (Arial) and lays the call out.
-DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado, int botones);
+// With a caption, the window is also wide enough for it.
+DisposicionMensaje MidaMensaje(const QString& mensaje, const QString& encabezado, int botones,
+                               const QString& titulo = QString());
 
 // The trimmed caption, or "Orv-Caja de Mensajes" when it is blank.
 QString TituloMensaje(const QString& titulo);

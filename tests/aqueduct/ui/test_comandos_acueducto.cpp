@@ -160,6 +160,28 @@ TEST_F(ComandosAcueductoPrueba, ArchivoQueNoEsRedNoAbrePantalla) {
     }
 }
 
+// The real open dialog, as the user types in it: a name without its
+// extension opens the network file of that name; a name whose file is not
+// there, with or without the extension, is refused and nothing is taken.
+TEST_F(ComandosAcueductoPrueba, AbrirTomaElNombreEscritoSinExtension) {
+    const QString varsen = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("Varsen.acu"));
+    QString aviso = QStringLiteral("(sin diálogo)");
+    Guion().AlMostrar([&](QWidget* w) { aviso = EscribaEnDialogoAbrir(w, QStringLiteral("Varsen")); });
+    m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
+    EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
+    EXPECT_EQ(ElAcueducto().ArchivoAcueducto, QFileInfo(varsen).absoluteFilePath());
+    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("Varsen.acu"));
+
+    for (const QString nombre : {QStringLiteral("Nada"), QStringLiteral("Nada.acu")}) {
+        ElAcueducto().ArchivoAcueducto.clear();
+        aviso.clear();
+        Guion().AlMostrar([&](QWidget* w) { aviso = EscribaEnDialogoAbrir(w, nombre); });
+        m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
+        EXPECT_TRUE(aviso.contains(nombre)) << nombre.toStdString() << ": " << aviso.toStdString();
+        EXPECT_TRUE(ElAcueducto().ArchivoAcueducto.isEmpty()) << nombre.toStdString();
+    }
+}
+
 TEST_F(ComandosAcueductoPrueba, AnalisisDeUnaRedSinTramos) {
     const QString r = Copia(QStringLiteral("Malla.orv"), QStringLiteral("vacia.acu"));
     Guion().Archivo(r);

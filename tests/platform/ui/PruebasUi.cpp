@@ -4,10 +4,12 @@
 #include "PruebasUi.h"
 
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/Ventanas.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QWidget>
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -83,6 +86,8 @@ QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplaz
             estado->pregunta = caja->text();
             Captura(caja, QStringLiteral("PreguntaReemplazo"));
             QAbstractButton* boton = caja->button(reemplazar ? QMessageBox::Yes : QMessageBox::No);
+            // A notice with one button (an open dialog's "not found"): that button.
+            if (!boton && caja->buttons().size() == 1) boton = caja->buttons().constFirst();
             if (boton) QTest::mouseClick(boton, Qt::LeftButton);
             return;
         }
@@ -93,6 +98,15 @@ QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplaz
     estado->terminado = true;
     if (d->isVisible()) QTest::keyClick(linea, Qt::Key_Escape);
     return estado->pregunta;
+}
+
+QString EscribaEnDialogoAbrir(QWidget* w, const QString& nombre) { return EscribaEnDialogoGuardar(w, nombre, false); }
+
+int AnchoMinimoTitulo(const QString& titulo) {
+    QFont negrita = QApplication::font();
+    negrita.setBold(true);
+    const QFontMetrics fm(negrita);
+    return std::min(fm.horizontalAdvance(titulo) + 3 * fm.height(), Pantalla().width());
 }
 
 AbridorSimulado::AbridorSimulado(int salida, int segundos) : pathAnterior_(qgetenv("PATH")) {

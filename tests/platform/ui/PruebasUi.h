@@ -28,6 +28,16 @@ void Captura(QWidget* w, const QString& nombre);
 // Returns the text of that question, empty when none was asked.
 QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplazar = false);
 
+// What a window needs at least for its title to show whole in a title bar:
+// the title in bold at the application's size and room for three buttons of
+// the bar's height (never more than the screen's width).
+int AnchoMinimoTitulo(const QString& titulo);
+
+// The same on an open dialog (PedirArchivoAbrir): types `nombre` and presses
+// Enter; a notice that the file is not there is accepted and the dialog is
+// closed with Escape.  Returns the text of that notice, empty when none.
+QString EscribaEnDialogoAbrir(QWidget* w, const QString& nombre);
+
 // A stand-in for the desktop's opener: a script named xdg-open in a folder
 // of its own, put first on the PATH while the object lives.  It writes its
 // arguments, one per line, to Registro() and ends with `salida`; with

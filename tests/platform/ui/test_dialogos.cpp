@@ -3,6 +3,12 @@
 #include "PruebasUi.h"
 
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/Ventanas.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QVBoxLayout>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -94,6 +100,118 @@ TEST_F(Dialogos, FiltersBecomeQtFilters) {
         {"A|*.a|B|*.b", "A (*.a);;B (*.b)"},
     };
     for (const auto& c : casos) EXPECT_EQ(FiltroQt(c.orv), c.qt) << c.orv;
+}
+
+// An open dialog takes a name typed without its extension with the
+// extension of the filter shown, when that file is there; anything else is
+// left for the dialog to refuse.
+TEST_F(Dialogos, OpenNameGetsTheFiltersExtensionOnlyWhenThatFileExists) {
+    EXPECT_EQ(ExtensionesDeFiltro(FiltroQt("*.ACU|*.acu")), QStringList{"acu"});
+    EXPECT_EQ(ExtensionesDeFiltro(FiltroQt("Archivos de Dibujo|*.bmp; *.JPG; *.jpeg")),
+              (QStringList{"bmp", "jpg", "jpeg"}));
+    EXPECT_TRUE(ExtensionesDeFiltro(FiltroQt("Todos|*.*")).isEmpty());
+    EXPECT_TRUE(ExtensionesDeFiltro(FiltroQt("Todos|*")).isEmpty());
+
+    QTemporaryDir dir;
+    for (const char* n : {"Varsen.acu", "foto.jpg", "carpeta.acu/x", "solo"}) {
+        const QString r = dir.filePath(n);
+        QDir().mkpath(QFileInfo(r).path());
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList acu{"acu"}, dibujo{"bmp", "jpg"};
+    const struct {
+        const char* escrito;
+        QStringList extensiones;
+        const char* tomado;
+    } casos[] = {
+        {"Varsen", acu, "Varsen.acu"},
+        {"Varsen.", acu, "Varsen.acu"},
+        {"Varsen.acu", acu, "Varsen.acu"},
+        {"Nada", acu, "Nada"},                  // neither name is there: refused
+        {"Nada.acu", acu, "Nada.acu"},
+        {"Varsen.ACU", acu, "Varsen.ACU"},      // has the extension already
+        {"foto", dibujo, "foto.jpg"},           // the first extension that is there
+        {"carpeta", acu, "carpeta"},            // a folder is no file to open
+        {"solo", acu, "solo"},                  // the name typed is there itself
+        {"Varsen", {}, "Varsen"},               // "Todos (*.*)": no extension
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NombreParaAbrir(dir.filePath(c.escrito), c.extensiones), dir.filePath(c.tomado)) << c.escrito;
+
+    // A scripted answer is the name as typed: the same rule, with the first filter.
+    Guion().Archivo(dir.filePath("Varsen"));
+    EXPECT_EQ(PedirArchivoAbrir(nullptr, "Abrir", "*.ACU|*.acu", dir.path()), dir.filePath("Varsen.acu"));
+    Guion().Archivo(dir.filePath("Nada"));
+    EXPECT_EQ(PedirArchivoAbrir(nullptr, "Abrir", "*.ACU|*.acu", dir.path()), dir.filePath("Nada"));
+}
+
+namespace {
+
+const char* const TitulosLargos[] = {"Longitud Equivalente", "Coeficiente de Hazen-Williams",
+                                     "RESULTADOS DE CÁLCULO DEL TANQUE HIDRONEUMÁTICO",
+                                     "Exportar el Reporte a un Archivo de Hoja de Cálculo"};
+
+}  // namespace
+
+// Windows with a long title over little content are wide enough to show it
+// whole: the input box, the program's screens and the message box.
+TEST_F(Dialogos, WindowsAreAtLeastAsWideAsTheirTitle) {
+    for (const char* t : TitulosLargos) {
+        const QString titulo = QString::fromUtf8(t);
+        int ancho = -1;
+        Guion().AlMostrar([&](QWidget* w) {
+            ancho = w->width();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(PedirTexto(nullptr, titulo, QStringLiteral("Entre el Nombre de la Conexión:")));
+        EXPECT_GE(ancho, pruebas::AnchoMinimoTitulo(titulo)) << "caja de entrada: " << t;
+
+        QDialog pantalla;
+        pantalla.setWindowTitle(titulo);
+        auto* lay = new QVBoxLayout(&pantalla);
+        lay->addWidget(new QPushButton(QStringLiteral("Retorno"), &pantalla));
+        ancho = -1;
+        Guion().AlMostrar([&](QWidget* w) {
+            ancho = w->width();
+            w->close();
+        });
+        EjecutarModal(pantalla);
+        EXPECT_GE(ancho, pruebas::AnchoMinimoTitulo(titulo)) << "pantalla: " << t;
+    }
+}
+
+// The question a save dialog asks before replacing a file carries the
+// dialog's title: its box is wide enough for it.
+TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitle) {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("casa.xlsx")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString titulo = QString::fromUtf8(TitulosLargos[3]);
+    // The box's width when its answer is clicked.
+    struct AlPulsar : QObject {
+        int ancho = -1;
+        QString titulo;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress)
+                if (auto* w = qobject_cast<QWidget*>(o); w && qobject_cast<QMessageBox*>(w->window())) {
+                    ancho = w->window()->width();
+                    titulo = w->window()->windowTitle();
+                }
+            return false;
+        }
+    } filtro;
+    qApp->installEventFilter(&filtro);
+    QString pregunta;
+    Guion().AlMostrar([&](QWidget* w) { pregunta = pruebas::EscribaEnDialogoGuardar(w, QStringLiteral("casa.xlsx"), true); });
+    const auto r = PedirArchivoGuardar(nullptr, titulo, QStringLiteral("Libro de Excel|*.xlsx"), dir.path());
+    qApp->removeEventFilter(&filtro);
+    EXPECT_TRUE(pregunta.contains(QStringLiteral("casa.xlsx"))) << pregunta.toStdString();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(QFileInfo(*r).fileName(), QStringLiteral("casa.xlsx"));
+    EXPECT_EQ(filtro.titulo, titulo);
+    EXPECT_GE(filtro.ancho, pruebas::AnchoMinimoTitulo(titulo));
 }
 
 TEST_F(Dialogos, DesktopOpeningRecordsAndRefusesMissingPaths) {

@@ -5,7 +5,9 @@
 #include "platform/ui/Dialogos.h"
 #include "store/ui/MsgBox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -129,19 +131,41 @@ TEST_F(Mensajes, CaptionsAndVisibleButtonsOfEachSet) {
     });
 }
 
-TEST_F(Mensajes, EscapeFollowsTheButtonSet) {
-    // Set 0: answers 0.  Set 2: answers 2.
-    EXPECT_EQ(Real(0, 0, [](frmMsgBox* m) { QTest::keyClick(m, Qt::Key_Escape); }), 0);
-    EXPECT_EQ(Real(2, 2, [](frmMsgBox* m) { QTest::keyClick(m, Qt::Key_Escape); }), 2);
-    // Set 1: ignored; the window stays until a button answers.
-    bool seguiaAbierta = false;
-    const int r = Real(1, 0, [&](frmMsgBox* m) {
-        QTest::keyClick(m, Qt::Key_Escape);
-        seguiaAbierta = m->isVisible();
-        m->Button2->click();
-    });
-    EXPECT_TRUE(seguiaAbierta);
-    EXPECT_EQ(r, 1);
+TEST_F(Mensajes, EscapeAnswersTheSafeButtonWhateverHasTheFocus) {
+    // The key is pressed where the user's keyboard is: on the button that
+    // has the focus, "Sí" included (offers such as opening an exported file).
+    const struct {
+        int botones, inicial, respuesta;
+    } casos[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 2}, {2, 1, 2}, {2, 2, 2}};
+    for (const auto& c : casos) {
+        bool cerrada = false;
+        QString enfocado;
+        const int r = Real(c.botones, c.inicial, [&](frmMsgBox* m) {
+            ASSERT_NE(m, nullptr);
+            pruebas::Procese(30);
+            QWidget* foco = m->focusWidget() ? m->focusWidget() : m;
+            enfocado = foco->objectName();
+            QTest::keyClick(foco, Qt::Key_Escape);
+            pruebas::Procese(10);
+            cerrada = !m->isVisible();
+            if (!cerrada) m->Button1->click();
+        });
+        EXPECT_TRUE(cerrada) << c.botones << "/" << c.inicial << " " << enfocado.toStdString();
+        EXPECT_EQ(r, c.respuesta) << c.botones << "/" << c.inicial << " " << enfocado.toStdString();
+    }
+}
+
+TEST_F(Mensajes, EnterStillPressesTheDefaultButton) {
+    EXPECT_EQ(Real(1, 1, [](frmMsgBox* m) {
+                  pruebas::Procese(30);
+                  QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
+              }),
+              1);
+    EXPECT_EQ(Real(1, 0, [](frmMsgBox* m) {
+                  pruebas::Procese(30);
+                  QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
+              }),
+              0);
 }
 
 TEST_F(Mensajes, CloseBoxAnswersZeroInSetZeroAndIsRefusedInQuestions) {
@@ -174,9 +198,8 @@ TEST_F(Mensajes, DefaultButtonGetsTheFocus) {
 }
 
 TEST_F(Mensajes, ScriptedAnswersKeepTheEscapeRules) {
-    Guion().EscapeMensaje();   // ignored by a yes/no question
-    Guion().Mensaje(1);
-    EXPECT_EQ(MostrarMensaje("¿Seguro?", "Eliminar...", "Proyecto de Miravel", 1, 0, 2), 1);
+    Guion().EscapeMensaje();   // a yes/no question: "No", even with "Sí" as default
+    EXPECT_EQ(MostrarMensaje("¿Abrir?", "Exportar...", "Proyecto de Miravel", 1, 1, 1), 0);
     Guion().EscapeMensaje();
     EXPECT_EQ(MostrarMensaje("¿Salvar?", "Salvar las Modificaciones...", "", 2, 2, 2), 2);
     Guion().EscapeMensaje();
@@ -184,11 +207,11 @@ TEST_F(Mensajes, ScriptedAnswersKeepTheEscapeRules) {
     Guion().Mensaje(2);   // impossible with Sí/No
     EXPECT_EQ(MostrarMensaje("¿Seguro?", "Eliminar...", "", 1, 0, 2), 0);
     EXPECT_EQ(Guion().Errores.size(), 1);
-    const Pregunta& p = Guion().Preguntas[2];
+    const Pregunta& p = Guion().Preguntas[1];
     EXPECT_EQ(p.Encabezado, "Salvar las Modificaciones...");
     EXPECT_EQ(p.Titulo, "Orv-Caja de Mensajes");
     EXPECT_EQ(p.Botones, 2);
-    EXPECT_EQ(MsgBox().ModoEscapeMensaje, 1);
+    EXPECT_EQ(MsgBox().ModoEscapeMensaje, 0);
     EXPECT_EQ(MsgBox().BotonInicialMensaje, 0);
 }
 
@@ -197,6 +220,25 @@ TEST_F(Mensajes, UnansweredInStrictModeGivesTheSafeAnswer) {
     EXPECT_EQ(MostrarMensaje("a", "b", "c", 1, 1, 1), 0);
     EXPECT_EQ(MostrarMensaje("a", "b", "c", 2, 2, 2), 2);
     EXPECT_EQ(Guion().SinRespuesta, 3);
+}
+
+// A caption longer than the message and heading need: the window takes the
+// width of its title (bold, with three title-bar buttons), the buttons stay
+// centred in it.
+TEST_F(Mensajes, LongCaptionWidensTheWindow) {
+    const QString titulo = QStringLiteral("Exportar el Reporte a un Archivo de Hoja de Cálculo");
+    const int necesario = pruebas::AnchoMinimoTitulo(titulo);
+    for (int botones : {0, 1, 2}) {
+        frmMsgBox m;
+        m.Preparar(QStringLiteral("¿Reemplazar?"), QStringLiteral("Exportar..."), titulo, botones, 0, 2, QPixmap());
+        EXPECT_GE(m.width(), necesario) << botones;
+        const QPushButton* izquierdo = botones == 2 ? m.Button3 : (botones == 1 ? m.Button2 : m.Button1);
+        EXPECT_NEAR(izquierdo->x() + (m.Button1->x() + m.Button1->width()), m.width(), 2) << botones;
+    }
+    // A short caption leaves the sizes of the set.
+    frmMsgBox corta;
+    corta.Preparar(QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Proyecto"), 0, 0, 2, QPixmap());
+    EXPECT_EQ(corta.Disposicion().AnchoVentana, 3900);
 }
 
 TEST_F(Mensajes, IconsAndPictures) {

@@ -99,8 +99,13 @@ Hidroneumatico::Hidroneumatico(QWidget* padre) : QDialog(padre) {
         gp->addWidget(new QLabel(QString::fromUtf8(etiquetas[i]), proyecto), i, 0);
         gp->addWidget(cajas[i], i, 1);
     }
-    Option4 = new QRadioButton(QStringLiteral("Tanque Vertical  (K = 0.10)"), tipo);
-    Option5 = new QRadioButton(QStringLiteral("Tanque Horizontal  (K = 0.054)"), tipo);
+    // K with the user's decimal separator, as the tank report prints it.
+    Option4 = new QRadioButton(QStringLiteral("Tanque Vertical  (K = %1)")
+                                   .arg(FormatearPatron(CoeficienteKHidro(1), QStringLiteral("0.00"))),
+                               tipo);
+    Option5 = new QRadioButton(QStringLiteral("Tanque Horizontal  (K = %1)")
+                                   .arg(FormatearPatron(CoeficienteKHidro(2), QStringLiteral("0.000"))),
+                               tipo);
     auto* gt = new QVBoxLayout(tipo);
     gt->addWidget(Option4);
     gt->addWidget(Option5);
@@ -251,6 +256,7 @@ void Hidroneumatico::AbrirProyecto() {
     setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.TituloArchivoProyecto +
                     QStringLiteral(" ]"))
                        .toUpper());
+    AnchoSegunTitulo(this);   // the project's name shows whole in the title bar
     CursorEspera espera;
     // The flow, fixtures and pressures belong to the old project; the
     // allowance and the factor are the user's and stay.

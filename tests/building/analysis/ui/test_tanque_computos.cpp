@@ -16,7 +16,10 @@
 
 #include "PruebasUi.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QFileInfo>
 #include "platform/Formatos.h"
 #include <QFile>
@@ -112,6 +115,44 @@ TEST_F(TanqueComputos, TankScreenPrefillsFromTheProjectAndSizes) {
     EXPECT_TRUE(r.LS2->text().endsWith(QLatin1Char('%')));
     // "Imprimir" opens the general reports on the tank kind.
     EXPECT_EQ(TipoQueAbre(r.LSButton8), 2);
+}
+
+// The K of each kind of tank is shown with the user's decimal separator,
+// as the tank report prints it; the results screen shows its title whole.
+TEST_F(TanqueComputos, TankCaptionsUseTheUsersSeparatorAndTitlesFit) {
+    {
+        Hidroneumatico h;
+        EXPECT_EQ(h.Option4->text(), QStringLiteral("Tanque Vertical  (K = 0.10)"));
+        EXPECT_EQ(h.Option5->text(), QStringLiteral("Tanque Horizontal  (K = 0.054)"));
+    }
+    struct Restaure {
+        Entorno antes = ElEntorno();
+        ~Restaure() {
+            ElEntorno().SeparadorDecimal = antes.SeparadorDecimal;
+            ElEntorno().SeparadorMiles = antes.SeparadorMiles;
+        }
+    } restaure;
+    const QLocale venezuela(QLocale::Spanish, QLocale::Venezuela);
+    ElEntorno().SeparadorDecimal = venezuela.decimalPoint().at(0);
+    ElEntorno().SeparadorMiles = venezuela.groupSeparator().at(0);
+    ASSERT_EQ(ElEntorno().SeparadorDecimal, QLatin1Char(','));
+    Hidroneumatico h;
+    EXPECT_EQ(h.Option4->text(), QStringLiteral("Tanque Vertical  (K = 0,10)"));
+    EXPECT_EQ(h.Option5->text(), QStringLiteral("Tanque Horizontal  (K = 0,054)"));
+
+    h.sidbEdit1->FijarValor(2);
+    h.sidbEdit5->FijarValor(20);
+    h.sidbEdit6->FijarValor(34);
+    int ancho = -1;
+    QString titulo;
+    Guion().AlMostrar([&](QWidget* w) {
+        ancho = w->width();
+        titulo = w->windowTitle();
+        w->close();
+    });
+    h.LSButton2->click();
+    EXPECT_EQ(titulo, QStringLiteral("RESULTADOS DE CÁLCULO DEL TANQUE HIDRONEUMÁTICO"));
+    EXPECT_GE(ancho, pruebas::AnchoMinimoTitulo(titulo));
 }
 
 TEST_F(TanqueComputos, RefusedInputsShowAMessageAndNoResults) {
