@@ -277,8 +277,7 @@ void frmMsgBox::Preparar(const QString& mensaje, const QString& encabezado, cons
         Button2->show();
         QuiteBotonCerrar();
         m.BotonInicialMensaje = botonInicial == 0 ? 0 : 1;
-        // Escape answers the safe "No", whichever button Enter would press.
-        m.ModoEscapeMensaje = 0;
+        m.ModoEscapeMensaje = 1;
         break;
     case 2:
         ColoqueTwips(Button2, disp_.IzquierdaBoton2, arriba, AnchoBotonMensaje, AltoBotonMensaje);
@@ -323,7 +322,7 @@ void frmMsgBox::reject() {
     switch (MsgBox().ModoEscapeMensaje) {
     case 0: Responder(0); break;
     case 2: Responder(2); break;
-    default: break;
+    default: break;   // a question must be answered with a button
     }
 }
 
@@ -381,34 +380,37 @@ int MostrarMensaje(const QString& mensaje, const QString& encabezado, const QStr
     p.Icono = icono;
 
     GuionDialogos& g = Guion();
-    const int sinRespuestaAntes = g.SinRespuesta;
-    bool real = false;
-    Respuesta r = Preguntar(p, [&] {
-        real = true;
-        ventana.exec();
-        Respuesta x;
-        x.Aceptada = true;
-        x.Boton = m.ResultadoMensaje;
-        return x;
-    });
-    if (real) return m.ResultadoMensaje;
-    if (g.SinRespuesta != sinRespuestaAntes) {
-        // Nobody answers: the safe answer of the set.
-        m.ResultadoMensaje = botones == 2 ? 2 : 0;
+    for (;;) {
+        const int sinRespuestaAntes = g.SinRespuesta;
+        bool real = false;
+        Respuesta r = Preguntar(p, [&] {
+            real = true;
+            ventana.exec();
+            Respuesta x;
+            x.Aceptada = true;
+            x.Boton = m.ResultadoMensaje;
+            return x;
+        });
+        if (real) return m.ResultadoMensaje;
+        if (g.SinRespuesta != sinRespuestaAntes) {
+            // Nobody answers: the safe answer of the set.
+            m.ResultadoMensaje = botones == 2 ? 2 : 0;
+            return m.ResultadoMensaje;
+        }
+        if (r.Escape) {
+            if (m.ModoEscapeMensaje == 1) continue;   // ignored: the next answer decides
+            m.ResultadoMensaje = m.ModoEscapeMensaje == 2 ? 2 : 0;
+            return m.ResultadoMensaje;
+        }
+        const int maximo = botones == 2 ? 2 : (botones == 1 ? 1 : 0);
+        if (r.Boton < 0 || r.Boton > maximo) {
+            g.Errores << QStringLiteral("respuesta %1 imposible con los botones %2").arg(r.Boton).arg(botones);
+            m.ResultadoMensaje = botones == 2 ? 2 : 0;
+            return m.ResultadoMensaje;
+        }
+        m.ResultadoMensaje = r.Boton;
         return m.ResultadoMensaje;
     }
-    if (r.Escape) {
-        m.ResultadoMensaje = m.ModoEscapeMensaje == 2 ? 2 : 0;
-        return m.ResultadoMensaje;
-    }
-    const int maximo = botones == 2 ? 2 : (botones == 1 ? 1 : 0);
-    if (r.Boton < 0 || r.Boton > maximo) {
-        g.Errores << QStringLiteral("respuesta %1 imposible con los botones %2").arg(r.Boton).arg(botones);
-        m.ResultadoMensaje = botones == 2 ? 2 : 0;
-        return m.ResultadoMensaje;
-    }
-    m.ResultadoMensaje = r.Boton;
-    return m.ResultadoMensaje;
 }
 
 void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {

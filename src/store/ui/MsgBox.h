@@ -6,9 +6,8 @@
 //                                              "Proyecto de Miravel", 1, 0, 2);
 //
 // Button sets: 0 "Aceptar" (answer 0); 1 "Sí" (1) and "No" (0); 2 "Sí" (1),
-// "No" (0) and "Cancelar" (2).  Escape answers the safe button: 0 in sets 0
-// and 1 ("Aceptar", "No"), 2 in set 2 ("Cancelar"), whichever button has the
-// focus for Enter; sets 1 and 2 have no close box.  Icons: 0
+// "No" (0) and "Cancelar" (2).  Escape answers 0 in set 0 and 2 in set 2 and
+// is ignored in set 1; sets 1 and 2 have no close box.  Icons: 0
 // information, 1 question, 2 warning, 3 error, 4 the system logo, 5 the
 // caller's picture; anything else shows none.
 //
@@ -35,7 +34,7 @@ namespace orv {
 struct ModuloMsgBox {
     int BotonInicialMensaje = 0;  // 0 Button1, 1 Button2, 2 Button3 get the focus
     int ResultadoMensaje = 0;     // the answer of the last call
-    int ModoEscapeMensaje = 0;    // Escape: 0 answers 0, 2 answers 2
+    int ModoEscapeMensaje = 0;    // Escape: 0 answers 0, 2 answers 2, 1 nothing
     QString Mensaje;              // where callers build their text
     int RespuestaMensaje = 0;     // where callers keep the answer of a question
 };

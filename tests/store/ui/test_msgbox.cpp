@@ -131,12 +131,15 @@ TEST_F(Mensajes, CaptionsAndVisibleButtonsOfEachSet) {
     });
 }
 
-TEST_F(Mensajes, EscapeAnswersTheSafeButtonWhateverHasTheFocus) {
+TEST_F(Mensajes, EscapeFollowsTheButtonSetWhateverHasTheFocus) {
     // The key is pressed where the user's keyboard is: on the button that
-    // has the focus, "Sí" included (offers such as opening an exported file).
+    // has the focus.  "Aceptar" answers 0, "Cancelar" 2; a yes/no question
+    // stays open until a button answers it ("No" here, answer 0).
     const struct {
-        int botones, inicial, respuesta;
-    } casos[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 2}, {2, 1, 2}, {2, 2, 2}};
+        int botones, inicial;
+        bool cierra;
+        int respuesta;
+    } casos[] = {{0, 0, true, 0}, {1, 0, false, 0}, {1, 1, false, 0}, {2, 0, true, 2}, {2, 1, true, 2}, {2, 2, true, 2}};
     for (const auto& c : casos) {
         bool cerrada = false;
         QString enfocado;
@@ -150,7 +153,7 @@ TEST_F(Mensajes, EscapeAnswersTheSafeButtonWhateverHasTheFocus) {
             cerrada = !m->isVisible();
             if (!cerrada) m->Button1->click();
         });
-        EXPECT_TRUE(cerrada) << c.botones << "/" << c.inicial << " " << enfocado.toStdString();
+        EXPECT_EQ(cerrada, c.cierra) << c.botones << "/" << c.inicial << " " << enfocado.toStdString();
         EXPECT_EQ(r, c.respuesta) << c.botones << "/" << c.inicial << " " << enfocado.toStdString();
     }
 }
@@ -198,8 +201,9 @@ TEST_F(Mensajes, DefaultButtonGetsTheFocus) {
 }
 
 TEST_F(Mensajes, ScriptedAnswersKeepTheEscapeRules) {
-    Guion().EscapeMensaje();   // a yes/no question: "No", even with "Sí" as default
-    EXPECT_EQ(MostrarMensaje("¿Abrir?", "Exportar...", "Proyecto de Miravel", 1, 1, 1), 0);
+    Guion().EscapeMensaje();   // ignored by a yes/no question
+    Guion().Mensaje(1);
+    EXPECT_EQ(MostrarMensaje("¿Seguro?", "Eliminar...", "Proyecto de Miravel", 1, 0, 2), 1);
     Guion().EscapeMensaje();
     EXPECT_EQ(MostrarMensaje("¿Salvar?", "Salvar las Modificaciones...", "", 2, 2, 2), 2);
     Guion().EscapeMensaje();
@@ -207,11 +211,11 @@ TEST_F(Mensajes, ScriptedAnswersKeepTheEscapeRules) {
     Guion().Mensaje(2);   // impossible with Sí/No
     EXPECT_EQ(MostrarMensaje("¿Seguro?", "Eliminar...", "", 1, 0, 2), 0);
     EXPECT_EQ(Guion().Errores.size(), 1);
-    const Pregunta& p = Guion().Preguntas[1];
+    const Pregunta& p = Guion().Preguntas[2];
     EXPECT_EQ(p.Encabezado, "Salvar las Modificaciones...");
     EXPECT_EQ(p.Titulo, "Orv-Caja de Mensajes");
     EXPECT_EQ(p.Botones, 2);
-    EXPECT_EQ(MsgBox().ModoEscapeMensaje, 0);
+    EXPECT_EQ(MsgBox().ModoEscapeMensaje, 1);
     EXPECT_EQ(MsgBox().BotonInicialMensaje, 0);
 }
 
