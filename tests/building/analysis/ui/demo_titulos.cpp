@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,13 +36,19 @@ void Foto(const QString& nombre) {
 }
 
 // The next real window is photographed once the window manager framed it,
-// then closed as Escape closes it.
+// then closed: a message box through its safe button ("Aceptar", "No" or
+// "Cancelar"), any other dialog as Escape closes it.
 void FotoYCierre(const QString& nombre) {
     orv::Guion().AlMostrar([nombre](QWidget* w) {
         QPointer<QWidget> v = w;
         QTimer::singleShot(900, qApp, [v, nombre] {
             Foto(nombre);
-            if (auto* d = qobject_cast<QDialog*>(v.data())) d->reject();
+            if (!v) return;
+            if (auto* seguro = v->findChild<QPushButton*>(QStringLiteral("Button1"))) {
+                seguro->click();
+            } else if (auto* d = qobject_cast<QDialog*>(v.data())) {
+                d->reject();
+            }
         });
     });
 }
@@ -118,10 +125,10 @@ int main(int argc, char** argv) {
     PedirArchivoGuardar(nullptr, QStringLiteral("Exportar el Reporte a formato: Microsoft Excel 97-2000 (XLS)"),
                         QStringLiteral("*.xls|*.xls"), tmp.path());
 
-    // The offer after an export, "Sí" for Enter: Escape answers "No".
+    // The offer after an export, "Sí" for Enter; closed here with "No".
     FotoYCierre(QStringLiteral("08_abrir_reporte_exportado"));
     const int r = MostrarMensaje(QStringLiteral("¿Desea Abrir el Archivo Samanes reporte.pdf?"),
                                  QStringLiteral("Exportar el Reporte..."), QStringLiteral("Proyecto de Miravel"), 1, 1, 1);
-    std::printf("respuesta con Escape: %d\n", r);
+    std::printf("respuesta: %d\n", r);
     return 0;
 }
