@@ -190,32 +190,6 @@ struct HojaPlana {
     std::vector<std::pair<int, double>> anchos;
 };
 
-lxw_format* FormatoPlano(lxw_workbook* wb, const excel::Estilo& e, const QString& patron) {
-    using namespace excel;
-    lxw_format* f = workbook_add_format(wb);
-    format_set_font_name(f, "Arial");
-    format_set_font_size(f, e.tamano);
-    if (e.negrita) format_set_bold(f);
-    if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
-    if (e.colorLetra != ColorAutomatico) format_set_font_color(f, ColorPaleta(e.colorLetra));
-    if (e.relleno != ColorAutomatico) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, ColorPaleta(e.relleno));
-    }
-    if (e.alinH == AlineacionH::Izquierda) format_set_align(f, LXW_ALIGN_LEFT);
-    if (e.alinH == AlineacionH::Centro) format_set_align(f, LXW_ALIGN_CENTER);
-    if (e.alinH == AlineacionH::Derecha) format_set_align(f, LXW_ALIGN_RIGHT);
-    if (e.alinV == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-    if (e.ajustar) format_set_text_wrap(f);
-    if (!e.bloqueada) format_set_unlocked(f);
-    if (e.bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
-    if (e.bordes & BordeArriba) format_set_top(f, LXW_BORDER_THIN);
-    if (e.bordes & BordeAbajo) format_set_bottom(f, LXW_BORDER_THIN);
-    if (e.bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
-    if (e.formato != 0) format_set_num_format(f, patron.toStdString().c_str());
-    return f;
-}
-
 int HijoLibro(const std::string& medida, const QString& ruta, const QString& salida) {
     ElEntorno().TextoEdicion = QStringLiteral("2024");
     Entorno();
@@ -312,7 +286,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             const std::string archivo = salida.toStdString();
             lxw_workbook* wb = workbook_new_opt(archivo.c_str(), &opciones);
             std::vector<lxw_format*> formatos;
-            for (auto& [e, patron] : estilos) formatos.push_back(FormatoPlano(wb, *e, patron));
+            for (auto& [e, patron] : estilos) formatos.push_back(excel::AgregueFormato(wb, *e, patron));
             for (const HojaPlana& hp : hojas) {
                 lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
                 for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
