@@ -25,6 +25,7 @@
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
 
+#include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
 #include "RedMaxima.h"
 
@@ -153,14 +154,7 @@ BENCHMARK(BM_LibroAcueductoMaximo)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // ---- the largest project, fresh process per measure -------------------------------------------
 
-double ResidenteMB() {
-    long paginas = 0, residentes = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2) residentes = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using banco::ResidenteMB;
 
 // The peak resident memory since the last reset (VmHWM).
 double PicoDesdeMB() {
@@ -277,8 +271,6 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             static std::vector<excel::Estilo> guardados;
             guardados = std::move(copias);
             for (std::size_t i = 0; i < estilos.size(); ++i) estilos[i].first = &guardados[i];
-            const double listo = ResidenteMB();
-            (void)listo;
             reloj.start();
             const NumerosEnFormaC formaC;
             lxw_workbook_options opciones{};
@@ -325,25 +317,11 @@ struct Medida {
 Medida EnProcesoNuevo(const char* medida) {
     Medida r;
     QTemporaryDir dir;
-    int tubo[2];
-    if (pipe(tubo) != 0) return r;
     const std::string ruta = banco::ProyectoGrandeLleno().ruta.toStdString();
     const std::string salida = dir.filePath(QStringLiteral("grande.xlsx")).toStdString();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(tubo[1], STDOUT_FILENO);
-        close(tubo[0]);
-        close(tubo[1]);
-        execl(programa, programa, "--hijo-libro", medida, ruta.c_str(), salida.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(tubo[1]);
     std::string texto;
-    char buf[256];
-    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) texto.append(buf, static_cast<size_t>(n));
-    close(tubo[0]);
-    int estado = 0;
-    if (waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return r;
+    rusage uso{};
+    if (!banco::EjecuteHijo(programa, {programa, "--hijo-libro", medida, ruta, salida}, texto, uso)) return r;
     r.bien = std::sscanf(texto.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.picoMB, &r.despuesMB) == 4;
     return r;
 }
