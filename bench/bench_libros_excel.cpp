@@ -25,6 +25,7 @@
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
 
+#include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
 #include "RedMaxima.h"
 
@@ -153,14 +154,7 @@ BENCHMARK(BM_LibroAcueductoMaximo)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // ---- the largest project, fresh process per measure -------------------------------------------
 
-double ResidenteMB() {
-    long paginas = 0, residentes = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2) residentes = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using banco::ResidenteMB;
 
 // The peak resident memory since the last reset (VmHWM).
 double PicoDesdeMB() {
@@ -189,32 +183,6 @@ struct HojaPlana {
     std::vector<excel::Rango> uniones;
     std::vector<std::pair<int, double>> anchos;
 };
-
-lxw_format* FormatoPlano(lxw_workbook* wb, const excel::Estilo& e, const QString& patron) {
-    using namespace excel;
-    lxw_format* f = workbook_add_format(wb);
-    format_set_font_name(f, "Arial");
-    format_set_font_size(f, e.tamano);
-    if (e.negrita) format_set_bold(f);
-    if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
-    if (e.colorLetra != ColorAutomatico) format_set_font_color(f, ColorPaleta(e.colorLetra));
-    if (e.relleno != ColorAutomatico) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, ColorPaleta(e.relleno));
-    }
-    if (e.alinH == AlineacionH::Izquierda) format_set_align(f, LXW_ALIGN_LEFT);
-    if (e.alinH == AlineacionH::Centro) format_set_align(f, LXW_ALIGN_CENTER);
-    if (e.alinH == AlineacionH::Derecha) format_set_align(f, LXW_ALIGN_RIGHT);
-    if (e.alinV == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-    if (e.ajustar) format_set_text_wrap(f);
-    if (!e.bloqueada) format_set_unlocked(f);
-    if (e.bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
-    if (e.bordes & BordeArriba) format_set_top(f, LXW_BORDER_THIN);
-    if (e.bordes & BordeAbajo) format_set_bottom(f, LXW_BORDER_THIN);
-    if (e.bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
-    if (e.formato != 0) format_set_num_format(f, patron.toStdString().c_str());
-    return f;
-}
 
 int HijoLibro(const std::string& medida, const QString& ruta, const QString& salida) {
     ElEntorno().TextoEdicion = QStringLiteral("2024");
@@ -303,8 +271,6 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             static std::vector<excel::Estilo> guardados;
             guardados = std::move(copias);
             for (std::size_t i = 0; i < estilos.size(); ++i) estilos[i].first = &guardados[i];
-            const double listo = ResidenteMB();
-            (void)listo;
             reloj.start();
             const NumerosEnFormaC formaC;
             lxw_workbook_options opciones{};
@@ -312,7 +278,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             const std::string archivo = salida.toStdString();
             lxw_workbook* wb = workbook_new_opt(archivo.c_str(), &opciones);
             std::vector<lxw_format*> formatos;
-            for (auto& [e, patron] : estilos) formatos.push_back(FormatoPlano(wb, *e, patron));
+            for (auto& [e, patron] : estilos) formatos.push_back(excel::AgregueFormato(wb, *e, patron));
             for (const HojaPlana& hp : hojas) {
                 lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
                 for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
@@ -351,25 +317,11 @@ struct Medida {
 Medida EnProcesoNuevo(const char* medida) {
     Medida r;
     QTemporaryDir dir;
-    int tubo[2];
-    if (pipe(tubo) != 0) return r;
     const std::string ruta = banco::ProyectoGrandeLleno().ruta.toStdString();
     const std::string salida = dir.filePath(QStringLiteral("grande.xlsx")).toStdString();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(tubo[1], STDOUT_FILENO);
-        close(tubo[0]);
-        close(tubo[1]);
-        execl(programa, programa, "--hijo-libro", medida, ruta.c_str(), salida.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(tubo[1]);
     std::string texto;
-    char buf[256];
-    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) texto.append(buf, static_cast<size_t>(n));
-    close(tubo[0]);
-    int estado = 0;
-    if (waitpid(pid, &estado, 0) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return r;
+    rusage uso{};
+    if (!banco::EjecuteHijo(programa, {programa, "--hijo-libro", medida, ruta, salida}, texto, uso)) return r;
     r.bien = std::sscanf(texto.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.picoMB, &r.despuesMB) == 4;
     return r;
 }

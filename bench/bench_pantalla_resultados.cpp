@@ -18,6 +18,7 @@
 #include "store/ResultadosAnalisis.h"
 #include "store/ui/CargaProyecto.h"
 
+#include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
 
 #include <QApplication>
@@ -41,14 +42,7 @@ constexpr int kRamales = 32766;
 
 banco::Archivo& ElProyectoLleno() { return banco::ProyectoGrandeLleno(); }
 
-double ResidenteMB() {
-    long paginas = 0, residentes = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2) residentes = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using banco::ResidenteMB;
 
 // The child: one measure, its figures written to stdout as
 // "segundos residenteCargado residenteDespues".
@@ -89,25 +83,10 @@ struct Medida {
 
 Medida EnProcesoNuevo(const char* medida) {
     Medida r;
-    int tubo[2];
-    if (pipe(tubo) != 0) return r;
     const std::string ruta = ElProyectoLleno().ruta.toStdString();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(tubo[1], STDOUT_FILENO);
-        close(tubo[0]);
-        close(tubo[1]);
-        execl(programa, programa, "--hijo", medida, ruta.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(tubo[1]);
     std::string salida;
-    char buf[256];
-    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) salida.append(buf, static_cast<size_t>(n));
-    close(tubo[0]);
-    int estado = 0;
     rusage uso{};
-    if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return r;
+    if (!banco::EjecuteHijo(programa, {programa, "--hijo", medida, ruta}, salida, uso)) return r;
     r.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;
     r.bien = std::sscanf(salida.c_str(), "%lf %lf %lf", &r.segundos, &r.antesMB, &r.despuesMB) == 3;
     return r;

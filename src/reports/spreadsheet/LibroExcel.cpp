@@ -530,6 +530,35 @@ lxw_error CierreLibro(lxw_workbook* wb, const AvisoProgreso& aviso) {
 
 }  // namespace
 
+lxw_format* AgregueFormato(lxw_workbook* wb, const Estilo& e, const QString& patron) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_font_name(f, "Arial");
+    format_set_font_size(f, e.tamano);
+    if (e.negrita) format_set_bold(f);
+    if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
+    if (e.colorLetra != ColorAutomatico) format_set_font_color(f, ColorPaleta(e.colorLetra));
+    if (e.relleno != ColorAutomatico) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, ColorPaleta(e.relleno));
+    }
+    switch (e.alinH) {
+    case AlineacionH::Izquierda: format_set_align(f, LXW_ALIGN_LEFT); break;
+    case AlineacionH::Centro: format_set_align(f, LXW_ALIGN_CENTER); break;
+    case AlineacionH::Derecha: format_set_align(f, LXW_ALIGN_RIGHT); break;
+    default: break;
+    }
+    if (e.alinV == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    if (e.alinV == AlineacionV::Arriba) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    if (e.ajustar) format_set_text_wrap(f);
+    if (!e.bloqueada) format_set_unlocked(f);
+    if (e.bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
+    if (e.bordes & BordeArriba) format_set_top(f, LXW_BORDER_THIN);
+    if (e.bordes & BordeAbajo) format_set_bottom(f, LXW_BORDER_THIN);
+    if (e.bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
+    if (e.formato != 0) format_set_num_format(f, Utf8(patron).c_str());
+    return f;
+}
+
 // The rows a save has written so far, of all the rows it writes.
 struct FilasGuardadas {
     const AvisoProgreso& aviso;
@@ -546,32 +575,7 @@ public:
 
     lxw_format* FormatoDe(std::uint32_t id) {
         if (id < cache_.size() && cache_[id]) return cache_[id];
-        const Estilo& e = libro_.EstiloN(id);
-        lxw_format* f = workbook_add_format(wb_);
-        format_set_font_name(f, "Arial");
-        format_set_font_size(f, e.tamano);
-        if (e.negrita) format_set_bold(f);
-        if (e.subrayado) format_set_underline(f, LXW_UNDERLINE_SINGLE);
-        if (e.colorLetra != ColorAutomatico) format_set_font_color(f, ColorPaleta(e.colorLetra));
-        if (e.relleno != ColorAutomatico) {
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, ColorPaleta(e.relleno));
-        }
-        switch (e.alinH) {
-        case AlineacionH::Izquierda: format_set_align(f, LXW_ALIGN_LEFT); break;
-        case AlineacionH::Centro: format_set_align(f, LXW_ALIGN_CENTER); break;
-        case AlineacionH::Derecha: format_set_align(f, LXW_ALIGN_RIGHT); break;
-        default: break;
-        }
-        if (e.alinV == AlineacionV::Centro) format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        if (e.alinV == AlineacionV::Arriba) format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-        if (e.ajustar) format_set_text_wrap(f);
-        if (!e.bloqueada) format_set_unlocked(f);
-        if (e.bordes & BordeIzquierdo) format_set_left(f, LXW_BORDER_THIN);
-        if (e.bordes & BordeArriba) format_set_top(f, LXW_BORDER_THIN);
-        if (e.bordes & BordeAbajo) format_set_bottom(f, LXW_BORDER_THIN);
-        if (e.bordes & BordeDerecho) format_set_right(f, LXW_BORDER_THIN);
-        if (e.formato != 0) format_set_num_format(f, Utf8(libro_.PatronFormato(e.formato)).c_str());
+        lxw_format* f = AgregueFormato(wb_, libro_.EstiloN(id), libro_.PatronFormato(libro_.EstiloN(id).formato));
         if (cache_.size() <= id) cache_.resize(id + 1, nullptr);
         cache_[id] = f;
         return f;

@@ -34,6 +34,9 @@
 #include <unordered_map>
 #include <vector>
 
+struct lxw_workbook;
+struct lxw_format;
+
 namespace orv::excel {
 
 // ---- palette ----------------------------------------------------------------------------------
@@ -86,6 +89,9 @@ struct Estilo {
     std::uint16_t formato = 0;        // number format (0 General), see FormatoNumero
     bool operator==(const Estilo&) const = default;
 };
+
+// The libxlsxwriter format of a style (`patron` its number format), added to `wb`.
+lxw_format* AgregueFormato(lxw_workbook* wb, const Estilo& e, const QString& patron);
 
 // ---- sheets ------------------------------------------------------------------------------------
 

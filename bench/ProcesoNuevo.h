@@ -1,0 +1,52 @@
+// ProcesoNuevo.h — measures taken in a fresh process: the bench runs its
+// own program again as a child with the given arguments and reads what the
+// child prints; the child's resident memory comes from /proc.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace orv::banco {
+
+// The resident memory of this process now, in MB.
+inline double ResidenteMB() {
+    long paginas = 0, residentes = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &paginas, &residentes) != 2) residentes = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Runs `programa` with `argumentos` (the program's name first), its
+// standard output into `salida` and its use of resources into `uso`; true
+// when it ended by itself with status 0.
+inline bool EjecuteHijo(const char* programa, const std::vector<std::string>& argumentos, std::string& salida,
+                        rusage& uso) {
+    int tubo[2];
+    if (pipe(tubo) != 0) return false;
+    std::vector<char*> argv;
+    for (const std::string& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(tubo[1], STDOUT_FILENO);
+        close(tubo[0]);
+        close(tubo[1]);
+        execv(programa, argv.data());
+        _exit(127);
+    }
+    close(tubo[1]);
+    char buf[256];
+    for (ssize_t n; (n = read(tubo[0], buf, sizeof buf)) > 0;) salida.append(buf, static_cast<size_t>(n));
+    close(tubo[0]);
+    int estado = 0;
+    return wait4(pid, &estado, 0, &uso) == pid && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+
+}  // namespace orv::banco
