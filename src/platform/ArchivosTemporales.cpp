@@ -94,6 +94,10 @@ bool ProtegidoContraEscritura(const QString& ruta) {
 
 QString TextoProtegidoContraEscritura() { return QStringLiteral("El archivo está protegido contra escritura."); }
 
+QString TextoEscrituraIncompleta() {
+    return QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
+}
+
 bool EsNombreTemporal(const QString& nombre) {
     if (nombre.size() != Prefijo.size() + LetrasAzar + Sufijo.size()) return false;
     if (!nombre.startsWith(Prefijo) || !nombre.endsWith(Sufijo)) return false;

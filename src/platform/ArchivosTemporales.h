@@ -40,6 +40,9 @@ namespace orv {
 bool ProtegidoContraEscritura(const QString& ruta);
 // "El archivo está protegido contra escritura."
 QString TextoProtegidoContraEscritura();
+// "No se pudo completar la escritura (¿disco lleno o sin permiso?).": the
+// reason given wherever a writer failed or a write did not reach the file.
+QString TextoEscrituraIncompleta();
 
 // The reason of a failed system call in Spanish, for the errors a write
 // meets (a full disk, a file larger than allowed, a quota, a read-only

@@ -6,6 +6,7 @@
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/Textos.h"
+#include "platform/ZipCompleto.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -55,10 +56,6 @@ QString ConExtension(const QString& ruta, int formato) {
 }
 
 // ---- safe write -------------------------------------------------------------------------------
-
-QString TextoEscrituraIncompleta() {
-    return QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
-}
 
 namespace {
 
@@ -1076,7 +1073,9 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
     worksheet_set_margins(hoja, 0.5, 0.5, 0.5, 0.5);
     worksheet_fit_to_pages(hoja, 1, 0);
     etapas.Avance(2);
-    const bool cerrado = workbook_close(libro) == LXW_NO_ERROR;
+    // libxlsxwriter writes through working files of its own and may not tell
+    // of a write there that fell short: the file is read back whole.
+    const bool cerrado = workbook_close(libro) == LXW_NO_ERROR && ZipCompleto(archivo);
     etapas.Termine();
     return cerrado && bien;
 }

@@ -56,8 +56,5 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
 // own): a write it could not complete fails the export even when the
 // writer does not notice it.
 void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QIODevice& salida)>& escribir);
-// "No se pudo completar la escritura (¿disco lleno o sin permiso?).": the
-// reason given when the writer failed or a write did not reach the file.
-QString TextoEscrituraIncompleta();
 
 }  // namespace orv::reportes

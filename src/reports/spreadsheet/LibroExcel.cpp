@@ -3,10 +3,10 @@
 // replacement of the target file.
 #include "LibroExcel.h"
 
-#include "ZipCompleto.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
+#include "platform/ZipCompleto.h"
 
 #include <QDir>
 #include <QFile>
@@ -464,9 +464,6 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
-// A write that did not reach the disk whole, in the words of every export.
-const char* const EscrituraIncompleta = "No se pudo completar la escritura (¿disco lleno o sin permiso?).";
-
 bool EsEscrituraIncompleta(lxw_error e) {
     return e == LXW_ERROR_ZIP_FILE_OPERATION || e == LXW_ERROR_ZIP_FILE_ADD || e == LXW_ERROR_ZIP_CLOSE;
 }
@@ -711,7 +708,7 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     auto fallaEscritura = [&] {
         falla(QString());
         res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
-                      QStringLiteral(". ") + QString::fromUtf8(EscrituraIncompleta);
+                      QStringLiteral(". ") + TextoEscrituraIncompleta();
         if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
         return res;
     };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::excel {
+namespace orv {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool ZipCompleto(const QString& ruta) {
     return true;
 }
 
-}  // namespace orv::excel
+}  // namespace orv

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace orv::excel {
+namespace orv {
 
 // True when `ruta` is a complete zip file: the central directory ends
 // right where its closing record begins; every part it lists is stored or
@@ -17,4 +17,4 @@ namespace orv::excel {
 // tag (or is that one element, closed in itself).
 bool ZipCompleto(const QString& ruta);
 
-}  // namespace orv::excel
+}  // namespace orv
