@@ -14,6 +14,7 @@
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -411,7 +412,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQ
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
                                               QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
-                                              TextoEscrituraIncompleta());
+                                              orv::TextoEscrituraIncompleta());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
     ElEstadoReportes().Reporte.reset();
