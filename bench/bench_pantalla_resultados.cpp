@@ -5,16 +5,24 @@
 // wait4's rusage.
 //
 //   cargador   the loader alone on the file (the yardstick)
-//   comando    what the command does: the loader, the numbering check and
-//              the results screen built (analysis and the four grids
-//              filled) offscreen; the memory the open screen holds is the
-//              resident size with the screen built less the resident size
-//              with the project loaded
+//   comando    what the user waits for: the main window open on the
+//              project, its toolbar's analysis tool run through the
+//              command table (the loader, the numbering check, the results
+//              screen built: analysis and the four grids filled) until the
+//              results screen is shown and painted, offscreen; the memory
+//              the open screen holds is the resident size then less the
+//              resident size before the click
+//
+// BM_ComandoContraCargador alternates the two, eight rounds each, and gives
+// their medians and the ratio (target: the command within 2x the loader).
 #include "building/analysis/Analisis.h"
 #include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/entry/EstadoEntrada.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/MenuPrincipal.h"
 #include "store/ResultadosAnalisis.h"
 #include "store/ui/CargaProyecto.h"
 
@@ -22,6 +30,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,9 +38,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace orv;
 
@@ -52,7 +63,44 @@ double ResidenteMB() {
 
 // The child: one measure, its figures written to stdout as
 // "segundos residenteCargado residenteDespues".
+// The analysis tool clicked on the main window, as the user does: the
+// command table runs the registered command, which loads the project and
+// shows the results screen modally; the measure ends when that screen is
+// showing and painted.
+int HijoComando(const QString& ruta) {
+    RegistreComandoResultadosAnalisis();
+    QTemporaryDir base, documentos;
+    ParametrosArranque par;
+    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+    par.CarpetaBase = base.path();
+    par.CarpetaDocumentos = documentos.path();
+    par.Localidad = QLocale::c();
+    MenuPrincipal menu(par);
+    menu.show();
+    QApplication::processEvents();
+    ElEntorno().TextoEdicion = QStringLiteral("2024");
+    // The project chosen with Open: the command reads it from its file.
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    const double antes = ResidenteMB();
+    QElapsedTimer reloj;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* pantalla = qobject_cast<AnalisisRed*>(w);
+        if (!pantalla || !pantalla->AnalisisVigente()) std::_Exit(4);
+        pantalla->repaint();   // the results painted
+        const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+        std::printf("%.6f %.1f %.1f\n", segundos, antes, ResidenteMB());
+        std::fflush(stdout);
+        std::_Exit(0);   // the measure is taken; tearing down is not part of it
+    });
+    reloj.start();
+    menu.ToolClick(QStringLiteral("ID_M2_AnalisisRed"));
+    return 5;   // the results screen never showed
+}
+
 int Hijo(const std::string& medida, const QString& ruta) {
+    if (medida == "comando") return HijoComando(ruta);
     ElEntorno().TextoEdicion = QStringLiteral("2024");
     ModeloProyecto& m = Proyecto();
     ResultadosAnalisis& r = Resultados();
@@ -63,17 +111,6 @@ int Hijo(const std::string& medida, const QString& ruta) {
     ValoresIniciales(m, r);
     if (!CargueProyecto(m)) return 2;
     const double cargado = ResidenteMB();
-    if (medida == "comando") {
-        r.ErrorNumeracion = 0;
-        if (!VerifiqueNumeracionRamales(m, r)) return 3;
-        Entrada().EdicionDesdeAnalisis = 0;
-        AnalisisRed pantalla;
-        if (!pantalla.AnalisisVigente()) return 4;
-        const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-        std::printf("%.6f %.1f %.1f\n", segundos, cargado, ResidenteMB());
-        std::fflush(stdout);
-        std::_Exit(0);   // the measure is taken; tearing down is not part of it
-    }
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
     std::printf("%.6f %.1f %.1f\n", segundos, cargado, ResidenteMB());
     std::fflush(stdout);
@@ -133,6 +170,40 @@ BENCHMARK(BM_CargadorSolo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 void BM_ComandoHastaPantalla(benchmark::State& st) { Medir(st, "comando"); }
 BENCHMARK(BM_ComandoHastaPantalla)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The loader and the command alternated, eight rounds: their medians, the
+// ratio (target 2), and the command's peak resident size.
+void BM_ComandoContraCargador(benchmark::State& st) {
+    constexpr int kRondas = 8;
+    for (auto _ : st) {
+        std::vector<double> cargador, comando;
+        double pico = 0;
+        for (int k = 0; k < kRondas; ++k) {
+            const Medida a = EnProcesoNuevo("cargador");
+            const Medida b = EnProcesoNuevo("comando");
+            if (!a.bien || !b.bien) {
+                st.SkipWithError("la medida no terminó bien");
+                return;
+            }
+            cargador.push_back(a.segundos);
+            comando.push_back(b.segundos);
+            pico = std::max(pico, b.picoMB);
+        }
+        const double c = Mediana(cargador), d = Mediana(comando);
+        st.SetIterationTime(d);
+        st.counters["cargador_ms"] = c * 1000;
+        st.counters["comando_ms"] = d * 1000;
+        st.counters["razon"] = c > 0 ? d / c : 0;
+        st.counters["pico_comando_MB"] = pico;
+    }
+}
+BENCHMARK(BM_ComandoContraCargador)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
