@@ -200,14 +200,20 @@ void ReinicieElPico() {
 // Twenty catalogue entries with pictures of 32 megapixels (6,532 x 4,900, a
 // BMP of 96 MB each, held as the catalogue's recordset holds them).
 constexpr int kEntradas = 20, kAnchoGrande = 6532, kAltoGrande = 4900;
+// The pattern of the large pictures; entry k has its first point (k, k, k).
+QImage BaseGrande() {
+    QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
+    for (int y = 0; y < kAltoGrande; ++y) {
+        auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
+        for (int x = 0; x < kAnchoGrande; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    return base;
+}
+
 const std::vector<QByteArray>& VeinteBmpGrandes() {
     static const std::vector<QByteArray> bytes = [] {
         std::vector<QByteArray> b;
-        QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
-        for (int y = 0; y < kAltoGrande; ++y) {
-            auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
-            for (int x = 0; x < kAnchoGrande; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
+        QImage base = BaseGrande();
         for (int k = 0; k < kEntradas; ++k) {
             base.setPixel(0, 0, qRgb(k, k, k));
             b.push_back(CodifiqueBmp(base));
@@ -372,11 +378,7 @@ const QString& CatalogoConFotosGrandes() {
                            "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
                            "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
                            -1, &st, nullptr);
-        QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
-        for (int y = 0; y < kAltoGrande; ++y) {
-            auto* q = reinterpret_cast<QRgb*>(base.scanLine(y));
-            for (int x = 0; x < kAnchoGrande; ++x) q[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
+        QImage base = BaseGrande();
         for (int k = 0; k < kEntradas; ++k) {
             base.setPixel(0, 0, qRgb(k, k, k));
             const QByteArray b = CodifiqueBmp(base);

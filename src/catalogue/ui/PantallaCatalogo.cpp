@@ -286,7 +286,10 @@ void PantallaCatalogo::ColoqueFotosVisibles() {
             return !EsNulo(v) && v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
         };
         const FotoGuardada foto = Catalogo().Fotos(tabla_).Guardada(f.clave, leer());
-        if (!foto.Vacia()) s.SetPicture(2, fila, foto.SinBytes(leer));
+        if (!foto.Vacia()) {
+            s.SetPicture(2, fila, foto.SinBytes(leer));
+            s.PreparePicture(2, fila);   // its drawn copy made while its image is kept
+        }
     }
 }
 
