@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,16 @@ double ResidenteMB() {
     return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The processor time this process has used so far, in seconds (what a
+// measure costs whatever else the machine runs).
+double SegundosCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The child: one measure, its figures written to stdout as
-// "segundos residenteCargado residenteDespues".
+// "segundos residenteCargado residenteDespues segundosCpu".
 // The analysis tool clicked on the main window, as the user does: the
 // command table runs the registered command, which loads the project and
 // shows the results screen modally; the measure ends when that screen is
@@ -85,15 +94,17 @@ int HijoComando(const QString& ruta) {
     m.TituloArchivoProyecto = QStringLiteral("grande.plm");
     const double antes = ResidenteMB();
     QElapsedTimer reloj;
+    double cpu = 0;
     Guion().AlMostrar([&](QWidget* w) {
         auto* pantalla = qobject_cast<AnalisisRed*>(w);
         if (!pantalla || !pantalla->AnalisisVigente()) std::_Exit(4);
         pantalla->repaint();   // the results painted
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-        std::printf("%.6f %.1f %.1f\n", segundos, antes, ResidenteMB());
+        std::printf("%.6f %.1f %.1f %.6f\n", segundos, antes, ResidenteMB(), SegundosCpu() - cpu);
         std::fflush(stdout);
         std::_Exit(0);   // the measure is taken; tearing down is not part of it
     });
+    cpu = SegundosCpu();
     reloj.start();
     menu.ToolClick(QStringLiteral("ID_M2_AnalisisRed"));
     return 5;   // the results screen never showed
@@ -107,12 +118,13 @@ int Hijo(const std::string& medida, const QString& ruta) {
     m.ArchivoProyecto = ruta;
     m.TituloArchivoProyecto = QStringLiteral("grande.plm");
     QElapsedTimer reloj;
+    const double cpu = SegundosCpu();
     reloj.start();
     ValoresIniciales(m, r);
     if (!CargueProyecto(m)) return 2;
     const double cargado = ResidenteMB();
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-    std::printf("%.6f %.1f %.1f\n", segundos, cargado, ResidenteMB());
+    std::printf("%.6f %.1f %.1f %.6f\n", segundos, cargado, ResidenteMB(), SegundosCpu() - cpu);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -120,7 +132,7 @@ int Hijo(const std::string& medida, const QString& ruta) {
 const char* programa = nullptr;
 
 struct Medida {
-    double segundos = 0, antesMB = 0, despuesMB = 0, picoMB = 0;
+    double segundos = 0, antesMB = 0, despuesMB = 0, picoMB = 0, cpu = 0;
     bool bien = false;
 };
 
@@ -146,7 +158,7 @@ Medida EnProcesoNuevo(const char* medida) {
     rusage uso{};
     if (wait4(pid, &estado, 0, &uso) != pid || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return r;
     r.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;
-    r.bien = std::sscanf(salida.c_str(), "%lf %lf %lf", &r.segundos, &r.antesMB, &r.despuesMB) == 3;
+    r.bien = std::sscanf(salida.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.despuesMB, &r.cpu) == 4;
     return r;
 }
 
@@ -182,7 +194,7 @@ double Mediana(std::vector<double> v) {
 void BM_ComandoContraCargador(benchmark::State& st) {
     constexpr int kRondas = 8;
     for (auto _ : st) {
-        std::vector<double> cargador, comando;
+        std::vector<double> cargador, comando, cpuCargador, cpuComando;
         double pico = 0;
         for (int k = 0; k < kRondas; ++k) {
             const Medida a = EnProcesoNuevo("cargador");
@@ -193,6 +205,8 @@ void BM_ComandoContraCargador(benchmark::State& st) {
             }
             cargador.push_back(a.segundos);
             comando.push_back(b.segundos);
+            cpuCargador.push_back(a.cpu);
+            cpuComando.push_back(b.cpu);
             pico = std::max(pico, b.picoMB);
         }
         const double c = Mediana(cargador), d = Mediana(comando);
@@ -200,6 +214,12 @@ void BM_ComandoContraCargador(benchmark::State& st) {
         st.counters["cargador_ms"] = c * 1000;
         st.counters["comando_ms"] = d * 1000;
         st.counters["razon"] = c > 0 ? d / c : 0;
+        // The same in processor time: what the ratio is on a machine busy
+        // with other work.
+        const double cc = Mediana(cpuCargador), cd = Mediana(cpuComando);
+        st.counters["cargador_cpu_ms"] = cc * 1000;
+        st.counters["comando_cpu_ms"] = cd * 1000;
+        st.counters["razon_cpu"] = cc > 0 ? cd / cc : 0;
         st.counters["pico_comando_MB"] = pico;
     }
 }
