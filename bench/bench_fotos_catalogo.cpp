@@ -5,9 +5,12 @@
 // the same bytes to the file with SQLite directly and decoding them once.
 // Then twenty entries of 32 megapixels shown in turn, and shown at once in a
 // browse screen's grid: the decoded pictures the program keeps stay within
-// their one bound.
+// their one bound.  Last, the fixture browse screen itself on a catalogue
+// with those twenty entries, opened and scrolled end to end in a fresh
+// process: time to open, time to scroll, peak and held resident memory.
 #include "catalogue/Catalogo.h"
 #include "catalogue/EscrituraCatalogo.h"
+#include "catalogue/ui/PantallaCatalogo.h"
 #include "platform/BaseDatos.h"
 #include "platform/DecodificacionImagen.h"
 #include "platform/grid/Spread.h"
@@ -19,12 +22,16 @@
 #include <QFile>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <sys/resource.h>
@@ -193,14 +200,20 @@ void ReinicieElPico() {
 // Twenty catalogue entries with pictures of 32 megapixels (6,532 x 4,900, a
 // BMP of 96 MB each, held as the catalogue's recordset holds them).
 constexpr int kEntradas = 20, kAnchoGrande = 6532, kAltoGrande = 4900;
+// The pattern of the large pictures; entry k has its first point (k, k, k).
+QImage BaseGrande() {
+    QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
+    for (int y = 0; y < kAltoGrande; ++y) {
+        auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
+        for (int x = 0; x < kAnchoGrande; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+    }
+    return base;
+}
+
 const std::vector<QByteArray>& VeinteBmpGrandes() {
     static const std::vector<QByteArray> bytes = [] {
         std::vector<QByteArray> b;
-        QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
-        for (int y = 0; y < kAltoGrande; ++y) {
-            auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
-            for (int x = 0; x < kAnchoGrande; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-        }
+        QImage base = BaseGrande();
         for (int k = 0; k < kEntradas; ++k) {
             base.setPixel(0, 0, qRgb(k, k, k));
             b.push_back(CodifiqueBmp(base));
@@ -296,11 +309,130 @@ BENCHMARK(BM_VeinteFotosEnGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_VeinteFotosEnGridDecodificadas(benchmark::State& st) { VeinteFotosEnGrid(st, true); }
 BENCHMARK(BM_VeinteFotosEnGridDecodificadas)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// ---- the browse screen itself ----
+
+// A figure of /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+qint64 MemoriaProceso(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray clave = QByteArray(campo) + ':';
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith(clave)) return linea.mid(clave.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+const char* const kOpcionPantalla = "--pantalla-catalogo=";
+
+// In the fresh process: the catalogue file opened as at start-up, then the
+// fixture browse screen opened (its recordset read, grid filled, shown and
+// painted) and scrolled row by row to the end.  Prints the figures.
+int MidaPantalla(const QString& ruta) {
+    PermitaImagenesMaximas();
+    EstadoBasesDatos& e = BasesDatos();
+    AbrirBaseCatalogo(e, ruta);
+    QApplication::processEvents();
+    const qint64 antes = MemoriaProceso("VmRSS");
+    QElapsedTimer reloj;
+    reloj.start();
+    auto* p = new BDPiezas(nullptr, nullptr, e);
+    if (!p->Valida()) return 2;
+    p->show();
+    QApplication::processEvents();
+    p->repaint();
+    const double abrir = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+    const qint64 tras_abrir = MemoriaProceso("VmRSS");
+    Spread& s = *p->Spread1;
+    reloj.restart();
+    for (int n = 1; n <= s.MaxRows(); ++n) {
+        s.ShowCell(3, n);
+        QApplication::processEvents();
+        s.viewport()->repaint();
+    }
+    const double recorrer = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
+    const bool ultimaConFoto = !s.GetStoredPicture(2, s.MaxRows()).Vacia();
+    const qint64 despues = MemoriaProceso("VmRSS");
+    const qint64 pico = MemoriaProceso("VmHWM");
+    std::printf("filas=%d abrir_ms=%.1f recorrer_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f "
+                "pico_MB=%.1f limite_MB=%.1f ultima_con_foto=%d\n",
+                s.MaxRows(), abrir, recorrer, antes / 1048576.0, tras_abrir / 1048576.0, despues / 1048576.0,
+                pico / 1048576.0, ImagenesRecordadas::Limite() / 1048576.0, ultimaConFoto ? 1 : 0);
+    std::fflush(stdout);
+    p->close();
+    delete p;
+    return 0;
+}
+
+// The catalogue template with the twenty large entries added (keys 500 to
+// 519, after the template's rows), written with SQLite directly.
+const QString& CatalogoConFotosGrandes() {
+    static QTemporaryDir dir;
+    static const QString ruta = [] {
+        const QString r = QDir(dir.path()).filePath(QStringLiteral("BD_Piezas_Conexiones.mdb"));
+        if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), r)) std::abort();
+        QFile(r).setPermissions(QFile(r).permissions() | QFileDevice::WriteOwner);
+        sqlite3* db = nullptr;
+        sqlite3_open(r.toUtf8().constData(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                           "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
+                           -1, &st, nullptr);
+        QImage base = BaseGrande();
+        for (int k = 0; k < kEntradas; ++k) {
+            base.setPixel(0, 0, qRgb(k, k, k));
+            const QByteArray b = CodifiqueBmp(base);
+            const QByteArray nombre = QStringLiteral("PIEZA GRANDE %1").arg(k + 1).toUtf8();
+            sqlite3_bind_int(st, 1, 500 + k);
+            sqlite3_bind_text(st, 2, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob64(st, 3, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return r;
+    }();
+    return ruta;
+}
+
+// The fixture browse screen on the catalogue with the twenty large entries,
+// measured in a fresh process of this program (its memory is the screen's
+// alone).  Target: open within 2 s; the memory it holds at its peak stays
+// within the bound of the kept pictures above what it held before opening.
+void BM_PantallaConVeinteFotosGrandes(benchmark::State& st) {
+    const QString& ruta = CatalogoConFotosGrandes();
+    for (auto _ : st) {
+        QProcess hijo;
+        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        hijo.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kOpcionPantalla) + ruta});
+        if (!hijo.waitForFinished(600000) || hijo.exitCode() != 0) {
+            st.SkipWithError("la medida de la pantalla falló");
+            return;
+        }
+        const QString salida = QString::fromUtf8(hijo.readAllStandardOutput()).trimmed();
+        for (const QString& par : salida.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QStringList kv = par.split(QLatin1Char('='));
+            if (kv.size() == 2) st.counters[kv[0].toStdString()] = QLocale::c().toDouble(kv[1]);
+        }
+        const double pico = st.counters["pico_MB"], antes = st.counters["antes_MB"];
+        if (st.counters["ultima_con_foto"] != 1.0) st.SkipWithError("la última fila no muestra su foto");
+        if (pico - antes > st.counters["limite_MB"] + 256)
+            st.SkipWithError("la pantalla retuvo más memoria que el límite de las fotos");
+    }
+}
+BENCHMARK(BM_PantallaConVeinteFotosGrandes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String(kOpcionPantalla))) return MidaPantalla(a.mid(int(std::strlen(kOpcionPantalla))));
+    }
     PermitaImagenesMaximas();
     BytesBmp();
     benchmark::Initialize(&argc, argv);

@@ -5,16 +5,24 @@
 // wait4's rusage.
 //
 //   cargador   the loader alone on the file (the yardstick)
-//   comando    what the command does: the loader, the numbering check and
-//              the results screen built (analysis and the four grids
-//              filled) offscreen; the memory the open screen holds is the
-//              resident size with the screen built less the resident size
-//              with the project loaded
+//   comando    what the user waits for: the main window open on the
+//              project, its toolbar's analysis tool run through the
+//              command table (the loader, the numbering check, the results
+//              screen built: analysis and the four grids filled) until the
+//              results screen is shown and painted, offscreen; the memory
+//              the open screen holds is the resident size then less the
+//              resident size before the click
+//
+// BM_ComandoContraCargador alternates the two, eight rounds each, and gives
+// their medians and the ratio (target: the command within 2x the loader).
 #include "building/analysis/Analisis.h"
 #include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/entry/EstadoEntrada.h"
 #include "platform/Entorno.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/MenuPrincipal.h"
 #include "store/ResultadosAnalisis.h"
 #include "store/ui/CargaProyecto.h"
 
@@ -23,6 +31,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +39,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 using namespace orv;
 
@@ -44,32 +56,69 @@ banco::Archivo& ElProyectoLleno() { return banco::ProyectoGrandeLleno(); }
 
 using banco::ResidenteMB;
 
+// The processor time this process has used so far, in seconds (what a
+// measure costs whatever else the machine runs).
+double SegundosCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The child: one measure, its figures written to stdout as
-// "segundos residenteCargado residenteDespues".
+// "segundos residenteCargado residenteDespues segundosCpu".
+// The analysis tool clicked on the main window, as the user does: the
+// command table runs the registered command, which loads the project and
+// shows the results screen modally; the measure ends when that screen is
+// showing and painted.
+int HijoComando(const QString& ruta) {
+    RegistreComandoResultadosAnalisis();
+    QTemporaryDir base, documentos;
+    ParametrosArranque par;
+    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+    par.CarpetaBase = base.path();
+    par.CarpetaDocumentos = documentos.path();
+    par.Localidad = QLocale::c();
+    MenuPrincipal menu(par);
+    menu.show();
+    QApplication::processEvents();
+    ElEntorno().TextoEdicion = QStringLiteral("2024");
+    // The project chosen with Open: the command reads it from its file.
+    ModeloProyecto& m = Proyecto();
+    m.ArchivoProyecto = ruta;
+    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    const double antes = ResidenteMB();
+    QElapsedTimer reloj;
+    double cpu = 0;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* pantalla = qobject_cast<AnalisisRed*>(w);
+        if (!pantalla || !pantalla->AnalisisVigente()) std::_Exit(4);
+        pantalla->repaint();   // the results painted
+        const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+        std::printf("%.6f %.1f %.1f %.6f\n", segundos, antes, ResidenteMB(), SegundosCpu() - cpu);
+        std::fflush(stdout);
+        std::_Exit(0);   // the measure is taken; tearing down is not part of it
+    });
+    cpu = SegundosCpu();
+    reloj.start();
+    menu.ToolClick(QStringLiteral("ID_M2_AnalisisRed"));
+    return 5;   // the results screen never showed
+}
+
 int Hijo(const std::string& medida, const QString& ruta) {
+    if (medida == "comando") return HijoComando(ruta);
     ElEntorno().TextoEdicion = QStringLiteral("2024");
     ModeloProyecto& m = Proyecto();
     ResultadosAnalisis& r = Resultados();
     m.ArchivoProyecto = ruta;
     m.TituloArchivoProyecto = QStringLiteral("grande.plm");
     QElapsedTimer reloj;
+    const double cpu = SegundosCpu();
     reloj.start();
     ValoresIniciales(m, r);
     if (!CargueProyecto(m)) return 2;
     const double cargado = ResidenteMB();
-    if (medida == "comando") {
-        r.ErrorNumeracion = 0;
-        if (!VerifiqueNumeracionRamales(m, r)) return 3;
-        Entrada().EdicionDesdeAnalisis = 0;
-        AnalisisRed pantalla;
-        if (!pantalla.AnalisisVigente()) return 4;
-        const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-        std::printf("%.6f %.1f %.1f\n", segundos, cargado, ResidenteMB());
-        std::fflush(stdout);
-        std::_Exit(0);   // the measure is taken; tearing down is not part of it
-    }
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-    std::printf("%.6f %.1f %.1f\n", segundos, cargado, ResidenteMB());
+    std::printf("%.6f %.1f %.1f %.6f\n", segundos, cargado, ResidenteMB(), SegundosCpu() - cpu);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -77,7 +126,7 @@ int Hijo(const std::string& medida, const QString& ruta) {
 const char* programa = nullptr;
 
 struct Medida {
-    double segundos = 0, antesMB = 0, despuesMB = 0, picoMB = 0;
+    double segundos = 0, antesMB = 0, despuesMB = 0, picoMB = 0, cpu = 0;
     bool bien = false;
 };
 
@@ -88,7 +137,7 @@ Medida EnProcesoNuevo(const char* medida) {
     rusage uso{};
     if (!banco::EjecuteHijo(programa, {programa, "--hijo", medida, ruta}, salida, uso)) return r;
     r.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;
-    r.bien = std::sscanf(salida.c_str(), "%lf %lf %lf", &r.segundos, &r.antesMB, &r.despuesMB) == 3;
+    r.bien = std::sscanf(salida.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.despuesMB, &r.cpu) == 4;
     return r;
 }
 
@@ -112,6 +161,48 @@ BENCHMARK(BM_CargadorSolo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 void BM_ComandoHastaPantalla(benchmark::State& st) { Medir(st, "comando"); }
 BENCHMARK(BM_ComandoHastaPantalla)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The loader and the command alternated, eight rounds: their medians, the
+// ratio (target 2), and the command's peak resident size.
+void BM_ComandoContraCargador(benchmark::State& st) {
+    constexpr int kRondas = 8;
+    for (auto _ : st) {
+        std::vector<double> cargador, comando, cpuCargador, cpuComando;
+        double pico = 0;
+        for (int k = 0; k < kRondas; ++k) {
+            const Medida a = EnProcesoNuevo("cargador");
+            const Medida b = EnProcesoNuevo("comando");
+            if (!a.bien || !b.bien) {
+                st.SkipWithError("la medida no terminó bien");
+                return;
+            }
+            cargador.push_back(a.segundos);
+            comando.push_back(b.segundos);
+            cpuCargador.push_back(a.cpu);
+            cpuComando.push_back(b.cpu);
+            pico = std::max(pico, b.picoMB);
+        }
+        const double c = Mediana(cargador), d = Mediana(comando);
+        st.SetIterationTime(d);
+        st.counters["cargador_ms"] = c * 1000;
+        st.counters["comando_ms"] = d * 1000;
+        st.counters["razon"] = c > 0 ? d / c : 0;
+        // The same in processor time: what the ratio is on a machine busy
+        // with other work.
+        const double cc = Mediana(cpuCargador), cd = Mediana(cpuComando);
+        st.counters["cargador_cpu_ms"] = cc * 1000;
+        st.counters["comando_cpu_ms"] = cd * 1000;
+        st.counters["razon_cpu"] = cc > 0 ? cd / cc : 0;
+        st.counters["pico_comando_MB"] = pico;
+    }
+}
+BENCHMARK(BM_ComandoContraCargador)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -144,20 +144,23 @@ QImage FotoDelRegistro(const Recordset& tabla, TablaCatalogo t, CacheFotos& cach
     return cache.Foto(ClaveDelRegistro(tabla, t), tabla.Campo(QStringLiteral("Foto")).toByteArray());
 }
 
-const FotoGuardada& CacheFotos::Busque(int clave, const QByteArray& bytes, QImage* imagen) {
+FotoGuardada CacheFotos::Busque(int clave, const QByteArray& bytes, QImage* imagen) {
     auto it = fotos_.find(clave);
-    // The same bytes (shared, or equal after a new reading of the table).
+    // The same bytes as the last time (equal content after a new reading).
     if (it != fotos_.end() && it->MismosBytes(bytes)) {
-        it->CompartaBytes(bytes);
+        FotoGuardada foto = *it;
+        foto.CompartaBytes(bytes);
         bool decodificada = false;
-        *imagen = it->Imagen(nullptr, &decodificada);
+        *imagen = foto.Imagen(nullptr, &decodificada);
         if (decodificada) ++decodificadas_;
-        return *it;
+        return foto;
     }
     ++decodificadas_;
-    it = fotos_.insert(clave, FotoGuardada(bytes));
-    *imagen = it->Imagen();
-    return *it;
+    FotoGuardada foto(bytes);
+    *imagen = foto.Imagen();
+    // Kept by its identity only: the bytes are the caller's.
+    fotos_.insert(clave, foto.SinBytes());
+    return foto;
 }
 
 QImage CacheFotos::Foto(int clave, const QByteArray& bytes) {
@@ -168,7 +171,7 @@ QImage CacheFotos::Foto(int clave, const QByteArray& bytes) {
 
 FotoGuardada CacheFotos::Guardada(int clave, const QByteArray& bytes) {
     QImage imagen;
-    const FotoGuardada& foto = Busque(clave, bytes, &imagen);
+    FotoGuardada foto = Busque(clave, bytes, &imagen);
     return imagen.isNull() ? FotoGuardada() : foto;
 }
 

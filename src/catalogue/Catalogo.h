@@ -77,6 +77,7 @@ QImage FotoDelRegistro(const Recordset& tabla);
 // with the same bytes returns the picture kept among the decoded pictures
 // (ImagenesRecordadas, under their one bound) without reading the bytes
 // again; a picture dropped there to stay within the bound is decoded again.
+// The cache keeps no bytes of its own (only what identifies them).
 class CacheFotos {
 public:
     QImage Foto(int clave, const QByteArray& bytes);
@@ -91,7 +92,7 @@ public:
     int Tamano() const { return static_cast<int>(fotos_.size()); }
 
 private:
-    const FotoGuardada& Busque(int clave, const QByteArray& bytes, QImage* imagen);
+    FotoGuardada Busque(int clave, const QByteArray& bytes, QImage* imagen);
     QHash<int, FotoGuardada> fotos_;
     int decodificadas_ = 0;
 };

@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -111,7 +112,11 @@ public:
 
     // Opens a snapshot of a table name or a SELECT text through the
     // connection.  Positioned on the first record when there is one.
-    bool Abrir(Conexion& conexion, const QString& fuente);
+    // `diferidos`: fields of the one table read whose values stay in the
+    // file (large pictures): the snapshot only knows whether each is Null,
+    // and Campo reads the value from the file each time it is asked for.
+    // A source that is not one table's plain fields reads them all.
+    bool Abrir(Conexion& conexion, const QString& fuente, const QStringList& diferidos = {});
     void Cerrar();
     bool EstaAbierto() const;
 
@@ -133,6 +138,15 @@ public:
     // with Campo(int) it spares the name look-up inside long loops.
     int IndiceCampo(const QString& nombre) const;
     Valor Campo(int indice) const;                  // Null when out of range
+    // Whether a field of the current record is Null, without reading a
+    // deferred one from the file.
+    bool CampoNulo(int indice) const;
+    // A reader of one field of the record at `posicion` (1-based) that
+    // stays sound whatever the recordset does afterwards (moves, edits,
+    // saves, deletes, closes): a deferred field is read from the file by
+    // its row each time it is called (Null once the row or the connection
+    // is gone); any other field gives the value it holds now.
+    std::function<Valor()> LectorCampo(int posicion, int indice) const;
     // Sets a field of the current record (or of the record being added).
     // Returns false for an unknown column.
     bool AsignarCampo(const QString& nombre, const Valor& valor);

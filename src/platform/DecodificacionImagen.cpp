@@ -244,6 +244,19 @@ public:
         Guarde(k, imagen, motivo);
         return imagen;
     }
+    // The image kept under `k`, when there is one (the most recent now).
+    bool Tenga(const Clave& k, QImage* imagen, QString* error) {
+        QMutexLocker l(&m_);
+        for (auto it = lista_.begin(); it != lista_.end(); ++it) {
+            if (it->clave == k) {
+                lista_.splice(lista_.begin(), lista_, it);
+                *imagen = lista_.front().imagen;
+                if (error && imagen->isNull()) *error = lista_.front().error;
+                return true;
+            }
+        }
+        return false;
+    }
     // An image whose bytes were just written from it: kept as if decoded.
     void Recuerde(const Clave& k, const QImage& imagen) {
         QMutexLocker l(&m_);
@@ -601,13 +614,37 @@ FotoGuardada FotoGuardada::Escrita(const QByteArray& bytes, const QImage& imagen
 }
 
 bool FotoGuardada::MismosBytes(const QByteArray& otros) const {
+    if (bytes_.isEmpty() && largo_ > 0) {
+        if (otros.size() != largo_) return false;
+        const Recordadas::Clave k = Recordadas::ClaveDe(otros, NumeroRegla(regla_));
+        return k.h1 == h1_ && k.h2 == h2_;
+    }
     return bytes_.constData() == otros.constData() || bytes_ == otros;
+}
+
+FotoGuardada FotoGuardada::SinBytes(LectorBytes leer) const {
+    FotoGuardada f(*this);
+    f.bytes_ = QByteArray();
+    f.lector_ = std::move(leer);
+    return f;
 }
 
 QImage FotoGuardada::Imagen(QString* error, bool* decodificada) const {
     const int regla = NumeroRegla(regla_);
+    if (bytes_.isEmpty() && largo_ > 0) {
+        // Held without its bytes: the kept image, else the bytes read again.
+        if (decodificada) *decodificada = false;
+        QImage imagen;
+        if (LasRecordadas().Tenga({largo_, h1_, h2_, regla}, &imagen, error)) return imagen;
+        if (!lector_) return {};
+        return FotoGuardada(lector_(), regla_).Imagen(error, decodificada);
+    }
     const QByteArray& bytes = bytes_;
-    return LasRecordadas().Busque({largo_, h1_, h2_, regla}, TamanoPrevisto(bytes), error, decodificada,
+    // The room made beforehand counts the stored bytes too: they are held
+    // while the image is decoded.
+    const qint64 previsto = TamanoPrevisto(bytes);
+    return LasRecordadas().Busque({largo_, h1_, h2_, regla}, previsto > 0 ? previsto + bytes.size() : 0, error,
+                                  decodificada,
                                   [&](QString* motivo) {
                                       return regla == ReglaBmp ? LeaBmpSinRecordar(bytes, motivo)
                                                                : LeaImagenGuardadaSinRecordar(bytes, motivo);

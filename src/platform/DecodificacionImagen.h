@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 namespace orv {
@@ -117,10 +119,20 @@ public:
     // A picture just written as `bytes` from `imagen`: kept as if decoded.
     static FotoGuardada Escrita(const QByteArray& bytes, const QImage& imagen);
 
-    bool Vacia() const { return bytes_.isEmpty(); }
+    bool Vacia() const { return largo_ == 0; }
+    // Empty for a picture held without its bytes (SinBytes).
     const QByteArray& Bytes() const { return bytes_; }
-    // The same bytes (the same buffer, or equal content).
+    // The same bytes (the same buffer, or equal content; for a picture held
+    // without its bytes, the same length and hashes).
     bool MismosBytes(const QByteArray& otros) const;
+    // The same picture held without its bytes, for holders that keep many
+    // large pictures whose bytes stay in their file: `leer` gives them again
+    // when the image has to be decoded anew (it was dropped to stay within
+    // the bound); without `leer` only a kept image is given back.  Bytes
+    // read that are not the same (the file changed, a damaged field) are
+    // decoded as what they are, never kept as this picture.
+    using LectorBytes = std::function<QByteArray()>;
+    FotoGuardada SinBytes(LectorBytes leer = {}) const;
     // Holds `iguales` (equal bytes from a new reading) in place of its own
     // buffer, so that the old reading is freed.
     void CompartaBytes(const QByteArray& iguales) { bytes_ = iguales; }
@@ -130,6 +142,7 @@ public:
 
 private:
     QByteArray bytes_;
+    LectorBytes lector_;
     Regla regla_ = Regla::Bmp;
     qsizetype largo_ = 0;
     size_t h1_ = 0, h2_ = 0;

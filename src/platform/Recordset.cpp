@@ -159,6 +159,11 @@ struct Recordset::Impl {
     std::vector<QString> origen;              // column of the table, empty when not writable
     QString tabla;                            // the one table written, empty when read-only
     QString aliasRowid;                       // how the table's rowid is named
+    QStringList diferidos;                    // fields asked to stay in the file (lower case)
+    // Per column: its value stays in the file.  Its snapshot cell holds
+    // Null for a Null field and true for any other value.
+    std::vector<char> diferida;
+    std::vector<std::string> sqlDiferida;     // per deferred column: its value by rowid
     // The snapshot in blocks of rows (no block ever moves once filled): the
     // first block holds kPrimerBloque rows, every later one kBloque rows.
     // `orden` maps the position of a row in the recordset to its place in
@@ -211,6 +216,47 @@ struct Recordset::Impl {
         guardadas = 0;
     }
     bool EnRegistro() const { return !recienBorrado && actual >= 0 && actual < N(); }
+    bool EsDiferida(std::size_t k) const { return k < diferida.size() && diferida[k]; }
+    // The value of column k of the row at position r: a deferred one read
+    // from the file.
+    Valor DeFila(int r, std::size_t k) const {
+        const Valor& v = Fila(r)[k];
+        if (!EsDiferida(k) || EsNulo(v)) return v;
+        return LeaDiferida(estado, tabla, origen[k], sqlDiferida[k], rowids[static_cast<std::size_t>(r)]);
+    }
+    // Snapshot cells of deferred columns written back as their marks.
+    void MarqueDiferidas(Valor* fila) const {
+        for (std::size_t k = 0; k < diferida.size(); ++k)
+            if (diferida[k] && !EsNulo(fila[k])) fila[k] = Valor(true);
+    }
+    // A blob is read straight into the bytes handed out (the engine keeps
+    // no copy of its own); anything else, a missing row or another kind of
+    // table, through a query.
+    static Valor LeaDiferida(const std::shared_ptr<Estado>& e, const QString& tabla, const QString& columna,
+                             const std::string& sql, sqlite3_int64 rowid) {
+        if (!e || !e->db) return Valor();
+        e->NuevaConsulta();
+        sqlite3_blob* blob = nullptr;
+        if (sqlite3_blob_open(e->db, "main", tabla.toUtf8().constData(), columna.toUtf8().constData(), rowid, 0,
+                              &blob) == SQLITE_OK) {
+            const int n = sqlite3_blob_bytes(blob);
+            QByteArray bytes = n > 0 ? QByteArray(n, Qt::Uninitialized) : QByteArray("");
+            const bool leido = n <= 0 || sqlite3_blob_read(blob, bytes.data(), n, 0) == SQLITE_OK;
+            sqlite3_blob_close(blob);
+            if (leido) return Valor(bytes);
+        } else if (blob) {
+            sqlite3_blob_close(blob);
+        }
+        QString error;
+        sqlite3_stmt* s = e->Preparar(sql, error);
+        if (!s) return Valor();
+        sqlite3_bind_int64(s, 1, rowid);
+        Valor v;
+        if (sqlite3_step(s) == SQLITE_ROW) v = LeerColumna(s, 0);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return v;
+    }
 
     bool Leer(const std::shared_ptr<Estado>& e, const QString& fuenteTexto);
     bool Guardar();
@@ -287,6 +333,8 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
     origen.clear();
     tabla.clear();
     aliasRowid.clear();
+    diferida.clear();
+    sqlDiferida.clear();
     Vaciar();
     nc = 0;
     sqlInsertar.clear();
@@ -305,6 +353,7 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
     QString tablaCandidata;        // one table, when the rowid can be read
     bool conRowid = false;
     QString sinRowid;              // the same source without the rowid column
+    QString desdeFrom;             // the source from its FROM on (one table)
 
     if (EsNombreSimple(f)) {
         const QString nombre = SinComillas(f);
@@ -313,6 +362,7 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
             tablaCandidata = real;
             aliasRowid = AliasRowid(db, real);
             sinRowid = QStringLiteral("SELECT * FROM ") + Citar(real);
+            desdeFrom = QStringLiteral("FROM ") + Citar(real);
             if (!aliasRowid.isEmpty()) {
                 consulta = QStringLiteral("SELECT *, ") + aliasRowid + QStringLiteral(" FROM ") + Citar(real);
                 conRowid = true;
@@ -337,6 +387,7 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
                     tablaCandidata = real;
                     aliasRowid = alias;
                     consulta = f.left(pos) + QStringLiteral(", ") + alias + QLatin1Char(' ') + f.mid(pos);
+                    desdeFrom = f.mid(pos);
                     conRowid = true;
                 }
             }
@@ -403,6 +454,52 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
     }
     if (conRowid && algunaEscribible) tabla = tablaCandidata;
 
+    // Deferred fields: the source read again with each of them replaced by
+    // whether it is Null (the engine then leaves their bytes in the file).
+    // Only for a source of the table's own fields, each one by its name.
+    if (!diferidos.isEmpty() && !tabla.isEmpty() && !desdeFrom.isEmpty()) {
+        bool todas = true, alguna = false;
+        for (int col = 0; col < ncampos; ++col) {
+            if (origen[static_cast<std::size_t>(col)].isEmpty()) todas = false;
+            else if (diferidos.contains(origen[static_cast<std::size_t>(col)].toLower())) alguna = true;
+        }
+        if (todas && alguna) {
+            QString lista;
+            std::vector<char> marcas(static_cast<std::size_t>(ncampos), 0);
+            for (int col = 0; col < ncampos; ++col) {
+                const QString& o = origen[static_cast<std::size_t>(col)];
+                if (col > 0) lista += QStringLiteral(", ");
+                if (diferidos.contains(o.toLower())) {
+                    marcas[static_cast<std::size_t>(col)] = 1;
+                    lista += QStringLiteral("CASE WHEN typeof(") + Citar(o) + QStringLiteral(") = 'null' THEN NULL ELSE 1 END");
+                } else {
+                    lista += Citar(o);
+                }
+                lista += QStringLiteral(" AS ") + Citar(campos[col]);
+            }
+            sqlite3_stmt* otra = nullptr;
+            const QString errorAntes = error;
+            if (preparar(QStringLiteral("SELECT ") + lista + QStringLiteral(", ") + aliasRowid + QLatin1Char(' ') +
+                             desdeFrom,
+                         &otra) &&
+                sqlite3_column_count(otra) == total) {
+                sqlite3_finalize(s);
+                s = otra;
+                diferida = std::move(marcas);
+                sqlDiferida.assign(diferida.size(), std::string());
+                for (std::size_t k = 0; k < diferida.size(); ++k)
+                    if (diferida[k])
+                        sqlDiferida[k] = (QStringLiteral("SELECT ") + Citar(origen[k]) + QStringLiteral(" FROM ") +
+                                          Citar(tabla) + QStringLiteral(" WHERE ") + aliasRowid +
+                                          QStringLiteral("=?1"))
+                                             .toStdString();
+            } else {
+                if (otra) sqlite3_finalize(otra);
+                error = errorAntes;   // the plain reading stands
+            }
+        }
+    }
+
     nc = static_cast<std::size_t>(ncampos);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -418,6 +515,8 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
         indice.clear();
         origen.clear();
         tabla.clear();
+        diferida.clear();
+        sqlDiferida.clear();
         return false;
     }
     sqlite3_finalize(s);
@@ -466,6 +565,7 @@ bool Recordset::Impl::Guardar() {
             return false;
         }
         std::move(buffer.begin(), buffer.end(), Fila(actual));
+        MarqueDiferidas(Fila(actual));
         Cancelar();
         return true;
     }
@@ -498,7 +598,9 @@ bool Recordset::Impl::Guardar() {
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (!ok) return false;
-    std::move(buffer.begin(), buffer.end(), AgregarFila());
+    Valor* nueva = AgregarFila();
+    std::move(buffer.begin(), buffer.end(), nueva);
+    MarqueDiferidas(nueva);
     rowids.push_back(sqlite3_last_insert_rowid(estado->db));
     actual = N() - 1;
     recienBorrado = false;
@@ -517,9 +619,11 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
     return *this;
 }
 
-bool Recordset::Abrir(Conexion& conexion, const QString& fuente) {
+bool Recordset::Abrir(Conexion& conexion, const QString& fuente, const QStringList& diferidos) {
     Cerrar();
     d->fuente = fuente;
+    d->diferidos.clear();
+    for (const QString& c : diferidos) d->diferidos << c.toLower();
     return d->Leer(conexion.d->estado, fuente);
 }
 
@@ -530,6 +634,8 @@ void Recordset::Cerrar() {
     d->indice.clear();
     d->origen.clear();
     d->tabla.clear();
+    d->diferida.clear();
+    d->sqlDiferida.clear();
     d->Vaciar();
     d->sqlInsertar.clear();
     d->sqlActualizar.clear();
@@ -603,10 +709,7 @@ bool Recordset::TieneCampo(const QString& nombre) const {
 Valor Recordset::Campo(const QString& nombre) const {
     const auto it = d->indice.constFind(nombre.toLower());
     if (it == d->indice.constEnd()) return Valor();
-    const std::size_t k = static_cast<std::size_t>(it.value());
-    if (d->modo != Impl::Modo::Ninguno) return d->buffer[k];
-    if (!d->EnRegistro()) return Valor();
-    return d->Fila(d->actual)[k];
+    return Campo(it.value());
 }
 
 int Recordset::IndiceCampo(const QString& nombre) const {
@@ -617,9 +720,33 @@ int Recordset::IndiceCampo(const QString& nombre) const {
 Valor Recordset::Campo(int indice) const {
     if (indice < 0 || indice >= d->campos.size()) return Valor();
     const std::size_t k = static_cast<std::size_t>(indice);
-    if (d->modo != Impl::Modo::Ninguno) return d->buffer[k];
+    if (d->modo != Impl::Modo::Ninguno) {
+        // A deferred field not assigned in this edit: as the file holds it.
+        if (d->modo == Impl::Modo::Editando && d->EsDiferida(k) && !d->asignado[k] && d->EnRegistro())
+            return d->DeFila(d->actual, k);
+        return d->buffer[k];
+    }
     if (!d->EnRegistro()) return Valor();
-    return d->Fila(d->actual)[k];
+    return d->DeFila(d->actual, k);
+}
+
+bool Recordset::CampoNulo(int indice) const {
+    if (indice < 0 || indice >= d->campos.size()) return true;
+    const std::size_t k = static_cast<std::size_t>(indice);
+    if (d->modo != Impl::Modo::Ninguno && (d->modo != Impl::Modo::Editando || !d->EsDiferida(k) || d->asignado[k]))
+        return EsNulo(d->buffer[k]);
+    if (!d->EnRegistro()) return true;
+    return EsNulo(d->Fila(d->actual)[k]);
+}
+
+std::function<Valor()> Recordset::LectorCampo(int posicion, int indice) const {
+    if (!d->abierto || posicion < 1 || posicion > d->N() || indice < 0 || indice >= d->campos.size())
+        return [] { return Valor(); };
+    const std::size_t k = static_cast<std::size_t>(indice);
+    const int r = posicion - 1;
+    if (!d->EsDiferida(k) || EsNulo(d->Fila(r)[k])) return [v = d->Fila(r)[k]] { return v; };
+    return [e = d->estado, t = d->tabla, o = d->origen[k], sql = d->sqlDiferida[k],
+            rowid = d->rowids[static_cast<std::size_t>(r)]] { return Impl::LeaDiferida(e, t, o, sql, rowid); };
 }
 
 bool Recordset::AsignarCampo(const QString& nombre, const Valor& valor) {

@@ -14,6 +14,13 @@ void AbrirSoloTablas(Conexion& c, const QString& ruta, const QStringList& tablas
     if (c.EstaAbierta() && !c.SoloTablasPropias(tablas)) c.Cerrar();
 }
 
+// The pictures of the entries stay in the file: the recordsets know which
+// entries have one, and a picture is read when it is asked for.
+const QStringList& CamposEnArchivo() {
+    static const QStringList campos{QStringLiteral("Foto")};
+    return campos;
+}
+
 }  // namespace
 
 void AbrirBaseCatalogo(EstadoBasesDatos& e, const QString& ruta) {
@@ -22,14 +29,14 @@ void AbrirBaseCatalogo(EstadoBasesDatos& e, const QString& ruta) {
 void AbrirBaseCatalogo(const QString& ruta) { AbrirBaseCatalogo(BasesDatos(), ruta); }
 
 void AbrirTablaPiezas(EstadoBasesDatos& e) {
-    AbrirTabla(e.BaseCatalogo, e.TablaPiezas, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"));
+    e.TablaPiezas.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), CamposEnArchivo());
     if (e.TablaPiezas.RecordCount() > 0) e.TablaPiezas.MoveFirst();
 }
 void AbrirTablaPiezas() { AbrirTablaPiezas(BasesDatos()); }
 
 void AbrirTablaConexiones(EstadoBasesDatos& e) {
-    AbrirTabla(e.BaseCatalogo, e.TablaConexiones,
-               QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"));
+    e.TablaConexiones.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"),
+                            CamposEnArchivo());
     if (e.TablaConexiones.RecordCount() > 0) e.TablaConexiones.MoveFirst();
 }
 void AbrirTablaConexiones() { AbrirTablaConexiones(BasesDatos()); }

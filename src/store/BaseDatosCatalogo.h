@@ -17,7 +17,8 @@ void AbrirBaseCatalogo(EstadoBasesDatos& estado, const QString& ruta);
 void AbrirBaseCatalogo(const QString& ruta);
 
 // Opens TablaPiezas on "SELECT * FROM Piezas ORDER BY ClavePieza", on its
-// first record when there is one.
+// first record when there is one.  Both catalogue recordsets leave the field
+// Foto in the file (read when asked for, see Recordset::Abrir).
 void AbrirTablaPiezas(EstadoBasesDatos& estado);
 void AbrirTablaPiezas();
 

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -296,6 +297,92 @@ TEST_F(Navegador, ThePopUpPictureShowsOnlyWhileTheButtonIsHeld) {
     emit s.MouseDown(1, 0, 600, 10);
     emit s.Click(3, 0);
     EXPECT_FALSE(p.Timer1->isActive());
+}
+
+// A picture far larger than the window, held under a real press of the
+// left button on its row: the pop-up shows the whole picture, smoothed down
+// to a box inside the window and the screen, near the pointer; the release
+// hides it.
+TEST_F(Navegador, ThePopUpOfALargePictureShowsItWholeInsideTheScreen) {
+    constexpr int kAncho = 3000, kAlto = 2000;
+    QImage grande(kAncho, kAlto, QImage::Format_RGB32);
+    grande.fill(Qt::red);
+    for (int y = kAlto / 2; y < kAlto; ++y)   // the lower right quarter blue
+        for (int x = kAncho / 2; x < kAncho; ++x) grande.setPixel(x, y, qRgb(0, 0, 255));
+    InserteFoto("Piezas", 23, "GRANDE", CodifiqueBmp(grande));
+    Abra();
+    BDPiezas p(nullptr, nullptr, bases);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    Spread& s = *p.Spread1;
+    const int fila = PiezasPlantilla + 1;
+    s.ShowCell(3, fila);
+    const QPoint punto = s.CellRect(3, fila).center();
+    ASSERT_FALSE(s.CellRect(3, fila).isEmpty());
+    QTest::mousePress(s.viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+    QTest::qWait(300);
+    ASSERT_TRUE(p.Picture1->isVisible());
+    const QRect caja = p.Picture1->geometry();
+    const QRect enPantalla(p.mapToGlobal(caja.topLeft()), caja.size());
+    EXPECT_TRUE(p.rect().contains(caja)) << "cut by the window";
+    EXPECT_TRUE(p.screen()->availableGeometry().contains(enPantalla)) << "outside the screen";
+    // The whole picture, scaled: its proportions, and both corners' colours.
+    const QImage vista = p.Picture1->Imagen();
+    ASSERT_FALSE(vista.isNull());
+    EXPECT_LE(vista.width(), caja.width());
+    EXPECT_LE(vista.height(), caja.height());
+    EXPECT_LT(vista.width(), kAncho);
+    EXPECT_NEAR(double(vista.width()) / vista.height(), double(kAncho) / kAlto, 0.02);
+    EXPECT_EQ(vista.pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(vista.pixelColor(vista.width() - 3, vista.height() - 3), QColor(Qt::blue));
+    // Near the pointer: the box overlaps the pointer's row or lies next to it.
+    const QPoint pointer = s.viewport()->mapTo(&p, punto);
+    EXPECT_LT(std::abs(caja.center().y() - pointer.y()), p.height());
+    QTest::mouseRelease(s.viewport(), Qt::LeftButton, Qt::NoModifier, punto);
+    EXPECT_FALSE(p.Picture1->isVisible());
+}
+
+// The pictures are read from the file as their rows come into view, while
+// the shared recordset stands on another record with an edit pending (as
+// the entry editor leaves it): the edit and the position are untouched and
+// save as they were; a row whose picture went from the file, or is
+// damaged, shows none.
+TEST_F(Navegador, PicturesReadWhileDrawnLeaveAPendingEditAlone) {
+    constexpr int kFotos = 12;
+    for (int k = 1; k <= kFotos; ++k)
+        InserteFoto("Piezas", 300 + k, QStringLiteral("FOTO %1").arg(k), BytesBmp(QColor(10 * k, 0, 0), 40, 30));
+    InserteFoto("Piezas", 400, "DANADA", BytesBmp(Qt::green, 40, 30).left(80));
+    Abra();
+    BDPiezas p(nullptr, nullptr, bases);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    Spread& s = *p.Spread1;
+    const int ultima = PiezasPlantilla + kFotos + 1;
+    ASSERT_EQ(s.MaxRows(), ultima);
+    ASSERT_TRUE(s.GetStoredPicture(2, ultima - 1).Vacia()) << "not read before its row is in view";
+    // The file loses one picture behind the screen's back.
+    Sql("UPDATE Piezas SET Foto = NULL WHERE ClavePieza = 305");
+    Recordset& r = bases.TablaPiezas;
+    r.SetAbsolutePosition(3);
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("NombrePieza"), QStringLiteral("EDITADA")));
+    for (int n = 1; n <= ultima; ++n) {
+        s.ShowCell(3, n);
+        s.viewport()->repaint();
+    }
+    EXPECT_EQ(r.AbsolutePosition(), 3);
+    EXPECT_EQ(r.Campo(QStringLiteral("NombrePieza")).toString(), "EDITADA");
+    ASSERT_TRUE(r.Update());
+    EXPECT_EQ(Filas("SELECT NombrePieza FROM Piezas WHERE ClavePieza = 3"), QStringList{"EDITADA"});
+    for (int k = 1; k <= kFotos; ++k) {
+        const int fila = PiezasPlantilla + k;
+        if (k == 5) {
+            EXPECT_TRUE(s.GetPicture(2, fila).isNull()) << fila;
+            continue;
+        }
+        ASSERT_FALSE(s.GetPicture(2, fila).isNull()) << fila;
+        EXPECT_EQ(s.GetPicture(2, fila).pixelColor(20, 15), QColor(10 * k, 0, 0)) << fila;
+    }
+    EXPECT_TRUE(s.GetPicture(2, ultima).isNull());
 }
 
 TEST_F(Navegador, DamagedFilesOpenWithAMessageAndNothingWritten) {

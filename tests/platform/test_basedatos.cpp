@@ -213,6 +213,72 @@ TEST_F(BaseDatosTest, SnapshotOfATable) {
     EXPECT_FALSE(r.EstaAbierto());
 }
 
+// A field left in the file (large pictures): the snapshot knows only
+// whether it is Null; every read, an edit, an addition, a reader kept past
+// moves, deletions and the connection's end give what the file holds.
+TEST_F(BaseDatosTest, DeferredFieldIsReadFromTheFileWhenAskedFor) {
+    for (const QString fuente : {QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), QStringLiteral("Piezas")}) {
+        SCOPED_TRACE(fuente.toStdString());
+        Recordset r;
+        ASSERT_TRUE(r.Abrir(c, fuente, {QStringLiteral("foto")})) << r.UltimoError().toStdString();
+        ASSERT_EQ(r.RecordCount(), 3);
+        ASSERT_EQ(r.Campos(), QStringList({"ClavePieza", "Descripcion", "Unidades", "Foto"}));
+        const int foto = r.IndiceCampo(QStringLiteral("Foto"));
+        int conFoto = 0;
+        for (r.MoveFirst(); !r.Eof(); r.MoveNext()) {
+            const bool tiene = r.Campo(QStringLiteral("ClavePieza")).toInt() == 2;
+            EXPECT_EQ(r.CampoNulo(foto), !tiene);
+            EXPECT_EQ(EsNulo(r.Campo(foto)), !tiene);
+            if (tiene) {
+                ++conFoto;
+                EXPECT_EQ(r.Campo(QStringLiteral("Foto")).toByteArray(), QByteArray("\x01\x02", 2));
+            }
+        }
+        EXPECT_EQ(conFoto, 1);
+    }
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), {QStringLiteral("Foto")}));
+    const int foto = r.IndiceCampo(QStringLiteral("Foto"));
+    auto lector = r.LectorCampo(2, foto);   // Ducha
+    // An edit of another field keeps the picture; one of the picture writes it.
+    r.SetAbsolutePosition(2);
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("Descripcion"), QStringLiteral("Ducha 2")));
+    EXPECT_EQ(r.Campo(foto).toByteArray(), QByteArray("\x01\x02", 2));
+    EXPECT_FALSE(r.CampoNulo(foto));
+    ASSERT_TRUE(r.Update());
+    EXPECT_EQ(r.Campo(foto).toByteArray(), QByteArray("\x01\x02", 2));
+    ASSERT_TRUE(r.AsignarCampo(QStringLiteral("Foto"), QByteArray("abc")));
+    ASSERT_TRUE(r.Update());
+    EXPECT_EQ(r.Campo(foto).toByteArray(), QByteArray("abc"));
+    EXPECT_EQ(lector().toByteArray(), QByteArray("abc"));
+    r.AddNew();
+    r.AsignarCampo(QStringLiteral("ClavePieza"), 9);
+    r.AsignarCampo(QStringLiteral("Foto"), QByteArray("nueva"));
+    ASSERT_TRUE(r.Update());
+    EXPECT_EQ(r.Campo(foto).toByteArray(), QByteArray("nueva"));
+    // The reader stays sound: the row moved, then deleted, then the end.
+    r.SetAbsolutePosition(1);
+    ASSERT_TRUE(r.Delete());
+    EXPECT_EQ(lector().toByteArray(), QByteArray("abc"));
+    r.SetAbsolutePosition(1);   // Ducha is now first
+    ASSERT_TRUE(r.Delete());
+    EXPECT_TRUE(EsNulo(lector()));
+    auto otro = r.LectorCampo(r.RecordCount(), foto);
+    r.Cerrar();
+    c.Cerrar();
+    EXPECT_TRUE(EsNulo(otro()));
+}
+
+// A source that is not the table's plain fields reads the field as usual.
+TEST_F(BaseDatosTest, DeferredFieldOfAComputedSourceIsRead) {
+    Recordset r;
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT ClavePieza, Foto, Unidades * 2 AS Doble FROM Piezas WHERE ClavePieza = 2"),
+                        {QStringLiteral("Foto")}));
+    ASSERT_EQ(r.RecordCount(), 1);
+    EXPECT_EQ(r.Campo(QStringLiteral("Foto")).toByteArray(), QByteArray("\x01\x02", 2));
+    EXPECT_EQ(r.Campo(QStringLiteral("Doble")).toDouble(), 4.0);
+}
+
 TEST_F(BaseDatosTest, QueryWithNoRowsIsOpenAndEmpty) {
     Recordset r;
     ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT * FROM Piezas WHERE ClavePieza > 100")));

@@ -269,12 +269,27 @@ void PantallaCatalogo::ColoqueFotosVisibles() {
     const int alto = qMax(1, s.RowHeightPixels(1));
     const int ultima = qMin(s.MaxRows(), s.TopRow() + s.viewport()->height() / alto + 1);
     fotos_.resize(static_cast<std::size_t>(s.MaxRows()));
+    Recordset& r = Registros();
+    const int campoFoto = r.IndiceCampo(QStringLiteral("Foto"));
     for (int fila = qMax(1, s.TopRow()); fila <= ultima; ++fila) {
         FotoFila& f = fotos_[static_cast<std::size_t>(fila - 1)];
         if (f.colocada) continue;
         f.colocada = true;
-        // The cell keeps the stored picture and asks for its image when drawn.
-        if (!f.bytes.isEmpty()) s.SetPicture(2, fila, Catalogo().Fotos(tabla_).Guardada(f.clave, f.bytes));
+        if (!f.tiene || fila > r.RecordCount()) continue;
+        // The picture is read from the file now, without moving the
+        // recordset (an editor may stand on it), decoded into the kept
+        // pictures, and its bytes let go: the cell keeps only a reader of
+        // its row, for when its image was dropped to stay within the bound.
+        auto campo = r.LectorCampo(fila, campoFoto);
+        auto leer = [campo] {
+            const Valor v = campo();
+            return !EsNulo(v) && v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+        };
+        const FotoGuardada foto = Catalogo().Fotos(tabla_).Guardada(f.clave, leer());
+        if (!foto.Vacia()) {
+            s.SetPicture(2, fila, foto.SinBytes(leer));
+            s.PreparePicture(2, fila);   // its drawn copy made while its image is kept
+        }
     }
 }
 
@@ -294,11 +309,9 @@ void PantallaCatalogo::ColoqueFila(int fila) {
     if (fotos_.size() < static_cast<std::size_t>(s.MaxRows())) fotos_.resize(static_cast<std::size_t>(s.MaxRows()));
     FotoFila& foto = fotos_[static_cast<std::size_t>(fila - 1)];
     foto.clave = ClaveDelRegistro(r, tabla_);
+    // Whether it has a picture, without reading the picture itself.
     const Valor existe = r.Campo(QStringLiteral("ExisteFoto"));
-    const Valor bytes = r.Campo(QStringLiteral("Foto"));
-    foto.bytes = !EsNulo(existe) && existe.toBool() && !EsNulo(bytes) && bytes.typeId() == QMetaType::QByteArray
-                     ? bytes.toByteArray()
-                     : QByteArray();
+    foto.tiene = !EsNulo(existe) && existe.toBool() && !r.CampoNulo(r.IndiceCampo(QStringLiteral("Foto")));
     foto.colocada = false;
     s.SetPicture(2, fila, QImage());
     s.SetText(3, fila, r.Campo(Definicion(tabla_).CampoNombre).toString().trimmed());
@@ -353,12 +366,27 @@ void PantallaCatalogo::RefrescaSpread() {
     LSPanel2->move(Spread1->geometry().right() - LSPanel2->width() + 1, arribaCuenta);
 }
 
+QRect PantallaCatalogo::ZonaFoto() const {
+    // The window's inside that is on the screen, less a margin of 100 twips.
+    const QRect pantalla(mapFromGlobal(Pantalla().topLeft()), Pantalla().size());
+    const int margen = Px(100);
+    return rect().intersected(pantalla).adjusted(margen, margen, -margen, -margen);
+}
+
 void PantallaCatalogo::ColoqueFotoRow(const Recordset& tabla) {
     const QImage imagen = FotoDelRegistro(tabla, tabla_, Catalogo().Fotos(tabla_));
-    if (imagen.isNull())
+    if (imagen.isNull()) {
         Picture1->Limpiar();
-    else
-        Picture1->FijarImagen(imagen);
+    } else {
+        // A picture larger than the room the pop-up has is shown whole,
+        // smoothed down to fit it (the view keeps only that copy).
+        const QSize caja = ZonaFoto().size();
+        if (caja.width() > 0 && caja.height() > 0 &&
+            (imagen.width() > caja.width() || imagen.height() > caja.height()))
+            Picture1->FijarImagen(imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            Picture1->FijarImagen(imagen);
+    }
     if (Picture1->Vacia()) Picture1->resize(64, 48);
 }
 
@@ -409,9 +437,11 @@ void PantallaCatalogo::Eliminar() {
         const Escritura e = EliminarEntrada(bases_, tabla_, fila);
         if (e.Ok()) {
             Catalogo().Fotos(tabla_).Olvidar(clave);
+            // The row's picture state goes first: the grid's changes below
+            // scroll it, and a scroll brings the rows in view up to date.
+            if (static_cast<std::size_t>(fila) <= fotos_.size()) fotos_.erase(fotos_.begin() + (fila - 1));
             Spread1->DeleteRows(fila, 1);
             Spread1->SetMaxRows(r.RecordCount());
-            fotos_.erase(fotos_.begin() + (fila - 1));
             ColoqueFotosVisibles();
             SSPanel1->setText(QString::number(r.RecordCount()));
             if (Spread1->MaxRows() > 0) Spread1->SetActiveCell(3, qMin(fila, Spread1->MaxRows()));
@@ -493,7 +523,11 @@ void PantallaCatalogo::AlClick(int col, int fila) {
         if (arriba + altoFoto > Tw(height()) - 100) arriba = arribaGrid + PunteroY - altoFoto - 200;
         double izquierda = PunteroX - 100;
         if (izquierda + anchoFoto > Tw(width()) - 100) izquierda = PunteroX - anchoFoto + 300;
-        Picture1->move(Px(izquierda), Px(arriba));
+        // Never outside the window's part on the screen (it would be cut).
+        const QRect zona = ZonaFoto();
+        const int x = qBound(zona.left(), Px(izquierda), qMax(zona.left(), zona.right() + 1 - Picture1->width()));
+        const int y = qBound(zona.top(), Px(arriba), qMax(zona.top(), zona.bottom() + 1 - Picture1->height()));
+        Picture1->move(x, y);
         Picture1->raise();
         FotoPreparada = 1;
     }

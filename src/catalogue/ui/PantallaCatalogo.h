@@ -11,9 +11,10 @@
 //
 // Opened without a destination (maintenance) the screen opens its recordset
 // itself and closes it when it closes; with one it uses the recordset the
-// branch screen left open.  A row's picture goes into its cell when the row
-// first comes into view, from the catalogue's cache (decoded once per key),
-// so neither scrolling, a refill nor the pop-up decodes a picture twice.
+// branch screen left open.  A row's picture is read from the file when the
+// row first comes into view and decoded into the kept pictures (under their
+// one bound); the cell keeps a reader of its row, not the bytes, so the
+// screen opens in the time of reading its texts whatever the pictures weigh.
 #pragma once
 
 #include "catalogue/CapturaCatalogo.h"
@@ -79,8 +80,8 @@ public:
     void RefrescaSpread();
     // The pop-up takes the current record's picture (an empty one when it has none).
     void ColoqueFotoRow(const Recordset& tabla);
-    // Puts the pictures of the rows in view into their cells, each decoded
-    // once (the catalogue's cache) from the bytes the recordset already holds.
+    // Puts the pictures of the rows in view into their cells, each read from
+    // the file and decoded once (the catalogue's cache).
     void ColoqueFotosVisibles();
 
     // The commands of the five buttons.
@@ -102,13 +103,15 @@ private:
     void AlClick(int col, int fila);
     void AlTimer();
     void OculteFoto();
+    // Where the pop-up picture may stand: inside the window and the screen.
+    QRect ZonaFoto() const;
     QString Encabezado(const char* piezas, const char* conexiones) const;
 
-    // Per grid row: the entry's key and picture bytes (shared with the
-    // recordset, not copied) and whether its cell holds the picture yet.
+    // Per grid row: the entry's key, whether it has a picture, and whether
+    // its cell holds the picture yet (read when the row comes into view).
     struct FotoFila {
         int clave = 0;
-        QByteArray bytes;
+        bool tiene = false;
         bool colocada = false;
     };
     std::vector<FotoFila> fotos_;

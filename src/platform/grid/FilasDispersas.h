@@ -104,7 +104,7 @@ public:
         if (densa_) {
             if (fila >= Tamano()) {
                 if (static_cast<size_t>(fila) >= v_.capacity())
-                    v_.reserve(std::max<size_t>(static_cast<size_t>(fila) + 1, v_.capacity() * 2));
+                    v_.reserve(std::max({static_cast<size_t>(fila) + 1, v_.capacity() * 2, Previstas(fila)}));
                 v_.resize(static_cast<size_t>(fila) + 1);
             }
             return v_[static_cast<size_t>(fila)];
@@ -130,6 +130,9 @@ public:
         return *v_.insert(v_.begin() + static_cast<std::ptrdiff_t>(i), T{});
     }
     void Reservar(int filas) { if (densa_ && filas > 0) v_.reserve(static_cast<size_t>(filas) + 1); }
+    // The rows the column is known to end with: once it holds a slot per
+    // row, its slots are made that far at once instead of doubling.
+    void Prevea(int filas) { previstas_ = std::max(filas, 0); }
 
     // Calls f(fila, valor) for every stored row in desde..hasta, in order.
     template <typename F>
@@ -229,8 +232,14 @@ private:
     static bool CuestaMasQueDensa(size_t valores, int ultimaFila) {
         return valores * (sizeof(int) + sizeof(T)) > (static_cast<size_t>(std::max(ultimaFila, 0)) + 1) * sizeof(T);
     }
+    // Room for the rows foreseen when row `fila` is within them.
+    size_t Previstas(int fila) const {
+        return fila < previstas_ ? static_cast<size_t>(previstas_) + 1 : 0;
+    }
     void HacerDensa() {
-        std::vector<T> d(filas_.empty() ? 0 : static_cast<size_t>(filas_.back()) + 1);
+        std::vector<T> d;
+        d.reserve(Previstas(filas_.empty() ? 0 : filas_.back()));
+        d.resize(filas_.empty() ? 0 : static_cast<size_t>(filas_.back()) + 1);
         for (size_t i = 0; i < filas_.size(); ++i) d[static_cast<size_t>(filas_[i])] = std::move(v_[i]);
         v_.swap(d);
         std::vector<int>().swap(filas_);
@@ -238,6 +247,7 @@ private:
     }
 
     bool densa_ = false;
+    int previstas_ = 0;        // rows foreseen (Prevea), 0 when unknown
     std::vector<T> v_;         // by row when dense, else alongside filas_
     std::vector<int> filas_;   // the rows holding a value, sorted (while not dense)
 };

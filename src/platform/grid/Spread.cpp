@@ -151,6 +151,14 @@ void Spread::SetPicture(int col, int fila, const FotoGuardada& foto) {
     if (redibujo_) viewport()->update();
 }
 
+void Spread::PreparePicture(int col, int fila) {
+    const int f = ModeloSpread::FilaInterna(fila);
+    if (!modelo_->CeldaValida(col, f) || modelo_->UnionEn(col, f)) return;
+    // The box the painter gives the cell's picture.
+    const QSize caja = QRect(0, 0, ColWidthPixels(col), RowHeightPixels(f)).adjusted(2, 2, -3, -3).size();
+    modelo_->ImagenParaDibujar(col, fila, caja, viewport()->devicePixelRatioF());
+}
+
 QImage Spread::GetPicture(int col, int fila) const { return modelo_->Imagen(col, fila); }
 
 FotoGuardada Spread::GetStoredPicture(int col, int fila) const { return modelo_->Foto(col, fila); }

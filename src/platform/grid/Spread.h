@@ -74,6 +74,10 @@ public:
     // pictures kept under their one bound for the image whenever it is
     // drawn or read, so a screen of large pictures holds none of its own.
     void SetPicture(int col, int fila, const FotoGuardada& foto);
+    // Makes now the copy of a stored picture that drawing its cell uses,
+    // while its image is at hand (a screen setting many large pictures
+    // whose images cannot all stay kept at once).
+    void PreparePicture(int col, int fila);
     QImage GetPicture(int col, int fila) const;
     FotoGuardada GetStoredPicture(int col, int fila) const;   // empty unless set as stored
     void ClearRange(int c1, int f1, int c2, int f2, bool soloDatos = true);

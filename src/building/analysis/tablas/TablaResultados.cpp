@@ -45,7 +45,10 @@ void TablaResultados::Redimensionar(int columnas, int filas) {
     filas_ = filas < 0 ? 0 : filas;
     cols_.clear();
     cols_.shrink_to_fit();
+    static_assert(Ranura().b == EtiquetaNoEscrita);
     cols_.resize(static_cast<std::size_t>(columnas_) + 1);
+    // A column written row after row gets its slots at once.
+    for (Columna& c : cols_) c.celdas.Prevea(filas_);
     uniones.clear();
     lineas.clear();
     columnaActiva = filaActiva = 0;
@@ -61,7 +64,6 @@ const TablaResultados::Columna& TablaResultados::Col(int columna, int fila) cons
     return const_cast<TablaResultados*>(this)->Col(columna, fila);
 }
 
-TablaResultados::Ranura::Ranura() : b(EtiquetaNoEscrita) {}
 
 std::uint64_t& TablaResultados::Celda(int columna, int fila) {
     return Col(columna, fila).celdas.Celda(fila).b;

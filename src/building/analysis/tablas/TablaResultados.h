@@ -135,7 +135,7 @@ public:
 private:
     struct Ranura {
         std::uint64_t b;
-        Ranura();
+        constexpr Ranura() : b(0x7FFD'0000'0000'0000ULL) {}   // not written (see the .cpp)
         bool operator==(const Ranura& o) const { return b == o.b; }
     };
     struct Columna {
