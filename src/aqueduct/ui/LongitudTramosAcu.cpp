@@ -156,7 +156,7 @@ void LongitudTramosAcu::FijarLongitud() {
     MsgBox().Mensaje = QStringLiteral("Longitud = ") + OrvNumeroBase::Formatear(L, 2, true) + QStringLiteral(" m.\n") +
                        QStringLiteral("Fijar la Longitud del Tramo Seleccionado?");
     MsgBox().RespuestaMensaje =
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Longitud de los Tramos..."), TituloMensajesMiravel, 1, 0, 1);
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Longitud de los Tramos..."), TituloMensajesMiravel, 1, 1, 1);
     if (MsgBox().RespuestaMensaje != 1) return;
     const int n = VScroll1->value();
     Spread1->SetFloat(4, 1, L);

@@ -1,6 +1,7 @@
 // The network data screen, its grids, the Hazen-Williams table and the
 // lengths from coordinates, driven offscreen with scripted answers.
 #include "PruebasUi.h"
+#include "TeclasMensaje.h"
 #include "RedesPrueba.h"
 
 #include "aqueduct/EdicionAcueducto.h"
@@ -137,9 +138,10 @@ TEST_F(DatosAcueductoPrueba, LongitudFijadaLlegaAlModeloYAlArchivo) {
         l.FijarLongitud();
         EXPECT_DOUBLE_EQ(m->LongitudTramo[3], 200.71);
         EXPECT_FALSE(m->DatosAcueductoModificados);
-        Guion().Mensaje(1);
-        l.FijarLongitud();
+        pruebas::EnterEnElProximoMensaje();   // Enter answers "Sí"
+        QTest::mouseClick(l.LSButton8, Qt::LeftButton);
         EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("Longitud = 5.00 m.\nFijar la Longitud del Tramo Seleccionado?"));
+        EXPECT_EQ(Guion().Preguntas.back().BotonInicial, 1);
         EXPECT_DOUBLE_EQ(l.Double1->Valor(), 3);
         EXPECT_DOUBLE_EQ(l.Double2->Valor(), 4);
         EXPECT_DOUBLE_EQ(l.Double4->Valor(), 0);

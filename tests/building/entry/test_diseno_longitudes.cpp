@@ -1,6 +1,7 @@
 // The design-option dialog and the branch-length dialog, opened from the
 // data screen's "Diseño" and "Longitudes" buttons.
 #include "AyudaEntrada.h"
+#include "TeclasMensaje.h"
 
 #include "building/entry/LongitudCoordenadas.h"
 #include "building/entry/ui/CambiarOpcionDiseno.h"
@@ -97,9 +98,11 @@ TEST_F(DisenoLongitudes, DesignOptionOfTickedBranches) {
     EXPECT_EQ(d.Spread1->GetText(1, 2), QStringLiteral("1"));
     EXPECT_FALSE(Proyecto().ProyectoModificado);
 
-    // "Sí": the model, this grid and the data screen's table follow.
-    Guion().Mensaje(1);
+    // Enter on the question answers "Sí" (it confirms the command just
+    // given): the model, this grid and the data screen's table follow.
+    pruebas::EnterEnElProximoMensaje();
     d.LSButton1->click();
+    EXPECT_EQ(Guion().Preguntas.back().BotonInicial, 1);
     for (int i = 1; i <= 6; ++i) {
         const bool valvula = i == 2 || i == 3 || i == 5 || i == 6;
         EXPECT_EQ(Proyecto().OpcionDiseno(i), valvula ? 1 : 0) << i;
@@ -195,8 +198,10 @@ TEST_F(DisenoLongitudes, LengthFromCoordinatesIsShownAndSetOnYes) {
     EXPECT_EQ(Proyecto().LongitudReal(5), 10.0);
     EXPECT_FALSE(Proyecto().ProyectoModificado);
 
-    Guion().Mensaje(1);
+    // Enter on the question answers "Sí".
+    pruebas::EnterEnElProximoMensaje();
     d.LSButton8->click();
+    EXPECT_EQ(Guion().Preguntas.back().BotonInicial, 1);
     EXPECT_EQ(Proyecto().LongitudReal(5), 13.0);
     EXPECT_EQ(datos_->Spread1->GetText(3, 5), QStringLiteral("13.00"));
     EXPECT_EQ(d.Spread1->GetText(4, 1), QStringLiteral("13.00"));

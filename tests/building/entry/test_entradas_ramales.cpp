@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QtEndian>
 
@@ -788,6 +789,44 @@ TEST_F(EntradasRamales, GraficosNeedsBranchesAndFollowsTheTabs) {
     d->Check5->setChecked(false);
     Proyecto().ProyectoModificado = false;
     d->close();
+}
+
+// Taking the screen down: the preview's filter sits on the preview's own
+// viewport and reads the screen.  A spy filter, installed after it (so it
+// sees every event first), notes any event that reaches the viewport while
+// the screen is no longer a whole DatosRamales (its own destructor has run)
+// and the preview's filter is still there to receive it.
+TEST_F(EntradasRamales, NoPreviewFilterRunsWhileTheScreenIsTakenDown) {
+    class Espia : public QObject {
+    public:
+        Espia(QWidget* pantalla, QObject* vista) : pantalla_(pantalla), vista_(vista) {}
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (!qobject_cast<DatosRamales*>(pantalla_) && vista_) tarde << e->type();
+            return QObject::eventFilter(o, e);
+        }
+        QList<QEvent::Type> tarde;
+
+    private:
+        QWidget* pantalla_;
+        QPointer<QObject> vista_;
+    };
+    Modelo(3);
+    for (const bool acoplada : {false, true}) {
+        SCOPED_TRACE(acoplada ? "docked preview" : "hidden preview");
+        auto d = std::make_unique<DatosRamales>();
+        d->resize(1000, 700);
+        d->show();
+        d->MostrarTab2();
+        d->Check5->setChecked(acoplada);
+        QApplication::processEvents();
+        EXPECT_EQ(d->DMat->isVisible(), acoplada);
+        Espia espia(d.get(), d->Vista);
+        d->DMat->viewport()->installEventFilter(&espia);
+        Proyecto().ProyectoModificado = false;
+        d.reset();
+        EXPECT_TRUE(espia.tarde.isEmpty()) << "events after the screen's destructor: " << espia.tarde.size()
+                                           << ", the first " << int(espia.tarde.value(0));
+    }
 }
 
 // A key typed over a placed entry: a key that cannot be placed (not in the

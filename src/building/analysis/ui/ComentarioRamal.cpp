@@ -141,7 +141,7 @@ void ComentarioRamal::AlArrastrar(int valor) {
 void ComentarioRamal::Fijar() {
     MsgBox().Mensaje = QStringLiteral("¿Fijar el Comentario Seleccionado del Ramal?");
     MsgBox().RespuestaMensaje =
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Fijar Comentario al Ramal..."), TituloMiravel, 1, 0, 1);
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Fijar Comentario al Ramal..."), TituloMiravel, 1, 1, 1);
     if (MsgBox().RespuestaMensaje == 1) SalvarComentario();
     Text1->setFocus();
 }

@@ -197,7 +197,7 @@ void CambiarOpcionDiseno::Fijar() {
                        QLatin1Char('\n') + QStringLiteral("a los ") + QString::number(marcados) +
                        QStringLiteral(" Ramales seleccionados?");
     MsgBox().RespuestaMensaje =
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Opcion de Diseño en Ramales..."), Caption, 1, 0, 1);
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Opcion de Diseño en Ramales..."), Caption, 1, 1, 1);
     if (MsgBox().RespuestaMensaje != 1) {
         Spread1->setFocus();
         return;

@@ -66,7 +66,13 @@ DatosRamales::DatosRamales(QWidget* padre) : QDialog(padre) {
     Form_Load();
 }
 
-DatosRamales::~DatosRamales() = default;
+// The preview's filter and slots read this screen: they go first, before
+// the base destructor takes the controls down one by one (each hide or
+// removal would otherwise reach them on a screen already half gone).
+DatosRamales::~DatosRamales() {
+    delete Vista;
+    Vista = nullptr;
+}
 
 void DatosRamales::CreeControles() {
     Tab1 = new OrvTabN(this);

@@ -200,7 +200,7 @@ void LongitudTramosR::FijarLongitud() {
     MsgBox().Mensaje = QStringLiteral("Longitud = ") + FormatearPatron(L, QStringLiteral("#,##0.00")) +
                        QStringLiteral(" m.") + QLatin1Char('\n') +
                        QStringLiteral("¿Fijar la Longitud del Tramo Seleccionado?");
-    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 1, 0, 1);
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, Encabezado, Caption, 1, 1, 1);
     if (MsgBox().RespuestaMensaje != 1) return;
     Spread1->SetFloat(4, 1, L);
     t.SetFloat(3, r, L);

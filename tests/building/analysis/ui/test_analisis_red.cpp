@@ -8,6 +8,7 @@
 
 #include "ProyectoPrueba.h"
 #include "PruebasUi.h"
+#include "TeclasMensaje.h"
 
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/DatosRamales.h"
@@ -582,6 +583,35 @@ TEST_F(PantallaAnalisisRed, ComentarioGuardaEnModeloArchivoYGrid) {
     EXPECT_EQ(Campo(ruta, 2, "Comentario"), "llave de paso");
     EXPECT_EQ(p.Spread4->GetText(9, 2), "llave de paso");
     EXPECT_EQ(Campo(ruta, 3, "Comentario"), "");
+}
+
+// "Fijar" confirms the command just given: Enter on its question answers
+// "Sí" and the comment is saved.
+TEST_F(PantallaAnalisisRed, FijarComentarioConEnterGuardaElComentario) {
+    const QString ruta = Guardar(Arbol(), "fijar.plm");
+    Cargar(ruta);
+    AnalisisRed p;
+    p.show();
+    pruebas::Procese();
+    p.Spread4->SetActiveCell(3, 2);
+    bool abierta = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* c = qobject_cast<ComentarioRamal*>(w);
+        ASSERT_TRUE(c);
+        abierta = true;
+        c->Text1->setFocus();
+        QTest::keyClicks(c->Text1, QStringLiteral("codo roscado"));   // typed, not confirmed
+        pruebas::EnterEnElProximoMensaje();
+        QTest::mouseClick(c->LSButton1, Qt::LeftButton);
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        EXPECT_EQ(Guion().Preguntas.back().Texto, "¿Fijar el Comentario Seleccionado del Ramal?");
+        EXPECT_EQ(Guion().Preguntas.back().BotonInicial, 1);
+        c->reject();
+    });
+    QTest::mouseClick(p.LSButton9, Qt::LeftButton);
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(Proyecto().ComentarioRamales(2), "codo roscado");
+    EXPECT_EQ(Campo(ruta, 2, "Comentario"), "codo roscado");
 }
 
 TEST_F(PantallaAnalisisRed, ComentarioEscritoNoSePierdeAlArrastrarLaBarra) {
