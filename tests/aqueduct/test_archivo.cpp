@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace orv;
 using namespace orv::prueba;
 
@@ -285,6 +287,73 @@ TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
             ModeloAcueducto escrito = base;
             escrito.ArchivoAcueducto = otra;
             EXPECT_FALSE(SalvarProyectoAcueducto(escrito).Correcto);
+        }
+    }
+}
+
+// The rule of project files: a path that names no regular file, a file
+// another program holds locked, a table without row ids are each said to
+// be what they are, on a read and on a save, and nothing is written.
+TEST_F(Archivo, APathThatIsNoRegularFileALockOrATableWithoutRowIdsSaysWhatHappened) {
+    ModeloAcueducto base = Nueva();
+    PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+    PongaNodos(base, {{"T", 0, 80, 100}});
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    const QString dispositivo = dir.filePath(QStringLiteral("cero.acu"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dispositivo));
+    const QString tuberia = dir.filePath(QStringLiteral("tuberia.acu"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    const QString carpeta = dir.filePath(QStringLiteral("carpeta.acu"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("carpeta.acu")));
+    const QString bloqueado = dir.filePath(QStringLiteral("bloqueado.acu"));
+    ASSERT_TRUE(QFile::copy(ruta, bloqueado));
+    Conexion otroPrograma;
+    ASSERT_TRUE(otroPrograma.Abrir(bloqueado));
+    ASSERT_TRUE(otroPrograma.Ejecutar(QStringLiteral("BEGIN EXCLUSIVE")));
+    const QString sinIds = dir.filePath(QStringLiteral("sinids.acu"));
+    ASSERT_TRUE(QFile::copy(ruta, sinIds));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(sinIds));
+        for (const char* sql : {"ALTER TABLE Tramos RENAME TO Viejos",
+                                "CREATE TABLE Tramos (Numero INTEGER PRIMARY KEY, Inicio TEXT, Final TEXT, Longitud REAL, "
+                                "Diametro REAL, CoeficienteC REAL, Demanda REAL) WITHOUT ROWID",
+                                "INSERT INTO Tramos SELECT Numero, Inicio, Final, Longitud, Diametro, CoeficienteC, Demanda FROM Viejos",
+                                "DROP TABLE Viejos"})
+            ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(sql))) << sql << c.UltimoError().toStdString();
+    }
+    const struct {
+        QString archivo;
+        QString dice;
+    } casos[] = {
+        {dispositivo, QStringLiteral("No es un archivo regular: ") + dispositivo + QStringLiteral(" es un dispositivo.")},
+        {tuberia, QStringLiteral("No es un archivo regular: ") + tuberia + QStringLiteral(" es una tubería (FIFO).")},
+        {carpeta, QStringLiteral("No es un archivo regular: ") + carpeta + QStringLiteral(" es una carpeta.")},
+        {bloqueado, QStringLiteral("El archivo está bloqueado por otro programa.")},
+        {sinIds, QStringLiteral("La Tabla Tramos no tiene Identificador de Filas.")},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.archivo.toStdString());
+        const QByteArray antes = QFileInfo(caso.archivo).isFile() && caso.archivo != bloqueado
+                                     ? [&] { QFile f(caso.archivo); f.open(QIODevice::ReadOnly); return f.readAll(); }()
+                                     : QByteArray();
+        ModeloAcueducto m = Nueva();
+        m.ProyectoAcueducto = QStringLiteral("antes");
+        m.ArchivoAcueducto = caso.archivo;
+        const ResultadoArchivo leido = LeerProyectoAcueducto(m);
+        EXPECT_FALSE(leido.Correcto);
+        EXPECT_TRUE(leido.Mensaje.endsWith(QLatin1Char('\n') + caso.dice)) << leido.Mensaje.toStdString();
+        EXPECT_FALSE(leido.Mensaje.contains(QStringLiteral("No se encuentra"))) << leido.Mensaje.toStdString();
+        EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
+        ModeloAcueducto escrito = base;
+        escrito.ArchivoAcueducto = caso.archivo;
+        const ResultadoArchivo salvado = SalvarProyectoAcueducto(escrito);
+        EXPECT_FALSE(salvado.Correcto);
+        EXPECT_TRUE(salvado.Mensaje.contains(caso.dice)) << salvado.Mensaje.toStdString();
+        if (!antes.isEmpty()) {
+            QFile f(caso.archivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
         }
     }
 }
