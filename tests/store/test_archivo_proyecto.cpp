@@ -1,6 +1,7 @@
 // The building project file: save, load, and what a load makes of files that
 // are odd, damaged or hostile.
 #include "AyudaPruebas.h"
+#include "../platform/ArchivosInalcanzables.h"
 
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
@@ -19,8 +20,6 @@
 #include <memory>
 #include <random>
 #include <span>
-
-#include <sys/stat.h>
 
 using namespace orv;
 using prueba::Filas;
@@ -997,26 +996,10 @@ TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens
 // or a file another program holds locked is said to be what it is: never
 // "not found", never "not a project" (the file may well be one).
 TEST_F(ArchivoProyectoTest, APathThatIsNoRegularFileOrALockedFileSaysWhatHappened) {
-    const QString dispositivo = dir.filePath(QStringLiteral("cero.plm"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dispositivo));
-    const QString tuberia = dir.filePath(QStringLiteral("tuberia.plm"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
-    const QString carpeta = dir.filePath(QStringLiteral("carpeta.plm"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("carpeta.plm")));
-    const QString bloqueado = dir.filePath(QStringLiteral("bloqueado.plm"));
-    ASSERT_TRUE(QFile::copy(ruta, bloqueado));
     Conexion otroPrograma;
-    ASSERT_TRUE(otroPrograma.Abrir(bloqueado));
-    ASSERT_TRUE(otroPrograma.Ejecutar(QStringLiteral("BEGIN EXCLUSIVE"))) << otroPrograma.UltimoError().toStdString();
-    const struct {
-        QString archivo;
-        QString dice;
-    } casos[] = {
-        {dispositivo, QStringLiteral("No es un archivo regular: ") + dispositivo + QStringLiteral(" es un dispositivo.")},
-        {tuberia, QStringLiteral("No es un archivo regular: ") + tuberia + QStringLiteral(" es una tubería (FIFO).")},
-        {carpeta, QStringLiteral("No es un archivo regular: ") + carpeta + QStringLiteral(" es una carpeta.")},
-        {bloqueado, QStringLiteral("El archivo está bloqueado por otro programa.")},
-    };
+    const std::vector<pruebas::ArchivoInalcanzable> casos =
+        pruebas::CreeArchivosInalcanzables(dir.path(), QStringLiteral("plm"), ruta, otroPrograma);
+    const QString bloqueado = casos[3].archivo;
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.archivo.toStdString());
         bool abre = true;
