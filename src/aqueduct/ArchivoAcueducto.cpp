@@ -6,6 +6,7 @@
 
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
+#include "platform/Textos.h"
 #include "platform/RoundOrv.h"
 
 #include <QFileInfo>
@@ -82,9 +83,7 @@ double Crudo(const Valor& v) {
 }
 
 // "«12,5»" as a message shows a stored text (its first 20 characters).
-QString ComoTexto(const QString& texto) {
-    return QStringLiteral("«") + (texto.size() > 20 ? texto.left(20) + QStringLiteral("...") : texto) + QStringLiteral("»");
-}
+QString ComoTexto(const QString& texto) { return CeldaCitada(texto); }
 
 // A number cell that holds a text which is no number, or bytes: "«12,5»"
 // as the message shows it; empty for a number or an empty cell (Null, which
@@ -129,13 +128,8 @@ QByteArrayView SinBlancos(QByteArrayView b) {
     return b.sliced(a, z - a);
 }
 
-// A label with its control characters shown as "?", for a message.
-QString EtiquetaVisible(const QString& etiqueta) {
-    QString s = QuiteBlancos(etiqueta);
-    for (QChar& ch : s)
-        if (CaracterDeControl(ch)) ch = QLatin1Char('?');
-    return ComoTexto(s);
-}
+// A label as a message quotes it, its control characters made visible.
+QString EtiquetaVisible(const QString& etiqueta) { return ComoTexto(QuiteBlancos(etiqueta)); }
 
 // The reason a label of the file breaks the label rule (EtiquetaValida),
 // after `quien` ("El Tramo 3", "El Nodo 5").
@@ -194,6 +188,13 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
             c.Cerrar();
             return false;
         }
+    // Rows are read in the order they were written, by their row ids.
+    for (const QString& tabla : tablas)
+        if (ColumnaIdFila(c, tabla).isEmpty()) {
+            if (motivo) *motivo = SinIdentificadorDeFilas(tabla);
+            c.Cerrar();
+            return false;
+        }
     // Every column the save writes: a file that lacks one would be read
     // with blanks in its place and then refused by the save.
     // (each statement is finished before the connection is closed)
@@ -226,7 +227,7 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     // lacks one is refused here as on reading, and no row is read.
     for (const char* tabla : {"Generales", "Nodos", "Tramos"}) {
         Sentencia q;
-        if (!q.Preparar(c, FuenteFilasAcu(tabla))) {
+        if (!q.Preparar(c, FuenteFilasAcu(c, tabla))) {
             if (motivo) *motivo = MotivoArchivoAcu(q.UltimoError());
             return false;
         }
@@ -234,8 +235,13 @@ bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     return true;
 }
 
-QString FuenteFilasAcu(const char* tabla) {
-    return QStringLiteral("SELECT * FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY rowid");
+QString IdFilasAcu(Conexion& c, const char* tabla) {
+    const QString id = ColumnaIdFila(c, QLatin1String(tabla));
+    return id.isEmpty() ? QStringLiteral("rowid") : id;
+}
+
+QString FuenteFilasAcu(Conexion& c, const char* tabla) {
+    return QStringLiteral("SELECT * FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY ") + IdFilasAcu(c, tabla);
 }
 
 QString MotivoArchivoAcu(const QString& errorBase) {
@@ -319,7 +325,7 @@ long long FilasDe(Conexion& c, const char* tabla) {
 // (0-based): only the Numero cells are read.
 int PosicionDeFila(Conexion& c, const char* tabla, std::size_t escrita) {
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY rowid")))
+    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY ") + IdFilasAcu(c, tabla)))
         return static_cast<int>(escrita) + 1;
     std::vector<NumeroFila> claves;
     while (q.Siguiente() && claves.size() <= static_cast<std::size_t>(MaximoNodosAcu)) {
@@ -358,7 +364,7 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
     for (std::size_t e = 0; e < t.etiquetas.size(); ++e) filas.etiquetas[e].reserve(reserva);
     for (std::size_t v = 0; v < t.numeros.size(); ++v) filas.valores[v].reserve(reserva);
     Sentencia q;
-    if (!q.Preparar(c, FuenteFilasAcu(t.tabla))) return MotivoArchivoAcu(q.UltimoError());
+    if (!q.Preparar(c, FuenteFilasAcu(c, t.tabla))) return MotivoArchivoAcu(q.UltimoError());
     const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
     std::vector<int> cEtiqueta, cValor;
     for (const char* e : t.etiquetas) cEtiqueta.push_back(q.IndiceColumna(QLatin1String(e)));
@@ -494,7 +500,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     // The general row: the program keeps one, the first; no other is read.
     {
         Sentencia g;
-        if (!g.Preparar(c, FuenteFilasAcu("Generales"))) return falla(MotivoArchivoAcu(g.UltimoError()));
+        if (!g.Preparar(c, FuenteFilasAcu(c, "Generales"))) return falla(MotivoArchivoAcu(g.UltimoError()));
         if (g.Siguiente()) {
             if (const QString fallo = FalloGenerales(g); !fallo.isEmpty()) return falla(fallo);
             auto campo = [&g](const char* nombre) { return g.Columna(g.IndiceColumna(QLatin1String(nombre))); };

@@ -21,13 +21,19 @@ namespace orv {
 // stored as text goes by its value, not in the order of texts; rows of
 // equal Numero, and rows without one (before all the others), keep the
 // order they were written in.
-// "SELECT * FROM <tabla> ORDER BY rowid": a table's rows in the order they
-// were written, as the load reads them before it puts them in order.
-QString FuenteFilasAcu(const char* tabla);
+// The name under which a table of the open file gives its row ids
+// (ColumnaIdFila: "rowid" unless a column of that name hides it).  A file
+// whose table has none is refused when it is opened.
+QString IdFilasAcu(Conexion& c, const char* tabla);
+
+// "SELECT * FROM <tabla> ORDER BY <row id>": a table's rows in the order
+// they were written, as the load reads them before it puts them in order.
+QString FuenteFilasAcu(Conexion& c, const char* tabla);
 
 // Opens the file for a write (a save or a tramo reversal): the connection
 // only, refused on the same grounds as the load (no such file, a view or a
-// trigger under a table's name, a table or a column missing), with no row read.
+// trigger under a table's name, a table, its row ids or a column missing),
+// with no row read.
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
 
 // The Spanish reason of a database failure without the engine's own

@@ -133,13 +133,14 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     // (a row's Numero may be missing, repeated or out of step), so that
     // every update goes to the row the tramo was read from; a row that no
     // longer holds the tramo's labels is not its row.
+    const QString id = IdFilasAcu(c, "Tramos");
     struct Fila { long long rowid; QString inicio, fin; };
     std::vector<Fila> fila;
     {
         std::vector<Fila> escritas;
         std::vector<NumeroFila> claves;
         Sentencia q;
-        if (!q.Preparar(c, QStringLiteral("SELECT rowid, Numero, Inicio, Final FROM Tramos ORDER BY rowid")))
+        if (!q.Preparar(c, QStringLiteral("SELECT %1, Numero, Inicio, Final FROM Tramos ORDER BY %1").arg(id)))
             return falla(MotivoArchivoAcu(q.UltimoError()));
         while (q.Siguiente()) {
             escritas.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(2).toString()), QuiteBlancos(q.Columna(3).toString())});
@@ -160,7 +161,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
     std::vector<int> invertidos;
     Sentencia s;
-    if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE rowid = ?3"))) {
+    if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE %1 = ?3").arg(id))) {
         c.DeshacerTransaccion();
         return falla(MotivoArchivoAcu(s.UltimoError()));
     }

@@ -44,6 +44,19 @@ inline bool EsNulo(const Valor& v) { return v.isNull() || !v.isValid(); }
 // damaged, ...) followed by the engine's own text as a detail line.
 QString MotivoBaseDatos(int codigo, const QString& detalle);
 
+// Why the file `ruta` cannot be opened as a database before the engine
+// sees it, or empty when it names a regular file (a link to one counts):
+// "No se encuentra el archivo: <ruta>" when nothing is there, and that it
+// is not a regular file when it names a folder, a device, a pipe or a
+// socket (the engine would read a device without end or wait on a pipe).
+QString ArchivoNoRegular(const QString& ruta);
+
+// A failure that says nothing of what the file holds: it could not be
+// reached (missing, locked by another program, no permission, a read
+// error, no memory).  A file refused for one of these is not "not a
+// project" or "not a network".
+bool FalloDeAcceso(int codigo);
+
 class Conexion {
 public:
     Conexion();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace orv {
 
@@ -34,6 +35,41 @@ QString MotivoBaseDatos(int codigo, const QString& detalle) {
     return motivo + QStringLiteral("\nDetalle: ") + detalle;
 }
 
+QString ArchivoNoRegular(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (ruta.isEmpty() || !info.exists()) return QStringLiteral("No se encuentra el archivo: ") + ruta;
+    if (info.isFile()) return QString();
+    std::error_code ec;
+    const auto tipo = std::filesystem::status(std::filesystem::path(ruta.toStdU16String()), ec).type();
+    QString es;
+    switch (tipo) {
+    case std::filesystem::file_type::directory: es = QStringLiteral("es una carpeta"); break;
+    case std::filesystem::file_type::fifo: es = QStringLiteral("es una tubería (FIFO)"); break;
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block: es = QStringLiteral("es un dispositivo"); break;
+    case std::filesystem::file_type::socket: es = QStringLiteral("es un socket"); break;
+    default: es = QStringLiteral("no es un archivo de datos"); break;
+    }
+    return QStringLiteral("No es un archivo regular: %1 %2.").arg(ruta, es);
+}
+
+bool FalloDeAcceso(int codigo) {
+    switch (codigo & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Conexion::Conexion() : d(std::make_unique<Impl>()) {}
 Conexion::~Conexion() { Cerrar(); }
 Conexion::Conexion(Conexion&& o) noexcept : d(std::make_unique<Impl>()) { d.swap(o.d); }
@@ -51,9 +87,8 @@ bool Conexion::Abrir(const QString& ruta) {
     d->ruta = ruta;
     d->error.clear();
     d->codigo = 0;
-    const QFileInfo info(ruta);
-    if (ruta.isEmpty() || !info.exists() || !info.isFile()) {
-        d->Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + ruta);
+    if (const QString noRegular = ArchivoNoRegular(ruta); !noRegular.isEmpty()) {
+        d->Fallo(SQLITE_CANTOPEN, noRegular);
         return false;
     }
     sqlite3* db = nullptr;

@@ -12,11 +12,11 @@ namespace orv {
 
 bool Conexion::Impl::InsertarDesdeArchivo(const QString& destino, const QString& origen,
                                           const QString& archivo) {
-    const QFileInfo info(archivo);
-    if (!info.exists() || !info.isFile()) {
-        Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + archivo);
+    if (const QString noRegular = ArchivoNoRegular(archivo); !noRegular.isEmpty()) {
+        Fallo(SQLITE_CANTOPEN, noRegular);
         return false;
     }
+    const QFileInfo info(archivo);
     const QString clave = info.absoluteFilePath();
     QString esquema;
     auto it = adjuntas.find(clave);

@@ -4,6 +4,7 @@
 
 #include "Entorno.h"
 #include "RoundOrv.h"
+#include "Textos.h"
 
 #include <QRegularExpression>
 
@@ -221,7 +222,8 @@ bool LeerNumero(const QString& texto, double& valor) {
 
 QString TextoCitado(const QString& texto) {
     const QString t = texto.trimmed();
-    return QStringLiteral("\"") + (t.size() > 40 ? t.left(37) + QStringLiteral("...") : t) + QStringLiteral("\"");
+    return QStringLiteral("\"") + TextoVisible(t.size() > 40 ? t.left(37) : t) +
+           (t.size() > 40 ? QStringLiteral("...") : QString()) + QStringLiteral("\"");
 }
 
 namespace {

@@ -117,7 +117,8 @@ NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double
 NumeroTecleado RevisarNumeroTecleado(const QString& texto, double minimo, double maximo, int decimales);
 
 // The user's text as a message quotes it: trimmed, in double quotes, a very
-// long text cut after 37 characters with "...".
+// long text cut after 37 characters with "...", every character one cannot
+// see written out (TextoVisible, platform/Textos.h).
 QString TextoCitado(const QString& texto);
 
 // Reads a whole number within [minimo, maximo] (a decimal part of zeros is

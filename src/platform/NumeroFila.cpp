@@ -1,6 +1,7 @@
 #include "NumeroFila.h"
 
 #include "Entorno.h"
+#include "Textos.h"
 
 #include <QLocale>
 
@@ -47,7 +48,7 @@ QString ComoSeMuestra(const Valor& v) {
         t = QLocale::c().toString(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), ElEntorno().SeparadorDecimal);
     else
         t = v.toString();
-    return QStringLiteral("«") + (t.size() > 20 ? t.left(20) + QStringLiteral("...") : t) + QStringLiteral("»");
+    return CeldaCitada(t);
 }
 
 }  // namespace
@@ -83,12 +84,14 @@ std::vector<int> OrdenDeFilas(const std::vector<NumeroFila>& claves) {
     std::vector<int> orden(claves.size());
     for (std::size_t r = 0; r < orden.size(); ++r) orden[r] = static_cast<int>(r);
     std::stable_sort(orden.begin(), orden.end(), [&claves](int a, int b) {
-        const NumeroFila& x = claves[static_cast<std::size_t>(a)];
-        const NumeroFila& y = claves[static_cast<std::size_t>(b)];
-        if (x.ConNumero != y.ConNumero) return !x.ConNumero;
-        return x.ConNumero && x.Numero < y.Numero;
+        return NumeroAntes(claves[static_cast<std::size_t>(a)], claves[static_cast<std::size_t>(b)]);
     });
     return orden;
+}
+
+bool NumeroAntes(const NumeroFila& x, const NumeroFila& y) {
+    if (x.ConNumero != y.ConNumero) return !x.ConNumero;
+    return x.ConNumero && x.Numero < y.Numero;
 }
 
 QString ExpresionNumeroFila(const QString& columna) {
@@ -98,6 +101,10 @@ QString ExpresionNumeroFila(const QString& columna) {
     return QStringLiteral("(CASE typeof(%1) WHEN 'text' THEN CAST(TRIM(%1, ' ' || char(9)) AS NUMERIC) "
                           "WHEN 'real' THEN CAST(%1 AS INTEGER) ELSE %1 END)")
         .arg(columna);
+}
+
+QString SinIdentificadorDeFilas(const QString& tabla) {
+    return QStringLiteral("La Tabla %1 no tiene Identificador de Filas.").arg(tabla);
 }
 
 QString NumeroNoEnteroEn(const QString& quien, const Valor& celda) {

@@ -32,14 +32,24 @@ bool LeerNumeroFila(const Valor& celda, NumeroFila& numero);
 // written place (0-based) of row i.
 std::vector<int> OrdenDeFilas(const std::vector<NumeroFila>& claves);
 
+// The order OrdenDeFilas puts two keys in: true when a row keyed `a` goes
+// before a row keyed `b`; false for equal keys (those rows keep the order
+// they were written in).
+bool NumeroAntes(const NumeroFila& a, const NumeroFila& b);
+
 // A row's Numero as an SQL expression worth the value LeerNumeroFila reads
 // from every cell it takes (Null stays Null), for the queries that group or
 // join rows by it.
 QString ExpresionNumeroFila(const QString& columna = QStringLiteral("Numero"));
 
 // The message that refuses a row whose Numero is no whole number:
-// "<quien> tiene un valor que no es un número entero:\nNúmero = «x»".
+// "<quien> tiene un valor que no es un número entero:\nNúmero = «x»", the
+// cell quoted as CeldaCitada shows a text (platform/Textos.h).
 QString NumeroNoEnteroEn(const QString& quien, const Valor& celda);
+
+// "La Tabla <tabla> no tiene Identificador de Filas.": the reason a file
+// whose numbered table has no row ids (ColumnaIdFila below) is refused.
+QString SinIdentificadorDeFilas(const QString& tabla);
 
 // The name under which the rows of `tabla` give their row id ("rowid",
 // "_rowid_" or "oid", the first no column of the table hides); empty when

@@ -39,4 +39,55 @@ inline QString ConExtensionDe(const QString& ruta, const QStringList& aceptadas,
     return r + QLatin1Char('.') + ext;
 }
 
+// A text as a message shows it, so that every character can be seen: a tab
+// is written \t, a line feed \n, a carriage return \r, a backslash \\, and
+// any other control, format or separator character but the plain space (a
+// no-break space, a zero-width space, a line separator...) as \u and its
+// four hexadecimal digits (\U and eight beyond the first plane).
+inline QString TextoVisible(const QString& s) {
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        char32_t u = c.unicode();
+        qsizetype unidades = 1;
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            u = QChar::surrogateToUcs4(c, s[i + 1]);
+            unidades = 2;
+        }
+        switch (u) {
+        case U'\t': r += QStringLiteral("\\t"); continue;
+        case U'\n': r += QStringLiteral("\\n"); continue;
+        case U'\r': r += QStringLiteral("\\r"); continue;
+        case U'\\': r += QStringLiteral("\\\\"); continue;
+        case U' ': r += c; continue;
+        default: break;
+        }
+        switch (QChar::category(u)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            r += (u > 0xFFFF ? QStringLiteral("\\U") : QStringLiteral("\\u")) +
+                 QString::number(static_cast<uint>(u), 16).rightJustified(u > 0xFFFF ? 8 : 4, QLatin1Char('0')).toUpper();
+            break;
+        default:
+            r += s.mid(i, unidades);
+            break;
+        }
+        i += unidades - 1;
+    }
+    return r;
+}
+
+// "«12,5»": a text of a file's cell as a message quotes it, its first 20
+// characters (then "...") written with TextoVisible.
+inline QString CeldaCitada(const QString& s) {
+    const bool largo = s.size() > 20;
+    return QStringLiteral("«") + TextoVisible(largo ? s.left(20) : s) + (largo ? QStringLiteral("...") : QString()) +
+           QStringLiteral("»");
+}
+
 }  // namespace orv

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <string>
@@ -216,49 +217,82 @@ void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
 }
 
 // The rows of DatosRamales or DatosNodos as the check of their numbers
-// found them: their row ids in the order they were written, and the place
-// each takes in the order of its Numero (LeerNumeroFila, OrdenDeFilas).
+// found them: the rows kept (all, or the first in the order of Numero), with
+// their row ids and written places in the order they were written, and the
+// place each takes in the order of its Numero (LeerNumeroFila, NumeroAntes).
 struct FilasNumeradas {
     QString id;                      // the name the table gives its row ids
-    std::vector<long long> ids;      // in the order they were written
-    std::vector<int> lugar;          // written row r is branch (node) lugar[r]
+    std::vector<long long> ids;      // of the rows kept, in the order written
+    std::vector<std::size_t> escritas;   // their places in the order written (0-based)
+    std::vector<int> lugar;          // kept row r is branch (node) lugar[r]
 };
 
 // A table's rows, read in the order they were written: every Numero goes
 // through the one rule of whole numbers, so the check, the order and every
-// later look-up of a row agree.  The reason the file is refused, or empty;
-// a missing table reads as no rows, a missing Numero column as rows without
-// numbers (kept in the order written).
+// later look-up of a row agree.  Of the rows, the first `guardar` in the
+// order of Numero are kept (the rest are not wanted); more than `maximo`
+// rows refuse the file.  The reason the file is refused, or empty; a missing
+// table reads as no rows, a missing Numero column as rows without numbers
+// (kept in the order written).
 QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
-                   std::initializer_list<const char*> etiquetas, FilasNumeradas& f) {
+                   std::initializer_list<const char*> etiquetas, FilasNumeradas& f, std::size_t guardar,
+                   std::size_t maximo = std::numeric_limits<std::size_t>::max()) {
     f = FilasNumeradas{};
     if (!c.ExisteTabla(tabla)) return QString();
     f.id = ColumnaIdFila(c, tabla);
-    if (f.id.isEmpty())
-        return QStringLiteral("La Tabla %1 no tiene Identificador de Filas.").arg(tabla);
+    if (f.id.isEmpty()) return SinIdentificadorDeFilas(tabla);
     Sentencia q;
     if (!q.Preparar(c, QStringLiteral("SELECT %1 AS OrvIdFila, * FROM %2 ORDER BY %1").arg(f.id, tabla)))
         return q.UltimoError();
     const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
     std::vector<int> cEtiqueta;
     for (const char* e : etiquetas) cEtiqueta.push_back(q.IndiceColumna(QLatin1String(e)));
-    std::vector<NumeroFila> claves;
-    while (q.Siguiente()) {
-        if (claves.size() > static_cast<std::size_t>(kMaximoRamales) + 1)
-            return QStringLiteral("La Tabla %1 tiene más de %2 Filas...").arg(tabla).arg(kMaximoRamales + 1);
+    // The rows kept so far; once `guardar` are kept, a heap whose front is
+    // the last of them in the order of Numero.
+    struct Fila {
+        NumeroFila clave;
+        std::size_t escrita;
+        long long id;
+    };
+    const auto antes = [](const Fila& a, const Fila& b) {
+        if (NumeroAntes(a.clave, b.clave)) return true;
+        if (NumeroAntes(b.clave, a.clave)) return false;
+        return a.escrita < b.escrita;
+    };
+    std::vector<Fila> filas;
+    for (std::size_t r = 0; q.Siguiente(); ++r) {
+        if (r >= maximo) return QStringLiteral("La Tabla %1 tiene más de %2 Filas...").arg(tabla).arg(maximo);
+        Fila fila{{}, r, 0};
         const Valor numero = cNumero < 0 ? Valor() : q.Columna(cNumero);
-        if (!LeerNumeroFila(numero, claves.emplace_back())) {
+        if (!LeerNumeroFila(numero, fila.clave)) {
             QStringList nombres;
             for (const int e : cEtiqueta) nombres << QuiteBlancos(ATexto(q.Columna(e)));
             return NumeroNoEnteroEn(QStringLiteral("El %1 ( %2 )").arg(QLatin1String(elemento), nombres.join(QStringLiteral(" - "))),
                                     numero);
         }
-        f.ids.push_back(q.Columna(0).toLongLong());
+        fila.id = q.Columna(0).toLongLong();
+        if (filas.size() < guardar) {
+            filas.push_back(fila);
+            if (filas.size() == guardar) std::make_heap(filas.begin(), filas.end(), antes);
+        } else if (guardar > 0 && antes(fila, filas.front())) {
+            std::pop_heap(filas.begin(), filas.end(), antes);
+            filas.back() = fila;
+            std::push_heap(filas.begin(), filas.end(), antes);
+        }
     }
     if (!q.UltimoError().isEmpty()) return q.UltimoError();
-    const std::vector<int> orden = OrdenDeFilas(claves);
-    f.lugar.assign(orden.size(), 0);
+    std::sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.escrita < b.escrita; });
+    std::vector<int> orden(filas.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = static_cast<int>(i);
+    std::sort(orden.begin(), orden.end(), [&](int a, int b) {
+        return antes(filas[static_cast<std::size_t>(a)], filas[static_cast<std::size_t>(b)]);
+    });
+    f.lugar.assign(filas.size(), 0);
     for (std::size_t i = 0; i < orden.size(); ++i) f.lugar[static_cast<std::size_t>(orden[i])] = static_cast<int>(i) + 1;
+    for (const Fila& fila : filas) {
+        f.ids.push_back(fila.id);
+        f.escritas.push_back(fila.escrita);
+    }
     return QString();
 }
 
@@ -365,12 +399,14 @@ void LeerNodos(ModeloProyecto& m, bool hayRamales, const FilasNumeradas& filas) 
     if (hayNodos) {
         // The first N + 1 nodes in the order of Numero; the rest are not read.
         const int cCota = q.IndiceColumna(QStringLiteral("CotaPiso"));
-        std::size_t r = 0;
+        std::size_t r = 0, guardada = 0;
         do {
-            const int k = r < filas.lugar.size() ? filas.lugar[r] : 0;
-            if (k >= 1 && k <= n + 1) ADoble(q.Columna(cCota), m.CotaPiso[k]);
+            if (guardada < filas.escritas.size() && filas.escritas[guardada] == r) {
+                const int k = filas.lugar[guardada++];
+                if (k >= 1 && k <= n + 1) ADoble(q.Columna(cCota), m.CotaPiso[k]);
+            }
             ++r;
-        } while (q.Siguiente());
+        } while (guardada < filas.escritas.size() && q.Siguiente());
     }
     CalcularAlturasNodos(m);
 }
@@ -508,13 +544,16 @@ QString ArchivoNoLegible(ModeloProyecto& m, FilasNumeradas& ramales, FilasNumera
     const QString nombre = QFileInfo(m.ArchivoProyecto).fileName();
     const QString noEs = QStringLiteral("El Archivo ") + nombre +
                          QStringLiteral(" no es un Proyecto de Miravel.") + QLatin1Char('\n');
+    // A file that could not be reached (missing, not a regular file, locked
+    // by another program...) is not said to be no project.
     if (!c.EstaAbierta()) {
         if (!QFileInfo::exists(m.ArchivoProyecto))
             return NoSePuedeAbrir(m) + QStringLiteral("El Archivo no Existe.");
-        return noEs + c.UltimoError();
+        return (FalloDeAcceso(c.UltimoCodigo()) ? NoSePuedeAbrir(m) : noEs) + c.UltimoError();
     }
     QString motivo;
-    if (!c.SoloTablasPropias(TablasProyecto(), &motivo)) return noEs + motivo;
+    if (!c.SoloTablasPropias(TablasProyecto(), &motivo))
+        return (FalloDeAcceso(c.UltimoCodigo()) ? NoSePuedeAbrir(m) : noEs) + motivo;
     // Older files may lack the node and line tables; without the general
     // data and the branches a file is no project at all.
     for (const char* t : {"DatosGenerales", "DatosRamales"})
@@ -528,10 +567,13 @@ QString ArchivoNoLegible(ModeloProyecto& m, FilasNumeradas& ramales, FilasNumera
         return NoSePuedeAbrir(m) + QStringLiteral("El Proyecto tiene %1 Ramales: el Máximo es %2...")
                                        .arg(filas)
                                        .arg(kMaximoRamales);
-    if (QString fallo = LeaNumeros(c, QStringLiteral("DatosRamales"), "Ramal", {"NodoI", "Nodoj"}, ramales);
+    if (QString fallo = LeaNumeros(c, QStringLiteral("DatosRamales"), "Ramal", {"NodoI", "Nodoj"}, ramales,
+                                   kMaximoRamales, kMaximoRamales);
         !fallo.isEmpty())
         return NoSePuedeAbrir(m) + fallo;
-    if (QString fallo = LeaNumeros(c, QStringLiteral("DatosNodos"), "Nodo", {"Nodo"}, nodos); !fallo.isEmpty())
+    // The nodes of N branches are N + 1: node rows beyond them are not read.
+    if (QString fallo = LeaNumeros(c, QStringLiteral("DatosNodos"), "Nodo", {"Nodo"}, nodos, ramales.ids.size() + 1);
+        !fallo.isEmpty())
         return NoSePuedeAbrir(m) + fallo;
     return QString();
 }
@@ -607,7 +649,7 @@ bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& v
     Conexion& c = m.BaseProyecto;
     if (!c.EstaAbierta()) return falla(QStringLiteral("El Archivo del Proyecto no está Abierto."));
     const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
-    if (id.isEmpty()) return falla(QStringLiteral("La Tabla DatosRamales no tiene Identificador de Filas."));
+    if (id.isEmpty()) return falla(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
     Sentencia q;
     if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Entrecomillado(campo))))
         return falla(q.UltimoError());
@@ -632,7 +674,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
     }
     const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
     if (id.isEmpty()) {
-        if (error) *error = QStringLiteral("La Tabla DatosRamales no tiene Identificador de Filas.");
+        if (error) *error = SinIdentificadorDeFilas(QStringLiteral("DatosRamales"));
         return false;
     }
     const bool propia = !c.EnTransaccion();
@@ -797,7 +839,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error) {
             const QString id = ColumnaIdFila(c, ramales);
             Sentencia s;
             if (id.isEmpty() || !s.Preparar(c, QStringLiteral("SELECT %1, Numero FROM DatosRamales").arg(id))) {
-                if (error) *error = ramales + QStringLiteral(": ") + (id.isEmpty() ? QStringLiteral("La Tabla no tiene Identificador de Filas.") : s.UltimoError());
+                if (error) *error = ramales + QStringLiteral(": ") + (id.isEmpty() ? SinIdentificadorDeFilas(ramales) : s.UltimoError());
                 c.DeshacerTransaccion();
                 return false;
             }

@@ -239,9 +239,8 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
     };
     if (destino.isEmpty() || QFileInfo::exists(destino))
         return fallo(SQLITE_CANTOPEN, QStringLiteral("El archivo de destino ya existe: ") + destino);
-    const QFileInfo fuente(origen);
-    if (!fuente.exists() || !fuente.isFile())
-        return fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + origen);
+    if (const QString noRegular = ArchivoNoRegular(origen); !noRegular.isEmpty())
+        return fallo(SQLITE_CANTOPEN, noRegular);
 
     Conexion c;
     if (!c.Abrir(origen)) {

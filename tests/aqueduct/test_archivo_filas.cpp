@@ -142,6 +142,8 @@ TEST_F(ArchivoFilas, ANumeroThatIsNoWholeNumberIsRefused) {
         {"UPDATE Tramos SET Numero = 2.5 WHERE Inicio = 'A'", "El Tramo ( A - B ) tiene un valor que no es un número entero"},
         {"UPDATE Tramos SET Numero = 'dos' WHERE Inicio = 'T'", "Número = «dos»"},
         {"UPDATE Tramos SET Numero = '' WHERE Inicio = 'T'", "Número = «»"},
+        // what one cannot see is shown written out, as in project files
+        {"UPDATE Tramos SET Numero = '2' || char(13) || '5' WHERE Inicio = 'T'", "Número = «2\\r5»"},
         {"UPDATE Nodos SET Numero = x'01' WHERE Nodos = 'B'",
          "El Nodo ( B ) tiene un valor que no es un número entero:\nNúmero = (datos binarios)"},
         {"UPDATE Nodos SET Numero = '1e400' WHERE Nodos = 'A'", "El Nodo ( A ) tiene un valor que no es un número entero"},
@@ -225,11 +227,11 @@ TEST(EtiquetaValida, OneLineOfAtMost255CharactersWithoutControlCharacters) {
 TEST_F(ArchivoFilas, ALabelWithControlCharactersIsRefused) {
     const CasoRechazo casos[] = {
         {"UPDATE Tramos SET Inicio = 'A' || char(9) || 'x' WHERE Numero = 2",
-         "El Tramo 2 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A?x»."},
-        {"UPDATE Tramos SET Final = 'B' || char(10) WHERE Numero = 1", "El Tramo 1 tiene una etiqueta con caracteres de control"},
-        {"UPDATE Nodos SET Nodos = 'B' || char(13) WHERE Nodos = 'B'", "El Nodo 3 tiene una etiqueta con caracteres de control"},
-        {"UPDATE Nodos SET Nodos = char(1) || 'T' WHERE Nodos = 'T'", "El Nodo 1 tiene una etiqueta con caracteres de control"},
-        {"UPDATE Tramos SET Inicio = 'A' || char(8232) || 'B' WHERE Numero = 2", "El Tramo 2 tiene una etiqueta con caracteres de control"},
+         "El Tramo 2 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\tx»."},
+        {"UPDATE Tramos SET Final = 'B' || char(10) WHERE Numero = 1", "El Tramo 1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\n»."},
+        {"UPDATE Nodos SET Nodos = 'B' || char(13) WHERE Nodos = 'B'", "El Nodo 3 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\r»."},
+        {"UPDATE Nodos SET Nodos = char(1) || 'T' WHERE Nodos = 'T'", "El Nodo 1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «\\u0001T»."},
+        {"UPDATE Tramos SET Inicio = 'A' || char(8232) || 'B' WHERE Numero = 2", "El Tramo 2 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\u2028B»."},
     };
     ModeloAcueducto base = Nueva();
     base.OpcionConsumo = 2;

@@ -1,6 +1,7 @@
 // The building project file: save, load, and what a load makes of files that
 // are odd, damaged or hostile.
 #include "AyudaPruebas.h"
+#include "../platform/ArchivosInalcanzables.h"
 
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
@@ -991,6 +992,60 @@ TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens
     EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
 }
 
+// A path that names no regular file (a link to a device, a pipe, a folder)
+// or a file another program holds locked is said to be what it is: never
+// "not found", never "not a project" (the file may well be one).
+TEST_F(ArchivoProyectoTest, APathThatIsNoRegularFileOrALockedFileSaysWhatHappened) {
+    Conexion otroPrograma;
+    const std::vector<pruebas::ArchivoInalcanzable> casos =
+        pruebas::CreeArchivosInalcanzables(dir.path(), QStringLiteral("plm"), ruta, otroPrograma);
+    const QString bloqueado = casos[3].archivo;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.archivo.toStdString());
+        bool abre = true;
+        QString motivo;
+        auto c = Cargar(caso.archivo, &abre, &motivo);
+        EXPECT_FALSE(abre);
+        EXPECT_TRUE(motivo.startsWith(QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(caso.archivo).fileName() +
+                                      QLatin1Char('\n') + caso.dice))
+            << motivo.toStdString();
+        EXPECT_FALSE(motivo.contains(QStringLiteral("no es un Proyecto"))) << motivo.toStdString();
+        EXPECT_FALSE(motivo.contains(QStringLiteral("No se encuentra"))) << motivo.toStdString();
+        EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+    }
+    otroPrograma.Cerrar();
+    // Let go, the locked file opens.
+    bool abre = false;
+    QString motivo;
+    Cargar(bloqueado, &abre, &motivo);
+    EXPECT_TRUE(abre) << motivo.toStdString();
+}
+
+// A node table of more rows than a 16-bit count holds: the rows beyond the
+// project's N + 1 nodes (in the order of Numero, wherever they were
+// written) are not read and the project opens.
+TEST_F(ArchivoProyectoTest, NodeRowsBeyondTheProjectsNodesAreIgnoredHoweverMany) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->BaseProyecto.Cerrar();
+    // 40,000 rows numbered after the nodes, written before them; then the
+    // four nodes, the last two of them written in reverse order.
+    prueba::Ejecutar(ruta, "DELETE FROM DatosNodos;"
+                           "WITH RECURSIVE s(n) AS (SELECT 5 UNION ALL SELECT n + 1 FROM s WHERE n < 40004) "
+                           "INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) SELECT n, 'X' || n, 999 FROM s;"
+                           "INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) VALUES (1, 'A', 11), (2, 'B', 12), "
+                           "(4, 'D', 14), (3, 'C', 13);");
+    bool abre = false;
+    QString motivo;
+    auto c = Cargar(ruta, &abre, &motivo);
+    ASSERT_TRUE(abre) << motivo.toStdString();
+    EXPECT_EQ(c->NumeroRamales, 3);
+    EXPECT_EQ(c->NumeroNodos, 4);
+    ASSERT_EQ(c->CotaPiso.Ultimo(), 4);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(c->CotaPiso[k], 10.0 + k) << k;
+    EXPECT_EQ(c->AlturaNodo[4], 3.0);
+}
+
 TEST_F(ArchivoProyectoTest, MoreBranchesThanTheMaximumAreRefusedSoNoneIsLost) {
     prueba::Ejecutar(ruta, "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 32767) "
                            "INSERT INTO DatosRamales (Numero, NodoI, Nodoj) SELECT n, 'N' || n, 'N' || (n + 1) FROM s;");
@@ -1218,8 +1273,13 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
         {"UPDATE DatosRamales SET Numero = 2.5 WHERE Numero = 2;", "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},
         {"UPDATE DatosNodos SET Numero = 'x3' WHERE Numero = 3;", "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «x3»"},
         // blanks other than spaces and tabs, and digits of other scripts
+        // Characters one cannot see are shown written out.
         {"UPDATE DatosRamales SET Numero = char(160) || '2' WHERE Numero = 2;",
-         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «\u00a02»"},
+         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «\\u00A02»"},
+        {"UPDATE DatosRamales SET Numero = '2' || char(13) || '5' WHERE Numero = 2;",
+         "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2\\r5»"},
+        {"UPDATE DatosNodos SET Numero = '3' || char(10) || char(8203) WHERE Numero = 3;",
+         "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «3\\n\\u200B»"},
         {"UPDATE DatosNodos SET Numero = '\u0663' WHERE Numero = 3;",
          "El Nodo ( N3 ) tiene un valor que no es un número entero:\nNúmero = «\u0663»"},
         // whole numbers in any of their forms open

@@ -42,8 +42,8 @@ const Caso kCasos[] = {
     {"2.5", false, false, 0, "«2.5»"},
     {"'2.5'", false, false, 0, "«2.5»"},
     {"'\xd9\xa2'", false, false, 0, "«\xd9\xa2»"},                 // ARABIC-INDIC DIGIT TWO
-    {"char(160) || '2'", false, false, 0, "«\xc2\xa0" "2»"},       // no-break space
-    {"'2' || char(160)", false, false, 0, "«2\xc2\xa0»"},
+    {"char(160) || '2'", false, false, 0, "«\\u00A02»"},          // no-break space, shown written out
+    {"'2' || char(160)", false, false, 0, "«2\\u00A0»"},
     {"'1e1'", false, false, 0, "«1e1»"},
     {"'2e0'", false, false, 0, "«2e0»"},
     {"' '", false, false, 0, "« »"},

@@ -249,4 +249,8 @@ quint32 ValorDesdeColor(const QColor& c) {
            (static_cast<quint32>(x.blue()) << 16);
 }
 
+void DesconecteControles(QObject* pantalla) {
+    for (QObject* control : pantalla->findChildren<QObject*>()) QObject::disconnect(control, nullptr, pantalla, nullptr);
+}
+
 }  // namespace orv

@@ -137,4 +137,10 @@ QHBoxLayout* BotonesCentrados(std::initializer_list<QPushButton*> botones);
 QColor ColorDesdeValor(quint32 valor);
 quint32 ValorDesdeColor(const QColor& c);
 
+// Cuts every connection from a screen's own controls to the screen.  Called
+// first in a screen's destructor: the base destructor then takes the
+// controls down (a grid loses the focus as its window closes, a box ends its
+// edit), and no slot of the half-destroyed screen may run on their signals.
+void DesconecteControles(QObject* pantalla);
+
 }  // namespace orv

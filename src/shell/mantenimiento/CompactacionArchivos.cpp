@@ -81,9 +81,8 @@ QString VerifiqueIntegridad(const QString& ruta, bool* correcto, int* numero) {
 }
 
 ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& ruta) {
+    if (const QString noRegular = ArchivoNoRegular(ruta); !noRegular.isEmpty()) return Fallo(SQLITE_CANTOPEN, noRegular);
     const QFileInfo info(ruta);
-    if (!info.exists() || !info.isFile())
-        return Fallo(SQLITE_CANTOPEN, QStringLiteral("No se encuentra el archivo: ") + ruta);
     const qint64 antes = info.size();
     if (antes == 0)
         return Fallo(SQLITE_NOTADB, QStringLiteral("El archivo está vacío (0 bytes): no es una base de datos; no se modificó."));

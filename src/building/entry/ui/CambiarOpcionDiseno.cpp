@@ -120,6 +120,9 @@ CambiarOpcionDiseno::CambiarOpcionDiseno(DatosRamales* datos, QWidget* padre)
     resize(std::max(ancho, 520), static_cast<int>(Pantalla().height() * 0.85));
 }
 
+// No slot of this screen runs while the base destructor takes its controls down.
+CambiarOpcionDiseno::~CambiarOpcionDiseno() { DesconecteControles(this); }
+
 void CambiarOpcionDiseno::ConfigurarSpread() {
     Spread& s = *Spread1;
     s.SetMaxCols(4);

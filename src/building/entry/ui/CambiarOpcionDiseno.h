@@ -22,6 +22,7 @@ public:
     // `datos`: the data screen whose branch table follows the changes (may
     // be null in tests of the dialog alone).
     explicit CambiarOpcionDiseno(DatosRamales* datos, QWidget* padre = nullptr);
+    ~CambiarOpcionDiseno() override;
 
     QGroupBox* Frame1;         // "Opción de Diseño en los Ramales"
     QRadioButton* Option1;     // tank fixtures

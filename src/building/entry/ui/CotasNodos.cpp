@@ -96,6 +96,9 @@ CotasNodos::CotasNodos(QWidget* padre) : QDialog(padre) {
     resize(qMax(ancho, Panel1->sizeHint().width() + 60), static_cast<int>(Pantalla().height() * 0.85));
 }
 
+// No slot of this screen runs while the base destructor takes its controls down.
+CotasNodos::~CotasNodos() { DesconecteControles(this); }
+
 bool CotasNodos::Tanque() const { return Proyecto().OpcionPresionInicial == 2; }
 
 void CotasNodos::ConfigurarSpread() {

@@ -23,6 +23,7 @@ class CotasNodos : public QDialog {
     Q_OBJECT
 public:
     explicit CotasNodos(QWidget* padre = nullptr);
+    ~CotasNodos() override;
 
     QGroupBox* Frame1;
     Spread* Spread1;

@@ -66,12 +66,14 @@ DatosRamales::DatosRamales(QWidget* padre) : QDialog(padre) {
     Form_Load();
 }
 
-// The preview's filter and slots read this screen: they go first, before
-// the base destructor takes the controls down one by one (each hide or
-// removal would otherwise reach them on a screen already half gone).
+// The preview's filter and slots and the controls' connections read this
+// screen: they go first, before the base destructor takes the controls down
+// one by one (each hide, removal or loss of focus would otherwise reach
+// them on a screen already half gone).
 DatosRamales::~DatosRamales() {
     delete Vista;
     Vista = nullptr;
+    DesconecteControles(this);
 }
 
 void DatosRamales::CreeControles() {

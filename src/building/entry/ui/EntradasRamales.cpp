@@ -58,7 +58,10 @@ PantallaEntradasRamal::PantallaEntradasRamal(const TextosEntradas& textos, Datos
     Form_Load();
 }
 
-PantallaEntradasRamal::~PantallaEntradasRamal() { Form_Unload(); }
+PantallaEntradasRamal::~PantallaEntradasRamal() {
+    Form_Unload();
+    DesconecteControles(this);   // no slot runs while the controls are taken down
+}
 
 void PantallaEntradasRamal::CreeControles() {
     const bool piezas = t_.Clase == ClaseEntrada::Piezas;
