@@ -49,6 +49,7 @@ AnalisisACU::AnalisisACU(QWidget* padre, ModeloAcueducto& modelo) : QDialog(padr
 }
 
 AnalisisACU::~AnalisisACU() {
+    DesconecteControles(this);   // no slot runs while the controls are taken down
     if (VentanaBloqueada() == this) BloquearVentana(nullptr);
 }
 

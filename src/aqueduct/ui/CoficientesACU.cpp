@@ -95,4 +95,6 @@ void CoficientesACU::Aceptar() {
     accept();
 }
 
+CoficientesACU::~CoficientesACU() { DesconecteControles(this); }   // no slot runs while the controls are taken down
+
 }  // namespace orv

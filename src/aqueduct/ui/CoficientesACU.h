@@ -20,6 +20,7 @@ class CoficientesACU : public QDialog {
     Q_OBJECT
 public:
     explicit CoficientesACU(DatosAcueducto& datos);
+    ~CoficientesACU() override;
 
     QGroupBox* Frame1;
     Spread* Spread1;

@@ -73,7 +73,7 @@ DatosAcueducto::DatosAcueducto(QWidget* padre, ModeloAcueducto& modelo) : QDialo
     Form_Load();
 }
 
-DatosAcueducto::~DatosAcueducto() = default;
+DatosAcueducto::~DatosAcueducto() { DesconecteControles(this); }
 
 void DatosAcueducto::CreeControles() {
     setObjectName(QStringLiteral("DatosAcueducto"));

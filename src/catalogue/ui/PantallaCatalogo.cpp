@@ -181,6 +181,7 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
 }
 
 PantallaCatalogo::~PantallaCatalogo() {
+    DesconecteControles(this);   // no slot runs while the controls are taken down
     if (!cerrada_ && !ModoCaptura()) Registros().Cerrar();
 }
 

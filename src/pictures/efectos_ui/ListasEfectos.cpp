@@ -197,4 +197,6 @@ QImage frmDithering::Aplique(const QImage& copia, int fila) {
     return efectos::EfectoDithering(copia, fila, Check1->isChecked() ? 1 : 0, NivelDithering);
 }
 
+ListaEfectos::~ListaEfectos() { DesconecteControles(this); }   // no slot runs while the controls are taken down
+
 }  // namespace orv

@@ -38,6 +38,7 @@ public:
 protected:
     ListaEfectos(frmEfectoImagenOrv& ventana, const QString& titulo, const QString& marco, const QString& columna,
                  int filas);
+    ~ListaEfectos() override;
     // Applies entry `fila` to the kept copy and shows it in the effects window.
     void ApliqueFila(int fila);
     virtual QImage Aplique(const QImage& copia, int fila) = 0;

@@ -169,4 +169,6 @@ void EjecuteImpreHojas(QWidget* padre, int modoRed) {
     EjecutarModal(pantalla);
 }
 
+ImpreHojas::~ImpreHojas() { DesconecteControles(this); }   // no slot runs while the controls are taken down
+
 }  // namespace orv

@@ -26,6 +26,7 @@ class ImpreHojas : public QDialog {
 public:
     // modoRed: 0 building networks, 1 town networks.
     explicit ImpreHojas(int modoRed, QWidget* padre = nullptr);
+    ~ImpreHojas() override;
 
     QGroupBox* LSFrame3;
     QLabel* LSLabel1;

@@ -70,6 +70,7 @@ AnalisisRed::AnalisisRed(QWidget* padre) : QDialog(padre) {
 }
 
 AnalisisRed::~AnalisisRed() {
+    DesconecteControles(this);   // no slot runs while the controls are taken down
     if (VentanaBloqueada() == this) BloquearVentana(nullptr);
     Form_Unload();
 }

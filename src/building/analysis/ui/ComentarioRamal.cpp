@@ -166,4 +166,6 @@ void ComentarioRamal::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+ComentarioRamal::~ComentarioRamal() { DesconecteControles(this); }   // no slot runs while the controls are taken down
+
 }  // namespace orv

@@ -24,6 +24,7 @@ class ComentarioRamal : public QDialog {
     Q_OBJECT
 public:
     explicit ComentarioRamal(QWidget* padre = nullptr);
+    ~ComentarioRamal() override;
 
     QGroupBox* Frame1;
     QLabel* Label1;

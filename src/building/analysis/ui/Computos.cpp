@@ -185,4 +185,6 @@ void Computos::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+Computos::~Computos() { DesconecteControles(this); }   // no slot runs while the controls are taken down
+
 }  // namespace orv

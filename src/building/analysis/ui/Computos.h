@@ -21,6 +21,7 @@ class Computos : public QDialog {
     Q_OBJECT
 public:
     explicit Computos(QWidget* padre = nullptr);
+    ~Computos() override;
 
     OrvTabN* Tab1;
     Spread* Spread1;   // fixtures
