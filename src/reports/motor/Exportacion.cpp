@@ -106,7 +106,7 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
     EscribaSeguro(destino, [&](ArchivoTemporal& temporal) { return escribir(temporal.Ruta()); });
 }
 
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QIODevice& salida)>& escribir) {
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFileDevice& salida)>& escribir) {
     EscribaSeguro(destino, [&](ArchivoTemporal& temporal) {
         QFile& salida = temporal.Archivo();
         return salida.isOpen() && escribir(salida);
@@ -528,9 +528,7 @@ private:
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes, const AvisoProgreso& aviso) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+bool EscribaHtml(const Documento& doc, QFileDevice& f, const QString& carpetaImagenes, const AvisoProgreso& aviso) {
     // The pictures go to files in `carpetaImagenes`, linked from the page
     // by a path relative to the page's folder; one file per distinct picture.
     std::map<QByteArray, QString> imagenes;           // PNG bytes -> relative link
@@ -689,7 +687,7 @@ private:
 // report goes to the disk as it is made, never whole in memory.
 class SalidaPorPartes {
 public:
-    explicit SalidaPorPartes(QFile& f) : f_(f) { buffer_.reserve(Tope + 64 * 1024); }
+    explicit SalidaPorPartes(QFileDevice& f) : f_(f) { buffer_.reserve(Tope + 64 * 1024); }
     SalidaPorPartes& operator+=(const QByteArray& b) {
         if (buffer_.size() + b.size() > Tope) Vacie();
         if (b.size() >= Tope) {
@@ -716,16 +714,14 @@ public:
 
 private:
     static constexpr qsizetype Tope = 512 * 1024;
-    QFile& f_;
+    QFileDevice& f_;
     QByteArray buffer_;
     bool bien_ = true;
 };
 
 }  // namespace
 
-bool EscribaRtf(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+bool EscribaRtf(const Documento& doc, QFileDevice& f, const AvisoProgreso& aviso) {
     // Colours used by the texts and boxes, numbered in the order they are
     // first used; the table heads the file, so a first walk over the pages
     // gathers them and the second writes the pages.
@@ -1096,18 +1092,19 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo,
                                         QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
                                             carpetaImagenes->Error()));
     }
-    if (formato == SalidaPdf) {
-        // The PDF engine does not tell every write that failed: the bytes
-        // go to the temporary file's own device, which does.
-        EscribaArchivoSeguro(archivo, [&](QIODevice& salida) { return EscribaPdf(doc, &salida, aviso); });
+    if (formato == SalidaHoja) {
+        // libxlsxwriter writes the file by its name (and reads it back).
+        EscribaArchivoSeguro(archivo, [&](const QString& temporal) { return EscribaHoja(doc, temporal, aviso); });
         return;
     }
-    EscribaArchivoSeguro(archivo, [&](const QString& temporal) {
+    // The other formats write to the temporary file's own device, which
+    // tells of a write that fell short even when the writer (the PDF
+    // engine) does not.
+    EscribaArchivoSeguro(archivo, [&](QFileDevice& salida) {
         switch (formato) {
-            case SalidaHtml:
-                return EscribaHtml(doc, temporal, carpetaImagenes->Ruta(), aviso) && carpetaImagenes->Sincronice();
-            case SalidaHoja: return EscribaHoja(doc, temporal, aviso);
-            case SalidaRtf: return EscribaRtf(doc, temporal, aviso);
+            case SalidaPdf: return EscribaPdf(doc, &salida, aviso);
+            case SalidaHtml: return EscribaHtml(doc, salida, carpetaImagenes->Ruta(), aviso) && carpetaImagenes->Sincronice();
+            case SalidaRtf: return EscribaRtf(doc, salida, aviso);
             default: return false;
         }
     });

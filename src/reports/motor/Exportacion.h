@@ -13,9 +13,8 @@
 
 #include "platform/Progreso.h"
 
+#include <QFileDevice>
 #include <QString>
-
-#include <QIODevice>
 
 #include <functional>
 
@@ -35,7 +34,8 @@ QString ConExtension(const QString& ruta, int formato);
 // Throws ErrorReporte.
 void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 
-// The writers, each to a path (no temporary file of their own).  The HTML
+// The writers, with no temporary file of their own: the page and the rich
+// text to a device (the temporary file's), the workbook to a path.  The HTML
 // page's pictures are written as PNG files into `carpetaImagenes` (made
 // when the page has pictures) and linked by the folder's name, so the
 // folder lies beside the page: each export writes its pictures to a new
@@ -44,8 +44,8 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo,
 // place.  The workbook carries its pictures beside their rows, the rich
 // text embeds them.  Each distinct picture is encoded once per file.  The
 // rich text is written as it is made, never whole in memory.
-bool EscribaHtml(const Documento& doc, const QString& archivo, const QString& carpetaImagenes, const AvisoProgreso& aviso = {});
-bool EscribaRtf(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso = {});
+bool EscribaHtml(const Documento& doc, QFileDevice& salida, const QString& carpetaImagenes, const AvisoProgreso& aviso = {});
+bool EscribaRtf(const Documento& doc, QFileDevice& salida, const AvisoProgreso& aviso = {});
 bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso = {});
 
 // Runs `escribir` on a temporary path beside `destino` and renames the
@@ -55,6 +55,6 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const
 // The same for a writer that writes to a device (the temporary file's
 // own): a write it could not complete fails the export even when the
 // writer does not notice it.
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QIODevice& salida)>& escribir);
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFileDevice& salida)>& escribir);
 
 }  // namespace orv::reportes

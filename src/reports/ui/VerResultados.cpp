@@ -225,7 +225,7 @@ void VerResultados::Imprimir() {
                             // to the temporary file's own device, which
                             // tells every write that did not complete.
                             EscribaArchivoSeguro(archivo,
-                                                 [&](QIODevice& salida) { return EscribaPdf(doc, &salida); });
+                                                 [&](QFileDevice& salida) { return EscribaPdf(doc, &salida); });
                             impreso = true;
                         } catch (const ErrorReporte& e) {
                             impresora.setOutputFileName(archivo);
