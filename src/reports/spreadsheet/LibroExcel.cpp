@@ -3,7 +3,6 @@
 // replacement of the target file.
 #include "LibroExcel.h"
 
-
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/ZipCompleto.h"
@@ -19,10 +18,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <iterator>
