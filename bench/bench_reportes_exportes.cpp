@@ -130,7 +130,6 @@ void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, Variante
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("Proyecto.mdb"));
     const QString archivo = dir.filePath(QStringLiteral("reporte.") + ExtensionFormato(formato));
-    std::size_t paginas = 0;
     double exportar = 0;
     qint64 avisos = 0;
     for (auto _ : st) {
@@ -144,17 +143,16 @@ void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, Variante
         auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") +
                                 (conFotos ? QStringLiteral("PiezasRamalesFoto.rpt") : QStringLiteral("PiezasRamales.rpt")));
         r->UbicarTablas(base);
-        paginas = r->Paginas().paginas.size();
         QElapsedTimer reloj;
         reloj.start();
         try {
+            // As the command does: the report laid out as it is written.
             r->Exportar(formato, archivo, [&avisos](qint64, qint64) { ++avisos; });
         } catch (const ErrorReporte& e) {
             st.SkipWithError(e.Mensaje().toStdString().c_str());
         }
         exportar = static_cast<double>(reloj.elapsed()) / 1000.0;
     }
-    st.counters["paginas"] = static_cast<double>(paginas);
     st.counters["exportar_s"] = exportar;
     st.counters["avisos"] = static_cast<double>(avisos);
     st.counters["pico_MB"] = PicoMB();

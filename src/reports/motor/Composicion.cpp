@@ -394,21 +394,59 @@ public:
             for (std::size_t i = 0; i < p.subreportes.size(); ++i) Flujo(*p.subreportes[i], datos[i + 1], true, static_cast<int>(i) + 1);
         }
         // Page headers and footers last, when the page count is known.
-        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) {
-            const Plantilla& t = *plantillaDe_[k];
-            const DatosReporte& d = *datosDe_[k];
-            pagina_ = static_cast<int>(k) + 1;
-            Pagina& pg = doc_.paginas[k];
-            // Nothing of the body reaches into the footer or past the page.
-            const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
-            std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
-            Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado);
-            Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
+        if (entrega_) {
+            if (!doc_.paginas.empty()) Entregue(doc_.paginas.size() - 1);
+            return;
         }
+        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) Cierre(k, doc_.paginas.size());
     }
 
+    // Each page is handed to `entrega` as soon as the next one starts (and
+    // the last one at the end), with its header and footer showing `total`
+    // pages, and its strokes are let go.
+    void EntregueCadaPagina(std::function<bool(const Pagina&, std::size_t)> entrega, std::size_t total,
+                            ImagenesReporte* imagenes) {
+        entrega_ = std::move(entrega);
+        total_ = total;
+        compartidas_ = imagenes;
+    }
+    // Thrown when the receiver of the pages wants no more.
+    struct Detenida {};
+
 private:
+    // Page k gets its header and footer: the body cut at the footer, then
+    // the bands with page k + 1 of `total`.
+    void Cierre(std::size_t k, std::size_t total) {
+        const Plantilla& t = *plantillaDe_[k];
+        const DatosReporte& d = *datosDe_[k];
+        const int antes = pagina_;
+        pagina_ = static_cast<int>(k) + 1;
+        cerrando_ = true;
+        totalCierre_ = total;
+        Pagina& pg = doc_.paginas[k];
+        // Nothing of the body reaches into the footer or past the page.
+        const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
+        std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
+        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado);
+        Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
+        cerrando_ = false;
+        pagina_ = antes;
+    }
+
+    void Entregue(std::size_t k) {
+        Cierre(k, total_);
+        Pagina& pg = doc_.paginas[k];
+        const bool sigue = entrega_(pg, k);
+        std::vector<Trazo>().swap(pg.trazos);
+        if (!sigue) throw Detenida{};
+    }
+
     Documento& doc_;
+    ImagenesReporte* compartidas_ = nullptr;   // pictures kept from an earlier walk
+    std::function<bool(const Pagina&, std::size_t)> entrega_;
+    std::size_t total_ = 0;         // the page count the streamed pages show
+    bool cerrando_ = false;         // placing a page's header and footer
+    std::size_t totalCierre_ = 0;   // and the page count they show
     std::vector<const Plantilla*> plantillaDe_;
     std::vector<const DatosReporte*> datosDe_;
     double y_ = 0, limite_ = 0;
@@ -535,6 +573,7 @@ private:
         Pagina pg;
         pg.horizontal = p.horizontal;
         if (!doc_.paginas.empty()) pg.trazos.reserve(doc_.paginas.back().trazos.size() + 64);
+        if (entrega_ && !doc_.paginas.empty()) Entregue(doc_.paginas.size() - 1);
         doc_.paginas.push_back(std::move(pg));
         plantillaDe_.push_back(&p);
         datosDe_.push_back(&d);
@@ -574,7 +613,7 @@ private:
         if (!fila || comp.claveDetalle < 0 || !comp.tablaFoto || comp.columnaFoto < 0) return {};
         const auto f = comp.filaDeClave.find(Texto((*fila)[static_cast<std::size_t>(comp.claveDetalle)], {}));
         if (f == comp.filaDeClave.end()) return {};
-        auto& imagenes = const_cast<Compilado&>(comp).imagenes;
+        auto& imagenes = compartidas_ ? compartidas_->porElemento[&e] : const_cast<Compilado&>(comp).imagenes;
         const auto hecha = imagenes.find(f->second);
         if (hecha != imagenes.end()) return hecha->second;
         const QImage i = Imagen(comp.tablaFoto->filas[f->second][static_cast<std::size_t>(comp.columnaFoto)], e.w, e.h);
@@ -763,7 +802,7 @@ private:
                     todosCero = false;
                     break;
                 case Parte::Clase::Paginas:
-                    r += QString::number(doc_.paginas.size());
+                    r += QString::number(cerrando_ ? totalCierre_ : doc_.paginas.size());
                     todosCero = false;
                     break;
                 case Parte::Clase::Campo: {
@@ -982,6 +1021,20 @@ Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, c
         throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
     Compositor(doc).Plantillas(p, datos, grupo);
     return doc;
+}
+
+std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
+                           const std::function<bool(const Pagina&, std::size_t)>& entregue, ImagenesReporte* imagenes) {
+    if (datos.size() < p.subreportes.size() + 1)
+        throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
+    Documento doc;
+    Compositor c(doc);
+    c.EntregueCadaPagina(entregue, total, imagenes);
+    try {
+        c.Plantillas(p, datos, nullptr);
+    } catch (const Compositor::Detenida&) {
+    }
+    return doc.paginas.size();
 }
 
 }  // namespace orv::reportes

@@ -14,10 +14,14 @@
 
 #include "platform/BaseDatos.h"
 
+#include <QImage>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace orv::reportes {
@@ -44,6 +48,24 @@ std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::ma
 // table's header and over its closing band, with the page header and
 // footer: the view of one group.
 Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo = nullptr);
+
+// The pictures of a report, each decoded and fitted to its box once and
+// kept from one walk over the pages to the next: by element of the
+// template and row of the picture's table.
+struct ImagenesReporte {
+    std::unordered_map<const Elemento*, std::unordered_map<std::size_t, QImage>> porElemento;
+};
+
+// Lays the whole template out as Componga does, handing each page to
+// `entregue` as soon as it is finished (header and footer in place) and
+// keeping none: a report of any length in the memory of one page.  The
+// headers and footers show `total` pages (the count of an earlier walk).
+// The walk stops when `entregue` returns false.  Pictures joined by key
+// are taken from and kept in `imagenes` when given.  Returns the number of
+// pages laid out.
+std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
+                           const std::function<bool(const Pagina& pagina, std::size_t k)>& entregue,
+                           ImagenesReporte* imagenes = nullptr);
 
 // Width in points of a text in the report family.
 double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva = false);

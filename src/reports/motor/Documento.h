@@ -11,6 +11,8 @@
 #include <QRgb>
 #include <QString>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace orv::reportes {
@@ -82,6 +84,34 @@ struct Documento {
     QString titulo;
     std::vector<Pagina> paginas;
     std::vector<GrupoDocumento> grupos;   // of the tables that group their rows
+};
+
+// A report's pages as the writers read them: in order, one at a time, as
+// many times over as a writer needs.  A laid-out Documento is one; a report
+// exported without its preview is laid out again on each walk, so that only
+// the page at hand is ever held, however long the report.
+class PaginasReporte {
+public:
+    virtual ~PaginasReporte() = default;
+    virtual QString Titulo() const = 0;
+    virtual std::size_t Cuantas() = 0;
+    // Hands every page to `cada` in order (k from 0) while it returns true.
+    virtual void Recorra(const std::function<bool(const Pagina& pagina, std::size_t k)>& cada) = 0;
+};
+
+// The pages of a document held in memory (the preview's).
+class PaginasDeDocumento final : public PaginasReporte {
+public:
+    explicit PaginasDeDocumento(const Documento& doc) : doc_(doc) {}
+    QString Titulo() const override { return doc_.titulo; }
+    std::size_t Cuantas() override { return doc_.paginas.size(); }
+    void Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) override {
+        for (std::size_t k = 0; k < doc_.paginas.size(); ++k)
+            if (!cada(doc_.paginas[k], k)) return;
+    }
+
+private:
+    const Documento& doc_;
 };
 
 }  // namespace orv::reportes

@@ -528,7 +528,7 @@ private:
 
 // ---- HTML 4.0 ---------------------------------------------------------------------------------
 
-bool EscribaHtml(const Documento& doc, QFileDevice& f, const QString& carpetaImagenes, const AvisoProgreso& aviso) {
+bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpetaImagenes, const AvisoProgreso& aviso) {
     // The pictures go to files in `carpetaImagenes`, linked from the page
     // by a path relative to the page's folder; one file per distinct picture.
     std::map<QByteArray, QString> imagenes;           // PNG bytes -> relative link
@@ -566,15 +566,15 @@ bool EscribaHtml(const Documento& doc, QFileDevice& f, const QString& carpetaIma
     o.setEncoding(QStringConverter::Utf8);
     o << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
       << "<html lang=\"es\">\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
-      << "<title>" << Escape(doc.titulo) << "</title>\n"
+      << "<title>" << Escape(paginas.Titulo()) << "</title>\n"
       << "<style type=\"text/css\">\n"
          "body { font-family: 'DejaVu Sans', Arial, sans-serif; }\n"
          "table.pagina { border-collapse: collapse; margin-bottom: 24pt; page-break-after: always; }\n"
          "table.pagina { table-layout: fixed; }\n"
          "table.pagina td { padding: 1pt 3pt; overflow-wrap: break-word; }\n"
          "</style>\n</head>\n<body>\n";
-    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
-        const Pagina& pg = doc.paginas[k];
+    const auto n = static_cast<qint64>(paginas.Cuantas());
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
         const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
         const TablaFlujo tabla = TablaDe(filas);
         const std::vector<double>& anchos = tabla.anchos;
@@ -623,8 +623,10 @@ bool EscribaHtml(const Documento& doc, QFileDevice& f, const QString& carpetaIma
             o << "</tr>\n";
         }
         o << "</table>\n";
-        Avise(aviso, static_cast<qint64>(k) + 1, static_cast<qint64>(doc.paginas.size()));
-    }
+        Avise(aviso, static_cast<qint64>(k) + 1, n);
+        // A file that no longer takes what is written ends the walk.
+        return o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError;
+    });
     o << "</body>\n</html>\n";
     o.flush();
     return imagenesBien && o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
@@ -707,6 +709,7 @@ public:
         if (!buffer_.isEmpty()) bien_ = bien_ && f_.write(buffer_) == buffer_.size();
         buffer_.clear();
     }
+    bool Bien() const { return bien_; }
     bool Termine() {
         Vacie();
         return bien_ && f_.flush() && f_.error() == QFileDevice::NoError;
@@ -721,7 +724,7 @@ private:
 
 }  // namespace
 
-bool EscribaRtf(const Documento& doc, QFileDevice& f, const AvisoProgreso& aviso) {
+bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& aviso) {
     // Colours used by the texts and boxes, numbered in the order they are
     // first used; the table heads the file, so a first walk over the pages
     // gathers them and the second writes the pages.
@@ -746,9 +749,10 @@ bool EscribaRtf(const Documento& doc, QFileDevice& f, const AvisoProgreso& aviso
     auto conTexto = [](const PiezaFila& p) {
         return p.clase == PiezaFila::Clase::Celda && p.celda->t->clase != Trazo::Clase::Rectangulo && !EsImagen(*p.celda->t);
     };
-    const qint64 n = static_cast<qint64>(doc.paginas.size());
-    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
-        const Pagina& pg = doc.paginas[k];
+    const auto n = static_cast<qint64>(paginas.Cuantas());
+    bool horizontal = false;   // the first page
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        if (k == 0) horizontal = pg.horizontal;
         const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
         const TablaFlujo tabla = TablaDe(filas);
         if (!tabla.columnas.empty()) {
@@ -760,22 +764,21 @@ bool EscribaRtf(const Documento& doc, QFileDevice& f, const AvisoProgreso& aviso
                 }
         }
         Avise(aviso, static_cast<qint64>(k) + 1, 2 * n);
-    }
+        return true;
+    });
 
     SalidaPorPartes o(f);
-    const bool horizontal = !doc.paginas.empty() && doc.paginas.front().horizontal;
     QByteArray cabeza = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 DejaVu Sans;}}\n{\\colortbl;";
     for (QRgb c : colores)
         cabeza += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
                   QByteArray::number(qBlue(c)) + ';';
-    cabeza += "}\n{\\info{\\title " + Rtf(doc.titulo) + "}}\n";
+    cabeza += "}\n{\\info{\\title " + Rtf(paginas.Titulo()) + "}}\n";
     cabeza += horizontal ? "\\paperw15840\\paperh12240\\landscape" : "\\paperw12240\\paperh15840";
     cabeza += "\\margl720\\margr720\\margt720\\margb720\\sectd";
     cabeza += horizontal ? "\\lndscpsxn\n" : "\n";
     o += cabeza;
     ImagenesRtf imagenes;
-    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
-        const Pagina& pg = doc.paginas[k];
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
         if (k > 0) {
             // Every page of the report starts a page: a section that
             // breaks the page, opened by a tiny empty paragraph (word
@@ -787,7 +790,7 @@ bool EscribaRtf(const Documento& doc, QFileDevice& f, const AvisoProgreso& aviso
         }
         const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
         const TablaFlujo tabla = TablaDe(filas);
-        if (tabla.columnas.empty()) continue;
+        if (tabla.columnas.empty()) return o.Bien();
         RecorridoFilas recorrido(pg, tabla);
         const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
         for (std::size_t i = 0; i < filas.size(); ++i) {
@@ -831,55 +834,71 @@ bool EscribaRtf(const Documento& doc, QFileDevice& f, const AvisoProgreso& aviso
             o += "\\row\n";
         }
         Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
-    }
+        return o.Bien();   // a file that no longer takes what is written ends the walk
+    });
     o += "}\n";
     return o.Termine();
 }
 
 // ---- spreadsheet ----------------------------------------------------------------------------------
 
-bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso) {
+bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoProgreso& aviso) {
     // libxlsxwriter prints widths, heights, margins and values with the C
     // library: the C form for this thread from its first call to its last.
     const NumerosEnFormaC formaC;
     if (!formaC.Puesta()) return false;
+    // The sheet is written row by row to the package's working file (the
+    // constant-memory form), so a report of any length holds one row: the
+    // columns' widths and the rows' heights are found first, in walks of
+    // their own over the pages.
     const QByteArray ruta = QFile::encodeName(archivo);
-    lxw_workbook* libro = workbook_new(ruta.constData());
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(ruta.constData(), &opciones);
     if (!libro) return false;
-    QByteArray nombreHoja = doc.titulo.left(31).toUtf8();
+    QByteArray nombreHoja = paginas.Titulo().left(31).toUtf8();
     for (char& c : nombreHoja)
         if (c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\') c = ' ';
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
     if (!hoja) hoja = workbook_add_worksheet(libro, nullptr);
 
+    // Walks: the sections and the columns, the widths and heights, the
+    // rows written; then the workbook closed (which writes the package).
+    const EtapasProgreso etapas(aviso, {1, 2, 2, 2});
+    const auto n = static_cast<qint64>(paginas.Cuantas());
+
     // Page header texts where they change, so that each section of a
     // report (each subreport) has its title where its table starts, with an
     // empty row before it; page footers not at all.
-    // Reading the pages' rows, writing them, closing the workbook (which
-    // writes the package).
-    const EtapasProgreso etapas(aviso, {1, 4, 2});
-    const auto n = static_cast<qint64>(doc.paginas.size());
-    std::vector<std::vector<FilaTexto>> paginas;
     std::vector<bool> nuevaSeccion;
-    QString encabezado;
-    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
-        etapas.Avance(0, static_cast<qint64>(k), n);
-        QString este;
-        for (const FilaTexto& f : Filas(doc.paginas[k], true, false))
-            for (const Trazo* t : f.celdas)
-                if (t->zona == Trazo::Zona::Encabezado) este += t->texto + QLatin1Char('\x1f');
-        const bool nueva = k == 0 || este != encabezado;
-        encabezado = este;
-        nuevaSeccion.push_back(nueva);
-        paginas.push_back(Filas(doc.paginas[k], nueva, false));
-    }
-    // A table's header repeated on the following pages of a section is
-    // left out: each section has its header once, over its rows.
-    for (auto& filas : paginas) {
+    bool horizontal = false;   // the first page
+    // A page's rows: a table's header repeated on the following pages of a
+    // section is left out, each section has its header once, over its rows.
+    auto filasDe = [&nuevaSeccion](const Pagina& pg, std::size_t k) {
+        std::vector<FilaTexto> filas = Filas(pg, nuevaSeccion[k], false);
         for (FilaTexto& f : filas) std::erase_if(f.celdas, [](const Trazo* t) { return t->repetido; });
         std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
+        return filas;
+    };
+    std::set<long long> bordes;
+    {
+        QString encabezado;
+        paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+            etapas.Avance(0, static_cast<qint64>(k), n);
+            if (k == 0) horizontal = pg.horizontal;
+            QString este;
+            for (const FilaTexto& f : Filas(pg, true, false))
+                for (const Trazo* t : f.celdas)
+                    if (t->zona == Trazo::Zona::Encabezado) este += t->texto + QLatin1Char('\x1f');
+            nuevaSeccion.push_back(k == 0 || este != encabezado);
+            encabezado = std::move(este);
+            for (const FilaTexto& f : filasDe(pg, k))
+                for (const Trazo* t : f.celdas)
+                    if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
+            return true;
+        });
     }
-    const std::vector<long long> cols = Columnas(paginas);
+    const std::vector<long long> cols(bordes.begin(), bordes.end());
     // One format per field pattern, weight, alignment, wrap and mark: the
     // number of each field as the report prints it, texts at the top of
     // their rows as the pictures beside them are, a text the report wraps
@@ -921,12 +940,20 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
     };
     std::vector<double> anchos(std::max<std::size_t>(cols.size(), 1), 6.0);
     MedidaLibro medida;
+    // What the first walk over the rows decides for the second, which
+    // writes them: whether each text wraps (in the order the texts come),
+    // and each row's height (0: the sheet's own).
+    std::vector<bool> ajusteDe;
+    std::vector<double> altoDe;
+    std::vector<bool> filaConImagen;
+    lxw_row_t filas = 0;   // of the sheet, empty ones between sections included
     // The wrapped texts, by row: their rows' heights wait for the columns'
     // widths.
     struct Ajuste {
         lxw_row_t fila;
         int desde, hasta;
-        const Trazo* t;
+        QString texto;
+        bool negrita;
         double altoFila = 0;   // the row's height from its pictures and the report's lines (15 at least)
     };
     std::vector<Ajuste> ajustes;
@@ -947,104 +974,137 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
         return &archivosImagen.emplace(imagen.cacheKey(), QFile::encodeName(nombre)).first->second;
     };
     bool bien = true;
-    lxw_row_t fila = 0;
-    for (std::size_t k = 0; k < paginas.size(); ++k) {
-        etapas.Avance(1, static_cast<qint64>(k), n);
-        if (k > 0 && nuevaSeccion[k]) ++fila;
-        const std::vector<const Trazo*> cajas = Cajas(doc.paginas[k]);
-        for (const FilaTexto& f : paginas[k]) {
-            double altoFila = 0;   // of the tallest picture or wrapped text in the row
-            double altoTexto = 0;  // of its texts' lines
-            std::vector<bool> escrita(anchos.size(), false);
-            for (std::size_t i = 0; i < f.celdas.size(); ++i) {
-                const Trazo* t = f.celdas[i];
-                const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
-                if (EsImagen(*t)) {
-                    // Beside its row's texts, at its size on the page; the
-                    // row grows to hold the tallest.
-                    const QSizeF tam = TamanoImagen(*t);
-                    const QByteArray* png = archivoImagen(t->imagen);
-                    lxw_image_options o{};
-                    o.x_offset = 2;
-                    o.y_offset = 2;
-                    o.x_scale = tam.width() * 96.0 / 72.0 / t->imagen.width();
-                    o.y_scale = tam.height() * 96.0 / 72.0 / t->imagen.height();
-                    o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
-                    bien = bien && png && worksheet_insert_image_opt(hoja, fila, c, png->constData(), &o) == LXW_NO_ERROR;
-                    altoFila = std::max(altoFila, tam.height() + 4.0);
-                    anchos[c] = std::max(anchos[c], std::min(60.0, tam.width() / 5.5 + 1));
-                    continue;
-                }
-                if (t->texto.isEmpty()) continue;
-                // A text wider than its column (a title over the table)
-                // takes the columns that start inside it, up to the next
-                // text of its row, merged.
-                int hasta = std::max(static_cast<int>(c), ultimaAntes(t->r.right() - 0.5));
-                for (std::size_t j = i + 1; j < f.celdas.size(); ++j)
-                    if (f.celdas[j]->clase == Trazo::Clase::Texto && !f.celdas[j]->texto.isEmpty()) {
-                        hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[j]) - 1);
-                        break;
-                    }
-                hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
-                // Every text shows whole: a text of one column widens its
-                // column to hold it (up to a limit); one wider than its
-                // columns then wraps, and its row grows to hold its lines
-                // (counted when the columns have their widths).  A text the
-                // report wraps keeps its lines.
-                const double ancho = medida.Texto(t->texto, t->negrita);
-                if (hasta == static_cast<int>(c))
-                    anchos[c] = std::max({anchos[c], std::min(AnchoMaximoColumna, t->r.width() / 5.5),
-                                          std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
-                double disponible = 0, unidades = 0;
-                for (int x = static_cast<int>(c); x <= hasta; ++x) {
-                    disponible += MedidaLibro::Columna(anchos[static_cast<std::size_t>(x)]);
-                    unidades += anchos[static_cast<std::size_t>(x)];
-                }
-                if (hasta > static_cast<int>(c) && ancho > disponible) {
-                    // A merge widens its last column, no wider than its
-                    // share of the page.
-                    double& ultima = anchos[static_cast<std::size_t>(hasta)];
-                    const double mas = std::min((ancho - disponible) / 7.0, t->r.width() / 5.5 - unidades);
-                    if (mas > 0) {
-                        const double antes = ultima;
-                        ultima = std::min(AnchoMaximoColumna, ultima + std::ceil(mas * 4.0) / 4.0);
-                        disponible += MedidaLibro::Columna(ultima) - MedidaLibro::Columna(antes);
-                    }
-                }
-                const bool ajuste = t->texto.contains(QLatin1Char('\n')) || ancho > disponible;
-                if (ajuste) ajustes.push_back({fila, static_cast<int>(c), hasta, t});
-                lxw_format* fmt = formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste);
-                for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
-                // A wrapped text keeps its lines, and its row the height the
-                // page gives it, or more: the sheet shows its texts in the
-                // workbook's own font, whose line is 15 points high.
-                const QByteArray u = t->texto.toUtf8();
-                const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
-                if (lineas > 1) altoFila = std::max({altoFila, t->r.height(), AltoLineaLibro * lineas});
-                if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
-                if (hasta > static_cast<int>(c))
-                    worksheet_merge_range(hoja, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
-                if (t->esNumero)
-                    worksheet_write_number(hoja, fila, c, t->valor, fmt);
-                else if (hasta == static_cast<int>(c))
-                    worksheet_write_string(hoja, fila, c, u.constData(), fmt);
+    // The rows of every page: measured (`escriba` false) or written.
+    auto recorraFilas = [&](bool escriba) {
+        lxw_row_t fila = 0;
+        std::size_t texto = 0;   // of ajusteDe
+        paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+            etapas.Avance(escriba ? 2 : 1, static_cast<qint64>(k), n);
+            if (k > 0 && nuevaSeccion[k]) {
+                // The empty row before a section.
+                if (escriba && fila < altoDe.size() && altoDe[fila] > 0) worksheet_set_row(hoja, fila, altoDe[fila], nullptr);
+                ++fila;
             }
-            // The row's empty columns under a mark (a marked row, a title's
-            // band) take its fill as well, as on the page.
-            const double centro = f.y + (altoTexto > 0 ? altoTexto : 12.0) / 2;
-            for (std::size_t x = 0; x < cols.size() && x < escrita.size(); ++x) {
-                if (escrita[x]) continue;
-                const double derecha = x + 1 < cols.size() ? static_cast<double>(cols[x + 1]) / 2.0
-                                                           : static_cast<double>(cols[x]) / 2.0 + 12.0;
-                const Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
-                if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde)
-                    worksheet_write_blank(hoja, fila, static_cast<lxw_col_t>(x), formato(nullptr, caja));
+            const std::vector<const Trazo*> cajas = Cajas(pg);
+            for (const FilaTexto& f : filasDe(pg, k)) {
+                if (escriba && fila < altoDe.size() && altoDe[fila] > 0)
+                    worksheet_set_row(hoja, fila, altoDe[fila], nullptr);
+                double altoFila = 0;   // of the tallest picture or wrapped text in the row
+                double altoTexto = 0;  // of its texts' lines
+                std::vector<bool> escrita(anchos.size(), false);
+                for (std::size_t i = 0; i < f.celdas.size(); ++i) {
+                    const Trazo* t = f.celdas[i];
+                    const auto c = static_cast<lxw_col_t>(std::min<std::size_t>(ColumnaDe(cols, *t), anchos.size() - 1));
+                    if (EsImagen(*t)) {
+                        // Beside its row's texts, at its size on the page; the
+                        // row grows to hold the tallest.
+                        const QSizeF tam = TamanoImagen(*t);
+                        if (escriba) {
+                            const QByteArray* png = archivoImagen(t->imagen);
+                            lxw_image_options o{};
+                            o.x_offset = 2;
+                            o.y_offset = 2;
+                            o.x_scale = tam.width() * 96.0 / 72.0 / t->imagen.width();
+                            o.y_scale = tam.height() * 96.0 / 72.0 / t->imagen.height();
+                            o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+                            bien = bien && png && worksheet_insert_image_opt(hoja, fila, c, png->constData(), &o) == LXW_NO_ERROR;
+                        } else {
+                            if (filaConImagen.size() <= fila) filaConImagen.resize(fila + 1, false);
+                            filaConImagen[fila] = true;
+                            altoFila = std::max(altoFila, tam.height() + 4.0);
+                            anchos[c] = std::max(anchos[c], std::min(60.0, tam.width() / 5.5 + 1));
+                        }
+                        continue;
+                    }
+                    if (t->texto.isEmpty()) continue;
+                    // A text wider than its column (a title over the table)
+                    // takes the columns that start inside it, up to the next
+                    // text of its row, merged.
+                    int hasta = std::max(static_cast<int>(c), ultimaAntes(t->r.right() - 0.5));
+                    for (std::size_t j = i + 1; j < f.celdas.size(); ++j)
+                        if (f.celdas[j]->clase == Trazo::Clase::Texto && !f.celdas[j]->texto.isEmpty()) {
+                            hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[j]) - 1);
+                            break;
+                        }
+                    hasta = std::clamp(hasta, static_cast<int>(c), static_cast<int>(anchos.size()) - 1);
+                    for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
+                    if (!escriba) {
+                        // Every text shows whole: a text of one column widens
+                        // its column to hold it (up to a limit); one wider than
+                        // its columns then wraps, and its row grows to hold its
+                        // lines (counted when the columns have their widths).
+                        // A text the report wraps keeps its lines.
+                        const double ancho = medida.Texto(t->texto, t->negrita);
+                        if (hasta == static_cast<int>(c))
+                            anchos[c] = std::max({anchos[c], std::min(AnchoMaximoColumna, t->r.width() / 5.5),
+                                                  std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
+                        double disponible = 0, unidades = 0;
+                        for (int x = static_cast<int>(c); x <= hasta; ++x) {
+                            disponible += MedidaLibro::Columna(anchos[static_cast<std::size_t>(x)]);
+                            unidades += anchos[static_cast<std::size_t>(x)];
+                        }
+                        if (hasta > static_cast<int>(c) && ancho > disponible) {
+                            // A merge widens its last column, no wider than its
+                            // share of the page.
+                            double& ultima = anchos[static_cast<std::size_t>(hasta)];
+                            const double mas = std::min((ancho - disponible) / 7.0, t->r.width() / 5.5 - unidades);
+                            if (mas > 0) {
+                                const double antes = ultima;
+                                ultima = std::min(AnchoMaximoColumna, ultima + std::ceil(mas * 4.0) / 4.0);
+                                disponible += MedidaLibro::Columna(ultima) - MedidaLibro::Columna(antes);
+                            }
+                        }
+                        const bool ajuste = t->texto.contains(QLatin1Char('\n')) || ancho > disponible;
+                        ajusteDe.push_back(ajuste);
+                        if (ajuste) ajustes.push_back({fila, static_cast<int>(c), hasta, t->texto, t->negrita});
+                        // A wrapped text keeps its lines, and its row the
+                        // height the page gives it, or more: the sheet shows
+                        // its texts in the workbook's own font, whose line is
+                        // 15 points high.
+                        const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
+                        if (lineas > 1) altoFila = std::max({altoFila, t->r.height(), AltoLineaLibro * lineas});
+                        continue;
+                    }
+                    const bool ajuste = texto < ajusteDe.size() && ajusteDe[texto];
+                    ++texto;
+                    lxw_format* fmt = formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste);
+                    const QByteArray u = t->texto.toUtf8();
+                    const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
+                    if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
+                    if (hasta > static_cast<int>(c))
+                        worksheet_merge_range(hoja, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
+                    if (t->esNumero)
+                        worksheet_write_number(hoja, fila, c, t->valor, fmt);
+                    else if (hasta == static_cast<int>(c))
+                        worksheet_write_string(hoja, fila, c, u.constData(), fmt);
+                }
+                if (escriba) {
+                    // The row's empty columns under a mark (a marked row, a
+                    // title's band) take its fill as well, as on the page.
+                    const double centro = f.y + (altoTexto > 0 ? altoTexto : 12.0) / 2;
+                    for (std::size_t x = 0; x < cols.size() && x < escrita.size(); ++x) {
+                        if (escrita[x]) continue;
+                        const double derecha = x + 1 < cols.size() ? static_cast<double>(cols[x + 1]) / 2.0
+                                                                   : static_cast<double>(cols[x]) / 2.0 + 12.0;
+                        const Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
+                        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde)
+                            worksheet_write_blank(hoja, fila, static_cast<lxw_col_t>(x), formato(nullptr, caja));
+                    }
+                } else {
+                    if (altoFila > 0) {
+                        if (altoDe.size() <= fila) altoDe.resize(fila + 1, 0.0);
+                        altoDe[fila] = std::max(AltoLineaLibro, altoFila);
+                    }
+                    for (auto a = ajustes.rbegin(); a != ajustes.rend() && a->fila == fila; ++a)
+                        a->altoFila = std::max(AltoLineaLibro, altoFila);
+                }
+                ++fila;
             }
-            if (altoFila > 0) worksheet_set_row(hoja, fila, std::max(AltoLineaLibro, altoFila), nullptr);
-            for (auto a = ajustes.rbegin(); a != ajustes.rend() && a->fila == fila; ++a) a->altoFila = std::max(AltoLineaLibro, altoFila);
-            ++fila;
-        }
-    }
+            filas = fila;
+            return escriba ? bien : true;
+        });
+    };
+    recorraFilas(false);
     // The rows of wrapped texts as tall as their lines in the columns'
     // final widths.
     for (std::size_t i = 0; i < ajustes.size();) {
@@ -1055,20 +1115,48 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
             const Ajuste& a = ajustes[i];
             double disponible = 0;
             for (int x = a.desde; x <= a.hasta; ++x) disponible += MedidaLibro::Columna(anchos[static_cast<std::size_t>(x)]);
-            alto = std::max(alto, AltoLineaLibro * medida.Lineas(a.t->texto, a.t->negrita, disponible));
+            alto = std::max(alto, AltoLineaLibro * medida.Lineas(a.texto, a.negrita, disponible));
         }
-        if (alto > anterior) worksheet_set_row(hoja, f, alto, nullptr);
+        if (alto > anterior) {
+            if (altoDe.size() <= f) altoDe.resize(f + 1, 0.0);
+            altoDe[f] = alto;
+        }
+    }
+    std::vector<Ajuste>().swap(ajustes);
+    // The package places each picture by the heights of the rows it
+    // crosses, and a row written to the working file is no longer known to
+    // it: it takes every row as the sheet's default height.  With pictures,
+    // that default is the tallest of their rows, so each picture lies within
+    // its own row as placed, and every other row gets its height written.
+    double altoImagenes = 0;
+    for (std::size_t f = 0; f < filaConImagen.size(); ++f)
+        if (filaConImagen[f] && f < altoDe.size()) altoImagenes = std::max(altoImagenes, altoDe[f]);
+    if (altoImagenes > 0) {
+        worksheet_set_default_row(hoja, altoImagenes, LXW_FALSE);
+        // The package leaves out a height equal to its own standard one
+        // (the line's), which would then be the new default: a hair more
+        // is written instead, the same row on the screen.
+        altoDe.resize(filas, 0.0);
+        for (double& a : altoDe)
+            if (a <= AltoLineaLibro) a = AltoLineaLibro + 0.001;
     }
     for (std::size_t c = 0; c < anchos.size(); ++c)
         worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
+    recorraFilas(true);
     // The page setup of the report: Letter, its orientation, as wide as one
     // page.
     worksheet_set_paper(hoja, 1);
-    if (!doc.paginas.empty() && doc.paginas.front().horizontal) worksheet_set_landscape(hoja);
+    if (horizontal) worksheet_set_landscape(hoja);
     else worksheet_set_portrait(hoja);
     worksheet_set_margins(hoja, 0.5, 0.5, 0.5, 0.5);
     worksheet_fit_to_pages(hoja, 1, 0);
-    etapas.Avance(2);
+    etapas.Avance(3);
+    // The package finds each picture's distance from the top of the sheet
+    // by adding up the heights of the rows above it, once per picture: a
+    // time that grows with the square of a long report's rows.  Here every
+    // row it knows of has the default height, so the sum is that height
+    // times the rows, which it takes at once when told no row has changed.
+    if (altoImagenes > 0) hoja->row_size_changed = LXW_FALSE;
     // libxlsxwriter writes through working files of its own and may not tell
     // of a write there that fell short: the file is read back whole.
     const bool cerrado = workbook_close(libro) == LXW_NO_ERROR && ZipCompleto(archivo);
@@ -1078,7 +1166,7 @@ bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgre
 
 // ---- one export -------------------------------------------------------------------------------
 
-void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
+void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
     // The page and its pictures change together: the pictures go to a new
     // folder that only the new page names, and the old page's folder goes
     // once the new page has taken its place.
@@ -1109,6 +1197,11 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo,
         }
     });
     if (carpetaImagenes) carpetaImagenes->Conserve();
+}
+
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
+    PaginasDeDocumento paginas(doc);
+    ExporteDocumento(paginas, formato, archivo, aviso);
 }
 
 }  // namespace orv::reportes

@@ -29,9 +29,11 @@ QString ExtensionFormato(int formato);
 // (".html" also for HTML), ".xls" becomes ".xlsx", otherwise appended.
 QString ConExtension(const QString& ruta, int formato);
 
-// Writes the document in the format (1 PDF, 2 HTML, 3 .xlsx, 4 RTF) to
+// Writes the pages in the format (1 PDF, 2 HTML, 3 .xlsx, 4 RTF) to
 // `archivo`, reporting its pages as they are written through `aviso`.
+// Every writer holds one page at a time (and the workbook one row).
 // Throws ErrorReporte.
+void ExporteDocumento(PaginasReporte& paginas, int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 
 // The writers, with no temporary file of their own: the page and the rich
@@ -44,9 +46,9 @@ void ExporteDocumento(const Documento& doc, int formato, const QString& archivo,
 // place.  The workbook carries its pictures beside their rows, the rich
 // text embeds them.  Each distinct picture is encoded once per file.  The
 // rich text is written as it is made, never whole in memory.
-bool EscribaHtml(const Documento& doc, QFileDevice& salida, const QString& carpetaImagenes, const AvisoProgreso& aviso = {});
-bool EscribaRtf(const Documento& doc, QFileDevice& salida, const AvisoProgreso& aviso = {});
-bool EscribaHoja(const Documento& doc, const QString& archivo, const AvisoProgreso& aviso = {});
+bool EscribaHtml(PaginasReporte& paginas, QFileDevice& salida, const QString& carpetaImagenes, const AvisoProgreso& aviso = {});
+bool EscribaRtf(PaginasReporte& paginas, QFileDevice& salida, const AvisoProgreso& aviso = {});
+bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoProgreso& aviso = {});
 
 // Runs `escribir` on a temporary path beside `destino` and renames the
 // result over `destino`.  Throws ErrorReporte when the target cannot be

@@ -155,26 +155,32 @@ QImage ImagenPagina(const Pagina& pg, double dpi) {
     return img;
 }
 
-bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso) {
-    if (doc.paginas.empty()) return false;
-    dispositivo.setPageLayout(Hoja(doc.paginas.front().horizontal));
+bool ImprimaDocumento(PaginasReporte& paginas, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso) {
+    const auto n = static_cast<qint64>(paginas.Cuantas());
+    if (n == 0) return false;
     QPainter p;
-    if (!p.begin(&dispositivo)) return false;
-    for (std::size_t k = 0; k < doc.paginas.size(); ++k) {
-        const Pagina& pg = doc.paginas[k];
-        if (k > 0) {
-            dispositivo.setPageLayout(Hoja(pg.horizontal));
-            if (!dispositivo.newPage()) return false;
+    bool bien = true;
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        dispositivo.setPageLayout(Hoja(pg.horizontal));
+        if (k == 0 ? !p.begin(&dispositivo) : !dispositivo.newPage()) {
+            bien = false;
+            return false;
         }
         const QRect util = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
         const double escala = dispositivo.logicalDpiX() / 72.0;
         DibujePagina(p, pg, escala, QPointF(-util.x(), -util.y()));
-        Avise(aviso, static_cast<qint64>(k) + 1, static_cast<qint64>(doc.paginas.size()));
-    }
-    return p.end();
+        Avise(aviso, static_cast<qint64>(k) + 1, n);
+        return true;
+    });
+    return bien && p.end();
 }
 
-bool EscribaPdf(const Documento& doc, QIODevice* salida, const AvisoProgreso& aviso) {
+bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso) {
+    PaginasDeDocumento paginas(doc);
+    return ImprimaDocumento(paginas, dispositivo, aviso);
+}
+
+bool EscribaPdf(PaginasReporte& paginas, QIODevice* salida, const AvisoProgreso& aviso) {
 #if defined(__GLIBC__)
     // The PDF engine grows each page's stream buffer step by step; with the
     // allocator's default each step of a large buffer maps and unmaps
@@ -188,9 +194,14 @@ bool EscribaPdf(const Documento& doc, QIODevice* salida, const AvisoProgreso& av
 #endif
     QPdfWriter pdf(salida);
     pdf.setResolution(72);
-    pdf.setTitle(doc.titulo);
+    pdf.setTitle(paginas.Titulo());
     pdf.setCreator(QStringLiteral("Orv-Miravel"));
-    return ImprimaDocumento(doc, pdf, aviso);
+    return ImprimaDocumento(paginas, pdf, aviso);
+}
+
+bool EscribaPdf(const Documento& doc, QIODevice* salida, const AvisoProgreso& aviso) {
+    PaginasDeDocumento paginas(doc);
+    return EscribaPdf(paginas, salida, aviso);
 }
 
 }  // namespace orv::reportes

@@ -26,9 +26,11 @@ QImage ImagenPagina(const Pagina& pg, double dpi);
 // each page in its own orientation, no margins of the device's own.
 // Returns false when the device cannot be painted on.  Each page drawn is
 // reported through `aviso`.
+bool ImprimaDocumento(PaginasReporte& paginas, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso = {});
 bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, const AvisoProgreso& aviso = {});
 
 // Writes the document as PDF into `salida`.
+bool EscribaPdf(PaginasReporte& paginas, QIODevice* salida, const AvisoProgreso& aviso = {});
 bool EscribaPdf(const Documento& doc, QIODevice* salida, const AvisoProgreso& aviso = {});
 
 }  // namespace orv::reportes

@@ -56,8 +56,10 @@ public:
     // its rows alone, laid out from the data the pages were made of.
     Documento Vista(const GrupoDocumento& grupo);
 
-    // Lays out when needed and writes the file in the format (1 PDF, 2 HTML,
-    // 3 .xlsx, 4 RTF), reporting the pages written through `aviso`.
+    // Writes the file in the format (1 PDF, 2 HTML, 3 .xlsx, 4 RTF),
+    // reporting its progress through `aviso`: the pages already laid out
+    // for the preview, or else the report laid out page by page as it is
+    // written, so that no more than a page is held however long it is.
     void Exportar(int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 
 private:

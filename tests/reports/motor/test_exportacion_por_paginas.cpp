@@ -1,0 +1,215 @@
+// A report exported without its preview is laid out page by page as it is
+// written.  Each format must come out as it does from the pages the preview
+// holds: the same pages, "Página k de N" with the whole count, the same
+// pictures; and the workbook, written row by row, keeps each picture inside
+// its own row.  Read back with pdftotext, openpyxl and the files' own bytes.
+#include "LectoresExternos.h"
+
+#include "platform/BaseDatos.h"
+#include "reports/motor/Composicion.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+// Rows over several pages, each with the picture of its key (three keys),
+// a header, a footer with the page count, and a table's closing band.
+bool CreeBaseConFotos(const QString& ruta, int filas) {
+    QFile::remove(ruta);
+    if (!QFile(ruta).open(QIODevice::WriteOnly)) return false;
+    Conexion c;
+    if (!c.Abrir(ruta)) return false;
+    bool ok = c.Ejecutar(QStringLiteral("CREATE TABLE DatosGenerales (Proyecto TEXT, FormatoColor INTEGER)")) &&
+              c.Ejecutar(QStringLiteral("CREATE TABLE Filas (Numero INTEGER, Nombre TEXT, Valor REAL, Clave INTEGER)")) &&
+              c.Ejecutar(QStringLiteral("CREATE TABLE Fotos (Clave INTEGER, Foto BLOB)")) &&
+              c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales VALUES ('Edificio Ñandú', 1)"));
+    for (int k = 1; k <= 3 && ok; ++k) {
+        QImage i(120, 80, QImage::Format_RGB32);
+        i.fill(qRgb(70 * k, 40, 220 - 60 * k));
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        i.save(&b, "PNG");
+        ok = c.Ejecutar(QStringLiteral("INSERT INTO Fotos VALUES (?1, ?2)"), {k, png});
+    }
+    c.IniciarTransaccion();
+    for (int i = 1; i <= filas && ok; ++i)
+        ok = c.Ejecutar(QStringLiteral("INSERT INTO Filas VALUES (?1, ?2, ?3, ?4)"),
+                        {i, QStringLiteral("Pieza número %1").arg(i), i * 0.25, 1 + i % 3});
+    return ok && c.ConfirmarTransaccion();
+}
+
+const char* PlantillaConFotos() {
+    return "reporte titulo=\"Piezas con Fotos\" orientacion=vertical\n"
+           "color campo=DatosGenerales.FormatoColor\n"
+           "seccion encabezado\n"
+           "rect x=0 y=0 w=540 h=20 fondo=#375270\n"
+           "texto x=0 y=2 w=540 h=16 letra=12 negrita alinea=centro color=#FFFFFF | {DatosGenerales.Proyecto}\n"
+           "seccion pie\n"
+           "texto x=0 y=0 w=540 h=12 alinea=derecha | Página {pagina} de {paginas}\n"
+           "tabla Filas orden=Numero\n"
+           "cabecera alto=14\n"
+           "texto x=0 w=60 h=14 negrita | Número\n"
+           "texto x=60 w=200 h=14 negrita | Descripción\n"
+           "texto x=260 w=80 h=14 negrita alinea=derecha | Valor (m)\n"
+           "detalle alto=26\n"
+           "texto x=0 w=60 h=26 | {Numero}\n"
+           "texto x=60 w=200 h=26 | {Nombre}\n"
+           "texto x=260 w=80 h=26 alinea=derecha | {Valor:#,##0.00}\n"
+           "imagen x=350 y=2 w=33 h=22 clave=Clave | {Fotos.Foto}\n"
+           "cierre alto=16\n"
+           "texto x=0 w=340 h=16 | Fin de la tabla\n"
+           "fin\n";
+}
+
+class ExportacionPorPaginas : public ::testing::Test {
+protected:
+    static constexpr int Filas = 150;
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        base_ = dir_.filePath(QStringLiteral("Trabajo.mdb"));
+        ASSERT_TRUE(CreeBaseConFotos(base_, Filas));
+    }
+    std::unique_ptr<Reporte> Abra() const {
+        auto r = std::make_unique<Reporte>(Plantilla::LeerTexto(QString::fromUtf8(PlantillaConFotos()), QStringLiteral("Fotos.rpt"), QString()));
+        r->UbicarTablas(base_);
+        return r;
+    }
+    static QByteArray Lea(const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir dir_;
+    QString base_;
+};
+
+}  // namespace
+
+// The walk gives the preview's pages one at a time, each with its header and
+// footer and the whole count, and stops when told to.
+TEST_F(ExportacionPorPaginas, ElRecorridoDaLasPaginasDeLaVistaPrevia) {
+    auto r = Abra();
+    const Documento& doc = r->Paginas();
+    ASSERT_GE(doc.paginas.size(), 5u);
+    const auto datos = LeaDatos(r->Diseno(), {{{QStringLiteral("datosgenerales"), base_}, {QStringLiteral("filas"), base_},
+                                               {QStringLiteral("fotos"), base_}}});
+    auto textos = [](const Pagina& pg) {
+        QStringList l;
+        for (const Trazo& t : pg.trazos)
+            l << QStringLiteral("%1|%2|%3|%4").arg(static_cast<int>(t.clase)).arg(t.r.top(), 0, 'f', 2).arg(t.r.left(), 0, 'f', 2).arg(t.texto);
+        return l;
+    };
+    std::size_t vistas = 0;
+    const std::size_t n = RecorraPaginas(r->Diseno(), datos, doc.paginas.size(), [&](const Pagina& pg, std::size_t k) {
+        EXPECT_EQ(k, vistas++);
+        EXPECT_EQ(textos(pg), textos(doc.paginas[k])) << "página " << k + 1;
+        return true;
+    });
+    EXPECT_EQ(n, doc.paginas.size());
+    EXPECT_EQ(vistas, doc.paginas.size());
+    const QString ultima = QStringLiteral("Página %1 de %1").arg(doc.paginas.size());
+    EXPECT_TRUE(textos(doc.paginas.back()).join(QLatin1Char('\n')).contains(ultima));
+
+    vistas = 0;
+    RecorraPaginas(r->Diseno(), datos, doc.paginas.size(), [&](const Pagina&, std::size_t) { return ++vistas < 2; });
+    EXPECT_EQ(vistas, 2u);
+}
+
+// Every format written page by page is the one written from the preview's
+// pages: the PDF's text, the page and the rich text byte for byte (the page's
+// picture folder aside), every part of the workbook but its date.
+TEST_F(ExportacionPorPaginas, CadaFormatoSaleIgualQueDesdeLaVistaPrevia) {
+    // Each in a folder of its own, under the same name.
+    auto exporte = [&](int formato, bool conVista, const QString& carpeta) {
+        auto r = Abra();
+        if (conVista) r->Paginas();
+        QDir().mkpath(dir_.filePath(carpeta));
+        const QString ruta = dir_.filePath(carpeta + QStringLiteral("/informe.") + ExtensionFormato(formato));
+        r->Exportar(formato, ruta);
+        return ruta;
+    };
+    {
+        const QString texto = prueba::TextoPdf(exporte(SalidaPdf, false, QStringLiteral("flujo")));
+        EXPECT_EQ(texto, prueba::TextoPdf(exporte(SalidaPdf, true, QStringLiteral("vista"))));
+        const int paginas = static_cast<int>(texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size());
+        ASSERT_GE(paginas, 5);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas))) << texto.right(300).toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Pieza número %1").arg(Filas)));
+    }
+    {
+        // The picture folder's name is new on each export.
+        auto sinCarpeta = [](QByteArray b) {
+            return QString::fromUtf8(b).replace(QRegularExpression(QStringLiteral("_imagenes_[A-Za-z0-9]+/")), QStringLiteral("_imagenes/")).toStdString();
+        };
+        const std::string flujo = sinCarpeta(Lea(exporte(SalidaHtml, false, QStringLiteral("flujo"))));
+        EXPECT_EQ(flujo, sinCarpeta(Lea(exporte(SalidaHtml, true, QStringLiteral("vista")))));
+        EXPECT_EQ(QString::fromStdString(flujo).count(QStringLiteral("<img ")), Filas);
+    }
+    {
+        const QByteArray flujo = Lea(exporte(SalidaRtf, false, QStringLiteral("flujo")));
+        EXPECT_TRUE(flujo == Lea(exporte(SalidaRtf, true, QStringLiteral("vista"))));
+        EXPECT_EQ(flujo.count("\\pngblip"), Filas);
+    }
+    {
+        static const QString guion = QStringLiteral(
+            "import sys, zipfile\n"
+            "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+            "na = sorted(n for n in a.namelist() if n != 'docProps/core.xml')\n"
+            "nb = sorted(n for n in b.namelist() if n != 'docProps/core.xml')\n"
+            "print('nombres' if na != nb else '')\n"
+            "for n in na:\n"
+            "    if n in nb and a.read(n) != b.read(n): print(n)\n");
+        int codigo = -1;
+        const QString distintas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+                                                  {QStringLiteral("-c"), guion, exporte(SalidaHoja, false, QStringLiteral("flujo")),
+                                                   exporte(SalidaHoja, true, QStringLiteral("vista"))},
+                                                  &codigo)
+                                      .trimmed();
+        EXPECT_EQ(codigo, 0);
+        EXPECT_TRUE(distintas.isEmpty()) << distintas.toStdString();
+    }
+}
+
+// The workbook is written row by row: each picture still lies within its own
+// row (its anchor starts and ends there), that row is as tall as the picture
+// needs, and the rows without pictures keep the line's height.
+TEST_F(ExportacionPorPaginas, CadaImagenDelLibroQuedaEnSuFila) {
+    const QString libro = dir_.filePath(QStringLiteral("fotos.xlsx"));
+    Abra()->Exportar(SalidaHoja, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, zipfile, re, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "d = z.read('xl/drawings/drawing1.xml').decode()\n"
+        "anclas = re.findall(r'<xdr:from>.*?<xdr:row>(\\d+)</xdr:row>.*?<xdr:to>.*?<xdr:row>(\\d+)</xdr:row>', d, re.S)\n"
+        "print(len(anclas), sum(1 for a, b in anclas if a != b))\n"
+        "con = set(int(a) + 1 for a, b in anclas)\n"
+        "altas = [ws.row_dimensions[f].height or 15 for f in con]\n"
+        "print(min(altas))\n"
+        "otras = [ws.row_dimensions[f].height or ws.sheet_format.defaultRowHeight for f in range(1, ws.max_row + 1) if f not in con]\n"
+        "print(max(abs(h - 15) for h in otras if h < 20), sum(1 for h in otras if h >= 20))\n");
+    int codigo = -1;
+    const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
+                                   .trimmed()
+                                   .split(QLatin1Char('\n'));
+    ASSERT_EQ(codigo, 0) << lineas.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(lineas[0], QStringLiteral("%1 0").arg(Filas));       // every picture, none crossing into the next row
+    EXPECT_GE(lineas[1].toDouble(), 22.0) << lineas[1].toStdString();   // a 22-point picture's row
+    const QStringList otras = lineas[2].split(QLatin1Char(' '));
+    ASSERT_EQ(otras.size(), 2);
+    EXPECT_LT(otras[0].toDouble(), 0.01);   // the line's height
+    EXPECT_EQ(otras[1], QStringLiteral("0")) << "rows without pictures taller than a line";
+}
