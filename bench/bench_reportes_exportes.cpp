@@ -8,6 +8,7 @@
 // Each measure runs in a fresh process to read its peak memory:
 //   bench_reportes_exportes --benchmark_filter='^BM_Prepare'       (once: makes the projects)
 //   bench_reportes_exportes --benchmark_filter='^BM_Exporte/grande/rtf/fotos/'
+// ORV_BANCO_COPIA=<file> keeps a copy of the exported file to look at.
 // The projects are kept in the temporary folder ("orv_banco_exportes"), so
 // that making them does not count in the peak of the export.
 #include "platform/BaseDatos.h"
@@ -152,6 +153,8 @@ void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, Variante
             st.SkipWithError(e.Mensaje().toStdString().c_str());
         }
         exportar = static_cast<double>(reloj.elapsed()) / 1000.0;
+        // A copy to look at, when asked for.
+        if (qEnvironmentVariableIsSet("ORV_BANCO_COPIA")) QFile::copy(archivo, qEnvironmentVariable("ORV_BANCO_COPIA"));
     }
     st.counters["exportar_s"] = exportar;
     st.counters["avisos"] = static_cast<double>(avisos);

@@ -842,6 +842,114 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
 
 // ---- spreadsheet ----------------------------------------------------------------------------------
 
+namespace {
+
+// A picture placed on the sheet: its row and the model it is placed like.
+struct Colocacion {
+    lxw_row_t fila;
+    std::uint32_t modelo;
+};
+
+const std::string ParteDibujo = "xl/drawings/drawing1.xml";
+
+// The sheet's drawing written with every placement of its pictures: the
+// package places one of each picture in each column (the models), and each
+// placement is its model's anchor moved to its row, with a number of its
+// own.  Rows have the sheet's default height as the package placed them,
+// so a move down by n rows is n default rows.
+class DibujoLibro {
+public:
+    // The models as the package wrote them, in the order they were placed,
+    // at rows `filas`.
+    bool Lea(const QByteArray& xml, const std::vector<lxw_row_t>& filas, double pixelesFila) {
+        static const QByteArray Abre = "<xdr:twoCellAnchor", Cierra = "</xdr:twoCellAnchor>";
+        const qsizetype primera = xml.indexOf(Abre), ultima = xml.lastIndexOf(Cierra);
+        if (primera < 0 || ultima < primera) return false;
+        cabeza_ = xml.left(primera);
+        cola_ = xml.mid(ultima + Cierra.size());
+        emuFila_ = static_cast<long long>(std::llround(pixelesFila)) * 9525;
+        for (qsizetype i = primera; i >= 0 && i < ultima;) {
+            const qsizetype fin = xml.indexOf(Cierra, i) + Cierra.size();
+            if (!Modelo(xml.mid(i, fin - i))) return false;
+            i = xml.indexOf(Abre, fin);
+        }
+        if (modelos_.size() != filas.size()) return false;
+        for (std::size_t k = 0; k < filas.size(); ++k)
+            if (modelos_[k].desde != static_cast<long long>(filas[k])) return false;
+        return true;
+    }
+
+    bool Escriba(const std::vector<Colocacion>& colocadas, const Salida& salida) const {
+        QByteArray b = cabeza_;
+        for (std::size_t k = 0; k < colocadas.size(); ++k) {
+            const Colocacion& c = colocadas[k];
+            if (c.modelo >= modelos_.size()) return false;
+            const Modelo_& m = modelos_[c.modelo];
+            const long long fila = c.fila, mover = fila - m.desde;
+            const long long numeros[5] = {fila, fila + m.alto, static_cast<long long>(k) + 2, static_cast<long long>(k) + 1,
+                                          m.y + mover * emuFila_};
+            for (int i = 0; i < 5; ++i) {
+                b += m.partes[static_cast<std::size_t>(i)];
+                b += QByteArray::number(numeros[i]);
+            }
+            b += m.partes[5];
+            if (b.size() > (1 << 20)) {
+                if (!salida(b.constData(), static_cast<std::size_t>(b.size()))) return false;
+                b.clear();
+            }
+        }
+        b += cola_;
+        return salida(b.constData(), static_cast<std::size_t>(b.size()));
+    }
+
+private:
+    struct Modelo_ {
+        std::array<QByteArray, 6> partes;   // the text around the five numbers
+        long long desde = 0, alto = 0, y = 0;
+    };
+    // The anchor's numbers that change with each placement, in order: the
+    // row of its top and of its bottom, the picture's number and its
+    // name's, and its distance from the sheet's top.
+    bool Modelo(const QByteArray& ancla) {
+        static const std::array<std::pair<const char*, const char*>, 5> marcas = {{{"<xdr:from>", "<xdr:row>"},
+                                                                                  {"<xdr:to>", "<xdr:row>"},
+                                                                                  {"<xdr:cNvPr", "id=\""},
+                                                                                  {"", "name=\"Picture "},
+                                                                                  {"<a:off", "y=\""}}};
+        Modelo_ m;
+        long long numeros[5] = {};
+        qsizetype desde = 0;
+        for (std::size_t i = 0; i < marcas.size(); ++i) {
+            qsizetype en = desde;
+            if (*marcas[i].first) en = ancla.indexOf(marcas[i].first, desde);
+            if (en < 0) return false;
+            en = ancla.indexOf(marcas[i].second, en);
+            if (en < 0) return false;
+            en += static_cast<qsizetype>(std::strlen(marcas[i].second));
+            qsizetype fin = en;
+            while (fin < ancla.size() && ancla[fin] >= '0' && ancla[fin] <= '9') ++fin;
+            if (fin == en) return false;
+            bool ok = false;
+            numeros[i] = ancla.mid(en, fin - en).toLongLong(&ok);
+            if (!ok) return false;
+            m.partes[i] = ancla.mid(desde, en - desde);
+            desde = fin;
+        }
+        m.partes[5] = ancla.mid(desde);
+        m.desde = numeros[0];
+        m.alto = numeros[1] - numeros[0];
+        m.y = numeros[4];
+        modelos_.push_back(std::move(m));
+        return true;
+    }
+
+    QByteArray cabeza_, cola_;
+    long long emuFila_ = 0;
+    std::vector<Modelo_> modelos_;
+};
+
+}  // namespace
+
 bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoProgreso& aviso) {
     // libxlsxwriter prints widths, heights, margins and values with the C
     // library: the C form for this thread from its first call to its last.
@@ -851,16 +959,9 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
     // constant-memory form), so a report of any length holds one row: the
     // columns' widths and the rows' heights are found first, in walks of
     // their own over the pages.
-    const QByteArray ruta = QFile::encodeName(archivo);
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(ruta.constData(), &opciones);
-    if (!libro) return false;
-    QByteArray nombreHoja = paginas.Titulo().left(31).toUtf8();
-    for (char& c : nombreHoja)
-        if (c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\') c = ' ';
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
-    if (!hoja) hoja = workbook_add_worksheet(libro, nullptr);
+    // The workbook is made once the walks that measure are done.
+    lxw_workbook* libro = nullptr;
+    lxw_worksheet* hoja = nullptr;
 
     // Walks: the sections and the columns, the widths and heights, the
     // rows written; then the workbook closed (which writes the package).
@@ -974,6 +1075,12 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
         return &archivosImagen.emplace(imagen.cacheKey(), QFile::encodeName(nombre)).first->second;
     };
     bool bien = true;
+    // The pictures as placed: the first placement of each picture in each
+    // column (its model, placed by the package) and every placement, in
+    // order, by row and model.
+    std::map<std::pair<qint64, int>, std::uint32_t> modelos;
+    std::vector<lxw_row_t> filasModelo;
+    std::vector<Colocacion> colocadas;
     // The rows of every page: measured (`escriba` false) or written.
     auto recorraFilas = [&](bool escriba) {
         lxw_row_t fila = 0;
@@ -1000,14 +1107,23 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
                         // row grows to hold the tallest.
                         const QSizeF tam = TamanoImagen(*t);
                         if (escriba) {
-                            const QByteArray* png = archivoImagen(t->imagen);
-                            lxw_image_options o{};
-                            o.x_offset = 2;
-                            o.y_offset = 2;
-                            o.x_scale = tam.width() * 96.0 / 72.0 / t->imagen.width();
-                            o.y_scale = tam.height() * 96.0 / 72.0 / t->imagen.height();
-                            o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
-                            bien = bien && png && worksheet_insert_image_opt(hoja, fila, c, png->constData(), &o) == LXW_NO_ERROR;
+                            // The package places the first of each picture
+                            // in its column; the others are placed like it.
+                            const auto clave = std::make_pair(t->imagen.cacheKey(), static_cast<int>(c));
+                            auto modelo = modelos.find(clave);
+                            if (modelo == modelos.end()) {
+                                const QByteArray* png = archivoImagen(t->imagen);
+                                lxw_image_options o{};
+                                o.x_offset = 2;
+                                o.y_offset = 2;
+                                o.x_scale = tam.width() * 96.0 / 72.0 / t->imagen.width();
+                                o.y_scale = tam.height() * 96.0 / 72.0 / t->imagen.height();
+                                o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+                                bien = bien && png && worksheet_insert_image_opt(hoja, fila, c, png->constData(), &o) == LXW_NO_ERROR;
+                                modelo = modelos.emplace(clave, static_cast<std::uint32_t>(filasModelo.size())).first;
+                                filasModelo.push_back(fila);
+                            }
+                            colocadas.push_back({fila, modelo->second});
                         } else {
                             if (filaConImagen.size() <= fila) filaConImagen.resize(fila + 1, false);
                             filaConImagen[fila] = true;
@@ -1132,7 +1248,6 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
     for (std::size_t f = 0; f < filaConImagen.size(); ++f)
         if (filaConImagen[f] && f < altoDe.size()) altoImagenes = std::max(altoImagenes, altoDe[f]);
     if (altoImagenes > 0) {
-        worksheet_set_default_row(hoja, altoImagenes, LXW_FALSE);
         // The package leaves out a height equal to its own standard one
         // (the line's), which would then be the new default: a hair more
         // is written instead, the same row on the screen.
@@ -1140,6 +1255,29 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
         for (double& a : altoDe)
             if (a <= AltoLineaLibro) a = AltoLineaLibro + 0.001;
     }
+    // With pictures the package writes a working file beside the workbook,
+    // which then gets every placement of them from it.
+    std::unique_ptr<QTemporaryFile> paquete;
+    if (!filaConImagen.empty()) {
+        paquete = std::make_unique<QTemporaryFile>(archivo + QStringLiteral(".paquete-XXXXXX"));
+        if (!paquete->open()) return false;
+        paquete->close();
+    }
+    const QByteArray ruta = QFile::encodeName(paquete ? paquete->fileName() : archivo);
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    libro = workbook_new_opt(ruta.constData(), &opciones);
+    if (!libro) return false;
+    QByteArray nombreHoja = paginas.Titulo().left(31).toUtf8();
+    for (char& c : nombreHoja)
+        if (c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\') c = ' ';
+    hoja = workbook_add_worksheet(libro, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
+    if (!hoja) hoja = workbook_add_worksheet(libro, nullptr);
+    if (!hoja) {
+        workbook_close(libro);
+        return false;
+    }
+    if (altoImagenes > 0) worksheet_set_default_row(hoja, altoImagenes, LXW_FALSE);
     for (std::size_t c = 0; c < anchos.size(); ++c)
         worksheet_set_column(hoja, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos[c], nullptr);
     recorraFilas(true);
@@ -1157,9 +1295,18 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
     // row it knows of has the default height, so the sum is that height
     // times the rows, which it takes at once when told no row has changed.
     if (altoImagenes > 0) hoja->row_size_changed = LXW_FALSE;
+    const double pixelesFila = hoja->default_row_pixels;
     // libxlsxwriter writes through working files of its own and may not tell
     // of a write there that fell short: the file is read back whole.
-    const bool cerrado = workbook_close(libro) == LXW_NO_ERROR && ZipCompleto(archivo);
+    bool cerrado = workbook_close(libro) == LXW_NO_ERROR;
+    if (cerrado && paquete) {
+        const std::optional<QByteArray> modelo = LeaParteZip(paquete->fileName(), ParteDibujo);
+        DibujoLibro dibujo;
+        cerrado = modelo && dibujo.Lea(*modelo, filasModelo, pixelesFila) &&
+                  ReemplaceParteZip(paquete->fileName(), archivo, ParteDibujo,
+                                    [&](const Salida& salida) { return dibujo.Escriba(colocadas, salida); });
+    }
+    cerrado = cerrado && ZipCompleto(archivo);
     etapas.Termine();
     return cerrado && bien;
 }
