@@ -79,7 +79,33 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
     return r;
 }
 
-DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx) {
+// Rows read of all to read, for the progress of a long read.
+struct Lectura {
+    const AvisoProgreso& aviso;
+    qint64 hechas = 0, total = 0;
+};
+
+// The rows of every table of the template, counted where they can be (a
+// table that cannot is left to the read, which reports it).
+qint64 FilasPorLeer(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx) {
+    qint64 total = 0;
+    for (const QString& tabla : p.Tablas()) {
+        const auto u = ubicacion.find(tabla.toLower());
+        if (u == ubicacion.end() || u->second.isEmpty()) continue;
+        try {
+            Conexion& c = cx.De(u->second, tabla);
+            if (!c.ExisteTabla(tabla)) continue;
+            Sentencia s;
+            // The name is an identifier checked when the template was read.
+            if (s.Preparar(c, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabla)) && s.Siguiente())
+                total += s.Columna(0).toLongLong();
+        } catch (const ErrorReporte&) {
+        }
+    }
+    return total;
+}
+
+DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx, Lectura& lectura) {
     DatosReporte datos;
     const auto usados = CamposUsados(p);
     for (const QString& tabla : p.Tablas()) {
@@ -112,6 +138,7 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
             std::vector<Valor> fila(static_cast<std::size_t>(t.campos.size()));
             for (int i = 0; i < t.campos.size(); ++i) fila[static_cast<std::size_t>(i)] = s.Columna(i);
             t.filas.push_back(std::move(fila));
+            AviseFila(lectura.aviso, ++lectura.hechas, lectura.total, 4096);
         }
         if (!s.UltimoError().isEmpty())
             throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));
@@ -121,13 +148,21 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
 
 }  // namespace
 
-std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones) {
+std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones,
+                                   const AvisoProgreso& aviso) {
     Conexiones cx;
     std::vector<DatosReporte> r;
     static const std::map<QString, QString> ninguna;
-    r.push_back(LeaPlantilla(p, ubicaciones.empty() ? ninguna : ubicaciones[0], cx));
-    for (std::size_t i = 0; i < p.subreportes.size(); ++i)
-        r.push_back(LeaPlantilla(*p.subreportes[i], i + 1 < ubicaciones.size() ? ubicaciones[i + 1] : ninguna, cx));
+    auto ubicacion = [&](std::size_t i) -> const std::map<QString, QString>& { return i < ubicaciones.size() ? ubicaciones[i] : ninguna; };
+    Lectura lectura{aviso};
+    if (aviso) {
+        lectura.total = FilasPorLeer(p, ubicacion(0), cx);
+        for (std::size_t i = 0; i < p.subreportes.size(); ++i) lectura.total += FilasPorLeer(*p.subreportes[i], ubicacion(i + 1), cx);
+        Avise(aviso, 0, lectura.total);
+    }
+    r.push_back(LeaPlantilla(p, ubicacion(0), cx, lectura));
+    for (std::size_t i = 0; i < p.subreportes.size(); ++i) r.push_back(LeaPlantilla(*p.subreportes[i], ubicacion(i + 1), cx, lectura));
+    Avise(aviso, lectura.total, lectura.total);
     return r;
 }
 

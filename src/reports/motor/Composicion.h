@@ -13,6 +13,7 @@
 #include "Plantilla.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/Progreso.h"
 
 #include <QImage>
 #include <QStringList>
@@ -40,8 +41,10 @@ using DatosReporte = std::map<QString, TablaDatos>;
 // each one was pointed at (`ubicaciones`: table name in lower case -> file,
 // one map per template: the main one first, then the subreports in order).
 // Throws ErrorReporte for a table without a file, a file that cannot be
-// opened, a missing table or a missing field.
-std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones);
+// opened, a missing table or a missing field.  The rows read are reported
+// through `aviso`, of all the tables hold.
+std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones,
+                                   const AvisoProgreso& aviso = {});
 
 // Lays the template out with its data (one DatosReporte per template, as
 // LeaDatos gives them).  With `grupo`, only that group of rows, under its

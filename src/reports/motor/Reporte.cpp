@@ -97,9 +97,10 @@ void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso&
         ExporteDocumento(*documento_, formato, archivo, aviso);
         return;
     }
-    const EtapasProgreso etapas(aviso, {1, 4});
-    PaginasCompuestas paginas(*plantilla_, LeaDatos(*plantilla_, ubicaciones_), etapas.De(0));
-    ExporteDocumento(paginas, formato, archivo, etapas.De(1));
+    // Reading the tables, counting the pages, writing them.
+    const EtapasProgreso etapas(aviso, {1, 1, 4});
+    PaginasCompuestas paginas(*plantilla_, LeaDatos(*plantilla_, ubicaciones_, etapas.De(0)), etapas.De(1));
+    ExporteDocumento(paginas, formato, archivo, etapas.De(2));
 }
 
 }  // namespace orv::reportes

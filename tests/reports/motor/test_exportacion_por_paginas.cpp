@@ -213,3 +213,23 @@ TEST_F(ExportacionPorPaginas, CadaImagenDelLibroQuedaEnSuFila) {
     EXPECT_LT(otras[0].toDouble(), 0.01);   // the line's height
     EXPECT_EQ(otras[1], QStringLiteral("0")) << "rows without pictures taller than a line";
 }
+
+// The export as the command runs it reports its whole way, the tables read,
+// the pages counted and written, forward only, up to its end.
+TEST_F(ExportacionPorPaginas, ElAvanceVaDeLaLecturaAlFinalSinRetroceder) {
+    for (int formato : {SalidaPdf, SalidaHtml, SalidaHoja, SalidaRtf}) {
+        SCOPED_TRACE(formato);
+        std::vector<std::pair<qint64, qint64>> avisos;
+        Abra()->Exportar(formato, dir_.filePath(QStringLiteral("avance.") + ExtensionFormato(formato)),
+                         [&avisos](qint64 hecho, qint64 total) { avisos.emplace_back(hecho, total); });
+        ASSERT_GE(avisos.size(), 10u);
+        for (std::size_t i = 0; i < avisos.size(); ++i) {
+            ASSERT_GT(avisos[i].second, 0);
+            EXPECT_LE(avisos[i].first, avisos[i].second);
+            if (i > 0) {
+                EXPECT_GE(avisos[i].first * avisos[i - 1].second, avisos[i - 1].first * avisos[i].second) << i;
+            }
+        }
+        EXPECT_EQ(avisos.back().first, avisos.back().second);
+    }
+}
