@@ -3,6 +3,8 @@
 // .xlsx, run directly (no shell) with QProcess.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,12 @@ inline QString Ejecute(const QString& programa, const QStringList& argumentos, i
     if (!p.waitForFinished(60000)) return {};
     if (codigo) *codigo = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A file's bytes, as they lie (empty when it cannot be read).
+inline QByteArray BytesArchivo(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The text of a PDF, in physical layout.

@@ -77,10 +77,7 @@ protected:
         return ruta;
     }
 
-    static QByteArray Lea(const QString& ruta) {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray Lea(const QString& ruta) { return prueba::BytesArchivo(ruta); }
 
     QTemporaryDir dir_;
     QString base_;

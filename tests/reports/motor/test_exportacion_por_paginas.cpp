@@ -87,10 +87,6 @@ protected:
         r->UbicarTablas(base_);
         return r;
     }
-    static QByteArray Lea(const QString& ruta) {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QTemporaryDir dir_;
     QString base_;
 };
@@ -153,13 +149,13 @@ TEST_F(ExportacionPorPaginas, CadaFormatoSaleIgualQueDesdeLaVistaPrevia) {
         auto sinCarpeta = [](QByteArray b) {
             return QString::fromUtf8(b).replace(QRegularExpression(QStringLiteral("_imagenes_[A-Za-z0-9]+/")), QStringLiteral("_imagenes/")).toStdString();
         };
-        const std::string flujo = sinCarpeta(Lea(exporte(SalidaHtml, false, QStringLiteral("flujo"))));
-        EXPECT_EQ(flujo, sinCarpeta(Lea(exporte(SalidaHtml, true, QStringLiteral("vista")))));
+        const std::string flujo = sinCarpeta(prueba::BytesArchivo(exporte(SalidaHtml, false, QStringLiteral("flujo"))));
+        EXPECT_EQ(flujo, sinCarpeta(prueba::BytesArchivo(exporte(SalidaHtml, true, QStringLiteral("vista")))));
         EXPECT_EQ(QString::fromStdString(flujo).count(QStringLiteral("<img ")), Filas);
     }
     {
-        const QByteArray flujo = Lea(exporte(SalidaRtf, false, QStringLiteral("flujo")));
-        EXPECT_TRUE(flujo == Lea(exporte(SalidaRtf, true, QStringLiteral("vista"))));
+        const QByteArray flujo = prueba::BytesArchivo(exporte(SalidaRtf, false, QStringLiteral("flujo")));
+        EXPECT_TRUE(flujo == prueba::BytesArchivo(exporte(SalidaRtf, true, QStringLiteral("vista"))));
         EXPECT_EQ(flujo.count("\\pngblip"), Filas);
     }
     {
