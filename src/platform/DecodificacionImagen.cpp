@@ -524,7 +524,7 @@ private:
 
 }  // namespace
 
-QImage LeaJpeg(QIODevice& origen, QString* error) {
+QImage LeaJpeg(QIODevice& origen, QString* error, QSize maximo) {
     auto falla = [error](const QString& texto) {
         if (error) *error = texto;
         return QImage();
@@ -544,6 +544,10 @@ QImage LeaJpeg(QIODevice& origen, QString* error) {
     QImage imagen;
     origen.seek(comienzo);
     QImageReader decodificador(&origen, "jpeg");
+    // Wanted smaller: the decoder reduces it as it decodes (a fraction of
+    // the work), then to the exact size, smoothly.
+    if (maximo.isValid() && (ancho > maximo.width() || alto > maximo.height()))
+        decodificador.setScaledSize(QSize(static_cast<int>(ancho), static_cast<int>(alto)).scaled(maximo, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     VigiaJpeg vigia;
     if (!decodificador.read(&imagen) || imagen.isNull() || vigia.Corrupta()) return falla(TextoImagenDanada());
     return imagen;
@@ -586,6 +590,16 @@ QImage LeaBmp(const QByteArray& bytes, QString* error) {
 
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
     return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).Imagen(error);
+}
+
+QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error) {
+    QBuffer origen;
+    origen.setData(bytes);
+    if (origen.open(QIODevice::ReadOnly) && FormatoDe(origen) == FormatoImagen::Jpeg) return LeaJpeg(origen, error, maximo);
+    QImage i = LeaImagenGuardada(bytes, error);
+    if (!i.isNull() && maximo.isValid() && (i.width() > maximo.width() || i.height() > maximo.height()))
+        i = i.scaled(maximo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return i;
 }
 
 int ImagenesRecordadas::Decodificadas() { return LasRecordadas().Decodificadas(); }

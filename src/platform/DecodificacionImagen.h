@@ -72,7 +72,9 @@ QByteArray CodifiqueBmp(const QImage& imagen);
 // a null image with the reason in `error` when it lacks its end marker, is
 // above MaximoPixelesImagen, does not decode or the decoder reports it
 // corrupt (libjpeg fills what it cannot decode with grey and only warns).
-QImage LeaJpeg(QIODevice& origen, QString* error);
+// With a valid `maximo`, a larger picture is decoded reduced to fit it
+// (in proportion): the decoder's own reduction, then a smooth one.
+QImage LeaJpeg(QIODevice& origen, QString* error, QSize maximo = {});
 
 // The kind of picture the bytes of `origen` hold from its current position,
 // judged by their content (bytes starting with "BM" are a bitmap).
@@ -85,6 +87,11 @@ FormatoImagen FormatoDe(QIODevice& origen);
 // for a refused picture or bytes that are no picture.
 // Decoded once per run, see ImagenesRecordadas.
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
+// The same picture no larger than `maximo` (in proportion), for a place
+// that shows it that small (a report's picture field): a JPEG decoded
+// reduced (LeaJpeg), any other decoded and then reduced smoothly.  A
+// reduced JPEG is not kept among the pictures remembered in the run.
+QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error);
 
 // The stored pictures decoded so far in this run, kept by the content of
 // their bytes (their length and two hashes of them) and the rule that read

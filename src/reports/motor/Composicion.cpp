@@ -633,13 +633,9 @@ private:
     // Anything else, a damaged BMP and a corrupt JPEG are no picture.
     static QImage Imagen(const Valor& v, double w, double h) {
         if (v.typeId() != QMetaType::QByteArray) return {};
-        QImage i = LeaImagenGuardada(v.toByteArray(), nullptr);
-        if (i.isNull()) return {};
         const QSize maximo(std::max(1, static_cast<int>(std::ceil(w * 200.0 / 72.0))),
                            std::max(1, static_cast<int>(std::ceil(h * 200.0 / 72.0))));
-        if (i.width() > maximo.width() || i.height() > maximo.height())
-            i = i.scaled(maximo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return i;
+        return LeaImagenGuardadaReducida(v.toByteArray(), maximo, nullptr);
     }
 
     // The picture of the row of its table whose key is the detail row's,

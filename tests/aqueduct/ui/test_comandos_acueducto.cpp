@@ -172,7 +172,7 @@ TEST_F(ComandosAcueductoPrueba, AbrirTomaElNombreEscritoSinExtension) {
     EXPECT_EQ(ElAcueducto().ArchivoAcueducto, QFileInfo(varsen).absoluteFilePath());
     EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("Varsen.acu"));
 
-    for (const QString nombre : {QStringLiteral("Nada"), QStringLiteral("Nada.acu")}) {
+    for (const QString& nombre : {QStringLiteral("Nada"), QStringLiteral("Nada.acu")}) {
         ElAcueducto().ArchivoAcueducto.clear();
         aviso.clear();
         Guion().AlMostrar([&](QWidget* w) { aviso = EscribaEnDialogoAbrir(w, nombre); });
