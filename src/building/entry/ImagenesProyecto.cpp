@@ -159,7 +159,7 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
     return true;
 }
 
-void CacheFotos::Cargar(Recordset& tabla, const QString& campoClave) {
+void FotosTabla::Cargar(Recordset& tabla, const QString& campoClave) {
     fotos_.clear();
     cargada_ = true;
     if (!tabla.EstaAbierto()) return;
@@ -174,12 +174,12 @@ void CacheFotos::Cargar(Recordset& tabla, const QString& campoClave) {
     tabla.MoveFirst();
 }
 
-const FotoLeida* CacheFotos::Foto(int clave) const {
+const FotoLeida* FotosTabla::Foto(int clave) const {
     const auto it = fotos_.constFind(clave);
     return it == fotos_.constEnd() ? nullptr : &it.value();
 }
 
-FotoGuardada FotoGuardadaParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
+FotoGuardada FotoGuardadaParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave) {
     if (const FotoLeida* f = proyecto.Foto(clave)) {
         if (f->estado == FotoLeida::ConFoto) return f->foto;
         if (f->estado == FotoLeida::Ilegible) return {};
@@ -188,11 +188,11 @@ FotoGuardada FotoGuardadaParaMostrar(const CacheFotos& proyecto, const CacheFoto
     return c && c->estado == FotoLeida::ConFoto ? c->foto : FotoGuardada();
 }
 
-QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave) {
+QImage FotoParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave) {
     return FotoGuardadaParaMostrar(proyecto, catalogo, clave).Imagen();
 }
 
-void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
+void FotosTabla::Fijar(int clave, const QImage& imagen, bool agregada) {
     auto it = fotos_.find(clave);
     if (it == fotos_.end()) {
         if (!agregada) return;
@@ -205,7 +205,7 @@ void CacheFotos::Fijar(int clave, const QImage& imagen, bool agregada) {
     it->foto = imagen.isNull() ? FotoGuardada() : FotoGuardada::Escrita(CodifiqueBmp(imagen), imagen);
 }
 
-void CacheFotos::Fijar(int clave, const FotoGuardada& foto, bool agregada) {
+void FotosTabla::Fijar(int clave, const FotoGuardada& foto, bool agregada) {
     auto it = fotos_.find(clave);
     if (it == fotos_.end()) {
         if (!agregada) return;

@@ -81,8 +81,10 @@ int RevisionImagenesProyecto();
 // Pictures of one table read once and kept by key, so that showing a
 // branch costs no file access; each picture is decoded when read and kept
 // among the decoded pictures under their one bound (dropped ones are
-// decoded again when shown).
-class CacheFotos {
+// decoded again when shown).  Not the catalogue's CacheFotos: the program
+// links both, and two classes of one name in one namespace would share
+// their inline members (the destructor of one would take down the other).
+class FotosTabla {
 public:
     // Reads every record of the open picture table anew (forgets what was
     // kept); the first row of a key wins, as a search by key finds it.  The
@@ -108,9 +110,9 @@ private:
 // The picture shown for a key: the project's own, else the catalogue's;
 // null when neither has one, or when the project's cannot be read (it is
 // then never replaced by the catalogue's).
-QImage FotoParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave);
+QImage FotoParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave);
 // The same picture as it is stored (empty when none is shown), for holders
 // that keep the picture and ask for its image when they show it.
-FotoGuardada FotoGuardadaParaMostrar(const CacheFotos& proyecto, const CacheFotos& catalogo, int clave);
+FotoGuardada FotoGuardadaParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave);
 
 }  // namespace orv

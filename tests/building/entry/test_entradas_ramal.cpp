@@ -203,7 +203,7 @@ TEST_F(Entradas, AStoredBmpWithItsPixelsCutShortIsUnreadable) {
     prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 1, x'" + cortada.toHex() + "');");
     Recordset t;
     AbrirTabla(Proyecto(), t, TablaImagenes(ClaseEntrada::Piezas));
-    CacheFotos cache;
+    FotosTabla cache;
     cache.Cargar(t);
     const FotoLeida* f = cache.Foto(1);
     ASSERT_NE(f, nullptr);
@@ -230,7 +230,7 @@ TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
                                  "INSERT INTO ImgPiezas VALUES (7, NULL, x'" + bmp.toHex() + "');"));
     Recordset t;
     AbrirTabla(Proyecto(), t, TablaImagenes(ClaseEntrada::Piezas));
-    CacheFotos cache;
+    FotosTabla cache;
     cache.Cargar(t);
     struct Caso { int clave; FotoLeida::Estado estado; };
     const Caso casos[] = {{1, FotoLeida::ConFoto}, {2, FotoLeida::SinFoto}, {3, FotoLeida::SinFoto},

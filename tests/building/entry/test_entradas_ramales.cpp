@@ -810,22 +810,37 @@ TEST_F(EntradasRamales, NoPreviewFilterRunsWhileTheScreenIsTakenDown) {
         QWidget* pantalla_;
         QPointer<QObject> vista_;
     };
+    // The preview docked, hidden, about to pop up (the left button held on
+    // a branch cell, its delay running) and popped up with the button
+    // still held, the pointer over it.
+    enum class Estado { Oculta, Acoplada, PorSalir, Emergente };
     Modelo(3);
-    for (const bool acoplada : {false, true}) {
-        SCOPED_TRACE(acoplada ? "docked preview" : "hidden preview");
+    for (const Estado estado : {Estado::Oculta, Estado::Acoplada, Estado::PorSalir, Estado::Emergente}) {
+        SCOPED_TRACE(static_cast<int>(estado));
         auto d = std::make_unique<DatosRamales>();
         d->resize(1000, 700);
         d->show();
         d->MostrarTab2();
-        d->Check5->setChecked(acoplada);
+        d->Check5->setChecked(estado == Estado::Acoplada);
         QApplication::processEvents();
-        EXPECT_EQ(d->DMat->isVisible(), acoplada);
+        EXPECT_EQ(d->DMat->isVisible(), estado == Estado::Acoplada);
+        if (estado == Estado::PorSalir || estado == Estado::Emergente) {
+            QWidget* celdas = d->Spread1->viewport();
+            QTest::mousePress(celdas, Qt::LeftButton, {}, d->Spread1->CellRect(2, 2).center());
+            EXPECT_TRUE(d->Vista->Timer1->isActive());
+            if (estado == Estado::Emergente) {
+                QTest::qWait(320);
+                EXPECT_TRUE(d->DMat->isVisible());
+                QTest::mouseMove(d->DMat->viewport(), d->DMat->viewport()->rect().center());
+            }
+        }
         Espia espia(d.get(), d->Vista);
         d->DMat->viewport()->installEventFilter(&espia);
         Proyecto().ProyectoModificado = false;
         d.reset();
         EXPECT_TRUE(espia.tarde.isEmpty()) << "events after the screen's destructor: " << espia.tarde.size()
                                            << ", the first " << int(espia.tarde.value(0));
+        QTest::qWait(300);   // the pop-up's delay, had it outlived the screen, would end here
     }
 }
 

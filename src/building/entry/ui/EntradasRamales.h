@@ -191,8 +191,8 @@ private:
     TextosEntradas t_;
     QPointer<DatosRamales> datos_;
     Recordset TablaImagenesRamal;
-    CacheFotos fotos_;
-    CacheFotos fotosCatalogo_;   // the catalogue's pictures, read with its keys
+    FotosTabla fotos_;
+    FotosTabla fotosCatalogo_;   // the catalogue's pictures, read with its keys
     // The catalogue's pictures handed out as stand-ins, by the buffer of
     // their bytes (held here, so that no other picture takes its place).
     mutable QHash<const char*, QByteArray> sustitutas_;

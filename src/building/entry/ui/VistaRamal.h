@@ -53,8 +53,8 @@ private:
     QPoint EsquinaRamales() const;
 
     DatosRamales& d_;
-    CacheFotos piezas_, conexiones_;                      // the project's pictures
-    CacheFotos catalogoPiezas_, catalogoConexiones_;      // the catalogue's
+    FotosTabla piezas_, conexiones_;                      // the project's pictures
+    FotosTabla catalogoPiezas_, catalogoConexiones_;      // the catalogue's
     QString ruta_;
     int revision_ = -1;
     bool marcando_ = false;

@@ -85,6 +85,11 @@ protected:
 }  // namespace
 
 TEST_F(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps what the program frees (its quarantine, the
+    // shadow of the freed blocks): the resident size cannot show it given back.
+    GTEST_SKIP() << "resident memory is not measurable under AddressSanitizer";
+#endif
     const int ramales = 12000;
     ModeloProyecto& m = CargueGenerado(ramales);
 

@@ -1,0 +1,223 @@
+// Every class of the program is defined in one place.  Two classes of one
+// name in one namespace, each in its own library, compile and link without
+// a word, but they share their inline members: the linker keeps one
+// destructor for both, and the other class's objects are freed with the
+// wrong layout (the data screen's picture cache was once taken down as the
+// catalogue's).  The sources under src/ are read as the compiler sees their
+// scopes: comments, literals and preprocessor lines aside, the classes
+// defined at namespace or class scope outside an unnamed namespace.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text with comments, string and character literals (raw ones too) and
+// preprocessor lines blanked out, line breaks kept.
+std::string SinComentariosNiLiterales(const std::string& s) {
+    std::string r(s.size(), ' ');
+    std::size_t i = 0;
+    bool inicioLinea = true;
+    auto copie = [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = a; k < b && k < s.size(); ++k)
+            if (s[k] == '\n') r[k] = '\n';
+    };
+    while (i < s.size()) {
+        const char c = s[i];
+        if (inicioLinea && c == '#') {   // a directive, with its continued lines
+            std::size_t j = i;
+            while (j < s.size() && !(s[j] == '\n' && (j == 0 || s[j - 1] != '\\'))) ++j;
+            copie(i, j);
+            i = j;
+            continue;
+        }
+        if (c == '\n') {
+            r[i++] = '\n';
+            inicioLinea = true;
+            continue;
+        }
+        if (!std::isspace(static_cast<unsigned char>(c))) inicioLinea = false;
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+            while (i < s.size() && s[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            const std::size_t fin = s.find("*/", i + 2);
+            const std::size_t j = fin == std::string::npos ? s.size() : fin + 2;
+            copie(i, j);
+            i = j;
+            continue;
+        }
+        if (c == 'R' && i + 1 < s.size() && s[i + 1] == '"' &&
+            (i == 0 || !(std::isalnum(static_cast<unsigned char>(s[i - 1])) || s[i - 1] == '_'))) {
+            const std::size_t abre = s.find('(', i + 2);
+            if (abre != std::string::npos) {
+                const std::string cierre = ")" + s.substr(i + 2, abre - i - 2) + "\"";
+                const std::size_t fin = s.find(cierre, abre);
+                const std::size_t j = fin == std::string::npos ? s.size() : fin + cierre.size();
+                copie(i, j);
+                i = j;
+                continue;
+            }
+        }
+        if (c == '"' || (c == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))))) {
+            std::size_t j = i + 1;
+            while (j < s.size() && s[j] != c && s[j] != '\n') j += s[j] == '\\' ? 2 : 1;
+            copie(i, j + 1);
+            i = j + 1;
+            continue;
+        }
+        r[i] = c;
+        ++i;
+    }
+    return r;
+}
+
+struct Token {
+    std::string texto;   // an identifier, "::" or one character
+};
+
+std::vector<Token> Tokens(const std::string& s) {
+    std::vector<Token> t;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (std::isalpha(c) || c == '_') {
+            std::size_t j = i;
+            while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
+            t.push_back({s.substr(i, j - i)});
+            i = j;
+        } else if (std::isdigit(c)) {
+            std::size_t j = i;
+            while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '.' || s[j] == '\'')) ++j;
+            i = j;
+        } else if (c == ':' && i + 1 < s.size() && s[i + 1] == ':') {
+            t.push_back({"::"});
+            i += 2;
+        } else {
+            t.push_back({std::string(1, s[i])});
+            ++i;
+        }
+    }
+    return t;
+}
+
+// The classes, structs and unions a source file defines, by their full
+// name, outside unnamed namespaces and function bodies.
+std::set<std::string> ClasesDefinidas(const std::string& texto) {
+    const std::vector<Token> t = Tokens(SinComentariosNiLiterales(texto));
+    struct Ambito {
+        enum Clase { Espacio, Tipo, Bloque } clase;
+        std::string nombre;
+    };
+    std::vector<Ambito> pila;
+    std::set<std::string> clases;
+    auto nombreCompleto = [&](const std::string& nombre, bool* visible) {
+        std::string r;
+        *visible = true;
+        for (const Ambito& a : pila) {
+            if (a.clase == Ambito::Bloque || a.nombre.empty()) *visible = false;
+            r += a.nombre + "::";
+        }
+        return r + nombre;
+    };
+    std::vector<Ambito> pendientes;   // the scope the next '{' opens
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const std::string& x = t[i].texto;
+        if (x == "namespace") {
+            std::string nombre;
+            std::size_t j = i + 1;
+            while (j < t.size() && t[j].texto != "{" && t[j].texto != "=" && t[j].texto != ";") nombre += t[j++].texto;
+            if (j < t.size() && t[j].texto == "{") {
+                pila.push_back({Ambito::Espacio, nombre});
+                i = j;
+            }
+            continue;
+        }
+        if ((x == "class" || x == "struct" || x == "union") && !(i > 0 && t[i - 1].texto == "enum")) {
+            std::size_t j = i + 1;
+            // attributes and alignment before the name
+            while (j < t.size() && (t[j].texto == "[" || t[j].texto == "alignas")) {
+                int profundidad = 0;
+                do {
+                    if (t[j].texto == "[" || t[j].texto == "(") ++profundidad;
+                    if (t[j].texto == "]" || t[j].texto == ")") --profundidad;
+                    ++j;
+                } while (j < t.size() && profundidad > 0);
+            }
+            if (j >= t.size() || !(std::isalpha(static_cast<unsigned char>(t[j].texto[0])) || t[j].texto[0] == '_'))
+                continue;
+            const std::string nombre = t[j].texto;
+            std::size_t k = j + 1;
+            if (k < t.size() && t[k].texto == "final") ++k;
+            if (k >= t.size() || (t[k].texto != "{" && t[k].texto != ":")) continue;   // a use, a declaration
+            while (k < t.size() && t[k].texto != "{" && t[k].texto != ";") ++k;
+            if (k >= t.size() || t[k].texto != "{") continue;
+            bool visible = false;
+            const std::string completo = nombreCompleto(nombre, &visible);
+            if (visible) clases.insert(completo);
+            pila.push_back({Ambito::Tipo, nombre});
+            i = k;
+            continue;
+        }
+        if (x == "{") pila.push_back({Ambito::Bloque, "{}"});
+        else if (x == "}" && !pila.empty()) pila.pop_back();
+    }
+    return clases;
+}
+
+TEST(NombresUnicos, TheScannerSeesWhatTheCompilerSees) {
+    const std::set<std::string> vistas = ClasesDefinidas(R"(
+#include <x>
+#define MACRO struct Oculta {
+namespace orv {
+class A;                       // declared only
+struct B : public Base<int, 2> { struct Interna { int x; }; };
+class C final { void f() { struct Local {}; } };
+template <class T> class D { };
+struct E::Impl { };            // a nested class defined outside
+enum class F { Uno };
+namespace { struct Anonima {}; }
+namespace datos::tabla { union G { int i; float f; }; }
+const char* s = "struct Texto {";  /* class Comentada { */
+struct stat st{};
+}  // namespace orv
+)");
+    const std::set<std::string> esperadas = {"orv::B", "orv::B::Interna", "orv::C", "orv::D", "orv::datos::tabla::G"};
+    EXPECT_EQ(vistas, esperadas);
+}
+
+TEST(NombresUnicos, EveryClassOfTheProgramIsDefinedOnce) {
+    std::map<std::string, std::vector<std::string>> donde;
+    const fs::path raiz = fs::path(ORV_SOURCE_DIR) / "src";
+    ASSERT_TRUE(fs::is_directory(raiz)) << raiz;
+    int archivos = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(raiz)) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        std::ifstream f(e.path(), std::ios::binary);
+        std::stringstream texto;
+        texto << f.rdbuf();
+        ++archivos;
+        for (const std::string& c : ClasesDefinidas(texto.str()))
+            donde[c].push_back(fs::relative(e.path(), raiz).string());
+    }
+    ASSERT_GT(archivos, 0);
+    for (const auto& [clase, archivosDeClase] : donde) {
+        std::string lista;
+        for (const std::string& a : archivosDeClase) lista += " " + a;
+        EXPECT_EQ(archivosDeClase.size(), 1u) << clase << " is defined in" << lista;
+    }
+}
+
+}  // namespace
