@@ -606,8 +606,10 @@ void DatosAcueducto::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    // A pending tramo count is applied before the question.
+    // A pending tramo count and the cell being edited reach the network
+    // before the question.
     AplicarNumeroTramos();
+    TermineEdiciones(this);
     if (!PreguntaSalvar()) {
         e->ignore();
         return;

@@ -157,6 +157,9 @@ public:
     bool IsEditing() const { return editor_ != nullptr; }
     QWidget* Editor() const { return editor_; }
     void StartEdit();                          // opens the editor on the active cell
+    // Ends the edit in progress as a move of the active cell ends it: what
+    // was typed reaches the cell, or is refused with its message.
+    void TermineEdicion();
     void ShowCell(int col, int fila);          // scrolls so the cell is in view
     int TopRow() const { return primeraFila_; }
     int LeftCol() const { return primeraCol_; }   // first scrolling column in view
@@ -263,5 +266,9 @@ private:
 // Windows key code of a Qt key (arrows 37-40, Enter 13, Escape 27, ...), as
 // the KeyDown event reports it; 0 for keys without one.
 int CodigoTeclaWindows(int teclaQt);
+
+// Ends the edits in progress in every grid of `ventana`, as a screen must
+// before it closes or asks to save: nothing typed is lost.
+void TermineEdiciones(QWidget* ventana);
 
 }  // namespace orv

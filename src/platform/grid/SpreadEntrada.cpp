@@ -144,6 +144,15 @@ void Spread::AbrirEditor(const QString* textoInicial) {
     emit EditMode(c, f, 1, false);
 }
 
+void Spread::TermineEdicion() {
+    if (IsEditing()) SetActiveCell(ActiveCol(), ActiveRow());
+}
+
+void TermineEdiciones(QWidget* ventana) {
+    if (!ventana) return;
+    for (Spread* s : ventana->findChildren<Spread*>()) s->TermineEdicion();
+}
+
 void Spread::CerrarEditor() {
     if (!editor_) return;
     cerrandoEditor_ = true;

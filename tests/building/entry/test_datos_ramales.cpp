@@ -315,6 +315,38 @@ TEST_F(DatosRamalesPrueba, CloseQuestionThreeAnswers) {
     }
 }
 
+// A value typed in a cell whose edit is still open when the window is
+// closed is not lost: it reaches the project, so the close asks to save it,
+// and the saved project holds it.
+TEST_F(DatosRamalesPrueba, ClosingWhileACellIsEditedKeepsWhatWasTyped) {
+    CreeProyecto(QStringLiteral("en_edicion.plm"));
+    {
+        auto d = Abra();
+        TecleeCincoRamales(*d);
+        Guion().Mensaje(1);
+        d->close();
+    }
+    Recargue();
+    ASSERT_DOUBLE_EQ(Proyecto().LongitudReal(1), 10.5);
+    orv::pruebas::ReinicieGuion();
+    auto d = Abra();
+    d->MostrarTab2();
+    Active(d->Spread1);
+    d->Spread1->setFocus();
+    d->Spread1->SetActiveCell(3, 1);
+    QTest::keyClicks(d->Spread1, QStringLiteral("7"));
+    ASSERT_TRUE(d->Spread1->IsEditing());
+    QTest::keyClicks(d->Spread1->Editor(), QStringLiteral("5"));
+    Guion().Mensaje(1);
+    d->close();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas.front().Texto, MensajeSalvarCambios);
+    EXPECT_FALSE(d->isVisible());
+    d.reset();
+    Recargue();
+    EXPECT_DOUBLE_EQ(Proyecto().LongitudReal(1), 75.0);
+}
+
 TEST_F(DatosRamalesPrueba, SavingFromTheResultsScreenAsksItToRecalculate) {
     for (int via = 0; via < 2; ++via) {   // Salvar, then the close question's Sí
         CreeProyecto(QStringLiteral("analisis.plm"));

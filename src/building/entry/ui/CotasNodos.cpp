@@ -207,6 +207,8 @@ bool CotasNodos::PreguntaSalvar() {
 }
 
 void CotasNodos::closeEvent(QCloseEvent* e) {
+    // Nothing typed is lost: the cell being edited reaches the model first.
+    TermineEdiciones(this);
     if (!PreguntaSalvar()) {
         e->ignore();
         return;

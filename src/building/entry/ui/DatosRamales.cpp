@@ -236,6 +236,8 @@ bool DatosRamales::PreguntaSalvar() {
 }
 
 void DatosRamales::closeEvent(QCloseEvent* e) {
+    // Nothing typed is lost: the cell being edited reaches the model first.
+    TermineEdiciones(this);
     if (!PreguntaSalvar()) {
         e->ignore();
         return;

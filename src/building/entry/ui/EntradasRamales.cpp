@@ -630,9 +630,8 @@ void PantallaEntradasRamal::MenuEntrada(int col, int fila) {
 }
 
 void PantallaEntradasRamal::ConfirmeEdicion() {
-    // Setting the active cell where it is ends the edit the way a move does.
-    if (Spread2->IsEditing()) Spread2->SetActiveCell(Spread2->ActiveCol(), Spread2->ActiveRow());
-    if (Spread1->IsEditing()) Spread1->SetActiveCell(Spread1->ActiveCol(), Spread1->ActiveRow());
+    Spread2->TermineEdicion();
+    Spread1->TermineEdicion();
     if (SalvarPendiente == 1) {
         SalvarRamal();
         Proyecto().ProyectoModificado = true;
