@@ -393,6 +393,29 @@ TEST_F(Editor, EscapeWithUnsavedChangesAsksLikeRetorno) {
               QStringList({"ESPECIAL NUEVA|0"}));
 }
 
+// Closed while a number is being typed: a number the box refuses is said
+// alone and the editor stays, with no save question over it; a good one is
+// taken and asked about.
+TEST_F(Editor, ClosingWhileANumberIsTypedTakesOrRefusesItBeforeTheQuestion) {
+    Agregue({23});
+    Catalogo().PosicionCatalogo = 23;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    Escriba(p.Double1, "-3");
+    p.close();
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas.front().Encabezado, QStringLiteral("Error en el Número..."));
+    EXPECT_TRUE(p.isVisible());
+    Escriba(p.Double1, "3");
+    Guion().Mensaje(2);
+    p.close();
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(QStringLiteral("¿Desea Salvar los Cambios Realizados?")))
+        << Guion().Preguntas.back().Texto.toStdString();
+    EXPECT_TRUE(p.isVisible());
+    p.DatosModificados = false;
+}
+
 TEST_F(Editor, ExportOpensTheExportDialogWithTheEntrysPictureOrBeepsWithoutOne) {
     Catalogo().PosicionCatalogo = 4;
     NewPieza p(nullptr, nullptr, bases);

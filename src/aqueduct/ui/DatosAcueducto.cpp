@@ -609,8 +609,7 @@ void DatosAcueducto::closeEvent(QCloseEvent* e) {
     // A pending tramo count and the cell being edited reach the network
     // before the question.
     AplicarNumeroTramos();
-    TermineEdiciones(this);
-    if (!PreguntaSalvar()) {
+    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
         e->ignore();
         return;
     }

@@ -495,7 +495,9 @@ bool EditorCatalogo::eventFilter(QObject* o, QEvent* e) {
 }
 
 void EditorCatalogo::closeEvent(QCloseEvent* e) {
-    if (!PreguntaSalvar()) {
+    // A number being typed is taken, or refused with its message, before
+    // the question.
+    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
         e->ignore();
         return;
     }

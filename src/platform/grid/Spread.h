@@ -267,8 +267,11 @@ private:
 // the KeyDown event reports it; 0 for keys without one.
 int CodigoTeclaWindows(int teclaQt);
 
-// Ends the edits in progress in every grid of `ventana`, as a screen must
-// before it closes or asks to save: nothing typed is lost.
-void TermineEdiciones(QWidget* ventana);
+// Ends the edits in progress in `ventana`, as a screen must before it
+// closes or asks to save, so that nothing typed is lost: the number box
+// being typed in takes its value or refuses it with its message, then
+// every grid ends its edit.  False when the box refused what was typed
+// (the screen stays as it is, the box with its text).
+bool TermineEdiciones(QWidget* ventana);
 
 }  // namespace orv

@@ -148,9 +148,13 @@ void Spread::TermineEdicion() {
     if (IsEditing()) SetActiveCell(ActiveCol(), ActiveRow());
 }
 
-void TermineEdiciones(QWidget* ventana) {
-    if (!ventana) return;
+bool TermineEdiciones(QWidget* ventana) {
+    if (!ventana) return true;
+    // The window's focus child, whether or not the window is active now.
+    auto* caja = dynamic_cast<OrvNumeroBase*>(ventana->window()->focusWidget());
+    if (caja && ventana->isAncestorOf(caja) && !caja->Confirmar()) return false;
     for (Spread* s : ventana->findChildren<Spread*>()) s->TermineEdicion();
+    return true;
 }
 
 void Spread::CerrarEditor() {

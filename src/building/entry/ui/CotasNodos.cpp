@@ -208,8 +208,7 @@ bool CotasNodos::PreguntaSalvar() {
 
 void CotasNodos::closeEvent(QCloseEvent* e) {
     // Nothing typed is lost: the cell being edited reaches the model first.
-    TermineEdiciones(this);
-    if (!PreguntaSalvar()) {
+    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
         e->ignore();
         return;
     }

@@ -237,8 +237,7 @@ bool DatosRamales::PreguntaSalvar() {
 
 void DatosRamales::closeEvent(QCloseEvent* e) {
     // Nothing typed is lost: the cell being edited reaches the model first.
-    TermineEdiciones(this);
-    if (!PreguntaSalvar()) {
+    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
         e->ignore();
         return;
     }
