@@ -1255,11 +1255,12 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
         for (double& a : altoDe)
             if (a <= AltoLineaLibro) a = AltoLineaLibro + 0.001;
     }
-    // With pictures the package writes a working file beside the workbook,
-    // which then gets every placement of them from it.
+    // With pictures the package writes a working file in the temporary
+    // folder (where it keeps its own), and the workbook gets every
+    // placement of them from it.
     std::unique_ptr<QTemporaryFile> paquete;
     if (!filaConImagen.empty()) {
-        paquete = std::make_unique<QTemporaryFile>(archivo + QStringLiteral(".paquete-XXXXXX"));
+        paquete = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("orv-libro-XXXXXX.xlsx")));
         if (!paquete->open()) return false;
         paquete->close();
     }
