@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace orv::reportes {
@@ -853,10 +854,10 @@ struct Colocacion {
 const std::string ParteDibujo = "xl/drawings/drawing1.xml";
 
 // The sheet's drawing written with every placement of its pictures: the
-// package places one of each picture in each column (the models), and each
-// placement is its model's anchor moved to its row, with a number of its
-// own.  Rows have the sheet's default height as the package placed them,
-// so a move down by n rows is n default rows.
+// package places one of each picture at each size in each column (the
+// models), and each placement is its model's anchor moved to its row,
+// with a number of its own.  Rows have the sheet's default height as the
+// package placed them, so a move down by n rows is n default rows.
 class DibujoLibro {
 public:
     // The models as the package wrote them, in the order they were placed,
@@ -1078,7 +1079,7 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
     // The pictures as placed: the first placement of each picture in each
     // column (its model, placed by the package) and every placement, in
     // order, by row and model.
-    std::map<std::pair<qint64, int>, std::uint32_t> modelos;
+    std::map<std::tuple<qint64, int, long long, long long>, std::uint32_t> modelos;
     std::vector<lxw_row_t> filasModelo;
     std::vector<Colocacion> colocadas;
     // The rows of every page: measured (`escriba` false) or written.
@@ -1108,8 +1109,10 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
                         const QSizeF tam = TamanoImagen(*t);
                         if (escriba) {
                             // The package places the first of each picture
-                            // in its column; the others are placed like it.
-                            const auto clave = std::make_pair(t->imagen.cacheKey(), static_cast<int>(c));
+                            // at each size in its column; the others are
+                            // placed like it.
+                            const auto clave = std::make_tuple(t->imagen.cacheKey(), static_cast<int>(c), std::llround(tam.width() * 100),
+                                                               std::llround(tam.height() * 100));
                             auto modelo = modelos.find(clave);
                             if (modelo == modelos.end()) {
                                 const QByteArray* png = archivoImagen(t->imagen);

@@ -435,3 +435,44 @@ TEST(ImagenesExportadas, CadaFormatoAvisaSuAvance) {
         EXPECT_EQ(avisos.back().first, avisos.back().second);
     }
 }
+
+// One picture placed at two sizes in one column, row after row: in the
+// workbook each placement keeps its own size and its own row.
+TEST(ImagenesExportadas, UnaImagenADosTamanosConservaElDeCadaFila) {
+    QImage foto(40, 40, QImage::Format_RGB32);
+    foto.fill(qRgb(20, 140, 90));
+    Documento d;
+    d.titulo = QStringLiteral("Tamaños");
+    Pagina pg;
+    for (int f = 0; f < 6; ++f) {
+        const double y = 40 + 50 * f;
+        pg.trazos.push_back(Texto(36, y, QStringLiteral("Fila %1").arg(f + 1)));
+        Trazo t = Imagen(200, y, f % 2 ? 40 : 20, f % 2 ? 40 : 20, 0);
+        t.imagen = foto;
+        pg.trazos.push_back(t);
+    }
+    d.paginas.push_back(std::move(pg));
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("tamanos.xlsx"));
+    ExporteDocumento(d, SalidaHoja, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, zipfile, re\n"
+        "d = zipfile.ZipFile(sys.argv[1]).read('xl/drawings/drawing1.xml').decode()\n"
+        "for a in re.findall(r'<xdr:twoCellAnchor.*?</xdr:twoCellAnchor>', d):\n"
+        "    f = re.search(r'<xdr:from>.*?<xdr:row>(\\d+)</xdr:row>', a).group(1)\n"
+        "    t = re.search(r'<xdr:to>.*?<xdr:row>(\\d+)</xdr:row>', a).group(1)\n"
+        "    print(f, t, re.search(r'<a:ext cx=\"(\\d+)\"', a).group(1))\n");
+    int codigo = -1;
+    const QStringList anclas =
+        prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(anclas.size(), 6);
+    for (int f = 0; f < 6; ++f) {
+        const QStringList a = anclas[f].split(QLatin1Char(' '));
+        ASSERT_EQ(a.size(), 3);
+        EXPECT_EQ(a[0], a[1]) << f;   // within its row
+        // 20 or 40 points at 96 pixels an inch, 9525 EMU a pixel
+        EXPECT_NEAR(a[2].toDouble(), (f % 2 ? 40 : 20) * 96.0 / 72.0 * 9525, 9525 * 1.5) << f;
+    }
+    EXPECT_LT(anclas[0].section(QLatin1Char(' '), 0, 0).toInt(), anclas[5].section(QLatin1Char(' '), 0, 0).toInt());
+}
