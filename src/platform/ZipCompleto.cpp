@@ -284,7 +284,9 @@ bool ReemplaceParteZip(const QString& origen, const QString& destino, const std:
     cabecera += nombre;
     escribe(cabecera.data(), static_cast<qint64>(cabecera.size()));
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    // The fastest deflate: a part written anew is long, repetitive XML,
+    // which it still packs to a few hundredths.
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     std::vector<char> comprimidos(Bloque);
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t tamano = 0, comprimido = 0;
