@@ -416,6 +416,21 @@ TEST_F(Editor, ClosingWhileANumberIsTypedTakesOrRefusesItBeforeTheQuestion) {
     p.DatosModificados = false;
 }
 
+// A click on the scroll arrow while a number the box refuses is typed: the
+// refusal is said alone, and the editor stays on its entry.
+TEST_F(Editor, AClickOnTheArrowWithARefusedNumberSaysSoAndStays) {
+    Catalogo().PosicionCatalogo = 3;
+    NewPieza p(nullptr, nullptr, bases);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    Escriba(p.Double1, "-3");
+    QTest::mouseClick(p.VScroll1, Qt::LeftButton, {}, FlechaSiguiente(p.VScroll1));
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas.front().Encabezado, QStringLiteral("Error en el Número..."));
+    EXPECT_EQ(p.VScroll1->value(), 3);
+    p.DatosModificados = false;
+}
+
 TEST_F(Editor, ExportOpensTheExportDialogWithTheEntrysPictureOrBeepsWithoutOne) {
     Catalogo().PosicionCatalogo = 4;
     NewPieza p(nullptr, nullptr, bases);

@@ -534,6 +534,8 @@ void DatosAcueducto::BotonCalendario() {
 
 void DatosAcueducto::AbrirOtraRed() {
     if (PantallasAcu().EdicionDesdeAnalisis == 1) return;
+    // What is being typed (a key that gives the command moves no focus).
+    if (!TermineEdiciones(this)) return;
     if (m_.DatosAcueductoModificados) {
         MsgBox().Mensaje = MensajeSalvarCambios;
         MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoSalvar, TituloMensajesMiravel, 2, 2, 2);
@@ -584,6 +586,8 @@ void DatosAcueducto::AplicarNumeroTramos() {
 // ---- leaving ----
 
 bool DatosAcueducto::PreguntaSalvar() {
+    // Nothing typed is lost: what is being typed reaches the network first.
+    if (!TermineEdiciones(this)) return false;
     if (!m_.DatosAcueductoModificados) return true;
     MsgBox().Mensaje = MensajeSalvarCambios;
     const int r = MostrarMensaje(MsgBox().Mensaje, EncabezadoSalvar, TituloMensajesMiravel, 2, 2, 2);
@@ -606,10 +610,9 @@ void DatosAcueducto::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    // A pending tramo count and the cell being edited reach the network
-    // before the question.
+    // A pending tramo count is applied before the question.
     AplicarNumeroTramos();
-    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
+    if (!PreguntaSalvar()) {
         e->ignore();
         return;
     }

@@ -422,6 +422,9 @@ void EditorCatalogo::ExportarImagen() {
 }
 
 bool EditorCatalogo::PreguntaSalvar() {
+    // Nothing typed is lost: a number being typed is taken, or refused with
+    // its message, before the question.
+    if (!TermineEdiciones(this)) return false;
     if (!DatosModificados) return true;
     MsgBox().Mensaje = Texto("Los Datos de la Pieza Sanitaria han sido Modificados...",
                              "Los Datos de la Conexión han sido Modificados...") +
@@ -453,12 +456,20 @@ bool EditorCatalogo::PreguntaSalvar() {
 }
 
 void EditorCatalogo::AntesDeMover(int, bool& cancelar) {
-    if (MoviendoBarra || !DatosModificados) return;
+    if (MoviendoBarra) return;
     // A repeat of the held arrow while the question is open is no new move.
     if (preguntandoAlMover_) {
         cancelar = true;
         return;
     }
+    // A number being typed counts as an edit (the arrow takes no focus from
+    // it); one the box refuses stops the move, with its message.
+    if (!TermineEdiciones(this)) {
+        static_cast<BarraEditor*>(VScroll1)->DetengaRepeticion();
+        cancelar = true;
+        return;
+    }
+    if (!DatosModificados) return;
     // One move asks once: the held arrow's auto-repeat stops here, whatever
     // the answer, so that neither Cancelar nor No is followed by more moves.
     static_cast<BarraEditor*>(VScroll1)->DetengaRepeticion();
@@ -495,9 +506,7 @@ bool EditorCatalogo::eventFilter(QObject* o, QEvent* e) {
 }
 
 void EditorCatalogo::closeEvent(QCloseEvent* e) {
-    // A number being typed is taken, or refused with its message, before
-    // the question.
-    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
+    if (!PreguntaSalvar()) {
         e->ignore();
         return;
     }

@@ -433,7 +433,8 @@ public:
             if (!doc_.paginas.empty()) Entregue(doc_.paginas.size() - 1);
             return;
         }
-        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) Cierre(k, doc_.paginas.size());
+        total_ = doc_.paginas.size();
+        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) Cierre(k);
     }
 
     // Each page is handed to `entrega` as soon as the next one starts (and
@@ -450,14 +451,13 @@ public:
 
 private:
     // Page k gets its header and footer: the body cut at the footer, then
-    // the bands with page k + 1 of `total`.
-    void Cierre(std::size_t k, std::size_t total) {
+    // the bands with page k + 1 of total_.
+    void Cierre(std::size_t k) {
         const Plantilla& t = *plantillaDe_[k];
         const DatosReporte& d = *datosDe_[k];
         const int antes = pagina_;
         pagina_ = static_cast<int>(k) + 1;
         cerrando_ = true;
-        totalCierre_ = total;
         Pagina& pg = doc_.paginas[k];
         // Nothing of the body reaches into the footer or past the page.
         const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
@@ -469,7 +469,7 @@ private:
     }
 
     void Entregue(std::size_t k) {
-        Cierre(k, total_);
+        Cierre(k);
         Pagina& pg = doc_.paginas[k];
         const bool sigue = entrega_(pg, k);
         std::vector<Trazo>().swap(pg.trazos);
@@ -479,9 +479,8 @@ private:
     Documento& doc_;
     ImagenesReporte* compartidas_ = nullptr;   // pictures kept from an earlier walk
     std::function<bool(const Pagina&, std::size_t)> entrega_;
-    std::size_t total_ = 0;         // the page count the streamed pages show
-    bool cerrando_ = false;         // placing a page's header and footer
-    std::size_t totalCierre_ = 0;   // and the page count they show
+    std::size_t total_ = 0;     // the page count headers and footers show
+    bool cerrando_ = false;     // placing a page's header and footer
     std::vector<const Plantilla*> plantillaDe_;
     std::vector<const DatosReporte*> datosDe_;
     double y_ = 0, limite_ = 0;
@@ -833,7 +832,7 @@ private:
                     todosCero = false;
                     break;
                 case Parte::Clase::Paginas:
-                    r += QString::number(cerrando_ ? totalCierre_ : doc_.paginas.size());
+                    r += QString::number(cerrando_ ? total_ : doc_.paginas.size());
                     todosCero = false;
                     break;
                 case Parte::Clase::Campo: {
@@ -1045,19 +1044,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Every template's data is there: the report's and each subreport's.
+void RevisarDatos(const Plantilla& p, const std::vector<DatosReporte>& datos) {
+    if (datos.size() < p.subreportes.size() + 1)
+        throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
+}
+
+}  // namespace
+
 Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo) {
     Documento doc;
     doc.titulo = grupo ? grupo->Nombre() : p.titulo;
-    if (datos.size() < p.subreportes.size() + 1)
-        throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
+    RevisarDatos(p, datos);
     Compositor(doc).Plantillas(p, datos, grupo);
     return doc;
 }
 
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina&, std::size_t)>& entregue, ImagenesReporte* imagenes) {
-    if (datos.size() < p.subreportes.size() + 1)
-        throw ErrorReporte(ErrorTablaReporte, QStringLiteral("Faltan los datos de un subreporte de %1.").arg(p.nombre));
+    RevisarDatos(p, datos);
     Documento doc;
     Compositor c(doc);
     c.EntregueCadaPagina(entregue, total, imagenes);

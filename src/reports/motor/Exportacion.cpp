@@ -976,25 +976,26 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
     bool horizontal = false;   // the first page
     // A page's rows: a table's header repeated on the following pages of a
     // section is left out, each section has its header once, over its rows.
-    auto filasDe = [&nuevaSeccion](const Pagina& pg, std::size_t k) {
-        std::vector<FilaTexto> filas = Filas(pg, nuevaSeccion[k], false);
+    auto sinRepetidos = [](std::vector<FilaTexto> filas) {
         for (FilaTexto& f : filas) std::erase_if(f.celdas, [](const Trazo* t) { return t->repetido; });
         std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
         return filas;
     };
+    auto filasDe = [&](const Pagina& pg, std::size_t k) { return sinRepetidos(Filas(pg, nuevaSeccion[k], false)); };
     std::set<long long> bordes;
     {
         QString encabezado;
         paginas.Recorra([&](const Pagina& pg, std::size_t k) {
             etapas.Avance(0, static_cast<qint64>(k), n);
             if (k == 0) horizontal = pg.horizontal;
+            std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
             QString este;
-            for (const FilaTexto& f : Filas(pg, true, false))
+            for (const FilaTexto& f : conEncabezado)
                 for (const Trazo* t : f.celdas)
                     if (t->zona == Trazo::Zona::Encabezado) este += t->texto + QLatin1Char('\x1f');
             nuevaSeccion.push_back(k == 0 || este != encabezado);
             encabezado = std::move(este);
-            for (const FilaTexto& f : filasDe(pg, k))
+            for (const FilaTexto& f : nuevaSeccion[k] ? sinRepetidos(std::move(conEncabezado)) : filasDe(pg, k))
                 for (const Trazo* t : f.celdas)
                     if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
             return true;

@@ -191,6 +191,8 @@ void CotasNodos::LlenarBloque(int c1, int r1, int c2, int r2) {
 }
 
 bool CotasNodos::PreguntaSalvar() {
+    // Nothing typed is lost: what is being typed reaches the elevations first.
+    if (!TermineEdiciones(this)) return false;
     if (!CotasModificadas) return true;
     MsgBox().RespuestaMensaje =
         MostrarMensaje(MensajeSalvarCotas, TituloSalvarCotas, TituloProyectoMiravel, 2, 2, 2);
@@ -207,8 +209,7 @@ bool CotasNodos::PreguntaSalvar() {
 }
 
 void CotasNodos::closeEvent(QCloseEvent* e) {
-    // Nothing typed is lost: the cell being edited reaches the model first.
-    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
+    if (!PreguntaSalvar()) {
         e->ignore();
         return;
     }

@@ -215,6 +215,8 @@ void DatosRamales::Modificado() {
 }
 
 bool DatosRamales::PreguntaSalvar() {
+    // Nothing typed is lost: what is being typed reaches the project first.
+    if (!TermineEdiciones(this)) return false;
     ModeloProyecto& m = Proyecto();
     if (!m.ProyectoModificado) return true;
     const int r = MostrarMensaje(MensajeSalvarCambios, TituloSalvarModificaciones, TituloProyectoMiravel, 2, 2, 2);
@@ -236,8 +238,7 @@ bool DatosRamales::PreguntaSalvar() {
 }
 
 void DatosRamales::closeEvent(QCloseEvent* e) {
-    // Nothing typed is lost: the cell being edited reaches the model first.
-    if (!TermineEdiciones(this) || !PreguntaSalvar()) {
+    if (!PreguntaSalvar()) {
         e->ignore();
         return;
     }

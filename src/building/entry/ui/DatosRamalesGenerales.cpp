@@ -369,6 +369,8 @@ bool DatosRamales::Salvar() {
 }
 
 void DatosRamales::AbrirOtroProyecto() {
+    // What is being typed (a key that gives the command moves no focus).
+    if (!TermineEdiciones(this)) return;
     ModeloProyecto& m = Proyecto();
     if (m.ProyectoModificado) {
         const int r = MostrarMensaje(MensajeSalvarCambios, TituloSalvarModificaciones, TituloProyectoMiravel, 2, 2, 2);
