@@ -8,7 +8,8 @@
 // Each measure runs in a fresh process to read its peak memory:
 //   bench_reportes_exportes --benchmark_filter='^BM_Prepare'       (once: makes the projects)
 //   bench_reportes_exportes --benchmark_filter='^BM_Exporte/grande/rtf/fotos/'
-// ORV_BANCO_COPIA=<file> keeps a copy of the exported file to look at.
+// ORV_BANCO_COPIA=<file> keeps a copy of the exported file (and a page's
+// pictures) to look at.
 // The projects are kept in the temporary folder ("orv_banco_exportes"), so
 // that making them does not count in the peak of the export.
 #include "platform/BaseDatos.h"
@@ -153,8 +154,17 @@ void Exporte(benchmark::State& st, const ProyectoBanco& p, int formato, Variante
             st.SkipWithError(e.Mensaje().toStdString().c_str());
         }
         exportar = static_cast<double>(reloj.elapsed()) / 1000.0;
-        // A copy to look at, when asked for.
-        if (qEnvironmentVariableIsSet("ORV_BANCO_COPIA")) QFile::copy(archivo, qEnvironmentVariable("ORV_BANCO_COPIA"));
+        // A copy to look at, when asked for (a page with its pictures' folder).
+        if (qEnvironmentVariableIsSet("ORV_BANCO_COPIA")) {
+            const QString copia = qEnvironmentVariable("ORV_BANCO_COPIA");
+            QFile::copy(archivo, copia);
+            const QFileInfo origen(archivo);
+            for (const QFileInfo& carpeta : origen.dir().entryInfoList({origen.fileName() + QStringLiteral("_imagenes_*")}, QDir::Dirs)) {
+                const QDir destino(QFileInfo(copia).dir().filePath(QFileInfo(copia).fileName() + carpeta.fileName().mid(origen.fileName().size())));
+                QDir().mkpath(destino.path());
+                for (const QFileInfo& f : QDir(carpeta.filePath()).entryInfoList(QDir::Files)) QFile::copy(f.filePath(), destino.filePath(f.fileName()));
+            }
+        }
     }
     st.counters["exportar_s"] = exportar;
     st.counters["avisos"] = static_cast<double>(avisos);
