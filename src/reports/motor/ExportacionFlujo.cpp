@@ -1,0 +1,247 @@
+// ExportacionFlujo.cpp — a laid-out page as rows and cells.
+#include "ExportacionFlujo.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <set>
+
+namespace orv::reportes::flujo {
+
+bool EsImagen(const Trazo& t) { return t.clase == Trazo::Clase::Imagen && !t.imagen.isNull(); }
+
+bool EsCaja(const Trazo& t) {
+    return t.clase == Trazo::Clase::Rectangulo && (t.conFondo || t.conBorde) && std::abs(t.r.width()) > 1.0 &&
+           std::abs(t.r.height()) > 1.0;
+}
+
+bool EnZona(const Trazo& t, bool conEncabezado, bool conPie) {
+    if (t.zona == Trazo::Zona::Encabezado && !conEncabezado) return false;
+    if (t.zona == Trazo::Zona::Pie && !conPie) return false;
+    return true;
+}
+
+bool CajaSola(const Pagina& pg, const Trazo& caja) {
+    const QRectF r = caja.r.normalized();
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Texto && t.zona == caja.zona && r.contains(t.r.center())) return false;
+    return true;
+}
+
+std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, bool conCajas) {
+    std::map<long long, FilaTexto> porY;
+    for (const Trazo& t : pg.trazos) {
+        if (t.clase != Trazo::Clase::Texto || !EnZona(t, conEncabezado, conPie)) continue;
+        const long long clave = std::llround(t.r.top() * 2);
+        FilaTexto& f = porY[clave];
+        f.y = t.r.top();
+        f.celdas.push_back(&t);
+    }
+    for (const Trazo& t : pg.trazos) {
+        const bool caja = conCajas && EsCaja(t) && CajaSola(pg, t);
+        if ((!EsImagen(t) && !caja) || !EnZona(t, conEncabezado, conPie)) continue;
+        const double arriba = t.r.normalized().top();
+        auto it = porY.upper_bound(std::llround(arriba * 2));
+        if (it == porY.begin()) {
+            FilaTexto& f = porY[std::llround(arriba * 2)];
+            f.y = arriba;
+            f.celdas.push_back(&t);
+        } else {
+            std::prev(it)->second.celdas.push_back(&t);
+        }
+    }
+    std::vector<FilaTexto> r;
+    for (auto& [clave, f] : porY) {
+        std::stable_sort(f.celdas.begin(), f.celdas.end(), [](const Trazo* a, const Trazo* b) { return a->r.left() < b->r.left(); });
+        // A row of empty cells goes.
+        bool algo = false;
+        for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty() || EsImagen(*t) || t->clase == Trazo::Clase::Rectangulo;
+        if (algo) r.push_back(std::move(f));
+    }
+    return r;
+}
+
+std::vector<const Trazo*> Cajas(const Pagina& pg) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& t : pg.trazos)
+        if (EsCaja(t)) r.push_back(&t);
+    return r;
+}
+
+Caja CajaEn(const std::vector<const Trazo*>& cajas, QPointF punto, const Trazo* celda) {
+    Caja c;
+    for (const Trazo* pt : cajas) {
+        const Trazo& t = *pt;
+        if (&t == celda) continue;
+        const QRectF r = t.r.normalized();
+        if (!r.contains(punto)) continue;
+        if (t.conFondo) {
+            c.conFondo = true;
+            c.fondo = t.fondo;
+        }
+        if (t.conBorde && celda && std::abs(r.left() - celda->r.left()) < 2.0 && std::abs(r.right() - celda->r.right()) < 2.0) {
+            c.conBorde = true;
+            c.borde = t.borde;
+        }
+    }
+    if (celda && celda->conFondo) {
+        c.conFondo = true;
+        c.fondo = celda->fondo;
+    }
+    if (celda && celda->conBorde) {
+        c.conBorde = true;
+        c.borde = celda->borde;
+    }
+    return c;
+}
+
+QSizeF TamanoImagen(const Trazo& t) {
+    const double w = t.imagen.width(), h = t.imagen.height();
+    const double escala = std::min(t.r.width() / w, t.r.height() / h);
+    return {w * escala, h * escala};
+}
+
+QByteArray Png(const QImage& imagen) {
+    QImage i = imagen;
+    i.setDotsPerMeterX(3780);
+    i.setDotsPerMeterY(3780);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    i.save(&b, "PNG");
+    return bytes;
+}
+
+long long Clave(double x) { return std::llround(x * 2); }
+
+int ColumnaDe(const std::vector<long long>& cols, const Trazo& t) {
+    const long long x = Clave(t.r.left());
+    if (t.clase == Trazo::Clase::Texto) return static_cast<int>(std::lower_bound(cols.begin(), cols.end(), x) - cols.begin());
+    const auto it = std::upper_bound(cols.begin(), cols.end(), x);
+    return it == cols.begin() ? 0 : static_cast<int>(it - cols.begin()) - 1;
+}
+
+std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas, bool conImagenes) {
+    std::set<long long> bordes;
+    for (const auto& filas : paginas)
+        for (const FilaTexto& f : filas)
+            for (const Trazo* t : f.celdas)
+                if (t->clase == Trazo::Clase::Texto || conImagenes) bordes.insert(Clave(t->r.left()));
+    return {bordes.begin(), bordes.end()};
+}
+
+QString Escape(const QString& s) { return s.toHtmlEscaped(); }
+
+const char* Alinea(Alineacion a) {
+    switch (a) {
+        case Alineacion::Centro: return "center";
+        case Alineacion::Derecha: return "right";
+        default: return "left";
+    }
+}
+
+QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+
+QString EstiloCaja(const Caja& c) {
+    QString r;
+    if (c.conFondo) r += QStringLiteral("background-color:") + Css(c.fondo);
+    if (c.conBorde) r += (r.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("border:0.75pt solid ") + Css(c.borde);
+    return r;
+}
+
+TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
+    TablaFlujo r;
+    r.columnas = Columnas({filas}, true);
+    const std::vector<long long>& cols = r.columnas;
+    // The last column that starts before x.
+    auto ultimaAntes = [&](double x) {
+        return static_cast<int>(std::upper_bound(cols.begin(), cols.end(), Clave(x)) - cols.begin()) - 1;
+    };
+    for (const FilaTexto& f : filas) {
+        std::vector<CeldaFlujo> fila;
+        double alto = 0;
+        int c = 0;
+        for (std::size_t i = 0; i < f.celdas.size(); ++i) {
+            const Trazo* t = f.celdas[i];
+            if (t->clase == Trazo::Clase::Texto && t->r.height() > 0.5) alto = alto > 0 ? std::min(alto, t->r.height()) : t->r.height();
+            const int desde = ColumnaDe(cols, *t);
+            int hasta = ultimaAntes(t->r.normalized().right() - 0.5);
+            if (i + 1 < f.celdas.size()) hasta = std::min(hasta, ColumnaDe(cols, *f.celdas[i + 1]) - 1);
+            hasta = std::max(hasta, desde);
+            if (desde < c) continue;   // overlapping cells: the first one stays
+            fila.push_back({t, desde, hasta, 1});
+            c = hasta + 1;
+        }
+        r.filas.push_back(std::move(fila));
+        r.centros.push_back(f.y + (alto > 0 ? alto : 12.0) / 2);
+    }
+    for (std::size_t i = 0; i < r.filas.size(); ++i)
+        for (CeldaFlujo& cf : r.filas[i]) {
+            if (cf.t->clase == Trazo::Clase::Rectangulo) continue;
+            const long long abajo = Clave(cf.t->r.normalized().bottom() - 0.5);
+            for (std::size_t j = i + 1; j < r.filas.size() && Clave(filas[j].y) < abajo; ++j) {
+                const bool libre = std::none_of(r.filas[j].begin(), r.filas[j].end(),
+                                                [&](const CeldaFlujo& x) { return x.hasta >= cf.desde && x.desde <= cf.hasta; });
+                if (!libre) break;
+                ++cf.filas;
+            }
+        }
+    // Widths: to the next column; the last one up to the right edge of
+    // the widest cell.
+    r.anchos.assign(cols.size(), 0.0);
+    for (std::size_t i = 0; i + 1 < cols.size(); ++i) r.anchos[i] = static_cast<double>(cols[i + 1] - cols[i]) / 2.0;
+    if (!cols.empty()) {
+        double ultimo = 12;
+        for (const auto& fila : r.filas)
+            for (const CeldaFlujo& cf : fila)
+                ultimo = std::max(ultimo, cf.t->r.normalized().right() - static_cast<double>(cols.back()) / 2.0);
+        r.anchos.back() = ultimo;
+    }
+    return r;
+}
+
+std::vector<PiezaFila> RecorridoFilas::Fila(std::size_t i) {
+    std::vector<PiezaFila> r;
+    const std::vector<CeldaFlujo>& fila = tabla_.filas[i];
+    const int n = static_cast<int>(tabla_.columnas.size());
+    std::size_t siguiente = 0;
+    for (int c = 0; c < n;) {
+        if (siguiente < fila.size() && fila[siguiente].desde == c) {
+            const CeldaFlujo& cf = fila[siguiente++];
+            PiezaFila p{PiezaFila::Clase::Celda, &cf, cf.desde, cf.hasta, CajaEn(cajas_, cf.t->r.normalized().center(), cf.t)};
+            for (int x = cf.desde; x <= cf.hasta; ++x) ocupada_[static_cast<std::size_t>(x)] = {i + static_cast<std::size_t>(cf.filas), p};
+            r.push_back(p);
+            c = cf.hasta + 1;
+            continue;
+        }
+        const Ocupante& o = ocupada_[static_cast<std::size_t>(c)];
+        if (o.hasta > i) {
+            PiezaFila p = o.pieza;
+            p.clase = PiezaFila::Clase::Sigue;
+            r.push_back(p);
+            c = std::max(c + 1, p.hasta + 1);
+            continue;
+        }
+        const int tope = siguiente < fila.size() ? fila[siguiente].desde : n;
+        int fin = c;
+        Caja caja;
+        QString estilo;
+        for (; fin < tope && ocupada_[static_cast<std::size_t>(fin)].hasta <= i; ++fin) {
+            const double centro = static_cast<double>(tabla_.columnas[static_cast<std::size_t>(fin)]) / 2.0 +
+                                  tabla_.anchos[static_cast<std::size_t>(fin)] / 2.0;
+            const Caja esta = CajaEn(cajas_, QPointF(centro, tabla_.centros[i]), nullptr);
+            const QString este = EstiloCaja(esta);
+            if (fin > c && este != estilo) break;
+            estilo = este;
+            caja = esta;
+        }
+        r.push_back({PiezaFila::Clase::Vacia, nullptr, c, fin - 1, caja});
+        c = fin;
+    }
+    return r;
+}
+
+}  // namespace orv::reportes::flujo

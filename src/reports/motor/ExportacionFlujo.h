@@ -1,0 +1,134 @@
+// ExportacionFlujo.h — a laid-out page as rows and cells, shared by the
+// writers of the flow formats (HTML, RTF and the spreadsheet).
+#pragma once
+
+#include "Documento.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace orv::reportes::flujo {
+
+struct FilaTexto {
+    double y = 0;
+    std::vector<const Trazo*> celdas;   // texts and pictures, by x
+};
+
+bool EsImagen(const Trazo& t);
+
+// A filled or boxed rectangle with some area: a band under titles, the
+// fill of a marked cell, a legend's swatch.
+bool EsCaja(const Trazo& t);
+
+bool EnZona(const Trazo& t, bool conEncabezado, bool conPie);
+
+// A box with no text on it (its own cell in the flow formats): a swatch.
+bool CajaSola(const Pagina& pg, const Trazo& caja);
+
+// The texts of a page grouped in rows by their top edge, top to bottom; a
+// picture (and, with `conCajas`, a box with no text on it) joins the row of
+// texts it stands in (the last row that starts above its top edge).
+std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, bool conCajas = false);
+
+// The fill and the box a cell of the flow formats shows: of the boxes
+// drawn under the point, the fill of the last one; a box around the cell
+// itself (as wide as the cell) gives its border; the cell's own fill and
+// border come on top.
+struct Caja {
+    bool conFondo = false;
+    QRgb fondo = qRgb(255, 255, 255);
+    bool conBorde = false;
+    QRgb borde = qRgb(0, 0, 0);
+};
+
+// The boxes of a page, in the order they are drawn.
+std::vector<const Trazo*> Cajas(const Pagina& pg);
+
+Caja CajaEn(const std::vector<const Trazo*>& cajas, QPointF punto, const Trazo* celda);
+
+// The size a picture is drawn at, in points: fitted in its box keeping its
+// proportions.
+QSizeF TamanoImagen(const Trazo& t);
+
+// A picture as the bytes of a PNG file at 96 dots per inch.
+QByteArray Png(const QImage& imagen);
+
+long long Clave(double x);
+
+// The column of a cell among the left edges of the page's texts: a text
+// has its own edge; a picture takes the column it lies in.
+int ColumnaDe(const std::vector<long long>& cols, const Trazo& t);
+
+// The left edges of the texts of some rows, in order; with `conImagenes`,
+// of the pictures too (each picture then has a column of its own, and is
+// never taken for a cell overlapping the text before it).
+std::vector<long long> Columnas(const std::vector<std::vector<FilaTexto>>& paginas, bool conImagenes = false);
+
+QString Escape(const QString& s);
+
+const char* Alinea(Alineacion a);
+
+QString Css(QRgb c);
+
+QString EstiloCaja(const Caja& c);
+
+// A page's rows as cells of a grid whose columns start at the left edges
+// of its texts, pictures and boxes.  A cell takes the columns that start
+// inside it, up to the next cell of its row; a cell taller than its row
+// (a heading over two rows of headings, a picture beside several rows of
+// text) also takes the rows that start inside it, as long as they leave
+// its columns free.
+struct CeldaFlujo {
+    const Trazo* t = nullptr;
+    int desde = 0, hasta = 0;   // columns
+    int filas = 1;
+};
+
+struct TablaFlujo {
+    std::vector<long long> columnas;            // left edges (Clave)
+    std::vector<double> anchos;                 // of the columns, points
+    std::vector<std::vector<CeldaFlujo>> filas;
+    std::vector<double> centros;                // the middle of each row, points
+};
+
+TablaFlujo TablaDe(const std::vector<FilaTexto>& filas);
+
+// What a row of the grid holds, left to right: its cells, the columns still
+// taken by a cell of a row above (`Sigue`, as wide as that cell), and runs
+// of empty columns, each run under one fill.
+struct PiezaFila {
+    enum class Clase { Celda, Sigue, Vacia };
+    Clase clase = Clase::Vacia;
+    const CeldaFlujo* celda = nullptr;   // Celda and Sigue
+    int desde = 0, hasta = 0;
+    Caja caja;
+};
+
+class RecorridoFilas {
+public:
+    RecorridoFilas(const Pagina& pg, const TablaFlujo& tabla) : tabla_(tabla), cajas_(Cajas(pg)), ocupada_(tabla.columnas.size()) {}
+
+    std::vector<PiezaFila> Fila(std::size_t i);
+
+    // The right edge of a column, in points.
+    double Derecha(int c) const {
+        return static_cast<double>(tabla_.columnas[static_cast<std::size_t>(c)]) / 2.0 + tabla_.anchos[static_cast<std::size_t>(c)];
+    }
+
+private:
+    struct Ocupante {
+        std::size_t hasta = 0;   // the first row it leaves free
+        PiezaFila pieza;
+    };
+    const TablaFlujo& tabla_;
+    std::vector<const Trazo*> cajas_;
+    std::vector<Ocupante> ocupada_;
+};
+
+}  // namespace orv::reportes::flujo

@@ -1,0 +1,144 @@
+// ExportacionHtml.cpp — the report as an HTML 4.0 page, its pictures in a folder beside it.
+#include "Exportacion.h"
+#include "ExportacionFlujo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QUrl>
+
+#include <map>
+#include <unordered_map>
+
+namespace orv::reportes {
+
+using namespace flujo;
+
+namespace {
+
+// A cell's text for the page: escaped, its lines broken where the report
+// breaks them, and each short part in parentheses ("( J - I )") kept on
+// one line, so that a browser never leaves a ")" alone on a line.
+QString TextoHtml(const QString& texto) {
+    static const QRegularExpression parentesis(QStringLiteral("\\([^()\\n]{1,40}\\)"));
+    QString r;
+    qsizetype desde = 0;
+    for (auto it = parentesis.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += Escape(texto.mid(desde, m.capturedStart() - desde)) + QStringLiteral("<span style=\"white-space:nowrap\">") +
+             Escape(m.captured()) + QStringLiteral("</span>");
+        desde = m.capturedEnd();
+    }
+    r += Escape(texto.mid(desde));
+    return r.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+}  // namespace
+
+bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpetaImagenes, const AvisoProgreso& aviso) {
+    // The pictures go to files in `carpetaImagenes`, linked from the page
+    // by a path relative to the page's folder; one file per distinct picture.
+    std::map<QByteArray, QString> imagenes;           // PNG bytes -> relative link
+    std::unordered_map<qint64, QString> enlazadas;   // a placed picture's cache key -> its link
+    bool imagenesBien = true, carpetaLista = false;
+    // The link of a picture not placed before: a picture drawn from the
+    // same bytes as an earlier one shares its file.
+    auto enlaceNuevo = [&](const QImage& imagen) -> QString {
+        QByteArray png = Png(imagen);
+        const auto it = imagenes.find(png);
+        if (it != imagenes.end()) return it->second;
+        QDir carpeta(carpetaImagenes);
+        if (imagenes.empty()) {
+            // A real folder beside the page, never a link to another place
+            // (the export makes a new one for each page it writes).
+            carpetaLista = !QFileInfo(carpetaImagenes).isSymLink() && QDir().mkpath(carpetaImagenes) &&
+                           QFileInfo(carpetaImagenes).isDir();
+        }
+        const QString nombre = QStringLiteral("imagen%1.png").arg(imagenes.size() + 1, 3, 10, QLatin1Char('0'));
+        // A new file: whatever still stands under its name is not followed.
+        QFile img(carpeta.filePath(nombre));
+        if (!carpetaLista || !img.open(QIODevice::WriteOnly | QIODevice::NewOnly) || img.write(png) != png.size() ||
+            !img.flush())
+            imagenesBien = false;
+        const QString relativo = QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(carpetaImagenes).fileName())) +
+                                 QLatin1Char('/') + nombre;
+        return imagenes.emplace(std::move(png), relativo).first->second;
+    };
+    auto enlace = [&](const QImage& imagen) -> QString {
+        const auto hecha = enlazadas.find(imagen.cacheKey());
+        if (hecha != enlazadas.end()) return hecha->second;
+        return enlazadas.emplace(imagen.cacheKey(), enlaceNuevo(imagen)).first->second;
+    };
+    QTextStream o(&f);
+    o.setEncoding(QStringConverter::Utf8);
+    o << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
+      << "<html lang=\"es\">\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+      << "<title>" << Escape(paginas.Titulo()) << "</title>\n"
+      << "<style type=\"text/css\">\n"
+         "body { font-family: 'DejaVu Sans', Arial, sans-serif; }\n"
+         "table.pagina { border-collapse: collapse; margin-bottom: 24pt; page-break-after: always; }\n"
+         "table.pagina { table-layout: fixed; }\n"
+         "table.pagina td { padding: 1pt 3pt; overflow-wrap: break-word; }\n"
+         "</style>\n</head>\n<body>\n";
+    const auto n = static_cast<qint64>(paginas.Cuantas());
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
+        const TablaFlujo tabla = TablaDe(filas);
+        const std::vector<double>& anchos = tabla.anchos;
+        double ancho = 0;
+        for (double a : anchos) ancho += a;
+        // The page's width and its columns' (in pixels of 1/96 inch for
+        // the width attributes of HTML 4, in points for the style).
+        auto px = [](double puntos) { return QString::number(std::lround(puntos * 96.0 / 72.0)); };
+        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\" width=\"" << px(ancho) << "\" style=\"width:"
+          << QString::number(ancho, 'f', 1) << "pt\">\n<colgroup>";
+        for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
+        o << "</colgroup>\n";
+        RecorridoFilas recorrido(pg, tabla);
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            o << "<tr>";
+            for (const PiezaFila& p : recorrido.Fila(i)) {
+                if (p.clase == PiezaFila::Clase::Sigue) continue;
+                const QString estilo = EstiloCaja(p.caja);
+                o << "<td";
+                if (p.hasta > p.desde) o << " colspan=\"" << (p.hasta - p.desde + 1) << "\"";
+                if (p.clase == PiezaFila::Clase::Vacia) {
+                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    o << "></td>";
+                    continue;
+                }
+                const Trazo* t = p.celda->t;
+                if (p.celda->filas > 1) o << " rowspan=\"" << p.celda->filas << "\"";
+                if (EsImagen(*t)) {
+                    const QSizeF tam = TamanoImagen(*t);
+                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    o << " align=\"center\"><img src=\"" << Escape(enlace(t->imagen)) << "\" alt=\"\" style=\"width:"
+                      << QString::number(tam.width(), 'f', 1) << "pt;height:" << QString::number(tam.height(), 'f', 1)
+                      << "pt\"></td>";
+                } else if (t->clase != Trazo::Clase::Texto) {
+                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    o << "></td>";
+                } else {
+                    o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(t->letra, 'f', 1) << "pt";
+                    if (t->negrita) o << ";font-weight:bold";
+                    if (t->cursiva) o << ";font-style:italic";
+                    if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
+                    if (!estilo.isEmpty()) o << ';' << estilo;
+                    o << "\">" << TextoHtml(t->texto) << "</td>";
+                }
+            }
+            o << "</tr>\n";
+        }
+        o << "</table>\n";
+        Avise(aviso, static_cast<qint64>(k) + 1, n);
+        // A file that no longer takes what is written ends the walk.
+        return o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError;
+    });
+    o << "</body>\n</html>\n";
+    o.flush();
+    return imagenesBien && o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError && f.flush();
+}
+
+}  // namespace orv::reportes

@@ -1,0 +1,221 @@
+// ExportacionRtf.cpp — the report as rich text (RTF), written as it is made.
+#include "Exportacion.h"
+#include "ExportacionFlujo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+namespace orv::reportes {
+
+using namespace flujo;
+
+namespace {
+
+QByteArray Rtf(const QString& s) {
+    QByteArray r;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            r += '\\';
+            r += static_cast<char>(u);
+        } else if (u == '\n') {
+            r += "\\line ";
+        } else if (u < 0x80) {
+            r += static_cast<char>(u);
+        } else if (u >= 0xA0 && u <= 0xFF) {
+            r += QByteArray("\\'") + QByteArray::number(static_cast<int>(u), 16).rightJustified(2, '0');
+        } else {
+            r += "\\u" + QByteArray::number(static_cast<short>(u)) + '?';
+        }
+    }
+    return r;
+}
+
+int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
+
+// The pictures of one rich-text file, each encoded once: the hexadecimal
+// lines of its PNG, which every placement repeats (rich text has no shared
+// pictures).
+class ImagenesRtf {
+public:
+    // A picture embedded as PNG, drawn at its size on the page.
+    QByteArray Cabeza(const Trazo& t) const {
+        const QSizeF tam = TamanoImagen(t);
+        return "{\\pict\\pngblip\\picw" + QByteArray::number(t.imagen.width()) + "\\pich" +
+               QByteArray::number(t.imagen.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
+               "\\pichgoal" + QByteArray::number(Twips(tam.height())) + '\n';
+    }
+    const QByteArray& Lineas(const Trazo& t) {
+        const auto it = hechas_.find(t.imagen.cacheKey());
+        if (it != hechas_.end()) return it->second;
+        const QByteArray hex = Png(t.imagen).toHex();
+        QByteArray r;
+        r.reserve(hex.size() + hex.size() / 128 + 2);
+        for (qsizetype i = 0; i < hex.size(); i += 128) r += hex.mid(i, 128) + '\n';
+        r += '}';
+        return hechas_.emplace(t.imagen.cacheKey(), std::move(r)).first->second;
+    }
+
+private:
+    std::unordered_map<qint64, QByteArray> hechas_;
+};
+
+// A file written through a buffer of a few hundred kilobytes: a long
+// report goes to the disk as it is made, never whole in memory.
+class SalidaPorPartes {
+public:
+    explicit SalidaPorPartes(QFileDevice& f) : f_(f) { buffer_.reserve(Tope + 64 * 1024); }
+    SalidaPorPartes& operator+=(const QByteArray& b) {
+        if (buffer_.size() + b.size() > Tope) Vacie();
+        if (b.size() >= Tope) {
+            bien_ = bien_ && f_.write(b) == b.size();
+            return *this;
+        }
+        buffer_ += b;
+        return *this;
+    }
+    SalidaPorPartes& operator+=(const char* c) { return *this += QByteArray::fromRawData(c, static_cast<qsizetype>(std::strlen(c))); }
+    SalidaPorPartes& operator+=(char c) {
+        if (buffer_.size() + 1 > Tope) Vacie();
+        buffer_ += c;
+        return *this;
+    }
+    void Vacie() {
+        if (!buffer_.isEmpty()) bien_ = bien_ && f_.write(buffer_) == buffer_.size();
+        buffer_.clear();
+    }
+    bool Bien() const { return bien_; }
+    bool Termine() {
+        Vacie();
+        return bien_ && f_.flush() && f_.error() == QFileDevice::NoError;
+    }
+
+private:
+    static constexpr qsizetype Tope = 512 * 1024;
+    QFileDevice& f_;
+    QByteArray buffer_;
+    bool bien_ = true;
+};
+
+}  // namespace
+
+bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& aviso) {
+    // Colours used by the texts and boxes, numbered in the order they are
+    // first used; the table heads the file, so a first walk over the pages
+    // gathers them and the second writes the pages.
+    std::vector<QRgb> colores;
+    auto indice = [&colores](QRgb c) {
+        c &= 0xFFFFFF;
+        const auto it = std::find(colores.begin(), colores.end(), c);
+        if (it != colores.end()) return static_cast<int>(it - colores.begin()) + 1;
+        colores.push_back(c);
+        return static_cast<int>(colores.size());
+    };
+    auto caja = [&](const Caja& c) {
+        QByteArray r;
+        if (c.conBorde) {
+            const QByteArray borde = "\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(indice(c.borde));
+            r += "\\clbrdrt" + borde + "\\clbrdrl" + borde + "\\clbrdrb" + borde + "\\clbrdrr" + borde;
+        }
+        if (c.conFondo) r += "\\clcbpat" + QByteArray::number(indice(c.fondo));
+        return r;
+    };
+    // A cell that shows a text (the cells the second walk gives a colour).
+    auto conTexto = [](const PiezaFila& p) {
+        return p.clase == PiezaFila::Clase::Celda && p.celda->t->clase != Trazo::Clase::Rectangulo && !EsImagen(*p.celda->t);
+    };
+    const auto n = static_cast<qint64>(paginas.Cuantas());
+    bool horizontal = false;   // the first page
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        if (k == 0) horizontal = pg.horizontal;
+        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
+        const TablaFlujo tabla = TablaDe(filas);
+        if (!tabla.columnas.empty()) {
+            RecorridoFilas recorrido(pg, tabla);
+            for (std::size_t i = 0; i < filas.size(); ++i)
+                for (const PiezaFila& p : recorrido.Fila(i)) {
+                    caja(p.caja);
+                    if (conTexto(p)) indice(p.celda->t->color);
+                }
+        }
+        Avise(aviso, static_cast<qint64>(k) + 1, 2 * n);
+        return true;
+    });
+
+    SalidaPorPartes o(f);
+    QByteArray cabeza = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 DejaVu Sans;}}\n{\\colortbl;";
+    for (QRgb c : colores)
+        cabeza += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+                  QByteArray::number(qBlue(c)) + ';';
+    cabeza += "}\n{\\info{\\title " + Rtf(paginas.Titulo()) + "}}\n";
+    cabeza += horizontal ? "\\paperw15840\\paperh12240\\landscape" : "\\paperw12240\\paperh15840";
+    cabeza += "\\margl720\\margr720\\margt720\\margb720\\sectd";
+    cabeza += horizontal ? "\\lndscpsxn\n" : "\n";
+    o += cabeza;
+    ImagenesRtf imagenes;
+    paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        if (k > 0) {
+            // Every page of the report starts a page: a section that
+            // breaks the page, opened by a tiny empty paragraph (word
+            // processors drop a break that a table follows directly).
+            o += "\\pard\\plain\\sect\\sectd\\sbkpage";
+            if (pg.horizontal) o += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
+            else o += "\\pgwsxn12240\\pghsxn15840";
+            o += "\n\\pard\\plain\\fs2\\par\n";
+        }
+        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
+        const TablaFlujo tabla = TablaDe(filas);
+        if (tabla.columnas.empty()) return o.Bien();
+        RecorridoFilas recorrido(pg, tabla);
+        const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            QByteArray fila = "\\trowd\\trgaph40\\trleft" + izquierda;
+            // The row's cells, each a text or the picture whose lines
+            // follow it.
+            std::vector<std::pair<QByteArray, const Trazo*>> celdas;
+            for (const PiezaFila& p : recorrido.Fila(i)) {
+                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) fila += "\\clvmgf";
+                if (p.clase == PiezaFila::Clase::Sigue) fila += "\\clvmrg";
+                fila += caja(p.caja) + "\\cellx" + QByteArray::number(Twips(recorrido.Derecha(p.hasta) - MargenHoja));
+                if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
+                    celdas.emplace_back("\\pard\\intbl\\cell\n", nullptr);
+                    continue;
+                }
+                const Trazo* t = p.celda->t;
+                if (EsImagen(*t)) {
+                    celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t), t);
+                    continue;
+                }
+                QByteArray celda = "\\pard\\intbl";
+                celda += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
+                celda += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
+                if (t->negrita) celda += "\\b";
+                if (t->cursiva) celda += "\\i";
+                celda += "\\cf" + QByteArray::number(indice(t->color)) + ' ';
+                celda += Rtf(t->texto);
+                if (t->negrita) celda += "\\b0";
+                if (t->cursiva) celda += "\\i0";
+                celda += "\\cell\n";
+                celdas.emplace_back(std::move(celda), nullptr);
+            }
+            o += fila;
+            o += '\n';
+            for (const auto& [texto, imagen] : celdas) {
+                o += texto;
+                if (!imagen) continue;
+                o += imagenes.Lineas(*imagen);
+                o += "\\cell\n";
+            }
+            o += "\\row\n";
+        }
+        Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
+        return o.Bien();   // a file that no longer takes what is written ends the walk
+    });
+    o += "}\n";
+    return o.Termine();
+}
+
+}  // namespace orv::reportes
