@@ -52,7 +52,7 @@ void EtiquetaColor::mousePressEvent(QMouseEvent* e) {
 // ---- the screen ----
 
 ConfigurarPrograma::ConfigurarPrograma(MenuPrincipal* principal, QWidget* padre)
-    : QDialog(padre ? padre : principal), principal_(principal) {
+    : PantallaModal(padre ? padre : principal), principal_(principal) {
     setObjectName(QStringLiteral("ConfigurarPrograma"));
     setWindowTitle(QStringLiteral("Configurar el Programa"));
     CreeControles();

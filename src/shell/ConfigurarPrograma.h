@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,7 +44,7 @@ private:
     std::uint32_t relleno_ = 0;
 };
 
-class ConfigurarPrograma : public QDialog {
+class ConfigurarPrograma : public PantallaModal {
     Q_OBJECT
 public:
     explicit ConfigurarPrograma(MenuPrincipal* principal, QWidget* padre = nullptr);

@@ -62,7 +62,7 @@ ParametrosArranque ParametrosArranque::DelSistema() {
     return p;
 }
 
-MenuPrincipal::MenuPrincipal(const ParametrosArranque& parametros, QWidget* padre) : QMainWindow(padre) {
+MenuPrincipal::MenuPrincipal(const ParametrosArranque& parametros, QWidget* padre) : VentanaPrincipal(padre) {
     setObjectName(QStringLiteral("MenuPrincipal"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     CreeControles();

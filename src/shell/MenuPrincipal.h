@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QFrame;
 class QMenuBar;
@@ -38,7 +39,7 @@ struct ParametrosArranque {
     static ParametrosArranque DelSistema();
 };
 
-class MenuPrincipal : public QMainWindow {
+class MenuPrincipal : public VentanaPrincipal {
     Q_OBJECT
 public:
     explicit MenuPrincipal(const ParametrosArranque& parametros, QWidget* padre = nullptr);

@@ -21,7 +21,7 @@
 
 namespace orv {
 
-RespaldoArchivos::RespaldoArchivos(QWidget* padre) : QDialog(padre) {
+RespaldoArchivos::RespaldoArchivos(QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("RespaldoArchivos"));
     setWindowTitle(QStringLiteral("Respaldar Archivos"));
     Tip1 = new OrvToolTip(this);

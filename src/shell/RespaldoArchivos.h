@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QPushButton;
@@ -13,7 +14,7 @@ namespace orv {
 
 class OrvToolTip;
 
-class RespaldoArchivos : public QDialog {
+class RespaldoArchivos : public PantallaModal {
     Q_OBJECT
 public:
     explicit RespaldoArchivos(QWidget* padre = nullptr);

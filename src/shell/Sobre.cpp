@@ -24,7 +24,7 @@ QString TextoVersion(int mayor, int menor, int revision) {
     return QStringLiteral("Versión %1.%2.%3").arg(mayor).arg(menor).arg(revision);
 }
 
-Sobre::Sobre(QWidget* padre) : QDialog(padre) {
+Sobre::Sobre(QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("Sobre"));
     setWindowTitle(QStringLiteral("Acerca de Orv-Miravel"));
     Tip1 = new OrvToolTip(this);

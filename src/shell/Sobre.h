@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include "platform/ui/Pantalla.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +16,7 @@ class OrvToolTip;
 // "Versión 24.0.8" from the three parts of the program's version.
 QString TextoVersion(int mayor, int menor, int revision);
 
-class Sobre : public QDialog {
+class Sobre : public PantallaModal {
     Q_OBJECT
 public:
     explicit Sobre(QWidget* padre = nullptr);

@@ -42,7 +42,7 @@ const QString EncabezadoCambiar = QStringLiteral("Cambiar (I)-(J) de los Ramales
 
 }  // namespace
 
-AnalisisACU::AnalisisACU(QWidget* padre, ModeloAcueducto& modelo) : QDialog(padre), m_(modelo) {
+AnalisisACU::AnalisisACU(QWidget* padre, ModeloAcueducto& modelo) : PantallaModal(padre), m_(modelo) {
     CreeControles();
     ConecteEventos();
     Form_Load();

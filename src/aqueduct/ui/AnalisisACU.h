@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QComboBox;
 class QLabel;
@@ -30,7 +31,7 @@ class OrvTabN;
 class OrvToolTip;
 class Spread;
 
-class AnalisisACU : public QDialog {
+class AnalisisACU : public PantallaModal {
     Q_OBJECT
 public:
     explicit AnalisisACU(QWidget* padre = nullptr, ModeloAcueducto& modelo = ElAcueducto());

@@ -28,7 +28,7 @@ constexpr Material Materiales[] = {
 
 }  // namespace
 
-CoficientesACU::CoficientesACU(DatosAcueducto& datos) : QDialog(&datos), datos_(datos) {
+CoficientesACU::CoficientesACU(DatosAcueducto& datos) : PantallaModal(&datos), datos_(datos) {
     setObjectName(QStringLiteral("CoficientesACU"));
     setWindowTitle(QStringLiteral("Coeficientes para las Pérdidas"));
     auto* capa = new QVBoxLayout(this);
@@ -95,6 +95,5 @@ void CoficientesACU::Aceptar() {
     accept();
 }
 
-CoficientesACU::~CoficientesACU() { DesconecteControles(this); }   // no slot runs while the controls are taken down
 
 }  // namespace orv

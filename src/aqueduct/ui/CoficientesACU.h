@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QPushButton;
@@ -16,11 +17,10 @@ class DatosAcueducto;
 class OrvToolTip;
 class Spread;
 
-class CoficientesACU : public QDialog {
+class CoficientesACU : public PantallaModal {
     Q_OBJECT
 public:
     explicit CoficientesACU(DatosAcueducto& datos);
-    ~CoficientesACU() override;
 
     QGroupBox* Frame1;
     Spread* Spread1;

@@ -67,13 +67,12 @@ QPushButton* BotonImagen(QWidget* padre, QStyle::StandardPixmap icono, const QSt
 
 }  // namespace
 
-DatosAcueducto::DatosAcueducto(QWidget* padre, ModeloAcueducto& modelo) : QDialog(padre), m_(modelo) {
+DatosAcueducto::DatosAcueducto(QWidget* padre, ModeloAcueducto& modelo) : PantallaModal(padre), m_(modelo) {
     CreeControles();
     ConecteEventos();
     Form_Load();
 }
 
-DatosAcueducto::~DatosAcueducto() { DesconecteControles(this); }
 
 void DatosAcueducto::CreeControles() {
     setObjectName(QStringLiteral("DatosAcueducto"));

@@ -20,6 +20,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -36,11 +37,10 @@ class OrvTabN;
 class OrvToolTip;
 class Spread;
 
-class DatosAcueducto : public QDialog {
+class DatosAcueducto : public PantallaModal {
     Q_OBJECT
 public:
     explicit DatosAcueducto(QWidget* padre = nullptr, ModeloAcueducto& modelo = ElAcueducto());
-    ~DatosAcueducto() override;
 
     // ---- pages and panels ----
     OrvTabN* Tab1;

@@ -32,7 +32,7 @@ double LongitudEntrePuntos(double xi, double yi, double zi, double xj, double yj
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : QDialog(&datos), datos_(datos) {
+LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : PantallaModal(&datos), datos_(datos) {
     setObjectName(QStringLiteral("LongitudTramosAcu"));
     setWindowTitle(QStringLiteral("Longitud de los Ramales"));
     auto* capa = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -29,7 +30,7 @@ class Spread;
 // The length between two points, m.
 double LongitudEntrePuntos(double xi, double yi, double zi, double xj, double yj, double zj);
 
-class LongitudTramosAcu : public QDialog {
+class LongitudTramosAcu : public PantallaModal {
     Q_OBJECT
 public:
     explicit LongitudTramosAcu(DatosAcueducto& datos);

@@ -54,7 +54,7 @@ QLabel* Rotulo(const QString& texto, QWidget* padre) {
 
 EditorCatalogo::EditorCatalogo(TablaCatalogo tabla, PantallaCatalogo* navegador, QWidget* padre,
                                EstadoBasesDatos& bases)
-    : QDialog(padre), tabla_(tabla), navegador_(navegador), bases_(bases) {
+    : PantallaModal(padre), tabla_(tabla), navegador_(navegador), bases_(bases) {
     const bool piezas = tabla_ == TablaCatalogo::Piezas;
     setModal(true);
     setObjectName(piezas ? QStringLiteral("NewPieza") : QStringLiteral("NewConexion"));

@@ -17,6 +17,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -32,7 +33,7 @@ class OrvToolTip;
 class OrvVScroll;
 class PantallaCatalogo;
 
-class EditorCatalogo : public QDialog {
+class EditorCatalogo : public PantallaModal {
     Q_OBJECT
 public:
     EditorCatalogo(TablaCatalogo tabla, PantallaCatalogo* navegador, QWidget* padre = nullptr,

@@ -38,7 +38,7 @@ const QString TextoAutomatico = QStringLiteral("Automático");
 
 PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* destino, QWidget* padre,
                                    EstadoBasesDatos& bases)
-    : QDialog(padre), tabla_(tabla), destino_(destino), bases_(bases) {
+    : PantallaModal(padre), tabla_(tabla), destino_(destino), bases_(bases) {
     const bool piezas = tabla_ == TablaCatalogo::Piezas;
     setModal(true);
     setObjectName(piezas ? QStringLiteral("BDPiezas") : QStringLiteral("BDConexiones"));

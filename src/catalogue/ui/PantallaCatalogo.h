@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -36,7 +37,7 @@ class OrvPicture;
 class OrvToolTip;
 class Spread;
 
-class PantallaCatalogo : public QDialog {
+class PantallaCatalogo : public PantallaModal {
     Q_OBJECT
 public:
     PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* destino, QWidget* padre = nullptr,

@@ -20,7 +20,7 @@ namespace orv {
 
 ListaEfectos::ListaEfectos(frmEfectoImagenOrv& ventana, const QString& titulo, const QString& marco,
                            const QString& columna, int filas)
-    : QDialog(&ventana), efectos_(ventana) {
+    : PantallaModal(&ventana), efectos_(ventana) {
     setWindowTitle(titulo);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -197,6 +197,5 @@ QImage frmDithering::Aplique(const QImage& copia, int fila) {
     return efectos::EfectoDithering(copia, fila, Check1->isChecked() ? 1 : 0, NivelDithering);
 }
 
-ListaEfectos::~ListaEfectos() { DesconecteControles(this); }   // no slot runs while the controls are taken down
 
 }  // namespace orv

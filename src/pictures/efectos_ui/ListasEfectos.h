@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -25,7 +26,7 @@ class OrvToolTip;
 class Spread;
 class frmEfectoImagenOrv;
 
-class ListaEfectos : public QDialog {
+class ListaEfectos : public PantallaModal {
     Q_OBJECT
 public:
     QGroupBox* Frame1 = nullptr;
@@ -38,7 +39,6 @@ public:
 protected:
     ListaEfectos(frmEfectoImagenOrv& ventana, const QString& titulo, const QString& marco, const QString& columna,
                  int filas);
-    ~ListaEfectos() override;
     // Applies entry `fila` to the kept copy and shows it in the effects window.
     void ApliqueFila(int fila);
     virtual QImage Aplique(const QImage& copia, int fila) = 0;

@@ -47,7 +47,7 @@ OrvHScroll* Deslizador(QWidget* padre, int minimo, int maximo, int paginas) {
 
 void FijarExportadorFoto(ExportadorFoto exportador) { Exportador() = std::move(exportador); }
 
-frmEfectoImagenOrv::frmEfectoImagenOrv(const QImage& imagenEfecto, QWidget* padre) : QDialog(padre) {
+frmEfectoImagenOrv::frmEfectoImagenOrv(const QImage& imagenEfecto, QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("frmEfectoImagenOrv"));
     setWindowTitle(QStringLiteral("Efectos en la Imagen"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

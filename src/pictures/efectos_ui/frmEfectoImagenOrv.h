@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -60,7 +61,7 @@ private:
 // null for a smaller one (the busy cursor is enough).
 std::unique_ptr<ProgresoDeEfecto> ProgresoEfecto(const QImage& imagen, QWidget* ventana);
 
-class frmEfectoImagenOrv : public QDialog {
+class frmEfectoImagenOrv : public PantallaModal {
     Q_OBJECT
 public:
     explicit frmEfectoImagenOrv(const QImage& imagenEfecto, QWidget* padre = nullptr);

@@ -46,7 +46,7 @@ QPushButton* BotonIcono(QWidget* padre, QStyle::StandardPixmap icono, const QStr
 }
 }  // namespace
 
-CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre) : QDialog(padre), formularioFoto_(formularioFoto) {
+CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre) : PantallaModal(padre), formularioFoto_(formularioFoto) {
     setModal(true);
     setWindowTitle(QStringLiteral("Capturar Imagenes"));
     LSFrame1 = new QGroupBox(QStringLiteral("Seleccione la Imagen del Registro Fotográfico"), this);

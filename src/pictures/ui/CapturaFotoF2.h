@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +30,7 @@ namespace orv {
 class OrvPicture;
 class OrvToolTip;
 
-class CapturaFotoF2 : public QDialog {
+class CapturaFotoF2 : public PantallaModal {
     Q_OBJECT
 public:
     // `formularioFoto`: the opener's picture view, which a capture replaces.

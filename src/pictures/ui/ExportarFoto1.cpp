@@ -29,7 +29,7 @@ const QString TituloExportar = QStringLiteral("Exportar Imagen de los Insumos");
 QString CarpetaFotos() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Fotos")); }
 }  // namespace
 
-ExportarFoto1::ExportarFoto1(const QImage& fuente, QWidget* padre) : QDialog(padre) {
+ExportarFoto1::ExportarFoto1(const QImage& fuente, QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     setWindowTitle(QStringLiteral("Exportar Foto"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

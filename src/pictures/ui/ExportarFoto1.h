@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QFrame;
@@ -23,7 +24,7 @@ namespace orv {
 class OrvPicture;
 class OrvToolTip;
 
-class ExportarFoto1 : public QDialog {
+class ExportarFoto1 : public PantallaModal {
     Q_OBJECT
 public:
     explicit ExportarFoto1(const QImage& fuente, QWidget* padre = nullptr);

@@ -154,7 +154,7 @@ void CajaSeleccion::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- the window ------------------------------------------------------------
 
-frmVisualizarImagen::frmVisualizarImagen(const QImage& foto, QWidget* padre) : QDialog(padre) {
+frmVisualizarImagen::frmVisualizarImagen(const QImage& foto, QWidget* padre) : PantallaModal(padre) {
     setWindowTitle(QStringLiteral("Registro Fotográfico"));
     PicBack = foto.convertToFormat(QImage::Format_RGB32);
 

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <optional>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QFrame;
@@ -84,7 +85,7 @@ private:
     frmVisualizarImagen* visor_;
 };
 
-class frmVisualizarImagen : public QDialog {
+class frmVisualizarImagen : public PantallaModal {
     Q_OBJECT
 public:
     explicit frmVisualizarImagen(const QImage& foto, QWidget* padre = nullptr);

@@ -22,7 +22,7 @@ namespace orv {
 
 using namespace reportes;
 
-ImpreAcueducto::ImpreAcueducto(const ModeloAcueducto& red, QWidget* padre) : QDialog(padre), red_(red) {
+ImpreAcueducto::ImpreAcueducto(const ModeloAcueducto& red, QWidget* padre) : PantallaModal(padre), red_(red) {
     setObjectName(QStringLiteral("ImpreAcueducto"));
     setWindowTitle(QStringLiteral("Redes de Zuruvodera"));
     LSFrame3 = new QGroupBox(this);

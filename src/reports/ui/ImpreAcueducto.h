@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -17,7 +18,7 @@ namespace orv {
 struct ModeloAcueducto;
 class OrvToolTip;
 
-class ImpreAcueducto : public QDialog {
+class ImpreAcueducto : public PantallaModal {
     Q_OBJECT
 public:
     ImpreAcueducto(const ModeloAcueducto& red, QWidget* padre = nullptr);

@@ -22,7 +22,7 @@ namespace orv {
 using namespace reportes;
 
 ImpreGeneral::ImpreGeneral(const FuenteGeneral& fuente, QWidget* padre)
-    : QDialog(padre), fuente_(fuente), tipo_(ElEstadoReportes().TipoReporte) {
+    : PantallaModal(padre), fuente_(fuente), tipo_(ElEstadoReportes().TipoReporte) {
     setObjectName(QStringLiteral("ImpreGeneral"));
     setWindowTitle(QStringLiteral("Imprimir"));
     LSFrame3 = new QGroupBox(this);

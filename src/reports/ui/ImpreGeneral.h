@@ -10,6 +10,7 @@
 #include "reports/productores/ReportesGenerales.h"
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -27,7 +28,7 @@ struct FuenteGeneral {
     reportes::FuenteHidro hidro;
 };
 
-class ImpreGeneral : public QDialog {
+class ImpreGeneral : public PantallaModal {
     Q_OBJECT
 public:
     explicit ImpreGeneral(const FuenteGeneral& fuente = {}, QWidget* padre = nullptr);

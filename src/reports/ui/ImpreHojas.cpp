@@ -27,7 +27,7 @@ namespace orv {
 
 using namespace reportes;
 
-ImpreHojas::ImpreHojas(int modoRed, QWidget* padre) : QDialog(padre), modo_(modoRed == 1 ? 1 : 0) {
+ImpreHojas::ImpreHojas(int modoRed, QWidget* padre) : PantallaModal(padre), modo_(modoRed == 1 ? 1 : 0) {
     setObjectName(QStringLiteral("ImpreHojas"));
     setWindowTitle(QStringLiteral("Imprimir Hojas de Trabajo"));
     LSFrame3 = new QGroupBox(this);
@@ -169,6 +169,5 @@ void EjecuteImpreHojas(QWidget* padre, int modoRed) {
     EjecutarModal(pantalla);
 }
 
-ImpreHojas::~ImpreHojas() { DesconecteControles(this); }   // no slot runs while the controls are taken down
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,12 +22,11 @@ class OrvLong;
 class OrvToolTip;
 class Spread;
 
-class ImpreHojas : public QDialog {
+class ImpreHojas : public PantallaModal {
     Q_OBJECT
 public:
     // modoRed: 0 building networks, 1 town networks.
     explicit ImpreHojas(int modoRed, QWidget* padre = nullptr);
-    ~ImpreHojas() override;
 
     QGroupBox* LSFrame3;
     QLabel* LSLabel1;

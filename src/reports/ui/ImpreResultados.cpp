@@ -24,7 +24,7 @@ namespace orv {
 
 using namespace reportes;
 
-ImpreResultados::ImpreResultados(const FuenteResultados& fuente, QWidget* padre) : QDialog(padre), fuente_(fuente) {
+ImpreResultados::ImpreResultados(const FuenteResultados& fuente, QWidget* padre) : PantallaModal(padre), fuente_(fuente) {
     setObjectName(QStringLiteral("ImpreResultados"));
     setWindowTitle(QStringLiteral("EXPORTAR RESULTADOS"));
     LSFrame3 = new QGroupBox(QStringLiteral("Opciones de Impresión"), this);

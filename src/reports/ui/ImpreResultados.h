@@ -8,6 +8,7 @@
 #include "reports/productores/TrabajoResultados.h"
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -20,7 +21,7 @@ namespace orv {
 
 class OrvToolTip;
 
-class ImpreResultados : public QDialog {
+class ImpreResultados : public PantallaModal {
     Q_OBJECT
 public:
     ImpreResultados(const reportes::FuenteResultados& fuente, QWidget* padre = nullptr);

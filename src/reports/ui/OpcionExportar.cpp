@@ -21,7 +21,7 @@ namespace orv {
 
 using namespace reportes;
 
-OpcionExportar::OpcionExportar(QWidget* padre) : QDialog(padre) {
+OpcionExportar::OpcionExportar(QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("OpcionExportar"));
     setWindowTitle(QStringLiteral("Exportar los Reportes"));
     LSFrame1 = new QGroupBox(QStringLiteral("Selecione el Formato"), this);

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QString>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QPushButton;
@@ -18,7 +19,7 @@ namespace orv {
 
 class OrvToolTip;
 
-class OpcionExportar : public QDialog {
+class OpcionExportar : public PantallaModal {
     Q_OBJECT
 public:
     explicit OpcionExportar(QWidget* padre = nullptr);

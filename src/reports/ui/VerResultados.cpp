@@ -101,7 +101,7 @@ void PregunteAbrirExportado(const QString& mostrado, const QString& archivo) {
 
 using namespace reportes;
 
-VerResultados::VerResultados(QWidget* padre) : QDialog(padre) {
+VerResultados::VerResultados(QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("VerResultados"));
     setWindowTitle(QStringLiteral("VISTA PREVIA DE LOS REPORTES DEL PROGRAMA"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <memory>
+#include "platform/ui/Pantalla.h"
 
 class QFrame;
 class QGroupBox;
@@ -17,7 +18,7 @@ namespace orv {
 class OrvToolTip;
 class VisorReporte;
 
-class VerResultados : public QDialog {
+class VerResultados : public PantallaModal {
     Q_OBJECT
 public:
     explicit VerResultados(QWidget* padre = nullptr);

@@ -40,7 +40,7 @@ QString MensajeFinCompactacion(int reemplazados) {
            QStringLiteral(" ) Archivos con Exito!");
 }
 
-Compactar1::Compactar1(QWidget* padre) : QDialog(padre) {
+Compactar1::Compactar1(QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     setWindowTitle(QStringLiteral("Reparar y Compactar Archivos de Obras o Base Datos"));
     LSFrame1 = new QGroupBox(QStringLiteral("Seleccione los Archivos a Reparar y Compactar"), this);

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QString>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,7 +23,7 @@ namespace orv {
 
 class OrvToolTip;
 
-class Compactar1 : public QDialog {
+class Compactar1 : public PantallaModal {
     Q_OBJECT
 public:
     explicit Compactar1(QWidget* padre = nullptr);

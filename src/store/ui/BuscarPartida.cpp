@@ -25,7 +25,7 @@ const QString TituloBuscar = QStringLiteral("Buscar un Ramal");
 const QString TituloProyectoMiravel = QStringLiteral("Proyecto de Miravel");
 }
 
-BuscarPartida::BuscarPartida(QWidget* padre) : QDialog(padre) {
+BuscarPartida::BuscarPartida(QWidget* padre) : PantallaModal(padre) {
     setWindowTitle(TituloBuscar);
     setModal(true);
 

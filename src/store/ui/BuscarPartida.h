@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +19,7 @@ namespace orv {
 class OrvLong;
 class OrvToolTip;
 
-class BuscarPartida : public QDialog {
+class BuscarPartida : public PantallaModal {
     Q_OBJECT
 public:
     explicit BuscarPartida(QWidget* padre = nullptr);

@@ -46,7 +46,7 @@ QTextCharFormat FormatoEstilo(int estilo) {
 
 }  // namespace
 
-Calendario::Calendario(QWidget* padre) : QDialog(padre) {
+Calendario::Calendario(QWidget* padre) : PantallaModal(padre) {
     setWindowTitle(TituloCalendario);
     setModal(true);
 

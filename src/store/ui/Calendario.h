@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QHash>
+#include "platform/ui/Pantalla.h"
 
 class QCalendarWidget;
 class QGroupBox;
@@ -21,7 +22,7 @@ namespace orv {
 
 class OrvToolTip;
 
-class Calendario : public QDialog {
+class Calendario : public PantallaModal {
     Q_OBJECT
 public:
     explicit Calendario(QWidget* padre = nullptr);

@@ -203,7 +203,7 @@ QPixmap IconoMensaje(int icono) {
 
 // ---- the window ----
 
-frmMsgBox::frmMsgBox(QWidget* padre) : QDialog(padre) {
+frmMsgBox::frmMsgBox(QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("frmMsgBox"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(FuenteMensaje(9));

@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include "platform/ui/Pantalla.h"
 
 class QLabel;
 class QPushButton;
@@ -105,7 +106,7 @@ std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const Nomb
                                               const QString& encabezado,
                                               const QString& titulo = QStringLiteral("Proyecto de Miravel"));
 
-class frmMsgBox : public QDialog {
+class frmMsgBox : public PantallaModal {
     Q_OBJECT
 public:
     explicit frmMsgBox(QWidget* padre = nullptr);

@@ -62,7 +62,7 @@ QWidget* Pagina(QWidget* padre, QColor inicio, QColor fin) {
 
 }  // namespace
 
-AnalisisRed::AnalisisRed(QWidget* padre) : QDialog(padre) {
+AnalisisRed::AnalisisRed(QWidget* padre) : PantallaModal(padre) {
     EstadoResultados().Pantalla = this;
     CreeControles();
     ConecteEventos();

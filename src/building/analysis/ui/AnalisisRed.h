@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QFrame;
 class QGroupBox;
@@ -33,7 +34,7 @@ class OrvTabN;
 class OrvToolTip;
 class Spread;
 
-class AnalisisRed : public QDialog {
+class AnalisisRed : public PantallaModal {
     Q_OBJECT
 public:
     explicit AnalisisRed(QWidget* padre = nullptr);

@@ -31,7 +31,7 @@ Spread* GridComentarios() {
 
 }  // namespace
 
-ComentarioRamal::ComentarioRamal(QWidget* padre) : QDialog(padre) {
+ComentarioRamal::ComentarioRamal(QWidget* padre) : PantallaModal(padre) {
     setObjectName(QStringLiteral("ComentarioRamal"));
     setWindowTitle(QStringLiteral("Comentario del Ramal"));
     Frame1 = new QGroupBox(QStringLiteral("Comentario del Ramal"), this);
@@ -166,6 +166,5 @@ void ComentarioRamal::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-ComentarioRamal::~ComentarioRamal() { DesconecteControles(this); }   // no slot runs while the controls are taken down
 
 }  // namespace orv

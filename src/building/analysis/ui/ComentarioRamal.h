@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -20,11 +21,10 @@ namespace orv {
 class OrvToolTip;
 class OrvVScroll;
 
-class ComentarioRamal : public QDialog {
+class ComentarioRamal : public PantallaModal {
     Q_OBJECT
 public:
     explicit ComentarioRamal(QWidget* padre = nullptr);
-    ~ComentarioRamal() override;
 
     QGroupBox* Frame1;
     QLabel* Label1;

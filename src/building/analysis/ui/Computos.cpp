@@ -27,7 +27,7 @@
 
 namespace orv {
 
-Computos::Computos(QWidget* padre) : QDialog(padre) {
+Computos::Computos(QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     Tab1 = new OrvTabN(this);
     Spread1 = new Spread;
@@ -185,6 +185,5 @@ void Computos::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-Computos::~Computos() { DesconecteControles(this); }   // no slot runs while the controls are taken down
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include "platform/ui/Pantalla.h"
 
 class QPushButton;
 
@@ -17,11 +18,10 @@ class OrvTabN;
 class OrvToolTip;
 class Spread;
 
-class Computos : public QDialog {
+class Computos : public PantallaModal {
     Q_OBJECT
 public:
     explicit Computos(QWidget* padre = nullptr);
-    ~Computos() override;
 
     OrvTabN* Tab1;
     Spread* Spread1;   // fixtures

@@ -41,7 +41,7 @@ QLabel* Nota(const QString& texto, QWidget* padre) {
 
 // ------------------------------ Hidroneumatico ------------------------------
 
-Hidroneumatico::Hidroneumatico(QWidget* padre) : QDialog(padre) {
+Hidroneumatico::Hidroneumatico(QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     setWindowTitle(QStringLiteral("CÁLCULO DE TANQUE HIDRONUEMÁTICO"));
     auto* generales = new QGroupBox(QStringLiteral("Datos Generales para el Cálculo"), this);
@@ -294,7 +294,7 @@ void Hidroneumatico::keyPressEvent(QKeyEvent* e) {
 
 // --------------------------------- Peerlees ---------------------------------
 
-Peerlees::Peerlees(OrvDouble* destino, QWidget* padre) : QDialog(padre), destino_(destino) {
+Peerlees::Peerlees(OrvDouble* destino, QWidget* padre) : PantallaModal(padre), destino_(destino) {
     setModal(true);
     setWindowTitle(QStringLiteral("Tabla de Peerlees"));
     auto* marco = new QGroupBox(QStringLiteral("Factores de Consumo ( litros/minuto)"), this);
@@ -356,7 +356,7 @@ void Peerlees::keyPressEvent(QKeyEvent* e) {
 
 // ------------------------------ ResultadosHidro -----------------------------
 
-ResultadosHidro::ResultadosHidro(QWidget* padre) : QDialog(padre) {
+ResultadosHidro::ResultadosHidro(QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     setWindowTitle(QStringLiteral("RESULTADOS DE CÁLCULO DEL TANQUE HIDRONEUMÁTICO"));
     LSFrame3 = new QGroupBox(this);

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,7 +23,7 @@ class OrvLong;
 class OrvToolTip;
 class Spread;
 
-class Hidroneumatico : public QDialog {
+class Hidroneumatico : public PantallaModal {
     Q_OBJECT
 public:
     explicit Hidroneumatico(QWidget* padre = nullptr);
@@ -69,7 +70,7 @@ private:
     void ValoresIniciales();   // method 1, 50 %, 6, 3 m, vertical
 };
 
-class Peerlees : public QDialog {
+class Peerlees : public PantallaModal {
     Q_OBJECT
 public:
     // `destino`: the factor box of the tank screen that "Capturar" fills.
@@ -89,7 +90,7 @@ private:
     OrvDouble* destino_;
 };
 
-class ResultadosHidro : public QDialog {
+class ResultadosHidro : public PantallaModal {
     Q_OBJECT
 public:
     explicit ResultadosHidro(QWidget* padre = nullptr);

@@ -36,7 +36,7 @@ const QString Caption = QStringLiteral("Proyecto de Miravel");
 }  // namespace
 
 CambiarOpcionDiseno::CambiarOpcionDiseno(DatosRamales* datos, QWidget* padre)
-    : QDialog(padre ? padre : datos), datos_(datos) {
+    : PantallaModal(padre ? padre : datos), datos_(datos) {
     setModal(true);
     setWindowTitle(QStringLiteral("Cambiar Globalmente"));
     Frame1 = new QGroupBox(QStringLiteral("Opción de Diseño en los Ramales"), this);
@@ -121,7 +121,6 @@ CambiarOpcionDiseno::CambiarOpcionDiseno(DatosRamales* datos, QWidget* padre)
 }
 
 // No slot of this screen runs while the base destructor takes its controls down.
-CambiarOpcionDiseno::~CambiarOpcionDiseno() { DesconecteControles(this); }
 
 void CambiarOpcionDiseno::ConfigurarSpread() {
     Spread& s = *Spread1;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QPushButton;
@@ -16,13 +17,12 @@ class DatosRamales;
 class OrvToolTip;
 class Spread;
 
-class CambiarOpcionDiseno : public QDialog {
+class CambiarOpcionDiseno : public PantallaModal {
     Q_OBJECT
 public:
     // `datos`: the data screen whose branch table follows the changes (may
     // be null in tests of the dialog alone).
     explicit CambiarOpcionDiseno(DatosRamales* datos, QWidget* padre = nullptr);
-    ~CambiarOpcionDiseno() override;
 
     QGroupBox* Frame1;         // "Opción de Diseño en los Ramales"
     QRadioButton* Option1;     // tank fixtures

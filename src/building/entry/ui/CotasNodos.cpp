@@ -32,7 +32,7 @@ const QString PromptCota = QStringLiteral("Entre la Cota de Piso de los Nodos Se
                            QStringLiteral("\n\n\n\n\n(Cota con 2 Decimales)");
 }  // namespace
 
-CotasNodos::CotasNodos(QWidget* padre) : QDialog(padre) {
+CotasNodos::CotasNodos(QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     setWindowTitle(QStringLiteral("Cotas de los Nodos"));
     Frame1 = new QGroupBox(QStringLiteral("Cotas de Piso de los Nodos"), this);
@@ -97,7 +97,6 @@ CotasNodos::CotasNodos(QWidget* padre) : QDialog(padre) {
 }
 
 // No slot of this screen runs while the base destructor takes its controls down.
-CotasNodos::~CotasNodos() { DesconecteControles(this); }
 
 bool CotasNodos::Tanque() const { return Proyecto().OpcionPresionInicial == 2; }
 

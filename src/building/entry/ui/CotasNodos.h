@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QPushButton;
@@ -19,11 +20,10 @@ namespace orv {
 class OrvToolTip;
 class Spread;
 
-class CotasNodos : public QDialog {
+class CotasNodos : public PantallaModal {
     Q_OBJECT
 public:
     explicit CotasNodos(QWidget* padre = nullptr);
-    ~CotasNodos() override;
 
     QGroupBox* Frame1;
     Spread* Spread1;

@@ -57,7 +57,7 @@ void Tip(QWidget* w, const QString& titulo, const QString& texto) {
 
 }  // namespace
 
-DatosRamales::DatosRamales(QWidget* padre) : QDialog(padre) {
+DatosRamales::DatosRamales(QWidget* padre) : PantallaModal(padre) {
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
     CreeControles();

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -52,7 +53,7 @@ struct PantallasRamales {
 };
 PantallasRamales& PantallasDeRamales();
 
-class DatosRamales : public QDialog {
+class DatosRamales : public PantallaModal {
     Q_OBJECT
 public:
     explicit DatosRamales(QWidget* padre = nullptr);

@@ -51,7 +51,7 @@ QPushButton* Boton(const QString& texto, QWidget* padre, const QString& titulo, 
 }  // namespace
 
 PantallaEntradasRamal::PantallaEntradasRamal(const TextosEntradas& textos, DatosRamales* datos, QWidget* padre)
-    : QDialog(padre), t_(textos), datos_(datos) {
+    : PantallaModal(padre), t_(textos), datos_(datos) {
     setModal(true);
     CreeControles();
     Conecte();

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "platform/ui/Pantalla.h"
 
 class QAction;
 class QGroupBox;
@@ -71,7 +72,7 @@ struct TextosEntradas {
     QString TipImagenes;
 };
 
-class PantallaEntradasRamal : public QDialog, public DestinoCapturaCatalogo {
+class PantallaEntradasRamal : public PantallaModal, public DestinoCapturaCatalogo {
     Q_OBJECT
 public:
     // `datos`: the project data screen that opened this one, kept in step

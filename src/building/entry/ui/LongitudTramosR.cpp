@@ -40,7 +40,7 @@ const QString Encabezado = QStringLiteral("Longitud de los Tramos...");
 }  // namespace
 
 LongitudTramosR::LongitudTramosR(DatosRamales& datos, QWidget* padre)
-    : QDialog(padre ? padre : &datos), datos_(datos) {
+    : PantallaModal(padre ? padre : &datos), datos_(datos) {
     setModal(true);
     setWindowTitle(QStringLiteral("Longitud de los Ramales"));
     Frame1 = new QGroupBox(QStringLiteral("Calcular la Longitud de los Ramales"), this);

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include "platform/ui/Pantalla.h"
 
 class QGroupBox;
 class QLabel;
@@ -22,7 +23,7 @@ class OrvDouble;
 class OrvToolTip;
 class Spread;
 
-class LongitudTramosR : public QDialog {
+class LongitudTramosR : public PantallaModal {
     Q_OBJECT
 public:
     explicit LongitudTramosR(DatosRamales& datos, QWidget* padre = nullptr);

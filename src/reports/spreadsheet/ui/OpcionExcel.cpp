@@ -33,7 +33,7 @@ QCheckBox* Casilla(QWidget* padre, const QString& texto, bool marcada) {
 
 }  // namespace
 
-OpcionExcel::OpcionExcel(LibroAnalisis cual, QWidget* padre) : QDialog(padre), cual_(cual) {
+OpcionExcel::OpcionExcel(LibroAnalisis cual, QWidget* padre) : PantallaModal(padre), cual_(cual) {
     setWindowTitle(QStringLiteral("Exportar a Excel"));
     setModal(true);
     LSFrame3 = new QGroupBox(QStringLiteral("Seleccione las Opciones"), this);

@@ -9,6 +9,7 @@
 #include "reports/spreadsheet/IndiceExcel.h"
 
 #include <QDialog>
+#include "platform/ui/Pantalla.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -19,7 +20,7 @@ namespace orv {
 
 class OrvToolTip;
 
-class OpcionExcel : public QDialog {
+class OpcionExcel : public PantallaModal {
     Q_OBJECT
 public:
     // `cual`: the building workbook (OpcionExcel) or the town-network one
