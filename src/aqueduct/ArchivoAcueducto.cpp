@@ -4,11 +4,14 @@
 #include "NumeracionNodos.h"
 #include "RangosAcueducto.h"
 
+#include "platform/ArchivosTemporales.h"
+#include "platform/BaseNueva.h"
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
 #include "platform/Textos.h"
 #include "platform/RoundOrv.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -222,6 +225,11 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
 }  // namespace
 
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
+    // The one rule of every writer of a user's file.
+    if (ProtegidoContraEscritura(archivo)) {
+        if (motivo) *motivo = TextoProtegidoContraEscritura();
+        return false;
+    }
     if (!AbrirConexionRed(archivo, c, motivo)) return false;
     // The reader's three sources, prepared and never run: a file that
     // lacks one is refused here as on reading, and no row is read.
@@ -496,6 +504,9 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     auto falla = [&noSePuede](const QString& fallo) { return Error(noSePuede + QLatin1Char('\n') + fallo); };
 
     ModeloAcueducto n = m;  // read into a copy: a failure leaves the model as it was
+    // Taken before anything is read: another program's write while the
+    // network is read tells at the next save.
+    n.HuellaAcueducto = TomeHuella(c, m.ArchivoAcueducto);
 
     // The general row: the program keeps one, the first; no other is read.
     {
@@ -621,21 +632,15 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     return {};
 }
 
-ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
-    // What the load would refuse is never written: the file keeps what it held.
-    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty())
-        return Error(QStringLiteral("No se Pudo Salvar el Proyecto:\n") + fuera);
-    Conexion c;
-    QString motivo;
-    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
-        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
-                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-    if (!c.IniciarTransaccion())
-        return Error(QStringLiteral("No se Pudo Salvar el Proyecto:\n") + MotivoArchivoAcu(c.UltimoError()));
+namespace {
+
+QString NoSePudoSalvar() { return QStringLiteral("No se Pudo Salvar el Proyecto:\n"); }
+
+// Rewrites the three tables of `c` from the model, inside the caller's
+// transaction (which the caller undoes on failure).
+ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
     auto falla = [&](const QString& paso) {
-        const QString e = MotivoArchivoAcu(c.UltimoError());
-        c.DeshacerTransaccion();
-        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, e));
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, MotivoArchivoAcu(c.UltimoError())));
     };
 
     for (const char* tabla : {"Generales", "Tramos", "Nodos"})
@@ -656,7 +661,6 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     InsercionLotes lote;
     auto fallaLote = [&](const QString& paso) {
         const QString e = MotivoArchivoAcu(lote.UltimoError().isEmpty() ? c.UltimoError() : lote.UltimoError());
-        c.DeshacerTransaccion();
         return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(paso, e));
     };
     const int nt = std::max<int>(m.NumeroTramos, 0);
@@ -677,10 +681,7 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     if (!lote.Terminar()) return fallaLote(tramos);
 
     QString error;
-    if (!ArmeNodosAcueducto(m, &error)) {
-        c.DeshacerTransaccion();
-        return Error(error);
-    }
+    if (!ArmeNodosAcueducto(m, &error)) return Error(error);
     const int nn = std::max<int>(m.NumeroNodosAcu, 0);
     m.NombreNodoAcu.RedimensionarPreservando(nn);
     m.ConsumoMedioNodo.RedimensionarPreservando(nn);
@@ -698,9 +699,70 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
         lote.Real(RoundOrv(m.CotaBombaEstanqueNodo[k], 2));
     }
     if (!lote.Terminar()) return fallaLote(nodos);
+    return {};
+}
 
-    if (!c.ConfirmarTransaccion()) return falla(QStringLiteral("Confirmación"));
+}  // namespace
+
+ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
+    // What the load would refuse is never written: the file keeps what it held.
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(NoSePudoSalvar() + fuera);
+    if (ProtegidoContraEscritura(m.ArchivoAcueducto)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura());
+    Conexion c;
+    QString motivo;
+    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
+        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
+                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
+    if (!c.IniciarTransaccion()) return Error(NoSePudoSalvar() + MotivoArchivoAcu(c.UltimoError()));
+    // Another program's work is never overwritten.
+    EscrituraVigilada vigilada;
+    if (!vigilada.Compruebe(c, m.ArchivoAcueducto, m.HuellaAcueducto)) {
+        c.DeshacerTransaccion();
+        ResultadoArchivo r = Error(NoSePudoSalvar() + TextoModificadoPorOtroPrograma());
+        r.ModificadoPorOtro = true;
+        return r;
+    }
+    if (ResultadoArchivo r = EscribaTablas(m, c); !r.Correcto) {
+        c.DeshacerTransaccion();
+        return r;
+    }
+    if (!c.ConfirmarTransaccion()) {
+        const QString e = MotivoArchivoAcu(c.UltimoError());
+        c.DeshacerTransaccion();
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (Confirmación):\n") + e);
+    }
+    vigilada.Anote(c, m.ArchivoAcueducto, m.HuellaAcueducto);
     c.Cerrar();
+    m.DatosAcueductoModificados = false;
+    return {};
+}
+
+ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& destino) {
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(fuera);
+    if (MismoArchivo(m.ArchivoAcueducto, destino))
+        return Error(QStringLiteral("El archivo elegido es el mismo de la red."));
+    const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
+    ResultadoArchivo escrito;
+    QString error;
+    const bool hecho = EscribaBaseNueva(plantilla, destino, [&](Conexion& c, QString& motivo) {
+        if (!c.IniciarTransaccion()) {
+            motivo = MotivoArchivoAcu(c.UltimoError());
+            return false;
+        }
+        escrito = EscribaTablas(m, c);
+        if (!escrito.Correcto || !c.ConfirmarTransaccion()) {
+            if (escrito.Correcto) escrito = Error(MotivoArchivoAcu(c.UltimoError()));
+            c.DeshacerTransaccion();
+            motivo = escrito.Mensaje;
+            return false;
+        }
+        return true;
+    }, &error);
+    if (!hecho) return Error(escrito.Correcto ? error : escrito.Mensaje);
+    // The new file is the network's from now on.
+    m.ArchivoAcueducto = QFileInfo(destino).absoluteFilePath();
+    m.TituloArchivoAcueducto = QFileInfo(destino).fileName();
+    m.HuellaAcueducto = HuellaDe(m.ArchivoAcueducto);
     m.DatosAcueductoModificados = false;
     return {};
 }

@@ -33,7 +33,10 @@ QString FuenteFilasAcu(Conexion& c, const char* tabla);
 // Opens the file for a write (a save or a tramo reversal): the connection
 // only, refused on the same grounds as the load (no such file, a view or a
 // trigger under a table's name, a table, its row ids or a column missing),
-// with no row read.
+// with no row read, and refused when the file is protected against writing
+// (TextoProtegidoContraEscritura).  A writer checks, inside its
+// transaction, that no other program changed the file since the model read
+// it (EscrituraVigilada with HuellaAcueducto, platform/HuellaArchivo.h).
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
 
 // The Spanish reason of a database failure without the engine's own
@@ -43,6 +46,7 @@ QString MotivoArchivoAcu(const QString& errorBase);
 struct ResultadoArchivo {
     bool Correcto = true;
     QString Mensaje;            // why the read or write failed (Spanish)
+    bool ModificadoPorOtro = false;   // a save refused: another program changed the file
 };
 
 // Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
@@ -68,6 +72,20 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 // completes or leaves the file as it was.  Clears DatosAcueductoModificados
 // only on success.  Lengths and elevations are stored rounded to 2
 // decimals, diameters and demands to 3; the model keeps full precision.
+// Refused before anything is written: a file protected against writing
+// (TextoProtegidoContraEscritura) and a file another program changed since
+// the model read it or last wrote it (TextoModificadoPorOtroPrograma,
+// ModificadoPorOtro): the other program's work is never overwritten.  A
+// model that never read the file has nothing to compare and writes it.
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
+
+// Writes the model whole as a new network file `destino` (made from the
+// template Imagen/Malla.orv of the program folder), which takes its name
+// only once complete: on failure `destino` is as it was and Mensaje gives
+// the reason (without a heading of its own).  The current file
+// is never touched.  On success `destino` is the model's file from then on
+// (ArchivoAcueducto, TituloArchivoAcueducto, its fingerprint) and
+// DatosAcueductoModificados is cleared.
+ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& destino);
 
 }  // namespace orv

@@ -157,6 +157,12 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         return f.inicio == QuiteBlancos(m.InicioTramo[i]) && f.fin == QuiteBlancos(m.FinalTramo[i]) ? &f : nullptr;
     };
     if (!c.IniciarTransaccion()) return falla(MotivoArchivoAcu(c.UltimoError()));
+    // The rows are those of the network read: another program's file is not written.
+    EscrituraVigilada vigilada;
+    if (!vigilada.Compruebe(c, m.ArchivoAcueducto, m.HuellaAcueducto)) {
+        c.DeshacerTransaccion();
+        return falla(TextoModificadoPorOtroPrograma());
+    }
     AjusteTramos(m);
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
     std::vector<int> invertidos;
@@ -190,6 +196,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         c.DeshacerTransaccion();
         return falla(e);
     }
+    vigilada.Anote(c, m.ArchivoAcueducto, m.HuellaAcueducto);
     c.Cerrar();
     for (int i : invertidos) std::swap(m.InicioTramo[i], m.FinalTramo[i]);
     r.Invertidos = static_cast<int>(invertidos.size());

@@ -19,6 +19,7 @@
 #include "platform/Textos.h"
 
 #include "platform/Arreglos.h"
+#include "platform/HuellaArchivo.h"
 
 #include <QDate>
 #include <QString>
@@ -72,6 +73,9 @@ struct ModeloAcueducto {
     // ---- the network file ----
     QString ArchivoAcueducto;            // full path of the .acu file
     QString TituloArchivoAcueducto;      // its file title
+    // The file as the model last read or wrote it: a save never writes over
+    // a file another program changed since (ArchivoAcueducto.h).
+    HuellaArchivo HuellaAcueducto;
 
     // ---- tramos, 0..NumeroTramos ----
     Arreglo<QString> InicioTramo;        // label of the start node I

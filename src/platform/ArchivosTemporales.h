@@ -31,12 +31,19 @@ namespace orv {
 // A replaced file keeps its permission bits and its access list (POSIX
 // ACL); a new one gets those of any new file in its folder (the folder's
 // default access list where it has one, otherwise 0666 less the umask),
-// whichever way its temporary file was made.  A file that is protected against writing (no write permission for
-// anyone, or none for this account) is never replaced: every writer refuses
-// it the same way, with the text below.
+// whichever way its temporary file was made.
+//
+// A file that is protected against writing (no write permission for
+// anyone, or none for this account) is never written, whoever runs the
+// program (the administrator too): every writer refuses it the same way,
+// with the text below.  The writers through a temporary file refuse it
+// here; the writers of a database in place (a project's or a network's
+// save, the analysis' branch fields, a compaction) ask the same rule before
+// they write, and a connection opened on such a file reads it only
+// (Conexion::Abrir), so no other write reaches it either.
 
 // Whether an existing `ruta` is protected against writing (false when it
-// does not exist).
+// does not exist): the one rule of every writer of a user's file.
 bool ProtegidoContraEscritura(const QString& ruta);
 // "El archivo está protegido contra escritura."
 QString TextoProtegidoContraEscritura();

@@ -68,10 +68,16 @@ public:
 
     // Opens the file (closing what was open).  Returns false and leaves the
     // connection not open when the file is missing or is not a database.
+    // A file protected against writing (ProtegidoContraEscritura) is opened
+    // for reading only: every write through the connection then fails.
     bool Abrir(const QString& ruta);
     void Cerrar();
     bool EstaAbierta() const;
     QString Ruta() const;
+    // A number of each opening of a connection, the same for as long as it
+    // stays open and never given to another opening in the run (0 when not
+    // open): whether the connection is still the one opened earlier.
+    std::uint64_t Apertura() const;
 
     // Runs one statement of the system's SQL texts.  Understands the older
     // desktop-database forms "DELETE * FROM T" and

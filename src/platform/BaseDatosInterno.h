@@ -142,6 +142,7 @@ inline Valor LeerColumna(sqlite3_stmt* s, int c) {
 // State shared by a connection and its recordsets.
 struct Estado {
     sqlite3* db = nullptr;
+    std::uint64_t apertura = 0;   // Conexion::Apertura of this opening
     std::unordered_map<std::string, sqlite3_stmt*> cache;
     // Work budget of the statement that runs now; every call of this layer
     // into the engine starts a new one.

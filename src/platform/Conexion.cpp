@@ -1,11 +1,13 @@
 // Conexion.cpp — a connection to one database file: opened defensively,
 // statements run one at a time, transactions and savepoints, and the checks
 // on a file that comes from someone else.
+#include "ArchivosTemporales.h"
 #include "BaseDatosInterno.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace orv {
@@ -93,8 +95,12 @@ bool Conexion::Abrir(const QString& ruta) {
     }
     sqlite3* db = nullptr;
     const QByteArray r = ruta.toUtf8();
+    // A file protected against writing is read only, whoever runs the
+    // program (the administrator too): every write through the connection
+    // is refused, as every other writer of the program refuses it.
+    const int modo = ProtegidoContraEscritura(ruta) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     // One thread uses a connection: no locking inside the engine.
-    int rc = sqlite3_open_v2(r.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(r.constData(), &db, modo | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         d->Fallo(rc, Mensaje(db, rc));
         if (db) sqlite3_close_v2(db);
@@ -117,6 +123,8 @@ bool Conexion::Abrir(const QString& ruta) {
         return false;
     }
     d->estado->db = db;
+    static std::atomic<std::uint64_t> aperturas{0};
+    d->estado->apertura = ++aperturas;
     return true;
 }
 
@@ -133,6 +141,7 @@ void Conexion::Cerrar() {
 
 bool Conexion::EstaAbierta() const { return d && d->estado && d->estado->db; }
 QString Conexion::Ruta() const { return d ? d->ruta : QString(); }
+std::uint64_t Conexion::Apertura() const { return EstaAbierta() ? d->estado->apertura : 0; }
 QString Conexion::UltimoError() const { return d ? d->error : QString(); }
 int Conexion::UltimoCodigo() const { return d ? d->codigo : 0; }
 sqlite3* Conexion::Manejador() const { return d && d->estado ? d->estado->db : nullptr; }

@@ -1,5 +1,6 @@
 #include "ArchivoProyecto.h"
 
+#include "FilasProyecto.h"
 #include "GeneralADO.h"
 #include "RangosProyecto.h"
 #include "ResultadosAnalisis.h"
@@ -24,9 +25,6 @@
 namespace orv {
 
 namespace {
-
-// The largest branch count whose node count N + 1 still fits in 16 bits.
-constexpr int kMaximoRamales = 32766;
 
 // ---- conversions of a field to the type of a model variable ----
 // Each returns false, leaving the target alone, for Null or a value that
@@ -152,30 +150,6 @@ QString ATexto(const Valor& v) {
     return v.toString();
 }
 
-int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
-    const int n = ValorEn(a, i);
-    return std::clamp(n, 0, MaximoLineasRamal);
-}
-
-// The lines of every branch (fixtures or fittings) into one table, branch
-// by branch in position order; `fila(k, i)` gives the values of line k of
-// branch i.
-template <class F>
-bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const QStringList& campos,
-                   const Arreglo<std::int16_t>& lineas, int n, F fila) {
-    int total = 0;
-    for (int i = 1; i <= n; ++i) total += ContarLineas(lineas, i);
-    if (!q.Preparar(c, tabla, campos, total)) return false;
-    for (int i = 1; i <= n; ++i) {
-        const int cuantas = ContarLineas(lineas, i);
-        for (int k = 1; k <= cuantas; ++k) {
-            if (!q.Fila()) return false;
-            fila(k, i);
-        }
-    }
-    return q.Terminar();
-}
-
 // ---- load steps ----
 
 void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
@@ -216,27 +190,13 @@ void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
     t.Cerrar();
 }
 
-// The rows of DatosRamales or DatosNodos as the check of their numbers
-// found them: the rows kept (all, or the first in the order of Numero), with
-// their row ids and written places in the order they were written, and the
-// place each takes in the order of its Numero (LeerNumeroFila, NumeroAntes).
-struct FilasNumeradas {
-    QString id;                      // the name the table gives its row ids
-    std::vector<long long> ids;      // of the rows kept, in the order written
-    std::vector<std::size_t> escritas;   // their places in the order written (0-based)
-    std::vector<int> lugar;          // kept row r is branch (node) lugar[r]
-};
+}  // namespace
 
-// A table's rows, read in the order they were written: every Numero goes
-// through the one rule of whole numbers, so the check, the order and every
-// later look-up of a row agree.  Of the rows, the first `guardar` in the
-// order of Numero are kept (the rest are not wanted); more than `maximo`
-// rows refuse the file.  The reason the file is refused, or empty; a missing
-// table reads as no rows, a missing Numero column as rows without numbers
-// (kept in the order written).
+// The rows of a numbered table (FilasProyecto.h): the load's check and the
+// analysis' writes find each branch's row by it.
 QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
                    std::initializer_list<const char*> etiquetas, FilasNumeradas& f, std::size_t guardar,
-                   std::size_t maximo = std::numeric_limits<std::size_t>::max()) {
+                   std::size_t maximo) {
     f = FilasNumeradas{};
     if (!c.ExisteTabla(tabla)) return QString();
     f.id = ColumnaIdFila(c, tabla);
@@ -295,6 +255,8 @@ QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
     }
     return QString();
 }
+
+namespace {
 
 // Texts that repeat (catalogue names of the lines, node labels) are made
 // once and shared by the model's arrays.
@@ -618,6 +580,9 @@ void RechazarArchivo(ModeloProyecto& m) {
 void AbrirBaseProyecto(ModeloProyecto& m) {
     m.TablaProyecto.Cerrar();
     AbrirBase(m.BaseProyecto, m.ArchivoProyecto);
+    // The model now stands for this file as it is (about to be read, or a
+    // new project on a file just made).
+    m.HuellaProyecto = TomeHuella(m.BaseProyecto, m.ArchivoProyecto);
 }
 
 void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
@@ -625,76 +590,6 @@ void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
 const QString& ExpresionNumero() {
     static const QString e = ExpresionNumeroFila();
     return e;
-}
-
-namespace {
-
-QString SinFila(int i) {
-    return QStringLiteral("El Ramal %1 no tiene Fila en el Archivo del Proyecto.").arg(i);
-}
-
-QString Entrecomillado(const QString& campo) {
-    return QLatin1Char('"') + QString(campo).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
-}  // namespace
-
-bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& valores, QString* error) {
-    auto falla = [error](const QString& motivo) {
-        if (error) *error = motivo;
-        return false;
-    };
-    const int n = std::max<int>(m.NumeroRamales, 0);
-    valores.Redimensionar(n);
-    Conexion& c = m.BaseProyecto;
-    if (!c.EstaAbierta()) return falla(QStringLiteral("El Archivo del Proyecto no está Abierto."));
-    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
-    if (id.isEmpty()) return falla(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
-    Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Entrecomillado(campo))))
-        return falla(q.UltimoError());
-    std::unordered_map<long long, Valor> porFila;
-    porFila.reserve(static_cast<std::size_t>(n));
-    while (q.Siguiente()) porFila.emplace(q.Columna(0).toLongLong(), q.Columna(1));
-    if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
-    for (int i = 1; i <= n; ++i) {
-        const auto it = m.FilaRamal.Valido(i) ? porFila.find(m.FilaRamal[i]) : porFila.end();
-        if (it == porFila.end()) return falla(SinFila(i));
-        valores[i] = it->second;
-    }
-    return true;
-}
-
-bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vector<std::pair<int, Valor>>& valores,
-                         QString* error) {
-    Conexion& c = m.BaseProyecto;
-    if (!c.EstaAbierta()) {
-        if (error) *error = QStringLiteral("El Archivo del Proyecto no está Abierto.");
-        return false;
-    }
-    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
-    if (id.isEmpty()) {
-        if (error) *error = SinIdentificadorDeFilas(QStringLiteral("DatosRamales"));
-        return false;
-    }
-    const bool propia = !c.EnTransaccion();
-    if (propia && !c.IniciarTransaccion()) {
-        if (error) *error = c.UltimoError();
-        return false;
-    }
-    auto falla = [&](const QString& motivo) {
-        if (propia) c.DeshacerTransaccion();
-        if (error) *error = motivo;
-        return false;
-    };
-    const QString sql = QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
-    for (const auto& [ramal, valor] : valores) {
-        if (ramal < 1 || ramal > m.NumeroRamales || !m.FilaRamal.Valido(ramal)) return falla(SinFila(ramal));
-        if (!c.Ejecutar(sql, {valor, Valor(m.FilaRamal[ramal])})) return falla(c.UltimoError());
-        if (c.FilasCambiadas() != 1) return falla(SinFila(ramal));
-    }
-    if (propia && !c.ConfirmarTransaccion()) return falla(c.UltimoError());
-    return true;
 }
 
 const QStringList& TablasProyecto() {
@@ -707,6 +602,9 @@ const QStringList& TablasProyecto() {
 bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, const AvisoProgreso& aviso) {
     QStringList avisos;
     FilasNumeradas ramales, nodos;
+    // Taken before anything is read: another program's write while the
+    // project is read tells at the next save.
+    m.HuellaProyecto = TomeHuella(m.BaseProyecto, m.ArchivoProyecto);
     const QString razon = ArchivoNoLegible(m, ramales, nodos);
     if (!razon.isEmpty()) {
         RechazarArchivo(m);
@@ -744,161 +642,5 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
 }
 
 bool LeerProyecto(QString* motivo, QStringList* avisos) { return LeerProyecto(Proyecto(), motivo, avisos); }
-
-bool SalvarProyecto(ModeloProyecto& m, QString* error) {
-    // What the load would refuse is never written: the file would not open
-    // again and the user could not mend it in the program.
-    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) {
-        if (error) *error = fuera;
-        return false;
-    }
-    AbrirBaseProyecto(m);
-    Conexion& c = m.BaseProyecto;
-    auto fallar = [&](const QString& donde) {
-        const QString texto = donde + QStringLiteral(": ") + c.UltimoError();
-        if (c.EnTransaccion()) c.DeshacerTransaccion();
-        if (error) *error = texto;
-        return false;
-    };
-    if (!c.EstaAbierta()) {
-        if (error) *error = QStringLiteral("No se puede abrir el proyecto ") + m.ArchivoProyecto +
-                            QStringLiteral(": ") + c.UltimoError();
-        return false;
-    }
-    {
-        QString motivo;
-        if (!c.SoloTablasPropias(TablasProyecto(), &motivo)) {
-            c.Cerrar();
-            if (error) *error = motivo;
-            return false;
-        }
-    }
-    if (!c.IniciarTransaccion()) return fallar(QStringLiteral("Iniciar la transacción"));
-
-    // General data.
-    if (!c.Ejecutar(QStringLiteral("DELETE * FROM DatosGenerales"))) return fallar(QStringLiteral("DatosGenerales"));
-    const Valor fecha = m.FechaProyecto.isValid() ? Valor(TextoFecha(m.FechaProyecto)) : Valor();
-    if (!c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Calculista, Cliente, Fecha, "
-                                   "Comentario, OpcionUsoPiezas, OpcionPresionInicial, Valor1, Valor2, "
-                                   "Valor3, Velocidad, OpcionDiametro, DiametroMinimo, OpcionPerdidas, "
-                                   "CoeficienteC, OpcionPresionM, PresionM, Ubicacion) VALUES "
-                                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-                                   "?16, ?17, ?18)"),
-                    {m.NombreProyecto, m.Calculista, m.Cliente, fecha, m.ComentarioProyecto,
-                     Valor(int(m.OpcionUsoPiezas)), Valor(int(m.OpcionPresionInicial)), m.Valor1, m.Valor2,
-                     m.Valor3, m.Velocidad, Valor(int(m.OpcionDiametro)), Valor(m.DiametroMinimo ? 1 : 0),
-                     Valor(int(m.OpcionPerdidas)), m.CoeficienteC, Valor(m.OpcionPresionM ? 1 : 0),
-                     m.PresionM, m.UbicacionProyecto}))
-        return fallar(QStringLiteral("DatosGenerales"));
-
-    for (const char* tabla : {"DatosRamales", "DatosNodos", "DatosPiezas", "DatosConexiones"}) {
-        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla)))
-            return fallar(QLatin1String(tabla));
-    }
-
-    const int n = m.NumeroRamales;
-    Arreglo<long long> filasRamal;
-    if (n >= 1) {
-        // Rows go in batches (one multi-row INSERT per hundred rows).
-        InsercionLotes q;
-        auto fallo = [&](const QString& tabla) {
-            if (error) *error = tabla + QStringLiteral(": ") + q.UltimoError();
-            c.DeshacerTransaccion();
-            return false;
-        };
-
-        // Branches.
-        const QString ramales = QStringLiteral("DatosRamales");
-        if (!q.Preparar(c, ramales,
-                        {"Numero", "NodoI", "Nodoj", "longitudReal", QStringLiteral("OpcionDiseño"), "ValvulaR",
-                         "Comentario", "Predimensionado", "Reduccion", "NPiezas", "NConexiones"},
-                        n))
-            return fallo(ramales);
-        for (int i = 1; i <= n; ++i) {
-            if (!q.Fila()) return fallo(ramales);
-            q.Entero(i);
-            // Labels lose the spaces around them (tabs and other characters stay).
-            q.Texto(QuiteBlancos(ValorEn(m.NodoI, i)));
-            q.Texto(QuiteBlancos(ValorEn(m.NodoJ, i)));
-            q.Real(ValorEn(m.LongitudReal, i));
-            q.Entero(ValorEn(m.OpcionDiseno, i));
-            q.Real(ValorEn(m.ValvulaR, i));
-            q.Texto(ValorEn(m.ComentarioRamales, i));
-            q.Texto(ValorEn(m.Predimensionado, i));
-            const QString reduccion = ValorEn(m.Reduccion, i);
-            if (QuiteBlancos(reduccion).isEmpty()) q.Nulo();
-            else q.Texto(reduccion);
-            q.Entero(ContarLineas(m.NPiezas, i));
-            q.Entero(ContarLineas(m.NConexiones, i));
-        }
-        if (!q.Terminar()) return fallo(ramales);
-        // The rows just written are the branches' rows from now on.
-        filasRamal.Redimensionar(n);
-        Arreglo<long long>& filas = filasRamal;
-        {
-            const QString id = ColumnaIdFila(c, ramales);
-            Sentencia s;
-            if (id.isEmpty() || !s.Preparar(c, QStringLiteral("SELECT %1, Numero FROM DatosRamales").arg(id))) {
-                if (error) *error = ramales + QStringLiteral(": ") + (id.isEmpty() ? SinIdentificadorDeFilas(ramales) : s.UltimoError());
-                c.DeshacerTransaccion();
-                return false;
-            }
-            while (s.Siguiente()) {
-                const long long i = s.Columna(1).toLongLong();
-                if (i >= 1 && i <= n) filas[static_cast<int>(i)] = s.Columna(0).toLongLong();
-            }
-        }
-
-        // Nodes: NombreNodo is rebuilt from the branches.
-        m.NumeroNodos = static_cast<std::int16_t>(std::min(n + 1, 32767));
-        m.NombreNodo.Redimensionar(n + 1);
-        m.NombreNodo[1] = ValorEn(m.NodoI, 1);
-        for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
-        const QString nodos = QStringLiteral("DatosNodos");
-        if (!q.Preparar(c, nodos, {"Numero", "Nodo", "CotaPiso"}, n + 1)) return fallo(nodos);
-        for (int k = 1; k <= n + 1; ++k) {
-            if (!q.Fila()) return fallo(nodos);
-            q.Entero(k);
-            q.Texto(m.NombreNodo[k]);
-            q.Real(ValorEn(m.CotaPiso, k));
-        }
-        if (!q.Terminar()) return fallo(nodos);
-
-        // Fixture lines.
-        const QString piezas = QStringLiteral("DatosPiezas");
-        if (!EscribaLineas(q, c, piezas, {"Ramal", "Clave", "Pieza", "UnidadesGasto", "Cantidad", "Posicion"},
-                           m.NPiezas, n, [&](int k, int i) {
-                               q.Entero(i);
-                               q.Entero(ValorEn(m.ClavePieza, k, i));
-                               q.Texto(ValorEn(m.NombrePieza, k, i));
-                               q.Real(ValorEn(m.UnidadesGastoPieza, k, i));
-                               q.Entero(ValorEn(m.CantidadPieza, k, i));
-                               q.Entero(k);
-                           }))
-            return fallo(piezas);
-
-        // Fitting lines.
-        const QString conexiones = QStringLiteral("DatosConexiones");
-        if (!EscribaLineas(q, c, conexiones,
-                           {"Ramal", "Clave", "Conexion", "LongitudEquivalente", "Cantidad", "OpcionAutomatico",
-                            "Posicion"},
-                           m.NConexiones, n, [&](int k, int i) {
-                               q.Entero(i);
-                               q.Entero(ValorEn(m.ClaveConexion, k, i));
-                               q.Texto(ValorEn(m.NombreConexion, k, i));
-                               q.Real(ValorEn(m.LongitudEquivalente, k, i));
-                               q.Entero(ValorEn(m.CantidadConexion, k, i));
-                               q.Entero(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
-                               q.Entero(k);
-                           }))
-            return fallo(conexiones);
-    }
-
-    if (!c.ConfirmarTransaccion()) return fallar(QStringLiteral("Confirmar la transacción"));
-    m.FilaRamal = std::move(filasRamal);
-    return true;
-}
-
-bool SalvarProyecto(QString* error) { return SalvarProyecto(Proyecto(), error); }
 
 }  // namespace orv

@@ -20,13 +20,15 @@
 namespace orv {
 
 // Opens a new BaseProyecto on ArchivoProyecto (the connection held before is
-// released).  A missing file or one that is not a database leaves it not
-// open; nothing is reported.
+// released) and takes the file's fingerprint (HuellaProyecto): the model
+// stands for the file as it is now.  A missing file or one that is not a
+// database leaves it not open; nothing is reported.
 void AbrirBaseProyecto(ModeloProyecto& modelo);
 void AbrirBaseProyecto();
 
 // Loads the file on the open connection BaseProyecto into the model (callers
-// reset the model first with ValoresIniciales).  A missing column, a Null,
+// reset the model first with ValoresIniciales), taking the file's
+// fingerprint before anything is read.  A missing column, a Null,
 // a value that cannot be converted or an option outside its choices
 // (OpcionUsoPiezas 0..3, OpcionPresionInicial, OpcionDiametro and
 // OpcionPerdidas 0..2, OpcionDiseño 0..1) or a line quantity outside
@@ -79,23 +81,43 @@ bool LeerCampoRamales(ModeloProyecto& modelo, const QString& campo, Arreglo<Valo
                       QString* error = nullptr);
 // Writes each value into the row of its branch (FilaRamal), in one
 // transaction (or in the caller's one, when one is open).  A branch without
-// a row, or a row that is no longer in the file, is a failure: false with
-// the reason in *error, and the file as it was (its own transaction undone).
+// a row, a row that is no longer in the file or no longer the branch's (no
+// longer the row of its place in the order of Numero), a file protected
+// against writing (TextoProtegidoContraEscritura) or one another program
+// changed since the model read it (TextoModificadoPorOtroPrograma) is a
+// failure: false with the reason in *error, and the file as it was (its own
+// transaction undone).  The program's own writes keep HuellaProyecto.
 bool GuardarCampoRamales(ModeloProyecto& modelo, const QString& campo,
                          const std::vector<std::pair<int, Valor>>& valores, QString* error = nullptr);
 
 // The tables the project loader reads and the saver rewrites.
 const QStringList& TablasProyecto();
 
-// Opens the file again (AbrirBaseProyecto) and rewrites DatosGenerales,
-// (a file with a view or a trigger under a project table's name is refused
-// before anything is written)
-// DatosRamales, DatosNodos, DatosPiezas and DatosConexiones from the model,
-// in one transaction: either every table is rewritten or the file is left
-// exactly as it was.  Sets NumeroNodos = N + 1 and rebuilds NombreNodo.
-// Returns false with the reason in *error on failure.  Leaves BaseProyecto
-// open and TablaProyecto closed; does not touch ProyectoModificado.
-bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr);
+// Rewrites DatosGenerales, DatosRamales, DatosNodos, DatosPiezas and
+// DatosConexiones from the model, in one transaction: either every table is
+// rewritten or the file is left exactly as it was.  Sets NumeroNodos = N + 1
+// and rebuilds NombreNodo.  Returns false with the reason in *error on
+// failure; does not touch ProyectoModificado.
+//
+// The write goes through BaseProyecto when it is still open on the file
+// (otherwise the file is opened again), and leaves it open and TablaProyecto
+// closed.  Refused before anything is written: a value the load would
+// refuse, a file with a view or a trigger under a project table's name, a
+// file protected against writing (TextoProtegidoContraEscritura), and a file
+// another program changed since the model opened or read it
+// (TextoModificadoPorOtroPrograma, *modificadoPorOtro true; HuellaArchivo.h):
+// the other program's work is never overwritten.  A model that never opened
+// or read the file has nothing to compare and writes it.
+bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modificadoPorOtro = nullptr);
 bool SalvarProyecto(QString* error = nullptr);
+
+// Writes the model whole as a new project file `destino` (made from the
+// template Imagen/Proyecto.orv of the program folder, with the pictures
+// the current file holds), which takes its name only once complete: on
+// failure `destino` is as it was and *error says why.  The current file is
+// never touched.  On success `destino` is the model's file from then on
+// (ArchivoProyecto, TituloArchivoProyecto, BaseProyecto open on it, its
+// fingerprint taken).
+bool SalvarProyectoComo(ModeloProyecto& modelo, const QString& destino, QString* error = nullptr);
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include "platform/Arreglos.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/HuellaArchivo.h"
 
 #include <QDate>
 #include <QString>
@@ -84,6 +85,9 @@ struct ModeloProyecto {
     QString TituloArchivoProyecto;
     Conexion BaseProyecto;
     Recordset TablaProyecto;
+    // The file as the model last opened, read or wrote it: a save never
+    // writes over a file another program changed since (ArchivoProyecto.h).
+    HuellaArchivo HuellaProyecto;
 
     bool ProyectoModificado = false;
 };

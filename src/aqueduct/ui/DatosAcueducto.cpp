@@ -10,12 +10,14 @@
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/EdicionAcueducto.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ui/ArchivoAjeno.h"
 #include "store/ui/Calendario.h"
 #include "store/ui/EstadoDialogos.h"
 #include "store/ui/Formularios.h"
@@ -455,13 +457,34 @@ bool DatosAcueducto::Salvar() {
     PunteroNormal();
     if (!r.Correcto) {
         // The file keeps what it held; the edits stay on screen and the flag stays raised.
-        MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje;
-        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error al Salvar el Proyecto..."), TituloMensajesMiravel, 0, 0, 3);
         m_.DatosAcueductoModificados = true;
-        return false;
+        if (!r.ModificadoPorOtro) {
+            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje;
+            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error al Salvar el Proyecto..."), TituloMensajesMiravel, 0, 0, 3);
+            return false;
+        }
+        // Never over another program's work: under another name, or not at all.
+        const OfertaOtroNombre oferta{
+            m_.TituloArchivoAcueducto, QStringLiteral("*.ACU|*.acu"),
+            QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")),
+            [](const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("acu")}, QStringLiteral("acu")); },
+            TituloMensajesMiravel};
+        if (!SalveConOtroNombre(this, oferta, [this](const QString& destino, QString& motivo) {
+                const ResultadoArchivo como = SalvarProyectoAcueductoComo(m_, destino);
+                motivo = como.Mensaje;
+                return como.Correcto;
+            }))
+            return false;
+        PongaTitulos();
     }
     if (PantallasAcu().EdicionDesdeAnalisis == 1) PantallasAcu().RecalcularAnalisis = true;
     return true;
+}
+
+void DatosAcueducto::PongaTitulos() {
+    const QString titulo = TituloDatosAcueducto(m_.TituloArchivoAcueducto);
+    setWindowTitle(titulo);
+    if (auto* principal = qobject_cast<QMainWindow*>(parentWidget())) principal->setWindowTitle(titulo);
 }
 
 void DatosAcueducto::Reportes() {
@@ -533,14 +556,9 @@ void DatosAcueducto::BotonCalendario() {
 
 void DatosAcueducto::AbrirOtraRed() {
     if (PantallasAcu().EdicionDesdeAnalisis == 1) return;
-    // What is being typed (a key that gives the command moves no focus).
-    if (!TermineEdiciones(this)) return;
-    if (m_.DatosAcueductoModificados) {
-        MsgBox().Mensaje = MensajeSalvarCambios;
-        MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoSalvar, TituloMensajesMiravel, 2, 2, 2);
-        if (MsgBox().RespuestaMensaje == 2) return;
-        if (MsgBox().RespuestaMensaje == 1 && !Salvar()) return;
-    }
+    // "No" keeps the edits until another network is read: a cancelled
+    // dialog leaves them on screen.
+    if (!PreguntaSalvar()) return;
     const auto elegido =
         PedirArchivoAbrir(this, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.ACU|*.acu"),
                           QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")));
@@ -562,9 +580,7 @@ void DatosAcueducto::AbrirOtraRed() {
     }
     m_ = std::move(nueva);
     BorreResultadosAcueducto(m_);
-    const QString titulo = TituloDatosAcueducto(m_.TituloArchivoAcueducto);
-    setWindowTitle(titulo);
-    if (auto* principal = qobject_cast<QMainWindow*>(parentWidget())) principal->setWindowTitle(titulo);
+    PongaTitulos();
     BloquearVentana(this);
     ConfigurarSpread();   // the consumption column and lock follow the new network
     ColoquePantalla();
@@ -584,7 +600,8 @@ void DatosAcueducto::AplicarNumeroTramos() {
 
 // ---- leaving ----
 
-bool DatosAcueducto::PreguntaSalvar() {
+bool DatosAcueducto::PreguntaSalvar(bool* descartado) {
+    if (descartado) *descartado = false;
     // Nothing typed is lost: what is being typed reaches the network first.
     if (!TermineEdiciones(this)) return false;
     if (!m_.DatosAcueductoModificados) return true;
@@ -593,15 +610,19 @@ bool DatosAcueducto::PreguntaSalvar() {
     MsgBox().RespuestaMensaje = r;
     if (r == 2) return false;
     if (r == 1) return Salvar();
-    // "No": the edits are dropped; the model is the file's again, so that a
-    // later "Corregir", analysis or save never works on rows the file lacks.
+    if (descartado) *descartado = true;
+    return true;
+}
+
+void DatosAcueducto::VuelvaAlArchivo() {
+    // The edits dropped: the model is the file's again, so that a later
+    // "Corregir", analysis or save never works on rows the file lacks.
     ModeloAcueducto leida = m_;
     BorreArreglosAcueducto(leida);
     // The solution shown by a results screen beneath was made from the file,
     // so it stays.
     if (LeerProyectoAcueducto(leida).Correcto) m_ = std::move(leida);
     m_.DatosAcueductoModificados = false;
-    return true;
 }
 
 void DatosAcueducto::closeEvent(QCloseEvent* e) {
@@ -611,10 +632,12 @@ void DatosAcueducto::closeEvent(QCloseEvent* e) {
     }
     // A pending tramo count is applied before the question.
     AplicarNumeroTramos();
-    if (!PreguntaSalvar()) {
+    bool descartado = false;
+    if (!PreguntaSalvar(&descartado)) {
         e->ignore();
         return;
     }
+    if (descartado) VuelvaAlArchivo();
     cerrando_ = true;
     e->accept();
     QDialog::done(QDialog::Accepted);

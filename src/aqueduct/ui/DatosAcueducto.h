@@ -138,8 +138,14 @@ private:
     void MostrarPagina(int n);
     void Modificado();
     void AvisoError(const QString& texto, const QString& encabezado);
-    // Leaving: false when the user cancelled.
-    bool PreguntaSalvar();
+    // The one save question of the screen, asked by closing and by "Abrir":
+    // false when the user cancelled or the save failed; *descartado true
+    // when the user answered "No".
+    bool PreguntaSalvar(bool* descartado = nullptr);
+    // "No" on closing: the model is read again from the file.
+    void VuelvaAlArchivo();
+    // The screen's and the main window's captions name the current file.
+    void PongaTitulos();
     void LleneNodos();
     // The last column of the node grid takes the width its other columns leave.
     void AjusteColumnaNodos();

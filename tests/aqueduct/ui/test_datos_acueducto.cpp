@@ -428,6 +428,59 @@ TEST_F(DatosAcueductoPrueba, SalvarFallidoSeInformaYNoTocaElArchivo) {
     EXPECT_EQ(m->LongitudTramo[2], 5000);
 }
 
+// Another copy of the program saved the network while this screen had it:
+// saving, by the button or by "Sí" on closing, says so and offers another
+// name.  "No" writes nothing and keeps the edits; "Sí" with a name writes
+// the whole network there, and the screen goes on with that file.  The
+// other program's file stays as it left it.
+TEST_F(DatosAcueductoPrueba, SalvarSobreLoQueOtroProgramaSalvoOfreceOtroNombre) {
+    for (const bool cerrando : {false, true}) {
+        SCOPED_TRACE(cerrando ? "closing" : "Salvar");
+        ReinicieGuion();
+        ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("compartida.acu"));
+        m = &CargueRed(ruta);
+        const QString mia = carpeta.Ruta(QStringLiteral("mia.acu"));
+        QFile::remove(mia);
+        DatosAcueducto d;
+        Teclee(*d.Spread1, 3, 2, QStringLiteral("91.25"));
+        {   // the other copy of the program
+            ModeloAcueducto otro;
+            otro.ArchivoAcueducto = ruta;
+            ASSERT_TRUE(LeerProyectoAcueducto(otro).Correcto);
+            otro.ProyectoAcueducto = QStringLiteral("Del Otro");
+            ASSERT_TRUE(SalvarProyectoAcueducto(otro).Correcto);
+        }
+        const QByteArray delOtro = CarpetaRedes::Bytes(ruta);
+        auto salve = [&](int otroNombre) {
+            if (cerrando) Guion().Mensaje(1);   // "Sí" to the closing question
+            Guion().Mensaje(otroNombre);
+            if (otroNombre == 1) Guion().Archivo(carpeta.Ruta(QStringLiteral("mia")));
+            if (cerrando) d.close();
+            else QTest::mouseClick(d.LSButton2, Qt::LeftButton);
+        };
+
+        salve(0);
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Archivo Modificado por Otro Programa..."));
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(
+            QStringLiteral("El archivo fue modificado por otro programa desde que se abrió.")));
+        EXPECT_TRUE(m->DatosAcueductoModificados);
+        EXPECT_EQ(m->LongitudTramo[2], 91.25);
+        EXPECT_EQ(CarpetaRedes::Bytes(ruta), delOtro);
+
+        salve(1);
+        EXPECT_EQ(m->ArchivoAcueducto, mia);
+        EXPECT_EQ(m->TituloArchivoAcueducto, QStringLiteral("mia.acu"));
+        EXPECT_FALSE(m->DatosAcueductoModificados);
+        if (!cerrando) EXPECT_EQ(d.windowTitle(), QStringLiteral("REDES DE ZURUVODERA   PROYECTO: [ MIA.ACU ]"));
+        EXPECT_EQ(CarpetaRedes::Bytes(ruta), delOtro);
+        ModeloAcueducto archivo;
+        archivo.ArchivoAcueducto = mia;
+        ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
+        EXPECT_DOUBLE_EQ(archivo.LongitudTramo[2], 91.25);
+        EXPECT_NE(archivo.ProyectoAcueducto, QStringLiteral("Del Otro"));
+    }
+}
+
 TEST_F(DatosAcueductoPrueba, AbrirOtraRedMuestraLaNueva) {
     const QString varsen = carpeta.Copia(QStringLiteral("Varsen.orv"), QStringLiteral("varsen.acu"));
     DatosAcueducto d;

@@ -9,6 +9,7 @@
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "store/RangosProyecto.h"
+#include "store/ResultadosAnalisis.h"
 #include "store/ui/MsgBox.h"
 
 #include <QCheckBox>
@@ -394,6 +395,70 @@ TEST_F(DatosRamalesPrueba, AFailedSaveIsReportedAndKeepsTheEdits) {
     Guion().Mensaje(0);
     d->close();
     EXPECT_FALSE(d->isVisible());
+}
+
+// Another copy of the program saved the project while this screen had it:
+// saving, by the button or by "Sí" to the close question, says so and
+// offers another name.  "No" writes nothing and keeps the edits on screen;
+// "Sí" with a name writes the project there whole, and the screen goes on
+// with that file.  The other program's save stays as it left it.
+TEST_F(DatosRamalesPrueba, SavingOverAnotherProgramsSaveOffersAnotherNameInstead) {
+    auto bytes = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool cerrando : {false, true}) {
+        SCOPED_TRACE(cerrando ? "the close question" : "Salvar");
+        const QString ruta = CreeProyecto(QStringLiteral("compartido.plm"));
+        const QString mio = QDir(Proyectos()).filePath(QStringLiteral("mio.plm"));
+        QFile::remove(mio);
+        orv::pruebas::ReinicieGuion();
+        auto d = Abra();
+        Teclas(d->Text1, QStringLiteral("Mi Nombre"));
+        {   // the other copy of the program
+            ModeloProyecto otro;
+            ResultadosAnalisis r;
+            ValoresIniciales(otro, r);
+            otro.ArchivoProyecto = ruta;
+            AbrirBaseProyecto(otro);
+            ASSERT_TRUE(LeerProyecto(otro));
+            otro.NombreProyecto = QStringLiteral("Del Otro");
+            ASSERT_TRUE(SalvarProyecto(otro));
+        }
+        const QByteArray delOtro = bytes(ruta);
+        auto salve = [&](int otroNombre) {
+            if (cerrando) Guion().Mensaje(1);   // "Sí" to the close question
+            Guion().Mensaje(otroNombre);
+            if (otroNombre == 1) Guion().Archivo(QDir(Proyectos()).filePath(QStringLiteral("mio")));
+            if (cerrando) d->close();
+            else QTest::mouseClick(d->LSButton2, Qt::LeftButton);
+        };
+
+        salve(0);
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Archivo Modificado por Otro Programa..."));
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(
+            QStringLiteral("El archivo fue modificado por otro programa desde que se abrió.")));
+        EXPECT_EQ(Guion().Preguntas.back().Botones, 1);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(Proyecto().ProyectoModificado);
+        EXPECT_EQ(d->Text1->text(), QStringLiteral("Mi Nombre"));
+        EXPECT_EQ(bytes(ruta), delOtro);
+
+        salve(1);
+        EXPECT_EQ(Guion().Preguntas.back().Clase, ClaseDialogo::GuardarArchivo);
+        EXPECT_EQ(Proyecto().ArchivoProyecto, mio);
+        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("mio.plm"));
+        if (cerrando) {
+            EXPECT_FALSE(d->isVisible());
+        } else {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024    PROYECTO: [ MIO.PLM ]"));
+            EXPECT_FALSE(Proyecto().ProyectoModificado);
+        }
+        EXPECT_EQ(bytes(ruta), delOtro);
+        d.reset();
+        Recargue();
+        EXPECT_EQ(Proyecto().NombreProyecto, QStringLiteral("Mi Nombre"));
+    }
 }
 
 TEST_F(DatosRamalesPrueba, AbrirLoadsAnotherProjectWithItsOwnDate) {

@@ -217,24 +217,13 @@ void DatosRamales::Modificado() {
 bool DatosRamales::PreguntaSalvar() {
     // Nothing typed is lost: what is being typed reaches the project first.
     if (!TermineEdiciones(this)) return false;
-    ModeloProyecto& m = Proyecto();
-    if (!m.ProyectoModificado) return true;
+    if (!Proyecto().ProyectoModificado) return true;
     const int r = MostrarMensaje(MensajeSalvarCambios, TituloSalvarModificaciones, TituloProyectoMiravel, 2, 2, 2);
     MsgBox().RespuestaMensaje = r;
     if (r == 2) return false;
-    if (r == 1) {
-        QString error;
-        if (!SalvarProyecto(m, &error)) {
-            // The edits stay on screen and the flag stays raised.
-            MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
-                           TituloProyectoMiravel, 0, 0, 3);
-            return false;
-        }
-        // The results screen that opened this one must recalculate: the
-        // file changed under it.
-        if (Entrada().EdicionDesdeAnalisis == 1) Entrada().RecalcularAnalisis = true;
-    }
-    return true;
+    // "Sí" saves (a save that failed keeps the edits on screen, the flag
+    // raised); "No" goes on without saving.
+    return r != 1 || GuardeProyecto();
 }
 
 void DatosRamales::closeEvent(QCloseEvent* e) {

@@ -184,7 +184,15 @@ private:
     void ColorCheck1();
     void Modificado();
     void BotonCalendario();
-    bool PreguntaSalvar();           // false: the user cancelled
+    // The one save question of the screen, asked by closing and by Abrir:
+    // false when the user cancelled or the save failed.
+    bool PreguntaSalvar();
+    // Writes the model into the project file, through the offer to save
+    // under another name when another program changed the file; false,
+    // told, when nothing was saved.
+    bool GuardeProyecto();
+    // The screen's and the main window's captions name the current file.
+    void PongaTituloPrincipal();
     void CambioCelda(int col, int fila);
     void AlDejarCelda(int col, int fila, int colNueva, int filaNueva);
     void AlDobleClic(int col, int fila);

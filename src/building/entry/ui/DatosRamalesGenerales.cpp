@@ -7,6 +7,7 @@
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/TextosEntrada.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
@@ -15,6 +16,7 @@
 #include "store/ModeloProyecto.h"
 #include "store/RangosProyecto.h"
 #include "store/ui/Calendario.h"
+#include "store/ui/ArchivoAjeno.h"
 #include "store/ui/CargaProyecto.h"
 #include "store/ui/EstadoDialogos.h"
 #include "store/ui/MsgBox.h"
@@ -354,37 +356,54 @@ void DatosRamales::BotonCalendario() {
     Date1->setFocus();
 }
 
-bool DatosRamales::Salvar() {
+bool DatosRamales::GuardeProyecto() {
     ModeloProyecto& m = Proyecto();
     QString error;
-    if (!SalvarProyecto(m, &error)) {
-        // Nothing was written: the edits stay on screen, still to be saved.
-        MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
-                       TituloProyectoMiravel, 0, 0, 3);
-        return false;
+    bool otroPrograma = false;
+    if (!SalvarProyecto(m, &error, &otroPrograma)) {
+        if (!otroPrograma) {
+            // Nothing was written: the edits stay on screen, still to be saved.
+            MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
+                           TituloProyectoMiravel, 0, 0, 3);
+            return false;
+        }
+        // Never over another program's work: under another name, or not at all.
+        const OfertaOtroNombre oferta{
+            m.TituloArchivoProyecto, QStringLiteral("*.plm|*.plm"),
+            QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")),
+            [](const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("plm")}, QStringLiteral("plm")); },
+            TituloProyectoMiravel};
+        if (!SalveConOtroNombre(this, oferta, [&m](const QString& destino, QString& motivo) {
+                return SalvarProyectoComo(m, destino, &motivo);
+            }))
+            return false;
+        PongaTituloPrincipal();
+        setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
     }
-    m.ProyectoModificado = false;
+    // The results screen that opened this one must recalculate: the file
+    // changed under it.
     if (Entrada().EdicionDesdeAnalisis == 1) Entrada().RecalcularAnalisis = true;
     return true;
 }
 
-void DatosRamales::AbrirOtroProyecto() {
-    // What is being typed (a key that gives the command moves no focus).
-    if (!TermineEdiciones(this)) return;
-    ModeloProyecto& m = Proyecto();
-    if (m.ProyectoModificado) {
-        const int r = MostrarMensaje(MensajeSalvarCambios, TituloSalvarModificaciones, TituloProyectoMiravel, 2, 2, 2);
-        MsgBox().RespuestaMensaje = r;
-        if (r == 2) return;
-        if (r == 1) {
-            QString error;
-            if (!SalvarProyecto(m, &error)) {
-                MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
-                               TituloProyectoMiravel, 0, 0, 3);
-                return;
-            }
+bool DatosRamales::Salvar() {
+    if (!GuardeProyecto()) return false;
+    Proyecto().ProyectoModificado = false;
+    return true;
+}
+
+void DatosRamales::PongaTituloPrincipal() {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* principal = qobject_cast<QMainWindow*>(w)) {
+            principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, Proyecto().TituloArchivoProyecto));
+            break;
         }
     }
+}
+
+void DatosRamales::AbrirOtroProyecto() {
+    if (!PreguntaSalvar()) return;
+    ModeloProyecto& m = Proyecto();
     const auto archivo = PedirArchivoAbrir(this, QStringLiteral("Abrir un Proyecto Existente"),
                                            QStringLiteral("*.plm|*.plm"),
                                            QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")));
@@ -396,23 +415,13 @@ void DatosRamales::AbrirOtroProyecto() {
     m.TituloArchivoProyecto = info.fileName();
     m.ArchivoProyecto = info.absoluteFilePath();
     // The main window's caption names the new current project.
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* principal = qobject_cast<QMainWindow*>(w)) {
-            principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
-            break;
-        }
-    }
+    PongaTituloPrincipal();
     ValoresIniciales();
     if (!CargueProyecto(m)) {
         // The project held before is gone and the file chosen refused:
         // the screen closes rather than show a project no file stands for.
         m.ProyectoModificado = false;
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-            if (auto* principal = qobject_cast<QMainWindow*>(w)) {
-                principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
-                break;
-            }
-        }
+        PongaTituloPrincipal();
         reject();
         return;
     }

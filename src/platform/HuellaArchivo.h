@@ -1,0 +1,95 @@
+// HuellaArchivo.h — whether a database file is still the one a model was
+// read from.
+//
+// A project or a network is read whole into memory and written back whole
+// when the user saves, minutes or hours later; meanwhile another program
+// (another copy of this one among them) may have written the file.  The
+// model keeps the fingerprint of its file as it read it, and every write of
+// the model into the file first compares it: a file changed by another
+// program is never overwritten.
+//
+// The fingerprint is the file's identity (device and inode: a file
+// replaced by another under its name is another file), its size, its time
+// of modification and the database header's change counter (4 bytes at
+// offset 24, which the engine raises on every write transaction), and,
+// while the connection that took it stays open, the connection's data
+// version (PRAGMA data_version), which changes when another connection
+// writes the file and never for the connection's own writes.  So the
+// program's own writes through that connection (pictures, the analysis'
+// fields) never count as another program's, and a file closed between
+// reading and writing is still judged by the file itself.
+//
+// Every write of the program into the file takes the fingerprint anew once
+// it is done (EscrituraVigilada), under the file's lock, so that only what
+// another program writes tells.
+#pragma once
+
+#include "BaseDatos.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace orv {
+
+struct HuellaArchivo {
+    QString Ruta;                  // the file, absolute; empty: none taken
+    bool Existe = false;
+    std::uint64_t Dispositivo = 0;
+    std::uint64_t Nodo = 0;
+    std::int64_t Bytes = 0;
+    std::int64_t ModificadoNs = 0;
+    std::uint32_t Contador = 0;    // the header's change counter
+    // The opening of the connection it was taken through (Conexion::Apertura,
+    // 0: none) and that connection's data version then.
+    std::uint64_t Apertura = 0;
+    std::int64_t Version = -1;
+};
+
+// "El archivo fue modificado por otro programa desde que se abrió.": why a
+// model is not written over its file.
+QString TextoModificadoPorOtroPrograma();
+
+// The file's part of the fingerprint of `ruta`, as it is now (Existe false
+// when there is no file).
+HuellaArchivo HuellaDe(const QString& ruta);
+
+// Whether two fingerprints describe the same file in the same state (their
+// file parts are equal).
+bool MismoEstado(const HuellaArchivo& a, const HuellaArchivo& b);
+
+// Whether two paths name one file: the same path, or the same file reached
+// by another path (a link, "..", another name of it).
+bool MismoArchivo(const QString& a, const QString& b);
+
+// The fingerprint of `ruta` before a model reads it through `c`, open on it:
+// the connection's data version first, then the file, so that a write by
+// another program while the model reads is always seen afterwards.
+HuellaArchivo TomeHuella(Conexion& c, const QString& ruta);
+
+// One write of a model into its own file `ruta` through `c`.
+//
+//   EscrituraVigilada v;
+//   c.IniciarTransaccion();                   // holds the file's write lock
+//   if (!v.Compruebe(c, ruta, m.Huella)) ...  // refuse: TextoModificadoPorOtroPrograma()
+//   ... write ...
+//   c.ConfirmarTransaccion();
+//   v.Anote(c, ruta, m.Huella);
+class EscrituraVigilada {
+public:
+    // Inside the write transaction: false when another program wrote the
+    // file since `anotada` was taken.  A fingerprint of another file, or
+    // none, knows nothing of this one and lets the write go.
+    bool Compruebe(Conexion& c, const QString& ruta, const HuellaArchivo& anotada);
+    // Once the transaction committed: the fingerprint of the file as this
+    // write left it goes into `anotada` (when `anotada` is this file's),
+    // taken under a read lock.  When another program wrote between the
+    // commit and that look, `anotada` stays as it was, so the next write
+    // still sees that program's change.
+    void Anote(Conexion& c, const QString& ruta, HuellaArchivo& anotada);
+
+private:
+    std::int64_t version_ = -1;
+};
+
+}  // namespace orv

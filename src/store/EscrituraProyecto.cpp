@@ -1,0 +1,379 @@
+// EscrituraProyecto.cpp — writing the building project file: the save of
+// the whole model, the save under another name, and the branch fields the
+// analysis reads and writes row by row.
+#include "ArchivoProyecto.h"
+
+#include "FilasProyecto.h"
+#include "GeneralADO.h"
+#include "RangosProyecto.h"
+
+#include "platform/ArchivosTemporales.h"
+#include "platform/BaseNueva.h"
+#include "platform/Entorno.h"
+#include "platform/Formatos.h"
+#include "platform/NumeroFila.h"
+#include "platform/Textos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace orv {
+
+namespace {
+
+QString SinFila(int i) {
+    return QStringLiteral("El Ramal %1 no tiene Fila en el Archivo del Proyecto.").arg(i);
+}
+
+QString Entrecomillado(const QString& campo) {
+    return QLatin1Char('"') + QString(campo).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString NoAbierto() { return QStringLiteral("El Archivo del Proyecto no está Abierto."); }
+
+int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
+    const int n = ValorEn(a, i);
+    return std::clamp(n, 0, MaximoLineasRamal);
+}
+
+// The lines of every branch (fixtures or fittings) into one table, branch
+// by branch in position order; `fila(k, i)` gives the values of line k of
+// branch i.
+template <class F>
+bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const QStringList& campos,
+                   const Arreglo<std::int16_t>& lineas, int n, F fila) {
+    int total = 0;
+    for (int i = 1; i <= n; ++i) total += ContarLineas(lineas, i);
+    if (!q.Preparar(c, tabla, campos, total)) return false;
+    for (int i = 1; i <= n; ++i) {
+        const int cuantas = ContarLineas(lineas, i);
+        for (int k = 1; k <= cuantas; ++k) {
+            if (!q.Fila()) return false;
+            fila(k, i);
+        }
+    }
+    return q.Terminar();
+}
+
+// Rewrites DatosGenerales, DatosRamales, DatosNodos, DatosPiezas and
+// DatosConexiones of `c` from the model, inside the caller's transaction;
+// `filasRamal` gets the row id of each branch's new row.  Sets NumeroNodos
+// = N + 1 and rebuilds NombreNodo.  On failure, the reason in *error (the
+// caller undoes the transaction).
+bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRamal, QString* error) {
+    auto fallar = [&](const QString& donde) {
+        if (error) *error = donde + QStringLiteral(": ") + c.UltimoError();
+        return false;
+    };
+    // General data.
+    if (!c.Ejecutar(QStringLiteral("DELETE * FROM DatosGenerales"))) return fallar(QStringLiteral("DatosGenerales"));
+    const Valor fecha = m.FechaProyecto.isValid() ? Valor(TextoFecha(m.FechaProyecto)) : Valor();
+    if (!c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Calculista, Cliente, Fecha, "
+                                   "Comentario, OpcionUsoPiezas, OpcionPresionInicial, Valor1, Valor2, "
+                                   "Valor3, Velocidad, OpcionDiametro, DiametroMinimo, OpcionPerdidas, "
+                                   "CoeficienteC, OpcionPresionM, PresionM, Ubicacion) VALUES "
+                                   "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                                   "?16, ?17, ?18)"),
+                    {m.NombreProyecto, m.Calculista, m.Cliente, fecha, m.ComentarioProyecto,
+                     Valor(int(m.OpcionUsoPiezas)), Valor(int(m.OpcionPresionInicial)), m.Valor1, m.Valor2,
+                     m.Valor3, m.Velocidad, Valor(int(m.OpcionDiametro)), Valor(m.DiametroMinimo ? 1 : 0),
+                     Valor(int(m.OpcionPerdidas)), m.CoeficienteC, Valor(m.OpcionPresionM ? 1 : 0),
+                     m.PresionM, m.UbicacionProyecto}))
+        return fallar(QStringLiteral("DatosGenerales"));
+
+    for (const char* tabla : {"DatosRamales", "DatosNodos", "DatosPiezas", "DatosConexiones"}) {
+        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla))) return fallar(QLatin1String(tabla));
+    }
+
+    const int n = m.NumeroRamales;
+    filasRamal.Borrar();
+    if (n < 1) return true;
+    // Rows go in batches (one multi-row INSERT per hundred rows).
+    InsercionLotes q;
+    auto fallo = [&](const QString& tabla) {
+        if (error) *error = tabla + QStringLiteral(": ") + q.UltimoError();
+        return false;
+    };
+
+    // Branches.
+    const QString ramales = QStringLiteral("DatosRamales");
+    if (!q.Preparar(c, ramales,
+                    {"Numero", "NodoI", "Nodoj", "longitudReal", QStringLiteral("OpcionDiseño"), "ValvulaR",
+                     "Comentario", "Predimensionado", "Reduccion", "NPiezas", "NConexiones"},
+                    n))
+        return fallo(ramales);
+    for (int i = 1; i <= n; ++i) {
+        if (!q.Fila()) return fallo(ramales);
+        q.Entero(i);
+        // Labels lose the spaces around them (tabs and other characters stay).
+        q.Texto(QuiteBlancos(ValorEn(m.NodoI, i)));
+        q.Texto(QuiteBlancos(ValorEn(m.NodoJ, i)));
+        q.Real(ValorEn(m.LongitudReal, i));
+        q.Entero(ValorEn(m.OpcionDiseno, i));
+        q.Real(ValorEn(m.ValvulaR, i));
+        q.Texto(ValorEn(m.ComentarioRamales, i));
+        q.Texto(ValorEn(m.Predimensionado, i));
+        const QString reduccion = ValorEn(m.Reduccion, i);
+        if (QuiteBlancos(reduccion).isEmpty()) q.Nulo();
+        else q.Texto(reduccion);
+        q.Entero(ContarLineas(m.NPiezas, i));
+        q.Entero(ContarLineas(m.NConexiones, i));
+    }
+    if (!q.Terminar()) return fallo(ramales);
+    // The rows just written are the branches' rows from now on.
+    filasRamal.Redimensionar(n);
+    {
+        const QString id = ColumnaIdFila(c, ramales);
+        Sentencia s;
+        if (id.isEmpty() || !s.Preparar(c, QStringLiteral("SELECT %1, Numero FROM DatosRamales").arg(id))) {
+            if (error) *error = ramales + QStringLiteral(": ") + (id.isEmpty() ? SinIdentificadorDeFilas(ramales) : s.UltimoError());
+            return false;
+        }
+        while (s.Siguiente()) {
+            const long long i = s.Columna(1).toLongLong();
+            if (i >= 1 && i <= n) filasRamal[static_cast<int>(i)] = s.Columna(0).toLongLong();
+        }
+    }
+
+    // Nodes: NombreNodo is rebuilt from the branches.
+    m.NumeroNodos = static_cast<std::int16_t>(std::min(n + 1, 32767));
+    m.NombreNodo.Redimensionar(n + 1);
+    m.NombreNodo[1] = ValorEn(m.NodoI, 1);
+    for (int i = 1; i <= n; ++i) m.NombreNodo[i + 1] = ValorEn(m.NodoJ, i);
+    const QString nodos = QStringLiteral("DatosNodos");
+    if (!q.Preparar(c, nodos, {"Numero", "Nodo", "CotaPiso"}, n + 1)) return fallo(nodos);
+    for (int k = 1; k <= n + 1; ++k) {
+        if (!q.Fila()) return fallo(nodos);
+        q.Entero(k);
+        q.Texto(m.NombreNodo[k]);
+        q.Real(ValorEn(m.CotaPiso, k));
+    }
+    if (!q.Terminar()) return fallo(nodos);
+
+    // Fixture lines.
+    const QString piezas = QStringLiteral("DatosPiezas");
+    if (!EscribaLineas(q, c, piezas, {"Ramal", "Clave", "Pieza", "UnidadesGasto", "Cantidad", "Posicion"},
+                       m.NPiezas, n, [&](int k, int i) {
+                           q.Entero(i);
+                           q.Entero(ValorEn(m.ClavePieza, k, i));
+                           q.Texto(ValorEn(m.NombrePieza, k, i));
+                           q.Real(ValorEn(m.UnidadesGastoPieza, k, i));
+                           q.Entero(ValorEn(m.CantidadPieza, k, i));
+                           q.Entero(k);
+                       }))
+        return fallo(piezas);
+
+    // Fitting lines.
+    const QString conexiones = QStringLiteral("DatosConexiones");
+    if (!EscribaLineas(q, c, conexiones,
+                       {"Ramal", "Clave", "Conexion", "LongitudEquivalente", "Cantidad", "OpcionAutomatico",
+                        "Posicion"},
+                       m.NConexiones, n, [&](int k, int i) {
+                           q.Entero(i);
+                           q.Entero(ValorEn(m.ClaveConexion, k, i));
+                           q.Texto(ValorEn(m.NombreConexion, k, i));
+                           q.Real(ValorEn(m.LongitudEquivalente, k, i));
+                           q.Entero(ValorEn(m.CantidadConexion, k, i));
+                           q.Entero(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
+                           q.Entero(k);
+                       }))
+        return fallo(conexiones);
+    return true;
+}
+
+// Whether branch `ramal`'s row id is still its row: the row of place
+// `ramal` in the order of Numero, the rule by which the load gave it the
+// branch (a row renumbered, or another row under its id, is not).
+class LugaresRamales {
+public:
+    QString Lea(Conexion& c) {
+        FilasNumeradas filas;
+        const QString fallo = LeaNumeros(c, QStringLiteral("DatosRamales"), "Ramal", {"NodoI", "Nodoj"}, filas,
+                                         kMaximoRamales, kMaximoRamales);
+        for (std::size_t r = 0; r < filas.ids.size(); ++r) lugar_.emplace(filas.ids[r], filas.lugar[r]);
+        return fallo;
+    }
+    bool EsSuya(long long fila, int ramal) const {
+        const auto it = lugar_.find(fila);
+        return it != lugar_.end() && it->second == ramal;
+    }
+
+private:
+    std::unordered_map<long long, int> lugar_;
+};
+
+}  // namespace
+
+bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& valores, QString* error) {
+    auto falla = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    const int n = std::max<int>(m.NumeroRamales, 0);
+    valores.Redimensionar(n);
+    Conexion& c = m.BaseProyecto;
+    if (!c.EstaAbierta()) return falla(NoAbierto());
+    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
+    if (id.isEmpty()) return falla(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Entrecomillado(campo))))
+        return falla(q.UltimoError());
+    std::unordered_map<long long, Valor> porFila;
+    porFila.reserve(static_cast<std::size_t>(n));
+    while (q.Siguiente()) porFila.emplace(q.Columna(0).toLongLong(), q.Columna(1));
+    if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
+    for (int i = 1; i <= n; ++i) {
+        const auto it = m.FilaRamal.Valido(i) ? porFila.find(m.FilaRamal[i]) : porFila.end();
+        if (it == porFila.end()) return falla(SinFila(i));
+        valores[i] = it->second;
+    }
+    return true;
+}
+
+bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vector<std::pair<int, Valor>>& valores,
+                         QString* error) {
+    Conexion& c = m.BaseProyecto;
+    auto rechace = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    if (!c.EstaAbierta()) return rechace(NoAbierto());
+    if (ProtegidoContraEscritura(c.Ruta())) return rechace(TextoProtegidoContraEscritura());
+    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
+    if (id.isEmpty()) return rechace(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
+    const bool propia = !c.EnTransaccion();
+    if (propia && !c.IniciarTransaccion()) return rechace(c.UltimoError());
+    auto falla = [&](const QString& motivo) {
+        if (propia) c.DeshacerTransaccion();
+        return rechace(motivo);
+    };
+    EscrituraVigilada vigilada;
+    if (!vigilada.Compruebe(c, c.Ruta(), m.HuellaProyecto)) return falla(TextoModificadoPorOtroPrograma());
+    LugaresRamales lugares;
+    if (const QString fallo = lugares.Lea(c); !fallo.isEmpty()) return falla(fallo);
+    const QString sql = QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
+    for (const auto& [ramal, valor] : valores) {
+        if (ramal < 1 || ramal > m.NumeroRamales || !m.FilaRamal.Valido(ramal) || !lugares.EsSuya(m.FilaRamal[ramal], ramal))
+            return falla(SinFila(ramal));
+        if (!c.Ejecutar(sql, {valor, Valor(m.FilaRamal[ramal])})) return falla(c.UltimoError());
+        if (c.FilasCambiadas() != 1) return falla(SinFila(ramal));
+    }
+    if (propia) {
+        if (!c.ConfirmarTransaccion()) return falla(c.UltimoError());
+        vigilada.Anote(c, c.Ruta(), m.HuellaProyecto);
+    }
+    return true;
+}
+
+bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro) {
+    if (modificadoPorOtro) *modificadoPorOtro = false;
+    auto rechace = [error](const QString& motivo) {
+        if (error) *error = motivo;
+        return false;
+    };
+    // What the load would refuse is never written: the file would not open
+    // again and the user could not mend it in the program.
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return rechace(fuera);
+    // The one rule of every writer of a user's file.
+    if (ProtegidoContraEscritura(m.ArchivoProyecto)) return rechace(TextoProtegidoContraEscritura());
+    // The connection that read the project writes it, when it is still
+    // open: its data version tells another program's writes from the
+    // program's own.  Otherwise the file is opened again.
+    Conexion& c = m.BaseProyecto;
+    m.TablaProyecto.Cerrar();
+    if (!c.EstaAbierta() || c.EnTransaccion() || !MismoArchivo(c.Ruta(), m.ArchivoProyecto))
+        AbrirBase(c, m.ArchivoProyecto);
+    if (!c.EstaAbierta())
+        return rechace(QStringLiteral("No se puede abrir el proyecto ") + m.ArchivoProyecto + QStringLiteral(": ") +
+                       c.UltimoError());
+    {
+        QString motivo;
+        if (!c.SoloTablasPropias(TablasProyecto(), &motivo)) {
+            c.Cerrar();
+            return rechace(motivo);
+        }
+    }
+    if (!c.IniciarTransaccion()) return rechace(QStringLiteral("Iniciar la transacción: ") + c.UltimoError());
+    EscrituraVigilada vigilada;
+    if (!vigilada.Compruebe(c, m.ArchivoProyecto, m.HuellaProyecto)) {
+        c.DeshacerTransaccion();
+        if (modificadoPorOtro) *modificadoPorOtro = true;
+        return rechace(TextoModificadoPorOtroPrograma());
+    }
+    Arreglo<long long> filasRamal;
+    QString motivo;
+    if (!EscribaTablas(m, c, filasRamal, &motivo)) {
+        c.DeshacerTransaccion();
+        return rechace(motivo);
+    }
+    if (!c.ConfirmarTransaccion()) {
+        const QString texto = QStringLiteral("Confirmar la transacción: ") + c.UltimoError();
+        if (c.EnTransaccion()) c.DeshacerTransaccion();
+        return rechace(texto);
+    }
+    vigilada.Anote(c, m.ArchivoProyecto, m.HuellaProyecto);
+    m.FilaRamal = std::move(filasRamal);
+    return true;
+}
+
+bool SalvarProyecto(QString* error) { return SalvarProyecto(Proyecto(), error); }
+
+bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* error) {
+    if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) {
+        if (error) *error = fuera;
+        return false;
+    }
+    const QString actual = m.ArchivoProyecto;
+    if (MismoArchivo(actual, destino)) {
+        if (error) *error = QStringLiteral("El archivo elegido es el mismo del proyecto.");
+        return false;
+    }
+    const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Proyecto.orv"));
+    Arreglo<long long> filasRamal;
+    const bool escrito = EscribaBaseNueva(plantilla, destino, [&](Conexion& c, QString& motivo) {
+        // The project's own copy of the catalogue pictures goes along, as
+        // the file holds it now; a file that no longer holds them leaves
+        // the new file's empty (the branch screens fill them again).
+        if (QFileInfo(actual).isFile() &&
+            c.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS orv_anterior"), {Valor(actual)})) {
+            for (const char* tabla : {"ImgPiezas", "ImgConexiones"}) {
+                const QString t = QLatin1String(tabla);
+                if (!c.IniciarTransaccion()) break;
+                if (c.Ejecutar(QStringLiteral("DELETE FROM main.%1").arg(t)) &&
+                    c.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, ExisteFoto, Foto) "
+                                              "SELECT Clave, ExisteFoto, Foto FROM orv_anterior.%1")
+                                   .arg(t)))
+                    c.ConfirmarTransaccion();
+                else
+                    c.DeshacerTransaccion();
+            }
+            c.Ejecutar(QStringLiteral("DETACH DATABASE orv_anterior"));
+        }
+        if (!c.IniciarTransaccion()) {
+            motivo = c.UltimoError();
+            return false;
+        }
+        if (!EscribaTablas(m, c, filasRamal, &motivo)) {
+            c.DeshacerTransaccion();
+            return false;
+        }
+        if (!c.ConfirmarTransaccion()) {
+            motivo = c.UltimoError();
+            c.DeshacerTransaccion();
+            return false;
+        }
+        return true;
+    }, error);
+    if (!escrito) return false;
+    // The new file is the project's from now on.
+    m.ArchivoProyecto = QFileInfo(destino).absoluteFilePath();
+    m.TituloArchivoProyecto = QFileInfo(destino).fileName();
+    AbrirBaseProyecto(m);
+    m.FilaRamal = std::move(filasRamal);
+    return true;
+}
+
+}  // namespace orv

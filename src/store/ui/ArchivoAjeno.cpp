@@ -1,0 +1,58 @@
+// ArchivoAjeno.cpp — the offer to save under another name a project or a
+// network whose file another program changed.
+#include "ArchivoAjeno.h"
+
+#include "MensajesProyecto.h"
+#include "MsgBox.h"
+
+#include "platform/HuellaArchivo.h"
+#include "platform/ui/Ventanas.h"
+
+#include <QFileInfo>
+
+namespace orv {
+
+namespace {
+
+const QString EncabezadoComo = QStringLiteral("Salvar Proyecto Como...");
+
+}  // namespace
+
+bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
+                        const std::function<bool(const QString& destino, QString& motivo)>& salveComo) {
+    PunteroNormal();
+    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + oferta.Titulo.trimmed() + QLatin1Char('\n') +
+                       TextoModificadoPorOtroPrograma() + QLatin1Char('\n') +
+                       QStringLiteral("Salvarlo Aquí Borraría los Cambios de ese Programa.") + QLatin1Char('\n') +
+                       QStringLiteral("¿Desea Salvar los Datos con Otro Nombre?");
+    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Archivo Modificado por Otro Programa..."),
+                                               oferta.Caption, 1, 1, 2);
+    if (MsgBox().RespuestaMensaje != 1) return false;
+    for (;;) {
+        const auto elegido = PedirArchivoGuardar(padre, oferta.Titulo + QStringLiteral("  Salvarlo como..."),
+                                                 oferta.Filtro, oferta.Carpeta, true, oferta.Nombre);
+        if (!elegido) return false;
+        const auto ruta = ConfirmeNombreGuardado(*elegido, oferta.Nombre, EncabezadoComo, oferta.Caption);
+        if (!ruta) continue;
+        const QString titulo = QFileInfo(*ruta).fileName();
+        if (titulo.trimmed().toUpper() == oferta.Titulo.trimmed().toUpper()) {
+            MsgBox().Mensaje = MensajeMismoNombre(oferta.Titulo, titulo);
+            MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
+            continue;
+        }
+        QString motivo;
+        bool salvado = false;
+        {
+            CursorEspera espera;
+            salvado = salveComo(QFileInfo(*ruta).absoluteFilePath(), motivo);
+        }
+        if (!salvado) {
+            PunteroNormal();
+            MsgBox().Mensaje = MensajeNoSeSalvo(oferta.Titulo, titulo, motivo);
+            MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 3);
+        }
+        return salvado;
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,35 @@
+// ArchivoAjeno.h — a save refused because another program changed the
+// file since it was opened (TextoModificadoPorOtroPrograma): the data
+// screens of both network kinds tell the user and offer to save the edits
+// under another name instead, never over the other program's work.
+#pragma once
+
+#include "platform/ui/Dialogos.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace orv {
+
+struct OfertaOtroNombre {
+    QString Titulo;        // the current file's title
+    QString Filtro;        // of the save dialog, "*.plm|*.plm"
+    QString Carpeta;       // where the save dialog starts
+    NombreGuardado Nombre; // gives a typed name its extension
+    QString Caption;       // of the messages
+};
+
+// Says that the file was changed by another program and asks "¿Desea
+// Salvar los Datos con Otro Nombre?" (Sí / No).  On "Sí" the save dialog
+// asks for the name (the current file's own title is refused, as Save As
+// refuses it) and `salveComo` writes the model there whole, giving its
+// reason when it cannot (then told, and nothing is saved).  True when the
+// model was saved under the new name; false when the user answered "No",
+// cancelled, or the write failed: the edits are still unsaved.
+bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
+                        const std::function<bool(const QString& destino, QString& motivo)>& salveComo);
+
+}  // namespace orv

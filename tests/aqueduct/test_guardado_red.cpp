@@ -1,0 +1,148 @@
+// The network file written in place: never over what another program
+// (another copy of this one) wrote since the network was read, never into
+// a file protected against writing, and the save under another name that
+// keeps the edits instead.
+#include "ArchivoRedPrueba.h"
+#include "RedPrueba.h"
+
+#include "aqueduct/EdicionAcueducto.h"
+#include "platform/Entorno.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace orv;
+using namespace orv::prueba;
+
+namespace {
+
+const QString kModificado = QStringLiteral("El archivo fue modificado por otro programa desde que se abrió.");
+const QString kProtegido = QStringLiteral("El archivo está protegido contra escritura.");
+
+QByteArray HuellaDeBytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+class GuardadoRed : public ArchivoRedPrueba {
+protected:
+    void SetUp() override {
+        ArchivoRedPrueba::SetUp();
+        ElEntorno().RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        ModeloAcueducto m = Nueva();
+        m.OpcionConsumo = 2;
+        PongaTramos(m, {{"T", "A", 50, 0.2, 120}, {"A", "B", 100, 0.15}, {"B", "C", 100, 0.1}});
+        PongaNodos(m, {{"T", 0, 60, 100}, {"A", 2, 50, 0}, {"B", 3, 52, 0}, {"C", 1, 48, 0}});
+        const ResultadoArchivo r = SalvarProyectoAcueducto(m);
+        ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    }
+    // A model read from `archivo`, as the network commands read one.
+    ModeloAcueducto Lea(const QString& archivo) {
+        ModeloAcueducto m;
+        m.ArchivoAcueducto = archivo;
+        const ResultadoArchivo r = LeerProyectoAcueducto(m);
+        EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        return m;
+    }
+};
+
+}  // namespace
+
+// Two copies of the program on one network: the second save is refused,
+// the file keeps the first's; saved under another name the second's
+// network goes whole into a new file, the changed one stays as it was.
+TEST_F(GuardadoRed, ASaveNeverOverwritesWhatAnotherProgramSavedAndAnotherNameKeepsTheEdits) {
+    ModeloAcueducto primero = Lea(ruta);
+    ModeloAcueducto segundo = Lea(ruta);
+    primero.LongitudTramo[1] = 111;
+    ASSERT_TRUE(SalvarProyectoAcueducto(primero).Correcto);
+    const QByteArray guardado = HuellaDeBytes(ruta);
+
+    segundo.LongitudTramo[2] = 222;
+    segundo.DatosAcueductoModificados = true;
+    const ResultadoArchivo r = SalvarProyectoAcueducto(segundo);
+    EXPECT_FALSE(r.Correcto);
+    EXPECT_TRUE(r.ModificadoPorOtro);
+    EXPECT_TRUE(r.Mensaje.endsWith(kModificado)) << r.Mensaje.toStdString();
+    EXPECT_TRUE(segundo.DatosAcueductoModificados);
+    EXPECT_FALSE(SalvarProyectoAcueducto(segundo).Correcto);   // and again
+    EXPECT_EQ(HuellaDeBytes(ruta), guardado);
+    EXPECT_EQ(Lea(ruta).LongitudTramo[1], 111);
+    EXPECT_EQ(Lea(ruta).LongitudTramo[2], 100);
+
+    const QString otra = dir.filePath(QStringLiteral("Otra.acu"));
+    const ResultadoArchivo como = SalvarProyectoAcueductoComo(segundo, otra);
+    ASSERT_TRUE(como.Correcto) << como.Mensaje.toStdString();
+    EXPECT_EQ(segundo.ArchivoAcueducto, otra);
+    EXPECT_EQ(segundo.TituloArchivoAcueducto, QStringLiteral("Otra.acu"));
+    EXPECT_FALSE(segundo.DatosAcueductoModificados);
+    EXPECT_EQ(HuellaDeBytes(ruta), guardado);
+    const ModeloAcueducto leida = Lea(otra);
+    EXPECT_EQ(leida.LongitudTramo.Datos(), segundo.LongitudTramo.Datos());
+    EXPECT_EQ(leida.InicioTramo.Datos(), segundo.InicioTramo.Datos());
+    EXPECT_EQ(leida.NombreNodoAcu.Datos(), segundo.NombreNodoAcu.Datos());
+    EXPECT_EQ(leida.CotaBombaEstanqueNodo.Datos(), segundo.CotaBombaEstanqueNodo.Datos());
+
+    // The new file is the network's: it saves there in place from now on.
+    segundo.LongitudTramo[3] = 333;
+    EXPECT_TRUE(SalvarProyectoAcueducto(segundo).Correcto);
+    EXPECT_EQ(Lea(otra).LongitudTramo[3], 333);
+    EXPECT_EQ(HuellaDeBytes(ruta), guardado);
+    // Never the network's own file under another name.
+    EXPECT_FALSE(SalvarProyectoAcueductoComo(segundo, otra).Correcto);
+}
+
+// The results screen's reversal of tramos writes the file itself: a save
+// after it is no other program's change.  A reversal into a file another
+// program changed since the network was read writes nothing.
+TEST_F(GuardadoRed, TheReversalIsTheProgramsOwnWriteAndWritesNoOtherProgramsFile) {
+    ModeloAcueducto m = Lea(ruta);
+    m.CaudalTramo.Redimensionar(m.NumeroTramos);
+    m.CaudalTramo[2] = -1;
+    const ResultadoInversion inv = InviertaTramosNegativos(m);
+    ASSERT_TRUE(inv.Correcto) << inv.Mensaje.toStdString();
+    ASSERT_EQ(inv.Invertidos, 1);
+    m.LongitudTramo[1] = 75;
+    const ResultadoArchivo r = SalvarProyectoAcueducto(m);
+    EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    EXPECT_EQ(Lea(ruta).InicioTramo[2], QStringLiteral("B"));
+
+    ModeloAcueducto otro = Lea(ruta);
+    m.LongitudTramo[1] = 80;
+    ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+    const QByteArray antes = HuellaDeBytes(ruta);
+    otro.CaudalTramo.Redimensionar(otro.NumeroTramos);
+    otro.CaudalTramo[3] = -1;
+    const ResultadoInversion refusada = InviertaTramosNegativos(otro);
+    EXPECT_FALSE(refusada.Correcto);
+    EXPECT_EQ(refusada.Mensaje, kModificado);
+    EXPECT_EQ(otro.InicioTramo[3], QStringLiteral("B"));
+    EXPECT_EQ(HuellaDeBytes(ruta), antes);
+}
+
+// A network file protected against writing (mode 0444) is never written in
+// place, whoever runs the program: the save and the reversal are refused
+// with the message every writer gives, and the file stays as it was.
+TEST_F(GuardadoRed, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsTheProgram) {
+    ModeloAcueducto m = Lea(ruta);
+    ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0444), 0);
+    const QByteArray antes = HuellaDeBytes(ruta);
+    m.LongitudTramo[1] = 99;
+    const ResultadoArchivo r = SalvarProyectoAcueducto(m);
+    EXPECT_FALSE(r.Correcto);
+    EXPECT_TRUE(r.Mensaje.endsWith(kProtegido)) << r.Mensaje.toStdString();
+    m.CaudalTramo.Redimensionar(m.NumeroTramos);
+    m.CaudalTramo[1] = -1;
+    const ResultadoInversion inv = InviertaTramosNegativos(m);
+    EXPECT_FALSE(inv.Correcto);
+    EXPECT_TRUE(inv.Mensaje.endsWith(kProtegido)) << inv.Mensaje.toStdString();
+    EXPECT_EQ(HuellaDeBytes(ruta), antes);
+    ::chmod(QFile::encodeName(ruta).constData(), 0644);
+}
