@@ -49,7 +49,7 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
     if (temporal.Protegido()) return falla(temporal.Error());
     if (!temporal.Abierto() || !archivo.isOpen())
         return falla(QStringLiteral("No se puede escribir en la carpeta: ") +
-                     (temporal.Abierto() ? archivo.errorString() : temporal.Error()));
+                     (temporal.Abierto() ? TextoErrorArchivo(archivo) : temporal.Error()));
     QImageWriter escritor(&archivo, formatoQt);
     if (formato == FormatoExportacion::Jpeg)
         escritor.setQuality(std::clamp(calidad, CalidadMinimaJpeg, CalidadMaximaJpeg));
@@ -74,13 +74,13 @@ bool ExporteImagen(const QImage& imagen, const QString& ruta, FormatoExportacion
     // picture writer only knows that it failed).
     const bool escrita = escritor.write(opaca);
     if (!temporal.EscrituraCompleta()) return falla(QStringLiteral("No se pudo escribir la imagen: ") + temporal.Error());
-    if (!escrita) return falla(QStringLiteral("No se pudo escribir la imagen: ") + escritor.errorString());
+    if (!escrita) return falla(QStringLiteral("No se pudo escribir la imagen: ") + TextoErrorImagen(escritor));
     if (!temporal.Reemplace()) return falla(QStringLiteral("No se pudo completar el archivo: ") + temporal.Error());
 
     // What is on disk must read back as the picture written.
     QImageReader lector(ruta, formatoQt);
     if (!lector.canRead() || lector.size() != imagen.size())
-        return falla(QStringLiteral("El archivo escrito no se puede leer: ") + lector.errorString());
+        return falla(QStringLiteral("El archivo escrito no se puede leer: ") + TextoErrorImagen(lector));
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "ArchivosEnUso.h"
 #include "ListasAcceso.h"
+#include "Textos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -534,27 +535,6 @@ std::function<void(const char*, const QString&)>& ObservadorReemplazo() {
 
 // ---- ArchivoTemporal --------------------------------------------------------------------------
 
-QString TextoErrorSistema(int numero) {
-    switch (numero) {
-        case EFBIG: return QStringLiteral("el archivo excede el tamaño permitido");
-        case ENOSPC: return QStringLiteral("no queda espacio en el disco");
-        case EDQUOT: return QStringLiteral("se agotó la cuota de disco del usuario");
-        case EIO: return QStringLiteral("error de lectura o escritura en el disco");
-        case EROFS: return QStringLiteral("el disco es de sólo lectura");
-        case EACCES:
-        case EPERM: return QStringLiteral("permiso denegado");
-        case ENOENT: return QStringLiteral("el archivo o su carpeta no existe");
-        case EEXIST: return QStringLiteral("el archivo ya existe");
-        case EISDIR: return QStringLiteral("es una carpeta");
-        case ENOTDIR: return QStringLiteral("una parte de la ruta no es una carpeta");
-        case EBUSY: return QStringLiteral("el archivo está en uso");
-        case ENAMETOOLONG: return QStringLiteral("el nombre del archivo es demasiado largo");
-        case ELOOP: return QStringLiteral("demasiados enlaces simbólicos encadenados");
-        case EXDEV: return QStringLiteral("el archivo está en otro disco");
-        default: return QString::fromLocal8Bit(std::strerror(numero));
-    }
-}
-
 QString DestinoReal(const QString& ruta) {
     QString r = QFileInfo(ruta).absoluteFilePath();
     // As the system follows links: 40 of them at most.
@@ -883,10 +863,10 @@ bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QSt
     ArchivoTemporal temporal(destino);
     QFile& archivo = temporal.Archivo();
     bool ok = temporal.Abierto() && archivo.isOpen();
-    QString motivo = temporal.Abierto() ? archivo.errorString() : temporal.Error();
+    QString motivo = temporal.Abierto() ? TextoErrorArchivo(archivo) : temporal.Error();
     if (ok && archivo.write(contenido) != contenido.size()) {
         ok = false;
-        motivo = temporal.EscrituraCompleta() ? archivo.errorString() : temporal.Error();
+        motivo = temporal.EscrituraCompleta() ? TextoErrorArchivo(archivo) : temporal.Error();
     }
     if (ok && !temporal.Reemplace()) {
         ok = false;
@@ -997,7 +977,7 @@ bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* 
     ArchivoTemporal copia(meta);
     if (!copia.Abierto()) return falla(copia.Error());
     const int fd = copia.Archivo().handle();
-    if (fd < 0) return falla(copia.Archivo().errorString());
+    if (fd < 0) return falla(TextoErrorArchivo(copia.Archivo()));
     if (!CopieDescriptor(fo, fd)) return falla(TextoSistema(errno));
     struct stat hecha{};
     if (::fstat(fd, &hecha) != 0) return falla(TextoSistema(errno));

@@ -51,9 +51,8 @@ QString TextoProtegidoContraEscritura();
 // reason given wherever a writer failed or a write did not reach the file.
 QString TextoEscrituraIncompleta();
 
-// The reason of a failed system call in Spanish, for the errors a write
-// meets (a full disk, a file larger than allowed, a quota, a read-only
-// disk...); others in the system's own words.
+// The reason of a failed system call in Spanish (a full disk, a file larger
+// than allowed, a quota, a read-only disk...; see Textos.h).
 QString TextoErrorSistema(int numero);
 
 // The file a write to `ruta` replaces: `ruta` itself (absolute), or, when

@@ -39,10 +39,12 @@ using Valor = QVariant;
 
 inline bool EsNulo(const Valor& v) { return v.isNull() || !v.isValid(); }
 
-// The user's reason for a failure of the database engine: a Spanish line for
-// the common cases (read-only file, not a database, disk full, locked,
-// damaged, ...) followed by the engine's own text as a detail line.
-QString MotivoBaseDatos(int codigo, const QString& detalle);
+// The user's reason for a failure of the database engine, all in Spanish:
+// the reason of its result code (read-only file, not a database, disk
+// full, locked, damaged, ...) and, on a line "Detalle: ...", what the
+// engine's text, its extended code and the system's error it met
+// (`errorSistema`, an errno value) add to it (Textos.h).
+QString MotivoBaseDatos(int codigo, const QString& textoMotor, int errorSistema = 0);
 
 // Why the file `ruta` cannot be opened as a database before the engine
 // sees it, or empty when it names a regular file (a link to one counts):

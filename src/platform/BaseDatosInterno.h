@@ -36,9 +36,19 @@ struct PasosConsulta {
     long long limite = kAvisosPorDefecto;
 };
 
-inline QString Mensaje(sqlite3* db, int codigo) {
-    const QString detalle = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo));
-    return MotivoBaseDatos(codigo, detalle);
+// The reason of the engine's failure `codigo` on `db`, in Spanish: by its
+// extended code, the engine's text (`texto` when given, else its last
+// message) and the system's error it met on the disk.
+inline QString Mensaje(sqlite3* db, int codigo, const char* texto = nullptr) {
+    const QString motor = QString::fromUtf8(texto ? texto : db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo));
+    int extendido = codigo;
+    if (db && (sqlite3_extended_errcode(db) & 0xff) == (codigo & 0xff)) extendido = sqlite3_extended_errcode(db);
+    int sistema = db ? sqlite3_system_errno(db) : 0;
+    // A write the engine could not finish while committing leaves the
+    // system's error with the file alone.
+    if (db && sistema == 0 && (codigo & 0xff) == SQLITE_IOERR)
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &sistema);
+    return MotivoBaseDatos(extendido, motor, sistema);
 }
 
 // Called by the engine every kInstruccionesPorAviso instructions of a
@@ -228,7 +238,7 @@ struct Conexion::Impl {
         estado->NuevaConsulta();
         const int rc = sqlite3_exec(db(), sql, nullptr, nullptr, &msg);
         if (rc != SQLITE_OK) {
-            Fallo(rc, msg ? MotivoBaseDatos(rc, QString::fromUtf8(msg)) : Mensaje(db(), rc));
+            Fallo(rc, Mensaje(db(), rc, msg));
             sqlite3_free(msg);
             return false;
         }

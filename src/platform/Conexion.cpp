@@ -3,6 +3,7 @@
 // on a file that comes from someone else.
 #include "ArchivosTemporales.h"
 #include "BaseDatosInterno.h"
+#include "Textos.h"
 
 #include <QFileInfo>
 
@@ -12,27 +13,9 @@
 
 namespace orv {
 
-QString MotivoBaseDatos(int codigo, const QString& detalle) {
-    QString motivo;
-    switch (codigo & 0xff) {
-    case SQLITE_READONLY: motivo = QStringLiteral("El archivo es de solo lectura: no se puede escribir en él."); break;
-    case SQLITE_NOTADB: motivo = QStringLiteral("El archivo no es una base de datos."); break;
-    case SQLITE_FULL: motivo = QStringLiteral("El disco está lleno."); break;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: motivo = QStringLiteral("El archivo está bloqueado por otro programa."); break;
-    case SQLITE_CORRUPT: motivo = QStringLiteral("El archivo está dañado."); break;
-    case SQLITE_CANTOPEN: motivo = QStringLiteral("No se puede abrir el archivo."); break;
-    case SQLITE_IOERR: motivo = QStringLiteral("Error de lectura o escritura en el disco."); break;
-    case SQLITE_PERM:
-    case SQLITE_AUTH: motivo = QStringLiteral("No hay permiso para usar el archivo."); break;
-    case SQLITE_NOMEM: motivo = QStringLiteral("No hay memoria suficiente."); break;
-    case SQLITE_TOOBIG: motivo = QStringLiteral("Un valor del archivo es demasiado grande."); break;
-    case SQLITE_INTERRUPT:
-        motivo = QStringLiteral("La consulta exigía demasiado trabajo y se interrumpió.");
-        break;
-    case SQLITE_CONSTRAINT: motivo = QStringLiteral("Un dato no cumple una regla del archivo."); break;
-    default: motivo = QStringLiteral("Error en la base de datos."); break;
-    }
+QString MotivoBaseDatos(int codigo, const QString& textoMotor, int errorSistema) {
+    const QString motivo = MotivoCodigoBaseDatos(codigo);
+    const QString detalle = DetalleBaseDatos(codigo, textoMotor, errorSistema);
     if (detalle.isEmpty()) return motivo;
     return motivo + QStringLiteral("\nDetalle: ") + detalle;
 }
@@ -117,7 +100,7 @@ bool Conexion::Abrir(const QString& ruta) {
     rc = sqlite3_exec(db, "PRAGMA trusted_schema=OFF; SELECT count(*) FROM sqlite_master;",
                       nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
-        d->Fallo(rc, msg ? MotivoBaseDatos(rc, QString::fromUtf8(msg)) : Mensaje(db, rc));
+        d->Fallo(rc, Mensaje(db, rc, msg));
         sqlite3_free(msg);
         sqlite3_close_v2(db);
         return false;

@@ -1,4 +1,7 @@
-// Textos.h — small text helpers shared by the building and town-network code.
+// Textos.h — small text helpers shared by the building and town-network code,
+// and the one place where the reasons of failures are put in Spanish: every
+// message that tells why something failed takes its reason from here, never
+// from the system's, Qt's or the database engine's own (English) texts.
 #pragma once
 
 #include <QFileInfo>
@@ -6,7 +9,42 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+class QImageReader;
+class QImageWriter;
+
 namespace orv {
+
+// ---- reasons of failures ----
+// The reason of a failed system call (an errno value), as a clause that
+// follows a colon: "no queda espacio en el disco", "el disco es de solo
+// lectura"; an error without a text of its own is named by its number.
+QString TextoErrorSistema(int numero);
+// The reason of a failed operation on a Qt file (QFile, QSaveFile): the
+// system's error that Qt met, else the kind of operation that failed.
+QString TextoErrorArchivo(const QFileDevice& archivo);
+// The reason a picture could not be written or read.
+QString TextoErrorImagen(const QImageWriter& escritor);
+QString TextoErrorImagen(const QImageReader& lector);
+// The user's reason for a result code of the database engine (primary or
+// extended), a sentence: "El archivo está bloqueado por otro programa."
+QString MotivoCodigoBaseDatos(int codigo);
+// What the engine said beyond that reason, in Spanish: its text when it
+// names something (a table, a field, a file) with what it names, else what
+// the extended code adds; followed by the system's error (`errorSistema`,
+// an errno value, 0 when none) of a failure to open, read or write the
+// disk.  Empty when the reason says it all.
+QString DetalleBaseDatos(int codigo, const QString& textoMotor, int errorSistema = 0);
+// A reason as a sentence of its own: "no queda espacio en el disco" ->
+// "No queda espacio en el disco.".
+inline QString ComoOracion(const QString& motivo) {
+    QString r = motivo.trimmed();
+    if (r.isEmpty()) return r;
+    r[0] = r[0].toUpper();
+    if (!r.endsWith(QLatin1Char('.')) && !r.endsWith(QLatin1Char('!')) && !r.endsWith(QLatin1Char('?')))
+        r += QLatin1Char('.');
+    return r;
+}
 
 // The text without the blanks (spaces only) around it, as labels read from a
 // file are compared: Trim of the desktop runtime, which leaves tabs alone.

@@ -4,6 +4,7 @@
 #include "Windows1252.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/Textos.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,14 +132,24 @@ bool LeaTapiz(const QString& ruta, ConfiguracionTapiz& c) {
     return true;
 }
 
-bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c) {
+bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c, QString* motivo) {
     QByteArray bytes;
-    if (!CodifiqueTapiz(c, bytes)) return false;
-    return ReemplaceContenido(ruta, bytes);
+    if (!CodifiqueTapiz(c, bytes)) {
+        if (motivo)
+            *motivo = QStringLiteral("la ruta de la imagen no cabe en el archivo (a lo más %1 bytes)").arg(MaximoRutaTapiz);
+        return false;
+    }
+    return ReemplaceContenido(ruta, bytes, motivo);
+}
+
+QString MensajeTapizNoGuardado(const QString& archivo, const QString& motivo) {
+    QString m = QStringLiteral("No se Puede Guardar la Configuración en el Archivo:\n") + archivo;
+    if (!motivo.trimmed().isEmpty()) m += QLatin1Char('\n') + ComoOracion(motivo);
+    return m;
 }
 
 ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen, bool* escribioDefectos,
-                                            bool* noEscrito) {
+                                            bool* noEscrito, QString* motivo) {
     const QString archivo = RutaArchivoTapiz(directorioDatos);
     ConfiguracionTapiz c;
     LeaTapiz(archivo, c);
@@ -152,7 +163,7 @@ ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QStr
         imagen = ruta;
     } else {
         // The values read stay in force for this run; the defaults count from the next start.
-        fallo = !EscribaTapiz(archivo, TapizPorDefecto(directorioDatos));
+        fallo = !EscribaTapiz(archivo, TapizPorDefecto(directorioDatos), motivo);
         c.ArchivoTapiz = RutaTapizDefecto(directorioDatos);
         imagen = c.ArchivoTapiz;
         defectos = true;

@@ -55,14 +55,21 @@ bool RutaCabeEnTapiz(const QString& ruta);
 // be read (the values are then all zero).
 bool LeaTapiz(const QString& ruta, ConfiguracionTapiz& c);
 // Writes the eleven records in one piece (a new file replaces the old one).
-bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c);
+// On failure the file is as it was and `motivo` says why, in Spanish.
+bool EscribaTapiz(const QString& ruta, const ConfiguracionTapiz& c, QString* motivo = nullptr);
+
+// "No se Puede Guardar la Configuración en el Archivo:", the file's path and
+// the reason, each on a line of its own.
+QString MensajeTapizNoGuardado(const QString& archivo, const QString& motivo);
 
 // The start-up's reading: reads, corrects (effect above 27, alignments
 // outside 0..2, size index above 4, back colour 0) and, when record 1 is
 // blank or names no existing file, writes the defaults.  Returns the values
 // in force for this run; `imagen` is the picture to show.  `noEscrito` tells
-// that the defaults were due but the file could not be written.
+// that the defaults were due but the file could not be written, and
+// `motivo` why.
 ConfiguracionTapiz LeaConfiguracionArranque(const QString& directorioDatos, QString& imagen,
-                                            bool* escribioDefectos = nullptr, bool* noEscrito = nullptr);
+                                            bool* escribioDefectos = nullptr, bool* noEscrito = nullptr,
+                                            QString* motivo = nullptr);
 
 }  // namespace orv

@@ -363,6 +363,7 @@ void ConfigurarPrograma::OwlButton2Click() {
 void ConfigurarPrograma::Command6Click() {
     const QString archivo = RutaArchivoTapiz(ElEntorno().DirectorioDatos);
     bool guardado = false;
+    QString motivo;
     {
         CursorEspera espera;
         EstadoPrograma& s = Estado();
@@ -403,11 +404,11 @@ void ConfigurarPrograma::Command6Click() {
         c.ColorLetraAyuda = a.ColorLetraAyuda;
         c.AyudaCentrada = a.AyudaCentrada;
         c.AyudaTradicional = a.AyudaTradicional;
-        guardado = EscribaTapiz(archivo, c);
+        guardado = EscribaTapiz(archivo, c, &motivo);
     }
     if (!guardado) {
         // The settings stay in force for this run; the user learns they were not kept.
-        MsgBox().Mensaje = QStringLiteral("No se Puede Guardar la Configuración en el Archivo:\n") + archivo;
+        MsgBox().Mensaje = MensajeTapizNoGuardado(archivo, motivo);
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Configurar el Programa..."),
                        QStringLiteral("Configurar el Programa"), 0, 0, 2);
     }

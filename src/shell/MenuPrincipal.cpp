@@ -160,11 +160,11 @@ void MenuPrincipal::LeaConfiguracion() {
     Image1->FijarModo(3);
     QString imagen;
     bool noEscrito = false;
-    const ConfiguracionTapiz c = LeaConfiguracionArranque(e.DirectorioDatos, imagen, nullptr, &noEscrito);
+    QString motivo;
+    const ConfiguracionTapiz c = LeaConfiguracionArranque(e.DirectorioDatos, imagen, nullptr, &noEscrito, &motivo);
     if (noEscrito) {
         // Said once, at this start; the defaults stay in force for the run.
-        MsgBox().Mensaje =
-            QStringLiteral("No se Puede Guardar la Configuración en el Archivo:\n") + RutaArchivoTapiz(e.DirectorioDatos);
+        MsgBox().Mensaje = MensajeTapizNoGuardado(RutaArchivoTapiz(e.DirectorioDatos), motivo);
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Configurar el Programa..."),
                        QStringLiteral("Configurar el Programa"), 0, 0, 2);
     }

@@ -249,7 +249,9 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
     }
 
     ArchivoTemporal archivoTemporal(destino);
-    if (!archivoTemporal.Abierto()) return fallo(SQLITE_CANTOPEN, archivoTemporal.Error());
+    if (!archivoTemporal.Abierto())
+        return fallo(SQLITE_CANTOPEN, QStringLiteral("No se puede crear el archivo compactado: ") + archivoTemporal.Error() +
+                                          QLatin1Char('.'));
     const QString temporal = archivoTemporal.Ruta();
 
     sqlite3* db = c.Manejador();
@@ -262,8 +264,9 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
         rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    const QString mensaje = QString::fromUtf8(sqlite3_errmsg(db));
     const int codigo = rc == SQLITE_OK ? SQLITE_OK : sqlite3_errcode(db);
+    const QString mensaje =
+        MotivoBaseDatos(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_system_errno(db));
     sqlite3_finalize(s);
     c.Cerrar();
     if (rc != SQLITE_OK) {

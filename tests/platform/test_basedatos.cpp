@@ -828,7 +828,7 @@ TEST(ArchivoAjeno, EndlessQueryIsInterruptedWithASpanishReason) {
     EXPECT_EQ(Contar(c, QStringLiteral("t")), 200);
 }
 
-TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndKeepTheEnginesText) {
+TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndTheEnginesTextInSpanish) {
     QTemporaryDir dir;
     // Not a database.
     const QString texto = dir.filePath(QStringLiteral("texto.plm"));
@@ -840,7 +840,7 @@ TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndKeepTheEnginesText) {
     Conexion c;
     EXPECT_FALSE(c.Abrir(texto));
     EXPECT_TRUE(c.UltimoError().startsWith(QStringLiteral("El archivo no es una base de datos."))) << c.UltimoError().toStdString();
-    EXPECT_TRUE(c.UltimoError().contains(QStringLiteral("\nDetalle: file is not a database")));
+    EXPECT_EQ(c.UltimoError(), QStringLiteral("El archivo no es una base de datos."));
 
     // Read-only file.
     const QString ruta = dir.filePath(QStringLiteral("solo.plm"));
@@ -851,7 +851,8 @@ TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndKeepTheEnginesText) {
     if (!l.Ejecutar(QStringLiteral("INSERT INTO t VALUES (1)"))) {   // root writes anyway
         EXPECT_TRUE(l.UltimoError().startsWith(QStringLiteral("El archivo es de solo lectura")))
             << l.UltimoError().toStdString();
-        EXPECT_TRUE(l.UltimoError().contains(QStringLiteral("Detalle: attempt to write a readonly database")));
+        EXPECT_TRUE(l.UltimoError().contains(QStringLiteral("\nDetalle: el archivo, su carpeta o el disco no permiten escribir")));
+        EXPECT_FALSE(l.UltimoError().contains(QStringLiteral("readonly")));
     }
 
     // The table of reasons.
@@ -863,6 +864,11 @@ TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndKeepTheEnginesText) {
         {SQLITE_IOERR_WRITE, "Error de lectura o escritura en el disco."},
         {SQLITE_READONLY_DBMOVED, "El archivo es de solo lectura: no se puede escribir en él."},
     };
-    for (const auto& [codigo, motivo] : motivos)
-        EXPECT_EQ(MotivoBaseDatos(codigo, QStringLiteral("x")), QString::fromUtf8(motivo) + QStringLiteral("\nDetalle: x"));
+    // A text of the engine that is not known is not shown: the reason and
+    // what the code itself adds are.
+    for (const auto& [codigo, motivo] : motivos) {
+        const QString m = MotivoBaseDatos(codigo, QStringLiteral("some English text"));
+        EXPECT_EQ(m.section(QLatin1Char('\n'), 0, 0), QString::fromUtf8(motivo));
+        EXPECT_FALSE(m.contains(QStringLiteral("English"))) << m.toStdString();
+    }
 }

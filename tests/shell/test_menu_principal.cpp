@@ -292,6 +292,38 @@ TEST_F(Principal, HelpAndManualSayWhereTheyAreWhenTheOpenerFails) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The desktop's browser that is still running when the wait for it ends
+// and fails afterwards: "TEMAS DE AYUDA" says so then, with the page's full
+// path, as it does for a browser that fails at once.  One that ends well
+// later says nothing.
+TEST_F(Principal, HelpSaysSoWhenTheBrowserFailsAfterTheWait) {
+    Guion().InterceptarEscritorio = false;
+    Guion().EsperaEscritorio = 300;
+    EscribaManualYAyuda();
+    for (const int salida : {4, 0}) {
+        SCOPED_TRACE(salida);
+        Guion().Preguntas.clear();
+        AbridorSimulado abridor(salida, 1);
+        m->SSActiveToolBars1->Pulsar("ID_TemasAyuda");
+        EXPECT_TRUE(Guion().Preguntas.empty());   // still running: opened, as far as the wait can tell
+        // The opener ends a second later.
+        for (int i = 0; i < (salida == 0 ? 150 : 300) && Guion().Preguntas.empty(); ++i) Procese(10);
+        Procese(100);
+        if (salida == 0) {
+            EXPECT_TRUE(Guion().Preguntas.empty());
+            continue;
+        }
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        EXPECT_EQ(Guion().Preguntas[0].Texto, "No hay ningún programa instalado para abrir los archivos HTML.\nEl archivo está en:\n" +
+                                                  QDir::toNativeSeparators(Estado().ArchivoAyuda));
+        EXPECT_EQ(Guion().Preguntas[0].Encabezado, "Temas de Ayuda...");
+        EXPECT_EQ(Guion().Preguntas[0].Titulo, "Proyecto de Miravel");
+        EXPECT_EQ(Guion().Preguntas[0].Icono, 2);
+        EXPECT_EQ(abridor.Argumentos(), QStringList{Estado().ArchivoAyuda});
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Principal, CommandsOfOtherModulesArePluggedInByName) {
     QStringList llamados;
     for (const QString& proc : ProcedimientosExternos())

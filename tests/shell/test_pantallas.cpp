@@ -1,4 +1,5 @@
 // The settings screen, the folder explorer screen and the about box.
+#include "LimiteTamano.h"
 #include "ProgramaPrueba.h"
 #include "PruebasUi.h"
 
@@ -33,6 +34,7 @@
 
 using namespace orv;
 using namespace orv::pruebas;
+using orv::pruebas::LimiteTamano;
 
 class Pantallas : public ::testing::Test {
 protected:
@@ -211,10 +213,39 @@ TEST_F(Pantallas, AcceptThatCannotWriteTheFileSaysSo) {
     Guion().Mensaje(0);
     c.Command6->click();
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
-    EXPECT_EQ(Guion().Preguntas[0].Texto, QString::fromUtf8("No se Puede Guardar la Configuración en el Archivo:\n") + Tapiz());
+    EXPECT_EQ(Guion().Preguntas[0].Texto, QString::fromUtf8("No se Puede Guardar la Configuración en el Archivo:\n") + Tapiz() +
+                                              QStringLiteral("\nLa ruta es una carpeta, no un archivo."));
     EXPECT_EQ(Guion().Preguntas[0].Icono, 2);
     EXPECT_EQ(Estado().AlineacionVertical, 1);   // still applied for this run
     EXPECT_EQ(c.result(), QDialog::Accepted);
+}
+
+// A disk that takes only part of the file: the settings stay in force for
+// the run, the file stays as it was and the message says why.
+TEST_F(Pantallas, AcceptOnAFullDiskSaysWhyAndKeepsTheFile) {
+    QFile archivo(Tapiz());
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    const QByteArray antes = archivo.readAll();
+    archivo.close();
+    ConfigurarPrograma c(m.get());
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    // On its round button (the option may stand wider than its text).
+    QTest::mouseClick(c.Option3, Qt::LeftButton, {}, QPoint(6, c.Option3->height() / 2));
+    ASSERT_TRUE(c.Option3->isChecked());
+    Guion().Mensaje(0);
+    {
+        LimiteTamano limite(LongitudRegistroTapiz * RegistrosTapiz / 2);
+        ASSERT_TRUE(limite.Puesto());
+        QTest::mouseClick(c.Command6, Qt::LeftButton);
+    }
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, QString::fromUtf8("No se Puede Guardar la Configuración en el Archivo:\n") +
+                                              Tapiz() + QStringLiteral("\nEl archivo excede el tamaño permitido."));
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Configurar el Programa..."));
+    EXPECT_EQ(Estado().AlineacionVertical, 2);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(archivo.readAll(), antes);
 }
 
 TEST_F(Pantallas, CommandsOpenTheirScreensModally) {

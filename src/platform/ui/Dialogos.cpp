@@ -10,9 +10,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,8 +29,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -322,20 +329,46 @@ private:
     QMimeDatabase mimes_;
 };
 
+// Places `ventana` centred over the window of `sobre` (over the screen when
+// there is none), wholly on that screen.
+void CentreSobre(QWidget* ventana, const QWidget* sobre) {
+    const QWidget* base = sobre ? sobre->window() : nullptr;
+    QScreen* pantalla = base && base->screen() ? base->screen() : QGuiApplication::primaryScreen();
+    const QRect zona = pantalla ? pantalla->availableGeometry() : Pantalla();
+    const QRect marco = ventana->frameGeometry();
+    const QPoint centro = base ? base->frameGeometry().center() : zona.center();
+    QPoint esquina = centro - QPoint(marco.width() / 2, marco.height() / 2);
+    esquina.setX(std::clamp(esquina.x(), zona.left(), std::max(zona.left(), zona.right() + 1 - marco.width())));
+    esquina.setY(std::clamp(esquina.y(), zona.top(), std::max(zona.top(), zona.bottom() + 1 - marco.height())));
+    // A window's position is that of its frame.
+    ventana->move(esquina);
+}
+
 // Qt's question box, at least as wide as its title each time Qt sizes it
-// (when it shows and when its layout asks).
+// (when it shows and when its layout asks).  Over a dialog it belongs to
+// that dialog's window alone (window-modal) and stands centred over it
+// every time it is sized: a box widened after Qt placed it would hang off
+// to one side, and one placed before its dialog was mapped would open in a
+// corner of the screen.
 class CajaQt final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CajaQt(Icon icono, const QString& titulo, const QString& texto, StandardButtons botones, QWidget* padre)
+        : QMessageBox(icono, titulo, texto, botones, padre) {
+        if (padre) setWindowModality(Qt::WindowModal);
+    }
 
 protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         Ensanche();
+        Centre();
     }
     bool event(QEvent* e) override {
         const bool atendido = QMessageBox::event(e);
-        if (e->type() == QEvent::LayoutRequest) Ensanche();
+        if (e->type() == QEvent::LayoutRequest) {
+            Ensanche();
+            if (isVisible()) Centre();
+        }
         return atendido;
     }
 
@@ -344,6 +377,7 @@ private:
         const int ancho = AnchoParaTitulo(windowTitle());
         if (width() < ancho) setFixedSize(ancho, height());
     }
+    void Centre() { CentreSobre(this, parentWidget()); }
 };
 
 // Qt's dialog with a typed name to save under made final before Qt's own
@@ -423,6 +457,99 @@ private:
     }
 };
 
+// The size of a file dialog: its detail view shows the size, type and date
+// columns whole (the widest of their titles, of what the folder shown holds
+// and of the longest size and date the locale writes) beside a name column
+// of a fair width, within the screen.  Done when the dialog shows and again
+// whenever the model's thread brings rows or their details, since the view
+// is filled after it shows.
+const QString NombreTamanoDialogo = QStringLiteral("orvTamanoDialogoArchivo");
+
+class TamanoDialogoArchivo final : public QObject {
+public:
+    explicit TamanoDialogoArchivo(QFileDialog& dialogo) : QObject(&dialogo), dialogo_(dialogo) {
+        setObjectName(NombreTamanoDialogo);
+        dialogo.installEventFilter(this);
+        // Once for every batch of rows the model's thread brings, when the
+        // view has taken them.
+        pendiente_.setSingleShot(true);
+        pendiente_.setInterval(0);
+        connect(&pendiente_, &QTimer::timeout, this, [this] { Ajuste(); });
+        if (auto* modelo = dialogo.findChild<QFileSystemModel*>()) {
+            connect(modelo, &QFileSystemModel::directoryLoaded, &pendiente_, qOverload<>(&QTimer::start));
+            connect(modelo, &QAbstractItemModel::rowsInserted, &pendiente_, qOverload<>(&QTimer::start));
+            connect(modelo, &QAbstractItemModel::dataChanged, &pendiente_, qOverload<>(&QTimer::start));
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (objeto == &dialogo_ && e->type() == QEvent::Show) Ajuste();
+        return QObject::eventFilter(objeto, e);
+    }
+
+private:
+    void Ajuste() {
+        auto* vista = dialogo_.findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!vista || !dialogo_.isVisible()) return;
+        QHeaderView* cabecera = vista->header();
+        const QFontMetrics fm(vista->font());
+        const QLocale local = QLocale::system();
+        // What the model writes at its widest: a size just under the next
+        // unit, a date with two-digit day, month and hour.
+        const QString muestras[4] = {
+            {},
+            local.formattedDataSize(qint64(1023) * 1024 * 1024 * 1024 + qint64(1000) * 1024 * 1024),
+            {},
+            local.toString(QDateTime(QDate(2023, 12, 28), QTime(22, 58, 58)), QLocale::ShortFormat),
+        };
+        const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1) +
+                           fm.averageCharWidth();
+        const QAbstractItemModel* modelo = vista->model();
+        const int filas = modelo ? std::min(modelo->rowCount(vista->rootIndex()), 5000) : 0;
+        int columnas = 0;
+        for (int c = 0; c < cabecera->count(); ++c) {
+            if (cabecera->isSectionHidden(c)) continue;
+            if (c == 0) {
+                // The names, with their icons, up to some 50 letters (a
+                // longer one reads elided).
+                int nombres = 30 * fm.averageCharWidth();
+                const int icono = vista->iconSize().isValid() ? vista->iconSize().width()
+                                                               : vista->style()->pixelMetric(QStyle::PM_SmallIconSize);
+                for (int r = 0; r < filas; ++r)
+                    nombres = std::max(nombres, fm.horizontalAdvance(modelo->index(r, 0, vista->rootIndex()).data().toString()) +
+                                                    icono + 2 * margen);
+                nombres = std::min(nombres, 60 * fm.averageCharWidth());
+                if (nombres > cabecera->sectionSize(0)) cabecera->resizeSection(0, nombres);
+                columnas += cabecera->sectionSize(0);
+                continue;
+            }
+            int ancho = cabecera->sectionSizeHint(c);
+            if (c < 4 && !muestras[c].isEmpty()) ancho = std::max(ancho, fm.horizontalAdvance(muestras[c]) + margen);
+            for (int r = 0; r < filas; ++r)
+                ancho = std::max(ancho, fm.horizontalAdvance(modelo->index(r, c, vista->rootIndex()).data().toString()) + margen);
+            if (ancho != cabecera->sectionSize(c)) cabecera->resizeSection(c, ancho);
+            // What it needs (the last one may stretch beyond).
+            columnas += ancho;
+        }
+        // The rest of the dialog (the side bar, the frames, a scroll bar)
+        // stays as wide as it is.
+        const int barra = vista->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, vista);
+        const int resto = dialogo_.width() - vista->viewport()->width();
+        // Within the screen, frame and all.
+        const QRect zona = dialogo_.screen() ? dialogo_.screen()->availableGeometry() : Pantalla();
+        const QSize bordes = dialogo_.frameGeometry().size() - dialogo_.size();
+        const int ancho = std::min(std::max(resto + columnas + barra, dialogo_.width()), zona.width() - bordes.width());
+        const int alto = std::min(dialogo_.height(), zona.height() - bordes.height());
+        if (ancho == dialogo_.width() && alto == dialogo_.height()) return;
+        dialogo_.resize(ancho, alto);
+        CentreSobre(&dialogo_, dialogo_.parentWidget());
+    }
+
+    QFileDialog& dialogo_;
+    QTimer pendiente_;
+};
+
 }  // namespace
 
 QAbstractFileIconProvider* IconosSinContenido() {
@@ -444,9 +571,11 @@ void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
         d.setOption(QFileDialog::DontConfirmOverwrite, !confirmar);
     }
     // The Spanish column titles ("Fecha de modificación") are longer than
-    // the English ones: room enough for all of them.
+    // the English ones: room enough for all of them, and for what the
+    // columns show once the dialog is up.
     const int ancho = d.fontMetrics().averageCharWidth();
     d.resize(std::max(d.width(), 100 * ancho), std::max(d.height(), 32 * d.fontMetrics().height()));
+    if (!d.findChild<QObject*>(NombreTamanoDialogo, Qt::FindDirectChildrenOnly)) new TamanoDialogoArchivo(d);
 }
 
 static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo,
@@ -551,7 +680,7 @@ std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QS
     return r.Color;
 }
 
-bool AbrirConEscritorio(const QString& ruta) {
+bool AbrirConEscritorio(const QString& ruta, std::function<void()> siFallaDespues) {
     GuionDialogos& g = Guion();
     g.DocumentosAbiertos << ruta;
     if (ruta.isEmpty() || !QFileInfo::exists(ruta)) return false;
@@ -581,7 +710,11 @@ bool AbrirConEscritorio(const QString& ruta) {
     if (!terminado) espera.exec(QEventLoop::ExcludeUserInputEvents);
     if (proceso->state() != QProcess::NotRunning) {
         QObject::disconnect(proceso, nullptr, &espera, nullptr);
-        QObject::connect(proceso, &QProcess::finished, proceso, &QObject::deleteLater);
+        QObject::connect(proceso, &QProcess::finished, proceso,
+                         [proceso, aviso = std::move(siFallaDespues)](int codigo, QProcess::ExitStatus estado) {
+                             proceso->deleteLater();
+                             if (aviso && (estado != QProcess::NormalExit || codigo != 0)) aviso();
+                         });
         return true;
     }
     const bool abierto = proceso->exitStatus() == QProcess::NormalExit && proceso->exitCode() == 0;

@@ -198,8 +198,10 @@ QString NombreParaAbrir(const QString& ruta, const QStringList& extensiones);
 // The opener is waited for at most Guion().EsperaEscritorio ms, with the
 // window still painted but no input taken; an opener still running then
 // (some desktops keep the viewer in the foreground) counts as opened and is
-// left running.
-bool AbrirConEscritorio(const QString& ruta);
+// left running, and is watched: should it end failing after all (a browser
+// that could not show the page), `siFallaDespues` is called then, from the
+// event loop.
+bool AbrirConEscritorio(const QString& ruta, std::function<void()> siFallaDespues = {});
 
 // What the user is told when an existing file did not open: no program is
 // installed for its kind of file, and where the file is (full path), so

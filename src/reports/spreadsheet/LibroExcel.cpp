@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -474,8 +475,27 @@ QString MotivoError(lxw_error e) {
         return QStringLiteral("no se pudo crear el archivo: la carpeta no permite escribir en ella");
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("no hay memoria suficiente");
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("no se pudo leer un archivo de trabajo del libro");
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        return QStringLiteral("falló la compresión del libro");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+        return QStringLiteral("el nombre de una hoja no es válido");
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("dos hojas tienen el mismo nombre");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("un texto es más largo de lo que admite el libro");
+    case LXW_ERROR_IMAGE_DIMENSIONS:
+        return QStringLiteral("una imagen tiene medidas que el libro no admite");
     default:
-        return QString::fromUtf8(lxw_strerror(e));
+        return QStringLiteral("error %1 al escribir el libro").arg(static_cast<int>(e));
     }
 }
 
@@ -712,6 +732,8 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         return res;
     };
     if (destino.fileName().isEmpty()) return falla(QStringLiteral("falta el nombre del archivo"));
+    // A loop of links names no file to write.
+    if (DestinoReal(destino.absoluteFilePath()).isEmpty()) return falla(TextoErrorSistema(ELOOP));
     if (!QFileInfo(carpeta).isDir()) return falla(QStringLiteral("la carpeta no existe"));
     if (existia && (destino.isDir() || ProtegidoContraEscritura(destino.absoluteFilePath())))
         return falla(QStringLiteral("el archivo existente está protegido contra escritura o en uso"));

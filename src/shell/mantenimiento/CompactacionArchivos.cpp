@@ -110,10 +110,12 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
             return Fallo(SQLITE_CANTOPEN, QStringLiteral("El archivo usa un registro de escritura anticipada (WAL); "
                                                          "no se modificó."));
     }
-    if (sqlite3_exec(guardia.Manejador(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const int codigo = sqlite3_errcode(guardia.Manejador());
-        return Fallo(codigo, QStringLiteral("El archivo está en uso por otro programa; no se modificó.\n") +
-                                 QString::fromUtf8(sqlite3_errmsg(guardia.Manejador())));
+    if (!guardia.Ejecutar(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const int codigo = guardia.UltimoCodigo();
+        const bool enUso = (codigo & 0xff) == SQLITE_BUSY || (codigo & 0xff) == SQLITE_LOCKED;
+        return Fallo(codigo, (enUso ? QStringLiteral("El archivo está en uso por otro programa; no se modificó.\n")
+                                    : QStringLiteral("No se pudo reservar el archivo; no se modificó.\n")) +
+                                 guardia.UltimoError());
     }
     auto libere = [&guardia] {
         sqlite3_exec(guardia.Manejador(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -130,10 +132,24 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     //    made until it replaces the file or goes.
     //    (A project reached through a link: beside the file it names.)
     const QString nombreCopia = NombreTemporalNuevo(QFileInfo(DestinoReal(ruta)).absolutePath());
-    if (!CompactarBase(estado, ruta, nombreCopia)) {
+    //    CompactarBase tells its failure itself ("number description"); the
+    //    result carries the same reason.
+    QString aviso;
+    const std::function<void(const QString&)> avisoAnterior = estado.AvisoError;
+    estado.AvisoError = [&aviso, &avisoAnterior](const QString& texto) {
+        aviso = texto;
+        if (avisoAnterior) avisoAnterior(texto);
+    };
+    const bool compactado = CompactarBase(estado, ruta, nombreCopia);
+    estado.AvisoError = avisoAnterior;
+    if (!compactado) {
         libere();
         QFile::remove(nombreCopia);
-        ResultadoCompactacion r = Fallo(SQLITE_ERROR, QStringLiteral("No se pudo compactar el archivo; no se modificó."));
+        bool conNumero = false;
+        const int numero = aviso.section(QLatin1Char(' '), 0, 0).toInt(&conNumero);
+        ResultadoCompactacion r =
+            Fallo(conNumero ? numero : SQLITE_ERROR, QStringLiteral("No se pudo compactar el archivo; no se modificó.\n") +
+                                                         (conNumero ? aviso.section(QLatin1Char(' '), 1) : aviso));
         r.Reportado = true;
         return r;
     }

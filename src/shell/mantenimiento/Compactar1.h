@@ -48,8 +48,13 @@ public:
     void MuestreCarpeta(const QString& carpeta);   // as a click in the tree
     void Aceptar();                                // Command2
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void RecargueLista();
+    // Brings the current folder into the middle of the tree.
+    void VeaCarpetaActual();
     QFileSystemModel* carpetas_;
 };
 

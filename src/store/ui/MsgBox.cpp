@@ -436,7 +436,11 @@ bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado, const Q
     bool abierto = false;
     {
         CursorEspera espera;
-        abierto = AbrirConEscritorio(ruta);
+        // The desktop's program may still fail once the wait is over: it is
+        // said then, the same way, whatever the user is doing meanwhile.
+        abierto = AbrirConEscritorio(ruta, [ruta, encabezado, titulo] {
+            MostrarMensaje(AvisoSinPrograma(ruta), encabezado, titulo, 0, 0, 2);
+        });
     }
     if (abierto) return true;
     MsgBox().Mensaje = (faltante.isEmpty() || QFileInfo(ruta).isFile()) ? AvisoSinPrograma(ruta) : faltante + ruta;

@@ -91,7 +91,10 @@ void AvisoOpcionNoDisponible(const QString& encabezado = QStringLiteral("Opción
 // Opens a document with the desktop's program. When nothing opens it, the
 // user is told: no program is installed for that kind of file, with the
 // file's full path; a file that is not there is told with `faltante`
-// followed by its path (when `faltante` is given). Returns whether it opened.
+// followed by its path (when `faltante` is given). The desktop's program
+// that is still running when the wait for it ends and fails afterwards is
+// told the same way, when it fails. Returns whether it opened (as far as
+// the wait could tell).
 bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado,
                          const QString& titulo = QStringLiteral("Proyecto de Miravel"),
                          const QString& faltante = QString());

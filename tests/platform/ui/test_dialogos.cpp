@@ -12,10 +12,14 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTreeView>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -182,22 +186,33 @@ TEST_F(Dialogos, WindowsAreAtLeastAsWideAsTheirTitle) {
 }
 
 // The question a save dialog asks before replacing a file carries the
-// dialog's title: its box is wide enough for it.
-TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitle) {
+// dialog's title: its box is wide enough for it, belongs to the dialog
+// (window-modal over it) and stands centred over it.
+TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitleAndCentredOverItsDialog) {
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("casa.xlsx")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     const QString titulo = QString::fromUtf8(TitulosLargos[3]);
-    // The box's width when its answer is clicked.
+    // The box's width and place when its answer is clicked, and its dialog's.
     struct AlPulsar : QObject {
         int ancho = -1;
         QString titulo;
+        QRect caja, dialogo;
+        bool deDialogo = false;
+        Qt::WindowModality modalidad = Qt::NonModal;
         bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() == QEvent::MouseButtonPress)
                 if (auto* w = qobject_cast<QWidget*>(o); w && qobject_cast<QMessageBox*>(w->window())) {
-                    ancho = w->window()->width();
-                    titulo = w->window()->windowTitle();
+                    QWidget* box = w->window();
+                    ancho = box->width();
+                    titulo = box->windowTitle();
+                    caja = box->frameGeometry();
+                    modalidad = box->windowModality();
+                    if (auto* d = qobject_cast<QFileDialog*>(box->parentWidget())) {
+                        deDialogo = true;
+                        dialogo = d->frameGeometry();
+                    }
                 }
             return false;
         }
@@ -212,6 +227,73 @@ TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitle) {
     EXPECT_EQ(QFileInfo(*r).fileName(), QStringLiteral("casa.xlsx"));
     EXPECT_EQ(filtro.titulo, titulo);
     EXPECT_GE(filtro.ancho, pruebas::AnchoMinimoTitulo(titulo));
+    ASSERT_TRUE(filtro.deDialogo);
+    EXPECT_EQ(filtro.modalidad, Qt::WindowModal);
+    EXPECT_NEAR(filtro.caja.center().x(), filtro.dialogo.center().x(), 1)
+        << "box at x " << filtro.caja.x() << ", dialog at x " << filtro.dialogo.x();
+    EXPECT_NEAR(filtro.caja.center().y(), filtro.dialogo.center().y(), 1)
+        << "box at y " << filtro.caja.y() << ", dialog at y " << filtro.dialogo.y();
+    EXPECT_TRUE(Pantalla().contains(filtro.caja));
+}
+
+// The file dialogs open wide enough for their detail columns: the size, the
+// type and the date of every file of the folder read whole (and the
+// columns' titles), beside a name column of a fair width, within the screen.
+TEST_F(Dialogos, FileDialogsShowTheirDetailColumnsWhole) {
+    // Their column titles as the program shows them, in Spanish, where the
+    // translation is installed ("Fecha de modificación").
+    InstaleTraduccionQt();
+    QTemporaryDir dir;
+    struct Archivo {
+        const char* nombre;
+        qint64 bytes;
+    };
+    // A size of three digits and one decimal, a type the desktop does not
+    // know (its name is a long one in Spanish), a date in the afternoon.
+    for (const Archivo a : {Archivo{"Red de Maturín.acu", 147968}, Archivo{"notas.zzq", 12},
+                            Archivo{"Vivienda con Tanque Hidroneumatico.plm", 1536000}}) {
+        QFile f(dir.filePath(QString::fromUtf8(a.nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(a.bytes));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2023, 12, 15), QTime(15, 45, 30)), QFileDevice::FileModificationTime));
+    }
+    for (const bool abrir : {true, false}) {
+        SCOPED_TRACE(abrir ? "open dialog" : "save dialog");
+        QStringList cortadas;
+        QRect marco;
+        int filas = 0;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* vista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(vista);
+            // The folder is read by the model's own thread after the dialog shows.
+            for (int i = 0; i < 300 && vista->model()->rowCount(vista->rootIndex()) < 3; ++i) pruebas::Procese(10);
+            pruebas::Procese(100);
+            filas = vista->model()->rowCount(vista->rootIndex());
+            const QFontMetrics fm(vista->font());
+            const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
+            QHeaderView* cabecera = vista->header();
+            for (int c = 1; c < cabecera->count(); ++c) {
+                if (cabecera->sectionSize(c) < cabecera->sectionSizeHint(c))
+                    cortadas << QStringLiteral("título de la columna %1").arg(c);
+                for (int r = 0; r < filas; ++r) {
+                    const QString texto = vista->model()->index(r, c, vista->rootIndex()).data().toString();
+                    if (fm.horizontalAdvance(texto) + margen > cabecera->sectionSize(c))
+                        cortadas << QStringLiteral("«%1» en %2 px").arg(texto).arg(cabecera->sectionSize(c));
+                }
+            }
+            marco = w->frameGeometry();
+            pruebas::Captura(w, abrir ? QStringLiteral("DialogoAbrirColumnas") : QStringLiteral("DialogoGuardarColumnas"));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        if (abrir)
+            EXPECT_FALSE(PedirArchivoAbrir(nullptr, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("Todos|*"), dir.path()));
+        else
+            EXPECT_FALSE(PedirArchivoGuardar(nullptr, QStringLiteral("Crear un Nuevo Proyecto"), QStringLiteral("Todos|*"), dir.path()));
+        EXPECT_EQ(filas, 3);
+        EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(Pantalla().contains(marco)) << "dialog at " << marco.x() << "," << marco.y() << " " << marco.width()
+                                                << "x" << marco.height();
+    }
 }
 
 TEST_F(Dialogos, DesktopOpeningRecordsAndRefusesMissingPaths) {
@@ -299,7 +381,7 @@ TEST_F(Dialogos, SaveDialogOnAFolderWithAFifoShowsItAndCloses) {
         ASSERT_TRUE(d->iconProvider());
         tipoInforme = d->iconProvider()->type(QFileInfo(informe));
         for (int i = 0; i < 500 && vistos.size() < 3; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            pruebas::Procese(20);
             const QModelIndex raiz = modelo->index(dir.path());
             vistos.clear();
             for (int r = 0; r < modelo->rowCount(raiz); ++r) {

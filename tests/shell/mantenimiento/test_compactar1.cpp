@@ -14,6 +14,8 @@
 #include "PruebasUi.h"
 
 #include <QDir>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressBar>
@@ -163,6 +165,33 @@ TEST_F(Compactar1Prueba, AnEmptyFileIsReportedAsNoDatabaseLeftAloneAndNotCounted
     EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("¡Se Repararon Y Compactaron ( 1 ) Archivos con Exito!"));
     EXPECT_EQ(c.ArchivosReemplazados, 1);
     EXPECT_EQ(QFileInfo(vacio).size(), 0);
+}
+
+// The folder tree opens on the data folder: expanded down to it, with it
+// selected and in sight, however many folders stand before it on the way
+// (the tree is read folder by folder after it shows).
+TEST(Compactar1Arbol, TheTreeOpensScrolledToTheDataFolder) {
+    pruebas::ReinicieGuion();
+    QTemporaryDir base;
+    QDir d(base.path());
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(d.mkpath(QStringLiteral("carpeta %1").arg(i, 2, 10, QLatin1Char('0'))));
+    const QString datos = d.filePath(QStringLiteral("zz usuario/Orv Software/Orv-Miravel 2024"));
+    ASSERT_TRUE(d.mkpath(datos));
+    ElEntorno().DirectorioDatos = datos;
+    Compactar1 c;
+    c.show();
+    const auto enVista = [&c] {
+        const QModelIndex i = c.FolderView1->currentIndex();
+        const QRect r = c.FolderView1->visualRect(i);
+        return i.isValid() && !r.isEmpty() && c.FolderView1->viewport()->rect().contains(r);
+    };
+    // Long enough for every folder on the way to be read.
+    for (int i = 0; i < 200; ++i) pruebas::Procese(10);
+    const auto* modelo = static_cast<const QFileSystemModel*>(c.FolderView1->model());
+    EXPECT_EQ(QDir::cleanPath(modelo->filePath(c.FolderView1->currentIndex())), QDir::cleanPath(datos));
+    EXPECT_TRUE(enVista()) << "selected folder at y " << c.FolderView1->visualRect(c.FolderView1->currentIndex()).y()
+                           << " of a view " << c.FolderView1->viewport()->height() << " high";
+    pruebas::Captura(&c, QStringLiteral("Compactar1Arbol"));
 }
 
 TEST_F(Compactar1Prueba, CompactarBaseReportsItsFailureThroughTheMessageBox) {

@@ -168,7 +168,9 @@ Dicho Nodos(const QString& destino) {
 
 Dicho Tapiz(const QString& destino) {
     ConfiguracionTapiz c = TapizPorDefecto(QFileInfo(destino).absolutePath());
-    return {EscribaTapiz(destino, c), QStringLiteral("sin mensaje")};
+    Dicho d;
+    d.escrito = EscribaTapiz(destino, c, &d.mensaje);
+    return d;
 }
 
 // The saves that change a project in place, through the database engine
@@ -244,7 +246,7 @@ const std::vector<Escritor>& Escritores() {
         {"network save", "Red.acu", SalveRed, {}, QStringLiteral("Maturin.orv"), true},
         {"catalogue save", "BD_Piezas_Conexiones.mdb", SalveCatalogo, {}, QStringLiteral("BDPiezasConexiones.orv"), true},
         {"network nodes file", "Red.nod", Nodos, {}},
-        {"settings", "Tapiz.orv", Tapiz, {}},
+        {"settings", "Tapiz.orv", Tapiz, kExcede},
     };
     return l;
 }
@@ -377,7 +379,7 @@ TEST(EscrituraEnlaces, UnCicloDeEnlacesSeRechazaYLosEnlacesQuedan) {
     ASSERT_EQ(::symlink("a.nod", QFile::encodeName(b).constData()), 0);
     QString error;
     EXPECT_FALSE(ReemplaceContenido(a, "nuevo", &error));
-    EXPECT_EQ(error, QStringLiteral("demasiados enlaces simbólicos encadenados"));
+    EXPECT_EQ(error, QStringLiteral("los enlaces simbólicos de la ruta forman un ciclo"));
     EXPECT_TRUE(QFileInfo(a).isSymLink() && QFileInfo(b).isSymLink());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
 }
