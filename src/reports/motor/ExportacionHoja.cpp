@@ -50,6 +50,26 @@ struct Ajuste {
     double altoFila = 0;   // the row's height from its pictures and the report's lines (15 at least)
 };
 
+// The sheet's name: the report's title, the characters a sheet's name may
+// not hold made blanks, and cut after its last word that fits in the 31
+// characters a name may have (a first word longer than that cut after its
+// 31st character, never inside a character written in two halves).
+QString NombreHoja(QString titulo) {
+    for (QChar& c : titulo)
+        if (QStringView(u"[]:*?/\\").contains(c)) c = QLatin1Char(' ');
+    constexpr qsizetype Largo = 31;
+    if (titulo.size() <= Largo) return titulo;
+    qsizetype corte = Largo;
+    if (titulo.at(Largo) != QLatin1Char(' ')) {
+        const qsizetype blanco = titulo.lastIndexOf(QLatin1Char(' '), Largo - 1);
+        if (blanco > 0) corte = blanco;
+    }
+    if (titulo.at(corte - 1).isHighSurrogate()) --corte;
+    titulo.truncate(corte);
+    while (titulo.endsWith(QLatin1Char(' '))) titulo.chop(1);
+    return titulo;
+}
+
 // The sheet is written row by row to the package's working file (the
 // constant-memory form), so a report of any length holds one row: the
 // columns' widths and the rows' heights are found first, in walks of their
@@ -98,11 +118,13 @@ private:
     int UltimaAntes(double x) const {
         return static_cast<int>(std::upper_bound(cols_.begin(), cols_.end(), Clave(x)) - cols_.begin()) - 1;
     }
-    lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false);
+    lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false);
     void PongaAlto(lxw_row_t fila) {
         if (fila < altoDe_.size() && altoDe_[fila] > 0) worksheet_set_row(hoja_, fila, altoDe_[fila], nullptr);
     }
-    double AltoFila(lxw_row_t fila) const { return fila < altoDe_.size() && altoDe_[fila] > 0 ? altoDe_[fila] : altoDefecto_; }
+    // A row's height in points: its own, or the sheet's default (a line's).
+    double AltoFila(lxw_row_t fila) const { return fila < altoDe_.size() && altoDe_[fila] > 0 ? altoDe_[fila] : AltoLineaLibro; }
+    bool ConImagen(lxw_row_t fila) const { return fila < filaConImagen_.size() && filaConImagen_[fila]; }
 
     PaginasReporte& paginas_;
     const EtapasProgreso etapas_;
@@ -127,8 +149,6 @@ private:
     std::vector<bool> filaConImagen_;
     std::vector<Ajuste> ajustes_;
     lxw_row_t filas_ = 0;   // of the sheet, empty ones between sections included
-    double altoDefecto_ = AltoLineaLibro;
-    bool defectoDeImagenes_ = false;   // the default height is the pictures' rows'
 
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
@@ -280,39 +300,26 @@ void EscritorHoja::AjusteAltosDeTextos() {
         }
     }
     std::vector<Ajuste>().swap(ajustes_);
-    // The package writes a height equal to the sheet's default one as the
-    // default (leaves it out): with pictures, whose tallest row gives the
-    // default, every other row gets a hair more than a line, the same row on
-    // the screen.
-    double altoImagenes = 0;
-    for (std::size_t f = 0; f < filaConImagen_.size(); ++f)
-        if (filaConImagen_[f] && f < altoDe_.size()) altoImagenes = std::max(altoImagenes, altoDe_[f]);
-    if (altoImagenes > 0) {
-        altoDefecto_ = altoImagenes;
-        defectoDeImagenes_ = true;
-        altoDe_.resize(filas_, 0.0);
-        for (double& a : altoDe_)
-            if (a <= AltoLineaLibro) a = AltoLineaLibro + 0.001;
-    }
 }
 
 // One format per field pattern, weight, alignment, wrap and mark: the
 // number of each field as the report prints it, texts at the top of their
-// rows as the pictures beside them are, a text the report wraps wrapped at
-// the same places, and the fill and outline of the template's marks under
-// it (the ones the HTML and RTF cells take, CajaEn).
-lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste) {
+// rows (in the middle of a row with pictures, whose pictures fill it), a
+// text the report wraps wrapped at the same places, and the fill and
+// outline of the template's marks under it (the ones the HTML and RTF cells
+// take, CajaEn).
+lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio) {
     const QString patron = t && t->esNumero ? t->patron : QString();
     const bool negrita = t && t->negrita;
     const int alinea = t ? static_cast<int>(t->alinea) : -1;
     const QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
-                          QString::number(ajuste) + QLatin1Char('|') + EstiloCaja(caja);
+                          QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + EstiloCaja(caja);
     auto it = formatos_.find(clave);
     if (it != formatos_.end()) return it->second;
     lxw_format* f = workbook_add_format(libro_);
     if (negrita) format_set_bold(f);
     if (!patron.isEmpty()) format_set_num_format(f, patron.toUtf8().constData());
-    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    format_set_align(f, enMedio ? LXW_ALIGN_VERTICAL_CENTER : LXW_ALIGN_VERTICAL_TOP);
     if (t)
         format_set_align(f, t->alinea == Alineacion::Centro    ? LXW_ALIGN_CENTER
                             : t->alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
@@ -340,13 +347,10 @@ bool EscritorHoja::AbraLibro(const QString& ruta) {
     opciones.constant_memory = filaConImagen_.empty() || imagenes_.Propio() ? LXW_TRUE : LXW_FALSE;
     libro_ = workbook_new_opt(r.constData(), &opciones);
     if (!libro_) return false;
-    QByteArray nombreHoja = paginas_.Titulo().left(31).toUtf8();
-    for (char& c : nombreHoja)
-        if (c == '[' || c == ']' || c == ':' || c == '*' || c == '?' || c == '/' || c == '\\') c = ' ';
+    const QByteArray nombreHoja = NombreHoja(paginas_.Titulo()).toUtf8();
     hoja_ = workbook_add_worksheet(libro_, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
     if (!hoja_) hoja_ = workbook_add_worksheet(libro_, nullptr);
     if (!hoja_) return false;
-    if (defectoDeImagenes_) worksheet_set_default_row(hoja_, altoDefecto_, LXW_FALSE);
     for (std::size_t c = 0; c < anchos_.size(); ++c)
         worksheet_set_column(hoja_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), anchos_[c], nullptr);
     return true;
@@ -385,7 +389,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
         const bool ajuste = texto_ < ajusteDe_.size() && ajusteDe_[texto_];
         ++texto_;
-        lxw_format* fmt = Formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste);
+        lxw_format* fmt = Formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste, ConImagen(fila));
         const QByteArray u = t->texto.toUtf8();
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
