@@ -5,12 +5,11 @@
 #include "ImagenesHoja.h"
 #include "MedidaLibro.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/ZipCompleto.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -439,20 +438,22 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     MidaFilas();
     AjusteAltosDeTextos();
     // With pictures whose drawing the program writes, the package writes a
-    // working file in the temporary folder (where it keeps its own), and
-    // the workbook gets every placement of them from it.
-    std::unique_ptr<QTemporaryFile> paquete;
+    // working file in the system's temporary folder (where it keeps its
+    // own), held until the workbook has every placement of them from it.
+    std::unique_ptr<ArchivoTemporal> paquete;
     if (!filaConImagen_.empty() && imagenes_.Propio()) {
-        paquete = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("orv-libro-XXXXXX.xlsx")));
-        if (!paquete->open()) return false;
-        paquete->close();
+        paquete = std::make_unique<ArchivoTemporal>(ArchivoTrabajoLibro());
+        if (!paquete->Abierto()) return false;
+        // The report, in a folder every account may look into: for this
+        // account's eyes only.
+        QFile::setPermissions(paquete->Ruta(), QFile::ReadOwner | QFile::WriteOwner);
     }
-    if (!AbraLibro(paquete ? paquete->fileName() : archivo)) return false;
+    if (!AbraLibro(paquete ? paquete->Ruta() : archivo)) return false;
     if (!EscribaFilas()) return false;
     PrepareHoja();
     etapas_.Avance(3);
     if (paquete && !imagenes_.Entregue(hoja_)) return false;
-    bool cerrado = Cierre(archivo, paquete ? paquete->fileName() : QString());
+    bool cerrado = Cierre(archivo, paquete ? paquete->Ruta() : QString());
     cerrado = cerrado && ZipCompleto(archivo);
     etapas_.Termine();
     return cerrado && bien_;

@@ -5,9 +5,11 @@
 #include "ExportacionFlujo.h"
 #include "HojaXlsxwriter.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/ZipCompleto.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 
 #include <cmath>
@@ -56,15 +58,26 @@ void Anclaje(QByteArray& b, const hojaxlsx::Ancla& a, std::size_t n, const QByte
 
 }  // namespace
 
+ImagenesHoja::ImagenesHoja(bool propio) : propio_(propio) {}
+
+ImagenesHoja::~ImagenesHoja() = default;
+
 const ImagenesHoja::Archivo* ImagenesHoja::ArchivoDe(const QImage& imagen, std::uint32_t* indice) {
     const auto it = porClave_.find(imagen.cacheKey());
     if (it != porClave_.end()) {
         *indice = it->second;
         return &archivos_[it->second];
     }
-    if (!carpeta_.isValid()) return nullptr;
-    const QString nombre = QStringLiteral("imagen%1.png").arg(archivos_.size() + 1);
-    const QString ruta = carpeta_.filePath(nombre);
+    if (!carpeta_) {
+        carpeta_ = std::make_unique<CarpetaImagenes>(ArchivoTrabajoLibro());
+        // The report's pictures, in a folder every account may look into:
+        // for this account's eyes only.
+        if (carpeta_->Abierta())
+            QFile::setPermissions(carpeta_->Ruta(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    if (!carpeta_->Abierta()) return nullptr;
+    const QString nombre = QStringLiteral("imagen%1.png").arg(archivos_.size() + 1, 3, 10, QLatin1Char('0'));
+    const QString ruta = QDir(carpeta_->Ruta()).filePath(nombre);
     const QByteArray png = flujo::Png(imagen);
     QFile img(ruta);
     if (!img.open(QIODevice::WriteOnly | QIODevice::NewOnly) || img.write(png) != png.size() || !img.flush()) return nullptr;

@@ -8,21 +8,27 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+namespace orv {
+class CarpetaImagenes;
+}
+
 namespace orv::reportes {
 
-// Each distinct picture goes once to a PNG file of a folder of its own,
-// which the workbook reads when it is closed (and stores once, however many
-// rows show it); a picture held in memory per placement would hold every
-// row's copy until then.  Each picture lies two pixels in from the top-left
+// Each distinct picture goes once to a PNG file of a folder of its own in
+// the system's temporary folder (the picture folder of the spreadsheet
+// writer, ArchivoTrabajoLibro, held while the workbook is written, its
+// pictures and itself removed afterwards), which the workbook reads when
+// it is closed (and stores once, however many rows show it); a picture held
+// in memory per placement would hold every row's copy until then.  Each picture lies two pixels in from the top-left
 // corner of its cell, at its size on the page.
 //
 // With the drawing written by the program (hojaxlsx::DibujoPropio()), the
@@ -32,7 +38,10 @@ namespace orv::reportes {
 // the library as it comes, which places it when the workbook is closed.
 class ImagenesHoja {
 public:
-    explicit ImagenesHoja(bool propio) : propio_(propio) {}
+    explicit ImagenesHoja(bool propio);
+    ~ImagenesHoja();
+    ImagenesHoja(const ImagenesHoja&) = delete;
+    ImagenesHoja& operator=(const ImagenesHoja&) = delete;
 
     bool Propio() const { return propio_; }
 
@@ -76,7 +85,7 @@ private:
     const Archivo* ArchivoDe(const QImage& imagen, std::uint32_t* indice);
 
     bool propio_;
-    QTemporaryDir carpeta_;
+    std::unique_ptr<CarpetaImagenes> carpeta_;   // made with the first picture
     std::unordered_map<qint64, std::uint32_t> porClave_;   // cache key -> archivos_
     std::vector<Archivo> archivos_;
     std::vector<std::uint32_t> entregar_;                  // the first file of each content
