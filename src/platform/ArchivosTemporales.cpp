@@ -479,10 +479,26 @@ bool EsCarpetaImagenes(const QString& nombre, QString* archivo) {
     return true;
 }
 
+QString ArchivoTrabajoLibro() { return QDir(QDir::tempPath()).filePath(QStringLiteral(".~orv-libro")); }
+
+namespace {
+
+// Whether the open folder `dir` is the system's temporary folder.
+bool EsTemporalSistema(int dir) {
+    struct stat abierta{}, sistema{};
+    return ::fstat(dir, &abierta) == 0 && ::stat(Nativo(QDir::tempPath()).constData(), &sistema) == 0 &&
+           MismoArchivo(abierta, sistema);
+}
+
+}  // namespace
+
 int RetireTemporalesAnteriores(const QString& carpeta) {
     if (carpeta.isEmpty()) return 0;
     const int dir = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return 0;
+    // In the system's temporary folder, the spreadsheet writer's alone.
+    const bool sistema = EsTemporalSistema(dir);
+    const QString libro = QFileInfo(ArchivoTrabajoLibro()).fileName();
     QStringList nombres;
     {
         const int lista = ::dup(dir);
@@ -503,9 +519,9 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
         for (const QString& nombre : nombres) {
             const QByteArray n = QFile::encodeName(nombre);
             QString archivo;
-            if (EsRestoTemporal(nombre)) {
+            if (sistema ? EsNombreTemporal(nombre) : EsRestoTemporal(nombre)) {
                 limpieza.Archivo(dir, n.constData());
-            } else if (EsCarpetaImagenes(nombre, &archivo)) {
+            } else if (EsCarpetaImagenes(nombre, &archivo) && (!sistema || archivo == libro)) {
                 struct stat st{};
                 if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
                     DeEjecucionAnterior(st)) {

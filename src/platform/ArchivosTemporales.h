@@ -14,7 +14,8 @@
 // A file of that name that nobody holds, older than this run and owned by
 // this account, is a leftover of an interrupted write (a killed export, save
 // or compaction): it is removed the next time the program writes into that
-// folder, and at start-up in the data folder's own folders.  No other file
+// folder, and at start-up in the data folder's own folders and in the
+// system's temporary folder (see ArchivoTrabajoLibro).  No other file
 // is ever touched: a name that only looks like the pattern, a folder or a
 // link of that name, another account's file, a file still held.
 #pragma once
@@ -89,6 +90,17 @@ int RetireTemporalesAnteriores(const QString& carpeta);
 
 // Test seam: told of each leftover just before that last look.
 std::function<void(const QString& nombre)>& ObservadorRetiro();
+
+// The spreadsheet writer's working files lie in the system's temporary
+// folder (QDir::tempPath()), each made and held as above: the workbook as
+// the library writes it, a temporary file of the pattern made for
+// ArchivoTrabajoLibro(), and the pictures the library reads, in a picture
+// folder (below) made for it, ".~orv-libro_imagenes_XXXXXXXXXXXX".  An
+// export killed before its end leaves them there.  That folder is shared
+// with every other program: its clean-up (at start-up, and whenever the
+// program writes there) looks only at temporary files of the pattern and
+// picture folders of that name, never at anything else in it.
+QString ArchivoTrabajoLibro();
 
 // The pictures written beside a file (an HTML page's): each written version
 // of the file gets a folder of its own,

@@ -70,6 +70,9 @@ void VerificaTapizOrv(const Entorno& e) {
 }
 
 bool VerifiqueDirectorios(Entorno& e) {
+    // What an export killed in an earlier run left in the system's
+    // temporary folder.
+    RetireTemporalesAnteriores(QDir::tempPath());
     const QDir datos(e.DirectorioDatos);
     if (!CreeCarpeta(e.DirectorioDatos)) return false;
     RetireTemporalesAnteriores(e.DirectorioDatos);

@@ -44,8 +44,9 @@ inline constexpr char CarpetaPrograma[] = "Orv-Miravel 2024";
 // checks the folders and resets the work databases.
 void DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos);
 
-// Creates the data folder and its sub-folders, runs VerificaTapizOrv and
-// restores missing files.  Stops at the first failure (returns false);
+// Clears the leftovers of earlier runs from the system's temporary folder,
+// creates the data folder and its sub-folders (clearing theirs), runs
+// VerificaTapizOrv and restores missing files.  Stops at the first failure (returns false);
 // DirectorioTemporales is set once "Temporales" exists.
 bool VerifiqueDirectorios(Entorno& e);
 

@@ -1,0 +1,74 @@
+// HojaXlsxwriter.h — what the report's workbook takes from the inside of
+// libxlsxwriter, in one place.
+//
+// Written against libxlsxwriter 1.1.4 (LXW_VERSION "1.1.4", LXW_VERSION_ID
+// 114).  The report's sheet is written row by row (the library's
+// constant-memory form), and the library forgets each row once it is
+// written: it would place every picture as if the rows above it all had the
+// default height.  So the program writes the sheet's drawing itself, from
+// its own placements and the real height of every row, in place of the one
+// the library wrote for the pictures it was handed, once each.  That takes
+// what this file knows of that version: the name of the drawing's part, the
+// names of the drawing's relations to its pictures, and the arithmetic by
+// which the library places a picture over the cells (so that the program
+// places each one where the library itself would, on a sheet it knew whole).
+//
+// On any other version, as built or as loaded, DibujoPropio() is false: the
+// writer keeps the sheet whole in memory and hands every placement to the
+// library, which places each picture by the rows it knows (slower, and
+// right by the library's own rules).
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orv::reportes::hojaxlsx {
+
+// The version of libxlsxwriter this file was written against.
+inline constexpr int VersionConocida = 114;
+
+// Whether the program writes the drawing: the library, as built
+// (LXW_VERSION_ID) and as loaded (lxw_version_id()), is the version above,
+// and no test asked for the library's own placement.
+bool DibujoPropio();
+// Test seam: true hands every placement to the library.
+bool& ColocacionDeLaLibreria();
+
+// The drawing part of the workbook's only sheet.
+const std::string& ParteDibujo();
+// The relation of that drawing to the n-th picture (from 1) handed to the
+// library: it numbers the pictures in the order it is handed them, one
+// number for each distinct content (the MD5 sum of the file's bytes).
+QByteArray RelacionImagen(std::uint32_t n);
+
+// Pixels, as the library counts them: a column `ancho` characters wide (its
+// default column when `ancho` is negative), a row `alto` points high, and a
+// picture `pixeles` wide at `escala`, by the resolution its PNG file
+// states (`puntosPorMetro`).
+std::uint32_t PixelesColumna(double ancho);
+std::uint32_t PixelesFila(double alto);
+double PixelesImagen(int pixeles, double escala, int puntosPorMetro);
+
+// Where a picture lies over the cells, in EMU (9,525 a pixel): the cell of
+// its top-left corner and of its bottom-right one, with the distances into
+// them, its distance from the sheet's top-left corner and its size.
+struct Ancla {
+    std::uint32_t columnaDesde = 0, filaDesde = 0, columnaHasta = 0, filaHasta = 0;
+    std::uint64_t dentroColumnaDesde = 0, dentroFilaDesde = 0, dentroColumnaHasta = 0, dentroFilaHasta = 0;
+    std::uint64_t x = 0, y = 0;
+    std::uint64_t ancho = 0, alto = 0;
+};
+
+// A picture `ancho` x `alto` pixels placed `dx`, `dy` pixels into the cell
+// (columna, fila), which starts `xAntes`, `yAntes` pixels from the sheet's
+// top-left corner, over columns and rows of the sizes the functions give.
+Ancla Coloque(std::uint32_t columna, std::uint32_t fila, std::uint64_t xAntes, std::uint64_t yAntes, int dx, int dy,
+              double ancho, double alto, const std::function<std::uint32_t(std::uint32_t)>& pixelesColumna,
+              const std::function<std::uint32_t(std::uint32_t)>& pixelesFila);
+
+}  // namespace orv::reportes::hojaxlsx
