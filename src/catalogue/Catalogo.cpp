@@ -197,12 +197,7 @@ FotoDiferida FotoDeRegistro(const Recordset& tabla, int posicion, bool segunExis
         const Valor existe = tabla.LectorCampo(posicion, tabla.IndiceCampo(QStringLiteral("ExisteFoto")))();
         if (EsNulo(existe) || !existe.toBool()) return {};
     }
-    UbicacionFoto u;
-    u.archivo = tabla.Archivo();
-    u.tabla = tabla.Tabla();
-    u.campoClave = tabla.CampoClave();
-    u.clave = tabla.ClaveLeida(posicion);
-    u.fila = tabla.IdFila(posicion);
+    const UbicacionFoto u = UbicacionEn(tabla, posicion);
     if (u.tabla.isEmpty() || u.fila == 0) return {};
     return FotoDiferida(u);
 }

@@ -14,6 +14,7 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -350,15 +351,38 @@ private:
         while (!pila_.empty()) {
             while (detenido_) siga_.wait(&m_);
             if (pila_.empty()) break;
-            // The newest request first: what the screen shows now.
-            std::shared_ptr<Trabajo> t = std::move(pila_.back());
+            // The newest request first: what the screen shows now; with it,
+            // every other waiting for the same picture (a thumbnail and an
+            // icon of one key, the rows of one key): read and decoded once.
+            std::vector<std::shared_ptr<Trabajo>> mismos{std::move(pila_.back())};
             pila_.pop_back();
-            if (!t->pedido->Vigente()) continue;
+            const QString clave = ClaveDe(mismos[0]->foto->u, mismos[0]->foto->regla);
+            for (auto it = pila_.begin(); it != pila_.end();) {
+                if ((*it)->foto == mismos[0]->foto || ClaveDe((*it)->foto->u, (*it)->foto->regla) == clave) {
+                    mismos.push_back(std::move(*it));
+                    it = pila_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            mismos.erase(std::remove_if(mismos.begin(), mismos.end(),
+                                        [](const std::shared_ptr<Trabajo>& t) { return !t->pedido->Vigente(); }),
+                         mismos.end());
+            if (mismos.empty()) continue;
             enCurso_ = 1;
             l.unlock();
-            const ResultadoFoto r = LeaAhora(t->foto->u, t->foto->regla, t->caja, cx, nullptr);
-            Entregue(t, r);
-            t.reset();
+            const FotoDiferida::Datos& f = *mismos[0]->foto;
+            if (mismos.size() == 1) {
+                Entregue(mismos[0], LeaAhora(f.u, f.regla, mismos[0]->caja, cx, nullptr));
+            } else {
+                ResultadoFoto r = LeaAhora(f.u, f.regla, {}, cx, nullptr);
+                const QImage entera = r.imagen;
+                for (const auto& t : mismos) {
+                    r.imagen = Ajuste(entera, t->caja);
+                    Entregue(t, r);
+                }
+            }
+            mismos.clear();
             l.relock();
             enCurso_ = 0;
         }
@@ -383,6 +407,17 @@ const UbicacionFoto& UbicacionVacia() {
 }
 
 }  // namespace
+
+UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& campo) {
+    UbicacionFoto u;
+    u.archivo = tabla.Archivo();
+    u.tabla = tabla.Tabla();
+    u.campo = campo;
+    u.campoClave = tabla.CampoClave();
+    u.clave = tabla.ClaveLeida(posicion);
+    u.fila = tabla.IdFila(posicion);
+    return u;
+}
 
 FotoDiferida::FotoDiferida(const UbicacionFoto& u, Regla regla) {
     auto d = std::make_shared<Datos>();

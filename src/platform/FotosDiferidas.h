@@ -45,6 +45,10 @@ struct UbicacionFoto {
     qint64 fila = 0;          // its rowid
 };
 
+// Where the field `campo` of the record at `posicion` of a recordset of one
+// table lies (the row named by the recordset's key field, when it has one).
+UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& campo = QStringLiteral("Foto"));
+
 // What a read gave.
 struct ResultadoFoto {
     QImage imagen;            // null: no picture shown

@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <memory>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -38,6 +39,15 @@ protected:
         ASSERT_EQ(Filas(QStringLiteral("SELECT rowid FROM Piezas WHERE ClavePieza >= 90 ORDER BY 1")),
                   QStringList({"20", "21", "22"}));
     }
+    // The fixture browse screen, shown, after which another program changes
+    // the entries (CambieEntradas).
+    std::unique_ptr<BDPiezas> PantallaCambiada() {
+        auto p = std::make_unique<BDPiezas>(nullptr, nullptr, bases);
+        p->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+        CambieEntradas();
+        return p;
+    }
     static void ClicFila(Spread& s, int fila) {
         s.ShowCell(3, fila);
         QTest::mouseClick(s.viewport(), Qt::LeftButton, {}, s.CellRect(3, fila).center());
@@ -54,11 +64,9 @@ protected:
 // names the entry shown, and "Sí" deletes nothing (not the entry that took
 // its row); the screen says why and shows the file as it is now.
 TEST_F(CambiosExternos, DeletingAnEntryWhoseRowWasTakenDeletesNothing) {
-    BDPiezas p(nullptr, nullptr, bases);
-    p.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    const auto pantalla = PantallaCambiada();
+    BDPiezas& p = *pantalla;
     Spread& s = *p.Spread1;
-    CambieEntradas();
     const QStringList antes = Ajenas();
     ClicFila(s, 22);
     ASSERT_EQ(s.ActiveRow(), 22);
@@ -84,11 +92,9 @@ TEST_F(CambiosExternos, DeletingAnEntryWhoseRowWasTakenDeletesNothing) {
 // picture of the entry that took its row, and "Salvar" writes nothing into
 // that entry; the editor and the grid then show the file as it is now.
 TEST_F(CambiosExternos, SavingAnEntryWhoseRowWasTakenWritesNothing) {
-    BDPiezas p(nullptr, nullptr, bases);
-    p.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    const auto pantalla = PantallaCambiada();
+    BDPiezas& p = *pantalla;
     Spread& s = *p.Spread1;
-    CambieEntradas();
     const QStringList antes = Ajenas();
     ClicFila(s, 20);
     ASSERT_EQ(s.ActiveRow(), 20);

@@ -56,14 +56,8 @@ FotoLeida LeaFotoRegistro(const Recordset& tabla) {
         f.estado = FotoLeida::Ilegible;
         return f;
     }
-    UbicacionFoto u;
-    u.archivo = tabla.Archivo();
-    u.tabla = tabla.Tabla();
-    u.campoClave = tabla.CampoClave();
-    u.clave = tabla.ClaveLeida(posicion);
-    u.fila = tabla.IdFila(posicion);
     f.estado = FotoLeida::ConFoto;
-    f.foto = FotoDiferida(u);
+    f.foto = FotoDiferida(UbicacionEn(tabla, posicion));
     f.comoEscritor = CabeceraComoCodifiqueBmp(inicio, largo);
     return f;
 }

@@ -7,6 +7,7 @@
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
@@ -90,6 +91,7 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
     Picture1->setToolTip(QStringLiteral(" Editar la Pieza Seleccionada  "));
     Picture1->setMouseTracking(true);
     Picture1->installEventFilter(this);
+    ampliada_ = new FotoAmpliada(Picture1, [this] { PongaFoto(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     Timer1->setSingleShot(true);
@@ -338,24 +340,7 @@ QRect PantallaCatalogo::ZonaFoto() const {
 void PantallaCatalogo::ColoqueFotoRow(const Recordset& tabla) {
     // Asked of the reader, fitted to the room the pop-up has (a picture
     // larger than that is shown whole, smoothed down); placed when it comes.
-    if (pedidoFoto_) pedidoFoto_->Retire();
-    fotoLista_ = false;
-    Picture1->Limpiar();
-    Picture1->resize(64, 48);
-    const FotoDiferida foto = FotoDeRegistro(tabla, tabla.AbsolutePosition());
-    pedidoFoto_ = foto.Pida(this, ZonaFoto().size(), [this](const ResultadoFoto& r) {
-        pedidoFoto_.reset();
-        if (r.imagen.isNull()) Picture1->Limpiar();
-        else Picture1->FijarImagen(r.imagen);
-        if (Picture1->Vacia()) Picture1->resize(64, 48);
-        fotoLista_ = true;
-        PongaFoto();
-        if (mostrarAlLlegar_) {
-            mostrarAlLlegar_ = false;
-            Picture1->raise();
-            Picture1->show();
-        }
-    });
+    ampliada_->Pida(FotoDeRegistro(tabla, tabla.AbsolutePosition()), ZonaFoto().size());
 }
 
 void PantallaCatalogo::PongaFoto() {
@@ -534,7 +519,6 @@ void PantallaCatalogo::Capturar() {
 
 void PantallaCatalogo::AlClick(int col, int fila) {
     FotoPreparada = 0;
-    mostrarAlLlegar_ = false;
     if (col >= 1 && fila >= 1 && fila <= Registros().RecordCount()) {
         if (BotonPresionado) {
             Timer1->start();
@@ -555,24 +539,13 @@ void PantallaCatalogo::AlClick(int col, int fila) {
 }
 
 void PantallaCatalogo::AlTimer() {
-    if (FotoPreparada == 1) {
-        // A picture still being read shows when it comes, while the button
-        // is held.
-        if (fotoLista_) {
-            Picture1->raise();
-            Picture1->show();
-        } else {
-            mostrarAlLlegar_ = true;
-        }
-    }
+    // A picture still being read shows when it comes, while the button is held.
+    if (FotoPreparada == 1) ampliada_->Muestre();
     BotonPresionado = false;
     Timer1->stop();
 }
 
-void PantallaCatalogo::OculteFoto() {
-    mostrarAlLlegar_ = false;
-    if (Picture1->isVisible()) Picture1->hide();
-}
+void PantallaCatalogo::OculteFoto() { ampliada_->Oculte(); }
 
 bool PantallaCatalogo::eventFilter(QObject* o, QEvent* e) {
     if (o == Picture1) {
@@ -606,7 +579,7 @@ void PantallaCatalogo::keyPressEvent(QKeyEvent* e) {
 
 void PantallaCatalogo::closeEvent(QCloseEvent* e) {
     Timer1->stop();
-    if (pedidoFoto_) pedidoFoto_->Retire();
+    ampliada_->Oculte();
     if (!cerrada_) {
         cerrada_ = true;
         if (!ModoCaptura()) Registros().Cerrar();

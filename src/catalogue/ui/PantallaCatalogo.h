@@ -35,6 +35,7 @@ class QTimer;
 
 namespace orv {
 
+class FotoAmpliada;
 class OrvPicture;
 class OrvToolTip;
 class Spread;
@@ -84,8 +85,6 @@ public:
     // The pop-up takes the current record's picture (an empty one when it
     // has none), read off the interface thread: it is placed when it comes.
     void ColoqueFotoRow(const Recordset& tabla);
-    // The pop-up's picture has come (placed; shown when the button is still held).
-    bool FotoLista() const { return fotoLista_; }
 
     // The grid filled again from the recordset, the active row kept.
     void Rellene();
@@ -124,11 +123,8 @@ private:
     // Places the pop-up beside the point of the click that asked for it.
     void PongaFoto();
 
-    // The pop-up: its request, whether its picture came, whether the timer
-    // ran out before, and the pointer at the click (twips).
-    std::shared_ptr<PedidoFoto> pedidoFoto_;
-    bool fotoLista_ = false;
-    bool mostrarAlLlegar_ = false;
+    // The pop-up's picture, and the pointer at the click that asked for it (twips).
+    FotoAmpliada* ampliada_;
     double clicX_ = 0, clicY_ = 0;
 
     TablaCatalogo tabla_;

@@ -7,6 +7,8 @@
 #include "platform/FotosDiferidas.h"
 #include "platform/grid/Spread.h"
 
+#include "ImagenesPrueba.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -20,21 +22,13 @@ using namespace orv;
 
 namespace {
 
-QByteArray Bmp(const QColor& color, int ancho = 40, int alto = 30) {
+QImage Llana(const QColor& color, int ancho, int alto) {
     QImage i(ancho, alto, QImage::Format_RGB32);
     i.fill(color);
-    return CodifiqueBmp(i);
+    return i;
 }
-
-QByteArray Jpeg(const QColor& color) {
-    QImage i(64, 48, QImage::Format_RGB32);
-    i.fill(color);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "JPG");
-    return b;
-}
+QByteArray Bmp(const QColor& color, int ancho = 40, int alto = 30) { return CodifiqueBmp(Llana(color, ancho, alto)); }
+QByteArray Jpeg(const QColor& color) { return pruebas::Bytes(Llana(color, 64, 48), "JPG"); }
 
 // A table of pictures in a file of its own, written with SQLite directly.
 class TablaFotos : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
@@ -176,6 +177,7 @@ void PantallaEntradasRamal::CreeControles() {
 
     Picture1 = new OrvPicture(this);
     Picture1->hide();
+    ampliada_ = new FotoAmpliada(Picture1, [this] { PongaFoto(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     Timer2 = new QTimer(this);
@@ -246,8 +248,7 @@ void PantallaEntradasRamal::Conecte() {
         PunteroY = static_cast<float>(y);
     });
     connect(Spread1, &Spread::MouseMove, this, [this](int boton, int, double x, double y) {
-        if (boton == 0) mostrarAlLlegar_ = false;
-        if (boton == 0 && Picture1->isVisible()) Picture1->hide();
+        if (boton == 0) ampliada_->Oculte();
         PunteroX = static_cast<float>(x);
         PunteroY = static_cast<float>(y);
         if (SalvarPendiente == 1) {
@@ -257,8 +258,7 @@ void PantallaEntradasRamal::Conecte() {
     });
     connect(Spread1, &Spread::MouseUp, this, [this](int boton, int, double, double) {
         if (boton != 1) return;
-        mostrarAlLlegar_ = false;
-        if (Picture1->isVisible()) Picture1->hide();
+        ampliada_->Oculte();
         BotonPresionado = false;
         Timer1->stop();
     });
@@ -272,16 +272,8 @@ void PantallaEntradasRamal::Conecte() {
         if (modo == 0 && cambio) SalvarPendiente = 1;
     });
     connect(Timer1, &QTimer::timeout, this, [this] {
-        if (FotoPreparada == 1) {
-            // A picture still being read shows when it comes, while the
-            // button is held.
-            if (fotoLista_) {
-                Picture1->raise();
-                Picture1->show();
-            } else {
-                mostrarAlLlegar_ = true;
-            }
-        }
+        // A picture still being read shows when it comes, while the button is held.
+        if (FotoPreparada == 1) ampliada_->Muestre();
         BotonPresionado = false;
         Timer1->stop();
     });
@@ -334,7 +326,7 @@ void PantallaEntradasRamal::Form_Load() {
 void PantallaEntradasRamal::Form_Unload() {
     if (descargada_) return;
     descargada_ = true;
-    if (pedidoFoto_) pedidoFoto_->Retire();
+    ampliada_->Oculte();
     for (auto& p : pedidosIconos_)
         if (p) p->Retire();
     TablaImagenesRamal.Cerrar();

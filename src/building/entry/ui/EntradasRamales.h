@@ -44,6 +44,7 @@ class QTimer;
 namespace orv {
 
 class DatosRamales;
+class FotoAmpliada;
 class OrvPicture;
 class OrvToolTip;
 class Spread;
@@ -194,11 +195,9 @@ private:
     FotosTabla fotosCatalogo_;   // the catalogue's pictures, read with its keys
     // The catalogue's pictures handed out as stand-ins (by their Id).
     mutable QSet<quint64> sustitutas_;
-    // The enlarged picture: its request, whether it came, and whether the
-    // timer ran out before it did; the quick-add icons' requests.
-    std::shared_ptr<PedidoFoto> pedidoFoto_;
-    bool fotoLista_ = false;
-    bool mostrarAlLlegar_ = false;
+    // The enlarged picture and the pointer at the press that asked for it;
+    // the quick-add icons' requests.
+    FotoAmpliada* ampliada_ = nullptr;
     float clicX_ = 0, clicY_ = 0;
     std::vector<std::shared_ptr<PedidoFoto>> pedidosIconos_;
     // Places the enlarged picture beside the point of the click that asked for it.

@@ -6,6 +6,7 @@
 
 #include "building/entry/CompatibilidadNodos.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
@@ -59,26 +60,8 @@ void PantallaEntradasRamal::ActualizarImagenes() {
 
 void PantallaEntradasRamal::ColoqueFotoRow(int clave) {
     // Read off the interface thread, fitted to the window; placed when it comes.
-    if (pedidoFoto_) pedidoFoto_->Retire();
-    fotoLista_ = false;
-    Picture1->Limpiar();
-    Picture1->FijarModo(3);
-    Picture1->resize(64, 48);
     const QSize caja = rect().size() - QSize(2 * Px(100), 2 * Px(100));
-    pedidoFoto_ = FotoDeClave(clave).Pida(this, caja.expandedTo(QSize(1, 1)), [this](const ResultadoFoto& r) {
-        pedidoFoto_.reset();
-        if (r.imagen.isNull()) Picture1->Limpiar();
-        else Picture1->FijarImagen(r.imagen);
-        Picture1->FijarModo(3);
-        if (Picture1->Vacia()) Picture1->resize(64, 48);
-        fotoLista_ = true;
-        PongaFoto();
-        if (mostrarAlLlegar_) {
-            mostrarAlLlegar_ = false;
-            Picture1->raise();
-            Picture1->show();
-        }
-    });
+    ampliada_->Pida(FotoDeClave(clave), caja);
 }
 
 void PantallaEntradasRamal::PongaFoto() {
@@ -98,7 +81,6 @@ void PantallaEntradasRamal::PongaFoto() {
 
 void PantallaEntradasRamal::ClicEntrada(int col, int fila) {
     FotoPreparada = 0;
-    mostrarAlLlegar_ = false;
     if (fila >= 1 && col >= 1 && fila <= Spread1->MaxRows()) {
         const int clave = ClaveFila(fila);
         if (clave < 1) {
