@@ -13,8 +13,11 @@
 #include "catalogue/ui/PantallaCatalogo.h"
 #include "platform/BaseDatos.h"
 #include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
 #include "platform/grid/Spread.h"
 #include "store/BaseDatosCatalogo.h"
+
+#include "FotosGrandes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -197,18 +200,10 @@ void ReinicieElPico() {
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// Twenty catalogue entries with pictures of 32 megapixels (6,532 x 4,900, a
-// BMP of 96 MB each, held as the catalogue's recordset holds them).
-constexpr int kEntradas = 20, kAnchoGrande = 6532, kAltoGrande = 4900;
-// The pattern of the large pictures; entry k has its first point (k, k, k).
-QImage BaseGrande() {
-    QImage base(kAnchoGrande, kAltoGrande, QImage::Format_RGB32);
-    for (int y = 0; y < kAltoGrande; ++y) {
-        auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
-        for (int x = 0; x < kAnchoGrande; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
-    }
-    return base;
-}
+// Twenty catalogue entries with pictures of 32 megapixels (FotosGrandes.h),
+// held as the catalogue's recordset holds them.
+using banco::BaseGrande;
+constexpr int kEntradas = banco::kFotosGrandes;
 
 const std::vector<QByteArray>& VeinteBmpGrandes() {
     static const std::vector<QByteArray> bytes = [] {
@@ -348,8 +343,11 @@ int MidaPantalla(const QString& ruta) {
         QApplication::processEvents();
         s.viewport()->repaint();
     }
+    // The pictures asked for while scrolling, read off the interface thread.
+    LectorFotos::Espere(600000);
+    QApplication::processEvents();
     const double recorrer = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-    const bool ultimaConFoto = !s.GetStoredPicture(2, s.MaxRows()).Vacia();
+    const bool ultimaConFoto = !s.GetDeferredPicture(2, s.MaxRows()).Vacia();
     const qint64 despues = MemoriaProceso("VmRSS");
     const qint64 pico = MemoriaProceso("VmHWM");
     std::printf("filas=%d abrir_ms=%.1f recorrer_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f "
@@ -370,28 +368,17 @@ const QString& CatalogoConFotosGrandes() {
         const QString r = QDir(dir.path()).filePath(QStringLiteral("BD_Piezas_Conexiones.mdb"));
         if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), r)) std::abort();
         QFile(r).setPermissions(QFile(r).permissions() | QFileDevice::WriteOwner);
-        sqlite3* db = nullptr;
-        sqlite3_open(r.toUtf8().constData(), &db);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
-                           "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
-                           -1, &st, nullptr);
-        QImage base = BaseGrande();
-        for (int k = 0; k < kEntradas; ++k) {
-            base.setPixel(0, 0, qRgb(k, k, k));
-            const QByteArray b = CodifiqueBmp(base);
-            const QByteArray nombre = QStringLiteral("PIEZA GRANDE %1").arg(k + 1).toUtf8();
-            sqlite3_bind_int(st, 1, 500 + k);
-            sqlite3_bind_text(st, 2, nombre.constData(), static_cast<int>(nombre.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_blob64(st, 3, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
-            if (sqlite3_step(st) != SQLITE_DONE) std::abort();
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        banco::EscribaFotosGrandes(r,
+                                   "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                   "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
+                                   [](sqlite3_stmt* st, int k, const QByteArray& b) {
+                                       const QByteArray nombre = QStringLiteral("PIEZA GRANDE %1").arg(k + 1).toUtf8();
+                                       sqlite3_bind_int(st, 1, 500 + k);
+                                       sqlite3_bind_text(st, 2, nombre.constData(), static_cast<int>(nombre.size()),
+                                                         SQLITE_TRANSIENT);
+                                       sqlite3_bind_blob64(st, 3, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                                           SQLITE_TRANSIENT);
+                                   });
         return r;
     }();
     return ruta;

@@ -4,6 +4,8 @@
 
 #include "platform/BaseDatos.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 
 namespace orv {
@@ -101,6 +103,54 @@ QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t) {
     return QString();
 }
 
+bool ArchivoReemplazado(const Conexion& base) {
+    sqlite3* db = base.Manejador();
+    if (!db) return false;
+    int movido = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && movido != 0;
+}
+
+bool ArchivoOcupado(const Conexion& base) {
+    if (!base.EstaAbierta()) return false;
+    // A connection of its own, which waits for no lock: the write lock is
+    // asked for and given back at once.
+    sqlite3* db = nullptr;
+    const QByteArray ruta = base.Ruta().toUtf8();
+    if (sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+void ReabraCatalogo(EstadoBasesDatos& e) {
+    const QString ruta = e.BaseCatalogo.Ruta();
+    const bool piezas = e.TablaPiezas.EstaAbierto(), conexiones = e.TablaConexiones.EstaAbierto();
+    e.TablaPiezas.Cerrar();
+    e.TablaConexiones.Cerrar();
+    AbrirBaseCatalogo(e, ruta);
+    if (piezas) AbrirTablaPiezas(e);
+    if (conexiones) AbrirTablaConexiones(e);
+}
+
+QString MensajeArchivoReemplazado(const QString& ruta) {
+    return QStringLiteral("Otro programa reemplazó el archivo de la Base de Datos de Piezas y Conexiones") +
+           QLatin1Char('\n') + ruta + QLatin1Char('\n') +
+           QStringLiteral("mientras estaba abierto: no se escribió nada en él. Se abre de nuevo el archivo que "
+                          "está ahora en su lugar.");
+}
+
+QString MensajeArchivoOcupado(const QString& ruta) {
+    return QStringLiteral("La Base de Datos de Piezas y Conexiones está ocupada por otro programa:") +
+           QLatin1Char('\n') + ruta + QLatin1Char('\n') +
+           QStringLiteral("Intente de nuevo cuando ese programa termine de usarla.");
+}
+
 int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t) {
     const int k = tabla.IndiceCampo(Definicion(t).CampoClave);
     if (k < 0 || tabla.RecordCount() == 0) return 0;
@@ -129,10 +179,28 @@ namespace {
 bool TieneFoto(const Recordset& tabla) {
     const Valor existe = tabla.Campo(QStringLiteral("ExisteFoto"));
     if (EsNulo(existe) || !existe.toBool()) return false;
+    // A field longer than any picture is not read.
+    if (tabla.LargoCampo(tabla.IndiceCampo(QStringLiteral("Foto"))) > MaximoBytesFoto()) return false;
     const Valor foto = tabla.Campo(QStringLiteral("Foto"));
     return !EsNulo(foto) && foto.typeId() == QMetaType::QByteArray;
 }
 }  // namespace
+
+FotoDiferida FotoDeRegistro(const Recordset& tabla, int posicion, bool segunExisteFoto) {
+    if (posicion < 1 || posicion > tabla.RecordCount()) return {};
+    const int cFoto = tabla.IndiceCampo(QStringLiteral("Foto"));
+    if (cFoto < 0) return {};
+    // Read without moving the recordset: an editor may stand on it with an
+    // edit pending.
+    if (tabla.LargoCampo(posicion, cFoto) == -1) return {};
+    if (segunExisteFoto) {
+        const Valor existe = tabla.LectorCampo(posicion, tabla.IndiceCampo(QStringLiteral("ExisteFoto")))();
+        if (EsNulo(existe) || !existe.toBool()) return {};
+    }
+    const UbicacionFoto u = UbicacionEn(tabla, posicion);
+    if (u.tabla.isEmpty() || u.fila == 0) return {};
+    return FotoDiferida(u);
+}
 
 QImage FotoDelRegistro(const Recordset& tabla) {
     if (!TieneFoto(tabla)) return QImage();

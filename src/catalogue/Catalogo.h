@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
 #include "store/BaseDatosCatalogo.h"
 #include "store/GeneralADO.h"
 
@@ -57,6 +58,21 @@ void AbrirTablaCatalogo(EstadoBasesDatos& e, TablaCatalogo t);
 // message that says why (in the program's Spanish).
 QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t);
 
+// ---- the file under the open connection ----
+// True when the file the connection was opened on has been replaced since:
+// moved, renamed over or deleted (the connection still reads the old file,
+// and could not write it).
+bool ArchivoReemplazado(const Conexion& base);
+// True when another program holds the file locked so that a write would
+// have to wait for it (judged at once, without waiting).
+bool ArchivoOcupado(const Conexion& base);
+// Opens BaseCatalogo again on the file now at its path, and again every
+// catalogue recordset that was open, in key order on its first record.
+void ReabraCatalogo(EstadoBasesDatos& e);
+// The messages of a replaced file (it is opened again) and of a busy one.
+QString MensajeArchivoReemplazado(const QString& ruta);
+QString MensajeArchivoOcupado(const QString& ruta);
+
 // Keys of the recordset that are not whole numbers within 0..10000: how
 // many records hold one (the screens warn once and show such a key as 0).
 int ClavesFueraDeRango(const Recordset& tabla, TablaCatalogo t);
@@ -72,6 +88,11 @@ QImage DecodifiqueFoto(const QByteArray& bytes);
 // The picture of the current record when ExisteFoto is true (Null counts as
 // false) and Foto holds a BMP file; else a null image.
 QImage FotoDelRegistro(const Recordset& tabla);
+
+// Where the picture of the record at `posicion` lies, to be read when it is
+// shown: empty when Foto is Null, or (with `segunExisteFoto`) when
+// ExisteFoto is false (Null counts as false).
+FotoDiferida FotoDeRegistro(const Recordset& tabla, int posicion, bool segunExisteFoto = true);
 
 // The pictures of the entries by key: a later request for the same key
 // with the same bytes returns the picture kept among the decoded pictures

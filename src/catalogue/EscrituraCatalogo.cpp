@@ -60,6 +60,7 @@ Escritura SalveEntrada(EstadoBasesDatos& e, TablaCatalogo t, bool nuevo, int pos
     Conexion& base = e.BaseCatalogo;
     if (!base.EstaAbierta() || !tabla.EstaAbierto())
         return FallaBase(base, QStringLiteral("La Base de Datos de Piezas y Conexiones no está abierta"));
+    if (ArchivoReemplazado(base)) return Falla(ResultadoEscritura::Reemplazado);
     if (!ClaveEnRango(d.Clave)) return Falla(ResultadoEscritura::ClaveInvalida);
     const int clave = static_cast<int>(d.Clave);
     const int valores = t == TablaCatalogo::Piezas ? 4 : 1;
@@ -106,7 +107,9 @@ Escritura SalveEntrada(EstadoBasesDatos& e, TablaCatalogo t, bool nuevo, int pos
         asigne(QStringLiteral("LongitudEquivalente"), d.Valores[0]);
         asigne(QStringLiteral("Automatico"), false);
     }
-    if (ok && !d.Foto.isNull()) {
+    if (d.FotoSinCambio && !nuevo) {
+        asigne(QStringLiteral("ExisteFoto"), !tabla.CampoNulo(tabla.IndiceCampo(QStringLiteral("Foto"))));
+    } else if (ok && !d.Foto.isNull()) {
         ok = SalvarFoto(tabla, d.Foto);
         if (!ok) {
             tabla.CancelUpdate();
@@ -120,8 +123,10 @@ Escritura SalveEntrada(EstadoBasesDatos& e, TablaCatalogo t, bool nuevo, int pos
     }
     if (!ok || !tabla.Update()) {
         const QString error = tabla.UltimoError();
+        const bool cambiada = tabla.FilaCambiada();
         tabla.CancelUpdate();
-        Escritura r = FallaBase(base, error);
+        Escritura r = cambiada ? Falla(ResultadoEscritura::Cambiado) : FallaBase(base, error);
+        if (!cambiada && ArchivoReemplazado(base)) r = Falla(ResultadoEscritura::Reemplazado);
         base.DeshacerTransaccion();
         return r;
     }
@@ -155,9 +160,11 @@ Escritura EliminarEntrada(EstadoBasesDatos& e, TablaCatalogo t, int posicion) {
     tabla.SetAbsolutePosition(posicion);
     const int clave = ClaveDelRegistro(tabla, t);
     if (clave >= 1 && clave <= Definicion(t).UltimaProtegida) return Falla(ResultadoEscritura::Protegida);
+    if (ArchivoReemplazado(base)) return Falla(ResultadoEscritura::Reemplazado);
     if (!base.IniciarTransaccion()) return FallaBase(base, QString());
     if (!tabla.Delete()) {
-        Escritura r = FallaBase(base, tabla.UltimoError());
+        Escritura r = tabla.FilaCambiada() ? Falla(ResultadoEscritura::Cambiado) : FallaBase(base, tabla.UltimoError());
+        if (!tabla.FilaCambiada() && ArchivoReemplazado(base)) r = Falla(ResultadoEscritura::Reemplazado);
         base.DeshacerTransaccion();
         return r;
     }
@@ -194,5 +201,18 @@ QString MensajeClaveInvalida(TablaCatalogo t, const QString& clave) {
 }
 
 QString MensajeError(const Escritura& r) { return r.Error + QLatin1Char(' ') + QString::number(r.Numero); }
+
+QString MensajeCatalogoCambiado(TablaCatalogo t, int clave, bool eliminar) {
+    const bool piezas = t == TablaCatalogo::Piezas;
+    return QStringLiteral("Otro programa cambió la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
+           (piezas ? QStringLiteral("la Pieza de Clave ( %1 ) ya no está donde se leyó.")
+                   : QStringLiteral("la Conexión de Clave ( %1 ) ya no está donde se leyó."))
+               .arg(clave) +
+           QLatin1Char('\n') +
+           (eliminar ? QStringLiteral("No se eliminó nada.") : QStringLiteral("No se salvó nada.")) +
+           QStringLiteral(" Se muestra de nuevo lo que el archivo tiene ahora.");
+}
+
+QString EncabezadoCatalogoCambiado() { return QStringLiteral("Base de Datos Cambiada..."); }
 
 }  // namespace orv

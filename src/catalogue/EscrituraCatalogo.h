@@ -36,9 +36,16 @@ struct DatosEntrada {
     double Valores[4] = {};   // fixtures: PrivadoTotal, PrivadoFriaCaliente, PublicoTotal,
                               // PublicoFriaCaliente; fittings: [0] LongitudEquivalente (m)
     QImage Foto;              // null: no picture
+    // The stored picture is left in the file as it is (ExisteFoto then
+    // follows whether Foto holds one); Foto is not looked at.
+    bool FotoSinCambio = false;
 };
 
-enum class ResultadoEscritura { Escrito, ClaveDuplicada, ClaveInvalida, ValorInvalido, Protegida, Error };
+// Cambiado: the entry's row no longer holds the key read (another program
+// deleted the entry or gave its row to another): nothing was written.
+// Reemplazado: the file was replaced under the open connection (moved,
+// renamed over or deleted): nothing was written.
+enum class ResultadoEscritura { Escrito, ClaveDuplicada, ClaveInvalida, ValorInvalido, Protegida, Cambiado, Reemplazado, Error };
 
 struct Escritura {
     ResultadoEscritura Resultado = ResultadoEscritura::Error;
@@ -49,11 +56,13 @@ struct Escritura {
     bool Ok() const { return Resultado == ResultadoEscritura::Escrito; }
 };
 
-// Saves the entry: a new record when `nuevo`, else the record at `posicion`.
+// Saves the entry: a new record when `nuevo`, else the record at `posicion`
+// (only while its row still holds the key read there).
 Escritura SalveEntrada(EstadoBasesDatos& e, TablaCatalogo t, bool nuevo, int posicion, const DatosEntrada& d);
 
-// Deletes the record at `posicion`.  Protected keys (fixtures 1..21,
-// fittings 1..12) are refused with Protegida.
+// Deletes the record at `posicion`, only while its row still holds the key
+// read there.  Protected keys (fixtures 1..21, fittings 1..12) are refused
+// with Protegida.
 Escritura EliminarEntrada(EstadoBasesDatos& e, TablaCatalogo t, int posicion);
 
 // ---- texts of the messages ----
@@ -65,5 +74,9 @@ QString EncabezadoClaveDuplicada(TablaCatalogo t, bool nuevo);
 QString MensajeClaveInvalida(TablaCatalogo t, const QString& clave);
 // The error's description, a blank and its number.
 QString MensajeError(const Escritura& r);
+// The entry of `clave` was not where it was read: another program changed
+// the catalogue (`eliminar`: a deletion was refused, else a save).
+QString MensajeCatalogoCambiado(TablaCatalogo t, int clave, bool eliminar);
+QString EncabezadoCatalogoCambiado();
 
 }  // namespace orv

@@ -137,7 +137,14 @@ public:
     // file (large pictures): the snapshot only knows whether each is Null,
     // and Campo reads the value from the file each time it is asked for.
     // A source that is not one table's plain fields reads them all.
-    bool Abrir(Conexion& conexion, const QString& fuente, const QStringList& diferidos = {});
+    // `campoClave`: a field that names each row together with its rowid:
+    // Update, Delete and the reading of a deferred field act on a row only
+    // while it still holds the value of that field read here (another
+    // program may have deleted the record and given its rowid to a new
+    // one); a row that no longer holds it is left alone (FilaCambiada) and
+    // a deferred field of it reads Null.
+    bool Abrir(Conexion& conexion, const QString& fuente, const QStringList& diferidos = {},
+               const QString& campoClave = {});
     void Cerrar();
     bool EstaAbierto() const;
 
@@ -168,6 +175,29 @@ public:
     // its row each time it is called (Null once the row or the connection
     // is gone); any other field gives the value it holds now.
     std::function<Valor()> LectorCampo(int posicion, int indice) const;
+    // The length in bytes of a blob field of the current record, known
+    // without reading a deferred one from the file; -1 for Null or a value
+    // that is not a blob.
+    qint64 LargoCampo(int indice) const;
+    // The same for the record at `posicion`, without moving to it; -2 when
+    // the field is not Null but is no blob (-1: Null).
+    qint64 LargoCampo(int posicion, int indice) const;
+    // The first `bytes` bytes of a blob field of the record at `posicion`,
+    // and its whole length in `largo` (-1 when it is Null, not a blob or its
+    // row no longer holds its key): a deferred field's read from the file
+    // without reading the rest.
+    QByteArray InicioCampo(int posicion, int indice, int bytes, qint64* largo = nullptr) const;
+    // Where the record at `posicion` lies: the rowid in the table read (0
+    // when the source is not one table) and the value of the field that
+    // names it with its rowid (Null without one), as read.
+    qint64 IdFila(int posicion) const;
+    Valor ClaveLeida(int posicion) const;
+    QString Tabla() const;         // the one table written, empty when read-only
+    QString CampoClave() const;    // the field naming the rows, empty without one
+    QString Archivo() const;       // the file of the connection read
+    // True when the last Update or Delete failed because its row no longer
+    // holds what was read: changed or deleted by another program.
+    bool FilaCambiada() const;
     // Sets a field of the current record (or of the record being added).
     // Returns false for an unknown column.
     bool AsignarCampo(const QString& nombre, const Valor& valor);

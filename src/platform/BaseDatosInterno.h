@@ -149,6 +149,11 @@ inline Valor LeerColumna(sqlite3_stmt* s, int c) {
     }
 }
 
+// For "SELECT ... FROM T [alias] [WHERE ...] [ORDER BY ...] [LIMIT ...]"
+// gives T and the place just before FROM where a hidden rowid column can go
+// (TablaUnica.cpp); false for any other text.
+bool AnalizarTablaUnica(const QString& sql, QString& tabla, int& insercion);
+
 // State shared by a connection and its recordsets.
 struct Estado {
     sqlite3* db = nullptr;

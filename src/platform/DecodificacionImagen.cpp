@@ -3,10 +3,12 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QtEndian>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,6 +25,22 @@ QString TextoImagenDemasiadoGrande(qint64 ancho, qint64 alto) {
         .arg(MaximoPixelesImagen / 1000000);
 }
 QString TextoJpegIncompleta() { return QStringLiteral("La imagen JPG está incompleta (el archivo está cortado)."); }
+QString TextoFotoDemasiadoLarga(qint64 bytes) {
+    return QStringLiteral("La imagen guardada ocupa %1 MB: pasa del máximo de %2 MB que se puede leer.")
+        .arg(QLocale::c().toString(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1))
+        .arg(QLocale::c().toString(static_cast<double>(MaximoBytesFoto()) / (1024.0 * 1024.0), 'f', 1));
+}
+QString TextoNoEsImagen() { return QStringLiteral("Los datos guardados no son una imagen."); }
+
+namespace {
+std::atomic<qint64>& LimiteBytesFoto() {
+    static std::atomic<qint64> limite{MaximoBytesFotoPorDefecto};
+    return limite;
+}
+}  // namespace
+
+qint64 MaximoBytesFoto() { return LimiteBytesFoto().load(); }
+qint64 FijeMaximoBytesFoto(qint64 bytes) { return LimiteBytesFoto().exchange(qMax<qint64>(bytes, 0)); }
 
 void PermitaImagenesMaximas() {
     constexpr qint64 mega = 1024 * 1024;
@@ -168,6 +186,35 @@ QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
 
 }  // namespace
 
+QString RevisionCabecera(const QByteArray& inicio, qint64 largo, bool soloBmp, const QByteArray& final) {
+    if (largo > MaximoBytesFoto()) return TextoFotoDemasiadoLarga(largo);
+    if (inicio.startsWith("BM")) {
+        const RevisionBmp r = RevisarBmp(inicio.left(LargoCabecerasBmp), largo);
+        switch (r.Estado) {
+            case EstadoBmp::NoEsBmp: return soloBmp ? TextoNoEsImagenBmp() : TextoNoEsImagen();
+            case EstadoBmp::Danado: return TextoImagenDanada();
+            case EstadoBmp::DemasiadoGrande: return TextoImagenDemasiadoGrande(r.Ancho, r.Alto);
+            case EstadoBmp::Valido: return QString();
+        }
+    }
+    if (soloBmp) return TextoNoEsImagenBmp();
+    QBuffer origen;
+    origen.setData(inicio);
+    if (!origen.open(QIODevice::ReadOnly)) return TextoImagenDanada();
+    QImageReader lector(&origen);
+    lector.setDecideFormatFromContent(true);
+    const QByteArray formato = lector.format().toLower();
+    if (formato.isEmpty()) return TextoNoEsImagen();
+    if (formato == "jpeg" || formato == "jpg") {
+        if (!final.isEmpty() && !final.contains("\xFF\xD9")) return TextoJpegIncompleta();
+        // The size in the headers, when the first bytes reach it.
+        const QSize t = lector.size();
+        if (t.isValid() && qint64{t.width()} * t.height() > MaximoPixelesImagen)
+            return TextoImagenDemasiadoGrande(t.width(), t.height());
+    }
+    return QString();
+}
+
 QImage LeaBmp(QIODevice& origen, QString* error) {
     auto falla = [error](const QString& texto) {
         if (error) *error = texto;
@@ -297,6 +344,10 @@ public:
         QMutexLocker l(&m_);
         return limite_;
     }
+    void HagaLugar(qint64 bytes) {
+        QMutexLocker l(&m_);
+        if (bytes > 0 && bytes <= limite_) Recorte(limite_ - bytes);
+    }
 
 private:
     // Under the lock: the image kept as the most recent, then the least
@@ -388,16 +439,10 @@ void EscribaCabeceraBmp24(qint64 ancho, qint64 alto, qint32 puntosX, qint32 punt
 // resolution, and nothing past the rows.  Such bytes decode to points of
 // 32 bits with the resolution of their headers, which encoding gives back.
 bool EnFormaDeCodifiqueBmp(const QByteArray& b) {
-    if (b.size() < LargoCabeceraBmp24) return false;
+    if (!CabeceraComoCodifiqueBmp(b, b.size())) return false;
     const auto* d = reinterpret_cast<const uchar*>(b.constData());
     const qint64 ancho = qFromLittleEndian<qint32>(d + 18), alto = qFromLittleEndian<qint32>(d + 22);
-    const qint32 puntosX = qFromLittleEndian<qint32>(d + 38), puntosY = qFromLittleEndian<qint32>(d + 42);
-    if (ancho <= 0 || alto <= 0 || puntosX <= 0 || puntosY <= 0) return false;
     const qint64 fila = LargoFilaBmp24(ancho);
-    if (b.size() != LargoCabeceraBmp24 + fila * alto) return false;
-    uchar cabecera[LargoCabeceraBmp24];
-    EscribaCabeceraBmp24(ancho, alto, puntosX, puntosY, cabecera);
-    if (std::memcmp(cabecera, d, sizeof cabecera) != 0) return false;
     const qint64 relleno = fila - 3 * ancho;
     for (qint64 y = 0; relleno > 0 && y < alto; ++y) {
         const uchar* q = d + LargoCabeceraBmp24 + fila * y + (fila - relleno);
@@ -408,6 +453,18 @@ bool EnFormaDeCodifiqueBmp(const QByteArray& b) {
 }
 
 }  // namespace
+
+bool CabeceraComoCodifiqueBmp(const QByteArray& inicio, qint64 largo) {
+    if (inicio.size() < LargoCabeceraBmp24) return false;
+    const auto* d = reinterpret_cast<const uchar*>(inicio.constData());
+    const qint64 ancho = qFromLittleEndian<qint32>(d + 18), alto = qFromLittleEndian<qint32>(d + 22);
+    const qint32 puntosX = qFromLittleEndian<qint32>(d + 38), puntosY = qFromLittleEndian<qint32>(d + 42);
+    if (ancho <= 0 || alto <= 0 || puntosX <= 0 || puntosY <= 0) return false;
+    if (largo != LargoCabeceraBmp24 + LargoFilaBmp24(ancho) * alto) return false;
+    uchar cabecera[LargoCabeceraBmp24];
+    EscribaCabeceraBmp24(ancho, alto, puntosX, puntosY, cabecera);
+    return std::memcmp(cabecera, d, sizeof cabecera) == 0;
+}
 
 QByteArray CodifiqueBmp(const QImage& imagen) {
     if (imagen.isNull()) return QByteArray();
@@ -532,8 +589,8 @@ QImage LeaJpeg(QIODevice& origen, QString* error, QSize maximo) {
     // A whole JPEG ends with its end-of-image marker (perhaps followed by padding).
     const qint64 comienzo = origen.pos();
     const qint64 fin = origen.size();
-    if (!origen.seek(qMax(comienzo, fin - 4096))) return falla(TextoImagenDanada());
-    const QByteArray cola = origen.read(4096);
+    if (!origen.seek(qMax(comienzo, fin - LargoFinalJpeg))) return falla(TextoImagenDanada());
+    const QByteArray cola = origen.read(LargoFinalJpeg);
     origen.seek(comienzo);
     if (!cola.contains("\xFF\xD9")) return falla(TextoJpegIncompleta());
     QImageReader lector(&origen, "jpeg");
@@ -575,24 +632,43 @@ QImage LeaImagenGuardadaSinRecordar(const QByteArray& bytes, QString* error) {
         switch (FormatoDe(origen)) {
             case FormatoImagen::Bmp: return LeaBmp(origen, error);
             case FormatoImagen::Jpeg: return LeaJpeg(origen, error);
-            case FormatoImagen::Otro: imagen.loadFromData(bytes); break;
+            case FormatoImagen::Otro: {
+                // Only a kind the toolkit names from the first bytes is read.
+                if (!RevisionCabecera(bytes.left(LargoInicioFoto), bytes.size(), false).isEmpty()) {
+                    if (error) *error = TextoImagenDanada();
+                    return QImage();
+                }
+                imagen.loadFromData(bytes);
+                break;
+            }
         }
     }
     if (imagen.isNull() && error) *error = TextoImagenDanada();
     return imagen;
 }
 
+// A stored picture longer than any the rule takes is refused on its length,
+// before its bytes are hashed or looked at.
+bool DemasiadoLarga(const QByteArray& bytes, QString* error) {
+    if (bytes.size() <= MaximoBytesFoto()) return false;
+    if (error) *error = TextoFotoDemasiadoLarga(bytes.size());
+    return true;
+}
+
 }  // namespace
 
 QImage LeaBmp(const QByteArray& bytes, QString* error) {
+    if (DemasiadoLarga(bytes, error)) return QImage();
     return FotoGuardada(bytes, FotoGuardada::Regla::Bmp).Imagen(error);
 }
 
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
+    if (DemasiadoLarga(bytes, error)) return QImage();
     return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).Imagen(error);
 }
 
 QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error) {
+    if (DemasiadoLarga(bytes, error)) return QImage();
     QBuffer origen;
     origen.setData(bytes);
     if (origen.open(QIODevice::ReadOnly) && FormatoDe(origen) == FormatoImagen::Jpeg) return LeaJpeg(origen, error, maximo);
@@ -608,6 +684,7 @@ qint64 ImagenesRecordadas::Bytes() { return LasRecordadas().Bytes(); }
 void ImagenesRecordadas::Olvidar() { LasRecordadas().Olvidar(); }
 qint64 ImagenesRecordadas::FijeLimite(qint64 bytes) { return LasRecordadas().FijeLimite(bytes); }
 qint64 ImagenesRecordadas::Limite() { return LasRecordadas().Limite(); }
+void ImagenesRecordadas::HagaLugar(qint64 bytes) { LasRecordadas().HagaLugar(bytes); }
 
 namespace {
 int NumeroRegla(FotoGuardada::Regla r) { return r == FotoGuardada::Regla::Bmp ? ReglaBmp : ReglaGuardada; }

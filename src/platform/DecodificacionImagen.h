@@ -51,6 +51,33 @@ inline constexpr int LargoCabecerasBmp = 14 + 124;
 // above MaximoPixelesImagen (judged before the pixel data).
 RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo);
 
+// The longest stored picture taken: a BMP of MaximoPixelesImagen points
+// of four bytes with its largest headers.  A longer one is refused on its
+// length alone, before any of it is read.
+inline constexpr qint64 MaximoBytesFotoPorDefecto = 4 * MaximoPixelesImagen + 2048;
+qint64 MaximoBytesFoto();
+// Sets the bound (a test uses a small one); returns the former.
+qint64 FijeMaximoBytesFoto(qint64 bytes);
+QString TextoFotoDemasiadoLarga(qint64 bytes);
+QString TextoNoEsImagen();
+
+// How many of a stored picture's first bytes are read to judge it before
+// the rest (a JPEG's size may come after its camera data).
+inline constexpr int LargoInicioFoto = 64 * 1024;
+// How many of its last bytes show that a JPEG is whole.
+inline constexpr int LargoFinalJpeg = 4096;
+
+// Judges the first bytes of a stored picture (LargoCabecerasBmp of them, or
+// more for a JPEG or another kind) and its length by the rule that will
+// read it, before the rest is read: empty when it would be decoded, else
+// the reason it is refused (not a picture, damaged, too large).  Under
+// Regla::Guardada a JPEG needs its end marker in `final` (its last bytes).
+QString RevisionCabecera(const QByteArray& inicio, qint64 largo, bool soloBmp, const QByteArray& final = {});
+// True when the headers are those CodifiqueBmp writes for a picture of
+// their size and resolution and `largo` is exactly its file's length: the
+// stored picture is already in the form the writer gives it.
+bool CabeceraComoCodifiqueBmp(const QByteArray& inicio, qint64 largo);
+
 // The BMP picture held by `origen` (from its current position to its end),
 // checked by RevisarBmp (run lengths walked to their end inside the file,
 // as a cut stream would leave its missing rows filled with the first
@@ -111,6 +138,9 @@ struct ImagenesRecordadas {
     static void Olvidar();        // drops every picture kept
     // Sets the bound in bytes (a test uses a small one); returns the former.
     static qint64 FijeLimite(qint64 bytes);
+    // Drops the least recently asked for until `bytes` more fit within the
+    // bound: a reader makes room before it reads a picture's bytes.
+    static void HagaLugar(qint64 bytes);
     static qint64 Limite();
 };
 

@@ -11,139 +11,6 @@
 
 namespace orv {
 
-namespace {
-
-// ---- a small tokenizer of SQL texts, enough to recognise one-table SELECTs ----
-
-struct Token {
-    enum Tipo { Palabra, Identificador, Cadena, Simbolo } tipo;
-    QString texto;   // words: as written; identifiers: without quotes
-    int inicio = 0, fin = 0;
-    int nivel = 0;   // parenthesis depth
-};
-
-std::vector<Token> Tokenizar(const QString& sql) {
-    std::vector<Token> t;
-    int i = 0, nivel = 0;
-    const int n = sql.size();
-    auto esPalabra = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
-               c.unicode() >= 0x80;
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) { ++i; continue; }
-        if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
-            continue;
-        }
-        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const int f = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = f < 0 ? n : f + 2;
-            continue;
-        }
-        Token k;
-        k.inicio = i;
-        k.nivel = nivel;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
-            c == QLatin1Char('[')) {
-            const QChar cierre = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            QString v;
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == cierre) {
-                    if (cierre != QLatin1Char(']') && j + 1 < n && sql[j + 1] == cierre) {
-                        v += cierre;
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                v += sql[j++];
-            }
-            k.tipo = c == QLatin1Char('\'') ? Token::Cadena : Token::Identificador;
-            k.texto = v;
-            i = j < n ? j + 1 : n;
-        } else if (esPalabra(c)) {
-            int j = i;
-            while (j < n && esPalabra(sql[j])) ++j;
-            k.tipo = Token::Palabra;
-            k.texto = sql.mid(i, j - i);
-            i = j;
-        } else {
-            k.tipo = Token::Simbolo;
-            k.texto = QString(c);
-            ++i;
-            if (c == QLatin1Char('(')) ++nivel;
-            if (c == QLatin1Char(')')) { --nivel; k.nivel = nivel; }
-        }
-        k.fin = i;
-        t.push_back(k);
-    }
-    return t;
-}
-
-bool EsPalabra(const Token& t, const char* palabra) {
-    return t.tipo == Token::Palabra && t.texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
-}
-
-// For "SELECT ... FROM T [alias] [WHERE ...] [ORDER BY ...] [LIMIT ...]" gives
-// T and the place just before FROM where a hidden rowid column can go.
-bool AnalizarTablaUnica(const QString& sql, QString& tabla, int& insercion) {
-    const std::vector<Token> t = Tokenizar(sql);
-    if (t.empty() || !EsPalabra(t[0], "SELECT")) return false;
-    std::size_t i = 1;
-    if (i < t.size() && EsPalabra(t[i], "DISTINCT")) return false;
-    // find FROM at depth 0
-    for (; i < t.size(); ++i)
-        if (t[i].nivel == 0 && EsPalabra(t[i], "FROM")) break;
-    if (i >= t.size()) return false;
-    insercion = t[i].inicio;   // after the last result column: ordinals keep their meaning
-    ++i;
-    if (i >= t.size() || (t[i].tipo != Token::Palabra && t[i].tipo != Token::Identificador)) return false;
-    QString nombre = t[i].texto;
-    ++i;
-    if (i + 1 < t.size() && t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(".")) {
-        if (nombre.compare(QLatin1String("main"), Qt::CaseInsensitive) != 0) return false;
-        if (t[i + 1].tipo != Token::Palabra && t[i + 1].tipo != Token::Identificador) return false;
-        nombre = t[i + 1].texto;
-        i += 2;
-    }
-    if (i < t.size() && t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String("(")) return false;
-    static const char* const prohibidas[] = {"JOIN", "NATURAL", "LEFT", "RIGHT", "FULL", "INNER",
-                                             "CROSS", "OUTER", "GROUP", "HAVING", "UNION",
-                                             "INTERSECT", "EXCEPT", "WINDOW", "INDEXED",
-                                             "VALUES"};
-    // optional alias
-    if (i < t.size() && EsPalabra(t[i], "AS")) i += 2;
-    else if (i < t.size() && (t[i].tipo == Token::Identificador ||
-                              (t[i].tipo == Token::Palabra && !EsPalabra(t[i], "WHERE") &&
-                               !EsPalabra(t[i], "ORDER") && !EsPalabra(t[i], "LIMIT"))))
-        ++i;
-    if (i < t.size() && !(EsPalabra(t[i], "WHERE") || EsPalabra(t[i], "ORDER") ||
-                          EsPalabra(t[i], "LIMIT") ||
-                          (t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(";"))))
-        return false;
-    for (; i < t.size(); ++i) {
-        if (t[i].nivel != 0) continue;
-        if (t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(",")) {
-            // a comma at depth 0 after WHERE/ORDER is fine (ORDER BY a, b);
-            // a comma right in the FROM list was rejected above.
-            continue;
-        }
-        for (const char* p : prohibidas)
-            if (EsPalabra(t[i], p)) return false;
-        if (t[i].tipo == Token::Simbolo && t[i].texto == QLatin1String(";")) {
-            // only blanks may follow
-            if (i + 1 < t.size()) return false;
-        }
-    }
-    tabla = nombre;
-    return true;
-}
-
-}  // namespace
-
 // =========================== Recordset ==================================
 
 struct Recordset::Impl {
@@ -161,9 +28,17 @@ struct Recordset::Impl {
     QString aliasRowid;                       // how the table's rowid is named
     QStringList diferidos;                    // fields asked to stay in the file (lower case)
     // Per column: its value stays in the file.  Its snapshot cell holds
-    // Null for a Null field and true for any other value.
+    // Null for a Null field, the length in bytes of a blob, and -1 for any
+    // other value.
     std::vector<char> diferida;
-    std::vector<std::string> sqlDiferida;     // per deferred column: its value by rowid
+    std::vector<std::string> sqlDiferida;     // per deferred column: its value by rowid (and key)
+    // The field that names a row together with its rowid (lower case, as
+    // asked; empty: the rowid alone), its column, and the rowid's guard.
+    QString nombreClave;
+    int kClave = -1;
+    QString campoClave;                       // the key column as the table names it
+    std::string sqlGuarda;                    // whether a row (?1) still holds its key (?2)
+    bool filaCambiada = false;                // the last write found its row changed
     // The snapshot in blocks of rows (no block ever moves once filled): the
     // first block holds kPrimerBloque rows, every later one kBloque rows.
     // `orden` maps the position of a row in the recordset to its place in
@@ -217,28 +92,43 @@ struct Recordset::Impl {
     }
     bool EnRegistro() const { return !recienBorrado && actual >= 0 && actual < N(); }
     bool EsDiferida(std::size_t k) const { return k < diferida.size() && diferida[k]; }
+    // The key value row r was read with (Null when rows are named by rowid alone).
+    Valor ClaveLeida(int r) const { return kClave >= 0 ? Fila(r)[static_cast<std::size_t>(kClave)] : Valor(); }
     // The value of column k of the row at position r: a deferred one read
     // from the file.
     Valor DeFila(int r, std::size_t k) const {
         const Valor& v = Fila(r)[k];
         if (!EsDiferida(k) || EsNulo(v)) return v;
-        return LeaDiferida(estado, tabla, origen[k], sqlDiferida[k], rowids[static_cast<std::size_t>(r)]);
+        return LeaDiferida(estado, tabla, origen[k], sqlDiferida[k], rowids[static_cast<std::size_t>(r)], sqlGuarda,
+                           ClaveLeida(r));
     }
-    // Snapshot cells of deferred columns written back as their marks.
+    // Snapshot cells of deferred columns just written (assigned in the
+    // edit) turned into their marks.
     void MarqueDiferidas(Valor* fila) const {
-        for (std::size_t k = 0; k < diferida.size(); ++k)
-            if (diferida[k] && !EsNulo(fila[k])) fila[k] = Valor(true);
+        for (std::size_t k = 0; k < diferida.size(); ++k) {
+            if (!diferida[k] || EsNulo(fila[k]) || k >= asignado.size() || !asignado[k]) continue;
+            fila[k] = fila[k].typeId() == QMetaType::QByteArray
+                          ? Valor(static_cast<qlonglong>(fila[k].toByteArray().size()))
+                          : Valor(qlonglong{-1});
+        }
     }
     // A blob is read straight into the bytes handed out (the engine keeps
     // no copy of its own); anything else, a missing row or another kind of
-    // table, through a query.
+    // table, through a query.  With a guard (`guarda`: the row by its rowid
+    // ?1 and its key ?2), only while the row still holds `clave`: checked
+    // inside the blob's own reading of the file.
     static Valor LeaDiferida(const std::shared_ptr<Estado>& e, const QString& tabla, const QString& columna,
-                             const std::string& sql, sqlite3_int64 rowid) {
+                             const std::string& sql, sqlite3_int64 rowid, const std::string& guarda,
+                             const Valor& clave) {
         if (!e || !e->db) return Valor();
         e->NuevaConsulta();
         sqlite3_blob* blob = nullptr;
         if (sqlite3_blob_open(e->db, "main", tabla.toUtf8().constData(), columna.toUtf8().constData(), rowid, 0,
                               &blob) == SQLITE_OK) {
+            if (!guarda.empty() && !FilaConClave(e, guarda, rowid, clave)) {
+                sqlite3_blob_close(blob);
+                return Valor();
+            }
             const int n = sqlite3_blob_bytes(blob);
             QByteArray bytes = n > 0 ? QByteArray(n, Qt::Uninitialized) : QByteArray("");
             const bool leido = n <= 0 || sqlite3_blob_read(blob, bytes.data(), n, 0) == SQLITE_OK;
@@ -251,11 +141,25 @@ struct Recordset::Impl {
         sqlite3_stmt* s = e->Preparar(sql, error);
         if (!s) return Valor();
         sqlite3_bind_int64(s, 1, rowid);
+        if (!guarda.empty()) Enlazar(s, 2, clave);
         Valor v;
         if (sqlite3_step(s) == SQLITE_ROW) v = LeerColumna(s, 0);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         return v;
+    }
+    // Whether the row `rowid` holds `clave` (`guarda` asks it).
+    static bool FilaConClave(const std::shared_ptr<Estado>& e, const std::string& guarda, sqlite3_int64 rowid,
+                             const Valor& clave) {
+        QString error;
+        sqlite3_stmt* s = e->Preparar(guarda, error);
+        if (!s) return false;
+        sqlite3_bind_int64(s, 1, rowid);
+        Enlazar(s, 2, clave);
+        const bool hay = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return hay;
     }
 
     bool Leer(const std::shared_ptr<Estado>& e, const QString& fuenteTexto);
@@ -316,6 +220,10 @@ bool ExisteVista(sqlite3* db, const QString& nombre) {
     return r;
 }
 
+QString TextoFilaCambiada() {
+    return QStringLiteral("El registro fue cambiado o eliminado por otro programa después de leerlo.");
+}
+
 bool EsNombreSimple(const QString& f) {
     static const QRegularExpression re(
         QStringLiteral("^(\\[[^\\]]+\\]|\"(?:[^\"]|\"\")+\"|`[^`]+`|[\\w$]+)$"),
@@ -335,6 +243,10 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
     aliasRowid.clear();
     diferida.clear();
     sqlDiferida.clear();
+    kClave = -1;
+    campoClave.clear();
+    sqlGuarda.clear();
+    filaCambiada = false;
     Vaciar();
     nc = 0;
     sqlInsertar.clear();
@@ -453,6 +365,19 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
         origen.push_back(o);
     }
     if (conRowid && algunaEscribible) tabla = tablaCandidata;
+    // The column that names a row with its rowid.
+    if (!tabla.isEmpty() && !nombreClave.isEmpty()) {
+        for (int col = 0; col < ncampos && kClave < 0; ++col) {
+            if (origen[static_cast<std::size_t>(col)].compare(nombreClave, Qt::CaseInsensitive) == 0) {
+                kClave = col;
+                campoClave = origen[static_cast<std::size_t>(col)];
+            }
+        }
+        if (kClave >= 0)
+            sqlGuarda = (QStringLiteral("SELECT 1 FROM ") + Citar(tabla) + QStringLiteral(" WHERE ") + aliasRowid +
+                         QStringLiteral("=?1 AND ") + Citar(campoClave) + QStringLiteral(" IS ?2"))
+                            .toStdString();
+    }
 
     // Deferred fields: the source read again with each of them replaced by
     // whether it is Null (the engine then leaves their bytes in the file).
@@ -471,7 +396,10 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
                 if (col > 0) lista += QStringLiteral(", ");
                 if (diferidos.contains(o.toLower())) {
                     marcas[static_cast<std::size_t>(col)] = 1;
-                    lista += QStringLiteral("CASE WHEN typeof(") + Citar(o) + QStringLiteral(") = 'null' THEN NULL ELSE 1 END");
+                    // Null, a blob's length (the engine tells it without
+                    // reading the blob) or -1 for any other value.
+                    lista += QStringLiteral("CASE typeof(") + Citar(o) + QStringLiteral(") WHEN 'null' THEN NULL WHEN 'blob' THEN length(") +
+                             Citar(o) + QStringLiteral(") ELSE -1 END");
                 } else {
                     lista += Citar(o);
                 }
@@ -491,7 +419,9 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
                     if (diferida[k])
                         sqlDiferida[k] = (QStringLiteral("SELECT ") + Citar(origen[k]) + QStringLiteral(" FROM ") +
                                           Citar(tabla) + QStringLiteral(" WHERE ") + aliasRowid +
-                                          QStringLiteral("=?1"))
+                                          QStringLiteral("=?1") +
+                                          (kClave >= 0 ? QStringLiteral(" AND ") + Citar(campoClave) + QStringLiteral(" IS ?2")
+                                                       : QString()))
                                              .toStdString();
             } else {
                 if (otra) sqlite3_finalize(otra);
@@ -526,6 +456,7 @@ bool Recordset::Impl::Leer(const std::shared_ptr<Estado>& e, const QString& fuen
 }
 
 bool Recordset::Impl::Guardar() {
+    filaCambiada = false;
     if (modo == Modo::Ninguno) return true;
     if (!estado || !estado->db) { error = QStringLiteral("La conexión no está abierta"); return false; }
     if (tabla.isEmpty()) { error = QStringLiteral("El recordset es de solo lectura"); return false; }
@@ -546,6 +477,7 @@ bool Recordset::Impl::Guardar() {
                 sql += Citar(origen[static_cast<std::size_t>(k)]) + QStringLiteral("=?") + QString::number(p++);
             }
             sql += QStringLiteral(" WHERE ") + aliasRowid + QStringLiteral("=?") + QString::number(p);
+            if (kClave >= 0) sql += QStringLiteral(" AND ") + Citar(campoClave) + QStringLiteral(" IS ?") + QString::number(p + 1);
             it = sqlActualizar.emplace(cols, sql.toStdString()).first;
         }
         sqlite3_stmt* s = estado->Preparar(it->second, error);
@@ -553,6 +485,7 @@ bool Recordset::Impl::Guardar() {
         int p = 1;
         for (int k : cols) Enlazar(s, p++, buffer[static_cast<std::size_t>(k)], SQLITE_STATIC);   // buffer outlives the step
         sqlite3_bind_int64(s, p, rowids[static_cast<std::size_t>(actual)]);
+        if (kClave >= 0) Enlazar(s, p + 1, ClaveLeida(actual));
         const int rc = sqlite3_step(s);
         const bool ok = rc == SQLITE_DONE;
         if (!ok) error = Mensaje(estado->db, rc);
@@ -561,7 +494,8 @@ bool Recordset::Impl::Guardar() {
         sqlite3_clear_bindings(s);
         if (!ok) return false;
         if (cambios == 0) {
-            error = QStringLiteral("No se encuentra el registro que se desea actualizar");
+            filaCambiada = true;
+            error = kClave >= 0 ? TextoFilaCambiada() : QStringLiteral("No se encuentra el registro que se desea actualizar");
             return false;
         }
         std::move(buffer.begin(), buffer.end(), Fila(actual));
@@ -619,11 +553,13 @@ Recordset& Recordset::operator=(Recordset&& o) noexcept {
     return *this;
 }
 
-bool Recordset::Abrir(Conexion& conexion, const QString& fuente, const QStringList& diferidos) {
+bool Recordset::Abrir(Conexion& conexion, const QString& fuente, const QStringList& diferidos,
+                      const QString& campoClave) {
     Cerrar();
     d->fuente = fuente;
     d->diferidos.clear();
     for (const QString& c : diferidos) d->diferidos << c.toLower();
+    d->nombreClave = campoClave;
     return d->Leer(conexion.d->estado, fuente);
 }
 
@@ -636,6 +572,9 @@ void Recordset::Cerrar() {
     d->tabla.clear();
     d->diferida.clear();
     d->sqlDiferida.clear();
+    d->kClave = -1;
+    d->campoClave.clear();
+    d->sqlGuarda.clear();
     d->Vaciar();
     d->sqlInsertar.clear();
     d->sqlActualizar.clear();
@@ -746,7 +685,81 @@ std::function<Valor()> Recordset::LectorCampo(int posicion, int indice) const {
     const int r = posicion - 1;
     if (!d->EsDiferida(k) || EsNulo(d->Fila(r)[k])) return [v = d->Fila(r)[k]] { return v; };
     return [e = d->estado, t = d->tabla, o = d->origen[k], sql = d->sqlDiferida[k],
-            rowid = d->rowids[static_cast<std::size_t>(r)]] { return Impl::LeaDiferida(e, t, o, sql, rowid); };
+            rowid = d->rowids[static_cast<std::size_t>(r)], guarda = d->sqlGuarda, clave = d->ClaveLeida(r)] {
+        return Impl::LeaDiferida(e, t, o, sql, rowid, guarda, clave);
+    };
+}
+
+qint64 Recordset::LargoCampo(int indice) const {
+    if (indice < 0 || indice >= d->campos.size() || !d->EnRegistro() || d->modo != Impl::Modo::Ninguno) return -1;
+    const std::size_t k = static_cast<std::size_t>(indice);
+    const Valor& v = d->Fila(d->actual)[k];
+    if (EsNulo(v)) return -1;
+    if (d->EsDiferida(k)) return v.toLongLong();
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : -1;
+}
+
+QByteArray Recordset::InicioCampo(int posicion, int indice, int bytes, qint64* largo) const {
+    if (largo) *largo = -1;
+    if (!d->abierto || posicion < 1 || posicion > d->N() || indice < 0 || indice >= d->campos.size() || bytes < 0)
+        return {};
+    const std::size_t k = static_cast<std::size_t>(indice);
+    const int r = posicion - 1;
+    const Valor& v = d->Fila(r)[k];
+    if (EsNulo(v)) return {};
+    if (!d->EsDiferida(k)) {
+        if (v.typeId() != QMetaType::QByteArray) return {};
+        const QByteArray b = v.toByteArray();
+        if (largo) *largo = b.size();
+        return b.left(bytes);
+    }
+    if (v.toLongLong() < 0) return {};   // the mark of a value that is not a blob
+    const std::shared_ptr<Estado>& e = d->estado;
+    if (!e || !e->db) return {};
+    e->NuevaConsulta();
+    const sqlite3_int64 rowid = d->rowids[static_cast<std::size_t>(r)];
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(e->db, "main", d->tabla.toUtf8().constData(), d->origen[k].toUtf8().constData(), rowid, 0,
+                          &blob) != SQLITE_OK) {
+        if (blob) sqlite3_blob_close(blob);
+        return {};
+    }
+    QByteArray b;
+    if (d->sqlGuarda.empty() || Impl::FilaConClave(e, d->sqlGuarda, rowid, d->ClaveLeida(r))) {
+        const int n = sqlite3_blob_bytes(blob);
+        b = QByteArray(qMin(n, bytes), Qt::Uninitialized);
+        if (sqlite3_blob_read(blob, b.data(), static_cast<int>(b.size()), 0) != SQLITE_OK) b.clear();
+        else if (largo) *largo = n;
+    }
+    sqlite3_blob_close(blob);
+    return b;
+}
+
+qint64 Recordset::LargoCampo(int posicion, int indice) const {
+    if (!d->abierto || posicion < 1 || posicion > d->N() || indice < 0 || indice >= d->campos.size()) return -1;
+    const std::size_t k = static_cast<std::size_t>(indice);
+    const Valor& v = d->Fila(posicion - 1)[k];
+    if (EsNulo(v)) return -1;
+    if (d->EsDiferida(k)) return v.toLongLong() < 0 ? -2 : v.toLongLong();
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : -2;
+}
+
+qint64 Recordset::IdFila(int posicion) const {
+    if (!d->abierto || posicion < 1 || posicion > d->N() || d->tabla.isEmpty()) return 0;
+    return d->rowids[static_cast<std::size_t>(posicion - 1)];
+}
+
+QString Recordset::Tabla() const { return d->tabla; }
+QString Recordset::CampoClave() const { return d->campoClave; }
+Valor Recordset::ClaveLeida(int posicion) const {
+    if (!d->abierto || posicion < 1 || posicion > d->N()) return Valor();
+    return d->ClaveLeida(posicion - 1);
+}
+bool Recordset::FilaCambiada() const { return d->filaCambiada; }
+QString Recordset::Archivo() const {
+    if (!d->estado || !d->estado->db) return QString();
+    const char* f = sqlite3_db_filename(d->estado->db, "main");
+    return f ? QString::fromUtf8(f) : QString();
 }
 
 bool Recordset::AsignarCampo(const QString& nombre, const Valor& valor) {
@@ -788,25 +801,35 @@ bool Recordset::Update() {
 void Recordset::CancelUpdate() { d->Cancelar(); }
 
 bool Recordset::Delete() {
+    d->filaCambiada = false;
     if (!d->abierto) { d->error = QStringLiteral("El recordset no está abierto"); return false; }
     if (d->modo == Impl::Modo::Agregando) { d->Cancelar(); return true; }
     d->Cancelar();
     if (!d->EnRegistro()) { d->error = QStringLiteral("No hay registro actual"); return false; }
     if (d->tabla.isEmpty()) { d->error = QStringLiteral("El recordset es de solo lectura"); return false; }
     if (!d->estado || !d->estado->db) { d->error = QStringLiteral("La conexión no está abierta"); return false; }
+    const bool guarda = d->kClave >= 0;
     const std::string sql =
         (QStringLiteral("DELETE FROM ") + Citar(d->tabla) + QStringLiteral(" WHERE ") + d->aliasRowid +
-         QStringLiteral("=?1"))
+         QStringLiteral("=?1") + (guarda ? QStringLiteral(" AND ") + Citar(d->campoClave) + QStringLiteral(" IS ?2") : QString()))
             .toStdString();
     sqlite3_stmt* s = d->estado->Preparar(sql, d->error);
     if (!s) return false;
     sqlite3_bind_int64(s, 1, d->rowids[static_cast<std::size_t>(d->actual)]);
+    if (guarda) Enlazar(s, 2, d->ClaveLeida(d->actual));
     const int rc = sqlite3_step(s);
     const bool ok = rc == SQLITE_DONE;
     if (!ok) d->error = Mensaje(d->estado->db, rc);
+    const int borradas = ok ? sqlite3_changes(d->estado->db) : 0;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (!ok) return false;
+    // A row named by its key that no longer holds it is left alone.
+    if (guarda && borradas == 0) {
+        d->filaCambiada = true;
+        d->error = TextoFilaCambiada();
+        return false;
+    }
     const auto pos = static_cast<std::size_t>(d->actual);
     d->QuitarFila(static_cast<int>(pos));
     d->recienBorrado = true;

@@ -28,15 +28,19 @@ void AbrirBaseCatalogo(EstadoBasesDatos& e, const QString& ruta) {
 }
 void AbrirBaseCatalogo(const QString& ruta) { AbrirBaseCatalogo(BasesDatos(), ruta); }
 
+// Each entry is named by its key as well as by its row: a row that another
+// program gave to another entry is never read, written or deleted as the
+// entry read.
 void AbrirTablaPiezas(EstadoBasesDatos& e) {
-    e.TablaPiezas.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), CamposEnArchivo());
+    e.TablaPiezas.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), CamposEnArchivo(),
+                        QStringLiteral("ClavePieza"));
     if (e.TablaPiezas.RecordCount() > 0) e.TablaPiezas.MoveFirst();
 }
 void AbrirTablaPiezas() { AbrirTablaPiezas(BasesDatos()); }
 
 void AbrirTablaConexiones(EstadoBasesDatos& e) {
     e.TablaConexiones.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"),
-                            CamposEnArchivo());
+                            CamposEnArchivo(), QStringLiteral("ClaveConexion"));
     if (e.TablaConexiones.RecordCount() > 0) e.TablaConexiones.MoveFirst();
 }
 void AbrirTablaConexiones() { AbrirTablaConexiones(BasesDatos()); }

@@ -18,7 +18,8 @@ void AbrirBaseCatalogo(const QString& ruta);
 
 // Opens TablaPiezas on "SELECT * FROM Piezas ORDER BY ClavePieza", on its
 // first record when there is one.  Both catalogue recordsets leave the field
-// Foto in the file (read when asked for, see Recordset::Abrir).
+// Foto in the file (read when asked for, see Recordset::Abrir) and name each
+// entry by its key as well as by its row.
 void AbrirTablaPiezas(EstadoBasesDatos& estado);
 void AbrirTablaPiezas();
 

@@ -289,6 +289,8 @@ bool CompactarBase(const QString& origen, const QString& destino) {
 
 QImage LeerFoto(const Recordset& tabla) {
     if (!tabla.EstaAbierto()) return QImage();
+    // A field longer than any picture is not read.
+    if (tabla.LargoCampo(tabla.IndiceCampo(QStringLiteral("Foto"))) > MaximoBytesFoto()) return QImage();
     const Valor v = tabla.Campo(QStringLiteral("Foto"));
     if (EsNulo(v) || v.typeId() != QMetaType::QByteArray) return QImage();
     const QByteArray bytes = v.toByteArray();

@@ -64,6 +64,7 @@ TEST_F(Editor, FixedEntriesLockKeyAndNameAutomaticFittingsHideTheirLength) {
     EXPECT_EQ(p.Text1->text(), "SUB-RAMAL");
     EXPECT_FALSE(p.LongInteger1->isEnabled());
     EXPECT_FALSE(p.Text1->isEnabled());
+    EspereFotos();   // the picture is read off the interface thread
     EXPECT_FALSE(p.Picture1->Vacia());
     EXPECT_FALSE(p.DatosModificados);
     p.VScroll1->setValue(22);
@@ -434,6 +435,7 @@ TEST_F(Editor, AClickOnTheArrowWithARefusedNumberSaysSoAndStays) {
 TEST_F(Editor, ExportOpensTheExportDialogWithTheEntrysPictureOrBeepsWithoutOne) {
     Catalogo().PosicionCatalogo = 4;
     NewPieza p(nullptr, nullptr, bases);
+    EspereFotos();
     const QImage foto = p.Picture1->Imagen();
     ASSERT_FALSE(foto.isNull());
     QImage exportada;

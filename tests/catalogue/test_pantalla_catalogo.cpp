@@ -6,6 +6,7 @@
 #include "catalogue/EscrituraCatalogo.h"
 #include "catalogue/comandos/ComandosCatalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
+#include "platform/FotosDiferidas.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
@@ -70,19 +71,38 @@ TEST_F(Navegador, FixtureGridShowsEveryEntryWithItsPictureAndUnits) {
     for (int c = 1; c <= 7; ++c) EXPECT_TRUE(s.Lock(c, 3)) << c;
     EXPECT_EQ(s.ActiveRow(), 1);
     EXPECT_EQ(s.ActiveCol(), 3);
-    // Pictures go into their cells as their rows come into view, each
-    // decoded once: scrolling down and back decodes nothing twice, and a
+    // Pictures are read as their rows are drawn, each decoded once:
+    // drawing every row down and back decodes each picture once, and a
     // second opening decodes none.
-    EXPECT_FALSE(s.GetPicture(2, 1).isNull());
-    EXPECT_TRUE(s.GetPicture(2, PiezasPlantilla).isNull());
-    EXPECT_LT(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
-    for (int n = 1; n <= PiezasPlantilla; ++n) s.ShowCell(3, n);
-    for (int n = PiezasPlantilla; n >= 1; --n) s.ShowCell(3, n);
+    ImagenesRecordadas::Olvidar();
+    LectorFotos::Olvidar();
+    const int antes = ImagenesRecordadas::Decodificadas();
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    EspereFotos();
+    EXPECT_GT(ImagenesRecordadas::Decodificadas() - antes, 0);
+    EXPECT_LT(ImagenesRecordadas::Decodificadas() - antes, PiezasPlantilla);
+    auto recorra = [](Spread& g) {
+        for (int n = 1; n <= PiezasPlantilla; ++n) {
+            g.ShowCell(3, n);
+            g.viewport()->repaint();
+            EspereFotos();
+        }
+        for (int n = PiezasPlantilla; n >= 1; --n) {
+            g.ShowCell(3, n);
+            g.viewport()->repaint();
+            EspereFotos();
+        }
+    };
+    recorra(s);
     for (int n = 1; n <= PiezasPlantilla; ++n) EXPECT_FALSE(s.GetPicture(2, n).isNull()) << n;
-    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, PiezasPlantilla);
     p.close();
     BDPiezas otra(nullptr, nullptr, bases);
-    EXPECT_EQ(Catalogo().FotosPiezas.Decodificadas(), PiezasPlantilla);
+    otra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&otra));
+    recorra(*otra.Spread1);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, PiezasPlantilla);
 }
 
 namespace {
@@ -121,12 +141,13 @@ TEST_F(Navegador, LargePicturesBrowsedStayWithinTheBoundOfTheKeptPictures) {
         for (int n = 1; n <= s.MaxRows(); ++n) {
             s.ShowCell(3, n);
             s.viewport()->repaint();
+            EspereFotos();
             EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto) << n;
         }
         EXPECT_LE(BytesEnUso() - antes, 3 * porFoto + porFoto) << "the grid holds decoded pictures outside the bound";
         for (int k = 1; k <= kFotos; ++k) {
             const int fila = PiezasPlantilla + k;
-            EXPECT_FALSE(s.GetStoredPicture(2, fila).Vacia()) << fila;
+            EXPECT_FALSE(s.GetDeferredPicture(2, fila).Vacia()) << fila;
             EXPECT_EQ(s.GetPicture(2, fila).pixelColor(kAncho / 2, kAlto / 2), color(k)) << fila;
         }
         EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
@@ -321,7 +342,8 @@ TEST_F(Navegador, ThePopUpOfALargePictureShowsItWholeInsideTheScreen) {
     ASSERT_FALSE(s.CellRect(3, fila).isEmpty());
     QTest::mousePress(s.viewport(), Qt::LeftButton, Qt::NoModifier, punto);
     QTest::qWait(300);
-    ASSERT_TRUE(p.Picture1->isVisible());
+    // Shown once its picture has been read, the button still held.
+    QTRY_VERIFY_WITH_TIMEOUT(p.Picture1->isVisible(), 20000);
     const QRect caja = p.Picture1->geometry();
     const QRect enPantalla(p.mapToGlobal(caja.topLeft()), caja.size());
     EXPECT_TRUE(p.rect().contains(caja)) << "cut by the window";

@@ -37,19 +37,33 @@ QString TablaImagenes(ClaseEntrada clase) {
 
 FotoLeida LeaFotoRegistro(const Recordset& tabla) {
     FotoLeida f;
-    if (!Verdadero(tabla.Campo(QStringLiteral("ExisteFoto")))) return f;
-    const Valor foto = tabla.Campo(QStringLiteral("Foto"));
-    if (EsNulo(foto)) return f;
-    f.estado = FotoLeida::Ilegible;
+    const int posicion = tabla.AbsolutePosition();
+    const int cFoto = tabla.IndiceCampo(QStringLiteral("Foto"));
+    if (posicion < 1 || cFoto < 0 || !Verdadero(tabla.Campo(QStringLiteral("ExisteFoto"))) || tabla.CampoNulo(cFoto))
+        return f;
     // A Foto field holds the whole bytes of a BMP file: anything else (another
     // format, a cut file, garbage) is not a picture of the project.  The rule
-    // is the one for the catalogue's pictures and a captured file.
-    if (foto.typeId() != QMetaType::QByteArray) return f;
-    FotoGuardada guardada(foto.toByteArray());
-    if (guardada.Imagen().isNull()) return f;
+    // is the one for the catalogue's pictures and a captured file, judged
+    // here on the headers alone.
+    qint64 largo = -1;
+    const QByteArray inicio = tabla.InicioCampo(posicion, cFoto, LargoCabecerasBmp, &largo);
+    if (largo < 0) {
+        // Not a blob, or a row no longer holding its key: no picture of it.
+        f.estado = tabla.LargoCampo(cFoto) < 0 && !tabla.CampoNulo(cFoto) ? FotoLeida::Ilegible : FotoLeida::SinFoto;
+        return f;
+    }
+    if (!RevisionCabecera(inicio, largo, true).isEmpty()) {
+        f.estado = FotoLeida::Ilegible;
+        return f;
+    }
     f.estado = FotoLeida::ConFoto;
-    f.foto = guardada;
+    f.foto = FotoDiferida(UbicacionEn(tabla, posicion));
+    f.comoEscritor = CabeceraComoCodifiqueBmp(inicio, largo);
     return f;
+}
+
+void AbrirTablaImagenes(Conexion& proyecto, Recordset& tabla, ClaseEntrada clase) {
+    tabla.Abrir(proyecto, TablaImagenes(clase), {QStringLiteral("Foto")}, QStringLiteral("Clave"));
 }
 
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
@@ -85,8 +99,14 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         return falla(agregar.UltimoError());
     for (catalogo.MoveFirst(); !catalogo.Eof(); catalogo.MoveNext()) {
         agregar.Enlazar(1, catalogo.Campo(cClave));
-        agregar.Enlazar(2, catalogo.Campo(cExiste));
-        agregar.Enlazar(3, catalogo.Campo(cFoto));
+        // A field longer than any picture is no picture: it is not read.
+        if (catalogo.LargoCampo(cFoto) > MaximoBytesFoto()) {
+            agregar.EnlazarEntero(2, 0);
+            agregar.EnlazarNulo(3);
+        } else {
+            agregar.Enlazar(2, catalogo.Campo(cExiste));
+            agregar.Enlazar(3, catalogo.Campo(cFoto));
+        }
         if (!agregar.Ejecutar()) return falla(agregar.UltimoError());
     }
     agregar.Liberar();
@@ -110,46 +130,52 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
         Anote(error, QStringLiteral("El archivo del proyecto no está abierto"));
         return false;
     }
-    Recordset r;
-    AbrirTabla(proyecto, r, TablaImagenes(clase));
-    if (!r.EstaAbierto()) {
-        Anote(error, r.UltimoError());
+    const QString tabla = TablaImagenes(clase);
+    Sentencia cambiar, agregar;
+    if (!cambiar.Preparar(proyecto, QStringLiteral("UPDATE ") + tabla +
+                                        QStringLiteral(" SET Foto = ?1, ExisteFoto = ?2 WHERE rowid = "
+                                                       "(SELECT min(rowid) FROM ") +
+                                        tabla + QStringLiteral(" WHERE Clave = ?3)")) ||
+        !agregar.Preparar(proyecto, QStringLiteral("INSERT INTO ") + tabla +
+                                        QStringLiteral(" (Clave, ExisteFoto, Foto) VALUES (?3, ?2, ?1)"))) {
+        Anote(error, cambiar.UltimoError().isEmpty() ? agregar.UltimoError() : cambiar.UltimoError());
         return false;
     }
     if (!proyecto.IniciarTransaccion()) {
         Anote(error, proyecto.UltimoError());
         return false;
     }
+    auto falla = [&](const QString& texto) {
+        Anote(error, texto);
+        cambiar.Liberar();
+        agregar.Liberar();
+        proyecto.DeshacerTransaccion();
+        return false;
+    };
     for (const FotoClave& f : fotos) {
-        const bool hallada = r.RecordCount() >= 1 &&
-            BuscarRegistro(r, QStringLiteral("Clave=") + QString::number(f.clave)) == ResultadoBusqueda::Encontrado;
-        if (!hallada) {
-            if (r.RecordCount() >= 1) r.MoveFirst();
-            if (!f.agregar) continue;   // no row for the key: nothing is added
-            r.AddNew();
-            if (!r.AsignarCampo(QStringLiteral("Clave"), f.clave)) {
-                Anote(error, r.UltimoError());
-                r.CancelUpdate();
-                proyecto.DeshacerTransaccion();
-                return false;
-            }
+        // The bytes of one picture at a time, let go once written.
+        QByteArray bytes;
+        if (!f.foto.Vacia() && !f.foto.EsNinguna()) {
+            QString motivo;
+            const QByteArray leidos = f.foto.Bytes(&motivo);
+            if (leidos.isEmpty()) continue;   // unreadable now: the key stays as it is
+            bytes = ComoCodifiqueBmp(FotoGuardada(leidos)).Bytes();
+            if (bytes.isEmpty()) continue;
+        } else if (!f.imagen.isNull()) {
+            bytes = CodifiqueBmp(f.imagen);
+            if (bytes.isEmpty()) return falla(QStringLiteral("No se pudo codificar la imagen de la clave %1").arg(f.clave));
         }
-        bool ok = true;
-        const QByteArray guardados = f.foto.Vacia() ? QByteArray() : ComoCodifiqueBmp(f.foto).Bytes();
-        if (!guardados.isEmpty() && r.AsignarCampo(QStringLiteral("Foto"), guardados)) {
-            ok = r.AsignarCampo(QStringLiteral("ExisteFoto"), 1);
-        } else if (f.foto.Vacia() && !f.imagen.isNull() && SalvarFoto(r, f.imagen)) {
-            ok = r.AsignarCampo(QStringLiteral("ExisteFoto"), 1);
-        } else {
-            ok = r.AsignarCampo(QStringLiteral("Foto"), Valor()) && r.AsignarCampo(QStringLiteral("ExisteFoto"), 0);
+        for (Sentencia* s : {&cambiar, &agregar}) {
+            if (bytes.isEmpty()) s->EnlazarNulo(1);
+            else s->Enlazar(1, bytes);
+            s->EnlazarEntero(2, bytes.isEmpty() ? 0 : 1);
+            s->EnlazarEntero(3, f.clave);
         }
-        if (!ok || !r.Update()) {
-            Anote(error, r.UltimoError());
-            r.CancelUpdate();
-            proyecto.DeshacerTransaccion();
-            return false;
-        }
+        if (!cambiar.Ejecutar()) return falla(cambiar.UltimoError());
+        if (proyecto.FilasCambiadas() == 0 && f.agregar && !agregar.Ejecutar()) return falla(agregar.UltimoError());
     }
+    cambiar.Liberar();
+    agregar.Liberar();
     if (!proyecto.ConfirmarTransaccion()) {
         Anote(error, proyecto.UltimoError());
         proyecto.DeshacerTransaccion();
@@ -179,40 +205,22 @@ const FotoLeida* FotosTabla::Foto(int clave) const {
     return it == fotos_.constEnd() ? nullptr : &it.value();
 }
 
-FotoGuardada FotoGuardadaParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave) {
+void FotosTabla::Fijar(int clave, const FotoLeida& foto, bool agregada) {
+    auto it = fotos_.find(clave);
+    if (it == fotos_.end()) {
+        if (!agregada) return;
+        it = fotos_.insert(clave, FotoLeida());
+    }
+    *it = foto;
+}
+
+FotoDiferida FotoParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave) {
     if (const FotoLeida* f = proyecto.Foto(clave)) {
         if (f->estado == FotoLeida::ConFoto) return f->foto;
         if (f->estado == FotoLeida::Ilegible) return {};
     }
     const FotoLeida* c = catalogo.Foto(clave);
-    return c && c->estado == FotoLeida::ConFoto ? c->foto : FotoGuardada();
-}
-
-QImage FotoParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave) {
-    return FotoGuardadaParaMostrar(proyecto, catalogo, clave).Imagen();
-}
-
-void FotosTabla::Fijar(int clave, const QImage& imagen, bool agregada) {
-    auto it = fotos_.find(clave);
-    if (it == fotos_.end()) {
-        if (!agregada) return;
-        it = fotos_.insert(clave, FotoLeida());
-    }
-    // The very picture kept already: nothing to encode again.
-    if (!imagen.isNull() && it->estado == FotoLeida::ConFoto && it->foto.Imagen().cacheKey() == imagen.cacheKey())
-        return;
-    it->estado = imagen.isNull() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
-    it->foto = imagen.isNull() ? FotoGuardada() : FotoGuardada::Escrita(CodifiqueBmp(imagen), imagen);
-}
-
-void FotosTabla::Fijar(int clave, const FotoGuardada& foto, bool agregada) {
-    auto it = fotos_.find(clave);
-    if (it == fotos_.end()) {
-        if (!agregada) return;
-        it = fotos_.insert(clave, FotoLeida());
-    }
-    it->estado = foto.Vacia() ? FotoLeida::SinFoto : FotoLeida::ConFoto;
-    it->foto = foto;
+    return c && c->estado == FotoLeida::ConFoto ? c->foto : FotoDiferida();
 }
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 
 #include "EntradasRamal.h"
 #include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
 
 #include <QHash>
 #include <QImage>
@@ -23,16 +24,19 @@ namespace orv {
 // "ImgPiezas" or "ImgConexiones".
 QString TablaImagenes(ClaseEntrada clase);
 
-// What the current record of a picture table says about its key.
+// What the current record of a picture table says about its key, judged on
+// the headers of its picture without reading the picture.
 struct FotoLeida {
     enum Estado {
         SinFoto,    // ExisteFoto false (or Null), or Foto Null: the key has no picture
-        ConFoto,    // a BMP file that decodes: `imagen`
+        ConFoto,    // the headers of a BMP file that agree with its length: `foto`
         Ilegible,   // ExisteFoto true but the bytes are not a readable BMP
     } estado = SinFoto;
-    // The picture of a ConFoto key, kept among the decoded pictures under
-    // their one bound: Imagen() is the kept image or decodes it again.
-    FotoGuardada foto;
+    // Where the picture of a ConFoto key lies: read when it is shown, and
+    // decoded into the kept pictures under their one bound.
+    FotoDiferida foto;
+    // ConFoto: the stored bytes are already what the BMP writer makes.
+    bool comoEscritor = false;
     QImage Imagen() const { return estado == ConFoto ? foto.Imagen() : QImage(); }
 };
 FotoLeida LeaFotoRegistro(const Recordset& tabla);
@@ -61,29 +65,35 @@ struct FotoClave {
     QImage imagen;        // null: the key has no picture (Foto Null, ExisteFoto false)
     bool agregar = false; // a key the table has no row for gets one (a catalogue
                           // entry placed after the project copied the pictures)
-    // A stored picture given in place of `imagen`: written as
-    // ComoCodifiqueBmp gives it (its own bytes when they are already that).
-    FotoGuardada foto = {};
+    // A stored picture given in place of `imagen` (read now, where it lies):
+    // written as ComoCodifiqueBmp gives it (its own bytes when they are
+    // already that).  One that cannot be read leaves the key as it is.
+    FotoDiferida foto = {};
 };
 
-// Rewrites, in one transaction, the existing rows of the given keys:
-// Foto = the picture as a BMP file (as CodifiqueBmp writes it) and
-// ExisteFoto true, or Foto Null and ExisteFoto false.  A key without a row
-// is skipped, unless `agregar` asks for its row to be added with the picture.
-// Returns false, with the reason, when the rewrite failed and was undone.
+// Rewrites, in one transaction, the row of each key given (its first row,
+// as a search by key finds it, named by its key at the moment it is
+// written): Foto = the picture as a BMP file and ExisteFoto true, or Foto
+// Null and ExisteFoto false.  A key without a row is skipped, unless
+// `agregar` asks for its row to be added with the picture.  Returns false,
+// with the reason, when the rewrite failed and was undone.
 bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vector<FotoClave>& fotos,
                         QString* error = nullptr);
+
+// Opens the picture table of the class on the project for the screens:
+// the pictures stay in the file, each row named by its key.
+void AbrirTablaImagenes(Conexion& proyecto, Recordset& tabla, ClaseEntrada clase);
 
 // Counts the successful rewrites of the picture tables, so that a reader
 // that keeps pictures knows when to read them again.
 int RevisionImagenesProyecto();
 
-// Pictures of one table read once and kept by key, so that showing a
-// branch costs no file access; each picture is decoded when read and kept
-// among the decoded pictures under their one bound (dropped ones are
-// decoded again when shown).  Not the catalogue's CacheFotos: the program
-// links both, and two classes of one name in one namespace would share
-// their inline members (the destructor of one would take down the other).
+// The pictures of one table by key: which key has one and where it lies,
+// judged on the headers of each picture (read once, when the table is
+// loaded) and never on the pictures themselves, which are read only when a
+// screen draws them.  Not the catalogue's CacheFotos: the program links
+// both, and two classes of one name in one namespace would share their
+// inline members.
 class FotosTabla {
 public:
     // Reads every record of the open picture table anew (forgets what was
@@ -92,14 +102,12 @@ public:
     void Cargar(Recordset& tabla, const QString& campoClave = QStringLiteral("Clave"));
     void Olvidar() { fotos_.clear(); cargada_ = false; }
     bool Cargada() const { return cargada_; }
-    // The key's state; a key without a row reads as SinFoto with `existe` false.
+    // The key's state; null for a key without a row.
     const FotoLeida* Foto(int clave) const;
     bool Existe(int clave) const { return fotos_.contains(clave); }
-    // Keeps what a save wrote for the key (the picture as its BMP bytes);
-    // a key without a row is kept only when the save added its row (`agregada`).
-    void Fijar(int clave, const QImage& imagen, bool agregada = false);
-    // The same for a stored picture as written (empty: the key has none).
-    void Fijar(int clave, const FotoGuardada& foto, bool agregada = false);
+    // Keeps what a save wrote for the key; a key without a row is kept only
+    // when the save added its row (`agregada`).
+    void Fijar(int clave, const FotoLeida& foto, bool agregada = false);
     int Filas() const { return static_cast<int>(fotos_.size()); }
 
 private:
@@ -108,11 +116,8 @@ private:
 };
 
 // The picture shown for a key: the project's own, else the catalogue's;
-// null when neither has one, or when the project's cannot be read (it is
+// empty when neither has one, or when the project's cannot be read (it is
 // then never replaced by the catalogue's).
-QImage FotoParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave);
-// The same picture as it is stored (empty when none is shown), for holders
-// that keep the picture and ask for its image when they show it.
-FotoGuardada FotoGuardadaParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave);
+FotoDiferida FotoParaMostrar(const FotosTabla& proyecto, const FotosTabla& catalogo, int clave);
 
 }  // namespace orv

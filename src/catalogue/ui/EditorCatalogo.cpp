@@ -257,16 +257,48 @@ void EditorCatalogo::ColoquePantalla() {
     }
     LongInteger1->setEnabled(!fija);
     Text1->setEnabled(!fija);
-    // The stored picture, whatever ExisteFoto says.
-    const Valor foto = r.Campo(QStringLiteral("Foto"));
-    const QImage imagen = EsNulo(foto) || foto.typeId() != QMetaType::QByteArray
-                              ? QImage()
-                              : Catalogo().Fotos(tabla_).Foto(clave, foto.toByteArray());
-    if (imagen.isNull())
-        Picture1->Limpiar();
-    else
-        Picture1->FijarImagen(imagen);
+    // The stored picture, whatever ExisteFoto says: read off the interface
+    // thread, fitted to the view, and shown when it comes.
+    MuestreFotoArchivo(FotoDeRegistro(r, posicion, false));
     llenando_ = false;
+}
+
+void EditorCatalogo::MuestreFotoArchivo(const FotoDiferida& foto) {
+    if (pedidoFoto_) pedidoFoto_->Retire();
+    fotoArchivo_ = foto;
+    fotoCambiada_ = false;
+    fotoIlegible_ = false;
+    fotoLlego_ = foto.Vacia();
+    Picture1->Limpiar();
+    if (foto.Vacia()) return;
+    pedidoFoto_ = foto.Pida(this, Picture1->size() * Picture1->devicePixelRatioF(), [this](const ResultadoFoto& r) {
+        pedidoFoto_.reset();
+        if (fotoCambiada_) return;
+        fotoLlego_ = true;
+        fotoIlegible_ = r.imagen.isNull();
+        if (r.imagen.isNull()) Picture1->Limpiar();
+        else Picture1->FijarImagen(r.imagen);
+    });
+}
+
+bool EditorCatalogo::TieneFoto() const {
+    if (fotoCambiada_) return !Picture1->Vacia();
+    return !fotoArchivo_.Vacia() && !fotoIlegible_;
+}
+
+QImage EditorCatalogo::FotoCompleta() const {
+    if (fotoCambiada_) return Picture1->Imagen();
+    if (fotoArchivo_.Vacia() || fotoIlegible_) return QImage();
+    CursorEspera espera;
+    return fotoArchivo_.Imagen();
+}
+
+void EditorCatalogo::CambieFoto(const QImage& imagen) {
+    if (pedidoFoto_) pedidoFoto_->Retire();
+    pedidoFoto_.reset();
+    fotoCambiada_ = true;
+    if (imagen.isNull()) Picture1->Limpiar();
+    else Picture1->FijarImagen(imagen);
 }
 
 bool EditorCatalogo::ClaveValida(bool conMensaje) {
@@ -292,7 +324,10 @@ bool EditorCatalogo::SalvarEntrada() {
         d.Valores[2] = Double3->Valor();
         d.Valores[3] = Double4->Valor();
     }
-    d.Foto = Picture1->Imagen();
+    // The stored picture that was not changed stays in the file as it is
+    // (one that could not be read is written as none).
+    d.FotoSinCambio = !NuevoRegistro && !fotoCambiada_ && !fotoIlegible_ && !fotoArchivo_.Vacia();
+    if (fotoCambiada_) d.Foto = Picture1->Imagen();
     const int posicion = VScroll1->value();
     // A large picture takes a moment to encode and write: the step is named.
     std::optional<ProgresoEspera> progreso;
@@ -309,6 +344,35 @@ bool EditorCatalogo::SalvarEntrada() {
         return false;
     case ResultadoEscritura::ClaveInvalida:
         return ClaveValida(true);
+    case ResultadoEscritura::Cambiado:
+    case ResultadoEscritura::Reemplazado: {
+        // Nothing was written: the screens show the file as it is now.  A
+        // new entry keeps what was typed (it can be saved into the file
+        // now there); an entry edited is shown again as the file holds it.
+        const bool nuevo = NuevoRegistro && e.Resultado == ResultadoEscritura::Reemplazado;
+        if (navegador_) {
+            navegador_->AvisoArchivoCambiado(e.Resultado, static_cast<int>(d.Clave), false);
+        } else {
+            MostrarMensaje(e.Resultado == ResultadoEscritura::Reemplazado
+                               ? MensajeArchivoReemplazado(bases_.BaseCatalogo.Ruta())
+                               : MensajeCatalogoCambiado(tabla_, static_cast<int>(d.Clave), false),
+                           EncabezadoCatalogoCambiado(), TituloMiravel, 0, 0, 2);
+            if (e.Resultado == ResultadoEscritura::Reemplazado) ReabraCatalogo(bases_);
+            else r.Requery();
+        }
+        MoviendoBarra = 1;
+        VScroll1->setMaximum(qMax(1, r.RecordCount()));
+        VScroll1->setEnabled(r.RecordCount() > 0);
+        VScroll1->setValue(qBound(1, posicion, qMax(1, r.RecordCount())));
+        MoviendoBarra = 0;
+        if (!nuevo) {
+            NuevoRegistro = false;
+            Catalogo().PosicionCatalogo = VScroll1->value();
+            ColoquePantalla();
+            DatosModificados = false;
+        }
+        return false;
+    }
     case ResultadoEscritura::ValorInvalido:
         MsgBox().Mensaje = Texto("Las Unidades de Gasto deben ser Números no Negativos!",
                                  "La Longitud Equivalente debe ser un Número no Negativo!");
@@ -341,7 +405,19 @@ bool EditorCatalogo::SalvarEntrada() {
         navegador_->Spread1->SetActiveCell(3, e.Posicion);
     }
     NuevoRegistro = false;
+    // The picture just written is the one shown: it is not read back.
+    const QImage escrita = fotoCambiada_ ? Picture1->Imagen() : QImage();
     ColoquePantalla();
+    if (!escrita.isNull() && !fotoArchivo_.Vacia()) {
+        if (pedidoFoto_) pedidoFoto_->Retire();
+        pedidoFoto_.reset();
+        fotoLlego_ = true;
+        fotoIlegible_ = false;
+        Picture1->FijarImagen(escrita.width() > Picture1->width() || escrita.height() > Picture1->height()
+                                  ? escrita.scaled(Picture1->size() * Picture1->devicePixelRatioF(), Qt::KeepAspectRatio,
+                                                   Qt::SmoothTransformation)
+                                  : escrita);
+    }
     DatosModificados = false;
     return true;
 }
@@ -361,7 +437,7 @@ void EditorCatalogo::Crear() {
         Double1->show();
         LSLabel2->hide();
     }
-    Picture1->Limpiar();
+    CambieFoto(QImage());
     llenando_ = false;
     LongInteger1->setFocus();
     LongInteger1->selectAll();
@@ -388,16 +464,21 @@ void EditorCatalogo::AnexarImagen() {
     bool cambiada = false;
     {
         CursorEspera espera;
-        CapturaFotoF2 captura(Picture1, this);
+        // The dialog shows the entry's picture as the editor has it: the
+        // stored one read where it lies, or the one attached since.
+        CapturaFotoF2 captura(Picture1, this, fotoCambiada_ ? FotoDiferida() : fotoArchivo_);
         EjecutarModal(captura);
         cambiada = captura.FotoCambiada;
     }
-    if (cambiada) DatosModificados = true;
+    if (cambiada) {
+        CambieFoto(Picture1->Imagen());
+        DatosModificados = true;
+    }
     PunteroNormal();
 }
 
 void EditorCatalogo::QuitarImagen() {
-    if (Picture1->Vacia()) {
+    if (!TieneFoto()) {
         QApplication::beep();
         return;
     }
@@ -406,18 +487,19 @@ void EditorCatalogo::QuitarImagen() {
     MsgBox().RespuestaMensaje =
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Quitar la Imagen..."), TituloMiravel, 1, 0, 2);
     if (MsgBox().RespuestaMensaje == 1) {
-        Picture1->Limpiar();
+        CambieFoto(QImage());
         DatosModificados = true;
     }
 }
 
 void EditorCatalogo::ExportarImagen() {
-    if (Picture1->Vacia()) {
+    const QImage imagen = TieneFoto() ? FotoCompleta() : QImage();
+    if (imagen.isNull()) {
         QApplication::beep();
         return;
     }
     CursorEspera espera;
-    ExportarFoto1 dialogo(Picture1->Imagen(), this);
+    ExportarFoto1 dialogo(imagen, this);
     EjecutarModal(dialogo);
 }
 
@@ -510,6 +592,7 @@ void EditorCatalogo::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    if (pedidoFoto_) pedidoFoto_->Retire();
     DatosModificados = false;
     e->accept();
     QDialog::done(QDialog::Accepted);

@@ -71,6 +71,12 @@ public:
     // written; otherwise the reason was shown and the editor keeps its data.
     bool SalvarEntrada();
 
+    // Whether the entry has a picture as the editor shows it (attached,
+    // removed, or the stored one unless it could not be read).
+    bool TieneFoto() const;
+    // The stored picture has been read (or there is none).
+    bool FotoLlego() const { return fotoLlego_ || fotoCambiada_; }
+
     void Crear();
     void Salvar();
     void AnexarImagen();
@@ -92,6 +98,22 @@ private:
     void AntesDeMover(int nuevo, bool& cancelar);
     void AlMover(int valor);
     QString Texto(const char* pieza, const char* conexion) const;
+
+    // The view shows `foto` (the stored picture), read where it lies.
+    void MuestreFotoArchivo(const FotoDiferida& foto);
+    // The picture attached or removed (null) in the editor.
+    void CambieFoto(const QImage& imagen);
+    // The whole picture as it would be saved, read now when it is the stored one.
+    QImage FotoCompleta() const;
+
+    // The stored picture of the entry shown and what became of it: the view
+    // holds only its thumbnail; once attached or removed, the view holds
+    // the new picture itself.
+    FotoDiferida fotoArchivo_;
+    std::shared_ptr<PedidoFoto> pedidoFoto_;
+    bool fotoCambiada_ = false;
+    bool fotoIlegible_ = false;
+    bool fotoLlego_ = true;
 
     TablaCatalogo tabla_;
     PantallaCatalogo* navegador_;

@@ -7,6 +7,7 @@
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
@@ -90,6 +91,7 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
     Picture1->setToolTip(QStringLiteral(" Editar la Pieza Seleccionada  "));
     Picture1->setMouseTracking(true);
     Picture1->installEventFilter(this);
+    ampliada_ = new FotoAmpliada(Picture1, [this] { PongaFoto(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     Timer1->setSingleShot(true);
@@ -131,8 +133,6 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
         else if (!EdicionDesdeGrid)
             Spread1->SetOperationMode(1);
     });
-    connect(Spread1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ColoqueFotosVisibles(); });
-    Spread1->viewport()->installEventFilter(this);
     if (tabla_ == TablaCatalogo::Piezas) {
         connect(Spread1, &Spread::LeaveCell, this,
                 [this](int, int, int, int, bool*) { Spread1->viewport()->update(); });
@@ -254,7 +254,6 @@ void PantallaCatalogo::ColoquePantalla() {
     s.SetReDraw(false);
     const int n = r.RecordCount();
     s.SetMaxRows(n);
-    fotos_.assign(static_cast<std::size_t>(n), FotoFila{});
     SSPanel1->setText(QString::number(n));
     for (int fila = 1; fila <= n; ++fila) {
         r.SetAbsolutePosition(fila);
@@ -262,36 +261,6 @@ void PantallaCatalogo::ColoquePantalla() {
     }
     if (n > 0) r.MoveFirst();
     s.SetReDraw(true);
-    ColoqueFotosVisibles();
-}
-
-void PantallaCatalogo::ColoqueFotosVisibles() {
-    Spread& s = *Spread1;
-    const int alto = qMax(1, s.RowHeightPixels(1));
-    const int ultima = qMin(s.MaxRows(), s.TopRow() + s.viewport()->height() / alto + 1);
-    fotos_.resize(static_cast<std::size_t>(s.MaxRows()));
-    Recordset& r = Registros();
-    const int campoFoto = r.IndiceCampo(QStringLiteral("Foto"));
-    for (int fila = qMax(1, s.TopRow()); fila <= ultima; ++fila) {
-        FotoFila& f = fotos_[static_cast<std::size_t>(fila - 1)];
-        if (f.colocada) continue;
-        f.colocada = true;
-        if (!f.tiene || fila > r.RecordCount()) continue;
-        // The picture is read from the file now, without moving the
-        // recordset (an editor may stand on it), decoded into the kept
-        // pictures, and its bytes let go: the cell keeps only a reader of
-        // its row, for when its image was dropped to stay within the bound.
-        auto campo = r.LectorCampo(fila, campoFoto);
-        auto leer = [campo] {
-            const Valor v = campo();
-            return !EsNulo(v) && v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
-        };
-        const FotoGuardada foto = Catalogo().Fotos(tabla_).Guardada(f.clave, leer());
-        if (!foto.Vacia()) {
-            s.SetPicture(2, fila, foto.SinBytes(leer));
-            s.PreparePicture(2, fila);   // its drawn copy made while its image is kept
-        }
-    }
 }
 
 void PantallaCatalogo::ColoqueLinea(int fila) {
@@ -299,22 +268,17 @@ void PantallaCatalogo::ColoqueLinea(int fila) {
     Spread1->SetMaxRows(r.RecordCount());
     SSPanel1->setText(QString::number(r.RecordCount()));
     if (fila >= 1 && fila <= Spread1->MaxRows()) ColoqueFila(fila);
-    ColoqueFotosVisibles();
 }
 
 void PantallaCatalogo::ColoqueFila(int fila) {
     Recordset& r = Registros();
     Spread& s = *Spread1;
     s.SetInteger(1, fila, ClaveDelRegistro(r, tabla_));
-    // The picture goes into its cell when its row comes into view.
-    if (fotos_.size() < static_cast<std::size_t>(s.MaxRows())) fotos_.resize(static_cast<std::size_t>(s.MaxRows()));
-    FotoFila& foto = fotos_[static_cast<std::size_t>(fila - 1)];
-    foto.clave = ClaveDelRegistro(r, tabla_);
-    // Whether it has a picture, without reading the picture itself.
-    const Valor existe = r.Campo(QStringLiteral("ExisteFoto"));
-    foto.tiene = !EsNulo(existe) && existe.toBool() && !r.CampoNulo(r.IndiceCampo(QStringLiteral("Foto")));
-    foto.colocada = false;
-    s.SetPicture(2, fila, QImage());
+    // The cell holds where the picture lies: it is read, off the interface
+    // thread, when its row is drawn, and its thumbnail fills in then.
+    const FotoDiferida foto = FotoDeRegistro(r, r.AbsolutePosition());
+    if (foto.Vacia()) s.SetPicture(2, fila, QImage());
+    else s.SetPicture(2, fila, foto);
     s.SetText(3, fila, r.Campo(Definicion(tabla_).CampoNombre).toString().trimmed());
     auto numero = [&](int col, const char* campo) {
         const double v = r.Campo(QString::fromLatin1(campo)).toDouble();
@@ -361,7 +325,6 @@ void PantallaCatalogo::RefrescaSpread() {
     const int arribaGrid = 24;
     const int altoGrid = qMax(arribaPanel - arribaGrid - Px(piezas ? 90 : 0), 40);
     Spread1->setGeometry(margen, arribaGrid, W - 2 * margen, altoGrid);
-    ColoqueFotosVisibles();
     const int arribaCuenta =
         piezas ? arribaPanel + 4 : arribaPanel + (panel.height() - LSPanel2->height()) / 2;
     LSPanel2->move(Spread1->geometry().right() - LSPanel2->width() + 1, arribaCuenta);
@@ -375,20 +338,25 @@ QRect PantallaCatalogo::ZonaFoto() const {
 }
 
 void PantallaCatalogo::ColoqueFotoRow(const Recordset& tabla) {
-    const QImage imagen = FotoDelRegistro(tabla, tabla_, Catalogo().Fotos(tabla_));
-    if (imagen.isNull()) {
-        Picture1->Limpiar();
-    } else {
-        // A picture larger than the room the pop-up has is shown whole,
-        // smoothed down to fit it (the view keeps only that copy).
-        const QSize caja = ZonaFoto().size();
-        if (caja.width() > 0 && caja.height() > 0 &&
-            (imagen.width() > caja.width() || imagen.height() > caja.height()))
-            Picture1->FijarImagen(imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else
-            Picture1->FijarImagen(imagen);
-    }
-    if (Picture1->Vacia()) Picture1->resize(64, 48);
+    // Asked of the reader, fitted to the room the pop-up has (a picture
+    // larger than that is shown whole, smoothed down); placed when it comes.
+    ampliada_->Pida(FotoDeRegistro(tabla, tabla.AbsolutePosition()), ZonaFoto().size());
+}
+
+void PantallaCatalogo::PongaFoto() {
+    const QPoint origenGrid = Spread1->viewport()->mapTo(this, QPoint(0, 0));
+    const double arribaGrid = Tw(origenGrid.y());
+    const double altoFoto = Tw(Picture1->height()), anchoFoto = Tw(Picture1->width());
+    double arriba = arribaGrid + clicY_ + 350;
+    if (arriba + altoFoto > Tw(height()) - 100) arriba = arribaGrid + clicY_ - altoFoto - 200;
+    double izquierda = clicX_ - 100;
+    if (izquierda + anchoFoto > Tw(width()) - 100) izquierda = clicX_ - anchoFoto + 300;
+    // Never outside the window's part on the screen (it would be cut).
+    const QRect zona = ZonaFoto();
+    const int x = qBound(zona.left(), Px(izquierda), qMax(zona.left(), zona.right() + 1 - Picture1->width()));
+    const int y = qBound(zona.top(), Px(arriba), qMax(zona.top(), zona.bottom() + 1 - Picture1->height()));
+    Picture1->move(x, y);
+    Picture1->raise();
 }
 
 // ---- commands ----
@@ -436,14 +404,12 @@ void PantallaCatalogo::Eliminar() {
     MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, TituloMiravel, 1, 0, 2);
     if (MsgBox().RespuestaMensaje == 1) {
         const Escritura e = EliminarEntrada(bases_, tabla_, fila);
-        if (e.Ok()) {
+        if (e.Resultado == ResultadoEscritura::Cambiado || e.Resultado == ResultadoEscritura::Reemplazado) {
+            AvisoArchivoCambiado(e.Resultado, clave, true);
+        } else if (e.Ok()) {
             Catalogo().Fotos(tabla_).Olvidar(clave);
-            // The row's picture state goes first: the grid's changes below
-            // scroll it, and a scroll brings the rows in view up to date.
-            if (static_cast<std::size_t>(fila) <= fotos_.size()) fotos_.erase(fotos_.begin() + (fila - 1));
             Spread1->DeleteRows(fila, 1);
             Spread1->SetMaxRows(r.RecordCount());
-            ColoqueFotosVisibles();
             SSPanel1->setText(QString::number(r.RecordCount()));
             if (Spread1->MaxRows() > 0) Spread1->SetActiveCell(3, qMin(fila, Spread1->MaxRows()));
         } else {
@@ -455,7 +421,53 @@ void PantallaCatalogo::Eliminar() {
     Spread1->setFocus();
 }
 
+bool PantallaCatalogo::ArchivoListo() {
+    if (ArchivoReemplazado(bases_.BaseCatalogo)) {
+        AvisoArchivoCambiado(ResultadoEscritura::Reemplazado, 0, false);
+        return false;
+    }
+    if (ArchivoOcupado(bases_.BaseCatalogo)) {
+        PunteroNormal();
+        MostrarMensaje(MensajeArchivoOcupado(bases_.BaseCatalogo.Ruta()), windowTitle() + QStringLiteral("..."),
+                       TituloMiravel, 0, 0, 2);
+        return false;
+    }
+    return true;
+}
+
+void PantallaCatalogo::AvisoArchivoCambiado(ResultadoEscritura r, int clave, bool eliminar) {
+    PunteroNormal();
+    if (r == ResultadoEscritura::Reemplazado) {
+        MostrarMensaje(MensajeArchivoReemplazado(bases_.BaseCatalogo.Ruta()), EncabezadoCatalogoCambiado(), TituloMiravel,
+                       0, 0, 2);
+        ReabraCatalogo(bases_);
+        if (!Registros().EstaAbierto()) AbrirTablaCatalogo(bases_, tabla_);
+        const QString problema = VerifiqueTablaCatalogo(bases_.BaseCatalogo, tabla_);
+        if (!problema.isEmpty()) {
+            MostrarMensaje(problema, windowTitle() + QStringLiteral("..."), TituloMiravel, 0, 0, 2);
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    } else {
+        MostrarMensaje(MensajeCatalogoCambiado(tabla_, clave, eliminar), EncabezadoCatalogoCambiado(), TituloMiravel,
+                       0, 0, 2);
+        Registros().Requery();
+    }
+    Rellene();
+}
+
+void PantallaCatalogo::Rellene() {
+    const int activa = Spread1->ActiveRow();
+    ColoquePantalla();
+    if (Spread1->MaxRows() > 0) Spread1->SetActiveCell(3, qBound(1, activa, Spread1->MaxRows()));
+}
+
 void PantallaCatalogo::Editar() {
+    // The editor writes the file: it opens on the file as it is now, and
+    // not while another program holds it.
+    if (!ArchivoListo()) {
+        Spread1->setFocus();
+        return;
+    }
     CursorEspera espera;
     if (tabla_ == TablaCatalogo::Conexiones) Spread1->SetOperationMode(0);
     if (Spread1->MaxRows() > 0 && Spread1->ActiveRow() >= 1) Catalogo().PosicionCatalogo = Spread1->ActiveRow();
@@ -512,24 +524,12 @@ void PantallaCatalogo::AlClick(int col, int fila) {
             Timer1->start();
             BotonPresionado = false;
         }
-        Picture1->Limpiar();
         if (Picture1->Efecto() != 0) Picture1->FijarEfecto(0);
         Recordset& r = Registros();
         r.SetAbsolutePosition(fila);
+        clicX_ = PunteroX;
+        clicY_ = PunteroY;
         ColoqueFotoRow(r);
-        const QPoint origenGrid = Spread1->viewport()->mapTo(this, QPoint(0, 0));
-        const double arribaGrid = Tw(origenGrid.y());
-        const double altoFoto = Tw(Picture1->height()), anchoFoto = Tw(Picture1->width());
-        double arriba = arribaGrid + PunteroY + 350;
-        if (arriba + altoFoto > Tw(height()) - 100) arriba = arribaGrid + PunteroY - altoFoto - 200;
-        double izquierda = PunteroX - 100;
-        if (izquierda + anchoFoto > Tw(width()) - 100) izquierda = PunteroX - anchoFoto + 300;
-        // Never outside the window's part on the screen (it would be cut).
-        const QRect zona = ZonaFoto();
-        const int x = qBound(zona.left(), Px(izquierda), qMax(zona.left(), zona.right() + 1 - Picture1->width()));
-        const int y = qBound(zona.top(), Px(arriba), qMax(zona.top(), zona.bottom() + 1 - Picture1->height()));
-        Picture1->move(x, y);
-        Picture1->raise();
         FotoPreparada = 1;
     }
     if (FotoPreparada == 0) {
@@ -539,20 +539,15 @@ void PantallaCatalogo::AlClick(int col, int fila) {
 }
 
 void PantallaCatalogo::AlTimer() {
-    if (FotoPreparada == 1) {
-        Picture1->raise();
-        Picture1->show();
-    }
+    // A picture still being read shows when it comes, while the button is held.
+    if (FotoPreparada == 1) ampliada_->Muestre();
     BotonPresionado = false;
     Timer1->stop();
 }
 
-void PantallaCatalogo::OculteFoto() {
-    if (Picture1->isVisible()) Picture1->hide();
-}
+void PantallaCatalogo::OculteFoto() { ampliada_->Oculte(); }
 
 bool PantallaCatalogo::eventFilter(QObject* o, QEvent* e) {
-    if (o == Spread1->viewport() && e->type() == QEvent::Resize) ColoqueFotosVisibles();
     if (o == Picture1) {
         if (e->type() == QEvent::MouseMove) {
             if (Picture1->Efecto() != 2) Picture1->FijarEfecto(2);
@@ -584,6 +579,7 @@ void PantallaCatalogo::keyPressEvent(QKeyEvent* e) {
 
 void PantallaCatalogo::closeEvent(QCloseEvent* e) {
     Timer1->stop();
+    ampliada_->Oculte();
     if (!cerrada_) {
         cerrada_ = true;
         if (!ModoCaptura()) Registros().Cerrar();

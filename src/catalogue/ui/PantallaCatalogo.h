@@ -11,14 +11,16 @@
 //
 // Opened without a destination (maintenance) the screen opens its recordset
 // itself and closes it when it closes; with one it uses the recordset the
-// branch screen left open.  A row's picture is read from the file when the
-// row first comes into view and decoded into the kept pictures (under their
-// one bound); the cell keeps a reader of its row, not the bytes, so the
-// screen opens in the time of reading its texts whatever the pictures weigh.
+// branch screen left open.  A row's cell holds where its picture lies; the
+// picture is read and decoded off the interface thread when the row is
+// drawn (kept among the decoded pictures under their one bound) and its
+// thumbnail fills in when it comes, so the screen opens and scrolls in the
+// time of its texts whatever the pictures weigh.
 #pragma once
 
 #include "catalogue/CapturaCatalogo.h"
 #include "catalogue/Catalogo.h"
+#include "catalogue/EscrituraCatalogo.h"
 
 #include <QDialog>
 
@@ -33,6 +35,7 @@ class QTimer;
 
 namespace orv {
 
+class FotoAmpliada;
 class OrvPicture;
 class OrvToolTip;
 class Spread;
@@ -79,11 +82,17 @@ public:
     void ColoqueLinea(int fila);
     // Lays the controls out for the window's size.
     void RefrescaSpread();
-    // The pop-up takes the current record's picture (an empty one when it has none).
+    // The pop-up takes the current record's picture (an empty one when it
+    // has none), read off the interface thread: it is placed when it comes.
     void ColoqueFotoRow(const Recordset& tabla);
-    // Puts the pictures of the rows in view into their cells, each read from
-    // the file and decoded once (the catalogue's cache).
-    void ColoqueFotosVisibles();
+
+    // The grid filled again from the recordset, the active row kept.
+    void Rellene();
+    // Says that another program changed the catalogue (`r`: Cambiado, the
+    // entry of `clave` was not where it was read; Reemplazado, the file was
+    // replaced, and is opened again) and fills the grid with the file as it
+    // is now.
+    void AvisoArchivoCambiado(ResultadoEscritura r, int clave, bool eliminar);
 
     // The commands of the five buttons.
     void Retorno();
@@ -99,6 +108,9 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // False, with its message, when the file was replaced (it is opened
+    // again) or another program holds it locked.
+    bool ArchivoListo();
     void ConfigureSpread();
     void ColoqueFila(int fila);
     void AlClick(int col, int fila);
@@ -108,14 +120,12 @@ private:
     QRect ZonaFoto() const;
     QString Encabezado(const char* piezas, const char* conexiones) const;
 
-    // Per grid row: the entry's key, whether it has a picture, and whether
-    // its cell holds the picture yet (read when the row comes into view).
-    struct FotoFila {
-        int clave = 0;
-        bool tiene = false;
-        bool colocada = false;
-    };
-    std::vector<FotoFila> fotos_;
+    // Places the pop-up beside the point of the click that asked for it.
+    void PongaFoto();
+
+    // The pop-up's picture, and the pointer at the click that asked for it (twips).
+    FotoAmpliada* ampliada_;
+    double clicX_ = 0, clicY_ = 0;
 
     TablaCatalogo tabla_;
     DestinoCapturaCatalogo* destino_;

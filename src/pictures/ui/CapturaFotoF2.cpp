@@ -46,7 +46,8 @@ QPushButton* BotonIcono(QWidget* padre, QStyle::StandardPixmap icono, const QStr
 }
 }  // namespace
 
-CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre) : PantallaModal(padre), formularioFoto_(formularioFoto) {
+CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre, const FotoDiferida& inicial)
+    : PantallaModal(padre), formularioFoto_(formularioFoto), inicial_(inicial) {
     setModal(true);
     setWindowTitle(QStringLiteral("Capturar Imagenes"));
     LSFrame1 = new QGroupBox(QStringLiteral("Seleccione la Imagen del Registro Fotográfico"), this);
@@ -245,9 +246,27 @@ void CapturaFotoF2::IrACarpeta(const QString& carpeta) {
 }
 
 void CapturaFotoF2::ColoqueFotoInicial() {
-    const QImage opener = formularioFoto_ ? formularioFoto_->Imagen() : QImage();
+    if (pedidoInicial_) pedidoInicial_->Retire();
     Image1 = QImage();
     ajustada_ = false;
+    if (!inicial_.Vacia()) {
+        // The stored picture is read off the interface thread, fitted to the
+        // preview; the tools read it whole when they are used.
+        mostrada_ = Picture4 = QImage();
+        Picture1->Limpiar();
+        delOpener_ = true;
+        const QSize area = Picture1->parentWidget()->size() - QSize(4, 4);
+        pedidoInicial_ = inicial_.Pida(this, area.expandedTo(QSize(1, 1)),
+                                       [this](const ResultadoFoto& r) {
+                                           pedidoInicial_.reset();
+                                           if (!delOpener_ || r.imagen.isNull()) return;
+                                           Picture1->FijarImagen(r.imagen);
+                                           Disponer();
+                                       });
+        Disponer();
+        return;
+    }
+    const QImage opener = formularioFoto_ ? formularioFoto_->Imagen() : QImage();
     if (!opener.isNull()) {
         mostrada_ = opener;
         Picture1->FijarImagen(opener);
@@ -271,6 +290,7 @@ void CapturaFotoF2::FijarEfectos() {
         ExportarFoto1 dialogo(imagen, padre);
         EjecutarModal(dialogo);
     });
+    LeaFotoInicial();
     QImage resultado;
     if (EjecuteEfectos(this, mostrada_, resultado)) {
         mostrada_ = Picture4 = resultado;
@@ -282,7 +302,14 @@ void CapturaFotoF2::FijarEfectos() {
 // "Copiar un Área": the viewer works on the file's picture, with the effects
 // fixed on it (a blank sheet when there is none); the copied area becomes
 // the preview's picture.
+void CapturaFotoF2::LeaFotoInicial() {
+    if (!delOpener_ || inicial_.Vacia() || !mostrada_.isNull()) return;
+    CursorEspera espera;
+    mostrada_ = Picture4 = inicial_.Imagen();
+}
+
 void CapturaFotoF2::CopiarArea() {
+    LeaFotoInicial();
     if (Picture4.isNull()) {
         Picture4 = QImage(640, 480, QImage::Format_RGB32);
         Picture4.fill(Qt::white);

@@ -12,6 +12,8 @@
 // a message.
 #pragma once
 
+#include "platform/FotosDiferidas.h"
+
 #include <QDialog>
 #include <QImage>
 #include "platform/ui/Pantalla.h"
@@ -34,7 +36,10 @@ class CapturaFotoF2 : public PantallaModal {
     Q_OBJECT
 public:
     // `formularioFoto`: the opener's picture view, which a capture replaces.
-    explicit CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre = nullptr);
+    // `inicial`: the opener's stored picture, where it lies (empty: the
+    // view's own picture): shown fitted to the preview when it has been
+    // read, and read whole only when a tool works on it.
+    explicit CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre = nullptr, const FotoDiferida& inicial = {});
 
     QGroupBox* LSFrame1;
     QWidget* PanelD;
@@ -82,7 +87,12 @@ private:
     void MuestrePreview(const QImage& imagen, bool delArchivo);
     void Disponer();
 
+    // The opener's stored picture read whole for a tool (effects, area).
+    void LeaFotoInicial();
+
     OrvPicture* formularioFoto_;
+    FotoDiferida inicial_;
+    std::shared_ptr<PedidoFoto> pedidoInicial_;
     QFileSystemModel* carpetas_;
     QFileSystemModel* archivos_;
     QImage Image1;          // the picture as loaded from the chosen file

@@ -302,62 +302,6 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
 
 void ModeloSpread::Vaciar(int col, int fila) { PonerTexto(col, fila, QString()); }
 
-QImage ModeloSpread::Imagen(int col, int fila) const {
-    const Columna* c = Col(col);
-    if (!c) return {};
-    const ImagenCelda* i = c->imagenes.Buscar(FilaInterna(fila));
-    return i ? i->Imagen() : QImage();
-}
-
-void ModeloSpread::PonerImagen(int col, int fila, const QImage& img) {
-    fila = FilaInterna(fila);
-    if (!CeldaValida(col, fila)) return;
-    Columna& c = cols_[static_cast<size_t>(col)];
-    if (img.isNull()) c.imagenes.Borrar(fila);
-    else c.imagenes[fila] = ImagenCelda{img, {}};
-    Avisar(col, fila);
-}
-
-QImage ModeloSpread::ImagenParaDibujar(int col, int fila, const QSize& caja, qreal escala) const {
-    const Columna* c = Col(col);
-    const ImagenCelda* i = c ? c->imagenes.Buscar(FilaInterna(fila)) : nullptr;
-    if (!i) return {};
-    if (i->foto.Vacia()) return i->imagen;
-    if (!i->vista.isNull() && i->cajaVista == caja && i->vista.devicePixelRatio() == escala) return i->vista;
-    i->vista = QImage();
-    const QImage img = i->foto.Imagen();
-    if (img.isNull() || caja.isEmpty()) return {};
-    // Drawn as the grid draws a picture into its cell, once for this size.
-    const QSize t = img.size().scaled(caja, Qt::KeepAspectRatio);
-    if (t.isEmpty()) return {};
-    QImage vista((QSizeF(t) * escala).toSize(), QImage::Format_ARGB32_Premultiplied);
-    vista.setDevicePixelRatio(escala);
-    vista.fill(Qt::transparent);
-    QPainter p(&vista);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRect(QPoint(0, 0), t), img);
-    p.end();
-    i->vista = vista;
-    i->cajaVista = caja;
-    return vista;
-}
-
-FotoGuardada ModeloSpread::Foto(int col, int fila) const {
-    const Columna* c = Col(col);
-    if (!c) return {};
-    const ImagenCelda* i = c->imagenes.Buscar(FilaInterna(fila));
-    return i ? i->foto : FotoGuardada();
-}
-
-void ModeloSpread::PonerFoto(int col, int fila, const FotoGuardada& foto) {
-    fila = FilaInterna(fila);
-    if (!CeldaValida(col, fila)) return;
-    Columna& c = cols_[static_cast<size_t>(col)];
-    if (foto.Vacia()) c.imagenes.Borrar(fila);
-    else c.imagenes[fila] = ImagenCelda{{}, foto};
-    Avisar(col, fila);
-}
-
 void ModeloSpread::ReservarFilas(int col, int filas) {
     if (Columna* c = Col(col)) c->valores.Reservar(std::min(filas, maxFilas_));
 }

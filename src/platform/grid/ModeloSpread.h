@@ -32,6 +32,7 @@
 #include "platform/UnionesEnOrden.h"
 #include "TiposSpread.h"
 #include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
 
 #include <QAbstractTableModel>
 #include <QImage>
@@ -39,6 +40,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -56,12 +58,49 @@ struct ValorCelda {
 // drawn from its drawing at the size the cell shows it, made from the image
 // when that size changes: a screen of large pictures draws again without
 // decoding them again.
+//
+// A picture left where it is stored (FotoDiferida) is asked of its reader
+// when the cell is drawn: the cell shows nothing (or its drawing at another
+// size) until the picture arrives, decoded off the interface thread and
+// already fitted to the cell; then only its drawing is kept.
 struct ImagenCelda {
     QImage imagen;
     FotoGuardada foto;
+    FotoDiferida diferida = {};
     mutable QImage vista = {};   // a stored picture as last drawn, into a box of cajaVista
     mutable QSize cajaVista = {};
-    QImage Imagen() const { return foto.Vacia() ? imagen : foto.Imagen(); }
+    mutable bool leida = false;  // the answer for cajaVista came (vista null: no picture)
+    mutable std::shared_ptr<PedidoFoto> pedido = {};
+    mutable QSize cajaPedida = {};
+    QImage Imagen() const {
+        if (!diferida.Vacia()) return diferida.Imagen();
+        return foto.Vacia() ? imagen : foto.Imagen();
+    }
+    ~ImagenCelda() {
+        if (pedido) pedido->Retire();
+    }
+    ImagenCelda() = default;
+    ImagenCelda(const QImage& i, const FotoGuardada& f, const FotoDiferida& d = {}) : imagen(i), foto(f), diferida(d) {}
+    ImagenCelda(ImagenCelda&&) = default;
+    ImagenCelda& operator=(ImagenCelda&& o) {
+        if (pedido && pedido != o.pedido) pedido->Retire();
+        imagen = std::move(o.imagen);
+        foto = std::move(o.foto);
+        diferida = std::move(o.diferida);
+        vista = std::move(o.vista);
+        cajaVista = o.cajaVista;
+        leida = o.leida;
+        pedido = std::move(o.pedido);
+        cajaPedida = o.cajaPedida;
+        return *this;
+    }
+    // A copy asks for its picture anew when it is drawn.
+    ImagenCelda(const ImagenCelda& o)
+        : imagen(o.imagen), foto(o.foto), diferida(o.diferida), vista(o.vista), cajaVista(o.cajaVista), leida(o.leida) {}
+    ImagenCelda& operator=(const ImagenCelda& o) {
+        if (this != &o) *this = ImagenCelda(o);
+        return *this;
+    }
 };
 
 // A cell's own format; cells set together share one.
@@ -101,6 +140,9 @@ public:
     // stored one already at the size it is drawn.
     QImage ImagenParaDibujar(int col, int fila, const QSize& caja, qreal escala) const;
     void PonerFoto(int col, int fila, const FotoGuardada& foto);
+    // A picture read where it is stored when its cell is drawn (empty: none).
+    void PonerFotoDiferida(int col, int fila, const FotoDiferida& foto);
+    FotoDiferida FotoDiferidaEn(int col, int fila) const;
     void ReservarFilas(int col, int filas);
 
     // --- formats ----------------------------------------------------------------
@@ -152,6 +194,11 @@ public:
     void FijarAvisos(bool activos);
     void AvisarTodo();
 
+signals:
+    // The picture of a cell arrived from its reader: the cell is to be drawn again.
+    void FotoLista(int col, int fila);
+
+public:
     // QAbstractTableModel
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -174,6 +221,23 @@ private:
     Columna* Col(int c) { return c >= 0 && c < static_cast<int>(cols_.size()) ? &cols_[static_cast<size_t>(c)] : nullptr; }
     const Columna* Col(int c) const { return c >= 0 && c < static_cast<int>(cols_.size()) ? &cols_[static_cast<size_t>(c)] : nullptr; }
     void Avisar(int col, int fila);
+    void RecibaFoto(int col, quint64 id, QSize caja, qreal escala, const ResultadoFoto& r);
+    // The drawings of pictures left where they are stored, by picture and
+    // size, lately made: a cell given the same picture again (a branch shown
+    // again, rows refilled) draws it without asking for it.
+    struct ClaveMiniatura {
+        quint64 id;
+        QSize caja;
+        qreal escala;
+        bool operator<(const ClaveMiniatura& o) const {
+            if (id != o.id) return id < o.id;
+            if (caja.width() != o.caja.width()) return caja.width() < o.caja.width();
+            if (caja.height() != o.caja.height()) return caja.height() < o.caja.height();
+            return escala < o.escala;
+        }
+    };
+    static constexpr std::size_t kMiniaturas = 512;
+    mutable std::map<ClaveMiniatura, QImage> miniaturas_;
     void QuitarAtributos(Formato& f, uint32_t mascara);
     // One format object for equal single-cell settings: a format equal in
     // what it sets to one lately made is that one.

@@ -25,6 +25,12 @@ Spread::Spread(QWidget* padre) : QAbstractScrollArea(padre) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ActualizarUnidades();
+    // A picture read off the interface thread arrived: its cell is drawn.
+    connect(modelo_, &ModeloSpread::FotoLista, this, [this](int col, int fila) {
+        if (!redibujo_) return;
+        const QRect r = CellRect(col, fila);
+        if (!r.isEmpty()) viewport()->update(r);
+    });
     conexionFoco_ = connect(qApp, &QApplication::focusChanged, this,
                             [this](QWidget* a, QWidget* b) { FocoCambiado(a, b); });
     ActualizarBarras();
@@ -150,6 +156,13 @@ void Spread::SetPicture(int col, int fila, const FotoGuardada& foto) {
     modelo_->PonerFoto(col, fila, foto);
     if (redibujo_) viewport()->update();
 }
+
+void Spread::SetPicture(int col, int fila, const FotoDiferida& foto) {
+    modelo_->PonerFotoDiferida(col, fila, foto);
+    if (redibujo_) viewport()->update();
+}
+
+FotoDiferida Spread::GetDeferredPicture(int col, int fila) const { return modelo_->FotoDiferidaEn(col, fila); }
 
 void Spread::PreparePicture(int col, int fila) {
     const int f = ModeloSpread::FilaInterna(fila);

@@ -78,6 +78,11 @@ public:
     // while its image is at hand (a screen setting many large pictures
     // whose images cannot all stay kept at once).
     void PreparePicture(int col, int fila);
+    // A picture left where it is stored: read, off the interface thread,
+    // when its cell is drawn, and drawn when it arrives (the cell keeps only
+    // its drawing).  GetPicture reads it whole, now.
+    void SetPicture(int col, int fila, const FotoDiferida& foto);
+    FotoDiferida GetDeferredPicture(int col, int fila) const;   // empty unless set so
     QImage GetPicture(int col, int fila) const;
     FotoGuardada GetStoredPicture(int col, int fila) const;   // empty unless set as stored
     void ClearRange(int c1, int f1, int c2, int f2, bool soloDatos = true);

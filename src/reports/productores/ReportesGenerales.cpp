@@ -2,6 +2,8 @@
 // reports (take-off, tank, catalogue, project data and entries per branch).
 #include "ReportesGenerales.h"
 
+#include "platform/DecodificacionImagen.h"
+
 #include "RellenoTrabajo.h"
 
 #include "platform/Formatos.h"
@@ -216,7 +218,9 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         const QString filas = QString::fromLatin1(c.filas), fotos = QString::fromLatin1(c.fotos),
                       imagenes = QString::fromLatin1(c.imagenes), datos = QString::fromLatin1(c.datos),
                       columnas = QString::fromLatin1(c.columnas);
-        const QString conFoto = QStringLiteral("i.ExisteFoto <> 0 AND i.Foto IS NOT NULL");
+        // A field longer than any picture is none: it is judged on its
+        // length, and never copied or read.
+        const QString conFoto = QStringLiteral("i.ExisteFoto <> 0 AND i.Foto IS NOT NULL AND length(i.Foto) <= ?1");
         // A work database made by an earlier edition lacks the table of pictures.
         w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(fotos), {},
                    QStringLiteral("No se puede crear la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
@@ -226,14 +230,14 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, "
                                   "(SELECT 1 FROM %4 i WHERE i.Clave = d.Clave AND %5) FROM %6 d ORDER BY d.rowid")
                        .arg(filas, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, conFoto, datos),
-                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
+                   {MaximoBytesFoto()}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
         w.Vaciar(fotos);
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (Clave, Foto) SELECT i.Clave, i.Foto FROM %2 i "
                                   "WHERE i.rowid = (SELECT min(j.rowid) FROM %2 j WHERE j.Clave = i.Clave "
-                                  "AND j.ExisteFoto <> 0 AND j.Foto IS NOT NULL) "
+                                  "AND j.ExisteFoto <> 0 AND j.Foto IS NOT NULL AND length(j.Foto) <= ?1) "
                                   "AND EXISTS (SELECT 1 FROM %3 d WHERE d.Clave = i.Clave) ORDER BY i.rowid")
                        .arg(fotos, imagenes, datos),
-                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+                   {MaximoBytesFoto()}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
     }
     w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "
                               "WHERE rowid = (SELECT min(rowid) FROM DatosGenerales)"),

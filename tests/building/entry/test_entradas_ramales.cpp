@@ -33,6 +33,7 @@
 
 using namespace orv;
 using orv::pruebas::EntradaPrueba;
+using orv::pruebas::EspereFotos;
 
 namespace {
 
@@ -499,7 +500,8 @@ TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWri
         auto p = Abra<PiezasRamales>(1);
         Spread* s = p->Spread1;
         ASSERT_EQ(s->MaxRows(), kFilas);
-        for (int k = 1; k <= kFilas; ++k) EXPECT_FALSE(s->GetStoredPicture(2, k).Vacia()) << k;
+        for (int k = 1; k <= kFilas; ++k) EXPECT_FALSE(s->GetDeferredPicture(2, k).Vacia()) << k;
+        EspereFotos();   // read off the interface thread, as they are drawn
         EXPECT_LE(ImagenesRecordadas::Bytes(), 3 * porFoto);
         // The quick-add buttons of these keys show their pictures at the
         // icon's size, holding no larger copy.
@@ -707,7 +709,7 @@ TEST_F(EntradasRamales, PicturesRefillOnRequestAndShowEnlargedWhileHeld) {
     emit s->MouseDown(1, 0, 600, 300);
     emit s->Click(3, 1);
     QTest::qWait(260);
-    EXPECT_TRUE(p->Picture1->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(p->Picture1->isVisible(), 20000);   // once its picture has been read
     EXPECT_FALSE(p->Picture1->Vacia());
     emit s->MouseUp(1, 0, 600, 300);
     EXPECT_FALSE(p->Picture1->isVisible());
@@ -997,6 +999,7 @@ TEST_F(EntradasRamales, KeysWithoutAProjectPictureShowTheCataloguesOnEveryRedraw
     }();
     ASSERT_FALSE(catalogo9.isNull());
     auto p = Abra<PiezasRamales>(2);
+    EspereFotos();
     for (QPushButton* b : p->Button1) EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
     Spread* s = p->Spread1;
     EXPECT_EQ(s->GetPicture(2, 2), catalogo9.convertToFormat(s->GetPicture(2, 2).format()));

@@ -3,6 +3,7 @@
 // window nobody answers and no document is really opened.
 #include "PruebasUi.h"
 
+#include "platform/FotosDiferidas.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Ventanas.h"
 
@@ -55,6 +56,18 @@ void Procese(int milisegundos) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (t.elapsed() < milisegundos);
+}
+
+void EspereFotos() {
+    // Answers may make cells draw again and ask for more: until it settles.
+    for (int vuelta = 0; vuelta < 10; ++vuelta) {
+        LectorFotos::Espere();
+        QCoreApplication::processEvents();
+        if (LectorFotos::Pendientes() == 0) {
+            QCoreApplication::processEvents();
+            if (LectorFotos::Pendientes() == 0) return;
+        }
+    }
 }
 
 QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplazar) {

@@ -17,6 +17,11 @@ void ReinicieGuion();
 // Waits for pending events (and deferred deletes) to be processed.
 void Procese(int milisegundos = 0);
 
+// Waits until every stored picture asked for has been read off the
+// interface thread and its answer handed to the screen that asked; the
+// screens' repaints that ask for more are waited for too.
+void EspereFotos();
+
 // With ORV_CAPTURAS set to a folder, saves a picture of `w` there as
 // `nombre`.png, to be looked at; does nothing otherwise.
 void Captura(QWidget* w, const QString& nombre);

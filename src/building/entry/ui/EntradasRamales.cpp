@@ -11,6 +11,7 @@
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
@@ -176,6 +177,7 @@ void PantallaEntradasRamal::CreeControles() {
 
     Picture1 = new OrvPicture(this);
     Picture1->hide();
+    ampliada_ = new FotoAmpliada(Picture1, [this] { PongaFoto(); });
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     Timer2 = new QTimer(this);
@@ -246,7 +248,7 @@ void PantallaEntradasRamal::Conecte() {
         PunteroY = static_cast<float>(y);
     });
     connect(Spread1, &Spread::MouseMove, this, [this](int boton, int, double x, double y) {
-        if (boton == 0 && Picture1->isVisible()) Picture1->hide();
+        if (boton == 0) ampliada_->Oculte();
         PunteroX = static_cast<float>(x);
         PunteroY = static_cast<float>(y);
         if (SalvarPendiente == 1) {
@@ -256,7 +258,7 @@ void PantallaEntradasRamal::Conecte() {
     });
     connect(Spread1, &Spread::MouseUp, this, [this](int boton, int, double, double) {
         if (boton != 1) return;
-        if (Picture1->isVisible()) Picture1->hide();
+        ampliada_->Oculte();
         BotonPresionado = false;
         Timer1->stop();
     });
@@ -270,10 +272,8 @@ void PantallaEntradasRamal::Conecte() {
         if (modo == 0 && cambio) SalvarPendiente = 1;
     });
     connect(Timer1, &QTimer::timeout, this, [this] {
-        if (FotoPreparada == 1) {
-            Picture1->raise();
-            Picture1->show();
-        }
+        // A picture still being read shows when it comes, while the button is held.
+        if (FotoPreparada == 1) ampliada_->Muestre();
         BotonPresionado = false;
         Timer1->stop();
     });
@@ -326,6 +326,9 @@ void PantallaEntradasRamal::Form_Load() {
 void PantallaEntradasRamal::Form_Unload() {
     if (descargada_) return;
     descargada_ = true;
+    ampliada_->Oculte();
+    for (auto& p : pedidosIconos_)
+        if (p) p->Retire();
     TablaImagenesRamal.Cerrar();
     Estado().CatalogoDesdeRamal = 0;
 }
@@ -417,40 +420,40 @@ void PantallaEntradasRamal::LeaClavesCatalogo() {
                                                               : QStringLiteral("ClaveConexion"));
 }
 
-QImage PantallaEntradasRamal::FotoDeClave(int clave) const { return FotoGuardadaDeClave(clave).Imagen(); }
-
-FotoGuardada PantallaEntradasRamal::FotoGuardadaDeClave(int clave) const {
-    const FotoGuardada foto = FotoGuardadaParaMostrar(fotos_, fotosCatalogo_, clave);
+FotoDiferida PantallaEntradasRamal::FotoDeClave(int clave) const {
+    const FotoDiferida foto = FotoParaMostrar(fotos_, fotosCatalogo_, clave);
     const FotoLeida* propia = fotos_.Foto(clave);
-    // The catalogue's picture standing in: remembered by its bytes as
-    // handed out (its image may be dropped and decoded again meanwhile).
-    if (!foto.Vacia() && !(propia && propia->estado == FotoLeida::ConFoto))
-        sustitutas_.insert(foto.Bytes().constData(), foto.Bytes());
+    // The catalogue's picture standing in for one the project lacks.
+    if (!foto.Vacia() && !(propia && propia->estado == FotoLeida::ConFoto)) sustitutas_.insert(foto.Id());
     return foto;
 }
 
-bool PantallaEntradasRamal::EsFotoSustituta(int clave, const FotoGuardada& foto) const {
-    const FotoLeida* propia = fotos_.Foto(clave);
-    if (foto.Vacia() || (propia && propia->estado == FotoLeida::ConFoto)) return false;
-    // The very bytes handed out in place of a missing picture (a capture
-    // holds bytes of its own).
-    return sustitutas_.contains(foto.Bytes().constData());
+bool PantallaEntradasRamal::EsFotoSustituta(const FotoDiferida& foto) const {
+    return !foto.Vacia() && sustitutas_.contains(foto.Id());
 }
 
-// Each quick-add button shows the picture of the key it places.
+// Each quick-add button shows the picture of the key it places, read off
+// the interface thread at the icon's size; the button shows none meanwhile.
 void PantallaEntradasRamal::ColoqueIconosRapidos() {
+    pedidosIconos_.resize(Button1.size());
     for (std::size_t i = 0; i < Button1.size(); ++i) {
-        // The icon keeps the picture at the icon's size only: the decoded
-        // picture stays among the kept ones, under their bound.
-        const QImage f = FotoDeClave(t_.Rapidos[i].Clave);
-        QIcon icono;
-        if (!f.isNull()) {
-            const qreal escala = Button1[i]->devicePixelRatioF();
-            QImage chica = f.scaled(Button1[i]->iconSize() * escala, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            chica.setDevicePixelRatio(escala);
-            icono = QIcon(QPixmap::fromImage(chica));
+        if (pedidosIconos_[i]) pedidosIconos_[i]->Retire();
+        QPushButton* b = Button1[i];
+        const FotoDiferida foto = FotoDeClave(t_.Rapidos[i].Clave);
+        if (foto.Vacia()) {
+            b->setIcon(QIcon());
+            continue;
         }
-        Button1[i]->setIcon(icono);
+        const qreal escala = b->devicePixelRatioF();
+        pedidosIconos_[i] = foto.Pida(b, b->iconSize() * escala, [b, escala](const ResultadoFoto& r) {
+            QIcon icono;
+            if (!r.imagen.isNull()) {
+                QImage chica = r.imagen;
+                chica.setDevicePixelRatio(escala);
+                icono = QIcon(QPixmap::fromImage(chica));
+            }
+            b->setIcon(icono);
+        });
     }
 }
 
@@ -484,7 +487,11 @@ void PantallaEntradasRamal::ColoqueCeldaValor(int fila, bool automatico, double 
     }
 }
 
-void PantallaEntradasRamal::ColoqueFoto(int fila, int clave) { Spread1->SetPicture(2, fila, FotoGuardadaDeClave(clave)); }
+void PantallaEntradasRamal::ColoqueFoto(int fila, int clave) {
+    const FotoDiferida foto = FotoDeClave(clave);
+    if (foto.Vacia()) Spread1->SetPicture(2, fila, QImage());
+    else Spread1->SetPicture(2, fila, foto);
+}
 
 void PantallaEntradasRamal::VacieFila(int fila) {
     Spread& s = *Spread1;
@@ -550,40 +557,53 @@ void PantallaEntradasRamal::SalvarRamal() {
         if (!x.automatico && s.GetFloat(4, k, &v) && std::isfinite(v)) x.valor = v;
         double q = 0;
         if (s.GetFloat(5, k, &q) && std::isfinite(q)) x.cantidad = static_cast<int>(std::clamp(std::round(q), 0.0, 32767.0));
-        // The picture of the key: written only when it is known.  A picture
-        // that could not be read leaves the project's copy as it is.
-        // The cells hold stored pictures: their bytes are written as they
-        // stand when they are already what the BMP writer makes.
+        // The picture of the key, written only when it changed: the cell
+        // showing the project's own picture (or the catalogue's standing in
+        // for a missing one) writes nothing, unless the stored bytes are not
+        // yet what the BMP writer makes; a picture placed from the catalogue
+        // is copied into the project, and a row placed without one clears it.
         const FotoLeida* f = fotos_.Foto(x.clave);
-        FotoGuardada celda = s.GetStoredPicture(2, k);
+        const FotoDiferida celda = s.GetDeferredPicture(2, k);
+        if (std::any_of(fotos.begin(), fotos.end(), [&](const FotoClave& p) { return p.clave == x.clave; })) continue;
         if (!f) {
             // A catalogue entry made after the project copied the pictures:
             // the entry placed brings its picture into the project, in a
             // row of its own.
-            const bool puesta = std::any_of(fotos.begin(), fotos.end(), [&](const FotoClave& p) { return p.clave == x.clave; });
-            if (fotos_.Filas() > 0 && !celda.Vacia() && !puesta)
-                fotos.push_back({x.clave, QImage(), true, ComoCodifiqueBmp(celda)});
+            if (fotos_.Filas() > 0 && !celda.Vacia() && !celda.EsNinguna())
+                fotos.push_back({x.clave, QImage(), true, celda});
             continue;
         }
-        // The catalogue's picture shown in place of a missing one is not
-        // the project's own: it is never written as such.
-        if (EsFotoSustituta(x.clave, celda)) celda = FotoGuardada();
-        if (!celda.Vacia()) fotos.push_back({x.clave, QImage(), false, ComoCodifiqueBmp(celda)});
-        else if (f->estado != FotoLeida::Ilegible) fotos.push_back({x.clave, QImage()});
+        if (celda.Vacia() || EsFotoSustituta(celda)) continue;
+        if (celda.EsNinguna()) {
+            if (f->estado == FotoLeida::ConFoto) fotos.push_back({x.clave, QImage()});
+            continue;
+        }
+        if (f->estado == FotoLeida::ConFoto && celda.MismaFoto(f->foto)) {
+            if (!f->comoEscritor) fotos.push_back({x.clave, QImage(), false, celda});
+            continue;
+        }
+        fotos.push_back({x.clave, QImage(), false, celda});
     }
     GuardeEntradasRamal(m, t_.Clase, b, e);
     MarqueClavesAusentes();
     QString error;
     if (EscribaFotosClaves(m.BaseProyecto, t_.Clase, fotos, &error)) {
-        // The quick-add icons are redrawn only when a picture changed.
-        bool nuevas = false;
-        for (const FotoClave& f : fotos) {
-            const FotoLeida* antes = fotos_.Foto(f.clave);
-            const FotoGuardada previa = antes && antes->estado == FotoLeida::ConFoto ? antes->foto : FotoGuardada();
-            nuevas = nuevas || !antes || !previa.MismosBytes(f.foto.Bytes());
-            fotos_.Fijar(f.clave, f.foto, f.agregar);
+        if (!fotos.empty()) {
+            // What the keys hold now in the project, and the cells and
+            // quick-add icons that show them.
+            Recordset t;
+            AbrirTablaImagenes(m.BaseProyecto, t, t_.Clase);
+            FotosTabla nuevas;
+            nuevas.Cargar(t);
+            for (const FotoClave& f : fotos)
+                if (const FotoLeida* l = nuevas.Foto(f.clave)) fotos_.Fijar(f.clave, *l, f.agregar);
+            for (int k = 1; k <= n; ++k) {
+                const int clave = ClaveFila(k);
+                if (std::any_of(fotos.begin(), fotos.end(), [&](const FotoClave& p) { return p.clave == clave; }))
+                    ColoqueFoto(k, clave);
+            }
+            ColoqueIconosRapidos();
         }
-        if (nuevas) ColoqueIconosRapidos();
     } else if (!avisoFotos_) {
         avisoFotos_ = true;
         Aviso(QStringLiteral("No se Pudieron Guardar las Imágenes del Ramal en el Proyecto:\n") + error,

@@ -44,6 +44,7 @@ class QTimer;
 namespace orv {
 
 class DatosRamales;
+class FotoAmpliada;
 class OrvPicture;
 class OrvToolTip;
 class Spread;
@@ -170,15 +171,13 @@ private:
     void IrARamal(int ramal);
     void ColoqueFotoRow(int clave);
     void AbraTablaImagenes();
-    // The picture shown for a key: the project's own, else the catalogue's
-    // (null when neither has one).  A project picture that cannot be read
-    // is not replaced by the catalogue's: the row then shows none.
-    QImage FotoDeClave(int clave) const;
-    // The same picture as it is stored, for the entries' grid.
-    FotoGuardada FotoGuardadaDeClave(int clave) const;
+    // The picture shown for a key, where it lies: the project's own, else
+    // the catalogue's (empty when neither has one).  A project picture that
+    // cannot be read is not replaced by the catalogue's: the row then shows none.
+    FotoDiferida FotoDeClave(int clave) const;
     // True when `foto` is the catalogue's picture standing in for a key
-    // the project has no picture of (as FotoGuardadaDeClave gave it).
-    bool EsFotoSustituta(int clave, const FotoGuardada& foto) const;
+    // the project has no picture of (as FotoDeClave gave it).
+    bool EsFotoSustituta(const FotoDiferida& foto) const;
     void ColoqueIconosRapidos();
     // The key cell as it stood before the edit being committed.
     void RestaureClave(int fila);
@@ -194,9 +193,15 @@ private:
     Recordset TablaImagenesRamal;
     FotosTabla fotos_;
     FotosTabla fotosCatalogo_;   // the catalogue's pictures, read with its keys
-    // The catalogue's pictures handed out as stand-ins, by the buffer of
-    // their bytes (held here, so that no other picture takes its place).
-    mutable QHash<const char*, QByteArray> sustitutas_;
+    // The catalogue's pictures handed out as stand-ins (by their Id).
+    mutable QSet<quint64> sustitutas_;
+    // The enlarged picture and the pointer at the press that asked for it;
+    // the quick-add icons' requests.
+    FotoAmpliada* ampliada_ = nullptr;
+    float clicX_ = 0, clicY_ = 0;
+    std::vector<std::shared_ptr<PedidoFoto>> pedidosIconos_;
+    // Places the enlarged picture beside the point of the click that asked for it.
+    void PongaFoto();
     QSet<int> clavesCatalogo_;   // keys of the catalogue, read at load
     // The key cell's text when its editor opened, and the pending save then.
     struct ClaveEditada {

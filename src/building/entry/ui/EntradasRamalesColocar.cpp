@@ -226,17 +226,12 @@ void PantallaEntradasRamal::ColoqueEntradaCatalogo(int clave) {
     const int fila = std::clamp(s.ActiveRow(), 1, s.MaxRows());
     ColoqueFilaCatalogo(fila, *e, e->nombre);
     // The capture brings the catalogue's own picture: the branch save then
-    // refreshes the project's copy of the key with it.
-    // The bytes read here may be the very buffer the catalogue's stand-in
-    // holds: the cell takes bytes of its own, which the save tells from the
-    // stand-in (the decoded image is the one kept for both).
+    // refreshes the project's copy of the key with it (a handle of its own,
+    // which the save tells from a stand-in), or clears it when the entry
+    // has none.
     const FotoLeida f = LeaFotoRegistro(TablaCatalogo(BasesDatos(), t_.Clase));
-    if (f.estado == FotoLeida::ConFoto) {
-        const QByteArray& leidos = f.foto.Bytes();
-        s.SetPicture(2, fila, FotoGuardada(QByteArray(leidos.constData(), leidos.size())));
-    } else if (f.estado == FotoLeida::SinFoto) {
-        s.SetPicture(2, fila, QImage());
-    }
+    if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, FotoDiferida(f.foto.Ubicacion()));
+    else if (f.estado == FotoLeida::SinFoto) s.SetPicture(2, fila, FotoDiferida::Ninguna());
     // One fixture or fitting, like every other way of placing an entry.
     // The next row is made active: on its description for a fixture, on its
     // key for a fitting.

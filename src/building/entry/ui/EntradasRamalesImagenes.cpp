@@ -6,6 +6,7 @@
 
 #include "building/entry/CompatibilidadNodos.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
 #include "store/ModeloProyecto.h"
@@ -17,7 +18,8 @@
 namespace orv {
 
 void PantallaEntradasRamal::AbraTablaImagenes() {
-    AbrirTabla(Proyecto().BaseProyecto, TablaImagenesRamal, TablaImagenes(t_.Clase));
+    // The pictures stay in the file: only their keys and headers are read.
+    AbrirTablaImagenes(Proyecto().BaseProyecto, TablaImagenesRamal, t_.Clase);
     fotos_.Cargar(TablaImagenesRamal);
 }
 
@@ -57,10 +59,24 @@ void PantallaEntradasRamal::ActualizarImagenes() {
 }
 
 void PantallaEntradasRamal::ColoqueFotoRow(int clave) {
-    const QImage f = FotoDeClave(clave);
-    if (!f.isNull()) Picture1->FijarImagen(f);
-    else Picture1->Limpiar();
-    Picture1->FijarModo(3);
+    // Read off the interface thread, fitted to the window; placed when it comes.
+    const QSize caja = rect().size() - QSize(2 * Px(100), 2 * Px(100));
+    ampliada_->Pida(FotoDeClave(clave), caja);
+}
+
+void PantallaEntradasRamal::PongaFoto() {
+    // Beside the pointer: below and a little to its left, moved above or to
+    // the left when it would leave the window.
+    const QPoint g = Spread1->viewport()->mapTo(this, QPoint(0, 0));
+    const double gx = Tw(g.x()), gy = Tw(g.y());
+    const double w = AnchoTwips(Picture1), h = AltoTwips(Picture1);
+    const double W = AnchoTwips(this), H = AltoTwips(this);
+    double arriba = gy + clicY_ + 350;
+    if (arriba + h > H - 100) arriba = gy + clicY_ - h - 200;
+    double izquierda = gx + clicX_ - 100;
+    if (izquierda + w > W - 100) izquierda = gx + clicX_ - w + 300;
+    Picture1->move(Px(izquierda), Px(arriba));
+    Picture1->raise();
 }
 
 void PantallaEntradasRamal::ClicEntrada(int col, int fila) {
@@ -72,26 +88,15 @@ void PantallaEntradasRamal::ClicEntrada(int col, int fila) {
             BotonPresionado = false;
             return;
         }
-        if (fotos_.Existe(clave) || !FotoDeClave(clave).isNull()) {
+        if (fotos_.Existe(clave) || !FotoDeClave(clave).Vacia()) {
             if (BotonPresionado) {
                 Timer1->start();
                 BotonPresionado = false;
             }
-            Picture1->Limpiar();
             if (Picture1->Efecto() != 0) Picture1->FijarEfecto(0);
+            clicX_ = PunteroX;
+            clicY_ = PunteroY;
             ColoqueFotoRow(clave);
-            // Beside the pointer: below and a little to its left, moved
-            // above or to the left when it would leave the window.
-            const QPoint g = Spread1->viewport()->mapTo(this, QPoint(0, 0));
-            const double gx = Tw(g.x()), gy = Tw(g.y());
-            const double w = AnchoTwips(Picture1), h = AltoTwips(Picture1);
-            const double W = AnchoTwips(this), H = AltoTwips(this);
-            double arriba = gy + PunteroY + 350;
-            if (arriba + h > H - 100) arriba = gy + PunteroY - h - 200;
-            double izquierda = gx + PunteroX - 100;
-            if (izquierda + w > W - 100) izquierda = gx + PunteroX - w + 300;
-            Picture1->move(Px(izquierda), Px(arriba));
-            Picture1->raise();
             FotoPreparada = 1;
         }
     }

@@ -94,6 +94,9 @@ void VistaPiezasRamal::Configurar() {
     v.hide();
 }
 
+// Which keys have pictures and where they lie, read from the headers of the
+// project's picture tables and of the catalogue (never the pictures): a
+// picture is read, off the interface thread, when its cell is drawn.
 void VistaPiezasRamal::ActualiceFotos() {
     ModeloProyecto& m = Proyecto();
     const QString ruta = m.BaseProyecto.EstaAbierta() ? m.BaseProyecto.Ruta() : QString();
@@ -103,23 +106,26 @@ void VistaPiezasRamal::ActualiceFotos() {
     for (ClaseEntrada c : {ClaseEntrada::Piezas, ClaseEntrada::Conexiones}) {
         const bool piezas = c == ClaseEntrada::Piezas;
         Recordset t;
-        if (m.BaseProyecto.EstaAbierta()) AbrirTabla(m.BaseProyecto, t, TablaImagenes(c));
+        if (m.BaseProyecto.EstaAbierta()) AbrirTablaImagenes(m.BaseProyecto, t, c);
         (piezas ? piezas_ : conexiones_).Cargar(t);
         // The catalogue's pictures stand in for the keys the project has none of.
         Recordset k;
-        Conexion& catalogo = BasesDatos().BaseCatalogo;
-        if (catalogo.EstaAbierta())
-            AbrirTabla(catalogo, k, piezas ? QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza")
-                                           : QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"));
+        EstadoBasesDatos& bd = BasesDatos();
+        if (bd.BaseCatalogo.EstaAbierta()) {
+            if (piezas) k.Abrir(bd.BaseCatalogo, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"),
+                                {QStringLiteral("Foto")}, QStringLiteral("ClavePieza"));
+            else k.Abrir(bd.BaseCatalogo, QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"),
+                         {QStringLiteral("Foto")}, QStringLiteral("ClaveConexion"));
+        }
         (piezas ? catalogoPiezas_ : catalogoConexiones_)
             .Cargar(k, piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
     }
 }
 
-// The stored picture: the preview's cells ask for its image when they are drawn.
-FotoGuardada VistaPiezasRamal::Foto(int clave, bool conexiones) const {
-    return conexiones ? FotoGuardadaParaMostrar(conexiones_, catalogoConexiones_, clave)
-                      : FotoGuardadaParaMostrar(piezas_, catalogoPiezas_, clave);
+// Where the picture lies: the preview's cells read it when they are drawn.
+FotoDiferida VistaPiezasRamal::Foto(int clave, bool conexiones) const {
+    return conexiones ? FotoParaMostrar(conexiones_, catalogoConexiones_, clave)
+                      : FotoParaMostrar(piezas_, catalogoPiezas_, clave);
 }
 
 void VistaPiezasRamal::FilaTitulo(int fila, const QString& texto, bool conexiones) {
@@ -148,7 +154,9 @@ int VistaPiezasRamal::FilasEntradas(int fila, int ramal, bool conexiones) {
         v.SetInteger(1, fila, x.clave);
         v.SetText(3, fila, x.nombre);
         v.SetInteger(4, fila, x.cantidad);
-        v.SetPicture(2, fila, Foto(x.clave, conexiones));
+        const FotoDiferida foto = Foto(x.clave, conexiones);
+        if (foto.Vacia()) v.SetPicture(2, fila, QImage());
+        else v.SetPicture(2, fila, foto);
         v.SetRowHeight(fila, 30);
         ++fila;
     }

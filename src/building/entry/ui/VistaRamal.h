@@ -48,7 +48,7 @@ private:
     void FilaTitulo(int fila, const QString& texto, bool conexiones);
     int FilasEntradas(int fila, int ramal, bool conexiones);
     void ActualiceFotos();
-    FotoGuardada Foto(int clave, bool conexiones) const;
+    FotoDiferida Foto(int clave, bool conexiones) const;
     void ClicRamales(int col, int fila);
     QPoint EsquinaRamales() const;
 

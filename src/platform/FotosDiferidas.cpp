@@ -1,0 +1,482 @@
+// FotosDiferidas.cpp — reading stored pictures where they lie: the checks
+// before the bytes, the memory of what each row gave while its file is
+// unchanged, and the reading thread with its queue.
+#include "FotosDiferidas.h"
+
+#include "BaseDatosInterno.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QThreadPool>
+#include <QWaitCondition>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace orv {
+
+struct FotoDiferida::Datos {
+    UbicacionFoto u;
+    Regla regla = Regla::Bmp;
+    quint64 id = 0;
+    bool ninguna = false;
+};
+
+namespace {
+
+std::atomic<quint64>& SiguienteId() {
+    static std::atomic<quint64> id{1};
+    return id;
+}
+
+std::atomic<qint64>& Leidos() {
+    static std::atomic<qint64> n{0};
+    return n;
+}
+
+// What any write of a database file changes: the file itself, and the
+// write-ahead log beside it when there is one.
+struct Sello {
+    qint64 dispositivo = 0, nodo = 0, largo = 0, cambio = 0, largoLog = 0, cambioLog = 0;
+    bool operator==(const Sello&) const = default;
+};
+
+Sello SelloDe(const QString& archivo) {
+    Sello s;
+    struct stat e {};
+    const QByteArray ruta = QFile::encodeName(archivo);
+    if (::stat(ruta.constData(), &e) == 0) {
+        s.dispositivo = static_cast<qint64>(e.st_dev);
+        s.nodo = static_cast<qint64>(e.st_ino);
+        s.largo = static_cast<qint64>(e.st_size);
+        s.cambio = static_cast<qint64>(e.st_mtim.tv_sec) * 1000000000 + e.st_mtim.tv_nsec;
+    }
+    if (::stat((ruta + "-wal").constData(), &e) == 0) {
+        s.largoLog = static_cast<qint64>(e.st_size);
+        s.cambioLog = static_cast<qint64>(e.st_mtim.tv_sec) * 1000000000 + e.st_mtim.tv_nsec;
+    }
+    return s;
+}
+
+// What a row gave when it was last read, while its file stays as it was.
+struct Recuerdo {
+    Sello sello;
+    FotoGuardada foto;   // held without its bytes: the kept image, if still kept
+    QString error;
+    bool cambiada = false;
+    bool sinFoto = false;
+};
+
+class Memoria {
+public:
+    static constexpr int kMaximo = 4096;
+    bool Busque(const QString& clave, const Sello& sello, Recuerdo* r) {
+        QMutexLocker l(&m_);
+        const auto it = mapa_.constFind(clave);
+        if (it == mapa_.constEnd() || !(it->sello == sello)) return false;
+        *r = *it;
+        return true;
+    }
+    void Guarde(const QString& clave, const Recuerdo& r) {
+        QMutexLocker l(&m_);
+        if (mapa_.size() >= kMaximo) mapa_.clear();
+        mapa_.insert(clave, r);
+    }
+    void Olvidar() {
+        QMutexLocker l(&m_);
+        mapa_.clear();
+    }
+
+private:
+    QMutex m_;
+    QHash<QString, Recuerdo> mapa_;
+};
+
+Memoria& LaMemoria() {
+    static Memoria m;
+    return m;
+}
+
+QString ClaveDe(const UbicacionFoto& u, FotoDiferida::Regla regla) {
+    const QChar s(0x1f);
+    return u.archivo + s + u.tabla + s + u.campo + s + u.campoClave + s + QString::number(u.fila) + s +
+           QString::fromLatin1(u.clave.typeName() ? u.clave.typeName() : "") + s + u.clave.toString() + s +
+           QString::number(static_cast<int>(regla));
+}
+
+// The connections a thread reads through, one per file, while it is busy.
+class ConexionesLectura {
+public:
+    Conexion* De(const QString& archivo, QString* error) {
+        auto& c = abiertas_[archivo];
+        if (!c) {
+            c = std::make_unique<Conexion>();
+            if (!c->Abrir(archivo)) {
+                *error = c->UltimoError();
+                abiertas_.erase(archivo);
+                return nullptr;
+            }
+        }
+        return c.get();
+    }
+    void Cierre() { abiertas_.clear(); }
+
+private:
+    std::map<QString, std::unique_ptr<Conexion>> abiertas_;
+};
+
+QImage Ajuste(const QImage& imagen, QSize caja) {
+    if (imagen.isNull() || !caja.isValid() || caja.isEmpty()) return imagen;
+    if (imagen.width() <= caja.width() && imagen.height() <= caja.height()) return imagen;
+    return imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// Reads the picture at `u` through `cx`: the checks, then its bytes (into
+// `bytes` when asked for them, else decoded and fitted into `caja`).
+ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize caja, ConexionesLectura& cx,
+                       QByteArray* bytes) {
+    ResultadoFoto r;
+    const QString clave = ClaveDe(u, regla);
+    const Sello sello = SelloDe(u.archivo);
+    Recuerdo antes;
+    if (LaMemoria().Busque(clave, sello, &antes)) {
+        if (antes.cambiada || antes.sinFoto || !antes.error.isEmpty()) {
+            r.cambiada = antes.cambiada;
+            r.error = antes.error;
+            return r;
+        }
+        if (!bytes) {
+            const QImage kept = antes.foto.Imagen(&r.error);
+            if (!kept.isNull()) {
+                r.imagen = Ajuste(kept, caja);
+                return r;
+            }
+        }
+    }
+    Conexion* c = cx.De(u.archivo, &r.error);
+    if (!c) return r;
+    sqlite3* db = c->Manejador();
+    Recuerdo nuevo;
+    nuevo.sello = sello;
+    // One reading of the file: the row's checks and its bytes agree.
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        r.error = Mensaje(db, sqlite3_errcode(db));
+        return r;
+    }
+    auto termine = [db] { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); };
+    QString sql = QStringLiteral("SELECT typeof(") + Citar(u.campo) + QStringLiteral("), length(") + Citar(u.campo) +
+                  QStringLiteral(") FROM ") + Citar(u.tabla) + QStringLiteral(" WHERE rowid = ?1");
+    if (!u.campoClave.isEmpty()) sql += QStringLiteral(" AND ") + Citar(u.campoClave) + QStringLiteral(" IS ?2");
+    Sentencia s;
+    if (!s.Preparar(*c, sql)) {
+        r.error = s.UltimoError();
+        termine();
+        return r;
+    }
+    s.EnlazarEntero(1, u.fila);
+    if (!u.campoClave.isEmpty()) s.Enlazar(2, u.clave);
+    if (!s.Siguiente()) {
+        r.error = s.UltimoError();
+        termine();
+        if (r.error.isEmpty()) {
+            r.cambiada = nuevo.cambiada = true;
+            LaMemoria().Guarde(clave, nuevo);
+        }
+        return r;
+    }
+    const QString tipo = s.Columna(0).toString();
+    const qint64 largo = s.Columna(1).toLongLong();
+    s.Liberar();
+    const bool soloBmp = regla == FotoDiferida::Regla::Bmp;
+    if (tipo == QLatin1String("null")) {
+        nuevo.sinFoto = true;
+    } else if (tipo != QLatin1String("blob")) {
+        nuevo.error = soloBmp ? TextoNoEsImagenBmp() : TextoNoEsImagen();
+    } else if (largo > MaximoBytesFoto()) {
+        nuevo.error = TextoFotoDemasiadoLarga(largo);
+    }
+    if (nuevo.sinFoto || !nuevo.error.isEmpty()) {
+        termine();
+        LaMemoria().Guarde(clave, nuevo);
+        r.error = nuevo.error;
+        return r;
+    }
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(db, "main", u.tabla.toUtf8().constData(), u.campo.toUtf8().constData(), u.fila, 0, &blob) !=
+        SQLITE_OK) {
+        r.error = Mensaje(db, sqlite3_errcode(db));
+        if (blob) sqlite3_blob_close(blob);
+        termine();
+        return r;
+    }
+    auto lea = [&](qint64 desde, qint64 n) {
+        QByteArray b(static_cast<qsizetype>(n), Qt::Uninitialized);
+        if (n > 0 && sqlite3_blob_read(blob, b.data(), static_cast<int>(n), static_cast<int>(desde)) != SQLITE_OK)
+            return QByteArray();
+        Leidos() += n;
+        return b;
+    };
+    // The headers first: bytes that are no picture, or a picture too large,
+    // are never read whole.
+    const QByteArray inicio = lea(0, qMin<qint64>(largo, soloBmp ? LargoCabecerasBmp : LargoInicioFoto));
+    QByteArray final;
+    if (!soloBmp && !inicio.startsWith("BM") && largo > inicio.size())
+        final = lea(qMax<qint64>(0, largo - LargoFinalJpeg), qMin<qint64>(largo, LargoFinalJpeg));
+    nuevo.error = RevisionCabecera(inicio, largo, soloBmp, final.isEmpty() ? inicio : final);
+    QByteArray todos;
+    if (nuevo.error.isEmpty()) {
+        // Room is made for the bytes and the image before either is held.
+        const RevisionBmp bmp = RevisarBmp(inicio.left(LargoCabecerasBmp), largo);
+        ImagenesRecordadas::HagaLugar(largo + (bmp.Estado == EstadoBmp::Valido ? bmp.Ancho * bmp.Alto * 4 : 0));
+        todos = lea(0, largo);
+        if (todos.size() != largo) nuevo.error = TextoImagenDanada();
+    }
+    sqlite3_blob_close(blob);
+    termine();
+    if (!nuevo.error.isEmpty()) {
+        LaMemoria().Guarde(clave, nuevo);
+        r.error = nuevo.error;
+        return r;
+    }
+    if (bytes) {
+        *bytes = todos;
+        return r;
+    }
+    const FotoGuardada foto(todos, regla);
+    const QImage imagen = foto.Imagen(&r.error);
+    nuevo.foto = foto.SinBytes();
+    nuevo.error = imagen.isNull() ? r.error : QString();
+    LaMemoria().Guarde(clave, nuevo);
+    r.imagen = Ajuste(imagen, caja);
+    return r;
+}
+
+// ---- the reading thread ----
+
+struct Trabajo {
+    std::shared_ptr<const FotoDiferida::Datos> foto;
+    QSize caja;
+    QPointer<QObject> contexto;   // made and read on the asker's thread only
+    std::function<void(const ResultadoFoto&)> listo;
+    std::shared_ptr<PedidoFoto> pedido;
+};
+
+// Receives the answers on the interface thread.
+QObject* Receptor() {
+    static QObject* r = [] {
+        auto* o = new QObject;
+        if (QCoreApplication::instance()) o->moveToThread(QCoreApplication::instance()->thread());
+        return o;
+    }();
+    return r;
+}
+
+void Entregue(const std::shared_ptr<Trabajo>& t, const ResultadoFoto& r) {
+    QMetaObject::invokeMethod(
+        Receptor(),
+        [t, r] {
+            if (t->contexto && t->pedido->Vigente()) t->listo(r);
+        },
+        Qt::QueuedConnection);
+}
+
+class Cola {
+public:
+    static constexpr std::size_t kMaximoEsperando = 64;
+
+    static Cola& La() {
+        static Cola c;
+        return c;
+    }
+    ~Cola() {
+        {
+            QMutexLocker l(&m_);
+            pila_.clear();
+            detenido_ = false;
+            siga_.wakeAll();
+        }
+        pool_.waitForDone();
+    }
+    void Agregue(std::shared_ptr<Trabajo> t) {
+        std::vector<std::shared_ptr<Trabajo>> descartados;
+        QMutexLocker l(&m_);
+        pila_.push_back(std::move(t));
+        while (pila_.size() > kMaximoEsperando) {
+            descartados.push_back(pila_.front());
+            pila_.erase(pila_.begin());
+        }
+        if (!corriendo_) {
+            corriendo_ = true;
+            pool_.start([this] { Trabaje(); });
+        }
+        l.unlock();
+        ResultadoFoto r;
+        r.descartado = true;
+        for (const auto& d : descartados) Entregue(d, r);
+    }
+    int Pendientes() {
+        QMutexLocker l(&m_);
+        return static_cast<int>(pila_.size()) + enCurso_;
+    }
+    bool Espere(int milisegundos) {
+        QMutexLocker l(&m_);
+        QDeadlineTimer plazo(milisegundos);
+        while (!pila_.empty() || enCurso_ > 0)
+            if (!listos_.wait(&m_, plazo)) return false;
+        return true;
+    }
+    void Detenga(bool detenido) {
+        QMutexLocker l(&m_);
+        detenido_ = detenido;
+        if (!detenido_) siga_.wakeAll();
+    }
+
+private:
+    Cola() {
+        // What the reading thread uses outlives it.
+        ImagenesRecordadas::Limite();
+        LaMemoria();
+        pool_.setMaxThreadCount(1);
+    }
+    void Trabaje() {
+        ConexionesLectura cx;
+        QMutexLocker l(&m_);
+        while (!pila_.empty()) {
+            while (detenido_) siga_.wait(&m_);
+            if (pila_.empty()) break;
+            // The newest request first: what the screen shows now; with it,
+            // every other waiting for the same picture (a thumbnail and an
+            // icon of one key, the rows of one key): read and decoded once.
+            std::vector<std::shared_ptr<Trabajo>> mismos{std::move(pila_.back())};
+            pila_.pop_back();
+            const QString clave = ClaveDe(mismos[0]->foto->u, mismos[0]->foto->regla);
+            for (auto it = pila_.begin(); it != pila_.end();) {
+                if ((*it)->foto == mismos[0]->foto || ClaveDe((*it)->foto->u, (*it)->foto->regla) == clave) {
+                    mismos.push_back(std::move(*it));
+                    it = pila_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            mismos.erase(std::remove_if(mismos.begin(), mismos.end(),
+                                        [](const std::shared_ptr<Trabajo>& t) { return !t->pedido->Vigente(); }),
+                         mismos.end());
+            if (mismos.empty()) continue;
+            enCurso_ = 1;
+            l.unlock();
+            const FotoDiferida::Datos& f = *mismos[0]->foto;
+            if (mismos.size() == 1) {
+                Entregue(mismos[0], LeaAhora(f.u, f.regla, mismos[0]->caja, cx, nullptr));
+            } else {
+                ResultadoFoto r = LeaAhora(f.u, f.regla, {}, cx, nullptr);
+                const QImage entera = r.imagen;
+                for (const auto& t : mismos) {
+                    r.imagen = Ajuste(entera, t->caja);
+                    Entregue(t, r);
+                }
+            }
+            mismos.clear();
+            l.relock();
+            enCurso_ = 0;
+        }
+        corriendo_ = false;
+        listos_.wakeAll();
+        l.unlock();
+        cx.Cierre();
+    }
+
+    QMutex m_;
+    QWaitCondition listos_, siga_;
+    bool detenido_ = false;
+    std::vector<std::shared_ptr<Trabajo>> pila_;
+    int enCurso_ = 0;
+    bool corriendo_ = false;
+    QThreadPool pool_;
+};
+
+const UbicacionFoto& UbicacionVacia() {
+    static const UbicacionFoto u;
+    return u;
+}
+
+}  // namespace
+
+UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& campo) {
+    UbicacionFoto u;
+    u.archivo = tabla.Archivo();
+    u.tabla = tabla.Tabla();
+    u.campo = campo;
+    u.campoClave = tabla.CampoClave();
+    u.clave = tabla.ClaveLeida(posicion);
+    u.fila = tabla.IdFila(posicion);
+    return u;
+}
+
+FotoDiferida::FotoDiferida(const UbicacionFoto& u, Regla regla) {
+    auto d = std::make_shared<Datos>();
+    d->u = u;
+    d->regla = regla;
+    d->id = SiguienteId()++;
+    d_ = std::move(d);
+}
+
+FotoDiferida FotoDiferida::Ninguna() {
+    FotoDiferida f;
+    auto d = std::make_shared<Datos>();
+    d->ninguna = true;
+    d->id = SiguienteId()++;
+    f.d_ = std::move(d);
+    return f;
+}
+
+bool FotoDiferida::EsNinguna() const { return d_ && d_->ninguna; }
+quint64 FotoDiferida::Id() const { return d_ ? d_->id : 0; }
+const UbicacionFoto& FotoDiferida::Ubicacion() const { return d_ ? d_->u : UbicacionVacia(); }
+
+ResultadoFoto FotoDiferida::Lea(QSize caja) const {
+    if (!d_ || d_->ninguna) return {};
+    ConexionesLectura cx;
+    return LeaAhora(d_->u, d_->regla, caja, cx, nullptr);
+}
+
+QByteArray FotoDiferida::Bytes(QString* error) const {
+    if (!d_ || d_->ninguna) return {};
+    ConexionesLectura cx;
+    QByteArray b;
+    const ResultadoFoto r = LeaAhora(d_->u, d_->regla, {}, cx, &b);
+    if (error) *error = r.error;
+    return b;
+}
+
+std::shared_ptr<PedidoFoto> FotoDiferida::Pida(QObject* contexto, QSize caja,
+                                               std::function<void(const ResultadoFoto&)> listo) const {
+    auto pedido = std::make_shared<PedidoFoto>();
+    auto t = std::make_shared<Trabajo>();
+    t->contexto = contexto;
+    t->listo = std::move(listo);
+    t->pedido = pedido;
+    Receptor();   // made on this thread, the asker's
+    if (!d_ || d_->ninguna) {
+        Entregue(t, ResultadoFoto{});
+        return pedido;
+    }
+    t->foto = d_;
+    t->caja = caja;
+    Cola::La().Agregue(std::move(t));
+    return pedido;
+}
+
+qint64 LectorFotos::BytesLeidos() { return Leidos().load(); }
+int LectorFotos::Pendientes() { return Cola::La().Pendientes(); }
+bool LectorFotos::Espere(int milisegundos) { return Cola::La().Espere(milisegundos); }
+void LectorFotos::Olvidar() { LaMemoria().Olvidar(); }
+void LectorFotos::Detenga(bool detenido) { Cola::La().Detenga(detenido); }
+
+}  // namespace orv

@@ -1,0 +1,239 @@
+// The catalogue changed by another program while its screens are open:
+// entries deleted and their rows taken by new ones, the file replaced, the
+// file held locked.  Nothing is written to an entry the screen did not
+// read, and the screens say what happened.
+#include "AyudaPantallas.h"
+
+#include "catalogue/EscrituraCatalogo.h"
+#include "catalogue/ui/EditorCatalogo.h"
+#include "catalogue/ui/PantallaCatalogo.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/OrvControles.h"
+#include "platform/ui/OrvNumero.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+namespace {
+
+const QColor ColorAjeno(10, 200, 30);
+
+class CambiosExternos : public PantallaPrueba {
+protected:
+    // Another program deletes entries 20 to 22 and adds 90 to 92, which
+    // take the freed rows of the file.
+    void CambieEntradas() {
+        EspereFotos();   // the screen's pictures read: the file is free for the other program
+        Sql(QStringLiteral("DELETE FROM Piezas WHERE ClavePieza IN (20, 21, 22)"));
+        for (int k = 0; k < 3; ++k)
+            InserteFoto("Piezas", 90 + k, QStringLiteral("AJENA %1").arg(90 + k), BytesBmp(ColorAjeno, 40, 30));
+        ASSERT_EQ(Filas(QStringLiteral("SELECT rowid FROM Piezas WHERE ClavePieza >= 90 ORDER BY 1")),
+                  QStringList({"20", "21", "22"}));
+    }
+    // The fixture browse screen, shown, after which another program changes
+    // the entries (CambieEntradas).
+    std::unique_ptr<BDPiezas> PantallaCambiada() {
+        auto p = std::make_unique<BDPiezas>(nullptr, nullptr, bases);
+        p->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+        CambieEntradas();
+        return p;
+    }
+    static void ClicFila(Spread& s, int fila) {
+        s.ShowCell(3, fila);
+        QTest::mouseClick(s.viewport(), Qt::LeftButton, {}, s.CellRect(3, fila).center());
+    }
+    QStringList Ajenas() const {
+        return Filas(QStringLiteral("SELECT ClavePieza, NombrePieza, PrivadoTotal, length(Foto) FROM Piezas "
+                                    "WHERE ClavePieza >= 90 ORDER BY 1"));
+    }
+};
+
+}  // namespace
+
+// "Eliminar" on a row whose entry another program deleted: the question
+// names the entry shown, and "Sí" deletes nothing (not the entry that took
+// its row); the screen says why and shows the file as it is now.
+TEST_F(CambiosExternos, DeletingAnEntryWhoseRowWasTakenDeletesNothing) {
+    const auto pantalla = PantallaCambiada();
+    BDPiezas& p = *pantalla;
+    Spread& s = *p.Spread1;
+    const QStringList antes = Ajenas();
+    ClicFila(s, 22);
+    ASSERT_EQ(s.ActiveRow(), 22);
+    Guion().Mensaje(1);   // Sí
+    Guion().Mensaje(0);   // the notice
+    QTest::mouseClick(p.LSButton3, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, "Clave de la Pieza: ( 22 )\nSALA DE BAÑO CON WC DE VÁLVULA\n¿Esta Seguro de Eliminar la Pieza?")
+        << Guion().Preguntas[0].Texto.toStdString();
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith("Otro programa cambió la Base de Datos de Piezas y Conexiones"))
+        << Guion().Preguntas[1].Texto.toStdString();
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.contains("( 22 )"));
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.contains("No se eliminó nada"));
+    EXPECT_EQ(Ajenas(), antes);
+    // The grid shows the file now: 1..19, then 90, 91, 92.
+    ASSERT_EQ(s.MaxRows(), 22);
+    EXPECT_EQ(QStringList({s.GetText(1, 20), s.GetText(3, 20), s.GetText(1, 22)}),
+              QStringList({"90", "AJENA 90", "92"}));
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// "Editar" on such a row: the editor shows the entry read, without the
+// picture of the entry that took its row, and "Salvar" writes nothing into
+// that entry; the editor and the grid then show the file as it is now.
+TEST_F(CambiosExternos, SavingAnEntryWhoseRowWasTakenWritesNothing) {
+    const auto pantalla = PantallaCambiada();
+    BDPiezas& p = *pantalla;
+    Spread& s = *p.Spread1;
+    const QStringList antes = Ajenas();
+    ClicFila(s, 20);
+    ASSERT_EQ(s.ActiveRow(), 20);
+    bool visto = false;
+    Guion().Mensaje(0);   // the notice of the refused save
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* e = qobject_cast<NewPieza*>(w);
+        ASSERT_TRUE(e);
+        visto = true;
+        EXPECT_EQ(e->LongInteger1->ValorNumero(), 20);
+        const QImage foto = e->Picture1->Imagen();
+        EXPECT_TRUE(foto.isNull() || foto.pixelColor(5, 5) != ColorAjeno) << "the picture of entry 90 under entry 20";
+        e->Double1->setFocus();
+        e->Double1->selectAll();
+        QTest::keyClicks(e->Double1, "7");
+        QTest::mouseClick(e->LSButton2, Qt::LeftButton);
+        // Shown again as the file holds it: entry 90 at that place, nothing to save.
+        EXPECT_EQ(e->LongInteger1->ValorNumero(), 90);
+        EXPECT_FALSE(e->DatosModificados);
+        QTest::mouseClick(e->LSButton1, Qt::LeftButton);
+    });
+    QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+    ASSERT_TRUE(visto);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith("Otro programa cambió la Base de Datos de Piezas y Conexiones"))
+        << Guion().Preguntas[0].Texto.toStdString();
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.contains("( 20 )"));
+    EXPECT_EQ(Ajenas(), antes);
+    EXPECT_EQ(s.GetText(1, 20), "90");
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// The writers themselves, on both tables: a row that another program gave
+// to a new entry is neither written nor deleted, and its picture reads as
+// none.
+TEST_F(CambiosExternos, TheWritersRefuseRowsThatNoLongerHoldTheirKey) {
+    // A fitting of its own past the protected ones, then replaced the same way.
+    DatosEntrada c;
+    c.Clave = 30;
+    c.Nombre = QStringLiteral("CONEXIÓN 30");
+    c.Valores[0] = 1;
+    ASSERT_TRUE(SalveEntrada(bases, TablaCatalogo::Conexiones, true, 0, c).Ok());
+    AbrirTablaConexiones(bases);
+    CambieEntradas();
+    Sql(QStringLiteral("DELETE FROM Conexiones WHERE ClaveConexion = 30"));
+    InserteFoto("Conexiones", 95, QStringLiteral("AJENA 95"), BytesBmp(ColorAjeno));
+    struct Caso {
+        TablaCatalogo tabla;
+        int salvar, eliminar;   // positions read before the change
+        const char* consulta;   // the entries that took the rows, as the file holds them
+    };
+    const int ultima = bases.TablaConexiones.RecordCount();
+    for (const Caso& k :
+         {Caso{TablaCatalogo::Piezas, 20, 22,
+               "SELECT ClavePieza, PrivadoTotal, length(Foto) FROM Piezas WHERE ClavePieza >= 90"},
+          Caso{TablaCatalogo::Conexiones, ultima, ultima,
+               "SELECT ClaveConexion, LongitudEquivalente, length(Foto) FROM Conexiones WHERE ClaveConexion = 95"}}) {
+        const QStringList antes = Filas(QString::fromLatin1(k.consulta));
+        Recordset& r = TablaDe(bases, k.tabla);
+        r.SetAbsolutePosition(k.salvar);
+        EXPECT_TRUE(EsNulo(r.Campo(QStringLiteral("Foto")))) << k.consulta;
+        DatosEntrada d;
+        d.Clave = ClaveDelRegistro(r, k.tabla);
+        d.Nombre = QStringLiteral("OTRA");
+        d.Valores[0] = 7;
+        EXPECT_EQ(SalveEntrada(bases, k.tabla, false, k.salvar, d).Resultado, ResultadoEscritura::Cambiado);
+        EXPECT_EQ(EliminarEntrada(bases, k.tabla, k.eliminar).Resultado, ResultadoEscritura::Cambiado);
+        EXPECT_EQ(Filas(QString::fromLatin1(k.consulta)), antes) << k.consulta;
+    }
+}
+
+// The catalogue file replaced under an open screen (another program writes
+// a new file and renames it over the old one): "Eliminar" and "Editar" say
+// that the file was replaced, write nothing, and the screen opens the file
+// now at its place.
+TEST_F(CambiosExternos, AFileReplacedUnderTheScreenIsSaidAndOpenedAgain) {
+    for (const bool eliminar : {true, false}) {
+        SCOPED_TRACE(eliminar ? "Eliminar" : "Editar");
+        Abra();
+        BDPiezas p(nullptr, nullptr, bases);
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        EspereFotos();
+        // The new file: the template with one entry more.
+        const QString nuevo = ruta + QStringLiteral(".nuevo");
+        QFile::remove(nuevo);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), nuevo));
+        QFile(nuevo).setPermissions(QFile(nuevo).permissions() | QFileDevice::WriteOwner);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(nuevo.toUtf8().constData(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "INSERT INTO Piezas VALUES (77, 'NUEVA', 1, 1, 1, 1, 0, NULL)", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_EQ(::rename(nuevo.toUtf8().constData(), ruta.toUtf8().constData()), 0);
+        ClicFila(*p.Spread1, 22);
+        ReinicieGuion();
+        if (eliminar) Guion().Mensaje(1);   // Sí
+        Guion().Mensaje(0);                 // the notice
+        QTest::mouseClick(eliminar ? p.LSButton3 : p.LSButton4, Qt::LeftButton);
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        const QString aviso = Guion().Preguntas.back().Texto;
+        EXPECT_TRUE(aviso.startsWith("Otro programa reemplazó el archivo de la Base de Datos de Piezas y Conexiones"))
+            << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(ruta)) << aviso.toStdString();
+        EXPECT_FALSE(aviso.contains("solo lectura")) << aviso.toStdString();
+        // Nothing written in the new file; the screen shows it.
+        EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Piezas")), QStringList({"23"}));
+        ASSERT_EQ(p.Spread1->MaxRows(), 23);
+        EXPECT_EQ(p.Spread1->GetText(1, 23), "77");
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+        p.close();
+        Cierre();
+    }
+}
+
+// Another program holds the catalogue locked: "Editar" says that it is
+// busy at once and opens no editor.
+TEST_F(CambiosExternos, AFileLockedByAnotherProgramIsSaidToBeBusy) {
+    BDPiezas p(nullptr, nullptr, bases);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &otro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ClicFila(*p.Spread1, 5);
+    bool abierto = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        abierto = true;
+        w->close();
+    });
+    Guion().Mensaje(0);
+    QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+    sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otro);
+    EXPECT_FALSE(abierto);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith("La Base de Datos de Piezas y Conexiones está ocupada por otro programa"))
+        << Guion().Preguntas[0].Texto.toStdString();
+}

@@ -1,0 +1,203 @@
+// Pictures left where they are stored: what the reader checks before it
+// reads a picture's bytes (the row's key, the field's length, the headers),
+// and grid cells that show such pictures when they are drawn, read off the
+// interface thread.
+#include "platform/BaseDatos.h"
+#include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
+#include "platform/grid/Spread.h"
+
+#include "ImagenesPrueba.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace orv;
+
+namespace {
+
+QImage Llana(const QColor& color, int ancho, int alto) {
+    QImage i(ancho, alto, QImage::Format_RGB32);
+    i.fill(color);
+    return i;
+}
+QByteArray Bmp(const QColor& color, int ancho = 40, int alto = 30) { return CodifiqueBmp(Llana(color, ancho, alto)); }
+QByteArray Jpeg(const QColor& color) { return pruebas::Bytes(Llana(color, 64, 48), "JPG"); }
+
+// A table of pictures in a file of its own, written with SQLite directly.
+class TablaFotos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ruta_ = dir_.filePath(QStringLiteral("fotos.db"));
+        Sql("CREATE TABLE Piezas (ClavePieza INTEGER, ExisteFoto INTEGER, Foto BLOB)");
+    }
+    void Sql(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(ruta_.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+    }
+    // Adds a row (in the row `fila` when given); returns its rowid.
+    qint64 Agregue(int clave, const QByteArray& foto, qint64 fila = 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(ruta_.toUtf8().constData(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO Piezas (ClavePieza, ExisteFoto, Foto, rowid) VALUES (?1, 1, ?2, ?3)", -1, &s,
+                           nullptr);
+        sqlite3_bind_int(s, 1, clave);
+        if (fila > 0) sqlite3_bind_int64(s, 3, fila);
+        else sqlite3_bind_null(s, 3);
+        if (foto.isNull()) sqlite3_bind_null(s, 2);
+        else sqlite3_bind_blob(s, 2, foto.constData(), static_cast<int>(foto.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_finalize(s);
+        const qint64 agregada = sqlite3_last_insert_rowid(db);
+        sqlite3_close(db);
+        return agregada;
+    }
+    FotoDiferida Foto(int clave, qint64 fila, FotoDiferida::Regla regla = FotoDiferida::Regla::Bmp) const {
+        UbicacionFoto u;
+        u.archivo = ruta_;
+        u.tabla = QStringLiteral("Piezas");
+        u.campoClave = QStringLiteral("ClavePieza");
+        u.clave = clave;
+        u.fila = fila;
+        return FotoDiferida(u, regla);
+    }
+    QTemporaryDir dir_;
+    QString ruta_;
+};
+
+// The bound on a field's length for one test, restored after it.
+struct MaximoBytes {
+    explicit MaximoBytes(qint64 b) : antes(FijeMaximoBytesFoto(b)) {}
+    ~MaximoBytes() { FijeMaximoBytesFoto(antes); }
+    qint64 antes;
+};
+
+}  // namespace
+
+// Each kind of field, read by the reader: how many of its bytes it read and
+// what it gave.  Bytes that are no picture, or a field longer than any
+// picture, are refused before the picture is read; a row that another
+// program gave to another key reads as none.
+TEST_F(TablaFotos, TheReaderChecksKeyLengthAndHeadersBeforeReadingAPicture) {
+    const MaximoBytes maximo(200 * 1024);
+    QByteArray basura(150 * 1024, '\0');
+    for (int i = 0; i < basura.size(); ++i) basura[i] = static_cast<char>((i * 7919) & 0xff);
+    QByteArray cortado = Jpeg(Qt::blue);
+    cortado.chop(10);
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        FotoDiferida::Regla regla;
+        bool imagen;            // a picture comes
+        qint64 leidosMaximo;    // bytes of the field read at most
+        const char* motivo;     // the start of the reason of a refusal
+    };
+    const Caso casos[] = {
+        {"bmp", Bmp(Qt::red), FotoDiferida::Regla::Bmp, true, 1 << 20, ""},
+        {"jpeg guardada", Jpeg(Qt::green), FotoDiferida::Regla::Guardada, true, 1 << 20, ""},
+        {"demasiado larga", QByteArray(250 * 1024, 'B'), FotoDiferida::Regla::Guardada, false, 0, "La imagen guardada ocupa"},
+        {"no es imagen", basura, FotoDiferida::Regla::Guardada, false, LargoInicioFoto + LargoFinalJpeg,
+         "Los datos guardados no son una imagen"},
+        {"no es bmp", basura, FotoDiferida::Regla::Bmp, false, LargoCabecerasBmp, "El archivo no es una imagen BMP"},
+        {"jpeg cortado", cortado, FotoDiferida::Regla::Guardada, false, 2 * cortado.size(), "La imagen JPG está incompleta"},
+    };
+    int clave = 1;
+    for (const Caso& c : casos) {
+        const qint64 fila = Agregue(clave, c.bytes);
+        const qint64 antes = LectorFotos::BytesLeidos();
+        const ResultadoFoto r = Foto(clave, fila, c.regla).Lea();
+        EXPECT_EQ(!r.imagen.isNull(), c.imagen) << c.nombre << ": " << r.error.toStdString();
+        EXPECT_LE(LectorFotos::BytesLeidos() - antes, c.leidosMaximo) << c.nombre;
+        if (*c.motivo) EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.motivo))) << c.nombre << ": " << r.error.toStdString();
+        else EXPECT_TRUE(r.error.isEmpty()) << c.nombre << ": " << r.error.toStdString();
+        ++clave;
+    }
+    // The decoding rule itself refuses a field longer than any picture
+    // without decoding it.
+    QString error;
+    const int decodificadas = ImagenesRecordadas::Decodificadas();
+    EXPECT_TRUE(LeaImagenGuardada(QByteArray(250 * 1024, 'B'), &error).isNull());
+    EXPECT_TRUE(error.startsWith("La imagen guardada ocupa")) << error.toStdString();
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas(), decodificadas);
+
+    // Another program deletes key 1 and a new key takes its row.
+    Sql("DELETE FROM Piezas WHERE ClavePieza = 1");
+    ASSERT_EQ(Agregue(90, Bmp(Qt::yellow), 1), 1);
+    const ResultadoFoto r = Foto(1, 1).Lea();
+    EXPECT_TRUE(r.imagen.isNull());
+    EXPECT_TRUE(r.cambiada);
+    EXPECT_TRUE(Foto(1, 1).Bytes().isEmpty());
+}
+
+// A picture asked for is read and decoded off the interface thread and
+// answered on it, fitted to the box asked for; a request withdrawn, or
+// whose asker is gone, is never answered.
+TEST_F(TablaFotos, ARequestIsAnsweredOnTheAskersThreadFittedToItsBox) {
+    const qint64 fila = Agregue(5, Bmp(Qt::magenta, 400, 300));
+    const FotoDiferida f = Foto(5, fila);
+    QObject asker;
+    QImage recibida;
+    Qt::HANDLE hiloLectura = nullptr;
+    int respuestas = 0;
+    f.Pida(&asker, QSize(40, 40), [&](const ResultadoFoto& r) {
+        ++respuestas;
+        recibida = r.imagen;
+        hiloLectura = QThread::currentThreadId();
+    });
+    auto retirado = f.Pida(&asker, QSize(40, 40), [&](const ResultadoFoto&) { ++respuestas; });
+    retirado->Retire();
+    {
+        QObject ido;
+        f.Pida(&ido, QSize(40, 40), [&](const ResultadoFoto&) { ++respuestas; });
+    }
+    ASSERT_TRUE(LectorFotos::Espere());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(respuestas, 1);
+    EXPECT_EQ(hiloLectura, QThread::currentThreadId());
+    ASSERT_FALSE(recibida.isNull());
+    EXPECT_EQ(recibida.size(), QSize(40, 30));
+    EXPECT_EQ(recibida.pixelColor(20, 15), QColor(Qt::magenta));
+}
+
+// A grid cell holding a stored picture draws nothing until its picture
+// comes, asks for it only when the cell is drawn, and then draws it fitted
+// to the cell; reading it whole gives the whole picture.
+TEST_F(TablaFotos, AGridCellShowsItsPictureWhenItArrives) {
+    std::vector<qint64> filas;
+    for (int k = 1; k <= 40; ++k) filas.push_back(Agregue(k, Bmp(QColor(5 * k, 200, 100), 200, 150)));
+    Spread s;
+    s.SetColHeaderRows(0);
+    s.SetRowHeadersShow(false);
+    s.SetMaxCols(2);
+    s.SetMaxRows(40);
+    s.SetColWidth(1, 12);
+    s.SetTypePicture(1, Todas, 1, Todas);
+    s.SetRowHeight(Todas, 30);
+    s.resize(300, 200);
+    for (int k = 1; k <= 40; ++k) s.SetPicture(1, k, Foto(k, filas[static_cast<std::size_t>(k - 1)]));
+    const qint64 antes = LectorFotos::BytesLeidos();
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    ASSERT_TRUE(LectorFotos::Espere());
+    QCoreApplication::processEvents();
+    const qint64 leidos = LectorFotos::BytesLeidos() - antes;
+    EXPECT_GT(leidos, 0);
+    EXPECT_LT(leidos, 20 * Bmp(Qt::red, 200, 150).size()) << "rows out of view were read";
+    // Drawn with its picture: the cell's middle takes the picture's colour.
+    s.viewport()->repaint();
+    const QImage vista = s.viewport()->grab().toImage();
+    const QRect celda = s.CellRect(1, 2);
+    EXPECT_EQ(vista.pixelColor(celda.center()), QColor(10, 200, 100));
+    EXPECT_EQ(s.GetPicture(1, 2).size(), QSize(200, 150));
+    EXPECT_EQ(s.GetDeferredPicture(1, 2).Ubicacion().fila, filas[1]);
+}
