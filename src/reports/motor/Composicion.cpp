@@ -3,6 +3,7 @@
 #include "ComposicionMedida.h"
 
 #include "platform/DecodificacionImagen.h"
+#include "platform/Entorno.h"
 #include "platform/Formatos.h"
 
 #include <QImage>
@@ -14,6 +15,13 @@
 namespace orv::reportes {
 
 using namespace medida;
+
+QString LineaPrograma(const QString& edicion, const QString& usuario) {
+    QString r = QStringLiteral("Orv-Miravel");
+    if (!edicion.isEmpty()) r += QLatin1Char(' ') + edicion;
+    if (!usuario.isEmpty()) r += QStringLiteral("  ·  ") + usuario;
+    return r;
+}
 
 // ---- laying out -------------------------------------------------------------------------------
 
@@ -86,7 +94,7 @@ private:
         // Nothing of the body reaches into the footer or past the page.
         const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
         std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
-        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado);
+        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, AltoEncabezado(t, d));
         Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
         cerrando_ = false;
         pagina_ = antes;
@@ -151,6 +159,7 @@ private:
     };
     std::unordered_map<const Elemento*, Compilado> compilados_;
     std::unordered_map<const Plantilla*, bool> colores_;
+    std::unordered_map<const Plantilla*, double> encabezados_;   // AltoEncabezado
 
     Parte Resuelva(const DatosReporte& d, const QString& tabla, const QString& campo, const QString& patron,
                    const TablaDatos* detalle) const {
@@ -171,7 +180,7 @@ private:
         return r;
     }
 
-    const Compilado& Compile(const Elemento& e, const DatosReporte& d, const TablaDatos* detalle) {
+    const Compilado& Compile(const Plantilla& p, const Elemento& e, const DatosReporte& d, const TablaDatos* detalle) {
         auto it = compilados_.find(&e);
         if (it != compilados_.end()) return it->second;
         Compilado c;
@@ -179,6 +188,8 @@ private:
         for (const Pieza& pz : PiezasDe(e.texto)) {
             if (!pz.esMarca) {
                 c.partes.push_back({Parte::Clase::Literal, pz.literal, {}, nullptr, -1});
+            } else if (pz.marca.tabla.isEmpty() && pz.marca.campo == QLatin1String("programa")) {
+                c.partes.push_back({Parte::Clase::Literal, Programa(p, d), {}, nullptr, -1});
             } else {
                 c.partes.push_back(Resuelva(d, pz.marca.tabla, pz.marca.campo, pz.marca.patron, detalle));
                 ++marcas;
@@ -214,6 +225,19 @@ private:
         return nullptr;
     }
 
+    // The program's line of a template's pages: the edition and the user
+    // its data name, or else the running program's.
+    QString Programa(const Plantilla& p, const DatosReporte& d) const {
+        auto valor = [&](const QString& campo, const QString& propio) {
+            if (campo.isEmpty()) return propio;
+            const Parte x = Resuelva(d, campo.section(QLatin1Char('.'), 0, 0), campo.section(QLatin1Char('.'), 1), {}, nullptr);
+            const QString v = x.fijo ? Texto(*x.fijo, {}).trimmed() : QString();
+            return v.isEmpty() ? propio : v;
+        };
+        const Entorno& e = ElEntorno();
+        return LineaPrograma(valor(p.campoEdicion, e.TextoEdicion), valor(p.campoUsuario, e.UsuarioPrograma));
+    }
+
     bool ColorDe(const Plantilla& p, const DatosReporte& d) {
         auto it = colores_.find(&p);
         if (it != colores_.end()) return it->second;
@@ -227,6 +251,20 @@ private:
 
     Pagina& Actual() { return doc_.paginas.back(); }
 
+    // The height of a template's page header, the same on each of its
+    // pages: its band, grown by the texts that wrap in it (a long project
+    // name takes the lines it needs), but no more than a third of the
+    // page's printable height.
+    double AltoEncabezado(const Plantilla& p, const DatosReporte& d) {
+        const auto hecho = encabezados_.find(&p);
+        if (hecho != encabezados_.end()) return hecho->second;
+        Pagina prueba;
+        prueba.horizontal = p.horizontal;
+        const double tope = (prueba.Alto() - 2 * MargenHoja - p.pie.Alto()) / 3;
+        const double alto = Coloque(prueba, p, d, p.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, tope);
+        return encabezados_.emplace(&p, std::max(p.encabezado.Alto(), alto)).first->second;
+    }
+
     void NuevaPagina(const Plantilla& p, const DatosReporte& d) {
         Pagina pg;
         pg.horizontal = p.horizontal;
@@ -235,7 +273,7 @@ private:
         doc_.paginas.push_back(std::move(pg));
         plantillaDe_.push_back(&p);
         datosDe_.push_back(&d);
-        y_ = MargenHoja + p.encabezado.Alto();
+        y_ = MargenHoja + AltoEncabezado(p, d);
         limite_ = Actual().Alto() - MargenHoja - p.pie.Alto();
     }
 
@@ -298,11 +336,15 @@ private:
     }
 
     // Lays one band out at y; returns its height (grown by wrapped texts).
+    // A page header or footer takes at most `tope` (at least its own
+    // height): what would reach further is cut there, with the mark.
     double Coloque(Pagina& pg, const Plantilla& p, const DatosReporte& d, const Banda& b, double y,
-                   const TablaDatos* detalle, const std::vector<Valor>* fila, Trazo::Zona zona = Trazo::Zona::Cuerpo) {
+                   const TablaDatos* detalle, const std::vector<Valor>* fila, Trazo::Zona zona = Trazo::Zona::Cuerpo,
+                   double tope = 0) {
         color_ = ColorDe(p, d);
         const std::size_t primero = pg.trazos.size();
         double alto = b.Alto();
+        const double banda = std::max(b.Alto(), tope);
         // Where each stroke stood before any text grew, and how much its
         // text grew.
         struct Lugar {
@@ -311,7 +353,7 @@ private:
         std::vector<Lugar> lugares;
         bool crecio = false;
         for (const Elemento& e : b.elementos) {
-            const Compilado& comp = Compile(e, d, detalle);
+            const Compilado& comp = Compile(p, e, d, detalle);
             if (!Cumple(e, comp, fila)) continue;
             Trazo t;
             t.zona = zona;
@@ -367,6 +409,7 @@ private:
                                 ajuste = true;
                             }
                         }
+                        if (ajuste && zona == Trazo::Zona::Cuerpo) letra = LetraDePalabras(t.texto, letra, e.negrita, e.cursiva, util);
                     }
                 }
                 if (ajuste) {
@@ -377,15 +420,19 @@ private:
                     // its one line keeps that line, cut with the mark, so
                     // that it never runs into the line below it.
                     const bool unaLinea = zona != Trazo::Zona::Cuerpo && !e.ajuste && lineas.size() > 1;
-                    if (zona != Trazo::Zona::Cuerpo && (unaLinea || e.y + necesita > b.Alto())) {
-                        // The page header and footer keep their height: a
-                        // text that would reach past its band is cut there,
-                        // with the mark.
+                    if (zona != Trazo::Zona::Cuerpo && (unaLinea || e.y + necesita > banda)) {
+                        // The page header and footer take no more than
+                        // their room: a text that would reach past it is
+                        // cut there, with the mark.
                         t.letra = static_cast<float>(letra);
-                        const double tope = unaLinea ? t.r.top() + std::max(e.h, 0.0) : y + b.Alto();
-                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, tope), letra, e.negrita, e.cursiva, util);
+                        const double fin = unaLinea ? t.r.top() + std::max(e.h, 0.0) : y + banda;
+                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, fin), letra, e.negrita, e.cursiva, util);
                         const qsizetype quedan = t.texto.count(QLatin1Char('\n')) + 1;
-                        t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + b.Alto() - t.r.top())));
+                        t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + banda - t.r.top())));
+                        if (e.ajuste && t.r.height() > e.h) {
+                            alto = std::max(alto, t.r.bottom() - y);
+                            crecio = true;
+                        }
                     } else if (necesita > e.h) {
                         t.r.setHeight(necesita);
                         alto = std::max(alto, e.y + necesita);
@@ -401,6 +448,7 @@ private:
         }
         // What stands below a text that grew moves down with it (and below
         // two, with the lower one); the band grows as far as they go.
+        std::vector<bool> quieto(lugares.size(), true);   // neither grown nor moved
         if (crecio) {
             const std::size_t n = lugares.size();
             std::vector<std::size_t> orden(n);
@@ -415,6 +463,7 @@ private:
                     if (g != i && lugares[g].crece > 0 && lugares[g].abajo <= lugares[i].arriba + 0.01)
                         baja[i] = std::max(baja[i], baja[g] + lugares[g].crece);
             for (std::size_t i = 0; i < n; ++i) {
+                quieto[i] = lugares[i].crece <= 0 && baja[i] <= 0;
                 if (baja[i] <= 0) continue;
                 Trazo& t = pg.trazos[primero + i];
                 t.r.translate(0, baja[i]);
@@ -422,12 +471,14 @@ private:
             }
         }
         // Boxes and lines that reach the bottom of a band that grew (within
-        // the band's last 2.5 points) reach its new bottom.
+        // the band's last 2.5 points) reach its new bottom; what grew or
+        // moved down with a text has its place already.
         if (alto > b.Alto()) {
             const double fondo = y + b.Alto();
             const double crecimiento = alto - b.Alto();
             auto alFondo = [fondo](double v) { return v > fondo - 2.5 && v < fondo + 0.01; };
             for (std::size_t i = primero; i < pg.trazos.size(); ++i) {
+                if (!quieto[i - primero]) continue;
                 Trazo& t = pg.trazos[i];
                 if (t.clase == Trazo::Clase::Linea) {
                     if (alFondo(t.r.top()) && alFondo(t.r.bottom())) t.r.translate(0, crecimiento);
@@ -435,6 +486,18 @@ private:
                     t.r.setBottom(t.r.bottom() + crecimiento);
                 }
             }
+        }
+        // A page header or footer never reaches past its room.
+        if (zona != Trazo::Zona::Cuerpo && alto > banda + 0.01) {
+            const double fin = y + banda;
+            std::size_t quedan = primero;
+            for (std::size_t i = primero; i < pg.trazos.size(); ++i)
+                if (Recorte(pg.trazos[i], fin)) {
+                    if (quedan != i) pg.trazos[quedan] = std::move(pg.trazos[i]);
+                    ++quedan;
+                }
+            pg.trazos.resize(quedan);
+            alto = banda;
         }
         return alto;
     }
@@ -464,7 +527,7 @@ private:
                     if (v && !(EsNulo(*v) || (EsNumerico(*v) && v->toDouble() == 0.0))) todosCero = false;
                     unico = v;
                     patronUnico = &p.patron;
-                    if (v) r += Texto(*v, p.patron);
+                    if (v) r += Corto(Texto(*v, p.patron), e.largo);
                     break;
                 }
             }
@@ -497,7 +560,7 @@ private:
                 for (std::size_t i = desde; i < Actual().trazos.size(); ++i) Actual().trazos[i].repetido = true;
             }
         };
-        const double arriba = MargenHoja + p.encabezado.Alto();
+        const double arriba = MargenHoja + AltoEncabezado(p, d);
         // Taller than a page's body: it starts where it is and goes on over
         // the next pages.
         const double cuerpo = limite_ - arriba - (tabla && &b != &tabla->cabecera ? tabla->cabecera.Alto() : 0.0);

@@ -44,7 +44,8 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
         for (const Elemento& e : b.elementos) {
             for (const Marca& m : MarcasDe(e.texto)) {
                 if (m.tabla.isEmpty()) {
-                    if (m.campo != QLatin1String("pagina") && m.campo != QLatin1String("paginas") && !detalle.isEmpty())
+                    if (m.campo != QLatin1String("pagina") && m.campo != QLatin1String("paginas") &&
+                        m.campo != QLatin1String("programa") && !detalle.isEmpty())
                         usar(detalle, m.campo);
                 } else {
                     usar(m.tabla, m.campo);
@@ -68,7 +69,8 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
         banda(t.detalle, t.nombre);
         banda(t.cierre, t.nombre);
     }
-    if (!p.campoColor.isEmpty()) usar(p.campoColor.section(QLatin1Char('.'), 0, 0), p.campoColor.section(QLatin1Char('.'), 1));
+    for (const QString* c : {&p.campoColor, &p.campoEdicion, &p.campoUsuario})
+        if (!c->isEmpty()) usar(c->section(QLatin1Char('.'), 0, 0), c->section(QLatin1Char('.'), 1));
     return r;
 }
 

@@ -111,6 +111,30 @@ QString LineasCortadas(const QStringList& lineas, qsizetype k, double letra, boo
     return r.join(QLatin1Char('\n'));
 }
 
+QString Corto(const QString& texto, int largo) {
+    if (largo <= 0 || texto.size() <= largo) return texto;
+    qsizetype n = largo;
+    if (texto[n - 1].isHighSurrogate()) --n;   // a pair is never cut in two
+    return texto.left(n) + MarcaCorte;
+}
+
+double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
+    auto mayor = [&](double l) {
+        const MetricasFuente& fm = Metricas(l, negrita, cursiva);
+        double a = 0;
+        for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n')))
+            for (const QStringView palabra : linea.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                a = std::max(a, fm.horizontalAdvance(palabra.toString()));
+        return a;
+    };
+    const double a = mayor(letra);
+    if (a <= ancho) return letra;
+    const double minima = letra * 0.5;
+    double l = std::max(minima, letra * ancho / a);
+    while (l > minima && mayor(l) > ancho) l = std::max(minima, l - 0.1);
+    return mayor(l) <= ancho ? l : letra;
+}
+
 double AltoLineas(qsizetype n, double letra, bool negrita, bool cursiva) {
     return static_cast<double>(n) * Metricas(letra, negrita, cursiva).lineSpacing() + 2;
 }

@@ -90,6 +90,15 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
 // The mark that ends a text cut short.
 inline const QString MarcaCorte = QStringLiteral("…");
 
+// A field's text of at most `largo` characters (0: any length): a longer
+// one keeps its first `largo` and ends in the mark.
+QString Corto(const QString& texto, int largo);
+
+// The size at which every word of a text fits in `ancho`, so that the text
+// wraps only between words: `letra` when they all fit, else smaller, down
+// to half of it; `letra` again when even then the longest word does not.
+double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho);
+
 // Keeps the first `k` (at least 1) of the lines, the last one ending in the
 // cut mark and shortened until it fits in `ancho` with it.
 QString LineasCortadas(const QStringList& lineas, qsizetype k, double letra, bool negrita, bool cursiva, double ancho);
