@@ -4,6 +4,7 @@
 // errors of tables that cannot be read.
 #include "BasePrueba.h"
 
+#include "platform/Entorno.h"
 #include "reports/motor/Composicion.h"
 #include "reports/motor/Pintura.h"
 
@@ -306,4 +307,209 @@ TEST_F(Composicion, CabeceraNoQuedaSolaAlPieDeLaPagina) {
         ASSERT_EQ(fila.size(), 1u) << inicio;
         EXPECT_DOUBLE_EQ(fila[0]->r.top() - cab[0]->r.top(), 14.0) << inicio;
     }
+}
+
+namespace {
+
+// A header with a field that wraps (`ajuste largo=150`), a date beside it
+// and a rule under it, over a table of `filas` rows.
+const char* const PlantillaEncabezadoLargo =
+    "reporte titulo=\"Encabezado\" orientacion=vertical\n"
+    "seccion encabezado\n"
+    "rect x=0 y=0 w=540 h=20 fondo=#375270\n"
+    "texto x=0 y=24 w=300 letra=8.5 ajuste largo=150 | Proyecto: {DatosGenerales.Proyecto}\n"
+    "texto x=300 y=24 w=240 letra=8.5 alinea=derecha | Fecha: {DatosGenerales.Fecha}\n"
+    "texto x=0 y=37 w=300 letra=8.5 | Debajo del proyecto\n"
+    "linea x=0 y=52 w=540 grosor=1\n"
+    "rect x=0 y=56 w=540 h=0\n"
+    "seccion pie\n"
+    "texto x=0 y=0 w=540 h=12 alinea=derecha | Página {pagina} de {paginas}\n"
+    "tabla Filas orden=Numero\n"
+    "cabecera alto=14\n"
+    "texto x=0 w=100 h=14 negrita | Número\n"
+    "detalle alto=12\n"
+    "texto x=0 w=100 h=12 | {Nombre}\n"
+    "fin\n";
+
+const Trazo* TextoQueEmpieza(const Pagina& pg, const QString& inicio) {
+    for (const Trazo& t : pg.trazos)
+        if (t.clase == Trazo::Clase::Texto && t.texto.startsWith(inicio)) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+// A field of the page header takes the lines it needs, up to the length its
+// data box accepts, on every page; what stands under it in the header moves
+// down, and the body of each page starts under the grown header and still
+// stops at the footer, so the rows go on over more pages.
+TEST_F(Composicion, EncabezadoCreceConSuCampoYElCuerpoVaDebajo) {
+    const QString palabras = QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes ");
+    const QString largo150 = palabras.repeated(3).left(150);
+    ASSERT_NE(largo150.back(), QLatin1Char(' '));
+    struct Caso {
+        QString nombre;
+        QString impreso;   // the header's text, its lines joined by blanks
+        bool crece;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("Quinta Las Rosas"), QStringLiteral("Proyecto: Quinta Las Rosas"), false},
+        {largo150, QStringLiteral("Proyecto: ") + largo150, true},
+        {QString(QStringLiteral("W")).repeated(150), QStringLiteral("Proyecto: ") + QString(QStringLiteral("W")).repeated(150), true},
+        // Longer than the data screen takes (a file from elsewhere): its
+        // first 150 characters, and the mark.
+        {palabras.repeated(6), QStringLiteral("Proyecto: ") + palabras.repeated(6).left(150) + QStringLiteral("…"), true},
+    };
+    std::size_t filasCorto = 0;
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(prueba::CreeBase(base_, 150));
+        {
+            orv::Conexion cx;
+            ASSERT_TRUE(cx.Abrir(base_));
+            ASSERT_TRUE(cx.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1"), {c.nombre}));
+        }
+        Reporte r(Plantilla::LeerTexto(QString::fromUtf8(PlantillaEncabezadoLargo), QStringLiteral("Encabezado.rpt"), QString()));
+        r.UbicarTablas(base_);
+        const Documento& d = r.Paginas();
+        ASSERT_GE(d.paginas.size(), 2u);
+        // Fewer rows on a page under a taller header.
+        std::size_t filas = 0;
+        for (const Trazo& t : d.paginas[0].trazos) filas += t.texto.startsWith(QStringLiteral("Fila ")) ? 1 : 0;
+        if (!c.crece) filasCorto = filas;
+        else EXPECT_LT(filas, filasCorto) << c.nombre.left(20).toStdString();
+        double altoEncabezado = -1;
+        for (std::size_t k = 0; k < d.paginas.size(); ++k) {
+            const Pagina& pg = d.paginas[k];
+            const Trazo* proyecto = TextoQueEmpieza(pg, QStringLiteral("Proyecto:"));
+            const Trazo* debajo = TextoQueEmpieza(pg, QStringLiteral("Debajo del proyecto"));
+            ASSERT_TRUE(proyecto && debajo) << k;
+            // Lines broken at blanks; a name without blanks where it must be.
+            if (c.nombre.contains(QLatin1Char(' '))) {
+                EXPECT_EQ(QString(proyecto->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')), c.impreso);
+            } else {
+                EXPECT_EQ(QString(proyecto->texto).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                          QString(c.impreso).remove(QLatin1Char(' ')));
+            }
+            EXPECT_EQ(proyecto->texto.contains(QLatin1Char('\n')), c.crece);
+            for (const QString& l : proyecto->texto.split(QLatin1Char('\n')))
+                EXPECT_LE(AnchoTexto(l, proyecto->letra, false), 300.0 - 4.0 + 0.01);
+            EXPECT_FLOAT_EQ(proyecto->letra, 8.5f);
+            // Under the project: the next line of the header, its rule,
+            // then the body.
+            EXPECT_GE(debajo->r.top(), proyecto->r.bottom() - 0.01) << k;
+            double fondoEncabezado = 0, arribaCuerpo = 1e9;
+            for (const Trazo& t : pg.trazos) {
+                const double arriba = std::min(t.r.top(), t.r.bottom()), abajo = std::max(t.r.top(), t.r.bottom());
+                if (t.zona == Trazo::Zona::Encabezado) fondoEncabezado = std::max(fondoEncabezado, abajo);
+                if (t.zona == Trazo::Zona::Cuerpo) {
+                    arribaCuerpo = std::min(arribaCuerpo, arriba);
+                    EXPECT_LE(abajo, 792.0 - 36.0 - 12.0 + 0.01) << k;
+                }
+                if (t.clase == Trazo::Clase::Linea && t.zona == Trazo::Zona::Encabezado) {
+                    EXPECT_GE(t.r.top(), debajo->r.bottom() - 0.01) << k;
+                }
+            }
+            EXPECT_GE(arribaCuerpo, fondoEncabezado - 0.01) << k;
+            // The table's header opens the body of every page, where the
+            // grown header ends: the same place on each page.
+            const auto cab = Textos(pg, QStringLiteral("Número"));
+            ASSERT_EQ(cab.size(), 1u) << k;
+            if (altoEncabezado < 0) altoEncabezado = cab[0]->r.top();
+            EXPECT_DOUBLE_EQ(cab[0]->r.top(), altoEncabezado) << k;
+            if (!c.crece) {
+                EXPECT_DOUBLE_EQ(cab[0]->r.top(), 36.0 + 56.0);
+            }
+        }
+    }
+}
+
+// A text of a table cell too wide for its box breaks only between words: a
+// word (a node label) is set smaller until it fits whole; only a word that
+// does not fit even at half the size is broken where it must be.
+TEST_F(Composicion, PalabraDeUnaCeldaNoSeParte) {
+    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    struct Caso {
+        QString texto;
+        double ancho;
+        bool entera;   // every line holds whole words
+    };
+    const Caso casos[] = {
+        {QStringLiteral("CONSERJERIA"), 40, true},
+        {QStringLiteral("SALA DE CONSERJERIA"), 40, true},
+        {QStringLiteral("ESTACIONAMIENTO SOTANO"), 60, true},
+        {QString(QStringLiteral("W")).repeated(20), 40, false},
+    };
+    QString plantilla = QStringLiteral("reporte\nseccion inicio\n");
+    for (std::size_t i = 0; i < std::size(casos); ++i)
+        plantilla += QStringLiteral("texto x=0 y=%1 w=%2 h=13 letra=8 alinea=centro | %3\n")
+                         .arg(i * 80)
+                         .arg(casos[i].ancho)
+                         .arg(casos[i].texto);
+    Reporte r(Plantilla::LeerTexto(plantilla, QStringLiteral("Celdas.rpt"), QString()));
+    const Pagina& pg = r.Paginas().paginas.at(0);
+    for (const Caso& c : casos) {
+        const Trazo* t = nullptr;
+        for (const Trazo& x : pg.trazos)
+            if (x.clase == Trazo::Clase::Texto && QString(x.texto).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')) ==
+                                                      QString(c.texto).remove(QLatin1Char(' ')))
+                t = &x;
+        ASSERT_NE(t, nullptr) << c.texto.toStdString();
+        const QStringList lineas = t->texto.split(QLatin1Char('\n'));
+        for (const QString& l : lineas) EXPECT_LE(AnchoTexto(l, t->letra, false), c.ancho - 4.0 + 0.01) << c.texto.toStdString();
+        if (c.entera) {
+            const QStringList palabras = c.texto.split(QLatin1Char(' '));
+            for (const QString& l : lineas)
+                for (const QString& w : l.split(QLatin1Char(' '))) EXPECT_TRUE(palabras.contains(w)) << w.toStdString();
+            EXPECT_GE(t->letra, 8.0f * 0.5f);
+        } else {
+            EXPECT_GT(lineas.size(), 1);
+            EXPECT_FLOAT_EQ(t->letra, 8.0f);
+        }
+    }
+}
+
+// Every page's program line is the one form: the product, the edition and
+// the user, as the report's data name them, or else as the running program
+// has them.
+TEST_F(Composicion, LineaDelProgramaEnElPie) {
+    struct Caso {
+        const char* directiva;
+        const char* version;
+        const char* empresa;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {"", "2031", "Otra Empresa", "Orv-Miravel 2024  ·  Ana Pérez"},
+        {"programa edicion=DatosGenerales.Version usuario=DatosGenerales.Empresa\n", "2031", "Otra Empresa",
+         "Orv-Miravel 2031  ·  Otra Empresa"},
+        {"programa edicion=DatosGenerales.Version usuario=DatosGenerales.Empresa\n", "", "  ", "Orv-Miravel 2024  ·  Ana Pérez"},
+        {"programa usuario=DatosGenerales.Empresa\n", "2031", "Otra Empresa", "Orv-Miravel 2024  ·  Otra Empresa"},
+    };
+    const orv::Entorno antes = orv::ElEntorno();
+    orv::ElEntorno().TextoEdicion = QStringLiteral("2024");
+    orv::ElEntorno().UsuarioPrograma = QStringLiteral("Ana Pérez");
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(prueba::CreeBase(base_, 80));
+        {
+            orv::Conexion cx;
+            ASSERT_TRUE(cx.Abrir(base_));
+            ASSERT_TRUE(cx.Ejecutar(QStringLiteral("ALTER TABLE DatosGenerales ADD COLUMN Version TEXT")));
+            ASSERT_TRUE(cx.Ejecutar(QStringLiteral("ALTER TABLE DatosGenerales ADD COLUMN Empresa TEXT")));
+            ASSERT_TRUE(cx.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Version = ?1, Empresa = ?2"),
+                                    {QString::fromUtf8(c.version), QString::fromUtf8(c.empresa)}));
+        }
+        Reporte r(Plantilla::LeerTexto(QStringLiteral("reporte\n") + QString::fromUtf8(c.directiva) +
+                                           QStringLiteral("seccion pie\ntexto x=0 y=0 w=300 h=12 | {programa}\n"
+                                                          "tabla Filas orden=Numero\ndetalle alto=12\ntexto x=0 w=100 h=12 | {Nombre}\nfin\n"),
+                                       QStringLiteral("Pie.rpt"), QString()));
+        r.UbicarTablas(base_);
+        const Documento& d = r.Paginas();
+        ASSERT_GE(d.paginas.size(), 2u);
+        for (const Pagina& pg : d.paginas) {
+            const auto pie = Textos(pg, QString::fromUtf8(c.linea));
+            ASSERT_EQ(pie.size(), 1u) << c.linea;
+            EXPECT_EQ(pie[0]->zona, Trazo::Zona::Pie);
+        }
+    }
+    orv::ElEntorno() = antes;
 }

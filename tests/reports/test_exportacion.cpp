@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -278,4 +280,75 @@ TEST_F(Exportacion, ElTextoNoTomaElColorDeLaLineaAnterior) {
     const int conTexto = verde("MMMMMMMMMMMMMMMM WWWWWWWWWWWWWWW {Numero}");
     EXPECT_GT(sinTexto, 0);
     EXPECT_LT(conTexto, sinTexto + sinTexto / 10);
+}
+
+// The HTML page printed by a browser gives each page of the report a Letter
+// sheet of its own orientation, at the report's size: a portrait report
+// with a landscape subreport names the sheet of every page.  Where Chromium
+// is installed, its print of the page is read back: each sheet in its
+// orientation, and the text as large as in the report's PDF.
+TEST_F(Exportacion, HtmlImpresoEnCartaConLaOrientacionDeCadaPagina) {
+    QFile sub(dir_.filePath(QStringLiteral("Horizontal.rpt")));
+    ASSERT_TRUE(sub.open(QIODevice::WriteOnly));
+    sub.write("reporte titulo=Horizontal orientacion=horizontal\n"
+              "seccion encabezado\n"
+              "texto x=0 y=0 w=720 h=14 letra=12 | TABLA APAISADA\n"
+              "tabla Filas orden=Numero\n"
+              "detalle alto=12\n"
+              "texto x=0 w=100 h=12 | {Nombre}\n"
+              "texto x=620 w=100 h=12 alinea=derecha | {Valor:#,##0.00}\n"
+              "fin\n");
+    sub.close();
+    Reporte r(Plantilla::LeerTexto(QString::fromUtf8(prueba::PlantillaPrueba()) + QStringLiteral("subreporte Horizontal.rpt\n"),
+                                   QStringLiteral("Mixto.rpt"), dir_.path()));
+    r.UbicarTablas(base_);
+    r.UbicarSubreportes(base_);
+    const Documento& d = r.Paginas();
+    ASSERT_GE(d.paginas.size(), 5u);
+    const QString htm = dir_.filePath(QStringLiteral("mixto.htm"));
+    r.Exportar(SalidaHtml, htm);
+    const QString html = QString::fromUtf8(Leer(htm));
+    EXPECT_TRUE(html.contains(QStringLiteral("@page horizontal { size: letter landscape; margin: 0.5in; }")));
+    EXPECT_TRUE(html.contains(QStringLiteral("@page vertical { size: letter portrait; margin: 0.5in; }")));
+    QStringList esperadas, halladas;
+    for (const Pagina& pg : d.paginas) esperadas << (pg.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
+    static const QRegularExpression tabla(QStringLiteral("<table class=\"pagina (\\w+)\""));
+    for (auto it = tabla.globalMatch(html); it.hasNext();) halladas << it.next().captured(1);
+    EXPECT_EQ(halladas, esperadas);
+    EXPECT_TRUE(esperadas.contains(QStringLiteral("vertical")) && esperadas.contains(QStringLiteral("horizontal")));
+
+    QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (chromium.isEmpty()) chromium = QStandardPaths::findExecutable(QStringLiteral("chromium-browser"));
+    if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
+    const QString impreso = dir_.filePath(QStringLiteral("mixto_chromium.pdf"));
+    prueba::Ejecute(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                               QStringLiteral("--user-data-dir=") + dir_.filePath(QStringLiteral("perfil")),
+                               QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + impreso,
+                               QUrl::fromLocalFile(htm).toString()});
+    ASSERT_TRUE(QFileInfo::exists(impreso));
+    // Sheet by sheet, as pdfinfo reads them.
+    const QString info = prueba::Ejecute(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                                     QStringLiteral("100"), impreso});
+    QStringList hojas;
+    static const QRegularExpression tamano(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
+    for (auto it = tamano.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        const double w = m.captured(1).toDouble(), h = m.captured(2).toDouble();
+        EXPECT_NEAR(std::max(w, h), 792.0, 1.0);
+        EXPECT_NEAR(std::min(w, h), 612.0, 1.0);
+        hojas << (w > h ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
+    }
+    EXPECT_EQ(hojas, esperadas);
+    // The landscape title at its size: its words as tall as in the PDF.
+    auto altoDe = [](const QString& pdf, const QString& palabra) {
+        const QString cajas = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpression w(QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">") + palabra + QStringLiteral("<"));
+        const auto m = w.match(cajas);
+        return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;
+    };
+    const QString propio = dir_.filePath(QStringLiteral("mixto.pdf"));
+    r.Exportar(SalidaPdf, propio);
+    const double enPdf = altoDe(propio, QStringLiteral("APAISADA")), enHtml = altoDe(impreso, QStringLiteral("APAISADA"));
+    ASSERT_GT(enPdf, 0);
+    EXPECT_NEAR(enHtml / enPdf, 1.0, 0.1);
 }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 using namespace orv;
@@ -263,8 +264,8 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
     }
 }
 
-// A project name as long as the data screen allows keeps to its line of
-// the page header, cut with the mark, clear of "Ubicación:"; a long project
+// A project name as long as the data screen allows prints whole on the
+// lines it needs in the page header, "Ubicación:" under it; a long project
 // comment on the summary pushes "TABLAS DEL REPORTE" and its lines down.
 TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
     m_.NombreProyecto = QStringLiteral("Conjunto Residencial Las Acacias del Valle, Torre Norte, ").repeated(3).left(150);
@@ -288,9 +289,10 @@ TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
         const Trazo* proyecto = texto(pg, QStringLiteral("Proyecto: "));
         const Trazo* ubicacion = texto(pg, QStringLiteral("Ubicación: "));
         ASSERT_TRUE(proyecto && ubicacion);
-        EXPECT_FALSE(proyecto->texto.contains(QLatin1Char('\n'))) << proyecto->texto.toStdString();
-        EXPECT_TRUE(proyecto->texto.endsWith(QStringLiteral("…"))) << proyecto->texto.toStdString();
-        EXPECT_LE(proyecto->r.top() + 2 + proyecto->letra * 1.2, ubicacion->r.top() + 0.5);
+        EXPECT_EQ(QString(proyecto->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                  (QStringLiteral("Proyecto: ") + m_.NombreProyecto).simplified());
+        EXPECT_FALSE(proyecto->texto.contains(QStringLiteral("…"))) << proyecto->texto.toStdString();
+        EXPECT_LE(proyecto->r.bottom(), ubicacion->r.top() + 0.01);
     }
     const Pagina& resumen = d.paginas.front();
     const Trazo* comentario = texto(resumen, QStringLiteral("Comentario largo"));
@@ -487,4 +489,63 @@ TEST_F(FormatosExportados, HtmlConLasPartesEntreParentesisJuntas) {
     bool cota = false;
     for (const auto& c : celdas) cota = cota || c.texto.simplified().startsWith(QStringLiteral("Cota ( J - I )"));
     EXPECT_TRUE(cota);
+}
+
+// A project name, location and calculist as long as the data screen takes
+// them print whole in every format, each on the lines it needs, and the
+// header's next line comes after them: in the PDF (pdftotext), the HTML
+// page's and the rich text's rows, and the workbook's rows, tall enough
+// for their lines.
+TEST_F(FormatosExportados, CamposLargosDelEncabezadoEnterosEnCadaFormato) {
+    m_.NombreProyecto = QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, ")
+                            .repeated(2)
+                            .left(150);
+    m_.NombreProyecto.back() = QLatin1Char('s');
+    m_.UbicacionProyecto = QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, ").repeated(3).left(150);
+    m_.UbicacionProyecto.back() = QLatin1Char('s');
+    m_.Calculista = QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, Ing. José Pérez Sos");
+    ASSERT_EQ(m_.NombreProyecto.size(), 150);
+    ASSERT_EQ(m_.Calculista.size(), 70);
+    const QString proyecto = QStringLiteral("Proyecto: ") + m_.NombreProyecto;
+    const QString ubicacion = QStringLiteral("Ubicación: ") + m_.UbicacionProyecto;
+    const QString calculista = QStringLiteral("Calculista: ") + m_.Calculista;
+
+    auto sinBlancos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString pdf = Exporte(SalidaPdf, QStringLiteral("largos.pdf"));
+    const QString primera = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    for (const QString& t : {proyecto, ubicacion, calculista})
+        EXPECT_TRUE(sinBlancos(primera).contains(sinBlancos(t))) << t.toStdString() << "\n" << primera.left(800).toStdString();
+
+    // The rows of the flow formats: each field in one cell, the location's
+    // row under the project's.
+    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("largos.htm")))));
+    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("largos.rtf"))));
+    const auto* pH = prueba::CeldaDe(html, proyecto);
+    const auto* uH = prueba::CeldaDe(html, ubicacion);
+    const auto* cH = prueba::CeldaDe(html, calculista);
+    ASSERT_TRUE(pH && uH && cH);
+    EXPECT_GT(uH->fila, pH->fila + pH->filas - 1);
+    EXPECT_EQ(uH->fila, cH->fila);
+    const auto* pR = prueba::CeldaDe(rtf, proyecto);
+    const auto* uR = prueba::CeldaDe(rtf, ubicacion);
+    const auto* cR = prueba::CeldaDe(rtf, calculista);
+    ASSERT_TRUE(pR && uR && cR);
+    EXPECT_GT(uR->fila, pR->fila);
+    EXPECT_EQ(uR->fila, cR->fila);
+
+    const QJsonObject libro = LibroLeido(Exporte(SalidaHoja, QStringLiteral("largos.xlsx")));
+    const QJsonObject altos = libro.value(QStringLiteral("altos")).toObject();
+    std::map<QString, QJsonObject> primeras;   // the first cell of each text
+    for (const QJsonValue& v : libro.value(QStringLiteral("celdas")).toArray())
+        primeras.emplace(v.toObject().value(QStringLiteral("valor")).toString().simplified(), v.toObject());
+    for (const QString& t : {proyecto, ubicacion, calculista}) {
+        ASSERT_TRUE(primeras.count(t)) << t.toStdString();
+        const QJsonObject& c = primeras.at(t);
+        EXPECT_TRUE(c.value(QStringLiteral("ajuste")).toBool()) << t.toStdString();
+        const int lineas = static_cast<int>(c.value(QStringLiteral("valor")).toString().count(QLatin1Char('\n'))) + 1;
+        const QString fila = QString::number(c.value(QStringLiteral("fila")).toInt());
+        EXPECT_GE(altos.value(fila).toDouble(15.0), 15.0 * lineas - 0.5) << t.toStdString();
+    }
+    EXPECT_GT(primeras.at(ubicacion).value(QStringLiteral("fila")).toInt(), primeras.at(proyecto).value(QStringLiteral("fila")).toInt());
 }

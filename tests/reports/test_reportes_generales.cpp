@@ -11,6 +11,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/Formatos.h"
 #include "reports/motor/ErrorReporte.h"
+#include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
 #include "reports/productores/ReportesGenerales.h"
 
@@ -18,10 +19,13 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -576,4 +580,95 @@ TEST_F(ReportesGenerales, LaHojaMuestraCadaTextoEntero) {
     const QString todo = celdas.join(QLatin1Char('\n'));
     for (const char* largo : {"Conserjería", "Caracas", "SALA DE BAÑO COMPLETA", "URINARIO DE VÁLVULA FLUXÓMETRO", "Pieza Sanitaria"})
         EXPECT_TRUE(todo.contains(QString::fromUtf8(largo))) << largo << "\n" << todo.toStdString();
+}
+
+namespace {
+
+// What pdftohtml reads of a PDF page: its texts and its pictures, each with
+// its box in points.
+struct CajaPdf {
+    bool imagen = false;
+    double arriba = 0, izquierda = 0, ancho = 0, alto = 0;
+    QString texto;
+    double Abajo() const { return arriba + alto; }
+    double Centro() const { return arriba + alto / 2; }
+};
+
+std::vector<CajaPdf> CajasPdf(const QString& pdf, const QString& carpeta) {
+    const QString salida = QDir(carpeta).filePath(QStringLiteral("cajas"));
+    prueba::Ejecute(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"), QStringLiteral("-zoom"),
+                                                  QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                  QStringLiteral("-l"), QStringLiteral("1"), pdf, salida});
+    const QString xml = QString::fromUtf8(prueba::BytesArchivo(salida + QStringLiteral(".xml")));
+    static const QRegularExpression elemento(QStringLiteral(
+        "<(text|image) top=\"([\\d.]+)\" left=\"([\\d.]+)\" width=\"([\\d.]+)\" height=\"([\\d.]+)\"[^>]*>(?:(.*?)</text>)?"));
+    std::vector<CajaPdf> r;
+    for (auto it = elemento.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        CajaPdf c;
+        c.imagen = m.captured(1) == QLatin1String("image");
+        c.arriba = m.captured(2).toDouble();
+        c.izquierda = m.captured(3).toDouble();
+        c.ancho = m.captured(4).toDouble();
+        c.alto = m.captured(5).toDouble();
+        c.texto = m.captured(6).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        r.push_back(c);
+    }
+    return r;
+}
+
+}  // namespace
+
+// The photo report in rich text, as LibreOffice Writer lays it out (turned
+// into a PDF by it): each picture stands in its own row, beside that row's
+// texts and centred with them as on the report's page, clear of the texts
+// of the rows above and below.
+TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: el RTF no se comprueba en Writer.";
+    const QString ruta = Proyecto(QStringLiteral("Fotos.plm"), QStringLiteral("ALFA"), 5);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Pieza = 'PIEZA NUMERO ' || Ramal")));
+    }
+    OpcionesGenerales o;
+    o.tipo = 6;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
+    r->UbicarTablas(proyecto_);
+    const QString rtf = dir_.filePath(QStringLiteral("fotos.rtf"));
+    r->Exportar(SalidaRtf, rtf);
+    const QString perfil = QUrl::fromLocalFile(dir_.filePath(QStringLiteral("perfil"))).toString();
+    int codigo = -1;
+    prueba::Ejecute(soffice, {QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
+                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir_.path(), rtf},
+                    &codigo);
+    const QString pdf = dir_.filePath(QStringLiteral("fotos.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << "LibreOffice no convirtió el RTF (código " << codigo << ")";
+    prueba::GuardeCaptura(pdf);
+    const std::vector<CajaPdf> cajas = CajasPdf(pdf, dir_.path());
+    std::vector<CajaPdf> filas, imagenes;
+    for (const CajaPdf& c : cajas) {
+        if (c.imagen && c.ancho > 20) imagenes.push_back(c);
+        if (!c.imagen && c.texto.startsWith(QStringLiteral("PIEZA NUMERO"))) filas.push_back(c);
+    }
+    ASSERT_EQ(filas.size(), 5u);
+    ASSERT_EQ(imagenes.size(), 5u);
+    std::sort(filas.begin(), filas.end(), [](const CajaPdf& a, const CajaPdf& b) { return a.arriba < b.arriba; });
+    std::sort(imagenes.begin(), imagenes.end(), [](const CajaPdf& a, const CajaPdf& b) { return a.arriba < b.arriba; });
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        const CajaPdf& img = imagenes[i];
+        EXPECT_NEAR(img.Centro(), filas[i].Centro(), 4.0) << filas[i].texto.toStdString();
+        if (i > 0) {
+            EXPECT_GT(img.arriba, filas[i - 1].Abajo()) << filas[i].texto.toStdString();
+        }
+        if (i + 1 < filas.size()) {
+            EXPECT_LT(img.Abajo(), filas[i + 1].arriba) << filas[i].texto.toStdString();
+        }
+        // The picture keeps its size on the report's page (82 x 44 points at most).
+        EXPECT_LE(img.ancho, 82.0 + 0.5);
+        EXPECT_LE(img.alto, 44.0 + 0.5);
+        EXPECT_GT(img.alto, 20.0);
+    }
 }

@@ -1,394 +1,26 @@
-// Composicion.cpp — reading a template's tables and laying it out on pages.
+// Composicion.cpp — laying a template out on pages with its rows.
 #include "Composicion.h"
+#include "ComposicionMedida.h"
 
 #include "platform/DecodificacionImagen.h"
+#include "platform/Entorno.h"
 #include "platform/Formatos.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <unordered_map>
 
 namespace orv::reportes {
 
-int TablaDatos::Indice(const QString& campo) const {
-    for (int i = 0; i < campos.size(); ++i)
-        if (campos[i].compare(campo, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
+using namespace medida;
 
-// ---- reading the tables -----------------------------------------------------------------------
-
-namespace {
-
-struct Conexiones {
-    std::map<QString, std::unique_ptr<Conexion>> abiertas;
-    Conexion& De(const QString& ruta, const QString& tabla) {
-        auto it = abiertas.find(ruta);
-        if (it != abiertas.end()) return *it->second;
-        auto c = std::make_unique<Conexion>();
-        if (!QFileInfo(ruta).isFile() || !c->Abrir(ruta))
-            throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede abrir la base de datos %1 de la tabla %2.")
-                                                   .arg(QDir::toNativeSeparators(ruta), tabla));
-        return *abiertas.emplace(ruta, std::move(c)).first->second;
-    }
-};
-
-// Fields a template reads from each of its tables.
-std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
-    std::map<QString, QStringList> r;
-    auto usar = [&r](const QString& tabla, const QString& campo) {
-        QStringList& l = r[tabla.toLower()];
-        if (!campo.isEmpty() && !l.contains(campo, Qt::CaseInsensitive)) l << campo;
-    };
-    auto banda = [&](const Banda& b, const QString& detalle) {
-        for (const Elemento& e : b.elementos) {
-            for (const Marca& m : MarcasDe(e.texto)) {
-                if (m.tabla.isEmpty()) {
-                    if (m.campo != QLatin1String("pagina") && m.campo != QLatin1String("paginas") && !detalle.isEmpty())
-                        usar(detalle, m.campo);
-                } else {
-                    usar(m.tabla, m.campo);
-                }
-            }
-            if (!e.clave.isEmpty()) {
-                for (const Marca& m : MarcasDe(e.texto)) usar(m.tabla, e.clave);
-                if (!detalle.isEmpty()) usar(detalle, e.clave);
-            }
-            if (!e.si.isEmpty()) {
-                if (e.si.contains(QLatin1Char('.'))) usar(e.si.section(QLatin1Char('.'), 0, 0), e.si.section(QLatin1Char('.'), 1));
-                else if (!detalle.isEmpty()) usar(detalle, e.si);
-            }
-        }
-    };
-    for (const Banda* b : {&p.encabezado, &p.pie, &p.inicio, &p.final}) banda(*b, QString());
-    for (const TablaPlantilla& t : p.tablas) {
-        usar(t.nombre, t.orden);
-        usar(t.nombre, t.grupo);
-        banda(t.cabecera, t.nombre);
-        banda(t.detalle, t.nombre);
-        banda(t.cierre, t.nombre);
-    }
-    if (!p.campoColor.isEmpty()) usar(p.campoColor.section(QLatin1Char('.'), 0, 0), p.campoColor.section(QLatin1Char('.'), 1));
+QString LineaPrograma(const QString& edicion, const QString& usuario) {
+    QString r = QStringLiteral("Orv-Miravel");
+    if (!edicion.isEmpty()) r += QLatin1Char(' ') + edicion;
+    if (!usuario.isEmpty()) r += QStringLiteral("  ·  ") + usuario;
     return r;
-}
-
-// Rows read of all to read, for the progress of a long read.
-struct Lectura {
-    const AvisoProgreso& aviso;
-    qint64 hechas = 0, total = 0;
-};
-
-// The rows of every table of the template, counted where they can be (a
-// table that cannot is left to the read, which reports it).
-qint64 FilasPorLeer(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx) {
-    qint64 total = 0;
-    for (const QString& tabla : p.Tablas()) {
-        const auto u = ubicacion.find(tabla.toLower());
-        if (u == ubicacion.end() || u->second.isEmpty()) continue;
-        try {
-            Conexion& c = cx.De(u->second, tabla);
-            if (!c.ExisteTabla(tabla)) continue;
-            Sentencia s;
-            // The name is an identifier checked when the template was read.
-            if (s.Preparar(c, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(tabla)) && s.Siguiente())
-                total += s.Columna(0).toLongLong();
-        } catch (const ErrorReporte&) {
-        }
-    }
-    return total;
-}
-
-DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx, Lectura& lectura) {
-    DatosReporte datos;
-    const auto usados = CamposUsados(p);
-    for (const QString& tabla : p.Tablas()) {
-        const auto u = ubicacion.find(tabla.toLower());
-        if (u == ubicacion.end() || u->second.isEmpty())
-            throw ErrorReporte(ErrorUbicacionTabla,
-                               QStringLiteral("La tabla %1 del reporte %2 no tiene base de datos asignada.").arg(tabla, p.nombre));
-        Conexion& c = cx.De(u->second, tabla);
-        if (!c.ExisteTabla(tabla))
-            throw ErrorReporte(ErrorTablaReporte, QStringLiteral("No existe la tabla %1 en la base de datos %2.")
-                                                      .arg(tabla, QFileInfo(u->second).fileName()));
-        QString orden;
-        for (const TablaPlantilla& t : p.tablas)
-            if (t.nombre.compare(tabla, Qt::CaseInsensitive) == 0 && !t.orden.isEmpty()) orden = t.orden;
-        // The names are identifiers checked when the template was read.
-        Sentencia s;
-        const QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(tabla) +
-                            (orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY \"%1\"").arg(orden));
-        if (!s.Preparar(c, sql))
-            throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));
-        TablaDatos& t = datos[tabla.toLower()];
-        for (int i = 0; i < s.Columnas(); ++i) t.campos << s.NombreColumna(i);
-        const auto it = usados.find(tabla.toLower());
-        if (it != usados.end())
-            for (const QString& campo : it->second)
-                if (t.Indice(campo) < 0)
-                    throw ErrorReporte(ErrorTablaReporte,
-                                       QStringLiteral("No existe el campo %1 en la tabla %2.").arg(campo, tabla));
-        while (s.Siguiente()) {
-            std::vector<Valor> fila(static_cast<std::size_t>(t.campos.size()));
-            for (int i = 0; i < t.campos.size(); ++i) fila[static_cast<std::size_t>(i)] = s.Columna(i);
-            t.filas.push_back(std::move(fila));
-            AviseFila(lectura.aviso, ++lectura.hechas, lectura.total, 4096);
-        }
-        if (!s.UltimoError().isEmpty())
-            throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));
-    }
-    return datos;
-}
-
-}  // namespace
-
-std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::map<QString, QString>>& ubicaciones,
-                                   const AvisoProgreso& aviso) {
-    Conexiones cx;
-    std::vector<DatosReporte> r;
-    static const std::map<QString, QString> ninguna;
-    auto ubicacion = [&](std::size_t i) -> const std::map<QString, QString>& { return i < ubicaciones.size() ? ubicaciones[i] : ninguna; };
-    Lectura lectura{aviso};
-    if (aviso) {
-        lectura.total = FilasPorLeer(p, ubicacion(0), cx);
-        for (std::size_t i = 0; i < p.subreportes.size(); ++i) lectura.total += FilasPorLeer(*p.subreportes[i], ubicacion(i + 1), cx);
-        Avise(aviso, 0, lectura.total);
-    }
-    r.push_back(LeaPlantilla(p, ubicacion(0), cx, lectura));
-    for (std::size_t i = 0; i < p.subreportes.size(); ++i) r.push_back(LeaPlantilla(*p.subreportes[i], ubicacion(i + 1), cx, lectura));
-    Avise(aviso, lectura.total, lectura.total);
-    return r;
-}
-
-// ---- measuring --------------------------------------------------------------------------------
-
-namespace {
-
-// The metrics of one report font.  Without kerning or shaping the width of
-// a line is the sum of the advances of its characters, each a whole number
-// of 1/64 point, so adding them up gives the width the font engine gives,
-// to the last bit; the advances of the Latin-1 characters met are kept, and
-// any other text is measured by the engine.  Long reports measure hundreds
-// of thousands of cells, mostly numbers.
-class MetricasFuente {
-public:
-    MetricasFuente(const QFont& f, QPaintDevice* lienzo) : fm_(f, lienzo) { conocido_.fill(false); }
-
-    double horizontalAdvance(const QString& texto) const {
-        double ancho = 0;
-        for (const QChar c : texto) {
-            const char16_t u = c.unicode();
-            if (u >= 256 || !c.isPrint()) return fm_.horizontalAdvance(texto);
-            if (!conocido_[u]) {
-                avance_[u] = fm_.horizontalAdvance(QString(c));
-                conocido_[u] = true;
-            }
-            ancho += avance_[u];
-        }
-        return ancho;
-    }
-    qreal lineSpacing() const { return fm_.lineSpacing(); }
-
-    // The advance of each UTF-16 unit of a text: a Latin-1 character's as
-    // horizontalAdvance adds it up, any other character's as the engine
-    // gives it alone (a surrogate pair's on its first unit, 0 on its second).
-    std::vector<double> Avances(const QString& texto) const {
-        std::vector<double> r(static_cast<std::size_t>(texto.size()), 0.0);
-        for (qsizetype i = 0; i < texto.size(); ++i) {
-            const QChar c = texto[i];
-            const char16_t u = c.unicode();
-            if (u < 256 && c.isPrint()) {
-                if (!conocido_[u]) {
-                    avance_[u] = fm_.horizontalAdvance(QString(c));
-                    conocido_[u] = true;
-                }
-                r[static_cast<std::size_t>(i)] = avance_[u];
-            } else if (c.isLowSurrogate() && i > 0 && texto[i - 1].isHighSurrogate()) {
-                r[static_cast<std::size_t>(i)] = 0.0;
-            } else {
-                const bool par = c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
-                const char32_t clave = par ? QChar::surrogateToUcs4(c, texto[i + 1]) : u;
-                auto it = otros_.find(clave);
-                if (it == otros_.end()) it = otros_.emplace(clave, fm_.horizontalAdvance(texto.mid(i, par ? 2 : 1))).first;
-                r[static_cast<std::size_t>(i)] = it->second;
-            }
-        }
-        return r;
-    }
-
-private:
-    QFontMetricsF fm_;
-    mutable std::unordered_map<char32_t, double> otros_;
-    mutable std::array<double, 256> avance_{};
-    mutable std::array<bool, 256> conocido_{};
-};
-
-// Metrics in points: a device of 72 dots per inch.
-const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
-    static QImage lienzo = [] {
-        QImage i(4, 4, QImage::Format_ARGB32);
-        i.setDotsPerMeterX(2835);   // 72 dpi
-        i.setDotsPerMeterY(2835);
-        return i;
-    }();
-    static std::unordered_map<long long, std::unique_ptr<MetricasFuente>> cache;
-    const long long clave = std::llround(letra * 100) * 4 + (negrita ? 2 : 0) + (cursiva ? 1 : 0);
-    auto it = cache.find(clave);
-    if (it != cache.end()) return *it->second;
-    QFont f(QString::fromLatin1(FamiliaReportes));
-    f.setPointSizeF(letra);
-    f.setBold(negrita);
-    f.setItalic(cursiva);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(false);
-    f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
-    return *cache.emplace(clave, std::make_unique<MetricasFuente>(f, &lienzo)).first->second;
-}
-
-constexpr double Relleno = 2.0;   // inner space on each side of a text box
-
-// Breaks a text into lines no wider than `ancho`: at blanks (runs of blanks
-// become one), a word longer than a line where it must be.  Widths are sums
-// of character advances kept as they are added up, so every character is
-// measured once or twice, however long the text or its words.
-QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
-    QStringList r;
-    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
-    if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
-    const double blanco = fm.Avances(QStringLiteral(" ")).front();
-    for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
-        const std::vector<double> avance = fm.Avances(parrafo);
-        const qsizetype largo = parrafo.size();
-        QString linea;
-        double anchoLinea = 0;
-        for (qsizetype i = 0; i < largo;) {
-            if (parrafo[i] == QLatin1Char(' ')) {
-                ++i;
-                continue;
-            }
-            qsizetype j = i;
-            while (j < largo && parrafo[j] != QLatin1Char(' ')) ++j;
-            // The word [i, j) after the line, when it fits.
-            if (!linea.isEmpty()) {
-                double w = anchoLinea + blanco;
-                for (qsizetype k = i; k < j && w <= ancho; ++k) w += avance[static_cast<std::size_t>(k)];
-                if (w <= ancho) {
-                    linea += QLatin1Char(' ');
-                    linea += QStringView(parrafo).mid(i, j - i);
-                    anchoLinea = w;
-                    i = j;
-                    continue;
-                }
-                r << linea;
-            }
-            // The word starts a line; too long for one, it is cut after the
-            // last character that still fits (at least one).
-            qsizetype s = i;
-            while (true) {
-                double w = 0;
-                qsizetype k = s;
-                while (k < j && !(w + avance[static_cast<std::size_t>(k)] > ancho)) w += avance[static_cast<std::size_t>(k++)];
-                if (k == j || j - s <= 1) {
-                    if (k < j) w += avance[static_cast<std::size_t>(k)];   // one character, wider than the line
-                    linea = parrafo.mid(s, j - s);
-                    anchoLinea = w;
-                    break;
-                }
-                // w + avance[k] > ancho: the first k - s + 1 characters are too wide.
-                qsizetype n = std::max<qsizetype>(1, k - s);
-                if (n == 1 && parrafo[s].isHighSurrogate() && s + 1 < j && parrafo[s + 1].isLowSurrogate()) {
-                    if (j - s == 2) {
-                        linea = parrafo.mid(s, 2);
-                        anchoLinea = avance[static_cast<std::size_t>(s)];
-                        break;
-                    }
-                    n = 2;
-                }
-                r << parrafo.mid(s, n);
-                s += n;
-            }
-            i = j;
-        }
-        r << linea;
-    }
-    return r;
-}
-
-// The mark that ends a text cut short.
-const QString MarcaCorte = QStringLiteral("…");
-
-// Keeps the first `k` (at least 1) of the lines, the last one ending in the
-// cut mark and shortened until it fits in `ancho` with it.
-QString LineasCortadas(const QStringList& lineas, qsizetype k, double letra, bool negrita, bool cursiva, double ancho) {
-    k = std::clamp<qsizetype>(k, 1, lineas.size());
-    QStringList r = lineas.mid(0, k);
-    QString& ultima = r.last();
-    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
-    const std::vector<double> avance = fm.Avances(ultima);
-    double w = fm.Avances(MarcaCorte).front();
-    qsizetype n = 0;
-    while (n < ultima.size() && w + avance[static_cast<std::size_t>(n)] <= ancho) w += avance[static_cast<std::size_t>(n++)];
-    if (n > 0 && n < ultima.size() && ultima[n - 1].isHighSurrogate()) --n;
-    ultima = ultima.left(n) + MarcaCorte;
-    return r.join(QLatin1Char('\n'));
-}
-
-// Height of a text box holding `n` lines (as a wrapped text's box grows).
-double AltoLineas(qsizetype n, double letra, bool negrita, bool cursiva) {
-    return static_cast<double>(n) * Metricas(letra, negrita, cursiva).lineSpacing() + 2;
-}
-
-// How many of a text's lines fit between its top and `tope`.
-qsizetype LineasQueCaben(const Trazo& t, double tope) {
-    const double ls = Metricas(t.letra, t.negrita, t.cursiva).lineSpacing();
-    return static_cast<qsizetype>(std::floor((tope - t.r.top() - 2 + 1e-6) / ls));
-}
-
-// Cuts a stroke at `tope`: the part below it is dropped; a text keeps the
-// lines that fit, the last one marked.  False when nothing is left.
-bool Recorte(Trazo& t, double tope) {
-    const double arriba = std::min(t.r.top(), t.r.bottom());
-    const double abajo = std::max(t.r.top(), t.r.bottom());
-    if (abajo <= tope + 0.01) return true;
-    if (arriba >= tope - 0.01) return false;
-    switch (t.clase) {
-        case Trazo::Clase::Linea: {
-            // The lower end moves up along the line to `tope`.
-            QPointF a = t.r.topLeft(), b = t.r.bottomRight();
-            if (a.y() > b.y()) std::swap(a, b);
-            b = QPointF(a.x() + (b.x() - a.x()) * (tope - a.y()) / (b.y() - a.y()), tope);
-            t.r = QRectF(a, b);
-            return true;
-        }
-        case Trazo::Clase::Rectangulo:
-        case Trazo::Clase::Imagen:
-            t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
-            return true;
-        case Trazo::Clase::Texto: {
-            t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
-            if (t.texto.isEmpty()) return true;
-            const QStringList lineas = t.texto.split(QLatin1Char('\n'));
-            const qsizetype k = LineasQueCaben(t, tope);
-            if (k >= lineas.size()) return true;
-            t.texto = k < 1 ? QString() : LineasCortadas(lineas, k, t.letra, t.negrita, t.cursiva, std::max(1.0, t.r.width() - 2 * Relleno));
-            t.ancho = -1;
-            t.esNumero = false;
-            return true;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva) {
-    return Metricas(letra, negrita, cursiva).horizontalAdvance(texto);
 }
 
 // ---- laying out -------------------------------------------------------------------------------
@@ -462,7 +94,7 @@ private:
         // Nothing of the body reaches into the footer or past the page.
         const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
         std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
-        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado);
+        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, AltoEncabezado(t, d));
         Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
         cerrando_ = false;
         pagina_ = antes;
@@ -527,6 +159,7 @@ private:
     };
     std::unordered_map<const Elemento*, Compilado> compilados_;
     std::unordered_map<const Plantilla*, bool> colores_;
+    std::unordered_map<const Plantilla*, double> encabezados_;   // AltoEncabezado
 
     Parte Resuelva(const DatosReporte& d, const QString& tabla, const QString& campo, const QString& patron,
                    const TablaDatos* detalle) const {
@@ -547,7 +180,7 @@ private:
         return r;
     }
 
-    const Compilado& Compile(const Elemento& e, const DatosReporte& d, const TablaDatos* detalle) {
+    const Compilado& Compile(const Plantilla& p, const Elemento& e, const DatosReporte& d, const TablaDatos* detalle) {
         auto it = compilados_.find(&e);
         if (it != compilados_.end()) return it->second;
         Compilado c;
@@ -555,6 +188,8 @@ private:
         for (const Pieza& pz : PiezasDe(e.texto)) {
             if (!pz.esMarca) {
                 c.partes.push_back({Parte::Clase::Literal, pz.literal, {}, nullptr, -1});
+            } else if (pz.marca.tabla.isEmpty() && pz.marca.campo == QLatin1String("programa")) {
+                c.partes.push_back({Parte::Clase::Literal, Programa(p, d), {}, nullptr, -1});
             } else {
                 c.partes.push_back(Resuelva(d, pz.marca.tabla, pz.marca.campo, pz.marca.patron, detalle));
                 ++marcas;
@@ -590,6 +225,19 @@ private:
         return nullptr;
     }
 
+    // The program's line of a template's pages: the edition and the user
+    // its data name, or else the running program's.
+    QString Programa(const Plantilla& p, const DatosReporte& d) const {
+        auto valor = [&](const QString& campo, const QString& propio) {
+            if (campo.isEmpty()) return propio;
+            const Parte x = Resuelva(d, campo.section(QLatin1Char('.'), 0, 0), campo.section(QLatin1Char('.'), 1), {}, nullptr);
+            const QString v = x.fijo ? Texto(*x.fijo, {}).trimmed() : QString();
+            return v.isEmpty() ? propio : v;
+        };
+        const Entorno& e = ElEntorno();
+        return LineaPrograma(valor(p.campoEdicion, e.TextoEdicion), valor(p.campoUsuario, e.UsuarioPrograma));
+    }
+
     bool ColorDe(const Plantilla& p, const DatosReporte& d) {
         auto it = colores_.find(&p);
         if (it != colores_.end()) return it->second;
@@ -603,6 +251,20 @@ private:
 
     Pagina& Actual() { return doc_.paginas.back(); }
 
+    // The height of a template's page header, the same on each of its
+    // pages: its band, grown by the texts that wrap in it (a long project
+    // name takes the lines it needs), but no more than a third of the
+    // page's printable height.
+    double AltoEncabezado(const Plantilla& p, const DatosReporte& d) {
+        const auto hecho = encabezados_.find(&p);
+        if (hecho != encabezados_.end()) return hecho->second;
+        Pagina prueba;
+        prueba.horizontal = p.horizontal;
+        const double tope = (prueba.Alto() - 2 * MargenHoja - p.pie.Alto()) / 3;
+        const double alto = Coloque(prueba, p, d, p.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, tope);
+        return encabezados_.emplace(&p, std::max(p.encabezado.Alto(), alto)).first->second;
+    }
+
     void NuevaPagina(const Plantilla& p, const DatosReporte& d) {
         Pagina pg;
         pg.horizontal = p.horizontal;
@@ -611,7 +273,7 @@ private:
         doc_.paginas.push_back(std::move(pg));
         plantillaDe_.push_back(&p);
         datosDe_.push_back(&d);
-        y_ = MargenHoja + p.encabezado.Alto();
+        y_ = MargenHoja + AltoEncabezado(p, d);
         limite_ = Actual().Alto() - MargenHoja - p.pie.Alto();
     }
 
@@ -674,11 +336,15 @@ private:
     }
 
     // Lays one band out at y; returns its height (grown by wrapped texts).
+    // A page header or footer takes at most `tope` (at least its own
+    // height): what would reach further is cut there, with the mark.
     double Coloque(Pagina& pg, const Plantilla& p, const DatosReporte& d, const Banda& b, double y,
-                   const TablaDatos* detalle, const std::vector<Valor>* fila, Trazo::Zona zona = Trazo::Zona::Cuerpo) {
+                   const TablaDatos* detalle, const std::vector<Valor>* fila, Trazo::Zona zona = Trazo::Zona::Cuerpo,
+                   double tope = 0) {
         color_ = ColorDe(p, d);
         const std::size_t primero = pg.trazos.size();
         double alto = b.Alto();
+        const double banda = std::max(b.Alto(), tope);
         // Where each stroke stood before any text grew, and how much its
         // text grew.
         struct Lugar {
@@ -687,7 +353,7 @@ private:
         std::vector<Lugar> lugares;
         bool crecio = false;
         for (const Elemento& e : b.elementos) {
-            const Compilado& comp = Compile(e, d, detalle);
+            const Compilado& comp = Compile(p, e, d, detalle);
             if (!Cumple(e, comp, fila)) continue;
             Trazo t;
             t.zona = zona;
@@ -743,6 +409,7 @@ private:
                                 ajuste = true;
                             }
                         }
+                        if (ajuste && zona == Trazo::Zona::Cuerpo) letra = LetraDePalabras(t.texto, letra, e.negrita, e.cursiva, util);
                     }
                 }
                 if (ajuste) {
@@ -753,15 +420,19 @@ private:
                     // its one line keeps that line, cut with the mark, so
                     // that it never runs into the line below it.
                     const bool unaLinea = zona != Trazo::Zona::Cuerpo && !e.ajuste && lineas.size() > 1;
-                    if (zona != Trazo::Zona::Cuerpo && (unaLinea || e.y + necesita > b.Alto())) {
-                        // The page header and footer keep their height: a
-                        // text that would reach past its band is cut there,
-                        // with the mark.
+                    if (zona != Trazo::Zona::Cuerpo && (unaLinea || e.y + necesita > banda)) {
+                        // The page header and footer take no more than
+                        // their room: a text that would reach past it is
+                        // cut there, with the mark.
                         t.letra = static_cast<float>(letra);
-                        const double tope = unaLinea ? t.r.top() + std::max(e.h, 0.0) : y + b.Alto();
-                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, tope), letra, e.negrita, e.cursiva, util);
+                        const double fin = unaLinea ? t.r.top() + std::max(e.h, 0.0) : y + banda;
+                        t.texto = LineasCortadas(lineas, LineasQueCaben(t, fin), letra, e.negrita, e.cursiva, util);
                         const qsizetype quedan = t.texto.count(QLatin1Char('\n')) + 1;
-                        t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + b.Alto() - t.r.top())));
+                        t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + banda - t.r.top())));
+                        if (e.ajuste && t.r.height() > e.h) {
+                            alto = std::max(alto, t.r.bottom() - y);
+                            crecio = true;
+                        }
                     } else if (necesita > e.h) {
                         t.r.setHeight(necesita);
                         alto = std::max(alto, e.y + necesita);
@@ -777,6 +448,7 @@ private:
         }
         // What stands below a text that grew moves down with it (and below
         // two, with the lower one); the band grows as far as they go.
+        std::vector<bool> quieto(lugares.size(), true);   // neither grown nor moved
         if (crecio) {
             const std::size_t n = lugares.size();
             std::vector<std::size_t> orden(n);
@@ -791,6 +463,7 @@ private:
                     if (g != i && lugares[g].crece > 0 && lugares[g].abajo <= lugares[i].arriba + 0.01)
                         baja[i] = std::max(baja[i], baja[g] + lugares[g].crece);
             for (std::size_t i = 0; i < n; ++i) {
+                quieto[i] = lugares[i].crece <= 0 && baja[i] <= 0;
                 if (baja[i] <= 0) continue;
                 Trazo& t = pg.trazos[primero + i];
                 t.r.translate(0, baja[i]);
@@ -798,12 +471,14 @@ private:
             }
         }
         // Boxes and lines that reach the bottom of a band that grew (within
-        // the band's last 2.5 points) reach its new bottom.
+        // the band's last 2.5 points) reach its new bottom; what grew or
+        // moved down with a text has its place already.
         if (alto > b.Alto()) {
             const double fondo = y + b.Alto();
             const double crecimiento = alto - b.Alto();
             auto alFondo = [fondo](double v) { return v > fondo - 2.5 && v < fondo + 0.01; };
             for (std::size_t i = primero; i < pg.trazos.size(); ++i) {
+                if (!quieto[i - primero]) continue;
                 Trazo& t = pg.trazos[i];
                 if (t.clase == Trazo::Clase::Linea) {
                     if (alFondo(t.r.top()) && alFondo(t.r.bottom())) t.r.translate(0, crecimiento);
@@ -811,6 +486,18 @@ private:
                     t.r.setBottom(t.r.bottom() + crecimiento);
                 }
             }
+        }
+        // A page header or footer never reaches past its room.
+        if (zona != Trazo::Zona::Cuerpo && alto > banda + 0.01) {
+            const double fin = y + banda;
+            std::size_t quedan = primero;
+            for (std::size_t i = primero; i < pg.trazos.size(); ++i)
+                if (Recorte(pg.trazos[i], fin)) {
+                    if (quedan != i) pg.trazos[quedan] = std::move(pg.trazos[i]);
+                    ++quedan;
+                }
+            pg.trazos.resize(quedan);
+            alto = banda;
         }
         return alto;
     }
@@ -840,7 +527,7 @@ private:
                     if (v && !(EsNulo(*v) || (EsNumerico(*v) && v->toDouble() == 0.0))) todosCero = false;
                     unico = v;
                     patronUnico = &p.patron;
-                    if (v) r += Texto(*v, p.patron);
+                    if (v) r += Corto(Texto(*v, p.patron), e.largo);
                     break;
                 }
             }
@@ -873,7 +560,7 @@ private:
                 for (std::size_t i = desde; i < Actual().trazos.size(); ++i) Actual().trazos[i].repetido = true;
             }
         };
-        const double arriba = MargenHoja + p.encabezado.Alto();
+        const double arriba = MargenHoja + AltoEncabezado(p, d);
         // Taller than a page's body: it starts where it is and goes on over
         // the next pages.
         const double cuerpo = limite_ - arriba - (tabla && &b != &tabla->cabecera ? tabla->cabecera.Alto() : 0.0);

@@ -70,6 +70,11 @@ std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& 
                            const std::function<bool(const Pagina& pagina, std::size_t k)>& entregue,
                            ImagenesReporte* imagenes = nullptr);
 
+// The program's line of the page footers ({programa} in a template): the
+// product, the edition and the user's name, "Orv-Miravel 2024  ·  Ana
+// Pérez"; an empty edition or user is left out.
+QString LineaPrograma(const QString& edicion, const QString& usuario);
+
 // Width in points of a text in the report family.
 double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva = false);
 

@@ -9,6 +9,8 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -81,6 +83,20 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
          "table.pagina { border-collapse: collapse; margin-bottom: 24pt; page-break-after: always; }\n"
          "table.pagina { table-layout: fixed; }\n"
          "table.pagina td { padding: 1pt 3pt; overflow-wrap: break-word; }\n"
+         // Printed, each page of the report on a Letter sheet of its own
+         // orientation, at the size of the PDF: the sheet's margin is the
+         // report's own.
+         "@page { size: letter portrait; margin: 0.5in; }\n"
+         "@page vertical { size: letter portrait; margin: 0.5in; }\n"
+         "@page horizontal { size: letter landscape; margin: 0.5in; }\n"
+         "table.vertical { page: vertical; }\n"
+         "table.horizontal { page: horizontal; }\n"
+         "@media print {\n"
+         "  body { margin: 0; }\n"
+         "  table.pagina td { padding: 0 3pt; line-height: 1.15; }\n"
+         "  table.pagina { margin-bottom: 0; }\n"
+         "  table.pagina:last-child { page-break-after: auto; }\n"
+         "}\n"
          "</style>\n</head>\n<body>\n";
     const auto n = static_cast<qint64>(paginas.Cuantas());
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
@@ -92,13 +108,21 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
         // The page's width and its columns' (in pixels of 1/96 inch for
         // the width attributes of HTML 4, in points for the style).
         auto px = [](double puntos) { return QString::number(std::lround(puntos * 96.0 / 72.0)); };
-        o << "<table class=\"pagina\" summary=\"Página " << (k + 1) << "\" width=\"" << px(ancho) << "\" style=\"width:"
-          << QString::number(ancho, 'f', 1) << "pt\">\n<colgroup>";
+        o << "<table class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\" summary=\"Página " << (k + 1)
+          << "\" width=\"" << px(ancho) << "\" style=\"width:" << QString::number(ancho, 'f', 1) << "pt\">\n<colgroup>";
         for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
         o << "</colgroup>\n";
         RecorridoFilas recorrido(pg, tabla);
         for (std::size_t i = 0; i < filas.size(); ++i) {
-            o << "<tr>";
+            // Each row as tall as on the page (to the next row), so that a
+            // page of the report prints on one sheet.
+            double alto = 0;
+            if (i + 1 < filas.size()) {
+                alto = filas[i + 1].y - filas[i].y;
+            } else {
+                for (const Trazo* t : filas[i].celdas) alto = std::max(alto, std::abs(t->r.height()));
+            }
+            o << "<tr style=\"height:" << QString::number(alto, 'f', 1) << "pt\">";
             for (const PiezaFila& p : recorrido.Fila(i)) {
                 if (p.clase == PiezaFila::Clase::Sigue) continue;
                 const QString estilo = EstiloCaja(p.caja);

@@ -36,14 +36,27 @@ QByteArray Rtf(const QString& s) {
 
 int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
 
+// The space between a cell's border and its content on each side: \trgaph,
+// in twips.
+constexpr int HuecoCelda = 40;
+
+// The size a picture is drawn at in a cell `ancho` points wide: its size
+// on the page, made smaller (keeping its proportions) where the cell with
+// its gaps is narrower.
+QSizeF TamanoEnCelda(const Trazo& t, double ancho) {
+    const QSizeF tam = TamanoImagen(t);
+    const double util = std::max(1.0, ancho - 2.0 * HuecoCelda / 20.0);
+    if (tam.width() <= util) return tam;
+    return tam * (util / tam.width());
+}
+
 // The pictures of one rich-text file, each encoded once: the hexadecimal
 // lines of its PNG, which every placement repeats (rich text has no shared
 // pictures).
 class ImagenesRtf {
 public:
-    // A picture embedded as PNG, drawn at its size on the page.
-    QByteArray Cabeza(const Trazo& t) const {
-        const QSizeF tam = TamanoImagen(t);
+    // A picture embedded as PNG, drawn at `tam` (points).
+    QByteArray Cabeza(const Trazo& t, QSizeF tam) const {
         return "{\\pict\\pngblip\\picw" + QByteArray::number(t.imagen.width()) + "\\pich" +
                QByteArray::number(t.imagen.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
                "\\pichgoal" + QByteArray::number(Twips(tam.height())) + '\n';
@@ -172,21 +185,33 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         RecorridoFilas recorrido(pg, tabla);
         const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
         for (std::size_t i = 0; i < filas.size(); ++i) {
-            QByteArray fila = "\\trowd\\trgaph40\\trleft" + izquierda;
+            // Cells are centred on the row's height, as the page draws
+            // them; a row holding a picture is at least as tall as the
+            // picture, so that it stands beside its texts and never over
+            // the next row.
+            QByteArray fila = "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda;
+            QByteArray bordes;
+            double alto = 0;   // points
+            double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
             // The row's cells, each a text or the picture whose lines
             // follow it.
             std::vector<std::pair<QByteArray, const Trazo*>> celdas;
             for (const PiezaFila& p : recorrido.Fila(i)) {
-                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) fila += "\\clvmgf";
-                if (p.clase == PiezaFila::Clase::Sigue) fila += "\\clvmrg";
-                fila += caja(p.caja) + "\\cellx" + QByteArray::number(Twips(recorrido.Derecha(p.hasta) - MargenHoja));
+                const double derecha = recorrido.Derecha(p.hasta);
+                const double ancho = derecha - izquierdaCelda;
+                izquierdaCelda = derecha;
+                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) bordes += "\\clvmgf";
+                if (p.clase == PiezaFila::Clase::Sigue) bordes += "\\clvmrg";
+                bordes += "\\clvertalc" + caja(p.caja) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
                 if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
                     celdas.emplace_back("\\pard\\intbl\\cell\n", nullptr);
                     continue;
                 }
                 const Trazo* t = p.celda->t;
                 if (EsImagen(*t)) {
-                    celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t), t);
+                    const QSizeF tam = TamanoEnCelda(*t, ancho);
+                    if (p.celda->filas == 1) alto = std::max(alto, tam.height() + 2.0 * HuecoCelda / 20.0);
+                    celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t, tam), t);
                     continue;
                 }
                 QByteArray celda = "\\pard\\intbl";
@@ -201,7 +226,9 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 celda += "\\cell\n";
                 celdas.emplace_back(std::move(celda), nullptr);
             }
+            if (alto > 0) fila += "\\trrh" + QByteArray::number(Twips(alto));
             o += fila;
+            o += bordes;
             o += '\n';
             for (const auto& [texto, imagen] : celdas) {
                 o += texto;

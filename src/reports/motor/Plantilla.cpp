@@ -186,6 +186,9 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
     e.negrita = Bandera(l, "negrita");
     e.cursiva = Bandera(l, "cursiva");
     e.ajuste = Bandera(l, "ajuste");
+    const double largo = Numero(l, "largo", 0, nombre, n);
+    if (largo < 0 || largo != std::floor(largo)) Falla(nombre, n, QStringLiteral("valor de largo no válido"));
+    e.largo = static_cast<int>(largo);
     const auto cero = l.attrs.find(QStringLiteral("cero"));
     e.ceroBlanco = cero != l.attrs.end() && cero->second == QLatin1String("blanco");
     const auto al = l.attrs.find(QStringLiteral("alinea"));
@@ -327,6 +330,16 @@ std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre,
             if (partes.size() != 2 || !EsIdentificador(partes[0]) || !EsIdentificador(partes[1]))
                 Falla(nombre, n, QStringLiteral("campo de color no válido"));
             p->campoColor = c->second;
+        } else if (w == QLatin1String("programa")) {
+            for (const auto& [clave, campo] :
+                 {std::pair{"edicion", &Plantilla::campoEdicion}, std::pair{"usuario", &Plantilla::campoUsuario}}) {
+                const auto c = l.attrs.find(QLatin1String(clave));
+                if (c == l.attrs.end()) continue;
+                const QStringList partes = c->second.split(QLatin1Char('.'));
+                if (partes.size() != 2 || !EsIdentificador(partes[0]) || !EsIdentificador(partes[1]))
+                    Falla(nombre, n, QStringLiteral("campo de %1 no válido").arg(QLatin1String(clave)));
+                (*p).*campo = c->second;
+            }
         } else if (w == QLatin1String("seccion")) {
             if (tabla) Falla(nombre, n, QStringLiteral("sección dentro de una tabla"));
             const QString a = l.argumento.toLower();
@@ -436,7 +449,8 @@ QStringList Plantilla::Tablas() const {
     for (const Banda* b : {&encabezado, &pie, &inicio, &final}) deBanda(*b);
     for (const TablaPlantilla& t : tablas)
         for (const Banda* b : {&t.cabecera, &t.detalle, &t.cierre}) deBanda(*b);
-    if (!campoColor.isEmpty()) agregar(campoColor.section(QLatin1Char('.'), 0, 0));
+    for (const QString* c : {&campoColor, &campoEdicion, &campoUsuario})
+        if (!c->isEmpty()) agregar(c->section(QLatin1Char('.'), 0, 0));
     return r;
 }
 

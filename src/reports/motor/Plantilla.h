@@ -4,6 +4,10 @@
 //   # comment
 //   reporte titulo="Pérdidas y Presiones" orientacion=horizontal
 //   color campo=DatosGenerales.FormatoColor      (false: printed in black)
+//   programa edicion=DatosGenerales.Version usuario=DatosGenerales.Empresa
+//                           the edition and the user's name that {programa}
+//                           prints, from the report's data (when a field is
+//                           not named or is empty, the running program's)
 //   seccion encabezado | pie | inicio | final   (page header and footer on
 //                                                every page; report header
 //                                                and footer once)
@@ -31,9 +35,13 @@
 // row of a detail band), optionally with a number pattern {Campo:#,##0.00},
 // and {pagina} / {paginas}.  Text attributes: letra (size in points),
 // negrita, cursiva, alinea=izquierda|centro|derecha, ajuste (wrap inside w,
-// the band grows), cero=blanco (a cell whose fields are all 0 prints
-// blank), color, fondo, borde, si=Campo | si=!Campo | si=Campo=valor (drawn
-// only when the condition holds).
+// the band grows; in the page header too, which then takes the room it
+// needs on every page), largo=N (each field prints at most N characters,
+// the rest cut with the mark "…"), cero=blanco (a cell whose fields are
+// all 0 prints blank), color, fondo, borde, si=Campo | si=!Campo |
+// si=Campo=valor (drawn only when the condition holds).  {programa} is the
+// program's line of every page footer: the product, its edition and the
+// user's name (LineaPrograma).
 #pragma once
 
 #include "ErrorReporte.h"
@@ -52,7 +60,7 @@ enum class Alineacion { Izquierda, Centro, Derecha };
 // A field inside a text: {Tabla.Campo:patron}.
 struct Marca {
     QString tabla;    // empty: the detail row's table
-    QString campo;    // "pagina" / "paginas" for the page numbers
+    QString campo;    // "pagina" / "paginas" for the page numbers, "programa"
     QString patron;   // number pattern, empty for the stored form
 };
 
@@ -66,6 +74,7 @@ struct Elemento {
     bool cursiva = false;
     Alineacion alinea = Alineacion::Izquierda;
     bool ajuste = false;
+    int largo = 0;         // characters each field prints at most; 0: all
     bool ceroBlanco = false;
     bool conColor = false;
     QRgb color = qRgb(0, 0, 0);
@@ -118,6 +127,8 @@ public:
     QString titulo;
     bool horizontal = false;
     QString campoColor;    // "Tabla.Campo"
+    QString campoEdicion;  // "Tabla.Campo" of the edition {programa} prints; empty: the program's
+    QString campoUsuario;  // "Tabla.Campo" of the user's name {programa} prints; empty: the program's
     Banda encabezado, pie, inicio, final;
     std::vector<TablaPlantilla> tablas;
     std::vector<std::shared_ptr<Plantilla>> subreportes;

@@ -1,0 +1,186 @@
+// ComposicionMedida.cpp — measuring, breaking and cutting the report's texts.
+#include "ComposicionMedida.h"
+
+#include "Composicion.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace orv::reportes {
+
+namespace medida {
+
+const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
+    static QImage lienzo = [] {
+        QImage i(4, 4, QImage::Format_ARGB32);
+        i.setDotsPerMeterX(2835);   // 72 dpi
+        i.setDotsPerMeterY(2835);
+        return i;
+    }();
+    static std::unordered_map<long long, std::unique_ptr<MetricasFuente>> cache;
+    const long long clave = std::llround(letra * 100) * 4 + (negrita ? 2 : 0) + (cursiva ? 1 : 0);
+    auto it = cache.find(clave);
+    if (it != cache.end()) return *it->second;
+    QFont f(QString::fromLatin1(FamiliaReportes));
+    f.setPointSizeF(letra);
+    f.setBold(negrita);
+    f.setItalic(cursiva);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);   // no ligatures: the PDF text reads as typed
+    return *cache.emplace(clave, std::make_unique<MetricasFuente>(f, &lienzo)).first->second;
+}
+
+QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
+    QStringList r;
+    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
+    if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
+    const double blanco = fm.Avances(QStringLiteral(" ")).front();
+    for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
+        const std::vector<double> avance = fm.Avances(parrafo);
+        const qsizetype largo = parrafo.size();
+        QString linea;
+        double anchoLinea = 0;
+        for (qsizetype i = 0; i < largo;) {
+            if (parrafo[i] == QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < largo && parrafo[j] != QLatin1Char(' ')) ++j;
+            // The word [i, j) after the line, when it fits.
+            if (!linea.isEmpty()) {
+                double w = anchoLinea + blanco;
+                for (qsizetype k = i; k < j && w <= ancho; ++k) w += avance[static_cast<std::size_t>(k)];
+                if (w <= ancho) {
+                    linea += QLatin1Char(' ');
+                    linea += QStringView(parrafo).mid(i, j - i);
+                    anchoLinea = w;
+                    i = j;
+                    continue;
+                }
+                r << linea;
+            }
+            // The word starts a line; too long for one, it is cut after the
+            // last character that still fits (at least one).
+            qsizetype s = i;
+            while (true) {
+                double w = 0;
+                qsizetype k = s;
+                while (k < j && !(w + avance[static_cast<std::size_t>(k)] > ancho)) w += avance[static_cast<std::size_t>(k++)];
+                if (k == j || j - s <= 1) {
+                    if (k < j) w += avance[static_cast<std::size_t>(k)];   // one character, wider than the line
+                    linea = parrafo.mid(s, j - s);
+                    anchoLinea = w;
+                    break;
+                }
+                // w + avance[k] > ancho: the first k - s + 1 characters are too wide.
+                qsizetype n = std::max<qsizetype>(1, k - s);
+                if (n == 1 && parrafo[s].isHighSurrogate() && s + 1 < j && parrafo[s + 1].isLowSurrogate()) {
+                    if (j - s == 2) {
+                        linea = parrafo.mid(s, 2);
+                        anchoLinea = avance[static_cast<std::size_t>(s)];
+                        break;
+                    }
+                    n = 2;
+                }
+                r << parrafo.mid(s, n);
+                s += n;
+            }
+            i = j;
+        }
+        r << linea;
+    }
+    return r;
+}
+
+QString LineasCortadas(const QStringList& lineas, qsizetype k, double letra, bool negrita, bool cursiva, double ancho) {
+    k = std::clamp<qsizetype>(k, 1, lineas.size());
+    QStringList r = lineas.mid(0, k);
+    QString& ultima = r.last();
+    const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
+    const std::vector<double> avance = fm.Avances(ultima);
+    double w = fm.Avances(MarcaCorte).front();
+    qsizetype n = 0;
+    while (n < ultima.size() && w + avance[static_cast<std::size_t>(n)] <= ancho) w += avance[static_cast<std::size_t>(n++)];
+    if (n > 0 && n < ultima.size() && ultima[n - 1].isHighSurrogate()) --n;
+    ultima = ultima.left(n) + MarcaCorte;
+    return r.join(QLatin1Char('\n'));
+}
+
+QString Corto(const QString& texto, int largo) {
+    if (largo <= 0 || texto.size() <= largo) return texto;
+    qsizetype n = largo;
+    if (texto[n - 1].isHighSurrogate()) --n;   // a pair is never cut in two
+    return texto.left(n) + MarcaCorte;
+}
+
+double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
+    auto mayor = [&](double l) {
+        const MetricasFuente& fm = Metricas(l, negrita, cursiva);
+        double a = 0;
+        for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n')))
+            for (const QStringView palabra : linea.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                a = std::max(a, fm.horizontalAdvance(palabra.toString()));
+        return a;
+    };
+    const double a = mayor(letra);
+    if (a <= ancho) return letra;
+    const double minima = letra * 0.5;
+    double l = std::max(minima, letra * ancho / a);
+    while (l > minima && mayor(l) > ancho) l = std::max(minima, l - 0.1);
+    return mayor(l) <= ancho ? l : letra;
+}
+
+double AltoLineas(qsizetype n, double letra, bool negrita, bool cursiva) {
+    return static_cast<double>(n) * Metricas(letra, negrita, cursiva).lineSpacing() + 2;
+}
+
+qsizetype LineasQueCaben(const Trazo& t, double tope) {
+    const double ls = Metricas(t.letra, t.negrita, t.cursiva).lineSpacing();
+    return static_cast<qsizetype>(std::floor((tope - t.r.top() - 2 + 1e-6) / ls));
+}
+
+bool Recorte(Trazo& t, double tope) {
+    const double arriba = std::min(t.r.top(), t.r.bottom());
+    const double abajo = std::max(t.r.top(), t.r.bottom());
+    if (abajo <= tope + 0.01) return true;
+    if (arriba >= tope - 0.01) return false;
+    switch (t.clase) {
+        case Trazo::Clase::Linea: {
+            // The lower end moves up along the line to `tope`.
+            QPointF a = t.r.topLeft(), b = t.r.bottomRight();
+            if (a.y() > b.y()) std::swap(a, b);
+            b = QPointF(a.x() + (b.x() - a.x()) * (tope - a.y()) / (b.y() - a.y()), tope);
+            t.r = QRectF(a, b);
+            return true;
+        }
+        case Trazo::Clase::Rectangulo:
+        case Trazo::Clase::Imagen:
+            t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
+            return true;
+        case Trazo::Clase::Texto: {
+            t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
+            if (t.texto.isEmpty()) return true;
+            const QStringList lineas = t.texto.split(QLatin1Char('\n'));
+            const qsizetype k = LineasQueCaben(t, tope);
+            if (k >= lineas.size()) return true;
+            t.texto = k < 1 ? QString() : LineasCortadas(lineas, k, t.letra, t.negrita, t.cursiva, std::max(1.0, t.r.width() - 2 * Relleno));
+            t.ancho = -1;
+            t.esNumero = false;
+            return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace medida
+
+double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva) {
+    return medida::Metricas(letra, negrita, cursiva).horizontalAdvance(texto);
+}
+
+}  // namespace orv::reportes
