@@ -190,7 +190,7 @@ private:
             en = ancla.indexOf(marcas[i].second, en);
             if (en < 0) return false;
             en += static_cast<qsizetype>(std::strlen(marcas[i].second));
-            qsizetype fin = en;
+            qsizetype fin = en + (en < ancla.size() && ancla[en] == '-');   // see m.y below
             while (fin < ancla.size() && ancla[fin] >= '0' && ancla[fin] <= '9') ++fin;
             if (fin == en) return false;
             bool ok = false;
@@ -202,7 +202,10 @@ private:
         m.partes[5] = ancla.mid(desde);
         m.desde = numeros[0];
         m.alto = numeros[1] - numeros[0];
-        m.y = numeros[4];
+        // The package keeps the distance in 32 bits and prints it signed:
+        // past 2^31 EMU (some 11,000 rows) it is negative, and past 2^32 it
+        // wraps.  Its bits are the offset from the model's row.
+        m.y = m.desde * emuFila_ + static_cast<std::uint32_t>(numeros[4] - m.desde * emuFila_);
         modelos_.push_back(std::move(m));
         return true;
     }
