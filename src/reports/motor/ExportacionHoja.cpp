@@ -3,7 +3,7 @@
 #include "ExportacionFlujo.h"
 
 #include "platform/NumerosEnFormaC.h"
-#include "platform/ZipCompleto.h"
+#include "platform/RevisionLibro.h"
 
 #include <QDir>
 #include <QFile>
@@ -568,18 +568,27 @@ bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoPro
     if (altoImagenes > 0) hoja->row_size_changed = LXW_FALSE;
     const double pixelesFila = hoja->default_row_pixels;
     // libxlsxwriter writes through working files of its own and may not tell
-    // of a write there that fell short: the file is read back whole.
-    bool cerrado = workbook_close(libro) == LXW_NO_ERROR;
-    if (cerrado && paquete) {
-        const std::optional<QByteArray> modelo = LeaParteZip(paquete->fileName(), ParteDibujo);
+    // of a write there that fell short: the file is read back whole, the
+    // sheet with every row it was given.  A failure says where the write
+    // fell short (the package lies in the temporary folder), or that the
+    // program is at fault.
+    const std::vector<FilasHoja> dadas = FilasDelLibro(libro);
+    const lxw_error cierre = workbook_close(libro);
+    if (!bien) return false;
+    if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, paquete != nullptr)};
+    if (paquete) {
+        FallaZip falla = FallaZip::Ninguna;   // stays so when the drawing read is not as expected
+        const std::optional<QByteArray> modelo = LeaParteZip(paquete->fileName(), ParteDibujo, &falla);
         DibujoLibro dibujo;
-        cerrado = modelo && dibujo.Lea(*modelo, filasModelo, pixelesFila) &&
-                  ReemplaceParteZip(paquete->fileName(), archivo, ParteDibujo,
-                                    [&](const Salida& salida) { return dibujo.Escriba(colocadas, salida); });
+        if (!modelo || !dibujo.Lea(*modelo, filasModelo, pixelesFila) ||
+            !ReemplaceParteZip(paquete->fileName(), archivo, ParteDibujo,
+                               [&](const Salida& salida) { return dibujo.Escriba(colocadas, salida); }, &falla))
+            throw MotivoEscritura{MotivoFallaLibro(falla, true)};
     }
-    cerrado = cerrado && ZipCompleto(archivo);
+    if (const FallaZip falla = RevisionZip(archivo, dadas); falla != FallaZip::Ninguna)
+        throw MotivoEscritura{MotivoFallaLibro(falla)};
     etapas.Termine();
-    return cerrado && bien;
+    return true;
 }
 
 }  // namespace orv::reportes
