@@ -1,342 +1,332 @@
 #include "ZipCompleto.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
-#include <zlib.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <string>
+#include <climits>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace orv {
 
 namespace {
 
-std::uint32_t Le16(const char* p) {
-    const auto* u = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(u[0]) | std::uint32_t(u[1]) << 8;
-}
-
-std::uint32_t Le32(const char* p) { return Le16(p) | Le16(p + 2) << 16; }
-
-struct Parte {
-    std::string nombre;
-    std::uint32_t metodo = 0, crc = 0, comprimido = 0, tamano = 0, local = 0;
-};
+constexpr std::size_t Bloque = 256 * 1024;
+constexpr ZPOS64_T Limite32 = 0xFFFFFFFFu;
 
 bool EsXml(const std::string& n) {
-    const auto termina = [&n](const char* s) {
-        const std::string f(s);
-        return n.size() >= f.size() && n.compare(n.size() - f.size(), f.size(), f) == 0;
-    };
+    const auto termina = [&n](std::string_view f) { return n.size() >= f.size() && n.compare(n.size() - f.size(), f.size(), f) == 0; };
     return termina(".xml") || termina(".rels");
 }
 
 bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The root element of an XML text whose beginning is `inicio` and whose
-// end is `fin` is closed: "</raiz>" at the end, or "<raiz .../>" alone.
-bool RaizCerrada(const std::string& inicio, const std::string& fin) {
-    std::size_t i = 0;
-    for (;;) {
-        while (i < inicio.size() && Blanco(inicio[i])) ++i;
-        if (i + 1 >= inicio.size() || inicio[i] != '<') return false;
-        if (inicio[i + 1] == '?' || inicio[i + 1] == '!') {
-            const std::size_t cierre = inicio.find('>', i);
-            if (cierre == std::string::npos) return false;
-            i = cierre + 1;
-            continue;
+// An XML document given a piece at a time: whether it is well formed to its
+// end; and, for a sheet, the number of its last row.
+class DocumentoXml {
+public:
+    explicit DocumentoXml(bool hoja) : hoja_(hoja) {}
+
+    void Agregue(const char* b, std::size_t n) {
+        if (mal_) return;
+        if (fin_) {
+            // Past the root only blanks (the reader has taken its part).
+            mal_ = !std::all_of(b, b + n, Blanco);
+            return;
         }
-        break;
+        lector_.addData(QByteArray(b, static_cast<qsizetype>(n)));
+        Avance();
     }
-    std::size_t j = i + 1;
-    while (j < inicio.size() && !Blanco(inicio[j]) && inicio[j] != '>' && inicio[j] != '/') ++j;
-    const std::string raiz = inicio.substr(i + 1, j - i - 1);
-    if (raiz.empty() || j >= inicio.size()) return false;
-    std::size_t k = fin.size();
-    while (k > 0 && Blanco(fin[k - 1])) --k;
-    const std::string cola = fin.substr(0, k);
-    const std::string cierre = "</" + raiz + ">";
-    if (cola.size() >= cierre.size() && cola.compare(cola.size() - cierre.size(), cierre.size(), cierre) == 0)
-        return true;
-    // One element closed in itself: its first '>' is the text's last.
-    const std::size_t primero = inicio.find('>', j);
-    return primero != std::string::npos && primero >= 1 && inicio[primero - 1] == '/' &&
-           inicio.size() == fin.size() && primero + 1 == k;
-}
+    bool Entero() const { return fin_ && !mal_; }
+    std::uint32_t UltimaFila() const { return ultimaFila_; }
 
-// Reads the part's bytes, inflating them when deflated, and checks their
-// size, their CRC and, for XML, the closing of the root.
-bool ParteCompleta(QFile& f, const Parte& p, const Salida& entregue = {}) {
-    char cabecera[30];
-    if (!f.seek(p.local) || f.read(cabecera, 30) != 30 || Le32(cabecera) != 0x04034b50) return false;
-    const qint64 datos = qint64(p.local) + 30 + Le16(cabecera + 26) + Le16(cabecera + 28);
-    if (datos + qint64(p.comprimido) > f.size() || !f.seek(datos)) return false;
-    if (p.metodo != 0 && p.metodo != 8) return false;
-    if (p.metodo == 0 && p.comprimido != p.tamano) return false;
-
-    constexpr std::size_t Bloque = 1 << 20;
-    constexpr std::size_t Guardado = 4096;   // of the beginning and of the end
-    std::vector<char> entrada(Bloque), salida(Bloque);
-    std::string inicio, fin;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    std::uint64_t total = 0;
-    const auto oiga = [&](const char* b, std::size_t n) {
-        if (entregue) entregue(b, n);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(b), static_cast<uInt>(n));
-        total += n;
-        if (inicio.size() < Guardado) inicio.append(b, std::min(n, Guardado - inicio.size()));
-        if (n >= Guardado) {
-            fin.assign(b + n - Guardado, Guardado);
-        } else {
-            fin.append(b, n);
-            if (fin.size() > Guardado) fin.erase(0, fin.size() - Guardado);
-        }
-    };
-
-    z_stream z{};
-    if (p.metodo == 8 && inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
-    std::uint64_t quedan = p.comprimido;
-    int estado = Z_OK;
-    bool bien = true;
-    while (bien && quedan > 0) {
-        const qint64 n = f.read(entrada.data(), static_cast<qint64>(std::min<std::uint64_t>(quedan, Bloque)));
-        if (n <= 0) {
-            bien = false;
-            break;
-        }
-        quedan -= static_cast<std::uint64_t>(n);
-        if (p.metodo == 0) {
-            oiga(entrada.data(), static_cast<std::size_t>(n));
-            continue;
-        }
-        z.next_in = reinterpret_cast<Bytef*>(entrada.data());
-        z.avail_in = static_cast<uInt>(n);
-        while (z.avail_in > 0 && estado != Z_STREAM_END) {
-            z.next_out = reinterpret_cast<Bytef*>(salida.data());
-            z.avail_out = static_cast<uInt>(Bloque);
-            estado = inflate(&z, Z_NO_FLUSH);
-            if (estado != Z_OK && estado != Z_STREAM_END) {
-                bien = false;
+private:
+    void Avance() {
+        static const QString Principal = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+        while (!lector_.atEnd()) {
+            switch (lector_.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++hondura_;
+                if (!hoja_ || lector_.namespaceUri() != Principal) break;
+                if (hondura_ == 2 && lector_.name() == u"sheetData") datos_ = true;
+                else if (datos_ && hondura_ == 3 && lector_.name() == u"row") {
+                    // A row without its number follows the one before.
+                    const QXmlStreamAttributes atributos = lector_.attributes();
+                    const QStringView r = atributos.value(QStringLiteral("r"));
+                    bool ok = true;
+                    ultimaFila_ = r.isEmpty() ? ultimaFila_ + 1 : r.toUInt(&ok);
+                    mal_ = mal_ || !ok;
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (hondura_ == 2) datos_ = false;
+                --hondura_;
+                break;
+            case QXmlStreamReader::EndDocument:
+                fin_ = true;
+                return;
+            default:
                 break;
             }
-            oiga(salida.data(), Bloque - z.avail_out);
         }
-        if (estado == Z_STREAM_END && (z.avail_in > 0 || quedan > 0)) bien = false;
+        // The reader stops at the end of what it was given: more may follow.
+        if (lector_.hasError() && lector_.error() != QXmlStreamReader::PrematureEndOfDocumentError) mal_ = true;
     }
-    if (p.metodo == 8) {
-        if (estado != Z_STREAM_END) bien = false;
-        inflateEnd(&z);
+
+    QXmlStreamReader lector_;
+    bool hoja_;
+    bool datos_ = false;
+    bool fin_ = false;
+    bool mal_ = false;
+    int hondura_ = 0;
+    std::uint32_t ultimaFila_ = 0;
+};
+
+struct CierreUnz {
+    void operator()(void* u) const { unzClose(u); }
+};
+using Unz = std::unique_ptr<void, CierreUnz>;
+
+Unz AbraZip(const QString& ruta) { return Unz(unzOpen64(QFile::encodeName(ruta).constData())); }
+
+// The record of the part where the zip stands, with its name.
+bool InfoActual(unzFile u, unz_file_info64& info, std::string& nombre) {
+    if (unzGetCurrentFileInfo64(u, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+    nombre.assign(info.size_filename, '\0');
+    return unzGetCurrentFileInfo64(u, &info, nombre.data(), info.size_filename, nullptr, 0, nullptr, 0) == UNZ_OK;
+}
+
+// Reads the part where the zip stands whole, handing its bytes to
+// `entregue`: inflated to its stated size with its stated CRC, and an XML
+// part a whole document (a sheet, when `hoja` names it, up to its last row).
+FallaZip LeaParte(unzFile u, const unz_file_info64& info, const std::string& nombre, const FilasHoja* hoja,
+                  std::vector<char>& bloque, const Salida& entregue = {}) {
+    if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
+        return FallaZip::Contenido;
+    if (unzOpenCurrentFile(u) != UNZ_OK) return FallaZip::Corta;
+    std::optional<DocumentoXml> xml;
+    if (EsXml(nombre) || hoja) xml.emplace(hoja != nullptr);
+    ZPOS64_T total = 0;
+    int n = 0;
+    while ((n = unzReadCurrentFile(u, bloque.data(), static_cast<unsigned>(bloque.size()))) > 0) {
+        total += static_cast<ZPOS64_T>(n);
+        if (xml) xml->Agregue(bloque.data(), static_cast<std::size_t>(n));
+        if (entregue && !entregue(bloque.data(), static_cast<std::size_t>(n))) {
+            unzCloseCurrentFile(u);
+            return FallaZip::Contenido;
+        }
     }
-    if (!bien || total != p.tamano || crc != p.crc) return false;
-    return !EsXml(p.nombre) || RaizCerrada(inicio, fin);
+    // The CRC is checked on closing, once every byte was read.
+    const int cierre = unzCloseCurrentFile(u);
+    if (n < 0 || cierre != UNZ_OK || total != info.uncompressed_size) return FallaZip::Corta;
+    if (xml && !xml->Entero()) return FallaZip::ParteCortada;
+    if (hoja && xml->UltimaFila() != hoja->ultimaFila) return FallaZip::ParteCortada;
+    return FallaZip::Ninguna;
+}
+
+// The most parts a zip written here may have: minizip 1.1 counts 65,535
+// or more in the closing record as 65,535 without writing the zip64 record
+// that holds the true count, and its reader then cannot tell where such a
+// directory ends.
+constexpr ZPOS64_T MaximoPartes = 0xFFFE;
+
+// Walks the parts of an open zip, giving each its record and name; stops
+// at the first that `cada` does not take (returning what it said).
+FallaZip RecorraPartes(unzFile u, const std::function<FallaZip(const unz_file_info64&, const std::string&)>& cada) {
+    int e = unzGoToFirstFile(u);
+    if (e != UNZ_OK) return FallaZip::Corta;   // no parts: no workbook either
+    unz_file_info64 info{};
+    std::string nombre;
+    ZPOS64_T vistas = 0;
+    for (; e == UNZ_OK; e = unzGoToNextFile(u), ++vistas) {
+        if (!InfoActual(u, info, nombre)) return FallaZip::Corta;
+        const FallaZip f = cada(info, nombre);
+        if (f != FallaZip::Ninguna) return f;
+    }
+    if (e == UNZ_END_OF_LIST_OF_FILE) return FallaZip::Ninguna;
+    // A directory of 65,535 parts or more counted without its zip64 record
+    // (as minizip 1.1 writes it) ends where this reader cannot tell: not a
+    // fault of its bytes.
+    unz_global_info64 global{};
+    const bool sinCuenta = unzGetGlobalInfo64(u, &global) == UNZ_OK && global.number_entry == 0xFFFF && vistas >= 0xFFFF;
+    return sinCuenta ? FallaZip::Contenido : FallaZip::Corta;
+}
+
+void Diga(FallaZip* falla, FallaZip f) {
+    if (falla) *falla = f;
 }
 
 }  // namespace
+
+FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas) {
+    const Unz u = AbraZip(ruta);
+    if (!u) return FallaZip::Corta;
+    std::vector<char> bloque(Bloque);
+    std::vector<bool> vistas(hojas.size(), false);
+    const FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& nombre) {
+        const auto hoja = std::find_if(hojas.begin(), hojas.end(), [&](const FilasHoja& h) { return h.parte == nombre; });
+        const FilasHoja* esta = nullptr;
+        if (hoja != hojas.end()) {
+            esta = &*hoja;
+            vistas[static_cast<std::size_t>(hoja - hojas.begin())] = true;
+        }
+        return LeaParte(u.get(), info, nombre, esta, bloque);
+    });
+    if (f != FallaZip::Ninguna) return f;
+    // A sheet the workbook was given and does not hold.
+    return std::find(vistas.begin(), vistas.end(), false) == vistas.end() ? FallaZip::Ninguna : FallaZip::Contenido;
+}
+
+bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas) {
+    return RevisionZip(ruta, hojas) == FallaZip::Ninguna;
+}
+
+std::optional<QByteArray> LeaParteZip(const QString& ruta, const std::string& nombre, FallaZip* falla) {
+    Diga(falla, FallaZip::Corta);
+    const Unz u = AbraZip(ruta);
+    if (!u) return std::nullopt;
+    std::vector<char> bloque(Bloque);
+    std::optional<QByteArray> leida;
+    FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& n) {
+        if (n != nombre) return FallaZip::Ninguna;
+        QByteArray r;
+        r.reserve(static_cast<qsizetype>(std::min<ZPOS64_T>(info.uncompressed_size, 64u << 20)));
+        const FallaZip e = LeaParte(u.get(), info, n, nullptr, bloque, [&r](const char* b, std::size_t k) {
+            r.append(b, static_cast<qsizetype>(k));
+            return true;
+        });
+        if (e == FallaZip::Ninguna) leida = std::move(r);
+        // Found: the walk ends here either way.
+        return e == FallaZip::Ninguna ? FallaZip::Contenido : e;
+    });
+    if (leida) f = FallaZip::Ninguna;
+    else if (f == FallaZip::Ninguna) f = FallaZip::Contenido;   // no such part
+    Diga(falla, f);
+    return leida;
+}
 
 namespace {
 
-// The parts a zip file lists in its central directory, in its order, each
-// with its record there; and where that directory starts and how long it
-// is.  False for a file whose closing record is not where it belongs or
-// whose directory does not read whole (or needs zip64).
-struct Directorio {
-    std::vector<Parte> partes;
-    std::vector<std::string> registros;   // each part's record, as it stands
-    qint64 inicio = 0, tamano = 0;
+struct CierreZip {
+    void operator()(void* z) const { zipClose(z, nullptr); }
 };
 
-bool LeaDirectorio(QFile& f, Directorio& d) {
-    const qint64 tamano = f.size();
-    constexpr qint64 Registro = 22;
-    if (tamano < Registro) return false;
-    const qint64 desde = std::max<qint64>(0, tamano - (Registro + 65535));
-    if (!f.seek(desde)) return false;
-    const QByteArray cola = f.readAll();
-    if (cola.size() != tamano - desde) return false;
-    qint64 inicioDirectorio = -1, tamanoDirectorio = 0;
-    std::uint32_t partes = 0;
-    for (qsizetype i = cola.size() - Registro; i >= 0; --i) {
-        const char* r = cola.constData() + i;
-        if (Le32(r) != 0x06054b50) continue;
-        if (i + Registro + Le16(r + 20) != cola.size()) continue;
-        partes = Le16(r + 10);
-        tamanoDirectorio = Le32(r + 12);
-        inicioDirectorio = Le32(r + 16);
-        if (inicioDirectorio + tamanoDirectorio != desde + i) return false;
-        break;
-    }
-    if (inicioDirectorio < 0 || !f.seek(inicioDirectorio)) return false;
-    const QByteArray directorio = f.read(tamanoDirectorio);
-    if (directorio.size() != tamanoDirectorio) return false;
-    qsizetype i = 0;
-    for (std::uint32_t k = 0; k < partes; ++k) {
-        if (i + 46 > directorio.size()) return false;
-        const char* e = directorio.constData() + i;
-        if (Le32(e) != 0x02014b50) return false;
-        Parte p;
-        p.metodo = Le16(e + 10);
-        p.crc = Le32(e + 16);
-        p.comprimido = Le32(e + 20);
-        p.tamano = Le32(e + 24);
-        const std::uint32_t nombre = Le16(e + 28), extra = Le16(e + 30), comentario = Le16(e + 32);
-        p.local = Le32(e + 42);
-        if (i + 46 + nombre + extra + comentario > directorio.size()) return false;
-        p.nombre.assign(e + 46, nombre);
-        // Sizes that do not fit the record (zip64) are not written here.
-        if (p.comprimido == 0xFFFFFFFFu || p.tamano == 0xFFFFFFFFu || p.local == 0xFFFFFFFFu) return false;
-        d.partes.push_back(std::move(p));
-        d.registros.emplace_back(e, 46 + nombre + extra + comentario);
-        i += 46 + nombre + extra + comentario;
-    }
-    if (i != directorio.size() || d.partes.empty()) return false;
-    d.inicio = inicioDirectorio;
-    d.tamano = tamanoDirectorio;
-    return true;
-}
-
-void PongaLe16(std::string& s, std::size_t en, std::uint32_t v) {
-    s[en] = static_cast<char>(v & 0xFF);
-    s[en + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void PongaLe32(std::string& s, std::size_t en, std::uint32_t v) {
-    PongaLe16(s, en, v & 0xFFFF);
-    PongaLe16(s, en + 2, v >> 16);
+// A part's extra field without its zip64 block (the writer makes its own
+// where the part needs one).
+void SinZip64(std::vector<char>& extra) {
+    int largo = static_cast<int>(extra.size());
+    if (largo > 0 && zipRemoveExtraInfoBlock(extra.data(), &largo, 0x0001) == ZIP_OK) extra.resize(static_cast<std::size_t>(largo));
 }
 
 }  // namespace
 
-bool ZipCompleto(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    Directorio d;
-    if (!LeaDirectorio(f, d)) return false;
-    for (const Parte& p : d.partes)
-        if (!ParteCompleta(f, p)) return false;
-    return true;
-}
-
-std::optional<QByteArray> LeaParteZip(const QString& ruta, const std::string& nombre) {
-    QFile f(ruta);
-    Directorio d;
-    if (!f.open(QIODevice::ReadOnly) || !LeaDirectorio(f, d)) return std::nullopt;
-    for (const Parte& p : d.partes) {
-        if (p.nombre != nombre) continue;
-        QByteArray r;
-        if (!ParteCompleta(f, p, [&r](const char* b, std::size_t n) {
-                r.append(b, static_cast<qsizetype>(n));
-                return true;
-            }))
-            return std::nullopt;
-        return r;
-    }
-    return std::nullopt;
-}
-
 bool ReemplaceParteZip(const QString& origen, const QString& destino, const std::string& nombre,
-                       const std::function<bool(const Salida& salida)>& escriba) {
-    QFile f(origen);
-    Directorio d;
-    if (!f.open(QIODevice::ReadOnly) || !LeaDirectorio(f, d)) return false;
-    const auto cual = std::find_if(d.partes.begin(), d.partes.end(), [&](const Parte& p) { return p.nombre == nombre; });
-    if (cual == d.partes.end()) return false;
-    const std::size_t reemplazada = static_cast<std::size_t>(cual - d.partes.begin());
-    // Each part's bytes run from its local header to the next part's (or
-    // to the directory): header, data and any descriptor after them.
-    std::vector<qint64> bordes;
-    for (const Parte& p : d.partes) bordes.push_back(p.local);
-    bordes.push_back(d.inicio);
-    std::sort(bordes.begin(), bordes.end());
-    auto fin = [&bordes](qint64 local) { return *std::upper_bound(bordes.begin(), bordes.end(), local); };
-
-    // The destination keeps its own file (whoever holds it open holds this).
-    QFile nuevo(destino);
-    if (!nuevo.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    constexpr qint64 Bloque = 1 << 20;
-    bool bien = true;
-    auto escribe = [&](const char* b, qint64 n) { bien = bien && nuevo.write(b, n) == n; };
-    std::vector<std::string> registros = d.registros;
-    for (std::size_t k = 0; k < d.partes.size() && bien; ++k) {
-        if (k == reemplazada) continue;
-        const qint64 desde = d.partes[k].local, hasta = fin(desde);
-        PongaLe32(registros[k], 42, static_cast<std::uint32_t>(nuevo.pos()));
-        if (!f.seek(desde)) return false;
-        for (qint64 quedan = hasta - desde; quedan > 0 && bien;) {
-            const QByteArray b = f.read(std::min(quedan, Bloque));
-            if (b.isEmpty()) return false;
-            escribe(b.constData(), b.size());
-            quedan -= b.size();
-        }
+                       const std::function<bool(const Salida& salida)>& escriba, FallaZip* falla) {
+    const Unz u = AbraZip(origen);
+    if (!u) {
+        Diga(falla, FallaZip::Corta);
+        return false;
     }
-    // The new part last: its header with the sizes and CRC filled in once
-    // its bytes are written, deflated as they come.
-    const qint64 local = nuevo.pos();
-    std::string& registro = registros[reemplazada];
-    std::string cabecera(30, '\0');
-    PongaLe32(cabecera, 0, 0x04034b50);
-    PongaLe16(cabecera, 4, 20);
-    PongaLe16(cabecera, 6, 0);
-    PongaLe16(cabecera, 8, 8);
-    PongaLe16(cabecera, 10, Le16(registro.data() + 12));   // time and date as they were
-    PongaLe16(cabecera, 12, Le16(registro.data() + 14));
-    PongaLe16(cabecera, 26, static_cast<std::uint32_t>(nombre.size()));
-    cabecera += nombre;
-    escribe(cabecera.data(), static_cast<qint64>(cabecera.size()));
-    z_stream z{};
-    // The fastest deflate: a part written anew is long, repetitive XML,
-    // which it still packs to a few hundredths.
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    std::vector<char> comprimidos(Bloque);
-    uLong crc = crc32(0L, Z_NULL, 0);
-    std::uint64_t tamano = 0, comprimido = 0;
-    auto desinfle = [&](const char* b, std::size_t n, int modo) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b));
-        z.avail_in = static_cast<uInt>(n);
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(comprimidos.data());
-            z.avail_out = static_cast<uInt>(comprimidos.size());
-            if (deflate(&z, modo) == Z_STREAM_ERROR) return false;
-            const std::size_t hechos = comprimidos.size() - z.avail_out;
-            escribe(comprimidos.data(), static_cast<qint64>(hechos));
-            comprimido += hechos;
-        } while (z.avail_out == 0 && bien);
-        return bien;
-    };
-    const Salida salida = [&](const char* b, std::size_t n) {
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(b), static_cast<uInt>(n));
-        tamano += n;
-        return desinfle(b, n, Z_NO_FLUSH);
-    };
-    const bool escrita = escriba(salida) && desinfle("", 0, Z_FINISH);
-    deflateEnd(&z);
-    if (!escrita || !bien || tamano >= 0xFFFFFFFFu || comprimido >= 0xFFFFFFFFu) return false;
-    const qint64 despues = nuevo.pos();
-    PongaLe32(cabecera, 14, static_cast<std::uint32_t>(crc));
-    PongaLe32(cabecera, 18, static_cast<std::uint32_t>(comprimido));
-    PongaLe32(cabecera, 22, static_cast<std::uint32_t>(tamano));
-    bien = bien && nuevo.seek(local);
-    escribe(cabecera.data(), 30);
-    bien = bien && nuevo.seek(despues);
-    // The directory: every record as it stood, at the part's new place.
-    PongaLe16(registro, 8, 0);
-    PongaLe16(registro, 10, 8);
-    PongaLe32(registro, 16, static_cast<std::uint32_t>(crc));
-    PongaLe32(registro, 20, static_cast<std::uint32_t>(comprimido));
-    PongaLe32(registro, 24, static_cast<std::uint32_t>(tamano));
-    PongaLe32(registro, 42, static_cast<std::uint32_t>(local));
-    const qint64 inicio = nuevo.pos();
-    for (const std::string& r : registros) escribe(r.data(), static_cast<qint64>(r.size()));
-    const qint64 largo = nuevo.pos() - inicio;
-    if (!bien || inicio >= 0xFFFFFFFFLL) return false;
-    std::string cierre(22, '\0');
-    PongaLe32(cierre, 0, 0x06054b50);
-    PongaLe16(cierre, 8, static_cast<std::uint32_t>(registros.size()));
-    PongaLe16(cierre, 10, static_cast<std::uint32_t>(registros.size()));
-    PongaLe32(cierre, 12, static_cast<std::uint32_t>(largo));
-    PongaLe32(cierre, 16, static_cast<std::uint32_t>(inicio));
-    escribe(cierre.data(), 22);
-    return bien && nuevo.flush() && nuevo.error() == QFileDevice::NoError;
+    // The part is there, and the zip can be written whole, before anything
+    // is written.
+    bool hay = false;
+    ZPOS64_T partes = 0;
+    FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64&, const std::string& n) {
+        hay = hay || n == nombre;
+        ++partes;
+        return FallaZip::Ninguna;
+    });
+    if (f != FallaZip::Ninguna || !hay || partes > MaximoPartes) {
+        Diga(falla, f != FallaZip::Ninguna ? f : FallaZip::Contenido);
+        return false;
+    }
+    // The destination keeps its own file (whoever holds it open holds this).
+    std::unique_ptr<void, CierreZip> z(zipOpen64(QFile::encodeName(destino).constData(), APPEND_STATUS_CREATE));
+    if (!z) {
+        Diga(falla, FallaZip::Escritura);
+        return false;
+    }
+    std::vector<char> bloque(Bloque);
+    f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& n) {
+        std::vector<char> central(info.size_file_extra), comentario(info.size_file_comment + 1, '\0');
+        unz_file_info64 i{};
+        if (unzGetCurrentFileInfo64(u.get(), &i, nullptr, 0, central.data(), info.size_file_extra, comentario.data(),
+                                    info.size_file_comment) != UNZ_OK)
+            return FallaZip::Corta;
+        if ((info.flag & 1) != 0) return FallaZip::Contenido;
+        SinZip64(central);
+        zip_fileinfo datos{};
+        datos.dosDate = info.dosDate;
+        datos.internal_fa = info.internal_fa;
+        datos.external_fa = info.external_fa;
+        // Its sizes go in its local header: no descriptor after its data;
+        // the level bits follow the level given.
+        const uLong banderas = info.flag & ~uLong(0x000E);
+        const char* nota = info.size_file_comment > 0 ? comentario.data() : nullptr;
+        if (n == nombre) {
+            // The new part, deflated at the fastest level: a part written
+            // anew is long, repetitive XML, which it still packs to a few
+            // hundredths.
+            if (zipOpenNewFileInZip4_64(z.get(), n.c_str(), &datos, nullptr, 0, central.data(), static_cast<uInt>(central.size()),
+                                        nota, Z_DEFLATED, Z_BEST_SPEED, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                        info.version, banderas, 0) != ZIP_OK)
+                return FallaZip::Escritura;
+            bool escrito = true, cabe = true;
+            ZPOS64_T tamano = 0;
+            const Salida salida = [&](const char* b, std::size_t k) {
+                for (std::size_t hecho = 0; hecho < k && escrito && cabe;) {
+                    const auto pieza = static_cast<unsigned>(std::min<std::size_t>(k - hecho, UINT_MAX / 2));
+                    tamano += pieza;
+                    cabe = tamano < Limite32;
+                    escrito = cabe && zipWriteInFileInZip(z.get(), b + hecho, pieza) == ZIP_OK;
+                    hecho += pieza;
+                }
+                return escrito && cabe;
+            };
+            const bool dado = escriba(salida);
+            if (!escrito) return FallaZip::Escritura;
+            if (!dado || !cabe) return FallaZip::Contenido;
+            return zipCloseFileInZip(z.get()) == ZIP_OK ? FallaZip::Ninguna : FallaZip::Escritura;
+        }
+        // Any other part as it stands, its compressed bytes copied.
+        int metodo = 0, nivel = 0;
+        if (unzOpenCurrentFile2(u.get(), &metodo, &nivel, 1) != UNZ_OK) return FallaZip::Corta;
+        std::vector<char> local(static_cast<std::size_t>(std::max(0, unzGetLocalExtrafield(u.get(), nullptr, 0))));
+        if (!local.empty() && unzGetLocalExtrafield(u.get(), local.data(), static_cast<unsigned>(local.size())) != static_cast<int>(local.size()))
+            return FallaZip::Corta;
+        SinZip64(local);
+        const bool grande = info.uncompressed_size >= Limite32 || info.compressed_size >= Limite32;
+        if (zipOpenNewFileInZip4_64(z.get(), n.c_str(), &datos, local.data(), static_cast<uInt>(local.size()), central.data(),
+                                    static_cast<uInt>(central.size()), nota, metodo, nivel, 1, -MAX_WBITS, 8,
+                                    Z_DEFAULT_STRATEGY, nullptr, 0, info.version, banderas, grande ? 1 : 0) != ZIP_OK)
+            return FallaZip::Escritura;
+        ZPOS64_T copiados = 0;
+        int k = 0;
+        while ((k = unzReadCurrentFile(u.get(), bloque.data(), static_cast<unsigned>(bloque.size()))) > 0) {
+            copiados += static_cast<ZPOS64_T>(k);
+            if (zipWriteInFileInZip(z.get(), bloque.data(), static_cast<unsigned>(k)) != ZIP_OK) return FallaZip::Escritura;
+        }
+        unzCloseCurrentFile(u.get());
+        if (k < 0 || copiados != info.compressed_size) return FallaZip::Corta;
+        return zipCloseFileInZipRaw64(z.get(), info.uncompressed_size, info.crc) == ZIP_OK ? FallaZip::Ninguna
+                                                                                         : FallaZip::Escritura;
+    });
+    // The zip's own comment, as it was.
+    unz_global_info64 global{};
+    std::vector<char> comentario;
+    if (unzGetGlobalInfo64(u.get(), &global) == UNZ_OK && global.size_comment > 0) {
+        comentario.assign(global.size_comment + 1, '\0');
+        if (unzGetGlobalComment(u.get(), comentario.data(), global.size_comment + 1) < 0) comentario.clear();
+    }
+    const int cerrado = zipClose(z.release(), comentario.empty() ? nullptr : comentario.data());
+    if (f == FallaZip::Ninguna && cerrado != ZIP_OK) f = FallaZip::Escritura;
+    Diga(falla, f);
+    return f == FallaZip::Ninguna;
 }
 
 }  // namespace orv

@@ -1,44 +1,83 @@
 // ZipCompleto.h — zip files (workbooks) read back and mended: whether one
-// holds every byte it says it holds (its closing directory record where it
-// belongs, and each part whole), one part's bytes, and one part written
-// anew.  Libraries that write through files of their own may not tell of a
-// write that fell short (a full disk or temporary folder, a file size
-// limit), so a file is read back before it takes the place of the user's.
-// Links no Qt Widgets.
+// holds every byte it says it holds, each part whole, each XML part a whole
+// document and each sheet every row it was given; one part's bytes; and one
+// part written anew.  Libraries that write through files of their own may
+// not tell of a write that fell short (a full disk or temporary folder, a
+// file size limit), so a file is read back before it takes the place of the
+// user's.  The zip itself is read and written by minizip (zip64 included);
+// the XML is read by Qt's stream reader.  Links no Qt Widgets.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
 // Where bytes go, a piece at a time; false when they could not.
 using Salida = std::function<bool(const char* bytes, std::size_t n)>;
 
-// True when `ruta` is a complete zip file: the central directory ends
-// right where its closing record begins; every part it lists is stored or
-// deflated, inflates whole to its stated size with its stated CRC; and
-// every XML part (".xml", ".rels") ends with its root element's closing
-// tag (or is that one element, closed in itself).
-bool ZipCompleto(const QString& ruta);
+// What was found wrong with a zip file, or went wrong writing one.
+enum class FallaZip {
+    Ninguna,
+    // The zip does not read whole: no closing records where they belong, or
+    // a part whose bytes are missing, do not inflate, or do not match their
+    // size or CRC; or the file is no zip at all.  A write into it fell short.
+    Corta,
+    // The zip reads whole, but an XML part is not a whole document, or a
+    // sheet lacks rows it was given: the file the part was copied from (a
+    // working file of the library that wrote the zip) fell short.
+    ParteCortada,
+    // A write into the zip being made failed.
+    Escritura,
+    // Not a fault of the bytes: a part asked for is not there or is of a
+    // kind not read here (encrypted, another compression), a directory too
+    // long for the zip library, or the caller could not give the new part's
+    // bytes, or they would not fit the part.
+    Contenido,
+};
+
+// A sheet of a workbook: its part ("xl/worksheets/sheet1.xml") and the
+// number of the last row it was given (as the sheet numbers its rows, from
+// 1; 0 when it was given none).
+struct FilasHoja {
+    std::string parte;
+    std::uint32_t ultimaFila = 0;
+};
+
+// Reads the zip file `ruta` back whole: every part inflated to its stated
+// size with its stated CRC; every XML part (".xml", ".rels") parsed to its
+// end as a well-formed document; and each sheet of `hojas` there, its last
+// row numbered as given.
+FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas = {});
+// RevisionZip found nothing wrong.
+bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas = {});
 
 // The bytes of the part `nombre` of the zip file `ruta`, whole and checked
-// as ZipCompleto checks them; nothing when it has no such part or it does
-// not read whole.
-std::optional<QByteArray> LeaParteZip(const QString& ruta, const std::string& nombre);
+// as RevisionZip checks them; nothing when it has no such part or it does
+// not read whole (`falla` then says which).
+std::optional<QByteArray> LeaParteZip(const QString& ruta, const std::string& nombre, FallaZip* falla = nullptr);
 
 // Writes into `destino` (the same file, emptied first) the zip file
 // `origen` with its part `nombre` holding what `escriba` gives through its
-// Salida (deflated as it comes, however long, never whole in memory) and
-// every other part copied as it stands.  False when `origen` is no zip
-// read here or has no such part, a write fails or the part would need
-// zip64: `destino` is then no file to keep.
+// Salida (deflated as it comes, never whole in memory) and every other part
+// copied as it stands, without inflating it, in its place and with its
+// name, dates, attributes and extra fields.  The new part may not reach
+// 4 GiB, and the zip may not hold more than 65,534 parts (what the zip
+// library writes whole); the rest takes zip64 records wherever it needs
+// them (large parts, offsets past 4 GiB), and only there: office programs
+// ask to repair a workbook whose small parts carry them.
+// False when `origen` does not read whole or has no such part, a write
+// fails or `escriba` returns false (`falla` then says which): `destino` is
+// then no file to keep.  The parts copied are not inflated here: reading
+// `destino` back checks them.
 bool ReemplaceParteZip(const QString& origen, const QString& destino, const std::string& nombre,
-                       const std::function<bool(const Salida& salida)>& escriba);
+                       const std::function<bool(const Salida& salida)>& escriba, FallaZip* falla = nullptr);
 
 }  // namespace orv

@@ -1,14 +1,33 @@
 // Zip files read back and one part written anew: what another zip reader
-// (Python's) finds in the result, and what this one refuses.
+// (Python's) finds in the result, and what this one refuses; a workbook's
+// sheets read back with the rows they were given, and why one that was not
+// written whole was not.
+#include "platform/ArchivosTemporales.h"
+#include "platform/RevisionLibro.h"
 #include "platform/ZipCompleto.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
 using namespace orv;
+
+namespace orv {
+void PrintTo(FallaZip f, std::ostream* os) {
+    static const char* const nombres[] = {"Ninguna", "Corta", "ParteCortada", "Escritura", "Contenido"};
+    *os << nombres[static_cast<int>(f)];
+}
+}  // namespace orv
 
 namespace {
 
@@ -89,4 +108,256 @@ TEST(Zip, SinZipSinParteOSinBytesNoHayReemplazo) {
     EXPECT_FALSE(ReemplaceParteZip(origen, destino, "a.xml", [](const Salida&) { return false; }));
     EXPECT_FALSE(LeaParteZip(origen, "b.xml").has_value());
     EXPECT_FALSE(LeaParteZip(texto, "a.xml").has_value());
+}
+
+namespace {
+
+// A zip made by Python's zipfile from its parts, each deflated (their
+// texts go through files beside it: an argument is short).
+void ZipDe(const QString& ruta, const std::vector<std::pair<std::string, std::string>>& partes) {
+    QStringList argumentos{ruta};
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        const QString texto = ruta + QStringLiteral(".parte%1").arg(i);
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(partes[i].second.data(), static_cast<qint64>(partes[i].second.size()));
+        argumentos << QString::fromStdString(partes[i].first) << texto;
+    }
+    int codigo = -1;
+    const QString dicho = Python(QStringLiteral("import sys, zipfile\n"
+                                                "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                                "for i in range(2, len(sys.argv), 2): z.write(sys.argv[i + 1], sys.argv[i])\n"
+                                                "z.close()\n"),
+                                 argumentos, &codigo);
+    ASSERT_EQ(codigo, 0) << dicho.toStdString();
+}
+
+const std::string Hoja = "xl/worksheets/sheet1.xml";
+
+// A sheet's XML with rows `desde` to `hasta`, and what follows them.
+std::string HojaXml(int desde, int hasta, const std::string& cola = "</sheetData></worksheet>") {
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"A1:G" +
+                    std::to_string(hasta) + "\"/><sheetData>";
+    for (int f = desde; f <= hasta; ++f)
+        x += "<row r=\"" + std::to_string(f) + "\"><c r=\"G" + std::to_string(f) + "\" s=\"8\"><v>1</v></c></row>";
+    return x + cola;
+}
+
+}  // namespace
+
+// What the read-back finds in a zip that reads whole as a zip: an XML part
+// that is not a whole document (a working file cut, whose closing tags the
+// writer added after the cut), a sheet that lacks rows it was given, a
+// sheet it was given that is not there; and a zip whose bytes do not.
+TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaHastaSuUltimaFila) {
+    QTemporaryDir dir;
+    const std::string otras = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
+    const std::string cortada =   // as a cut working file leaves it
+        HojaXml(1, 701, "<row r=\"702\"><c r=\"G702\" s=\"8\"><v>1</</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells></worksheet>");
+    struct Caso {
+        const char* que;
+        std::string hoja;
+        bool documento;   // the sheet's XML is a whole document
+        std::vector<FilasHoja> dadas;
+        FallaZip esperada;
+    } casos[] = {
+        {"whole, every row", HojaXml(1, 15004), true, {{Hoja, 15004}}, FallaZip::Ninguna},
+        {"whole, rows not asked for", HojaXml(1, 30), true, {}, FallaZip::Ninguna},
+        {"cut inside a value, closed after", cortada, false, {}, FallaZip::ParteCortada},
+        {"cut inside a value, rows asked for", cortada, false, {{Hoja, 15004}}, FallaZip::ParteCortada},
+        {"cut between rows, closed after", HojaXml(1, 4864), true, {{Hoja, 15004}}, FallaZip::ParteCortada},
+        {"cut before its root closes", HojaXml(1, 15004, "</sheetData>"), false, {}, FallaZip::ParteCortada},
+        {"a row too many", HojaXml(1, 15005), true, {{Hoja, 15004}}, FallaZip::ParteCortada},
+        {"no rows but given some", HojaXml(1, 0), true, {{Hoja, 3}}, FallaZip::ParteCortada},
+        {"no rows, given none", HojaXml(1, 0), true, {{Hoja, 0}}, FallaZip::Ninguna},
+        {"text after its root", HojaXml(1, 3, "</sheetData></worksheet><worksheet/>"), false, {}, FallaZip::ParteCortada},
+        {"a sheet given that it lacks", HojaXml(1, 3), true, {{Hoja, 3}, {"xl/worksheets/sheet2.xml", 3}}, FallaZip::Contenido},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString ruta = dir.filePath(QStringLiteral("libro.zip"));
+        ZipDe(ruta, {{"[Content_Types].xml", otras}, {Hoja, c.hoja}, {"xl/media/image1.png", "no es XML <"}});
+        EXPECT_EQ(RevisionZip(ruta, c.dadas), c.esperada);
+        EXPECT_EQ(ZipCompleto(ruta, c.dadas), c.esperada == FallaZip::Ninguna);
+        FallaZip falla = FallaZip::Ninguna;
+        const std::optional<QByteArray> leida = LeaParteZip(ruta, Hoja, &falla);
+        EXPECT_EQ(leida.has_value(), c.documento);
+        EXPECT_EQ(falla, c.documento ? FallaZip::Ninguna : FallaZip::ParteCortada);
+    }
+
+    // The zip's own bytes: cut before its end, or a part's bytes changed.
+    const QString ruta = dir.filePath(QStringLiteral("entero.zip"));
+    ZipDe(ruta, {{"[Content_Types].xml", otras}, {Hoja, HojaXml(1, 2000)}});
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    const qsizetype datos = bytes.indexOf("sheet1.xml") + 10 + 40;   // inside the sheet's deflated bytes
+    QByteArray cambiada = bytes;
+    cambiada[datos] = static_cast<char>(cambiada[datos] ^ 0x5A);
+    for (const auto& [que, contenido] : {std::pair{"cut", bytes.left(bytes.size() - 30)}, std::pair{"a byte changed", cambiada},
+                                         std::pair{"not a zip", QByteArray("no soy un zip")}}) {
+        SCOPED_TRACE(que);
+        const QString roto = dir.filePath(QStringLiteral("roto.zip"));
+        QFile d(roto);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        d.write(contenido);
+        d.close();
+        EXPECT_EQ(RevisionZip(roto), FallaZip::Corta);
+        FallaZip falla = FallaZip::Ninguna;
+        EXPECT_FALSE(LeaParteZip(roto, Hoja, &falla).has_value());
+        EXPECT_EQ(falla, FallaZip::Corta);
+    }
+}
+
+// Why a part could not be replaced: the source does not read whole, it has
+// no such part, the new part's bytes could not be given, or the
+// destination cannot be written.
+TEST(Zip, UnReemplazoQueNoSeHaceDiceElPorque) {
+    QTemporaryDir dir;
+    const QString origen = dir.filePath(QStringLiteral("origen.zip")), texto = dir.filePath(QStringLiteral("texto.zip"));
+    ZipDe(origen, {{"a.xml", "<a/>"}});
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("esto no es un zip");
+    }
+    const auto escriba = [](const Salida& salida) { return salida("<a>b</a>", 8); };
+    struct Caso {
+        const char* que;
+        QString origen, destino;
+        std::string parte;
+        std::function<bool(const Salida&)> escriba;
+        FallaZip esperada;
+    } casos[] = {
+        {"source not a zip", texto, dir.filePath(QStringLiteral("d1.zip")), "a.xml", escriba, FallaZip::Corta},
+        {"no such part", origen, dir.filePath(QStringLiteral("d2.zip")), "b.xml", escriba, FallaZip::Contenido},
+        {"bytes not given", origen, dir.filePath(QStringLiteral("d3.zip")), "a.xml", [](const Salida&) { return false; },
+         FallaZip::Contenido},
+        {"destination a folder", origen, dir.path(), "a.xml", escriba, FallaZip::Escritura},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        FallaZip falla = FallaZip::Ninguna;
+        EXPECT_FALSE(ReemplaceParteZip(c.origen, c.destino, c.parte, c.escriba, &falla));
+        EXPECT_EQ(falla, c.esperada);
+    }
+}
+
+// A zip with zip64 records (more parts than its closing record can count,
+// parts with zip64 extra fields) reads back whole and gives its parts.  A
+// part of a zip with zip64 extra fields is replaced: Python reads the result
+// whole with every other part as it was.  One with more parts than the zip
+// library writes whole is not replaced, and nothing is blamed on its bytes.
+TEST(Zip, UnZip64SeLeeYSeReemplazaUnaParte) {
+    QTemporaryDir dir;
+    const QString muchas = dir.filePath(QStringLiteral("muchas.zip")), origen = dir.filePath(QStringLiteral("origen.zip"));
+    const QString destino = dir.filePath(QStringLiteral("destino.zip"));
+    int codigo = -1;
+    const QString hecho =
+        Python(QStringLiteral("import sys, zipfile\n"
+                              "def partes(z):\n"
+                              "    for n in ('xl/b.xml', 'c.bin'):\n"
+                              "        with z.open(n, 'w', force_zip64=True) as w: w.write(b'<b>vieja</b>' if n == 'xl/b.xml' else bytes(range(256)) * 99)\n"
+                              "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                              "for i in range(70000): z.writestr('p/%05d.txt' % i, 'parte %d' % i)\n"
+                              "z.compression = zipfile.ZIP_DEFLATED\n"
+                              "partes(z)\n"
+                              "z.close()\n"
+                              "z = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                              "z.writestr('a.txt', 'primera')\n"
+                              "partes(z)\n"
+                              "z.close()\n"),
+               {muchas, origen}, &codigo);
+    ASSERT_EQ(codigo, 0) << hecho.toStdString();
+    EXPECT_EQ(RevisionZip(muchas), FallaZip::Ninguna);
+    EXPECT_EQ(LeaParteZip(muchas, "p/69999.txt"), std::optional<QByteArray>("parte 69999"));
+    EXPECT_EQ(LeaParteZip(muchas, "xl/b.xml"), std::optional<QByteArray>("<b>vieja</b>"));
+    FallaZip falla = FallaZip::Ninguna;
+    EXPECT_FALSE(ReemplaceParteZip(muchas, destino, "xl/b.xml", [](const Salida& salida) { return salida("<b/>", 4); }, &falla));
+    EXPECT_EQ(falla, FallaZip::Contenido);
+
+    EXPECT_EQ(RevisionZip(origen), FallaZip::Ninguna);
+    ASSERT_TRUE(ReemplaceParteZip(origen, destino, "xl/b.xml", [](const Salida& salida) { return salida("<b>nueva</b>", 12); }));
+    EXPECT_EQ(RevisionZip(destino), FallaZip::Ninguna);
+    EXPECT_EQ(LeaParteZip(destino, "xl/b.xml"), std::optional<QByteArray>("<b>nueva</b>"));
+    const QString comparacion = Python(QStringLiteral("import sys, zipfile\n"
+                                                      "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                                      "assert b.testzip() is None\n"
+                                                      "print(a.namelist() == b.namelist())\n"
+                                                      "print(all(a.read(n) == b.read(n) for n in a.namelist() if n != 'xl/b.xml'))\n"
+                                                      "print(b.read('xl/b.xml').decode())\n"),
+                                       {origen, destino}, &codigo);
+    ASSERT_EQ(codigo, 0) << comparacion.toStdString();
+    EXPECT_EQ(comparacion, QStringLiteral("True\nTrue\n<b>nueva</b>"));
+}
+
+// The rows each sheet of a workbook was given, as the workbook's writer
+// keeps them, are the rows its sheets hold once it is closed: the last row
+// written to, a last row that only had its height set, a sheet given no
+// rows, one given an empty text only.
+TEST(Zip, CadaHojaDelLibroGuardaLasFilasQueSeLeDieron) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("filas.xlsx"));
+    const QByteArray nombre = QFile::encodeName(ruta);
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones);
+    ASSERT_NE(libro, nullptr);
+    lxw_worksheet* celdas = workbook_add_worksheet(libro, "CELDAS");
+    lxw_worksheet* altos = workbook_add_worksheet(libro, "ALTOS");
+    workbook_add_worksheet(libro, "VACIA");
+    lxw_worksheet* blanca = workbook_add_worksheet(libro, "BLANCA");
+    for (lxw_row_t f = 0; f < 40; ++f) worksheet_write_number(celdas, f, 2, f, nullptr);
+    worksheet_write_string(altos, 0, 0, "uno", nullptr);
+    worksheet_set_row(altos, 9, 30, nullptr);
+    worksheet_write_string(blanca, 4, 0, "", nullptr);
+    const std::vector<FilasHoja> dadas = FilasDelLibro(libro);
+    ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
+
+    const std::vector<std::uint32_t> ultimas = {40, 10, 0, 0};
+    ASSERT_EQ(dadas.size(), ultimas.size());
+    for (std::size_t i = 0; i < dadas.size(); ++i) {
+        EXPECT_EQ(dadas[i].parte, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
+        EXPECT_EQ(dadas[i].ultimaFila, ultimas[i]) << i;
+    }
+    EXPECT_EQ(RevisionZip(ruta, dadas), FallaZip::Ninguna);
+    // A row more given than the sheet holds.
+    for (std::size_t i = 0; i < dadas.size(); ++i) {
+        std::vector<FilasHoja> otras = dadas;
+        ++otras[i].ultimaFila;
+        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteCortada) << i;
+    }
+}
+
+// Why a workbook could not be written: a short write says so, and names
+// the temporary folder when it was there; a fault of the program never
+// blames the disk.
+TEST(Zip, ElMotivoDeUnLibroNoEscritoDiceDondeFue) {
+    const QString disco = TextoEscrituraIncompleta();
+    const QString temporal = QStringLiteral("carpeta temporal ") + QDir::toNativeSeparators(QDir::tempPath());
+    const QString interno = QStringLiteral("Error interno del programa");
+    struct Caso {
+        const char* que;
+        QString motivo;
+        bool corta, enTemporal;
+    } casos[] = {
+        {"the zip cut", MotivoFallaLibro(FallaZip::Corta), true, false},
+        {"the zip cut in the temporary folder", MotivoFallaLibro(FallaZip::Corta, true), true, true},
+        {"a working file cut", MotivoFallaLibro(FallaZip::ParteCortada), true, true},
+        {"a write into the zip", MotivoFallaLibro(FallaZip::Escritura), true, false},
+        {"the program's part", MotivoFallaLibro(FallaZip::Contenido), false, false},
+        {"the program's part, read in the temporary folder", MotivoFallaLibro(FallaZip::Contenido, true), false, false},
+        {"the package not written", MotivoCierreLibro(LXW_ERROR_ZIP_CLOSE), true, false},
+        {"the package in the temporary folder not written", MotivoCierreLibro(LXW_ERROR_ZIP_FILE_ADD, true), true, true},
+        {"no working file", MotivoCierreLibro(LXW_ERROR_CREATING_TMPFILE), true, true},
+        {"a sheet name the library refused", MotivoCierreLibro(LXW_ERROR_SHEETNAME_ALREADY_USED), false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        EXPECT_EQ(c.motivo.contains(disco), c.corta) << c.motivo.toStdString();
+        EXPECT_EQ(c.motivo.contains(temporal), c.enTemporal) << c.motivo.toStdString();
+        EXPECT_EQ(c.motivo.contains(interno), !c.corta) << c.motivo.toStdString();
+    }
 }

@@ -66,6 +66,9 @@ void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTempo
     bool ok = false;
     try {
         ok = escribir(archivoTemporal);
+    } catch (const MotivoEscritura& m) {
+        QFile::remove(temporal);
+        falla(m.motivo);
     } catch (...) {
         QFile::remove(temporal);
         throw;

@@ -50,9 +50,16 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& salida, const QString& ca
 bool EscribaRtf(PaginasReporte& paginas, QFileDevice& salida, const AvisoProgreso& aviso = {});
 bool EscribaHoja(PaginasReporte& paginas, const QString& archivo, const AvisoProgreso& aviso = {});
 
+// What a writer that knows why it could not write throws: the export fails
+// with that reason (a sentence) in place of the general one.
+struct MotivoEscritura {
+    QString motivo;
+};
+
 // Runs `escribir` on a temporary path beside `destino` and renames the
 // result over `destino`.  Throws ErrorReporte when the target cannot be
-// written or `escribir` returns false; the temporary file is removed.
+// written, `escribir` returns false or throws MotivoEscritura; the
+// temporary file is removed.
 void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir);
 // The same for a writer that writes to a device (the temporary file's
 // own): a write it could not complete fails the export even when the

@@ -7,7 +7,7 @@
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
-#include "platform/ZipCompleto.h"
+#include "platform/RevisionLibro.h"
 
 #include <QFile>
 
@@ -425,12 +425,22 @@ void EscritorHoja::PrepareHoja() {
 // The workbook closed, which writes the package: to `archivo`, or to the
 // working file `paquete` and from it to `archivo` with the pictures'
 // drawing.  libxlsxwriter writes through working files of its own and may
-// not tell of a write there that fell short: the file is read back whole
-// (ZipCompleto) once written.
+// not tell of a write there that fell short: the file is read back whole,
+// the sheet with every row it was given.  A failure says where the write
+// fell short (the package lies in the temporary folder), or that the
+// program is at fault.
 bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
-    const bool cerrado = workbook_close(std::exchange(libro_, nullptr)) == LXW_NO_ERROR;
-    if (!cerrado || paquete.isEmpty()) return cerrado;
-    return imagenes_.EscribaDibujo(paquete, archivo, anchos_, [this](lxw_row_t f) { return AltoFila(f); });
+    const std::vector<FilasHoja> dadas = FilasDelLibro(libro_);
+    const lxw_error cierre = workbook_close(std::exchange(libro_, nullptr));
+    if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, !paquete.isEmpty())};
+    if (!paquete.isEmpty()) {
+        FallaZip falla = FallaZip::Ninguna;
+        if (!imagenes_.EscribaDibujo(paquete, archivo, anchos_, [this](lxw_row_t f) { return AltoFila(f); }, &falla))
+            throw MotivoEscritura{MotivoFallaLibro(falla, true)};
+    }
+    if (const FallaZip falla = RevisionZip(archivo, dadas); falla != FallaZip::Ninguna)
+        throw MotivoEscritura{MotivoFallaLibro(falla)};
+    return true;
 }
 
 bool EscritorHoja::Escriba(const QString& archivo) {
@@ -453,8 +463,7 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     PrepareHoja();
     etapas_.Avance(3);
     if (paquete && !imagenes_.Entregue(hoja_)) return false;
-    bool cerrado = Cierre(archivo, paquete ? paquete->Ruta() : QString());
-    cerrado = cerrado && ZipCompleto(archivo);
+    const bool cerrado = Cierre(archivo, paquete ? paquete->Ruta() : QString());
     etapas_.Termine();
     return cerrado && bien_;
 }

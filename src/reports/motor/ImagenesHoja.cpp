@@ -131,7 +131,7 @@ bool ImagenesHoja::Entregue(lxw_worksheet* hoja) const {
 }
 
 bool ImagenesHoja::EscribaDibujo(const QString& origen, const QString& destino, const std::vector<double>& anchos,
-                                 const std::function<double(lxw_row_t)>& alto) const {
+                                 const std::function<double(lxw_row_t)>& alto, FallaZip* falla) const {
     auto pixelesColumna = [&anchos](std::uint32_t c) { return hojaxlsx::PixelesColumna(c < anchos.size() ? anchos[c] : -1.0); };
     auto pixelesFila = [&alto](std::uint32_t f) { return hojaxlsx::PixelesFila(alto(f)); };
     // The left edge of each column, in pixels.
@@ -165,7 +165,7 @@ bool ImagenesHoja::EscribaDibujo(const QString& origen, const QString& destino, 
         }
         b += ColaDibujo;
         return salida(b.constData(), static_cast<std::size_t>(b.size()));
-    });
+    }, falla);
 }
 
 }  // namespace orv::reportes

@@ -2,6 +2,8 @@
 // row it belongs to.
 #pragma once
 
+#include "platform/ZipCompleto.h"
+
 #include <xlsxwriter.h>
 
 #include <QByteArray>
@@ -58,7 +60,7 @@ public:
     // made anew from every placement, over columns of the widths `anchos`
     // (characters) and rows as high as `alto` gives (points).
     bool EscribaDibujo(const QString& origen, const QString& destino, const std::vector<double>& anchos,
-                       const std::function<double(lxw_row_t)>& alto) const;
+                       const std::function<double(lxw_row_t)>& alto, FallaZip* falla = nullptr) const;
 
 private:
     // A picture's file: its path, the name the drawing gives it, and the

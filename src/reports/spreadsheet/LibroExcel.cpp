@@ -5,7 +5,7 @@
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/NumerosEnFormaC.h"
-#include "platform/ZipCompleto.h"
+#include "platform/RevisionLibro.h"
 
 #include <QDir>
 #include <QFile>
@@ -471,8 +471,9 @@ bool EsEscrituraIncompleta(lxw_error e) {
 QString MotivoError(lxw_error e) {
     switch (e) {
     case LXW_ERROR_CREATING_XLSX_FILE:
-    case LXW_ERROR_CREATING_TMPFILE:
         return QStringLiteral("no se pudo crear el archivo: la carpeta no permite escribir en ella");
+    case LXW_ERROR_CREATING_TMPFILE:
+        return QStringLiteral("no se pudo crear un archivo de trabajo en la carpeta temporal ") + CarpetaTrabajoLibro();
     case LXW_ERROR_MEMORY_MALLOC_FAILED:
         return QStringLiteral("no hay memoria suficiente");
     case LXW_ERROR_READING_TMPFILE:
@@ -724,10 +725,12 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
         return res;
     };
-    auto fallaEscritura = [&] {
+    // A reason that is a sentence of its own (a write that fell short, or
+    // a fault of the program).
+    auto fallaPor = [&](const QString& motivo) {
         falla(QString());
         res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
-                      QStringLiteral(". ") + TextoEscrituraIncompleta();
+                      QStringLiteral(". ") + motivo;
         if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
         return res;
     };
@@ -781,20 +784,23 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
             if (error != LXW_NO_ERROR) break;
         }
     }
+    const std::vector<FilasHoja> dadas = FilasDelLibro(wb);
     const lxw_error cierre = CierreLibro(wb, aviso);
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
-        if (EsEscrituraIncompleta(error)) return fallaEscritura();
+        if (EsEscrituraIncompleta(error)) return fallaPor(TextoEscrituraIncompleta());
         return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
     // libxlsxwriter writes each sheet to a working file of its own first and
-    // does not tell of a write there that fell short (nor does its zip
-    // writer always): the file is read back whole, every part inflated and
-    // checked, before it takes the old one's place.
-    if (!ZipCompleto(nombreTemporal)) {
+    // does not tell of a write there that fell short (it closes the sheet's
+    // XML itself after what it finds there), nor does its zip writer always:
+    // the file is read back whole, every part inflated and parsed, each
+    // sheet with every row it was given, before it takes the old one's
+    // place.
+    if (const FallaZip revision = RevisionZip(nombreTemporal, dadas); revision != FallaZip::Ninguna) {
         QFile::remove(nombreTemporal);
-        return fallaEscritura();
+        return fallaPor(MotivoFallaLibro(revision));
     }
     // The new workbook is complete on disk before it takes the old one's place.
     if (!temporal.Reemplace())

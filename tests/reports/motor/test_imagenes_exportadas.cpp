@@ -476,3 +476,85 @@ TEST(ImagenesExportadas, UnaImagenADosTamanosConservaElDeCadaFila) {
     }
     EXPECT_LT(anclas[0].section(QLatin1Char(' '), 0, 0).toInt(), anclas[5].section(QLatin1Char(' '), 0, 0).toInt());
 }
+
+namespace {
+
+// A report of `paginas` pages, each with its own picture at a size of its
+// own beside its first text, and a page's worth of texts under it (as a
+// photo report of the catalogue has them): the picture of page n is
+// coloured and sized by n (no two pages alike).
+QRgb ColorFoto(int p) { return qRgb(p % 256, (p / 256) * 40, 77); }
+QSize TamanoFoto(int p) { return QSize(24 + p % 53, 16 + p % 29); }
+
+Documento FotosDistintas(int paginas) {
+    Documento d;
+    d.titulo = QStringLiteral("Fotos distintas");
+    for (int p = 0; p < paginas; ++p) {
+        Pagina pg;
+        pg.trazos.push_back(Texto(36, 60, QStringLiteral("Foto %1").arg(p + 1)));
+        Trazo t = Imagen(200, 60, TamanoFoto(p).width(), TamanoFoto(p).height(), 0);   // a point a pixel
+        t.imagen = QImage(TamanoFoto(p), QImage::Format_RGB32);
+        t.imagen.fill(ColorFoto(p));
+        pg.trazos.push_back(t);
+        for (int f = 1; f <= 39; ++f)
+            pg.trazos.push_back(Texto(36, 120 + 14 * f, QStringLiteral("Dato %1 de la foto %2").arg(f).arg(p + 1)));
+        d.paginas.push_back(std::move(pg));
+    }
+    return d;
+}
+
+}  // namespace
+
+// A long report with a picture of its own on every page: each picture, read
+// back from the workbook by other readers, is its page's and lies in the row
+// of its page's text, at its size; the sheet is long enough that the
+// distance of the last pictures from its top no longer fits 32 bits.
+TEST(ImagenesExportadas, MilImagenesDistintasCadaUnaEnSuFila) {
+    constexpr int Paginas = 1000;
+    QTemporaryDir dir;
+    const QString libro = dir.filePath(QStringLiteral("distintas.xlsx"));
+    ExporteDocumento(FotosDistintas(Paginas), SalidaHoja, libro);
+    // For each picture placed, in order: the text of its row, its first
+    // and last rows, its distance from the top and its height (EMU), and
+    // its stored picture.
+    static const QString guion = QStringLiteral(
+        "import sys, zipfile, re, base64, posixpath, openpyxl\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
+        "textos = {c.row - 1: c.value for fila in ws.iter_rows() for c in fila if isinstance(c.value, str) and c.value.startswith('Foto ')}\n"
+        "rels = z.read('xl/drawings/_rels/drawing1.xml.rels').decode()\n"
+        "destino = {}\n"
+        "for r in re.findall(r'<Relationship [^>]*>', rels):\n"
+        "    destino[re.search(r'Id=\"([^\"]+)\"', r).group(1)] = re.search(r'Target=\"([^\"]+)\"', r).group(1)\n"
+        "d = z.read('xl/drawings/drawing1.xml').decode()\n"
+        "for a in re.findall(r'<xdr:twoCellAnchor.*?</xdr:twoCellAnchor>', d):\n"
+        "    desde = int(re.search(r'<xdr:from>.*?<xdr:row>(\\d+)</xdr:row>', a).group(1))\n"
+        "    hasta = int(re.search(r'<xdr:to>.*?<xdr:row>(\\d+)</xdr:row>', a).group(1))\n"
+        "    y = re.search(r'<a:off x=\"-?\\d+\" y=\"(-?\\d+)\"', a).group(1)\n"
+        "    cy = re.search(r'<a:ext cx=\"\\d+\" cy=\"(\\d+)\"', a).group(1)\n"
+        "    medio = posixpath.normpath(posixpath.join('xl/drawings', destino[re.search(r'r:embed=\"([^\"]+)\"', a).group(1)]))\n"
+        "    print(textos.get(desde), desde, hasta, y, cy, base64.b64encode(z.read(medio)).decode(), sep='|')\n");
+    int codigo = -1;
+    const QStringList anclas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
+                                   .trimmed()
+                                   .split(QLatin1Char('\n'));
+    ASSERT_EQ(codigo, 0);
+    ASSERT_EQ(anclas.size(), Paginas);
+    long long anterior = -1;
+    for (int p = 0; p < Paginas; ++p) {
+        SCOPED_TRACE(p + 1);
+        const QStringList a = anclas[p].split(QLatin1Char('|'));
+        ASSERT_EQ(a.size(), 6);
+        EXPECT_EQ(a[0], QStringLiteral("Foto %1").arg(p + 1));
+        EXPECT_EQ(a[1], a[2]);   // within its row
+        const long long y = a[3].toLongLong();
+        EXPECT_GT(y, anterior);   // further down than the one before
+        anterior = y;
+        EXPECT_NEAR(a[4].toDouble(), TamanoFoto(p).height() * 96.0 / 72.0 * 9525, 9525 * 1.5);
+        const QImage foto = QImage::fromData(QByteArray::fromBase64(a[5].toLatin1()), "PNG");
+        EXPECT_EQ(foto.size(), TamanoFoto(p));
+        EXPECT_EQ(foto.pixel(foto.width() / 2, foto.height() / 2), ColorFoto(p));
+    }
+    EXPECT_GT(anterior, 1LL << 32);
+}
