@@ -3,7 +3,10 @@
 
 #include "NumeracionNodos.h"
 
+#include "platform/Formatos.h"
+
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -81,7 +84,32 @@ ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m) {
         r.Titulo = QStringLiteral("Proyecto de Miravel");
         return r;
     }
+    r.Aviso = AvisoNivelesBajoTerreno(m);
     return r;
+}
+
+QString AvisoNivelesBajoTerreno(const ModeloAcueducto& m) {
+    constexpr int kListados = 10;   // nodes named one by one; the rest are counted
+    QStringList lineas;
+    int bajos = 0;
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+        if (!m.CotaBombaEstanqueNodo.Valido(k) || !m.CotaTerrenoNodo.Valido(k)) continue;
+        const double nivel = m.CotaBombaEstanqueNodo[k], terreno = m.CotaTerrenoNodo[k];
+        if (!(nivel > 0) || !(nivel < terreno)) continue;
+        if (++bajos > kListados) continue;
+        const QString nombre = m.NombreNodoAcu.Valido(k) ? QuiteBlancos(m.NombreNodoAcu[k]) : QString();
+        lineas << QStringLiteral("   Nodo ( %1 ):  Cota Tanque/Bomba %2 m,  Cota Terreno %3 m")
+                      .arg(nombre, FormatearNumero(nivel, 2), FormatearNumero(terreno, 2));
+    }
+    if (bajos == 0) return QString();
+    if (bajos > kListados) lineas << QStringLiteral("   y %1 Nodos más...").arg(bajos - kListados);
+    const QString cabeza = bajos == 1
+                               ? QStringLiteral("La Cota Tanque/Bomba de un Nodo está por Debajo de su Cota Terreno:")
+                               : QStringLiteral("La Cota Tanque/Bomba de %1 Nodos está por Debajo de su Cota Terreno:")
+                                     .arg(bajos);
+    return cabeza + QLatin1Char('\n') + lineas.join(QLatin1Char('\n')) +
+           QStringLiteral("\nUn Nodo con Cota Tanque/Bomba se Calcula como un Tanque o una Bomba de ese Nivel.\n"
+                          "Revise los Datos de los Nodos...");
 }
 
 QString DescripcionFalloRamales(const ModeloAcueducto& m, const ResultadoVerificacion& r) {

@@ -15,7 +15,9 @@ namespace orv {
 // and Fila are the tramo grid cell to make active (columns 1 start label,
 // 2 end label, 3 length, 4 diameter; the row is the tramo).  A data fault
 // only beeps (Beep); a disconnected tramo also shows Mensaje under
-// Encabezado, caption Titulo, one accept button, icon 2.
+// Encabezado, caption Titulo, one accept button, icon 2.  A check that
+// passes may still carry Aviso, a notice that refuses nothing (a tank or
+// pump level below its node's ground, AvisoNivelesBajoTerreno).
 struct ResultadoVerificacion {
     std::uint8_t ErrorRamales = 0;
     int Columna = 0;
@@ -24,12 +26,19 @@ struct ResultadoVerificacion {
     QString Mensaje;
     QString Encabezado;
     QString Titulo;
+    QString Aviso;
 };
 
 // Checks that every tramo has both labels, a length and a diameter (not 0),
 // and that every tramo is connected to tramo 1 through shared nodes.  The
 // model is not changed except for the numbering it rebuilds.
 ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m = ElAcueducto());
+
+// The notice of the nodes whose "Cota Tanque/Bomba" (m) lies below their own
+// "Cota Terreno" (m): such a node is solved as a tank or pump of that level,
+// which is seldom what was meant (a ground elevation typed into the wrong
+// column).  Empty when there is none.  Reads the node list as it stands.
+QString AvisoNivelesBajoTerreno(const ModeloAcueducto& m);
 
 // What the check found, in words, for a screen that has no tramo grid to
 // point at: the disconnected-tramo message, or "El Tramo 3 ( A -  ) no tiene

@@ -4,9 +4,20 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace orv {
+
+namespace {
+
+// One count for every list, so that a version is never met twice.
+uint64_t NuevaVersion() {
+    static std::atomic<uint64_t> contador{0};
+    return ++contador;
+}
+
+}  // namespace
 
 uint32_t TextosDistintos::Tomar(const QString& t) {
     const uint32_t h = static_cast<uint32_t>(qHash(t));
@@ -31,6 +42,7 @@ uint32_t TextosDistintos::Tomar(const QString& t) {
     entradas_[i] = Entrada{t, 1, h};
     tabla_[Hueco(h)] = i + 1;
     ++enUso_;
+    version_ = NuevaVersion();
     return i;
 }
 
@@ -53,6 +65,7 @@ void TextosDistintos::Soltar(uint32_t i) {
     e.texto = QString();
     libres_.push_back(i);
     --enUso_;
+    version_ = NuevaVersion();
 }
 
 void TextosDistintos::Limpiar() {
@@ -60,6 +73,7 @@ void TextosDistintos::Limpiar() {
     std::vector<uint32_t>().swap(libres_);
     std::vector<uint32_t>().swap(tabla_);
     enUso_ = 0;
+    version_ = NuevaVersion();
 }
 
 std::size_t TextosDistintos::Hueco(uint32_t hash) const {

@@ -25,6 +25,16 @@ public:
     bool Vacio() const { return enUso_ == 0; }
     std::size_t Distintos() const { return enUso_; }
     void Limpiar();
+    // Changes whenever a text joins or leaves the list (never to a value
+    // another list had), so that what is worked out from the texts can be
+    // kept until then; 0 for a list that never held one.
+    uint64_t Version() const { return version_; }
+    // Calls f(text) once for every distinct text held.
+    template <class F>
+    void ParaCada(F&& f) const {
+        for (const Entrada& e : entradas_)
+            if (e.usos) f(e.texto);
+    }
 
 private:
     struct Entrada {
@@ -40,6 +50,7 @@ private:
     std::vector<uint32_t> libres_;   // free entries
     std::vector<uint32_t> tabla_;    // entry + 1, 0 for an empty slot; a power of two long
     std::size_t enUso_ = 0;
+    uint64_t version_ = 0;
 };
 
 }  // namespace orv

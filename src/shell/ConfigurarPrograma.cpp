@@ -164,7 +164,7 @@ void ConfigurarPrograma::CreeControles() {
     Tab1->AgregarPestana(QStringLiteral("Balón de Ayuda de los Botones"), pagina2);
     Tab1->AgregarPestana(QStringLiteral("Tab 0"), new QWidget);
     Tab1->HabilitarPestana(3, false);
-    Tab1->setMinimumSize(700, 420);
+    Tab1->setMinimumSize(QSize(700, 420).expandedTo(Tab1->minimumSizeHint()));
 
     Command6 = new QPushButton(QStringLiteral("Aceptar"), this);
     Command6->setObjectName(QStringLiteral("Command6"));

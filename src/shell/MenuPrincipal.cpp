@@ -191,6 +191,10 @@ void MenuPrincipal::ColoqueVentana() {
     setWindowState(Qt::WindowNoState);
     const int ancho = static_cast<int>(d.width() * 0.95);
     const int alto = static_cast<int>(d.height() * 0.9);
+    // The smallest window shows every tool of the bar (none in its overflow
+    // menu), the menu and the tab row, on any screen it fits.
+    setMinimumSize(std::min(ToolBar1->sizeHint().width(), d.width()),
+                   menuBar()->sizeHint().height() + ToolBar1->sizeHint().height() + Tab1->AltoPestanas() + 8);
     resize(ancho, alto);
     CargandoPantalla = 0;
     // The first effective resize: lays the window out for its normal size

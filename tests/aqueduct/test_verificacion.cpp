@@ -1,7 +1,11 @@
 // The tramo check and the node rebuild of the network data screen.
 #include "RedPrueba.h"
 
+#include "aqueduct/EdicionAcueducto.h"
+#include "aqueduct/NumeracionNodos.h"
 #include "aqueduct/VerificacionRed.h"
+#include "platform/Entorno.h"
+#include "platform/Formatos.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,70 @@ TEST(VerifiqueRamales, ChainInAnyOrderPassesAndSeparateGroupIsReported) {
     EXPECT_EQ(r.Mensaje, QStringLiteral("Existen Ramales Desconectados en la Red!\nVerifique el Tramo->( X - Y )"));
     EXPECT_EQ(r.Encabezado, QStringLiteral("Verificando la Red..."));
     EXPECT_EQ(r.Titulo, QStringLiteral("Proyecto de Miravel"));
+}
+
+// A node whose tank or pump level lies below its own ground is solved as a
+// source of that level; the check passes and names it in a notice.
+TEST(VerifiqueRamales, LevelBelowItsOwnGroundIsANoticeNotAFault) {
+    ElEntorno().SeparadorDecimal = QLatin1Char(',');
+    ElEntorno().SeparadorMiles = QLatin1Char('.');
+    struct Caso {
+        const char* nombre;
+        double nivel;   // of node A, ground 29.23
+        bool aviso;
+    };
+    const Caso casos[] = {
+        {"below", 16.67, true},      {"just below", 29.22, true}, {"at the ground", 29.23, false},
+        {"above", 1029.5, false},    {"none (0)", 0, false},      {"negative, none", -2.25, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ModeloAcueducto m;
+        PongaTramos(m, {{"T", "A"}, {"A", "B"}});
+        PongaNodos(m, {{"T", 0, 80, 100}, {"A", 0, 29.23, c.nivel}, {"B", 0, 32.05, 0}});
+        const ResultadoVerificacion r = VerifiqueRamales(m);
+        EXPECT_EQ(r.ErrorRamales, 0);
+        EXPECT_TRUE(r.Mensaje.isEmpty());
+        if (c.aviso)
+            EXPECT_EQ(r.Aviso, QStringLiteral("La Cota Tanque/Bomba de un Nodo está por Debajo de su Cota Terreno:\n"
+                                              "   Nodo ( A ):  Cota Tanque/Bomba %1 m,  Cota Terreno 29,23 m\n"
+                                              "Un Nodo con Cota Tanque/Bomba se Calcula como un Tanque o una Bomba de "
+                                              "ese Nivel.\nRevise los Datos de los Nodos...")
+                                   .arg(FormatearNumero(c.nivel, 2)));
+        else
+            EXPECT_TRUE(r.Aviso.isEmpty()) << r.Aviso.toStdString();
+    }
+
+    // Many such nodes: the first ten named, the others counted.  A fault
+    // found first leaves no notice.
+    ModeloAcueducto m;
+    PongaTramos(m, {{"T", "N1"}});
+    m.NumeroTramos = 13;
+    AjusteTramos(m);
+    for (int t = 2; t <= 13; ++t) {
+        m.InicioTramo[t] = QStringLiteral("N%1").arg(t - 1);
+        m.FinalTramo[t] = QStringLiteral("N%1").arg(t);
+        m.LongitudTramo[t] = 10;
+        m.DiametroTramo[t] = 0.1;
+    }
+    ArmeNodosAcueducto(m);
+    m.CotaTerrenoNodo.RedimensionarPreservando(m.NumeroNodosAcu);
+    m.CotaBombaEstanqueNodo.RedimensionarPreservando(m.NumeroNodosAcu);
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+        m.CotaTerrenoNodo[k] = 50;
+        m.CotaBombaEstanqueNodo[k] = 40;
+    }
+    const QString aviso = VerifiqueRamales(m).Aviso;
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("La Cota Tanque/Bomba de 14 Nodos está por Debajo de su Cota Terreno:\n")))
+        << aviso.toStdString();
+    EXPECT_EQ(aviso.count(QStringLiteral("   Nodo ( ")), 10);
+    EXPECT_TRUE(aviso.contains(QStringLiteral("\n   y 4 Nodos más...\n"))) << aviso.toStdString();
+    m.LongitudTramo[5] = 0;
+    const ResultadoVerificacion r = VerifiqueRamales(m);
+    EXPECT_EQ(r.ErrorRamales, 1);
+    EXPECT_TRUE(r.Aviso.isEmpty());
+    ElEntorno().SeparadorDecimal = QLatin1Char('.');
+    ElEntorno().SeparadorMiles = QLatin1Char(',');
 }
 
 TEST(RecalculeNodos, RowsOfTheNodeGridAndLabelChanges) {

@@ -241,7 +241,10 @@ bool AnalisisACU::Calcule() {
         return false;
     }
     ColoquePantalla();
-    aviso_ = m_.AvisoCalculo;
+    // The check's notice (a level below its node's ground) comes with the
+    // results it explains.
+    aviso_ = chequeo.Aviso;
+    if (!m_.AvisoCalculo.isEmpty()) aviso_ += (aviso_.isEmpty() ? QString() : QStringLiteral("\n\n")) + m_.AvisoCalculo;
     return true;
 }
 

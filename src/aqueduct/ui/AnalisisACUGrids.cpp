@@ -58,6 +58,8 @@ void AnalisisACU::ConfigurarSpread() {
     t.SetColWidth(1, 10);
     t.SetColWidth(2, 10);
     for (int c = 3; c <= 10; ++c) t.SetColWidth(c, 12);
+    t.SetColWidthFitsText(1, true);   // node labels show whole, however long
+    t.SetColWidthFitsText(2, true);
     ConfigureColumnasTexto(t, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(t, 2, Todas, AlinIzquierda);
     ConfigureCeldaNumero(t, 3, 4, 2, AlinDerecha, AlinCentroV, true, false, false);
@@ -92,6 +94,7 @@ void AnalisisACU::ConfigurarSpread() {
     for (int c = 2; c <= 6; ++c) n.SetColWidth(c, 13);
     n.SetColWidth(7, 10);
     n.SetColWidth(8, 47);
+    n.SetColWidthFitsText(1, true);
     ConfigureColumnasTexto(n, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(n, 8, Todas, AlinIzquierda);
     ConfigureCeldaNumero(n, 2, 2, 2, AlinDerecha, AlinCentroV, true, false, false);

@@ -89,7 +89,9 @@ void DatosAcueducto::ConfigurarSpread() {
         s->SetRowHeaderNumbers(true);
         s->SetText(0, FilaEncabezado, QStringLiteral("No"));
         s->AddCellSpan(0, FilaEncabezado, 1, 2);
-        s->SetEditEnterAction(5);
+        // Enter goes down a column of numbers; across the label pair of the
+        // tramo grid once a label is typed (CambioCeldaTramo).
+        s->SetEditEnterAction(2);
     }
     // Tramo grid.
     Spread& t = *Spread1;
@@ -104,6 +106,8 @@ void DatosAcueducto::ConfigurarSpread() {
     t.SetColWidth(1, 11);
     t.SetColWidth(2, 11);
     for (int c = 3; c <= 6; ++c) t.SetColWidth(c, 13);
+    t.SetColWidthFitsText(1, true);   // node labels show whole, however long
+    t.SetColWidthFitsText(2, true);
     ConfigureColumnasTexto(t, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(t, 2, Todas, AlinIzquierda);
     // The limits of the number columns are the fields' range rule, the one
@@ -134,6 +138,7 @@ void DatosAcueducto::ConfigurarSpread() {
     for (int c = 2; c <= 4; ++c) n.SetColWidth(c, 12);
     n.SetColWidth(5, 10);
     n.SetColWidth(6, 45);
+    n.SetColWidthFitsText(1, true);
     ConfigureColumnasTexto(n, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(n, 6, Todas, AlinIzquierda);
     CeldaCampo(n, 2, CampoAcu::ConsumoMedio, AlinCentroH);
@@ -280,6 +285,7 @@ void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
     }
     RecalculeNodos();
     Modificado();
+    AvanceTrasCambio(*Spread1, col, fila);
 }
 
 void DatosAcueducto::CambioCeldaNodo(int col, int fila) {
@@ -564,6 +570,12 @@ void DatosAcueducto::VerifiqueRamales() {
             Spread1->ShowCell(r.Columna, r.Fila);
         }
         ErrorRamales = 1;
+        return;
+    }
+    // A notice, not a fault: the check passes and the caller goes on.
+    if (!r.Aviso.isEmpty()) {
+        MsgBox().Mensaje = r.Aviso;
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Verificando la Red..."), TituloMensajesMiravel, 0, 0, 2);
     }
 }
 

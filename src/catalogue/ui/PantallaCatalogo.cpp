@@ -174,8 +174,13 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
     int ancho = 0;
     for (int c = 0; c <= Spread1->MaxCols(); ++c)
         if (c > 0 || Spread1->RowHeadersShow()) ancho += Spread1->ColWidthPixels(c);
-    resize(qMax(ancho + 60, LSPanel1->sizeHint().width() + 2 * (LSPanel2->width() + 12) + 40),
-           static_cast<int>(Pantalla().height() * 0.9));
+    // The smallest window RefrescaSpread lays out whole: the buttons and the
+    // count side by side, the frame holding a few rows of the grid and the
+    // buttons below them.
+    const int marcoMinimo = 24 + 40 + Px(piezas ? 90 : 0) + LSPanel1->sizeHint().height() + Px(piezas ? 120 : 30);
+    setMinimumSize(LSPanel1->sizeHint().width() + 2 * (LSPanel2->width() + 12) + 40,
+                   6 + marcoMinimo + Px(piezas ? 240 : 200));
+    resize(qMax(ancho + 60, minimumWidth()), static_cast<int>(Pantalla().height() * 0.9));
     CargandoPantalla = 0;
     RefrescaSpread();
 }

@@ -103,6 +103,9 @@ frmRGBColors::frmRGBColors(frmEfectoImagenOrv& ventana)
     Command2->setParent(Panel1);
     Button2->setParent(Panel1);
     resize(Px(3600), Px(6570));
+    // The smallest window resizeEvent lays out whole, in twips: the frame's
+    // width, and its height for a few rows of the list above the panel.
+    setMinimumSize(Px(210 + 3165 + 210), Px(30 + (480 + 600 + 15 + 915 + 15) + 240));
     ColoqueTwips(Frame1, 210, 30, 3165, 6315);
     ColoqueTwips(Spread1, 240, 480, 2670, 4755);
     ColoqueTwips(Panel1, 780, 5310, 1545, 915);

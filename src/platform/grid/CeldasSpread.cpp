@@ -70,4 +70,18 @@ void ConfigureBloqueTexto(Spread& s, int colInicial, int colFinal, int filaInici
     Texto(s, colInicial, filaInicial, colFinal, filaFinal, alinH, alinV);
 }
 
+void AvanceTrasCambio(Spread& s, int col, int fila) {
+    if (col != 1 && col != 2) {
+        s.SetEditEnterAction(2);
+        return;
+    }
+    // The label pair is typed across: the move is made here, so Enter itself
+    // moves no further.
+    s.SetEditEnterAction(0);
+    if (col == 1)
+        s.SetActiveCell(2, fila);
+    else if (fila + 1 <= s.MaxRows())
+        s.SetActiveCell(1, fila + 1);
+}
+
 }  // namespace orv

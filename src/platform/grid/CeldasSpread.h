@@ -48,4 +48,12 @@ void ConfigureColumnasTexto(Spread& s, int col, int fila, int alinH);
 void ConfigureBloqueTexto(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal, int alinH,
                           int alinV);
 
+// Where Enter takes the user after a change to cell (col, fila) of a data
+// grid whose columns 1 and 2 hold a row's pair of node labels: from the start
+// label to the end label, from the end label to the next row's start label
+// (the last row stays); in every other column down the column.  A grid's
+// change handler calls it with the cell the user just changed; a grid with
+// no editable label columns keeps Enter action 2 (down) instead.
+void AvanceTrasCambio(Spread& s, int col, int fila);
+
 }  // namespace orv

@@ -458,6 +458,20 @@ void ModeloSpread::OcultarColumna(int col, bool oculta) {
     if (Columna* c = Col(col)) c->oculta = oculta;
 }
 
+bool ModeloSpread::AnchoSegunTexto(int col) const {
+    const Columna* c = Col(col);
+    return c && c->anchoSegunTexto;
+}
+
+void ModeloSpread::FijarAnchoSegunTexto(int col, bool si) {
+    if (Columna* c = Col(col)) c->anchoSegunTexto = si;
+}
+
+uint64_t ModeloSpread::VersionTextos(int col) const {
+    const Columna* c = Col(col);
+    return c ? c->textosFilas.Version() : 0;
+}
+
 double ModeloSpread::AltoFila(int fila) const {
     fila = FilaInterna(fila);
     if (fila == FilaEncabezado) return altoEncabezado_[0];

@@ -169,6 +169,17 @@ public:
     void FijarAnchoColumna(int col, double ancho);    // col -1: every column
     bool ColumnaOculta(int col) const;
     void OcultarColumna(int col, bool oculta);
+    // A column drawn at least as wide as its widest data text (the widget
+    // measures the texts; the width set stays AnchoColumna).
+    bool AnchoSegunTexto(int col) const;
+    void FijarAnchoSegunTexto(int col, bool si);
+    // The version of the column's distinct data texts (TextosDistintos::Version)
+    // and a walk over them.
+    uint64_t VersionTextos(int col) const;
+    template <class F>
+    void ParaCadaTexto(int col, F&& f) const {
+        if (const Columna* c = Col(col)) c->textosFilas.ParaCada(f);
+    }
     double AltoFila(int fila) const;                  // rows 0, FilaEncabezado(+1) or data
     void FijarAltoFila(int fila, double alto);        // -1: every data row
     bool AltosUniformes() const { return altos_.Vacio(); }
@@ -215,6 +226,7 @@ private:
         Formato formato;          // column-level overrides
         double ancho = 9.0;
         bool oculta = false;
+        bool anchoSegunTexto = false;
     };
     struct FilasExtraidas;        // a range of rows taken out for a move or swap
 

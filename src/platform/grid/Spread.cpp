@@ -98,11 +98,49 @@ void Spread::SetColHidden(int col, bool oculta) {
     Refrescar();
 }
 
+void Spread::SetColWidthFitsText(int col, bool si) {
+    modelo_->FijarAnchoSegunTexto(col, si);
+    Refrescar();
+}
+
 int Spread::ColWidthPixels(int col) const {
     if (col < 0 || col > MaxCols() || modelo_->ColumnaOculta(col)) return 0;
     if (col == 0 && !encFilasVisibles_) return 0;
     const double u = modelo_->AnchoColumna(col);
-    return u <= 0 ? 0 : static_cast<int>(std::lround(u * pxPorCaracter_)) + 6;
+    if (u <= 0) return 0;
+    return std::max(static_cast<int>(std::lround(u * pxPorCaracter_)) + 6, AnchoTextosPixels(col));
+}
+
+int Spread::AnchoTextosPixels(int col) const {
+    if (!modelo_->AnchoSegunTexto(col)) return 0;
+    if (anchosTexto_.size() <= static_cast<size_t>(col)) anchosTexto_.resize(static_cast<size_t>(col) + 1);
+    AnchoTextos& a = anchosTexto_[static_cast<size_t>(col)];
+    const uint64_t version = modelo_->VersionTextos(col);
+    if (a.version == version) return a.px;
+    // The widest line of the column's distinct texts in its cells' font,
+    // plus the margins the painter keeps (3 pixels left, 4 right) and one
+    // pixel for the rounding of the advance.
+    const QFontMetricsF fm(CellFont(col, 1));
+    double ancho = 0;
+    modelo_->ParaCadaTexto(col, [&](const QString& t) {
+        for (const QStringView linea : QStringView(t).split(u'\n'))
+            ancho = std::max(ancho, fm.horizontalAdvance(linea.toString()));
+    });
+    a.version = version;
+    a.px = ancho > 0 ? static_cast<int>(std::ceil(ancho)) + 8 : 0;
+    return a.px;
+}
+
+void Spread::TextoCambiado(int col) {
+    if (!modelo_->AnchoSegunTexto(col) || !redibujo_ || refrescoPendiente_) return;
+    refrescoPendiente_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refrescoPendiente_ = false;
+            Refrescar();
+        },
+        Qt::QueuedConnection);
 }
 
 int Spread::RowHeightPixels(int fila) const {
@@ -123,6 +161,7 @@ void Spread::SetText(int col, int fila, const QString& texto) {
         modelo_->PonerNumero(col, fila, v);
     } else {
         modelo_->PonerTexto(col, fila, texto);
+        TextoCambiado(col);
     }
     if (redibujo_) viewport()->update();
 }
@@ -186,6 +225,7 @@ void Spread::ClearRange(int c1, int f1, int c2, int f2, bool soloDatos) {
 
 void Spread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f) {
     if (editor_ && (f.fijado & (AtrTipo | AtrBloqueo))) CancelarEdicion();
+    if (f.fijado & AtrFuente) anchosTexto_.clear();   // texts are measured again in the new font
     modelo_->FijarFormato(c1, f1, c2, f2, f);
     if (redibujo_) viewport()->update();
 }
@@ -515,6 +555,7 @@ void Spread::ShowCell(int col, int fila) {
 // --- geometry -----------------------------------------------------------------------------
 
 void Spread::ActualizarUnidades() {
+    anchosTexto_.clear();
     pxPorCaracter_ = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
     if (pxPorCaracter_ <= 0) pxPorCaracter_ = 7.0;
     dpiY_ = logicalDpiY() > 0 ? logicalDpiY() : 96.0;

@@ -26,6 +26,9 @@
 #include <QAbstractScrollArea>
 #include <QPointer>
 
+#include <cstdint>
+#include <vector>
+
 class QLineEdit;
 class QComboBox;
 
@@ -60,6 +63,11 @@ public:
     void SetRowHeight(int fila, double alto);  // -1: every data row; 0: upper header row
     bool ColHidden(int col) const { return modelo_->ColumnaOculta(col); }
     void SetColHidden(int col, bool oculta);
+    // The column is drawn at least as wide as the widest text of its data
+    // cells, so that every one (a node label) shows whole, however it was
+    // written; ColWidth stays the width set.
+    bool ColWidthFitsText(int col) const { return modelo_->AnchoSegunTexto(col); }
+    void SetColWidthFitsText(int col, bool si);
     int ColWidthPixels(int col) const;
     int RowHeightPixels(int fila) const;
 
@@ -220,6 +228,12 @@ private:
     void ActualizarUnidades();
     void Refrescar();
     void AjustarTamano();
+    // What a column that fits its texts needs in pixels (0 when it does not
+    // fit them), worked out again only when its texts or fonts change.
+    int AnchoTextosPixels(int col) const;
+    // A text of column `col` changed: one refresh soon after, when the
+    // column fits its texts (its width may have grown).
+    void TextoCambiado(int col);
 
     // behaviour
     bool Editable(int col, int fila) const;
@@ -258,6 +272,12 @@ private:
     bool redibujo_ = true;
     bool autoSize_ = false;
     bool tieneFoco_ = false;
+    struct AnchoTextos {
+        uint64_t version = ~uint64_t{0};   // VersionTextos measured; none yet
+        int px = 0;
+    };
+    mutable std::vector<AnchoTextos> anchosTexto_;   // by column
+    bool refrescoPendiente_ = false;
     double pxPorCaracter_ = 7.0;
     double dpiY_ = 96.0;
     double dpiX_ = 96.0;

@@ -210,6 +210,7 @@ void Spread::ConfirmarEdicion(bool* aceptada) {
         QString t = nuevo.left(fm.texto.longitudMaxima);
         if (fm.tipo == TipoCelda::Texto && fm.texto.mayusculas) t = t.toUpper();
         modelo_->PonerTexto(c, f, t);
+        TextoCambiado(c);
     }
     const bool cambio = GetText(c, f) != antes;
     CerrarEditor();

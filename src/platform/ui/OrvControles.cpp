@@ -2,6 +2,7 @@
 // strip, picture view with display modes and effects.
 #include "OrvControles.h"
 
+#include <QEvent>
 #include <QImageReader>
 #include <QPainter>
 #include <QStackedWidget>
@@ -50,6 +51,7 @@ int OrvTabN::AgregarPestana(const QString& titulo, QWidget* pagina) {
     paginas_->addWidget(pagina ? pagina : new QWidget(paginas_));
     if (pagina) paginas_->show();
     Acomodar();
+    updateGeometry();
     return i + 1;
 }
 
@@ -77,6 +79,23 @@ QString OrvTabN::TituloPestana(int n) const {
 }
 
 int OrvTabN::AltoPestanas() const { return barra_->sizeHint().height(); }
+
+QSize OrvTabN::minimumSizeHint() const {
+    // The margins of Acomodar: 2 pixels each side of the row, 3 around the pages.
+    QSize m(barra_->minimumSizeHint().width() + 4, AltoPestanas());
+    if (paginas_->count() > 0 && !paginas_->isHidden()) {
+        const QSize p = paginas_->minimumSizeHint();
+        m = QSize(std::max(m.width(), p.width() + 6), m.height() + p.height() + 6);
+    }
+    return m;
+}
+
+bool OrvTabN::event(QEvent* e) {
+    // The pages' controls changed what the strip needs: the layout the strip
+    // sits in asks again.
+    if (e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QWidget::event(e);
+}
 
 void OrvTabN::resizeEvent(QResizeEvent*) { Acomodar(); }
 

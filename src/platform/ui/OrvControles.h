@@ -61,12 +61,17 @@ public:
     QTabBar* Barra() const { return barra_; }
     // Height of the tab row in pixels: the client area starts below it.
     int AltoPestanas() const;
+    // The tab row over the pages: at least as large as the largest page
+    // needs for its controls, so that a screen laid out around the strip
+    // keeps every page whole.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user selected tab n (1-based).
     void Click(int n);
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 

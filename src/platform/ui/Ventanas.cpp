@@ -64,15 +64,28 @@ int AnchoParaTitulo(const QString& titulo) {
 
 void AnchoSegunTitulo(QWidget* ventana) {
     if (!ventana) return;
-    const int ancho = AnchoParaTitulo(ventana->windowTitle());
+    int ancho = AnchoParaTitulo(ventana->windowTitle());
     if (ventana->minimumWidth() >= ancho) return;
     // A layout that sets the window's limits itself (Qt's input box) would
     // undo the minimum; the default one keeps its own minimum and this one.
-    if (QLayout* l = ventana->layout(); l && l->sizeConstraint() != QLayout::SetDefaultConstraint &&
-                                        l->sizeConstraint() != QLayout::SetNoConstraint)
+    QLayout* l = ventana->layout();
+    if (l && l->sizeConstraint() != QLayout::SetDefaultConstraint && l->sizeConstraint() != QLayout::SetNoConstraint)
         l->setSizeConstraint(QLayout::SetDefaultConstraint);
+    // A minimum width set here is the window's own, and its layout no longer
+    // raises it: it takes in the width the layout needs for its controls.
+    if (l && l->sizeConstraint() == QLayout::SetDefaultConstraint)
+        ancho = std::max(ancho, std::min(l->totalMinimumSize().width(), ventana->maximumWidth()));
     if (ventana->maximumWidth() < ancho) ventana->setMaximumWidth(ancho);
     if (ventana->minimumWidth() < ancho) ventana->setMinimumWidth(ancho);
+}
+
+void MinimoSegunCapa(QWidget* ventana) {
+    QLayout* l = ventana ? ventana->layout() : nullptr;
+    if (!l) return;
+    l->activate();
+    QSize m = ventana->minimumSize().expandedTo(l->totalMinimumSize());
+    if (l->hasHeightForWidth()) m.setHeight(std::max(m.height(), l->totalHeightForWidth(m.width())));
+    ventana->setMinimumSize(m.boundedTo(ventana->maximumSize()));
 }
 
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }

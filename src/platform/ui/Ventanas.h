@@ -41,8 +41,16 @@ QRect Pantalla();
 // bar's icon and buttons; never wider than the screen.
 int AnchoParaTitulo(const QString& titulo);
 // Raises the window's minimum width (and a smaller maximum) to what its
-// title needs; a window already wide enough is left alone.
+// title needs, and never below what its layout needs for its controls; a
+// window already wide enough is left alone.
 void AnchoSegunTitulo(QWidget* ventana);
+
+// ---- smallest size ----
+// Raises the minimum of a window laid out by its layout to the smallest
+// size at which every control shows whole: the layout's minimum, and the
+// height its word-wrapped texts need at that width, which the layout's own
+// minimum leaves out.
+void MinimoSegunCapa(QWidget* ventana);
 
 // ---- busy cursor ----
 // Shows the hourglass while alive and restores the previous pointer.

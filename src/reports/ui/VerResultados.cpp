@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -127,6 +129,11 @@ VerResultados::VerResultados(QWidget* padre) : PantallaModal(padre) {
     LSButton5->setGeometry(0, 0, 26, 24);
     LSButton5->setEnabled(false);
     LSPanel1->resize(26, 24);
+    // The smallest window Disponga lays out whole: the viewer's bar beside
+    // the close button, the button frame below the bar.
+    const QSize visor = CRViewer1->minimumSizeHint();
+    setMinimumSize(std::max(visor.width() + LSPanel1->width() + Px(100), Frame3->width() + Px(500)),
+                   std::max(visor.height(), Px(600) + Frame3->height() + Px(100)));
     Tip1 = new OrvToolTip(this);
 
     connect(Button1, &QPushButton::clicked, this, &VerResultados::Imprimir);

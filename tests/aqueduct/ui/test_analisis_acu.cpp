@@ -304,6 +304,24 @@ TEST_F(AnalisisACUPrueba, BuscarRamalEImprimir) {
     EXPECT_EQ(impresiones, 1);
 }
 
+// A level typed below its node's ground makes that node a source of that
+// level: the results come with the check's notice that says so.
+TEST_F(AnalisisACUPrueba, NivelBajoElTerrenoSeAvisaConLosResultados) {
+    ModeloAcueducto red = RedCuadrada();
+    red.CotaBombaEstanqueNodo[NumeroDe(red, QStringLiteral("C"))] = 16.67;   // ground 48
+    CargueRed(carpeta.Guarde(red, QStringLiteral("bajo.acu")));
+    AnalisisACU a;
+    ASSERT_TRUE(a.ChequeosCierre());
+    EXPECT_EQ(a.Spread1->MaxRows(), 5);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    const Pregunta& p = Guion().Preguntas[0];
+    EXPECT_EQ(p.Encabezado, QStringLiteral("Aviso del Cálculo..."));
+    EXPECT_TRUE(p.Texto.startsWith(QStringLiteral("Proyecto: bajo.acu\n"
+                                                  "La Cota Tanque/Bomba de un Nodo está por Debajo de su Cota Terreno:\n"
+                                                  "   Nodo ( C ):  Cota Tanque/Bomba 16.67 m,  Cota Terreno 48.00 m\n")))
+        << p.Texto.toStdString();
+}
+
 // A tramo whose J label was cleared used to be solved: the solve made an
 // unnamed node (demand 0.150 l/s, ground 0.00) and could mark it as the node
 // of maximum pressure.  Every solve now runs the data screen's tramo check

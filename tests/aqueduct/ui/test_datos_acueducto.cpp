@@ -590,6 +590,106 @@ void Muestre(DatosAcueducto& d) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
 }
 
+// The user types `texto` into the active cell of the grid that has the
+// focus and presses Enter, key by key.
+void TecleeEnLaActiva(Spread& s, const QString& texto) {
+    QTest::keyClicks(&s, texto.left(1));
+    QLineEdit* editor = s.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no editor opened on " << s.ActiveCol() << ", " << s.ActiveRow();
+    QTest::keyClicks(editor, texto.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the closed editor goes
+}
+
+// Fault mended: Enter in the tramo and node grids went to the next column,
+// so a column of ground elevations typed with Enter put every second value
+// into "Cota Tanque/Bomba" and made an ordinary node a fixed-head source.
+// Now Enter goes down a column of numbers, and across a tramo's label pair
+// to the next row's start label, as in the building grids.
+TEST_F(DatosAcueductoPrueba, EnterBajaPorLosNumerosYCruzaLasEtiquetas) {
+    DatosAcueducto d;
+    Muestre(d);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 3);
+    Spread& n = *d.Spread2;
+    // Three ordinary nodes in a row, and their ground elevations typed down
+    // the column.
+    int primera = 0;
+    for (int k = 1; k + 2 <= m->NumeroNodosAcu && primera == 0; ++k)
+        if (m->CotaBombaEstanqueNodo[k] == 0 && m->CotaBombaEstanqueNodo[k + 1] == 0 && m->CotaBombaEstanqueNodo[k + 2] == 0)
+            primera = k;
+    ASSERT_GT(primera, 0);
+    Pulse(n, 3, primera);
+    const double cotas[] = {29.23, 32.05, 30.5};
+    for (const char* cota : {"29.23", "32.05", "30.5"}) TecleeEnLaActiva(n, QString::fromLatin1(cota));
+    EXPECT_EQ(n.ActiveCol(), 3);
+    EXPECT_EQ(n.ActiveRow(), primera + 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m->CotaTerrenoNodo[primera + i], cotas[i]);
+        EXPECT_EQ(m->CotaBombaEstanqueNodo[primera + i], 0) << "the node stays an ordinary node";
+        EXPECT_EQ(n.GetText(4, primera + i), QString()) << "\"Cota Tanque/Bomba\" stays empty";
+    }
+
+    // Two new tramos: their labels typed across, row after row, then their
+    // lengths down the column.
+    QTest::mouseClick(d.Posterior, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 2);
+    d.Long2->setFocus();
+    d.Long2->selectAll();
+    QTest::keyClicks(d.Long2, QStringLiteral("52"));
+    QTest::keyClick(d.Long2, Qt::Key_Return);
+    Spread& t = *d.Spread1;
+    ASSERT_EQ(t.MaxRows(), 52);
+    Pulse(t, 1, 51);
+    for (const char* etiqueta : {"P1", "P2", "P2", "P3"}) TecleeEnLaActiva(t, QString::fromLatin1(etiqueta));
+    EXPECT_EQ(t.ActiveCol(), 2) << "the last row's end label leaves the cell where it is";
+    EXPECT_EQ(t.ActiveRow(), 52);
+    EXPECT_EQ(m->InicioTramo[51], QStringLiteral("P1"));
+    EXPECT_EQ(m->FinalTramo[51], QStringLiteral("P2"));
+    EXPECT_EQ(m->InicioTramo[52], QStringLiteral("P2"));
+    EXPECT_EQ(m->FinalTramo[52], QStringLiteral("P3"));
+    Pulse(t, 3, 51);
+    for (const char* longitud : {"120.5", "130"}) TecleeEnLaActiva(t, QString::fromLatin1(longitud));
+    EXPECT_EQ(m->LongitudTramo[51], 120.5);
+    EXPECT_EQ(m->LongitudTramo[52], 130);
+    EXPECT_EQ(t.ActiveCol(), 3);
+    EXPECT_EQ(t.ActiveRow(), 52);
+    EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+    m->DatosAcueductoModificados = false;
+}
+
+// A tank or pump level below the node's own ground is what a ground
+// elevation typed into the wrong column looks like: the network check says
+// so, naming the node, and goes on (a notice, not a refusal).
+TEST_F(DatosAcueductoPrueba, NivelBajoElTerrenoSeAvisaAlVerificar) {
+    ModeloAcueducto bajo = RedCuadrada();
+    bajo.CotaBombaEstanqueNodo[NumeroDe(bajo, QStringLiteral("A"))] = 16.67;   // ground 50
+    m = &CargueRed(carpeta.Guarde(bajo, QStringLiteral("bajo.acu")));
+    DatosAcueducto d;
+    Muestre(d);
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(d.Pagina(), 2);
+    const QString aviso = QStringLiteral(
+        "La Cota Tanque/Bomba de un Nodo está por Debajo de su Cota Terreno:\n"
+        "   Nodo ( A ):  Cota Tanque/Bomba 16.67 m,  Cota Terreno 50.00 m\n"
+        "Un Nodo con Cota Tanque/Bomba se Calcula como un Tanque o una Bomba de ese Nivel.\n"
+        "Revise los Datos de los Nodos...");
+    QTest::mouseClick(d.LSButton9, Qt::LeftButton);   // Compatibilidad
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, aviso);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Verificando la Red..."));
+    EXPECT_EQ(Guion().Preguntas[0].Botones, 0);
+    EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("No Existen Errores en los Tramos..."));
+    ReinicieGuion();
+    QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Texto, aviso);
+    EXPECT_EQ(d.Pagina(), 3) << "the notice refuses nothing";
+    EXPECT_EQ(m->CotaBombaEstanqueNodo[NumeroDe(*m, QStringLiteral("A"))], 16.67);
+}
+
 // One range rule per field: the largest (and for the elevations the
 // smallest) value the cells take, typed key by key, is saved by "Salvar"
 // and read back unchanged from the file.

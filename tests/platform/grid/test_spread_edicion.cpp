@@ -163,6 +163,50 @@ TEST_F(EdicionSpread, ShortTextAndUpperCase) {
     EXPECT_EQ(s->GetText(1, 1), "NODO ");
 }
 
+// Fault mended: node labels of 11 or 12 characters were cut at both ends in
+// their cells ("ONSERJERI").  A column that fits its texts is drawn as wide
+// as its widest label, written by the program or typed, in any alignment
+// and font; the width set stays, and comes back when the long labels go.
+TEST_F(EdicionSpread, ColumnThatFitsItsTextsShowsEveryLabelWhole) {
+    CeldaTexto etiqueta;
+    etiqueta.longitudMaxima = 20;
+    etiqueta.mayusculas = true;
+    s->SetTypeEdit(2, Todas, 3, Todas, etiqueta);
+    s->SetColWidth(2, 8);
+    s->SetColWidth(3, 8);
+    const int diseno = s->ColWidthPixels(2);
+    s->SetColWidthFitsText(2, true);
+    // The painter's text area is the cell less 3 pixels left and 4 right.
+    auto entera = [&](int col, int fila) {
+        const QString t = s->GetText(col, fila);
+        return s->CellRect(col, fila).width() - 7 >= QFontMetrics(s->CellFont(col, fila)).horizontalAdvance(t);
+    };
+    struct Caso { int alineacion; const char* etiqueta; };
+    const Caso casos[] = {{AlinCentroH, "CONSERJERIAS"}, {AlinIzquierda, "MMMMMMMMMMM"}, {AlinDerecha, "WWWWWWWWWWWW"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.etiqueta);
+        s->SetHAlign(2, Todas, 3, Todas, c.alineacion);
+        s->SetText(2, 3, QString::fromLatin1(c.etiqueta));
+        s->SetText(3, 3, QString::fromLatin1(c.etiqueta));
+        EXPECT_TRUE(entera(2, 3));
+        EXPECT_FALSE(entera(3, 3)) << "a column that does not fit its texts keeps its width";
+    }
+    ASSERT_TRUE(Teclear(2, 6, "nodo de la azotea b"));
+    EXPECT_EQ(s->GetText(2, 6), "NODO DE LA AZOTEA B");
+    EXPECT_TRUE(entera(2, 6));
+    EXPECT_TRUE(entera(2, 3));
+    QFont grande = s->font();
+    grande.setBold(true);
+    grande.setPointSizeF(grande.pointSizeF() * 1.5);
+    s->SetCellFont(2, Todas, 2, Todas, grande);
+    EXPECT_TRUE(entera(2, 6)) << "measured again in the cells' new font";
+    s->SetCellFont(2, Todas, 2, Todas, s->font());
+    s->SetText(2, 3, "A");
+    s->SetText(2, 6, "B1");
+    EXPECT_EQ(s->ColWidthPixels(2), diseno);
+    EXPECT_DOUBLE_EQ(s->ColWidth(2), 8);
+}
+
 TEST_F(EdicionSpread, LockedCellsAndReadOnlyModesTakeNoEdit) {
     s->SetLock(2, Todas, 2, Todas, true);
     s->SetTypeCheckBox(3, Todas, 3, Todas);

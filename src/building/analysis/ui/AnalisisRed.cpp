@@ -193,6 +193,9 @@ void AnalisisRed::ConfigurarSpread() {
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) {
         s->SetOperationMode(1);
         s->SetEditEnterAction(0);
+        // Columns 1 and 2 hold the branch's node labels: shown whole.
+        s->SetColWidthFitsText(1, true);
+        s->SetColWidthFitsText(2, true);
     }
 }
 
@@ -217,12 +220,25 @@ void AnalisisRed::Form_Load() {
     Tab1->resize(width(), Tab1->height());
     Tab1->FijarTab(1);
     EstadoBotones(true);
+    FijeTamanoMinimo();
     const QRect p = Pantalla();
     resize(static_cast<int>(p.width() * 0.95), static_cast<int>(p.height() * 0.90));
     move(p.x() + (p.width() - width()) / 2, p.y() + (p.height() - height()) / 2);
     PunteroNormal();
     BloquearVentana(this);
     CargandoPantalla = 0;
+}
+
+void AnalisisRed::FijeTamanoMinimo() {
+    // The smallest window RefrescaPantalla lays out with every control
+    // whole: the button bar and the branch count side by side with their
+    // margins; above the bar, the tab row and a pre-sizing grid tall enough
+    // for the tank frame in its corner (400 twips in from the grid's edges).
+    const int margen = Px(60);
+    const int ancho = Px(15) + margen + Panel1->width() + margen + Panel2->width() + margen;
+    const int rejilla = Frame3->height() + 2 * Px(400);
+    const int alto = Tab1->AltoPestanas() + 2 * margen + rejilla + Panel1->height() + Px(60);
+    setMinimumSize(std::max(ancho, Px(400) + Frame3->width() + 2 * margen), alto);
 }
 
 void AnalisisRed::Form_Activate() {
@@ -273,7 +289,14 @@ void AnalisisRed::RefrescaPantalla() {
     Tab1->setGeometry(Px(15), 0, std::max(0, w - Px(15)), std::max(0, Panel1->y()));
     Panel2->move(Tab1->width() - Panel2->width() - Px(300),
                  Panel1->y() + (Panel1->height() - Panel2->height()) / 2);
-    if (Panel2->x() < Panel1->x() + Panel1->width()) Panel2->move(Panel1->x() + Panel1->width() + margen, Panel2->y());
+    if (Panel2->x() < Panel1->x() + Panel1->width()) {
+        // Too narrow for the count beside the centred bar: the count goes
+        // right of the bar, and the bar moves left as far as the count needs.
+        const int derecha = std::min(Panel1->x() + Panel1->width() + margen, w - margen - Panel2->width());
+        Panel2->move(derecha, Panel2->y());
+        if (Panel1->x() + Panel1->width() + margen > derecha)
+            Panel1->move(std::max(margen, derecha - margen - Panel1->width()), Panel1->y());
+    }
     if (QLayout* capa = Spread4->parentWidget()->layout()) capa->activate();
     const QPoint esquina = Spread4->mapTo(this, QPoint(Spread4->width(), Spread4->height()));
     Frame3->move(esquina.x() - Frame3->width() - Px(400), esquina.y() - Frame3->height() - Px(400));

@@ -121,6 +121,8 @@ private:
     void Form_Activate();
     void Form_Unload();
     void ConecteEventos();
+    // The window's smallest size: every control of RefrescaPantalla whole.
+    void FijeTamanoMinimo();
 
     // Runs the chain and fills the four grids; on an error shows it and
     // leaves the grids empty.  Returns true on success.

@@ -220,7 +220,17 @@ void AnalisisRed::Reportes() {
 }
 
 void AnalisisRed::ExportarExcel() {
-    if (Spread1->MaxRows() == 0) return;
+    if (Spread1->MaxRows() == 0) {
+        // Nothing to export: say why rather than do nothing.
+        MsgBox().Mensaje = Proyecto().NumeroRamales == 0
+                               ? QStringLiteral("El Proyecto no tiene Ramales...\n"
+                                                "No hay Resultados del Análisis que Exportar a Excel.")
+                               : QStringLiteral("El Análisis de la Red no se Completó...\n"
+                                                "No hay Resultados del Análisis que Exportar a Excel.");
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Exportar a Excel..."), TituloMiravel, 0, 0, 2);
+        DevuelvaFoco(Tab1->Tab());
+        return;
+    }
     EstadoAnalisisRed& estado = EstadoResultados();
     const bool aceptado =
         estado.OpcionesExcel ? estado.OpcionesExcel(*this) : MuestreOpcionExcel(this, LibroAnalisis::Edificacion);

@@ -61,6 +61,7 @@ ComentarioRamal::ComentarioRamal(QWidget* padre) : PantallaModal(padre) {
     ColoqueTwips(LSButton2, 2640, 1380, 1455, 495);
     ColoqueTwips(LSButton3, 4200, 1380, 1455, 495);
     resize(Px(6840), Px(2040));
+    setMinimumSize(size());   // the controls keep their places: nothing smaller shows them whole
 
     connect(Text1, &QLineEdit::textEdited, this, [this] { ComentarioModificado = 1; });
     connect(Text1, &QLineEdit::editingFinished, this, &ComentarioRamal::AlTerminarEdicion);

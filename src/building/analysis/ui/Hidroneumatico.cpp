@@ -153,6 +153,8 @@ Hidroneumatico::Hidroneumatico(QWidget* padre) : PantallaModal(padre) {
     connect(LSButton5, &QPushButton::clicked, this, &Hidroneumatico::AbrirProyecto);
     connect(LSButton1, &QPushButton::clicked, this, &QWidget::close);
 
+    MinimoSegunCapa(this);   // the notes wrap: the smallest window keeps their lines and the options whole
+
     // Opening.
     AsigneToolTips(this, Tip1);
     const PrellenadoHecho hecho = ValoresDelProyecto();
@@ -302,7 +304,7 @@ Peerlees::Peerlees(OrvDouble* destino, QWidget* padre) : PantallaModal(padre), d
     LSButton2 = BotonConAyuda(this, QStringLiteral("Capturar Factor Consumo"), QString(),
                               QStringLiteral(" Captura el Factor de Peerlees Seleccionado "));
     LSButton1 = BotonConAyuda(this, QStringLiteral("Retorno"), QString(), QStringLiteral(" Retorno "));
-    for (QPushButton* b : {LSButton2, LSButton1}) b->setMinimumSize(96, 30);
+    for (QPushButton* b : {LSButton2, LSButton1}) b->setMinimumSize(QSize(96, 30).expandedTo(b->minimumSizeHint()));
     Tip1 = new OrvToolTip(this);
     auto* lm = new QVBoxLayout(marco);
     lm->addWidget(Spread1);

@@ -135,6 +135,8 @@ void CambiarOpcionDiseno::ConfigurarSpread() {
     s.SetColWidth(2, 9);
     s.SetColWidth(3, 9);
     s.SetColWidth(4, 17);
+    s.SetColWidthFitsText(2, true);   // node labels show whole
+    s.SetColWidthFitsText(3, true);
     s.SetTypeCheckBox(1, Todas, 1, Todas);
     s.SetLock(2, Todas, 4, Todas, true);
     s.SetHAlign(2, Todas, 4, Todas, AlinCentroH);

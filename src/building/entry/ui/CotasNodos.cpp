@@ -108,6 +108,7 @@ void CotasNodos::ConfigurarSpread() {
     s.SetText(2, 0, QStringLiteral("Cotas de\nPiso (m)"));
     s.SetColWidth(1, 12);
     s.SetColWidth(2, 12);
+    s.SetColWidthFitsText(1, true);   // node labels show whole
     ConfigureBloqueRango(s, 2, 2, Todas, Todas, RangoProyecto(CampoProyecto::CotaPiso), AlinCentroH, AlinCentroV);
     s.SetLock(1, Todas, 1, Todas, true);
     s.SetHAlign(1, Todas, 1, Todas, AlinCentroH);

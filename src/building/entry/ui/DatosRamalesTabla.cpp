@@ -146,6 +146,8 @@ void DatosRamales::ConfigurarSpread() {
     etiqueta.mayusculas = true;
     s.SetTypeEdit(1, Todas, 2, Todas, etiqueta);
     s.SetHAlign(1, Todas, 2, Todas, AlinCentroH);
+    s.SetColWidthFitsText(1, true);   // node labels show whole
+    s.SetColWidthFitsText(2, true);
     s.SetTypeComboBox(4, Todas, 4, Todas, PiezasTanque + QLatin1Char('\t') + PiezasValvula);
     ConfigureBloqueRango(s, 3, 3, Todas, Todas, RangoProyecto(CampoProyecto::LongitudReal), AlinDerecha, AlinCentroV);
     ConfigureBloqueRango(s, 5, 5, Todas, Todas, RangoProyecto(CampoProyecto::ValvulaR), AlinDerecha, AlinCentroV);
@@ -270,17 +272,12 @@ void DatosRamales::CambioCelda(int c, int r) {
     if (!m.NodoI.Valido(r) || !m.ComentarioRamales.Valido(r)) RedimensioneVariables();
     switch (c) {
     case 1:
-        s.SetEditEnterAction(0);
         m.NodoI(r) = s.GetText(1, r).trimmed();
-        s.SetActiveCell(2, r);
         break;
     case 2:
-        s.SetEditEnterAction(0);
         m.NodoJ(r) = s.GetText(2, r).trimmed();
-        if (r + 1 <= s.MaxRows()) s.SetActiveCell(1, r + 1);
         break;
     case 3: {
-        s.SetEditEnterAction(2);
         double v = 0.0;
         // An emptied length cell stores 0 and shows it.
         if (!s.GetFloat(3, r, &v)) {
@@ -291,7 +288,6 @@ void DatosRamales::CambioCelda(int c, int r) {
         break;
     }
     case 4: {
-        s.SetEditEnterAction(2);
         const bool tanque = s.GetText(4, r).trimmed() == PiezasTanque;
         m.OpcionDiseno(r) = tanque ? 0 : 1;
         s.SetBackColor(4, r, 4, r, tanque ? Blanco : FondoValvula);
@@ -299,7 +295,6 @@ void DatosRamales::CambioCelda(int c, int r) {
         break;
     }
     case 5: {
-        s.SetEditEnterAction(2);
         double v = 0.0;
         if (s.GetText(5, r).trimmed().isEmpty() || !s.GetFloat(5, r, &v)) v = 0.0;
         m.ValvulaR(r) = v;
@@ -307,12 +302,12 @@ void DatosRamales::CambioCelda(int c, int r) {
         break;
     }
     case 8:
-        s.SetEditEnterAction(2);
         m.ComentarioRamales(r) = s.GetText(8, r).trimmed();
         break;
     default:
         break;
     }
+    AvanceTrasCambio(s, c, r);
     m.ProyectoModificado = true;
 }
 

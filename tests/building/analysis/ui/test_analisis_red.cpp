@@ -658,8 +658,53 @@ TEST_F(PantallaAnalisisRed, ProyectoSinRamales) {
     EXPECT_TRUE(p.LSButton5->isVisible());
     EXPECT_TRUE(p.LSButton9->isVisible());
     EXPECT_FALSE(p.Frame3->isVisible());
-    QTest::mouseClick(p.LSButton4, Qt::LeftButton);   // empty Spread1: nothing at all
-    EXPECT_TRUE(Guion().Preguntas.empty());
+    QTest::mouseClick(p.LSButton4, Qt::LeftButton);   // empty Spread1: nothing to export, and it says why
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Exportar a Excel..."));
+}
+
+// Fault mended: "Exportar a Excel" with no results (a project without
+// branches, an analysis stopped by its check) did nothing and said nothing.
+// It says why, and asks for no options or file.
+TEST_F(PantallaAnalisisRed, ExportarSinResultadosDiceElMotivo) {
+    struct Caso {
+        const char* archivo;
+        ModeloProyecto modelo;
+        const char* motivo;
+    };
+    ModeloProyecto conError = Arbol();
+    prueba::Ramal(conError, 3, "X", "Y", 4, 3);   // X: no branch ends there
+    Caso casos[] = {
+        {"vacio.plm", prueba::Modelo(0), "El Proyecto no tiene Ramales..."},
+        {"error.plm", std::move(conError), "El Análisis de la Red no se Completó..."},
+    };
+    for (Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        Cargar(Guardar(std::move(c.modelo), c.archivo));
+        pruebas::ReinicieGuion();
+        int opciones = 0;
+        EstadoResultados().OpcionesExcel = [&](AnalisisRed&) {
+            ++opciones;
+            return false;
+        };
+        AnalisisRed p;
+        p.show();
+        pruebas::Procese();
+        ASSERT_EQ(p.Spread1->MaxRows(), 0);
+        const auto antes = Guion().Preguntas.size();   // the analysis' own report, if any
+        QTest::mouseClick(p.LSButton4, Qt::LeftButton);
+        ASSERT_EQ(Guion().Preguntas.size(), antes + 1);
+        const Pregunta& q = Guion().Preguntas.back();
+        EXPECT_EQ(q.Encabezado, QStringLiteral("Exportar a Excel..."));
+        EXPECT_EQ(q.Texto, QString::fromUtf8(c.motivo) +
+                               QStringLiteral("\nNo hay Resultados del Análisis que Exportar a Excel."));
+        EXPECT_EQ(q.Titulo, QStringLiteral("Proyecto de Miravel"));
+        EXPECT_EQ(q.Botones, 0);
+        EXPECT_EQ(opciones, 0) << "no options, no file after the notice";
+        p.close();
+        EstadoResultados() = EstadoAnalisisRed{};
+        Proyecto().BaseProyecto.Cerrar();
+    }
 }
 
 TEST_F(PantallaAnalisisRed, EscapeCierraYLiberaLaPantalla) {
