@@ -66,6 +66,11 @@ bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList
                   const AvisoProgreso& aviso = {});
 bool LeerProyecto(QString* motivo = nullptr, QStringList* avisos = nullptr);
 
+// The fixture (or fitting) lines the branches of the file say they hold,
+// each branch's count held to 0..30; 0 when it cannot be read.  What a pass
+// over those lines is to take, known without reading them.
+qint64 LineasDeRamales(Conexion& c, bool conexiones);
+
 // The value of a row's Numero (DatosRamales, DatosNodos) as an SQL
 // expression (ExpresionNumeroFila): in a file the load took, it is worth
 // the value the load read, whether held as a number or as text.
@@ -95,7 +100,8 @@ const QStringList& TablasProyecto();
 // exactly as it was.  Sets NumeroNodos = N + 1 and rebuilds NombreNodo.
 // Returns false with the reason in *error on failure.  Leaves BaseProyecto
 // open and TablaProyecto closed; does not touch ProyectoModificado.
-bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr);
+// `aviso` hears how far the rewrite has gone.
+bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, const AvisoProgreso& aviso = {});
 bool SalvarProyecto(QString* error = nullptr);
 
 }  // namespace orv

@@ -39,4 +39,9 @@ bool CargueProyecto(ModeloProyecto& m) {
     return false;
 }
 
+bool GuardeProyecto(ModeloProyecto& m, QString* error) {
+    ProgresoEspera progreso(QStringLiteral("Salvando el proyecto..."));
+    return SalvarProyecto(m, error, progreso.Aviso());
+}
+
 }  // namespace orv

@@ -16,6 +16,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 
@@ -224,7 +225,7 @@ bool DatosRamales::PreguntaSalvar() {
     if (r == 2) return false;
     if (r == 1) {
         QString error;
-        if (!SalvarProyecto(m, &error)) {
+        if (!GuardeProyecto(m, &error)) {
             // The edits stay on screen and the flag stays raised.
             MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
                            TituloProyectoMiravel, 0, 0, 3);

@@ -357,7 +357,7 @@ void DatosRamales::BotonCalendario() {
 bool DatosRamales::Salvar() {
     ModeloProyecto& m = Proyecto();
     QString error;
-    if (!SalvarProyecto(m, &error)) {
+    if (!GuardeProyecto(m, &error)) {
         // Nothing was written: the edits stay on screen, still to be saved.
         MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
                        TituloProyectoMiravel, 0, 0, 3);
@@ -378,7 +378,7 @@ void DatosRamales::AbrirOtroProyecto() {
         if (r == 2) return;
         if (r == 1) {
             QString error;
-            if (!SalvarProyecto(m, &error)) {
+            if (!GuardeProyecto(m, &error)) {
                 MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
                                TituloProyectoMiravel, 0, 0, 3);
                 return;

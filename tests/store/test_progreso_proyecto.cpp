@@ -1,0 +1,109 @@
+// How far the save and the load of a project have gone, as the progress
+// dialog shows it: from the start to the end in small steps, the fixture and
+// fitting lines (most of a large file) branch by branch, never a table read
+// or written in one leap.
+#include "AyudaPruebas.h"
+
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using namespace orv;
+
+namespace {
+
+constexpr int kRamales = 1200;
+
+// A chain of branches, each with every fixture and fitting line it may hold.
+void Genere(ModeloProyecto& m) {
+    m.NumeroRamales = kRamales;
+    RedimensioneVariables(m);
+    for (int i = 1; i <= kRamales; ++i) {
+        m.NodoI(i) = QStringLiteral("N%1").arg(i - 1);
+        m.NodoJ(i) = QStringLiteral("N%1").arg(i);
+        m.LongitudReal(i) = 3.0;
+        m.NPiezas(i) = MaximoLineasRamal;
+        m.NConexiones(i) = MaximoLineasRamal;
+        for (int k = 1; k <= MaximoLineasRamal; ++k) {
+            m.ClavePieza(k, i) = static_cast<std::int16_t>(k);
+            m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
+            m.CantidadPieza(k, i) = 1;
+            m.UnidadesGastoPieza(k, i) = 0.5;
+            m.ClaveConexion(k, i) = static_cast<std::int16_t>(k);
+            m.NombreConexion(k, i) = QStringLiteral("CODO %1").arg(k);
+            m.CantidadConexion(k, i) = 1;
+        }
+    }
+}
+
+// The reports heard, as parts of the whole.
+struct Avances {
+    std::vector<double> partes;
+    AvisoProgreso Aviso() {
+        return [this](qint64 hecho, qint64 total) {
+            if (total > 0) partes.push_back(static_cast<double>(hecho) / static_cast<double>(total));
+        };
+    }
+};
+
+}  // namespace
+
+TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = dir.filePath(QStringLiteral("grande.plm"));
+    prueba::CrearProyectoVacio(ruta);
+
+    struct Caso {
+        const char* nombre;
+        std::function<bool(const AvisoProgreso&)> paso;
+    };
+    const Caso casos[] = {
+        {"salvar",
+         [&](const AvisoProgreso& aviso) {
+             ModeloProyecto m;
+             ResultadosAnalisis r;
+             ValoresIniciales(m, r);
+             Genere(m);
+             m.ArchivoProyecto = ruta;
+             QString error;
+             const bool ok = SalvarProyecto(m, &error, aviso);
+             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+             return ok;
+         }},
+        {"cargar",
+         [&](const AvisoProgreso& aviso) {
+             ModeloProyecto m;
+             ResultadosAnalisis r;
+             ValoresIniciales(m, r);
+             m.ArchivoProyecto = ruta;
+             AbrirBaseProyecto(m);
+             const bool ok = LeerProyecto(m, nullptr, nullptr, aviso);
+             EXPECT_EQ(m.NumeroRamales, kRamales);
+             EXPECT_EQ(m.NombreConexion(MaximoLineasRamal, kRamales), QStringLiteral("CODO %1").arg(MaximoLineasRamal));
+             return ok;
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Avances a;
+        ASSERT_TRUE(c.paso(a.Aviso()));
+        ASSERT_GE(a.partes.size(), 20u);
+        EXPECT_DOUBLE_EQ(a.partes.front(), 0.0);
+        EXPECT_DOUBLE_EQ(a.partes.back(), 1.0);
+        // Never back; the short steps (the general data, the branches and
+        // their nodes) in one move each, the lines in many.
+        for (std::size_t i = 1; i < a.partes.size(); ++i) {
+            EXPECT_GE(a.partes[i], a.partes[i - 1]) << "aviso " << i;
+            EXPECT_LE(a.partes[i] - a.partes[i - 1], 0.15) << "aviso " << i << " de " << a.partes.size();
+        }
+    }
+}
