@@ -207,7 +207,10 @@ BENCHMARK(BM_ComandoContraCargador)->UseManualTime()->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is set: under an X display
+    // (QT_QPA_PLATFORM=xcb) the children map, paint and wait for the window
+    // manager as the program does.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::strcmp(argv[1], "--hijo") == 0) {
         QApplication app(argc, argv);
         return Hijo(argv[2], QString::fromLocal8Bit(argv[3]));
