@@ -61,6 +61,7 @@
 #include "store/ModeloProyecto.h"
 
 #include "FotosBanco.h"
+#include "MenuBanco.h"
 #include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
 
@@ -237,16 +238,9 @@ void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) 
 
 int Hijo(const std::string& medida, const QString& proyecto) {
     RegistreComandosPrograma();
-    QTemporaryDir base, documentos, salida;
-    ParametrosArranque par;
-    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-    par.CarpetaBase = base.path();
-    par.CarpetaDocumentos = documentos.path();
-    par.Localidad = QLocale::c();
-    MenuPrincipal menu(par);
-    menu.show();
-    QApplication::processEvents();
-    ElEntorno().TextoEdicion = QStringLiteral("2024");
+    banco::MenuBanco principal;
+    MenuPrincipal& menu = *principal.menu;
+    QTemporaryDir salida;
 
     // The project the command works on, a copy of its own in the data
     // folder (the save rewrites it).

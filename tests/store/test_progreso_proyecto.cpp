@@ -3,6 +3,7 @@
 // fitting lines (most of a large file) branch by branch, never a table read
 // or written in one leap.
 #include "AyudaPruebas.h"
+#include "ProyectoLlenoPrueba.h"
 
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
@@ -21,28 +22,6 @@ using namespace orv;
 namespace {
 
 constexpr int kRamales = 1200;
-
-// A chain of branches, each with every fixture and fitting line it may hold.
-void Genere(ModeloProyecto& m) {
-    m.NumeroRamales = kRamales;
-    RedimensioneVariables(m);
-    for (int i = 1; i <= kRamales; ++i) {
-        m.NodoI(i) = QStringLiteral("N%1").arg(i - 1);
-        m.NodoJ(i) = QStringLiteral("N%1").arg(i);
-        m.LongitudReal(i) = 3.0;
-        m.NPiezas(i) = MaximoLineasRamal;
-        m.NConexiones(i) = MaximoLineasRamal;
-        for (int k = 1; k <= MaximoLineasRamal; ++k) {
-            m.ClavePieza(k, i) = static_cast<std::int16_t>(k);
-            m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
-            m.CantidadPieza(k, i) = 1;
-            m.UnidadesGastoPieza(k, i) = 0.5;
-            m.ClaveConexion(k, i) = static_cast<std::int16_t>(k);
-            m.NombreConexion(k, i) = QStringLiteral("CODO %1").arg(k);
-            m.CantidadConexion(k, i) = 1;
-        }
-    }
-}
 
 // The reports heard, as parts of the whole.
 struct Avances {
@@ -72,7 +51,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
              ModeloProyecto m;
              ResultadosAnalisis r;
              ValoresIniciales(m, r);
-             Genere(m);
+             prueba::GenereProyectoLleno(m, kRamales);
              m.ArchivoProyecto = ruta;
              QString error;
              const bool ok = SalvarProyecto(m, &error, aviso);

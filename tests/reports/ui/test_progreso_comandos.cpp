@@ -5,6 +5,7 @@
 // is asked, then the report exported).  The commands are driven through the
 // main window and its screens; every value each bar takes is recorded.
 #include "EleccionSalida.h"
+#include "ProyectoLlenoPrueba.h"
 #include "PruebasUi.h"
 
 #include "building/entry/EstadoEntrada.h"
@@ -48,28 +49,6 @@ namespace {
 // Large enough for each step to take a good part of a second: 3,000
 // branches with every fixture and fitting line (90,000 of each).
 constexpr int kRamales = 3000;
-
-void Genere(ModeloProyecto& m) {
-    m.NombreProyecto = QStringLiteral("Torre grande");
-    m.NumeroRamales = kRamales;
-    RedimensioneVariables(m);
-    for (int i = 1; i <= kRamales; ++i) {
-        m.NodoI(i) = QStringLiteral("N%1").arg(i - 1);
-        m.NodoJ(i) = QStringLiteral("N%1").arg(i);
-        m.LongitudReal(i) = 3.0;
-        m.NPiezas(i) = MaximoLineasRamal;
-        m.NConexiones(i) = MaximoLineasRamal;
-        for (int k = 1; k <= MaximoLineasRamal; ++k) {
-            m.ClavePieza(k, i) = static_cast<std::int16_t>(k);
-            m.NombrePieza(k, i) = QStringLiteral("PIEZA %1").arg(k);
-            m.CantidadPieza(k, i) = 1;
-            m.UnidadesGastoPieza(k, i) = 0.5;
-            m.ClaveConexion(k, i) = static_cast<std::int16_t>(k);
-            m.NombreConexion(k, i) = QStringLiteral("CODO %1").arg(k);
-            m.CantidadConexion(k, i) = 1;
-        }
-    }
-}
 
 // Every progress dialog shown, with the values its bar took in order.
 struct Dialogo {
@@ -129,7 +108,8 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         ModeloProyecto m;
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        Genere(m);
+        prueba::GenereProyectoLleno(m, kRamales);
+        m.NombreProyecto = QStringLiteral("Torre grande");
         m.ArchivoProyecto = ruta;
         ASSERT_TRUE(SalvarProyecto(m));
     }
