@@ -26,6 +26,7 @@
 #include "store/ResultadosAnalisis.h"
 #include "store/ui/CargaProyecto.h"
 
+#include "MenuBanco.h"
 #include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
 
@@ -72,16 +73,8 @@ double SegundosCpu() {
 // showing and painted.
 int HijoComando(const QString& ruta) {
     RegistreComandoResultadosAnalisis();
-    QTemporaryDir base, documentos;
-    ParametrosArranque par;
-    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-    par.CarpetaBase = base.path();
-    par.CarpetaDocumentos = documentos.path();
-    par.Localidad = QLocale::c();
-    MenuPrincipal menu(par);
-    menu.show();
-    QApplication::processEvents();
-    ElEntorno().TextoEdicion = QStringLiteral("2024");
+    banco::MenuBanco principal;
+    MenuPrincipal& menu = *principal.menu;
     // The project chosen with Open: the command reads it from its file.
     ModeloProyecto& m = Proyecto();
     m.ArchivoProyecto = ruta;
@@ -207,7 +200,10 @@ BENCHMARK(BM_ComandoContraCargador)->UseManualTime()->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is set: under an X display
+    // (QT_QPA_PLATFORM=xcb) the children map, paint and wait for the window
+    // manager as the program does.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::strcmp(argv[1], "--hijo") == 0) {
         QApplication app(argc, argv);
         return Hijo(argv[2], QString::fromLocal8Bit(argv[3]));

@@ -18,14 +18,12 @@
 #include "reports/motor/Reporte.h"
 #include "reports/productores/ReportesGenerales.h"
 
+#include "FotosBanco.h"
 #include "ProyectoGrande.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,26 +36,6 @@ using namespace orv::reportes;
 namespace {
 
 QString Carpeta() { return QDir(QDir::tempPath()).filePath(QStringLiteral("orv_banco_exportes")); }
-
-// A photograph-like picture of 1024 x 768 as a JPEG file.
-QByteArray Foto(int clave) {
-    QImage i(1024, 768, QImage::Format_RGB32);
-    for (int y = 0; y < i.height(); ++y) {
-        auto* linea = reinterpret_cast<QRgb*>(i.scanLine(y));
-        for (int x = 0; x < i.width(); ++x)
-            linea[x] = qRgb((x / 4 + clave * 30) & 255, (y / 3 + x / 8) & 255, ((x * y) / 512 + clave * 17) & 255);
-    }
-    QPainter p(&i);
-    p.setPen(Qt::black);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 60));
-    p.drawText(i.rect(), Qt::AlignCenter, QStringLiteral("PIEZA %1").arg(clave));
-    p.end();
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "JPG", 85);
-    return b;
-}
 
 struct ProyectoBanco {
     const char* nombre;
@@ -91,7 +69,7 @@ void Prepare(const ProyectoBanco& p) {
     {
         Conexion c;
         if (!c.Abrir(a.ruta)) std::abort();
-        for (int k = 1; k <= p.claves; ++k) c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, Foto(k)});
+        for (int k = 1; k <= p.claves; ++k) c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, banco::Foto(k)});
     }
     // The same project without its pictures: the template with pictures
     // lays out the same pages, with no picture on them.

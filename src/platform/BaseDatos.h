@@ -109,6 +109,10 @@ public:
     // the statement is interrupted (SQLITE_INTERRUPT) so no file can hang the
     // program.  Every connection starts with a generous budget; 0 restores it.
     void LimitarPasos(long long instrucciones);
+    // While set, `latido` hears every few thousand instructions how many a
+    // statement has run so far (from 0 at each statement), so that a long
+    // statement can show that it moves; an empty function stops it.
+    void AlTrabajar(std::function<void(long long instrucciones)> latido);
     QString UltimoError() const;
     // The engine's result code of the last failure (SQLITE_CANTOPEN when the
     // file is missing), 0 after a success.

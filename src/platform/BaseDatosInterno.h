@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ constexpr long long kAvisosPorDefecto = 2'000'000;
 struct PasosConsulta {
     long long avisos = 0;
     long long limite = kAvisosPorDefecto;
+    std::function<void(long long)> latido;   // hears the work of a long statement
 };
 
 // The reason of the engine's failure `codigo` on `db`, in Spanish: by its
@@ -55,6 +57,7 @@ inline QString Mensaje(sqlite3* db, int codigo, const char* texto = nullptr) {
 // statement: past the budget the statement is interrupted.
 inline int VigilarPasos(void* contexto) {
     auto* pasos = static_cast<PasosConsulta*>(contexto);
+    if (pasos->latido && (pasos->avisos & 15) == 0) pasos->latido(pasos->avisos * kInstruccionesPorAviso);
     return ++pasos->avisos > pasos->limite ? 1 : 0;
 }
 

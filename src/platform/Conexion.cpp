@@ -234,6 +234,10 @@ void Conexion::LimitarPasos(long long instrucciones) {
         instrucciones > 0 ? std::max<long long>(1, instrucciones / kInstruccionesPorAviso) : kAvisosPorDefecto;
 }
 
+void Conexion::AlTrabajar(std::function<void(long long)> latido) {
+    if (d && d->estado) d->estado->pasos->latido = std::move(latido);
+}
+
 bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
     if (!EstaAbierta()) {
         if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;

@@ -370,6 +370,9 @@ void MenuPrincipal::EjecuteProcedimiento(const QString& procedimiento) {
         } else {
             a(*this);
         }
+        // Every screen of the command has closed: what they held goes back
+        // to the system, not only to the heap.
+        DevuelvaMemoriaLibre();
         PunteroNormal();
     } else {
         AvisoOpcionNoDisponible();

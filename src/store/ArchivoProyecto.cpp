@@ -383,7 +383,8 @@ void LeerNodos(ModeloProyecto& m, bool hayRamales, const FilasNumeradas& filas) 
 // Returns the number of lines found per branch (0..30), or an empty vector
 // when the table could not be read.
 template <class Llenar>
-std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, Llenar llenar) {
+std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreglo<std::int16_t>& cuentas, Llenar llenar,
+                            const AvisoProgreso& aviso) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     std::vector<int> lineas(static_cast<std::size_t>(n) + 1, 0);
     if (n == 0) return lineas;
@@ -394,22 +395,45 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, Llenar llen
                        "ON L.Ramal = OrvRamales.OrvRamal ORDER BY OrvRamales.OrvRamal, L.Posicion")
             .arg(n)
             .arg(tabla);
+    // Progress: the engine sorts every line before it gives the first one
+    // (its work is heard meanwhile, some 16 instructions a line), then the
+    // lines come in branch order and the branch tells how far they are read.
+    // The lines are those the branches say they hold, as far as the bar is
+    // concerned.
+    const EtapasProgreso etapas(aviso, {1, 1});
+    etapas.Avance(0);
+    qint64 trabajo = 0;
+    if (aviso) {
+        for (int i = 1; i <= n; ++i) trabajo += ContarLineas(cuentas, i);
+        trabajo *= 20;
+        m.BaseProyecto.AlTrabajar([&](long long hechas) { etapas.Avance(0, std::min<qint64>(hechas, trabajo), trabajo); });
+    }
     Sentencia q;
     if (!q.Preparar(m.BaseProyecto, consulta + QStringLiteral(", L.rowid")) &&
-        !q.Preparar(m.BaseProyecto, consulta))   // a table without rowid
+        !q.Preparar(m.BaseProyecto, consulta)) {   // a table without rowid
+        m.BaseProyecto.AlTrabajar({});
         return {};
+    }
+    qint64 leidas = 0;
+    bool primera = true;
     while (q.Siguiente()) {
+        if (primera) {
+            m.BaseProyecto.AlTrabajar({});
+            primera = false;
+        }
         const int i = static_cast<int>(q.Columna(0).toLongLong());
         if (i < 1 || i > n) continue;
+        if ((++leidas & 1023) == 0) etapas.Avance(1, i, n);
         int& k = lineas[static_cast<std::size_t>(i)];
         if (k >= MaximoLineasRamal) continue;
         ++k;
         llenar(q, k, i);
     }
+    m.BaseProyecto.AlTrabajar({});
     return lineas;   // a read that broke off keeps what was read
 }
 
-void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
+void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, const AvisoProgreso& aviso) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     m.ClavePieza.Redimensionar(MaximoLineasRamal, n);
     m.NombrePieza.Redimensionar(MaximoLineasRamal, n);
@@ -419,7 +443,7 @@ void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
     bool columnas = false;
     Textos textos;
     const std::vector<int> lineas =
-        LeerLineas(m, QStringLiteral("DatosPiezas"), [&](const Sentencia& q, int k, int i) {
+        LeerLineas(m, QStringLiteral("DatosPiezas"), m.NPiezas, [&](const Sentencia& q, int k, int i) {
             if (!columnas) {
                 cClave = q.IndiceColumna(QStringLiteral("Clave"));
                 cPieza = q.IndiceColumna(QStringLiteral("Pieza"));
@@ -431,14 +455,14 @@ void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
             m.NombrePieza(k, i) = textos.Leer(q, cPieza);
             ADoble(q.Columna(cUnidades), m.UnidadesGastoPieza(k, i));
             ACantidad(q.Columna(cCantidad), m.CantidadPieza(k, i), i, fuera);
-        });
+        }, aviso);
     for (int i = 1; i <= n && m.NPiezas.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
         if (m.NPiezas[i] > hay) m.NPiezas[i] = static_cast<std::int16_t>(hay);
     }
 }
 
-void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
+void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, const AvisoProgreso& aviso) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     m.ClaveConexion.Redimensionar(MaximoLineasRamal, n);
     m.NombreConexion.Redimensionar(MaximoLineasRamal, n);
@@ -449,7 +473,7 @@ void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
     bool columnas = false;
     Textos textos;
     const std::vector<int> lineas =
-        LeerLineas(m, QStringLiteral("DatosConexiones"), [&](const Sentencia& q, int k, int i) {
+        LeerLineas(m, QStringLiteral("DatosConexiones"), m.NConexiones, [&](const Sentencia& q, int k, int i) {
             if (!columnas) {
                 cClave = q.IndiceColumna(QStringLiteral("Clave"));
                 cConexion = q.IndiceColumna(QStringLiteral("Conexion"));
@@ -464,7 +488,7 @@ void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera) {
             ACantidad(q.Columna(cCantidad), m.CantidadConexion(k, i), i, fuera);
             bool b = false;
             if (ABooleano(q.Columna(cAutomatico), b)) m.OpcionAutomatico(k, i) = b;
-        });
+        }, aviso);
     for (int i = 1; i <= n && m.NConexiones.Valido(i); ++i) {
         const int hay = lineas.empty() ? 0 : lineas[static_cast<std::size_t>(i)];
         if (m.NConexiones[i] > hay) m.NConexiones[i] = static_cast<std::int16_t>(hay);
@@ -611,20 +635,21 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
         if (motivo) *motivo = razon;
         return false;
     }
-    // Progress in tables read: fixture and fitting lines weigh most.
-    constexpr int pasos = 7;
-    Avise(aviso, 0, pasos);
+    // Progress in tables read, the fixture and fitting lines (that weigh
+    // most) branch by branch.
+    const EtapasProgreso etapas(aviso, {1, 1, 3, 3});
+    etapas.Avance(0);
     LeerGenerales(m, avisos);
     const bool hayRamales = LeerRamales(m, ramales, avisos);
     AsegurarLimites(m);
-    Avise(aviso, 1, pasos);
+    etapas.Avance(1);
     LeerNodos(m, hayRamales, nodos);
-    Avise(aviso, 2, pasos);
+    etapas.Avance(2);
     std::optional<CantidadFuera> cantidad;
-    LeerPiezas(m, cantidad);
-    Avise(aviso, 5, pasos);
-    LeerConexiones(m, cantidad);
-    Avise(aviso, pasos, pasos);
+    LeerPiezas(m, cantidad, etapas.De(2));
+    etapas.Avance(3);
+    LeerConexiones(m, cantidad, etapas.De(3));
+    etapas.Termine();
     m.TablaProyecto.Cerrar();
     RepongaCamposSinUso(m, avisos);
     const QString fuera = ValorFueraDeRango(m);
@@ -642,5 +667,16 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
 }
 
 bool LeerProyecto(QString* motivo, QStringList* avisos) { return LeerProyecto(Proyecto(), motivo, avisos); }
+
+qint64 LineasDeRamales(Conexion& c, bool conexiones) {
+    const char* campo = conexiones ? "NConexiones" : "NPiezas";
+    Sentencia s;
+    if (!s.Preparar(c, QStringLiteral("SELECT sum(min(max(coalesce(%1, 0), 0), %2)) FROM DatosRamales")
+                           .arg(QLatin1String(campo))
+                           .arg(MaximoLineasRamal)) ||
+        !s.Siguiente())
+        return 0;
+    return s.Columna(0).toLongLong();
+}
 
 }  // namespace orv

@@ -68,6 +68,11 @@ bool LeerProyecto(ModeloProyecto& modelo, QString* motivo = nullptr, QStringList
                   const AvisoProgreso& aviso = {});
 bool LeerProyecto(QString* motivo = nullptr, QStringList* avisos = nullptr);
 
+// The fixture (or fitting) lines the branches of the file say they hold,
+// each branch's count held to 0..30; 0 when it cannot be read.  What a pass
+// over those lines is to take, known without reading them.
+qint64 LineasDeRamales(Conexion& c, bool conexiones);
+
 // The value of a row's Numero (DatosRamales, DatosNodos) as an SQL
 // expression (ExpresionNumeroFila): in a file the load took, it is worth
 // the value the load read, whether held as a number or as text.
@@ -107,8 +112,10 @@ const QStringList& TablasProyecto();
 // another program changed since the model opened or read it
 // (TextoModificadoPorOtroPrograma, *modificadoPorOtro true; HuellaArchivo.h):
 // the other program's work is never overwritten.  A model that never opened
-// or read the file has nothing to compare and writes it.
-bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modificadoPorOtro = nullptr);
+// or read the file has nothing to compare and writes it.  `aviso` hears how
+// far the rewrite has gone.
+bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modificadoPorOtro = nullptr,
+                    const AvisoProgreso& aviso = {});
 bool SalvarProyecto(QString* error = nullptr);
 
 // Writes the model whole as a new project file `destino` (made from the

@@ -44,11 +44,12 @@ int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
 // branch i.
 template <class F>
 bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const QStringList& campos,
-                   const Arreglo<std::int16_t>& lineas, int n, F fila) {
+                   const Arreglo<std::int16_t>& lineas, int n, F fila, const AvisoProgreso& aviso) {
     int total = 0;
     for (int i = 1; i <= n; ++i) total += ContarLineas(lineas, i);
     if (!q.Preparar(c, tabla, campos, total)) return false;
     for (int i = 1; i <= n; ++i) {
+        AviseFila(aviso, i, n, 64);
         const int cuantas = ContarLineas(lineas, i);
         for (int k = 1; k <= cuantas; ++k) {
             if (!q.Fila()) return false;
@@ -62,8 +63,13 @@ bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const Q
 // DatosConexiones of `c` from the model, inside the caller's transaction;
 // `filasRamal` gets the row id of each branch's new row.  Sets NumeroNodos
 // = N + 1 and rebuilds NombreNodo.  On failure, the reason in *error (the
-// caller undoes the transaction).
-bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRamal, QString* error) {
+// caller undoes the transaction).  `aviso` hears how far the rewrite has
+// gone: emptying the tables, the branches and nodes, then the fixture and
+// fitting lines branch by branch (the commit is the caller's).
+bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRamal, QString* error,
+                   const AvisoProgreso& aviso = {}) {
+    const EtapasProgreso etapas(aviso, {1, 1, 4, 4});
+    etapas.Avance(0);
     auto fallar = [&](const QString& donde) {
         if (error) *error = donde + QStringLiteral(": ") + c.UltimoError();
         return false;
@@ -84,9 +90,12 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
                      m.PresionM, m.UbicacionProyecto}))
         return fallar(QStringLiteral("DatosGenerales"));
 
+    int vaciadas = 0;
     for (const char* tabla : {"DatosRamales", "DatosNodos", "DatosPiezas", "DatosConexiones"}) {
         if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla))) return fallar(QLatin1String(tabla));
+        etapas.Avance(0, ++vaciadas, 4);
     }
+    etapas.Avance(1);
 
     const int n = m.NumeroRamales;
     filasRamal.Borrar();
@@ -154,6 +163,7 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
     if (!q.Terminar()) return fallo(nodos);
 
     // Fixture lines.
+    etapas.Avance(2);
     const QString piezas = QStringLiteral("DatosPiezas");
     if (!EscribaLineas(q, c, piezas, {"Ramal", "Clave", "Pieza", "UnidadesGasto", "Cantidad", "Posicion"},
                        m.NPiezas, n, [&](int k, int i) {
@@ -163,10 +173,11 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
                            q.Real(ValorEn(m.UnidadesGastoPieza, k, i));
                            q.Entero(ValorEn(m.CantidadPieza, k, i));
                            q.Entero(k);
-                       }))
+                       }, etapas.De(2)))
         return fallo(piezas);
 
     // Fitting lines.
+    etapas.Avance(3);
     const QString conexiones = QStringLiteral("DatosConexiones");
     if (!EscribaLineas(q, c, conexiones,
                        {"Ramal", "Clave", "Conexion", "LongitudEquivalente", "Cantidad", "OpcionAutomatico",
@@ -179,8 +190,9 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
                            q.Entero(ValorEn(m.CantidadConexion, k, i));
                            q.Entero(ValorEn(m.OpcionAutomatico, k, i) ? 1 : 0);
                            q.Entero(k);
-                       }))
+                       }, etapas.De(3)))
         return fallo(conexiones);
+    etapas.Termine();
     return true;
 }
 
@@ -268,7 +280,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
     return true;
 }
 
-bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro) {
+bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, const AvisoProgreso& aviso) {
     if (modificadoPorOtro) *modificadoPorOtro = false;
     auto rechace = [error](const QString& motivo) {
         if (error) *error = motivo;
@@ -303,18 +315,22 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro) 
         if (modificadoPorOtro) *modificadoPorOtro = true;
         return rechace(TextoModificadoPorOtroPrograma());
     }
+    // Progress: the tables rewritten, then the commit.
+    const EtapasProgreso etapas(aviso, {10, 1});
     Arreglo<long long> filasRamal;
     QString motivo;
-    if (!EscribaTablas(m, c, filasRamal, &motivo)) {
+    if (!EscribaTablas(m, c, filasRamal, &motivo, etapas.De(0))) {
         c.DeshacerTransaccion();
         return rechace(motivo);
     }
+    etapas.Avance(1);
     if (!c.ConfirmarTransaccion()) {
         const QString texto = QStringLiteral("Confirmar la transacción: ") + c.UltimoError();
         if (c.EnTransaccion()) c.DeshacerTransaccion();
         return rechace(texto);
     }
     vigilada.Anote(c, m.ArchivoProyecto, m.HuellaProyecto);
+    etapas.Termine();
     m.FilaRamal = std::move(filasRamal);
     return true;
 }

@@ -184,18 +184,35 @@ std::vector<FilaComputo> ComputosConexiones(Conexion& base) {
     return ramales.Listo() ? ConexionesConRamales(base) : std::vector<FilaComputo>{};
 }
 
-ComputosProyecto CalculeComputos(Conexion& base) {
+ComputosProyecto CalculeComputos(Conexion& base, const AvisoProgreso& aviso) {
     ComputosProyecto c;
     if (!base.EstaAbierta()) return c;
+    // Progress: the passes over the fixture and fitting lines are nearly all
+    // of it; during each the engine's work is heard, some 31 and 46
+    // instructions a line (a little more is expected).
+    const EtapasProgreso etapas(aviso, {35, 50, 1});
+    auto oiga = [&](int etapa, bool conexiones, qint64 porLinea) {
+        const qint64 trabajo = LineasDeRamales(base, conexiones) * porLinea;
+        base.AlTrabajar([&etapas, etapa, trabajo](long long hechas) {
+            etapas.Avance(etapa, std::min<qint64>(hechas, trabajo), trabajo);
+        });
+    };
+    etapas.Avance(0);
     {
         RamalesComputo ramales(base);
         if (ramales.Listo()) {
+            if (aviso) oiga(0, false, 35);
             c.Piezas = PiezasConRamales(base);
+            etapas.Avance(1);
+            if (aviso) oiga(1, true, 50);
             c.Conexiones = ConexionesConRamales(base);
+            base.AlTrabajar({});
         }
     }
+    etapas.Avance(2);
     c.Reducciones = ComputosReducciones(base);
     c.Tuberias = ComputosTuberias(base);
+    etapas.Termine();
     return c;
 }
 

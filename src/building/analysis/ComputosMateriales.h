@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/BaseDatos.h"
+#include "platform/Progreso.h"
 
 #include <QString>
 
@@ -37,11 +38,11 @@ struct ComputosProyecto {
 QString NombreTipoConexion(int clave);
 
 // The four lists.  A closed connection or a file without the tables gives
-// empty lists.
+// empty lists.  CalculeComputos tells through `aviso` how far it has gone.
 std::vector<FilaComputo> ComputosPiezas(Conexion& base);
 std::vector<FilaComputo> ComputosConexiones(Conexion& base);
 std::vector<FilaComputo> ComputosReducciones(Conexion& base);
 std::vector<FilaComputo> ComputosTuberias(Conexion& base);
-ComputosProyecto CalculeComputos(Conexion& base);
+ComputosProyecto CalculeComputos(Conexion& base, const AvisoProgreso& aviso = {});
 
 }  // namespace orv

@@ -105,6 +105,9 @@ public:
             if (fila >= Tamano()) {
                 if (static_cast<size_t>(fila) >= v_.capacity())
                     v_.reserve(std::max({static_cast<size_t>(fila) + 1, v_.capacity() * 2, Previstas(fila)}));
+                // A column filled row after row gets its next slot: one
+                // slot made in place costs less than a resize each time.
+                if (fila == Tamano()) return v_.emplace_back();
                 v_.resize(static_cast<size_t>(fila) + 1);
             }
             return v_[static_cast<size_t>(fila)];

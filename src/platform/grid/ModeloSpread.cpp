@@ -194,6 +194,9 @@ void ModeloSpread::FijarMaxFilas(int n) {
         uniones_.swap(quedan);
     }
     maxFilas_ = n;
+    // A column that comes to hold a value in most rows takes its room for
+    // them all at once, rather than doubling (and copying) its way there.
+    for (Columna& c : cols_) c.valores.Prevea(n);
     if (avisos_) endResetModel();
 }
 
@@ -201,6 +204,7 @@ void ModeloSpread::FijarMaxCols(int n) {
     if (n < 0 || n > MaximoCols || n == maxCols_) return;
     if (avisos_) beginResetModel();
     cols_.resize(static_cast<size_t>(n) + 1);
+    for (Columna& c : cols_) c.valores.Prevea(maxFilas_);
     std::vector<Union> quedan;
     for (Union u : uniones_) {
         if (u.col > n) continue;

@@ -178,9 +178,11 @@ ProgresoEspera::~ProgresoEspera() {
 AvisoProgreso ProgresoEspera::Aviso() { return avance_.Aviso(); }
 
 void AvanceEnBarra::Muestre(qint64 hecho, qint64 total, bool ahora) {
-    // The bar paints itself at once when it moves: a few dozen times a
-    // second is what the eye sees, and no more is spent.
-    if (!ahora && reloj_.isValid() && reloj_.elapsed() < 40) return;
+    // The bar paints itself at once when it moves, ten times a second at
+    // most: each paint of a window costs a round trip to the display
+    // server (which waits for the last picture sent), and on a busy
+    // machine that wait, not the drawing, is what a long step would pay.
+    if (!ahora && reloj_.isValid() && reloj_.elapsed() < 100) return;
     reloj_.start();
     if (total > 0) {
         // The bar keeps its own scale, whatever the step's units.

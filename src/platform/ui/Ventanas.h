@@ -73,9 +73,9 @@ void AtiendaPintura(bool ahora = false);
 
 // A progress bar that shows a long step's reports (AvisoProgreso): `hecho`
 // of `total` on the bar's scale (0 to `escala`), or a busy bar when the
-// total is not known (0).  It moves at most every few hundredths of a second, unless `ahora`,
-// and then lets the windows repaint (AtiendaPintura), so that a step that
-// reports every few hundred rows spends next to nothing on it.
+// total is not known (0).  It moves at most every tenth of a second, unless
+// `ahora`, and then lets the windows repaint (AtiendaPintura), so that a step
+// that reports every few hundred rows spends next to nothing on it.
 class AvanceEnBarra {
 public:
     explicit AvanceEnBarra(QProgressBar* barra, int escala = 1000) : barra_(barra), escala_(escala) {}

@@ -53,6 +53,10 @@ public:
 
     void Plantillas(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* solo) {
         solo_ = solo;
+        // Laid out whole, every page gets its header and footer at the end:
+        // some twentieth of the work, told after the rows.
+        const EtapasProgreso etapas(entrega_ ? AvisoProgreso() : std::move(avisoFilas_), {19, 1});
+        if (!entrega_) avisoFilas_ = etapas.De(0);
         if (solo) {
             const int i = std::clamp(solo->plantilla, 0, static_cast<int>(p.subreportes.size()));
             Flujo(i == 0 ? p : *p.subreportes[static_cast<std::size_t>(i - 1)], datos[static_cast<std::size_t>(i)], true, i);
@@ -66,7 +70,11 @@ public:
             return;
         }
         total_ = doc_.paginas.size();
-        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) Cierre(k);
+        for (std::size_t k = 0; k < doc_.paginas.size(); ++k) {
+            if ((k & 63) == 0) etapas.Avance(1, static_cast<qint64>(k), static_cast<qint64>(total_));
+            Cierre(k);
+        }
+        etapas.Termine();
     }
 
     // Each page is handed to `entrega` as soon as the next one starts (and
@@ -80,6 +88,19 @@ public:
     }
     // Thrown when the receiver of the pages wants no more.
     struct Detenida {};
+
+    // The detail rows laid out are told through `aviso`, of all the rows
+    // the templates' tables hold.
+    void AviseFilas(const Plantilla& p, const std::vector<DatosReporte>& datos, AvisoProgreso aviso) {
+        avisoFilas_ = std::move(aviso);
+        filasTotal_ = 0;
+        for (std::size_t i = 0; i <= p.subreportes.size() && i < datos.size(); ++i) {
+            const Plantilla& t = i == 0 ? p : *p.subreportes[i - 1];
+            for (const TablaPlantilla& tabla : t.tablas)
+                if (const auto it = datos[i].find(tabla.nombre.toLower()); it != datos[i].end())
+                    filasTotal_ += static_cast<qint64>(it->second.filas.size());
+        }
+    }
 
 private:
     // Page k gets its header and footer: the body cut at the footer, then
@@ -109,6 +130,8 @@ private:
     }
 
     Documento& doc_;
+    AvisoProgreso avisoFilas_;
+    qint64 filasTotal_ = 0, filasHechas_ = 0;
     ImagenesReporte* compartidas_ = nullptr;   // pictures kept from an earlier walk
     std::function<bool(const Pagina&, std::size_t)> entrega_;
     std::size_t total_ = 0;     // the page count headers and footers show
@@ -721,6 +744,7 @@ private:
                     }
                 }
                 Bloque(p, d, t.detalle, &td, &fila, &t);
+                if (avisoFilas_) AviseFila(avisoFilas_, ++filasHechas_, filasTotal_);
             }
             grupoAbierto_ = -1;
             Bloque(p, d, t.cierre, &td, primera > ultima ? nullptr : &td.filas[static_cast<std::size_t>(ultima)], &t);
@@ -741,20 +765,25 @@ void RevisarDatos(const Plantilla& p, const std::vector<DatosReporte>& datos) {
 
 }  // namespace
 
-Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo) {
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo,
+                   const AvisoProgreso& avisoFilas) {
     Documento doc;
     doc.titulo = grupo ? grupo->Nombre() : p.titulo;
     RevisarDatos(p, datos);
-    Compositor(doc).Plantillas(p, datos, grupo);
+    Compositor c(doc);
+    if (avisoFilas && !grupo) c.AviseFilas(p, datos, avisoFilas);
+    c.Plantillas(p, datos, grupo);
     return doc;
 }
 
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
-                           const std::function<bool(const Pagina&, std::size_t)>& entregue, ImagenesReporte* imagenes) {
+                           const std::function<bool(const Pagina&, std::size_t)>& entregue, ImagenesReporte* imagenes,
+                           const AvisoProgreso& avisoFilas) {
     RevisarDatos(p, datos);
     Documento doc;
     Compositor c(doc);
     c.EntregueCadaPagina(entregue, total, imagenes);
+    if (avisoFilas) c.AviseFilas(p, datos, avisoFilas);
     try {
         c.Plantillas(p, datos, nullptr);
     } catch (const Compositor::Detenida&) {

@@ -49,8 +49,10 @@ std::vector<DatosReporte> LeaDatos(const Plantilla& p, const std::vector<std::ma
 // Lays the template out with its data (one DatosReporte per template, as
 // LeaDatos gives them).  With `grupo`, only that group of rows, under its
 // table's header and over its closing band, with the page header and
-// footer: the view of one group.
-Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo = nullptr);
+// footer: the view of one group.  The detail rows laid out are told
+// through `avisoFilas`, of all the rows the tables hold.
+Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, const GrupoDocumento* grupo = nullptr,
+                   const AvisoProgreso& avisoFilas = {});
 
 // The pictures of a report, each decoded and fitted to its box once and
 // kept from one walk over the pages to the next: by element of the
@@ -64,11 +66,12 @@ struct ImagenesReporte {
 // keeping none: a report of any length in the memory of one page.  The
 // headers and footers show `total` pages (the count of an earlier walk).
 // The walk stops when `entregue` returns false.  Pictures joined by key
-// are taken from and kept in `imagenes` when given.  Returns the number of
-// pages laid out.
+// are taken from and kept in `imagenes` when given.  The detail rows laid
+// out are told through `avisoFilas`, as Componga does.  Returns the number
+// of pages laid out.
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina& pagina, std::size_t k)>& entregue,
-                           ImagenesReporte* imagenes = nullptr);
+                           ImagenesReporte* imagenes = nullptr, const AvisoProgreso& avisoFilas = {});
 
 // The program's line of the page footers ({programa} in a template): the
 // product, the edition and the user's name, "Orv-Miravel 2024  ·  Ana

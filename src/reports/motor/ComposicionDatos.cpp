@@ -133,7 +133,7 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
             std::vector<Valor> fila(static_cast<std::size_t>(t.campos.size()));
             for (int i = 0; i < t.campos.size(); ++i) fila[static_cast<std::size_t>(i)] = s.Columna(i);
             t.filas.push_back(std::move(fila));
-            AviseFila(lectura.aviso, ++lectura.hechas, lectura.total, 4096);
+            AviseFila(lectura.aviso, ++lectura.hechas, lectura.total, 1024);
         }
         if (!s.UltimoError().isEmpty())
             throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));

@@ -38,10 +38,13 @@ void Reporte::UbicarSubreportes(const QString& base) {
     datos_.reset();
 }
 
-const Documento& Reporte::Paginas() {
+const Documento& Reporte::Paginas(const AvisoProgreso& aviso) {
     if (!documento_) {
-        datos_ = LeaDatos(*plantilla_, ubicaciones_);
-        documento_ = Componga(*plantilla_, *datos_);
+        // Reading the tables, laying their rows out.
+        const EtapasProgreso etapas(aviso, {1, 2});
+        datos_ = LeaDatos(*plantilla_, ubicaciones_, etapas.De(0));
+        documento_ = Componga(*plantilla_, *datos_, nullptr, etapas.De(1));
+        etapas.Termine();
     }
     return *documento_;
 }
@@ -63,21 +66,31 @@ public:
     QString Titulo() const override { return plantilla_.titulo; }
     std::size_t Cuantas() override {
         if (!cuantas_) {
-            Avise(avisoCuenta_, 0, 0);
+            // The pages are not known before they are counted, the rows
+            // are: the count goes by the rows laid out.
+            Avise(avisoCuenta_, 0, 1);
             cuantas_ = RecorraPaginas(
-                plantilla_, datos_, 0,
-                [this](const Pagina&, std::size_t k) {
-                    // Nothing tells the count yet: the bar moves with each page.
-                    if ((k & 63) == 0) Avise(avisoCuenta_, static_cast<qint64>(k), static_cast<qint64>(k) * 2 + 128);
-                    return true;
-                },
-                &imagenes_);
+                plantilla_, datos_, 0, [](const Pagina&, std::size_t) { return true; }, &imagenes_, avisoCuenta_);
             Avise(avisoCuenta_, 1, 1);
         }
         return *cuantas_;
     }
     void Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) override {
         RecorraPaginas(plantilla_, datos_, Cuantas(), cada, &imagenes_);
+    }
+    // Lets the rows read and the pictures go, telling how far it has gone.
+    void Suelte(const AvisoProgreso& aviso) {
+        imagenes_ = {};
+        qint64 total = 0, hechas = 0;
+        for (const DatosReporte& d : datos_)
+            for (const auto& t : d) total += static_cast<qint64>(t.second.filas.size());
+        for (DatosReporte& d : datos_)
+            for (auto& t : d)
+                while (!t.second.filas.empty()) {
+                    t.second.filas.pop_back();
+                    AviseFila(aviso, ++hechas, total, 4096);
+                }
+        datos_.clear();
     }
 
 private:
@@ -97,10 +110,33 @@ void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso&
         ExporteDocumento(*documento_, formato, archivo, aviso);
         return;
     }
-    // Reading the tables, counting the pages, writing them.
-    const EtapasProgreso etapas(aviso, {1, 1, 4});
-    PaginasCompuestas paginas(*plantilla_, LeaDatos(*plantilla_, ubicaciones_, etapas.De(0)), etapas.De(1));
-    ExporteDocumento(paginas, formato, archivo, etapas.De(2));
+    // Reading the tables, counting the pages, writing them (most of the
+    // time, as each page is laid out again and written), and letting the
+    // rows read go.
+    const EtapasProgreso etapas(aviso, {1, 2, 8, 1});
+    {
+        PaginasCompuestas paginas(*plantilla_, LeaDatos(*plantilla_, ubicaciones_, etapas.De(0)), etapas.De(1));
+        ExporteDocumento(paginas, formato, archivo, etapas.De(2));
+        paginas.Suelte(etapas.De(3));
+    }
+    etapas.Termine();
+}
+
+std::size_t Reporte::PaginasHechas() const { return documento_ ? documento_->paginas.size() : 0; }
+
+void Reporte::Suelte(const AvisoProgreso& aviso) {
+    if (documento_) {
+        // The last page first: each goes with its strokes and pictures.
+        std::vector<Pagina>& paginas = documento_->paginas;
+        const auto n = static_cast<qint64>(paginas.size());
+        while (!paginas.empty()) {
+            paginas.pop_back();
+            AviseFila(aviso, n - static_cast<qint64>(paginas.size()), n + 1, 8);
+        }
+    }
+    documento_.reset();
+    datos_.reset();
+    Avise(aviso, 1, 1);
 }
 
 }  // namespace orv::reportes

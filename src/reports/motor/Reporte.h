@@ -45,8 +45,15 @@ public:
     int NumeroSubreportes() const { return static_cast<int>(plantilla_->subreportes.size()); }
 
     // Reads the tables and lays the report out (once; later calls give the
-    // same pages).  The paper is always Letter.
-    const Documento& Paginas();
+    // same pages).  The paper is always Letter.  The rows read, then the
+    // rows laid out, are reported through `aviso`.
+    const Documento& Paginas(const AvisoProgreso& aviso = {});
+    // The pages laid out for the preview (0 before Paginas()).
+    std::size_t PaginasHechas() const;
+    // Lets the pages and the rows go, the pages one by one, telling how far
+    // it has gone through `aviso` (the pages of a long report take seconds
+    // to give back).  The next Paginas() reads the tables again.
+    void Suelte(const AvisoProgreso& aviso = {});
     // Forgets the pages, so the next call reads the tables again.
     void Refrescar() {
         documento_.reset();

@@ -8,6 +8,7 @@
 
 #include "platform/Arreglos.h"
 #include "platform/BaseDatos.h"
+#include "platform/Progreso.h"
 #include "reports/motor/ErrorReporte.h"
 
 #include <QDir>
@@ -15,7 +16,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 namespace orv::reportes {
@@ -110,6 +113,40 @@ public:
 private:
     Conexion c_;
     QString nombre_;
+};
+
+// How far a refill made of a few long statements has gone: each statement
+// has the share of the bar of the work it is expected to take, in the
+// engine's instructions, and inside a statement the bar follows the
+// engine's work (the estimate kept a little on the high side: the bar then
+// goes on at the next statement, it never stands at the end of one).
+class AvanceRelleno {
+public:
+    AvanceRelleno(Conexion& c, AvisoProgreso aviso, std::vector<qint64> trabajos)
+        : c_(c), aviso_(std::move(aviso)), trabajos_(std::move(trabajos)) {
+        for (qint64& t : trabajos_) t = std::max<qint64>(t, 1);
+        total_ = std::accumulate(trabajos_.begin(), trabajos_.end(), qint64(0));
+        if (aviso_) c_.AlTrabajar([this](long long hechas) { Avise(aviso_, antes_ + std::min<qint64>(hechas, Actual()), total_); });
+    }
+    ~AvanceRelleno() { c_.AlTrabajar({}); }
+    AvanceRelleno(const AvanceRelleno&) = delete;
+    AvanceRelleno& operator=(const AvanceRelleno&) = delete;
+
+    // The next statement begins.
+    void Siguiente() {
+        if (paso_ >= 0) antes_ += Actual();
+        ++paso_;
+        Avise(aviso_, antes_, total_);
+    }
+    void Termine() { Avise(aviso_, total_, total_); }
+
+private:
+    qint64 Actual() const { return paso_ >= 0 && paso_ < static_cast<int>(trabajos_.size()) ? trabajos_[static_cast<std::size_t>(paso_)] : 0; }
+    Conexion& c_;
+    AvisoProgreso aviso_;
+    std::vector<qint64> trabajos_;
+    qint64 total_ = 0, antes_ = 0;
+    int paso_ = -1;
 };
 
 }  // namespace orv::reportes

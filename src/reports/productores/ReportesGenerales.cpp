@@ -7,6 +7,7 @@
 #include "RellenoTrabajo.h"
 
 #include "platform/Formatos.h"
+#include "store/ArchivoProyecto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,15 +187,61 @@ void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorn
     w.Confirmar();
 }
 
-void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e) {
+namespace {
+
+// The rows of each table of the project file (0 for one that cannot be
+// counted), the fixture and fitting lines as the branches give them (a
+// count of their own would read them all): what the copy of each will take.
+std::vector<qint64> FilasDe(const QString& archivo, const char* const* tablas, int n) {
+    std::vector<qint64> filas(static_cast<std::size_t>(n), 0);
+    Conexion c;
+    if (!c.Abrir(archivo)) return filas;
+    for (int i = 0; i < n; ++i) {
+        const QLatin1String tabla(tablas[i]);
+        if (tabla == QLatin1String("DatosPiezas") || tabla == QLatin1String("DatosConexiones")) {
+            filas[static_cast<std::size_t>(i)] = LineasDeRamales(c, tabla == QLatin1String("DatosConexiones"));
+            continue;
+        }
+        Sentencia s;
+        if (s.Preparar(c, QStringLiteral("SELECT count(*) FROM %1").arg(tabla)) && s.Siguiente())
+            filas[static_cast<std::size_t>(i)] = s.Columna(0).toLongLong();
+    }
+    return filas;
+}
+
+}  // namespace
+
+void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
+                   const AvisoProgreso& aviso) {
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
         Falla(QStringLiteral("El proyecto no ha sido guardado todavía: guárdelo antes de imprimir sus datos."),
               archivo.isEmpty() ? QString() : QDir::toNativeSeparators(archivo));
     static const char* const tablas[] = {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones",
                                          "DatosNodos",     "ImgPiezas",    "ImgConexiones"};
+    // The work of each statement below, in the engine's instructions: a
+    // copied row takes some 20 to 25, a row of the entries with the search
+    // for its key's picture 2 more for each picture row, an emptied row
+    // about the time of 8.
+    const std::vector<qint64> filas = aviso ? FilasDe(archivo, tablas, 7) : std::vector<qint64>(7, 0);
+    std::vector<qint64> trabajos;
+    for (qint64 f : filas) trabajos.push_back(f * 8);
+    for (qint64 f : filas) trabajos.push_back(f * 25);
+    trabajos.push_back(1);
+    for (const auto& [datos, imagenes] : {std::pair{filas[2], filas[5]}, std::pair{filas[3], filas[6]}})
+        for (qint64 t : {qint64(1), datos * 8, datos * (25 + imagenes * 5 / 2), imagenes, imagenes * 10}) trabajos.push_back(t);
+    trabajos.push_back(1);
+    trabajos.push_back(std::accumulate(filas.begin(), filas.end(), qint64(0)) * 4);
     Relleno w(base);
-    for (const char* t : tablas) w.Vaciar(QString::fromLatin1(t));
-    for (const char* t : tablas) w.CopiarDe(QString::fromLatin1(t), archivo);
+    AvanceRelleno avance(w.Base(), aviso, std::move(trabajos));
+    for (const char* t : tablas) {
+        avance.Siguiente();
+        w.Vaciar(QString::fromLatin1(t));
+    }
+    for (const char* t : tablas) {
+        avance.Siguiente();
+        w.CopiarDe(QString::fromLatin1(t), archivo);
+    }
+    avance.Siguiente();
     if (!w.HayFilas(kDatosGenerales))
         Falla(QStringLiteral("El proyecto %1 no tiene datos generales.").arg(QFileInfo(archivo).fileName()), {});
     // The entries of every branch, each saying whether its key has a
@@ -222,16 +269,21 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         // length, and never copied or read.
         const QString conFoto = QStringLiteral("i.ExisteFoto <> 0 AND i.Foto IS NOT NULL AND length(i.Foto) <= ?1");
         // A work database made by an earlier edition lacks the table of pictures.
+        avance.Siguiente();
         w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(fotos), {},
                    QStringLiteral("No se puede crear la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+        avance.Siguiente();
         w.Vaciar(filas);
         QStringList dePrefijo;
         for (const QString& col : columnas.split(QStringLiteral(", "))) dePrefijo << QStringLiteral("d.") + col;
+        avance.Siguiente();
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, "
                                   "(SELECT 1 FROM %4 i WHERE i.Clave = d.Clave AND %5) FROM %6 d ORDER BY d.rowid")
                        .arg(filas, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, conFoto, datos),
                    {MaximoBytesFoto()}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
+        avance.Siguiente();
         w.Vaciar(fotos);
+        avance.Siguiente();
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (Clave, Foto) SELECT i.Clave, i.Foto FROM %2 i "
                                   "WHERE i.rowid = (SELECT min(j.rowid) FROM %2 j WHERE j.Clave = i.Clave "
                                   "AND j.ExisteFoto <> 0 AND j.Foto IS NOT NULL AND length(j.Foto) <= ?1) "
@@ -239,11 +291,14 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
                        .arg(fotos, imagenes, datos),
                    {MaximoBytesFoto()}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
     }
+    avance.Siguiente();
     w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "
                               "WHERE rowid = (SELECT min(rowid) FROM DatosGenerales)"),
                {o.color ? 1 : 0, e.UsuarioPrograma, o.titulo.trimmed()},
                QStringLiteral("No se pueden escribir los datos generales en %1.").arg(QDir::toNativeSeparators(base)));
+    avance.Siguiente();
     w.Confirmar();
+    avance.Termine();
 }
 
 }  // namespace orv::reportes

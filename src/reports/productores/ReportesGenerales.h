@@ -19,6 +19,7 @@
 
 #include "building/analysis/TanqueHidroneumatico.h"
 #include "platform/Entorno.h"
+#include "platform/Progreso.h"
 #include "store/ModeloProyecto.h"
 
 #include <QString>
@@ -72,7 +73,9 @@ void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorn
 // Copies the seven tables of the project file `archivo` as saved, stamps
 // colour, company and title on its general data row, and lists the
 // fixtures and fittings of every branch with the picture of their key
-// (ImprePiezasRamales, ImpreConexionesRamales).
-void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e);
+// (ImprePiezasRamales, ImpreConexionesRamales).  `aviso` hears how far the
+// copy has gone.
+void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
+                   const AvisoProgreso& aviso = {});
 
 }  // namespace orv::reportes

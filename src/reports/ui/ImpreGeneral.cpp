@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace orv {
 
 using namespace reportes;
@@ -83,13 +85,16 @@ void ImpreGeneral::Exportar() {
     const Entorno& e = ElEntorno();
     const QString base = BaseGeneral(o.tipo, e);
     ProduzcaReporte(this, [&] {
+        // The copy of a large project takes seconds: its progress shows.
         CursorEspera espera;
+        std::optional<ProgresoEspera> progreso;
+        if (o.tipo >= 5) progreso.emplace(QStringLiteral("Preparando el reporte..."), this);
         switch (o.tipo) {
             case 1: LleneComputos(base, o, fuente_.computos, Proyecto(), e); break;
             case 2: LleneHidroneumatico(base, o, fuente_.hidro, Proyecto(), e); break;
             case 3:
             case 4: LleneCatalogo(base, o, e); break;
-            default: LleneProyecto(base, o, Proyecto().ArchivoProyecto, e); break;
+            default: LleneProyecto(base, o, Proyecto().ArchivoProyecto, e, progreso->Aviso()); break;
         }
         const QString plantilla = PlantillaGeneral(o.tipo, o.imagenes);
         if (o.tipo == 3 || o.tipo == 4) {

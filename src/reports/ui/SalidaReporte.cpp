@@ -44,6 +44,13 @@ void AbraReporte(const QString& carpeta, const QString& plantilla, const QString
     st.Reporte = std::move(r);
 }
 
+namespace {
+
+// Pages of a preview that take longer than a blink to give back.
+constexpr std::size_t kPaginasQueTardan = 2000;
+
+}  // namespace
+
 void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
     EstadoReportes& st = ElEstadoReportes();
     {
@@ -59,10 +66,18 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
             // Laid out before the screen shows, so an error is reported here.
             {
                 ProgresoEspera progreso(QStringLiteral("Preparando el reporte..."), productor);
-                st.Reporte->Paginas();
+                st.Reporte->Paginas(progreso.Aviso());
             }
-            VerResultados vista(productor);
-            EjecutarModal(vista);
+            {
+                VerResultados vista(productor);
+                EjecutarModal(vista);
+            }
+            // A long report's pages take a while to go.
+            if (st.Reporte->PaginasHechas() > kPaginasQueTardan) {
+                ProgresoEspera progreso(QStringLiteral("Cerrando el reporte..."), productor);
+                st.Reporte->Suelte(progreso.Aviso());
+                DevuelvaMemoriaLibre();
+            }
         } else {
             {
                 ProgresoEspera progreso(QStringLiteral("Exportando el reporte..."), productor);
@@ -76,10 +91,13 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
         }
     } catch (const ErrorReporte& e) {
         st.Reporte.reset();
+        DevuelvaMemoriaLibre();
         MuestreErrorReporte(e, encabezados.error);
         return;
     }
+    // The report's rows and pages are gone with it; so is the room they took.
     st.Reporte.reset();
+    DevuelvaMemoriaLibre();
     PunteroNormal();
 }
 

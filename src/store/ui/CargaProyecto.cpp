@@ -39,4 +39,9 @@ bool CargueProyecto(ModeloProyecto& m) {
     return false;
 }
 
+bool GuardeProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro) {
+    ProgresoEspera progreso(QStringLiteral("Salvando el proyecto..."));
+    return SalvarProyecto(m, error, modificadoPorOtro, progreso.Aviso());
+}
+
 }  // namespace orv

@@ -1,5 +1,6 @@
 // CargaProyecto.h — opening and loading the current building project for a
-// screen, with the user told when the file cannot be used.
+// screen, with the user told when the file cannot be used; saving it with
+// its progress shown.
 #pragma once
 
 #include "store/ModeloProyecto.h"
@@ -15,5 +16,9 @@ namespace orv {
 // with values kept at their reset value (an option outside its choices, a
 // line quantity outside 0..32767) is told so under the same heading.
 bool CargueProyecto(ModeloProyecto& modelo);
+
+// SalvarProyecto under a progress dialog "Salvando el proyecto...": the
+// same result and reason (*modificadoPorOtro as SalvarProyecto sets it).
+bool GuardeProyecto(ModeloProyecto& modelo, QString* error, bool* modificadoPorOtro = nullptr);
 
 }  // namespace orv

@@ -254,6 +254,28 @@ TEST_F(ComandosProyectoPrueba, OpenOnlyNamesTheProject) {
     EXPECT_TRUE(SalvarComoHabilitado());
 }
 
+// Modify shows the project read from its file; when the data screen has
+// closed, the project's arrays go back and the project stays the current one.
+TEST_F(ComandosProyectoPrueba, ModifyGivesTheProjectsArraysBackWhenTheDataScreenCloses) {
+    const QString ejemplo = Ruta(QStringLiteral("Vivienda con Tanque Elevado.plm"));
+    ASSERT_TRUE(QFile::exists(ejemplo));
+    Guion().Archivo(ejemplo);
+    int ramales = 0;
+    Guion().AlMostrar([&](QWidget* w) {
+        ASSERT_NE(qobject_cast<DatosRamales*>(w), nullptr);
+        ramales = Proyecto().NumeroRamales;
+        w->close();
+    });
+    m->ToolClick(QStringLiteral("ID_M1_Modificar"));
+    EXPECT_GT(ramales, 0);
+    EXPECT_EQ(Proyecto().NumeroRamales, 0);
+    EXPECT_TRUE(Proyecto().NodoI.Vacio());
+    EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
+    EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Vivienda con Tanque Elevado.plm"));
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+}
+
 TEST_F(ComandosProyectoPrueba, SaveAsRefusesTheSameNameThenCopies) {
     const QString ruta = Archivo(QStringLiteral("Base.plm"), QStringLiteral("Base"));
     Guion().Archivo(ruta);

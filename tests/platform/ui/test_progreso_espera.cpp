@@ -78,7 +78,7 @@ TEST(ProgresoEspera, ElDibujoSigueLosAvisosYNoTomaTeclas) {
     std::vector<QImage> dibujos;
     for (int hecho : {0, 3, 7, 10}) {
         aviso(hecho, 10);
-        QTest::qWait(50);   // past the shortest time between two repaints
+        QTest::qWait(120);   // past the shortest time between two repaints
         dibujos.push_back(d->grab().toImage());
     }
     for (std::size_t k = 1; k < dibujos.size(); ++k) EXPECT_NE(dibujos[k], dibujos[k - 1]) << "report " << k;

@@ -101,8 +101,8 @@ bool AnalisisRed::Analice() {
     vigente_ = false;
     auto progreso = std::make_unique<ProgresoEspera>(QStringLiteral("Analizando la red..."), this);
     // The chain with its tables, then the four grids, in one bar.
-    enum Etapa { Cadena, Grid4, Grid1, Grid2, Grid3 };
-    const EtapasProgreso etapas(progreso->Aviso(), {30, 2, 10, 10, 3});
+    enum Etapa { Cadena, Grid4, Grid1, Grid2, Grid3, Redibujo };
+    const EtapasProgreso etapas(progreso->Aviso(), {30, 2, 10, 10, 3, 4});
     PantallaAnalisis p;
     EstadoAnalisis e;
     try {
@@ -131,11 +131,15 @@ bool AnalisisRed::Analice() {
     FilasConexionesRamal = std::move(p.longitudes.filasRamal);
     LleneGrid(*Spread3, p.perdidas, etapas.De(Grid3));
     p.perdidas = {};
-    etapas.Termine();
     // Drawing on again lets the grids give back the room their columns
     // grew beyond their rows; then the freed memory goes back.
-    for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(true);
+    int redibujados = 0;
+    for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) {
+        s->SetReDraw(true);
+        etapas.Avance(Redibujo, ++redibujados, 5);
+    }
     DevuelvaMemoriaLibre();
+    etapas.Termine();
     vigente_ = true;
     return true;
 }

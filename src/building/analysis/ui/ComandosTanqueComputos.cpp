@@ -52,10 +52,14 @@ void ComputosRed(MenuPrincipal& menu) {
         Resultados().ErrorNumeracion = 0;
         // Reported; the take-off still opens.
         InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));
-        Computos pantalla(&menu);
-        pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
-        EjecutarModal(pantalla);
-        m.BaseProyecto.Cerrar();
+        {
+            Computos pantalla(&menu);
+            pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
+            EjecutarModal(pantalla);
+        }
+        // The project's arrays go with the screen (the next command reads
+        // the file afresh; its name and title stay), and the file is closed.
+        ValoresIniciales(m, Resultados());
     }
     PunteroNormal();
 }
@@ -70,9 +74,14 @@ void TanqueHidroneumatico(MenuPrincipal& menu) {
             return;
         }
     }
-    Hidroneumatico pantalla(&menu);
-    pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
-    EjecutarModal(pantalla);
+    {
+        Hidroneumatico pantalla(&menu);
+        pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
+        EjecutarModal(pantalla);
+    }
+    // Nothing reads the project after the screen: its arrays and the
+    // analysis the screen ran go back, as after the take-off.
+    ValoresIniciales(m, Resultados());
     PunteroNormal();
 }
 

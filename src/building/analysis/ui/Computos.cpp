@@ -82,9 +82,10 @@ Computos::Computos(QWidget* padre) : PantallaModal(padre) {
     AsigneToolTips(this, Tip1);
     setWindowTitle(QStringLiteral("Listado de Materiales").toUpper());
     {
-        CursorEspera espera;
+        // The lines of a large project are counted for seconds.
+        ProgresoEspera progreso(QStringLiteral("Calculando los cómputos..."), this);
         ConfigurarSpread();
-        Datos = CalculeComputos(Proyecto().BaseProyecto);
+        Datos = CalculeComputos(Proyecto().BaseProyecto, progreso.Aviso());
         CalculeComputosPiezas();
         CalculeComputosConexiones();
         CalculeComputosReducciones();
@@ -169,7 +170,10 @@ void Computos::AbrirProyecto() {
     if (m.NumeroRamales > 0) {
         InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));
     }
-    Datos = CalculeComputos(m.BaseProyecto);
+    {
+        ProgresoEspera progreso(QStringLiteral("Calculando los cómputos..."), this);
+        Datos = CalculeComputos(m.BaseProyecto, progreso.Aviso());
+    }
     CalculeComputosPiezas();
     CalculeComputosConexiones();
     CalculeComputosReducciones();

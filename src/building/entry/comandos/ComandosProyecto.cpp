@@ -58,9 +58,15 @@ void MostrarDatosRamales(MenuPrincipal& m) {
     Entrada().EdicionDesdeAnalisis = 0;
     // Filling the branch grid of a large project is part of opening it.
     auto progreso = std::make_unique<ProgresoEspera>(QStringLiteral("Abriendo el proyecto..."), &m);
-    DatosRamales pantalla(&m);
-    progreso.reset();
-    EjecutarModal(pantalla);
+    {
+        DatosRamales pantalla(&m);
+        progreso.reset();
+        EjecutarModal(pantalla);
+    }
+    // The edits were saved or given up as the screen closed: the project's
+    // arrays go back (the next command reads the file afresh; its name and
+    // title stay).
+    ValoresIniciales();
 }
 
 void AvisoArchivo(const QString& texto, const QString& encabezado) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/CargaProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 

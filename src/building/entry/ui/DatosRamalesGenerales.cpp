@@ -360,7 +360,7 @@ bool DatosRamales::GuardeProyecto() {
     ModeloProyecto& m = Proyecto();
     QString error;
     bool otroPrograma = false;
-    if (!SalvarProyecto(m, &error, &otroPrograma)) {
+    if (!orv::GuardeProyecto(m, &error, &otroPrograma)) {
         if (!otroPrograma) {
             // Nothing was written: the edits stay on screen, still to be saved.
             MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,

@@ -11,6 +11,7 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
+#include "store/ResultadosAnalisis.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,14 +68,42 @@ TEST_F(ComandosTanque, TakeOffOfAnExampleShowsTheScreenAndClosesTheFile) {
     Proyecto().ArchivoProyecto = ruta;
     Proyecto().TituloArchivoProyecto = QStringLiteral("Vivienda con Tanque Elevado.plm");
     bool visto = false;
-    Guion().AlMostrar([&visto](QWidget* w) {
+    int ramales = 0;
+    Guion().AlMostrar([&](QWidget* w) {
         visto = qobject_cast<Computos*>(w) != nullptr;
+        ramales = Proyecto().NumeroRamales;
         w->close();
     });
     m->EjecuteProcedimiento(QStringLiteral("ComputosRed"));
     EXPECT_TRUE(visto);
-    EXPECT_GT(Proyecto().NumeroRamales, 0);
+    EXPECT_GT(ramales, 0);   // the screen showed the loaded project
     EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+}
+
+// What either screen held goes back when it closes: the project's arrays
+// and the results of the analysis the tank ran; the project stays the
+// current one and its file is closed.
+TEST_F(ComandosTanque, EachScreenGivesTheProjectsArraysBackWhenItCloses) {
+    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/Vivienda con Tanque Hidroneumatico.plm"));
+    ASSERT_TRUE(QFile::exists(ruta));
+    for (const char* comando : {"ComputosRed", "TanqueHidroneumatico"}) {
+        SCOPED_TRACE(comando);
+        pruebas::ReinicieGuion();
+        Proyecto().ArchivoProyecto = ruta;
+        Proyecto().TituloArchivoProyecto = QStringLiteral("Vivienda con Tanque Hidroneumatico.plm");
+        int ramales = 0;
+        Guion().AlMostrar([&](QWidget* w) {
+            ramales = Proyecto().NumeroRamales;
+            w->close();
+        });
+        m->EjecuteProcedimiento(QString::fromLatin1(comando));
+        EXPECT_GT(ramales, 0);
+        EXPECT_EQ(Proyecto().NumeroRamales, 0);
+        EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
+        EXPECT_TRUE(Resultados().GastoProbable.Vacio());
+        EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Vivienda con Tanque Hidroneumatico.plm"));
+    }
 }
 
 TEST_F(ComandosTanque, TankWithoutProjectOpensWithoutAnyDialog) {

@@ -1,0 +1,418 @@
+// bench_comandos_largos.cpp — the long commands of the main window on the
+// largest building project the program takes (32,766 branches, thirty
+// fixtures and thirty fittings on each, a 1024 x 768 photograph stored for
+// each of its twenty fixture keys), each run in a fresh process through the
+// user's path: the main window open, its tool clicked, every screen driven
+// by the dialog script (buttons clicked, the answers queued) until the
+// command has ended and every screen it opened is closed.
+//
+//   abrir          "Modificar": the project chosen, loaded, its data screen shown; closed
+//   salvar         the same, then the data screen's "Salvar"
+//   exportar_pdf   the data screen, "Piezas Sanitarias", "Reporte", with the
+//                  pictures, "Exportar" to PDF, not opened; every screen closed
+//   exportar_html  the same without the pictures, to HTML
+//   vista          the same with the pictures, "Impresión Normal...", the
+//                  preview shown and closed ("Retorno")
+//   tanque         the tank command on the chosen project: its screen,
+//                  "Calcular", the results shown; both closed
+//   computos       the take-off command: its screen shown and closed
+//   analisis       the analysis command: the results screen shown and closed
+//   catalogo       the fixture browse screen of the catalogue (the start-up's
+//                  catalogue and twenty 2000 x 1500 BMP pictures), scrolled to
+//                  its end and closed
+//
+// Figures of each (counters):
+//   paso_s       the long step itself (the load, the save, the export up to
+//                the open question, the preview laid out and shown, the
+//                screen built and shown)
+//   comando_s    the whole command, screens driven at once
+//   pico_MB      the process's peak resident memory
+//   antes_MB     resident memory with the main window open, before the click
+//   retenido_MB  resident memory after the command, less antes_MB
+//   quieto_s     the longest stretch of the command in which nothing moved
+//                on screen: no progress bar changed value and no screen
+//                appeared (target: at most 1 s)
+//   barra        how many times a progress bar changed value
+//
+// The projects are kept in the temporary folder ("orv_banco_comandos"), so
+// that making them counts in no measure; the first run makes them.
+//   bench_comandos_largos --benchmark_filter=exportar_pdf
+// ORV_BANCO_MARCAS set: each move of a bar is written to stderr (time,
+// value, step).
+// QT_QPA_PLATFORM is left as set (offscreen when unset): under an X
+// display (xvfb-run) the same commands are measured with painting on.
+// The catalogue screen first: the entry screens name a function as its table kind.
+#include "catalogue/ui/PantallaCatalogo.h"
+
+#include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/Computos.h"
+#include "building/analysis/ui/Hidroneumatico.h"
+#include "building/entry/ui/DatosRamales.h"
+#include "building/entry/ui/EntradasRamales.h"
+#include "platform/BaseDatos.h"
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "reports/ui/ImpreGeneral.h"
+#include "reports/ui/OpcionExportar.h"
+#include "reports/ui/VerResultados.h"
+#include "shell/ComandosPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "store/ModeloProyecto.h"
+
+#include "FotosBanco.h"
+#include "MenuBanco.h"
+#include "ProcesoNuevo.h"
+#include "ProyectoGrande.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace orv;
+
+namespace {
+
+QString Carpeta() { return QDir(QDir::tempPath()).filePath(QStringLiteral("orv_banco_comandos")); }
+QString RutaGrande() { return QDir(Carpeta()).filePath(QStringLiteral("grande.plm")); }
+
+// The largest project with the pictures of its twenty fixture keys, made once.
+void PrepareProyecto() {
+    if (QFileInfo::exists(RutaGrande())) return;
+    QDir().mkpath(Carpeta());
+    banco::Archivo a(32766, banco::LleneRamales);
+    {
+        Conexion c;
+        if (!c.Abrir(a.ruta)) std::abort();
+        for (int k = 1; k <= 20; ++k)
+            c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, banco::Foto(k)});
+    }
+    const QString parcial = RutaGrande() + QStringLiteral(".parcial");
+    QFile::remove(parcial);
+    if (!QFile::copy(a.ruta, parcial) || !QFile::rename(parcial, RutaGrande())) std::abort();
+}
+
+// A BMP of 2000 x 1500 for a catalogue entry.
+QByteArray FotoBmp(int k) {
+    QImage i(2000, 1500, QImage::Format_RGB888);
+    i.fill(QColor::fromHsv((k * 37) % 360, 160, 220));
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    i.save(&buf, "BMP");
+    return b;
+}
+
+// ---- the child: one command in this fresh process ----
+
+// What moved on screen, in seconds from the click.
+struct Marca {
+    double t;
+    const char* que;
+};
+
+class Registro final : public QObject {
+public:
+    QElapsedTimer reloj;
+    std::vector<Marca> marcas;
+    int movimientos = 0;
+
+    void Marque(const char* que) { marcas.push_back({static_cast<double>(reloj.nsecsElapsed()) * 1e-9, que}); }
+
+    // Every progress dialog shown: each change of its bar is a mark.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && reloj.isValid()) {
+            if (auto* d = qobject_cast<QProgressDialog*>(o)) {
+                Marque("dialogo");
+                QProgressBar* b = d->findChild<QProgressBar*>();
+                if (b && !b->property("orv_banco_oido").toBool()) {
+                    b->setProperty("orv_banco_oido", true);
+                    QObject::connect(b, &QProgressBar::valueChanged, this, [this, d](int v) {
+                        ++movimientos;
+                        Marque("barra");
+                        if (qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
+                            std::fprintf(stderr, "%9.3f %4d %s\n", marcas.back().t, v, qPrintable(d->labelText()));
+                    });
+                }
+            }
+        }
+        return false;
+    }
+
+    // The longest stretch between two marks.
+    std::pair<double, std::string> Quieto() const {
+        double mayor = 0;
+        std::string donde;
+        for (std::size_t i = 1; i < marcas.size(); ++i) {
+            const double d = marcas[i].t - marcas[i - 1].t;
+            if (d > mayor) {
+                mayor = d;
+                donde = std::string(marcas[i - 1].que) + "->" + marcas[i].que;
+            }
+        }
+        return {mayor, donde};
+    }
+};
+
+Registro* registro = nullptr;
+double inicioPaso = 0, finPaso = -1;
+
+void Marque(const char* que) { registro->Marque(que); }
+double Ahora() { return static_cast<double>(registro->reloj.nsecsElapsed()) * 1e-9; }
+void EmpiecePaso() { inicioPaso = Ahora(); }
+void TerminePaso() {
+    if (finPaso < 0) finPaso = Ahora();
+}
+
+// Queues the handling of the next modal screen; `accion` runs on it.
+template <class Pantalla>
+void AlMostrar(const char* que, std::function<void(Pantalla&)> accion) {
+    Guion().AlMostrar([que, accion = std::move(accion)](QWidget* w) {
+        auto* p = dynamic_cast<Pantalla*>(w);
+        if (!p) {
+            std::fprintf(stderr, "se esperaba %s\n", que);
+            std::_Exit(6);
+        }
+        Marque(que);
+        accion(*p);
+    });
+}
+
+// The data screen shown: the step ends there, then `siga` and the screen closed.
+void DatosYCierre(std::function<void(DatosRamales&)> siga) {
+    AlMostrar<DatosRamales>("datos", [siga = std::move(siga)](DatosRamales& d) {
+        TerminePaso();
+        if (siga) siga(d);
+        d.close();
+    });
+}
+
+// "Piezas Sanitarias" of the first branch, "Reporte", the pictures or not,
+// "Exportar", and the output chosen (the format and file, or the preview).
+void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) {
+    AlMostrar<PantallaEntradasRamal>("piezas", [fotos, opcion, archivo](PantallaEntradasRamal& p) {
+        AlMostrar<ImpreGeneral>("reporte", [fotos, opcion, archivo](ImpreGeneral& r) {
+            r.Check3->setChecked(fotos);
+            AlMostrar<OpcionExportar>("formato", [opcion, archivo](OpcionExportar& o) {
+                (opcion == 1 ? o.Option1 : opcion == 2 ? o.Option2 : o.LSOption1)->setChecked(true);
+                if (opcion != 6) {
+                    Guion().Archivo(archivo);
+                    Guion().Mensaje(0);   // the open question: No
+                }
+                Marque("aceptar");
+                EmpiecePaso();
+                o.LSButton8->click();
+            });
+            if (opcion == 6)
+                AlMostrar<VerResultados>("vista", [](VerResultados& v) {
+                    TerminePaso();
+                    v.btoRetorno->click();
+                });
+            r.Command2->click();
+            if (opcion != 6) TerminePaso();
+            Marque("exportado");
+            r.Button2->click();
+        });
+        p.LSButton9->click();
+        p.LSButton1->click();
+    });
+    d.LSButton3->click();
+}
+
+int Hijo(const std::string& medida, const QString& proyecto) {
+    RegistreComandosPrograma();
+    banco::MenuBanco principal;
+    MenuPrincipal& menu = *principal.menu;
+    QTemporaryDir salida;
+
+    // The project the command works on, a copy of its own in the data
+    // folder (the save rewrites it).
+    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/grande.plm"));
+    QFile::remove(ruta);
+    if (!proyecto.isEmpty() && ::link(proyecto.toLocal8Bit().constData(), ruta.toLocal8Bit().constData()) != 0 &&
+        !QFile::copy(proyecto, ruta))
+        return 3;
+    if (medida == "salvar") {   // a file of its own: the save rewrites it
+        QFile::remove(ruta);
+        if (!QFile::copy(proyecto, ruta)) return 3;
+    }
+    ModeloProyecto& m = Proyecto();
+    QString herramienta;
+    if (medida == "abrir" || medida == "salvar" || medida.rfind("exportar", 0) == 0 || medida == "vista") {
+        herramienta = QStringLiteral("ID_M1_Modificar");
+        Guion().Archivo(ruta);
+        if (medida == "abrir") {
+            DatosYCierre({});
+        } else if (medida == "salvar") {
+            DatosYCierre([](DatosRamales& d) {
+                Marque("salvar");
+                EmpiecePaso();
+                finPaso = -1;
+                d.LSButton2->click();
+                TerminePaso();
+                Marque("salvado");
+            });
+        } else {
+            const bool pdf = medida == "exportar_pdf";
+            const bool vista = medida == "vista";
+            const QString archivo = salida.filePath(pdf ? QStringLiteral("reporte.pdf") : QStringLiteral("reporte.htm"));
+            DatosYCierre([pdf, vista, archivo](DatosRamales& d) {
+                finPaso = -1;
+                AlReporte(d, pdf || vista, vista ? 6 : pdf ? 1 : 2, archivo);
+            });
+        }
+    } else if (medida == "tanque" || medida == "computos" || medida == "analisis") {
+        m.ArchivoProyecto = ruta;
+        m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+        if (medida == "tanque") {
+            herramienta = QStringLiteral("ID_M2_TanqueH");
+            AlMostrar<Hidroneumatico>("tanque", [](Hidroneumatico& h) {
+                TerminePaso();
+                AlMostrar<ResultadosHidro>("resultados", [](ResultadosHidro& r) { r.LSButton1->click(); });
+                h.LSButton2->click();
+                h.LSButton1->click();
+            });
+        } else if (medida == "computos") {
+            herramienta = QStringLiteral("ID_M2_Computos");
+            AlMostrar<Computos>("computos", [](Computos& c) {
+                TerminePaso();
+                c.LSButton1->click();
+            });
+        } else {
+            herramienta = QStringLiteral("ID_M2_AnalisisRed");
+            AlMostrar<AnalisisRed>("analisis", [](AnalisisRed& a) {
+                TerminePaso();
+                a.LSButton1->click();
+            });
+        }
+    } else if (medida == "catalogo") {
+        // Twenty entries with large pictures added to the start-up's catalogue.
+        {
+            Conexion c;
+            if (!c.Abrir(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"))))
+                return 3;
+            c.IniciarTransaccion();
+            for (int k = 0; k < 20; ++k)
+                c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                          "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)"),
+                           {500 + k, QStringLiteral("PIEZA GRANDE %1").arg(k + 1), FotoBmp(k)});
+            c.ConfirmarTransaccion();
+        }
+        herramienta = QStringLiteral("ID_M3_Piezas");
+        AlMostrar<PantallaCatalogo>("catalogo", [](PantallaCatalogo& p) {
+            TerminePaso();
+            Spread& s = *p.Spread1;
+            for (int n = 1; n <= s.MaxRows(); ++n) {
+                s.ShowCell(3, n);
+                QApplication::processEvents();
+            }
+            Marque("recorrido");
+            p.close();
+        });
+    } else {
+        return 2;
+    }
+
+    Registro r;
+    registro = &r;
+    qApp->installEventFilter(&r);
+    QApplication::processEvents();
+    const double antes = banco::ResidenteMB();
+    r.reloj.start();
+    Marque("clic");
+    menu.ToolClick(herramienta);
+    Marque("fin");
+    const double total = Ahora();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    const double despues = banco::ResidenteMB();
+    if (Guion().AccionesPendientes() != 0 || finPaso < 0) {
+        std::fprintf(stderr, "el guion no se cumplió (%d pendientes)\n", Guion().AccionesPendientes());
+        for (const Pregunta& p : Guion().Preguntas)
+            std::fprintf(stderr, "  %s | %s\n", qPrintable(p.Titulo), qPrintable(p.Texto));
+        return 4;
+    }
+    const auto [quieto, donde] = r.Quieto();
+    std::printf("%.6f %.6f %.1f %.1f %.6f %d %s\n", finPaso - inicioPaso, total, antes, despues, quieto, r.movimientos,
+                donde.c_str());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// ---- the parent ----
+
+const char* programa = nullptr;
+
+void Medir(benchmark::State& st, const char* medida) {
+    PrepareProyecto();
+    for (auto _ : st) {
+        std::string salida;
+        rusage uso{};
+        if (!banco::EjecuteHijo(programa, {programa, "--hijo", medida, RutaGrande().toStdString()}, salida, uso)) {
+            st.SkipWithError("la medida no terminó bien");
+            return;
+        }
+        double paso = 0, total = 0, antes = 0, despues = 0, quieto = 0;
+        int barra = 0;
+        char donde[128] = {};
+        if (std::sscanf(salida.c_str(), "%lf %lf %lf %lf %lf %d %127s", &paso, &total, &antes, &despues, &quieto, &barra,
+                        donde) < 6) {
+            st.SkipWithError("la medida no dio sus cifras");
+            return;
+        }
+        st.SetIterationTime(paso);
+        st.counters["paso_s"] = paso;
+        st.counters["comando_s"] = total;
+        st.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+        st.counters["antes_MB"] = antes;
+        st.counters["retenido_MB"] = despues - antes;
+        st.counters["quieto_s"] = quieto;
+        st.counters["barra"] = barra;
+        st.SetLabel(donde);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::strcmp(argv[1], "--hijo") == 0) {
+        QApplication app(argc, argv);
+        return Hijo(argv[2], QString::fromLocal8Bit(argv[3]));
+    }
+    static char ruta[4096];
+    const ssize_t n = readlink("/proc/self/exe", ruta, sizeof ruta - 1);
+    if (n <= 0) return 1;
+    ruta[n] = '\0';
+    programa = ruta;
+    QApplication app(argc, argv);
+    for (const char* medida :
+         {"abrir", "salvar", "exportar_pdf", "exportar_html", "vista", "tanque", "computos", "analisis", "catalogo"}) {
+        benchmark::RegisterBenchmark((std::string("BM_Comando/") + medida).c_str(),
+                                     [medida](benchmark::State& st) { Medir(st, medida); })
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

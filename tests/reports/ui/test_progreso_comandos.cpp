@@ -1,0 +1,171 @@
+// The long steps of a large project, each under a progress dialog whose bar
+// moves while the step runs: the main window's "Modificar" (the project read),
+// the data screen's "Salvar", and the fixtures screen's "Reporte" >
+// "Exportar" (the project copied into the work database before the format
+// is asked, then the report exported).  The commands are driven through the
+// main window and its screens; every value each bar takes is recorded.
+#include "EleccionSalida.h"
+#include "ProyectoLlenoPrueba.h"
+#include "PruebasUi.h"
+
+#include "building/entry/EstadoEntrada.h"
+#include "building/entry/comandos/ComandosProyecto.h"
+#include "building/entry/ui/DatosRamales.h"
+#include "building/entry/ui/EntradasRamales.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "reports/ui/ComandoImpreGeneral.h"
+#include "reports/ui/ImpreGeneral.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+namespace {
+
+// Large enough for each step to take a good part of a second: 3,000
+// branches with every fixture and fitting line (90,000 of each).
+constexpr int kRamales = 3000;
+
+// Every progress dialog shown, with the values its bar took in order.
+struct Dialogo {
+    QString paso;
+    std::vector<int> valores;
+};
+
+class Registro final : public QObject {
+public:
+    std::vector<Dialogo> dialogos;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            if (auto* d = qobject_cast<QProgressDialog*>(o)) {
+                dialogos.push_back({d->labelText(), {}});
+                const std::size_t i = dialogos.size() - 1;
+                if (auto* b = d->findChild<QProgressBar*>()) {
+                    if (b->maximum() > 0) dialogos[i].valores.push_back(b->value());
+                    QObject::connect(b, &QProgressBar::valueChanged, this, [this, i](int v) {
+                        dialogos[i].valores.push_back(v);
+                    });
+                }
+            }
+        }
+        return false;
+    }
+};
+
+void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+}  // namespace
+
+TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
+    ReinicieGuion();
+    OlvideComandos();
+    RegistreComandosProyecto();
+    RegistreImpreGeneral();
+    ValoresIniciales();
+    Proyecto().TituloArchivoProyecto.clear();
+    Proyecto().ArchivoProyecto.clear();
+    Estado().ModoRed = 0;
+    QTemporaryDir base, documentos;
+    ParametrosArranque par;
+    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+    par.CarpetaBase = base.path();
+    par.CarpetaDocumentos = documentos.path();
+    par.Localidad = QLocale::c();
+    auto menu = std::make_unique<MenuPrincipal>(par);
+    menu->show();
+    ReinicieGuion();
+
+    const QString proyectos = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos"));
+    QDir().mkpath(proyectos);
+    const QString ruta = QDir(proyectos).filePath(QStringLiteral("grande.plm"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ruta));
+    QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+    {
+        ModeloProyecto m;
+        ResultadosAnalisis r;
+        ValoresIniciales(m, r);
+        prueba::GenereProyectoLleno(m, kRamales);
+        m.NombreProyecto = QStringLiteral("Torre grande");
+        m.ArchivoProyecto = ruta;
+        ASSERT_TRUE(SalvarProyecto(m));
+    }
+    const QString informe = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados/piezas.htm"));
+
+    // "Modificar" on no current project: the project chosen and read; on its data screen "Salvar", then the first
+    // branch's fixtures, "Reporte", without pictures, "Exportar" to HTML,
+    // not opened; every screen closed again.
+    Guion().Archivo(ruta);
+    bool recorrido = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* datos = qobject_cast<DatosRamales*>(w);
+        ASSERT_TRUE(datos);
+        Clic(datos->LSButton2);
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* piezas = dynamic_cast<PantallaEntradasRamal*>(w);
+            ASSERT_TRUE(piezas);
+            Guion().AlMostrar([&](QWidget* w) {
+                auto* reporte = dynamic_cast<ImpreGeneral*>(w);
+                ASSERT_TRUE(reporte);
+                reporte->Check3->setChecked(false);
+                prueba::ElijaSalida(&OpcionExportar::Option2, informe);
+                Guion().Mensaje(0);
+                Clic(reporte->Command2);
+                recorrido = true;
+                Clic(reporte->Button2);
+            });
+            Clic(piezas->LSButton9);
+            Clic(piezas->LSButton1);
+        });
+        Clic(datos->LSButton3);
+        datos->close();
+    });
+    Registro registro;
+    qApp->installEventFilter(&registro);
+    menu->ToolClick(QStringLiteral("ID_M1_Modificar"));
+    qApp->removeEventFilter(&registro);
+    EXPECT_TRUE(recorrido);
+    EXPECT_TRUE(Guion().Errores.isEmpty()) << Guion().Errores.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo(informe).size() > 0);
+
+    // Each long step had its dialog, and its bar moved while the step ran
+    // (how evenly is the business of the steps' own tests), never back.
+    for (const char* paso : {"Abriendo el proyecto...", "Salvando el proyecto...", "Preparando el reporte...",
+                             "Exportando el reporte..."}) {
+        SCOPED_TRACE(paso);
+        const auto d = std::find_if(registro.dialogos.begin(), registro.dialogos.end(), [&](const Dialogo& x) {
+            return x.paso == QString::fromUtf8(paso) && !x.valores.empty();
+        });
+        ASSERT_NE(d, registro.dialogos.end()) << "sin diálogo con barra";
+        const std::set<int> distintos(d->valores.begin(), d->valores.end());
+        EXPECT_GE(distintos.size(), 3u);
+        for (std::size_t i = 1; i < d->valores.size(); ++i) EXPECT_GE(d->valores[i], d->valores[i - 1]);
+    }
+    menu.reset();
+    ValoresIniciales();
+    OlvideComandos();
+    ReinicieGuion();
+}
