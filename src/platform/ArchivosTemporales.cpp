@@ -95,6 +95,13 @@ bool ProtegidoContraEscritura(const QString& ruta) {
 
 QString TextoProtegidoContraEscritura() { return QStringLiteral("El archivo está protegido contra escritura."); }
 
+QString TextoProtegidoContraEscritura(const QString& ruta) {
+    const QByteArray r = Nativo(ruta);
+    if (::access(r.constData(), W_OK) != 0 && errno == EROFS)
+        return TextoProtegidoContraEscritura() + QStringLiteral("\nDetalle: ") + TextoErrorSistema(EROFS);
+    return TextoProtegidoContraEscritura();
+}
+
 QString TextoEscrituraIncompleta() {
     return QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
 }

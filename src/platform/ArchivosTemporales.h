@@ -48,6 +48,9 @@ namespace orv {
 bool ProtegidoContraEscritura(const QString& ruta);
 // "El archivo está protegido contra escritura."
 QString TextoProtegidoContraEscritura();
+// The same for the file `ruta`, with why when the system tells it (a disk
+// mounted read-only): "...escritura.\nDetalle: el disco es de solo lectura".
+QString TextoProtegidoContraEscritura(const QString& ruta);
 // "No se pudo completar la escritura (¿disco lleno o sin permiso?).": the
 // reason given wherever a writer failed or a write did not reach the file.
 QString TextoEscrituraIncompleta();

@@ -306,6 +306,11 @@ QString TextoMotorTraducido(const QString& texto) {
 QString DetalleBaseDatos(int codigo, const QString& textoMotor, int errorSistema) {
     QString detalle = TextoMotorTraducido(textoMotor);
     if (detalle.isEmpty()) detalle = TextoCodigoExtendido(codigo);
+    // A trigger's refusal carries the file's own words (the text it
+    // raised), which only the file's author wrote: they go along as given.
+    if (codigo == SQLITE_CONSTRAINT_TRIGGER && !textoMotor.trimmed().isEmpty() &&
+        textoMotor.trimmed() != QString::fromUtf8(sqlite3_errstr(codigo)))
+        detalle += QStringLiteral(": «") + textoMotor.trimmed() + QStringLiteral("»");
     const int primario = codigo & 0xff;
     // The system's own error where the engine met one on the disk.
     if (errorSistema != 0 && (primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN)) {

@@ -34,11 +34,6 @@ QString Entrecomillado(const QString& campo) {
 
 QString NoAbierto() { return QStringLiteral("El Archivo del Proyecto no está Abierto."); }
 
-int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
-    const int n = ValorEn(a, i);
-    return std::clamp(n, 0, MaximoLineasRamal);
-}
-
 // The lines of every branch (fixtures or fittings) into one table, branch
 // by branch in position order; `fila(k, i)` gives the values of line k of
 // branch i.

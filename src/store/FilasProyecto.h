@@ -4,11 +4,15 @@
 // file sources include it.
 #pragma once
 
+#include "ModeloProyecto.h"
+
 #include "platform/BaseDatos.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -17,6 +21,13 @@ namespace orv {
 
 // The largest branch count whose node count N + 1 still fits in 16 bits.
 inline constexpr int kMaximoRamales = 32766;
+
+// The lines (fixtures or fittings) branch i holds by its count in `a`,
+// within 0..MaximoLineasRamal.
+inline int ContarLineas(const Arreglo<std::int16_t>& a, int i) {
+    const int n = ValorEn(a, i);
+    return std::clamp(n, 0, MaximoLineasRamal);
+}
 
 // The rows of DatosRamales or DatosNodos as the check of their numbers
 // found them: the rows kept (all, or the first in the order of Numero), with

@@ -82,6 +82,9 @@ public:
     void Sql(const QString& sql) const {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+        // The screen's picture reader may be reading on its thread: the
+        // write waits for it as another program's would.
+        sqlite3_busy_timeout(db, 10000);
         char* err = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
         sqlite3_free(err);
@@ -90,6 +93,9 @@ public:
     void InserteFoto(const char* tabla, int clave, const QString& nombre, const QByteArray& foto) const {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+        // The screen's picture reader may be reading on its thread: the
+        // write waits for it as another program's would.
+        sqlite3_busy_timeout(db, 10000);
         const QByteArray sql = QByteArray("INSERT INTO ") + tabla +
                                (QByteArray(tabla) == "Piezas" ? " VALUES (?1, ?2, 1, 1, 2, 2, 1, ?3)"
                                                               : " VALUES (?1, ?2, 1.5, 0, 1, ?3)");

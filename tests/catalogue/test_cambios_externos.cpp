@@ -221,6 +221,7 @@ TEST_F(CambiosExternos, AFileLockedByAnotherProgramIsSaidToBeBusy) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     sqlite3* otro = nullptr;
     ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &otro), SQLITE_OK);
+    sqlite3_busy_timeout(otro, 10000);   // past a read of the screen's picture reader
     ASSERT_EQ(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     ClicFila(*p.Spread1, 5);
     bool abierto = false;

@@ -54,7 +54,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
              prueba::GenereProyectoLleno(m, kRamales);
              m.ArchivoProyecto = ruta;
              QString error;
-             const bool ok = SalvarProyecto(m, &error, aviso);
+             const bool ok = SalvarProyecto(m, &error, nullptr, aviso);
              EXPECT_TRUE(error.isEmpty()) << error.toStdString();
              return ok;
          }},

@@ -182,6 +182,9 @@ void AvanceEnBarra::Muestre(qint64 hecho, qint64 total, bool ahora) {
     // most: each paint of a window costs a round trip to the display
     // server (which waits for the last picture sent), and on a busy
     // machine that wait, not the drawing, is what a long step would pay.
+    // The end of a step always shows: a bar left short of full would say
+    // the step stopped before it was done.
+    if (total > 0 && hecho >= total) ahora = true;
     if (!ahora && reloj_.isValid() && reloj_.elapsed() < 100) return;
     reloj_.start();
     if (total > 0) {

@@ -53,7 +53,7 @@ void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTempo
     if (info.isDir()) falla(QStringLiteral("Existe una carpeta con ese nombre."));
     // Read-only by its mode (whoever runs the program; the rule of every
     // writer), or held open by an office program (its lock file beside it).
-    if (ProtegidoContraEscritura(info.absoluteFilePath())) falla(TextoProtegidoContraEscritura());
+    if (ProtegidoContraEscritura(info.absoluteFilePath())) falla(TextoProtegidoContraEscritura(info.absoluteFilePath()));
     if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#')))
         falla(QStringLiteral("El archivo está abierto en otro programa. Ciérrelo e intente de nuevo."));
     constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;

@@ -87,7 +87,7 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     if (antes == 0)
         return Fallo(SQLITE_NOTADB, QStringLiteral("El archivo está vacío (0 bytes): no es una base de datos; no se modificó."));
     // The one rule of every writer of a user's file.
-    if (ProtegidoContraEscritura(ruta)) return Fallo(SQLITE_READONLY, TextoProtegidoContraEscritura());
+    if (ProtegidoContraEscritura(ruta)) return Fallo(SQLITE_READONLY, TextoProtegidoContraEscritura(ruta));
 
     // 1. The file is opened and checked; the write lock is held to the end.
     Conexion guardia;

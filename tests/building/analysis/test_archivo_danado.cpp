@@ -13,6 +13,7 @@
 #include "building/entry/EdicionRamales.h"
 #include "building/entry/EntradasRamal.h"
 
+#include "platform/HuellaArchivo.h"
 #include "store/ArchivoProyecto.h"
 
 #include <QByteArray>
@@ -93,6 +94,11 @@ void Cargue(ModeloProyecto& m, ResultadosAnalisis& r, const QString& ruta) {
 // Saves `desde` and opens the file again into `hacia`; false (a failure
 // reported) when either does not succeed.
 bool GuardeYAbra(ModeloProyecto& desde, ModeloProyecto& hacia, ResultadosAnalisis& r, const QString& ruta) {
+    // The screens run before wrote the file through models of their own
+    // (the program runs one at a time on its one model): `desde` takes the
+    // file as they left it, or its save would be refused as another
+    // program's change.
+    if (desde.BaseProyecto.EstaAbierta()) desde.HuellaProyecto = TomeHuella(desde.BaseProyecto, ruta);
     QString error;
     const bool guardado = SalvarProyecto(desde, &error);
     EXPECT_TRUE(guardado) << error.toStdString();
