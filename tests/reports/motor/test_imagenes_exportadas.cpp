@@ -4,6 +4,7 @@
 // removed from it; the workbook's row is tall enough for the tallest picture
 // beside it.
 #include "LectoresExternos.h"
+#include "NombresViejos.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "reports/motor/Exportacion.h"
@@ -115,15 +116,6 @@ int VersionCoherente(const QString& pagina) {
         ++i;
     }
     return i == 12 ? v : -1;
-}
-
-// Dates a file or a folder back an hour: what an earlier run left.
-void Envejezca(const QString& ruta) {
-    struct timespec t[2];
-    ::clock_gettime(CLOCK_REALTIME, &t[0]);
-    t[0].tv_sec -= 3600;
-    t[1] = t[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 QStringList Contenido(const QString& carpeta) {
@@ -249,7 +241,7 @@ TEST(ImagenesExportadas, UnaExportacionInterrumpidaDejaCadaPaginaConSusImagenes)
 
         // The program starts again: what the killed export left goes, the
         // page and the pictures it names stay.
-        for (const QString& n : Contenido(dir.path())) Envejezca(dir.filePath(n));
+        for (const QString& n : Contenido(dir.path())) prueba::Envejezca(dir.filePath(n));
         orv::RetireTemporalesAnteriores(dir.path());
         EXPECT_EQ(Contenido(dir.path()),
                   (QStringList{QStringLiteral("informe.htm"), QFileInfo(CarpetaEnlazada(pagina)).fileName()}));
@@ -298,10 +290,10 @@ TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia)
         ASSERT_TRUE(QDir().mkpath(carpeta));
         for (const QString& a : c.archivos) {
             Escriba(QDir(carpeta).filePath(a), "x");
-            Envejezca(QDir(carpeta).filePath(a));
+            prueba::Envejezca(QDir(carpeta).filePath(a));
         }
     }
-    for (const QString& n : Contenido(dir.path())) Envejezca(dir.filePath(n));
+    for (const QString& n : Contenido(dir.path())) prueba::Envejezca(dir.filePath(n));
     orv::RetireTemporalesAnteriores(dir.path());
     for (const auto& c : casos) {
         const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));

@@ -6,6 +6,7 @@
 // file of a similar name, a folder, a link and a file still held by a
 // running program stay.
 #include "Retenedor.h"
+#include "NombresViejos.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
@@ -532,15 +533,6 @@ TEST(TemporalesPrograma, ALeftoverSomeoneHoldsStaysUntilTheyLetGo) {
     }
 }
 
-// Dates a folder (or any name, a link itself) back an hour.
-void EnvejezcaNombre(const QString& ruta) {
-    struct timespec t[2];
-    ::clock_gettime(CLOCK_REALTIME, &t[0]);
-    t[0].tv_sec -= 3600;
-    t[1] = t[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, AT_SYMLINK_NOFOLLOW), 0);
-}
-
 // A picture folder an export killed before its page was written leaves:
 // three pictures, no page names it.
 QString CarpetaDejada(const QString& dir) {
@@ -551,7 +543,7 @@ QString CarpetaDejada(const QString& dir) {
         Escriba(r, "png a medias");
         Envejezca(r);
     }
-    EnvejezcaNombre(carpeta);
+    prueba::Envejezca(carpeta);
     return carpeta;
 }
 
@@ -633,7 +625,7 @@ TEST(TemporalesPrograma, MoreLeftoversThanDescriptorsAllGo) {
         Escriba(r, "png a medias");
         Envejezca(r);
     }
-    EnvejezcaNombre(carpeta);
+    prueba::Envejezca(carpeta);
     RetireConPocosDescriptores(dir.path(), 51);
     EXPECT_EQ(Contenido(dir.path()), QStringList{});
 }
@@ -695,7 +687,7 @@ TEST(TemporalesPrograma, ALargePictureFolderStaysWholeWhileItsLastPictureIsHeld)
             Escriba(r, "png a medias");
             Envejezca(r);
         }
-        EnvejezcaNombre(carpeta);
+        prueba::Envejezca(carpeta);
         const QStringList todas = Contenido(carpeta);
         auto otro = std::make_unique<Retenedor>(QFile::encodeName(UltimoListado(carpeta)), c.como);
         ASSERT_TRUE(otro->Listo());
@@ -736,7 +728,7 @@ TEST(TemporalesPrograma, APageBesideManyOfItsFoldersIsReadOnce) {
         const QString r = QDir(carpeta).filePath(QStringLiteral("imagen001.png"));
         Escriba(r, "png a medias");
         Envejezca(r);
-        EnvejezcaNombre(carpeta);
+        prueba::Envejezca(carpeta);
     }
     // The yardstick: what a clean-up reads of the other processes.
     QTemporaryDir otra;

@@ -3,6 +3,7 @@
 // removes them, unless another program still holds them; nothing else in
 // that folder is ever touched.
 #include "Retenedor.h"
+#include "NombresViejos.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
@@ -35,15 +36,6 @@ void Escriba(const QString& ruta, const QByteArray& bytes) {
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// Dates a name (a file, a folder) back an hour: what an earlier run left.
-void Envejezca(const QString& ruta) {
-    struct timespec t[2];
-    ::clock_gettime(CLOCK_REALTIME, &t[0]);
-    t[0].tv_sec -= 3600;
-    t[1] = t[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 // What a folder holds, the contents of its folders as "folder/name".
@@ -135,7 +127,7 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
         } else {
             EXPECT_TRUE(EsImagenPropia(n.section(QLatin1Char('/'), 1)));
         }
-        Envejezca(sistema_.filePath(n));
+        prueba::Envejezca(sistema_.filePath(n));
     }
     EXPECT_EQ(temporales, 1);
     ASSERT_FALSE(carpeta.isEmpty());
@@ -158,7 +150,7 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
     Escriba(fotosEnCurso, "png a medias");
     QStringList quedan;
     for (const QString& n : Contenido(sistema_.path())) {
-        Envejezca(sistema_.filePath(n));
+        prueba::Envejezca(sistema_.filePath(n));
         if (!dejados.contains(n)) quedan << n;
     }
     Retenedor escritor(QFile::encodeName(enCurso), Como::Flock), lector(QFile::encodeName(fotosEnCurso), Como::SoloLectura);
