@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QWaitCondition>
 
 #include <algorithm>
@@ -312,9 +313,16 @@ public:
             descartados.push_back(pila_.front());
             pila_.erase(pila_.begin());
         }
-        if (!corriendo_) {
-            corriendo_ = true;
-            pool_.start([this] { Trabaje(); });
+        // The reading starts once the interface has done what asked for it
+        // (a paint of many cells asks for many pictures): a thread reading
+        // and decoding large pictures from the first request on would take
+        // the memory and the disk from the screen being drawn.
+        if (!corriendo_ && !programado_) {
+            programado_ = true;
+            QTimer::singleShot(0, Receptor(), [this] {
+                QMutexLocker m(&m_);
+                Arranque();
+            });
         }
         l.unlock();
         ResultadoFoto r;
@@ -327,6 +335,7 @@ public:
     }
     bool Espere(int milisegundos) {
         QMutexLocker l(&m_);
+        Arranque();   // a wait with no event loop turning starts it itself
         QDeadlineTimer plazo(milisegundos);
         while (!pila_.empty() || enCurso_ > 0)
             if (!listos_.wait(&m_, plazo)) return false;
@@ -339,6 +348,14 @@ public:
     }
 
 private:
+    // Under m_: the reading thread started, when there is work and it is not
+    // running.
+    void Arranque() {
+        programado_ = false;
+        if (corriendo_ || pila_.empty()) return;
+        corriendo_ = true;
+        pool_.start([this] { Trabaje(); });
+    }
     Cola() {
         // What the reading thread uses outlives it.
         ImagenesRecordadas::Limite();
@@ -398,6 +415,7 @@ private:
     std::vector<std::shared_ptr<Trabajo>> pila_;
     int enCurso_ = 0;
     bool corriendo_ = false;
+    bool programado_ = false;   // a start waits for the interface's next turn
     QThreadPool pool_;
 };
 
