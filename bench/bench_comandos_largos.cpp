@@ -20,6 +20,8 @@
 //   catalogo       the fixture browse screen of the catalogue (the start-up's
 //                  catalogue and twenty 2000 x 1500 BMP pictures), scrolled to
 //                  its end and closed
+//   catalogo_grande  the same with twenty 32-megapixel pictures (FotosGrandes.h),
+//                  every thumbnail drawn before the screen closes
 //
 // Figures of each (counters):
 //   paso_s       the long step itself (the load, the save, the export up to
@@ -51,6 +53,7 @@
 #include "building/entry/ui/EntradasRamales.h"
 #include "platform/BaseDatos.h"
 #include "platform/Entorno.h"
+#include "platform/FotosDiferidas.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "reports/ui/ImpreGeneral.h"
@@ -61,6 +64,7 @@
 #include "store/ModeloProyecto.h"
 
 #include "FotosBanco.h"
+#include "FotosGrandes.h"
 #include "MenuBanco.h"
 #include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
@@ -302,12 +306,24 @@ int Hijo(const std::string& medida, const QString& proyecto) {
                 a.LSButton1->click();
             });
         }
-    } else if (medida == "catalogo") {
+    } else if (medida == "catalogo" || medida == "catalogo_grande") {
         // Twenty entries with large pictures added to the start-up's catalogue.
-        {
+        const bool grandes = medida == "catalogo_grande";
+        const QString catalogo = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+        if (grandes) {
+            banco::EscribaFotosGrandes(catalogo,
+                                       "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                       "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
+                                       [](sqlite3_stmt* st, int k, const QByteArray& bmp) {
+                                           const QByteArray nombre = "PIEZA GRANDE " + QByteArray::number(k + 1);
+                                           sqlite3_bind_int(st, 1, 500 + k);
+                                           sqlite3_bind_text(st, 2, nombre.constData(), -1, SQLITE_TRANSIENT);
+                                           sqlite3_bind_blob(st, 3, bmp.constData(), static_cast<int>(bmp.size()),
+                                                             SQLITE_TRANSIENT);
+                                       });
+        } else {
             Conexion c;
-            if (!c.Abrir(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"))))
-                return 3;
+            if (!c.Abrir(catalogo)) return 3;
             c.IniciarTransaccion();
             for (int k = 0; k < 20; ++k)
                 c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
@@ -316,13 +332,17 @@ int Hijo(const std::string& medida, const QString& proyecto) {
             c.ConfirmarTransaccion();
         }
         herramienta = QStringLiteral("ID_M3_Piezas");
-        AlMostrar<PantallaCatalogo>("catalogo", [](PantallaCatalogo& p) {
+        AlMostrar<PantallaCatalogo>("catalogo", [grandes](PantallaCatalogo& p) {
             TerminePaso();
             Spread& s = *p.Spread1;
             for (int n = 1; n <= s.MaxRows(); ++n) {
                 s.ShowCell(3, n);
                 QApplication::processEvents();
             }
+            // With the large pictures, every thumbnail in view is drawn
+            // before the screen goes: the most the screen ever holds.
+            while (grandes && LectorFotos::Pendientes() > 0) QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents();
             Marque("recorrido");
             p.close();
         });
@@ -404,7 +424,8 @@ int main(int argc, char** argv) {
     programa = ruta;
     QApplication app(argc, argv);
     for (const char* medida :
-         {"abrir", "salvar", "exportar_pdf", "exportar_html", "vista", "tanque", "computos", "analisis", "catalogo"}) {
+         {"abrir", "salvar", "exportar_pdf", "exportar_html", "vista", "tanque", "computos", "analisis", "catalogo",
+          "catalogo_grande"}) {
         benchmark::RegisterBenchmark((std::string("BM_Comando/") + medida).c_str(),
                                      [medida](benchmark::State& st) { Medir(st, medida); })
             ->UseManualTime()

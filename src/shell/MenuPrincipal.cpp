@@ -12,7 +12,9 @@
 #include "Sobre.h"
 #include "TablaComandos.h"
 
+#include "platform/DecodificacionImagen.h"
 #include "platform/Entorno.h"
+#include "platform/FotosDiferidas.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/OrvControles.h"
@@ -371,7 +373,10 @@ void MenuPrincipal::EjecuteProcedimiento(const QString& procedimiento) {
             a(*this);
         }
         // Every screen of the command has closed: what they held goes back
-        // to the system, not only to the heap.
+        // to the system, not only to the heap, the pictures decoded for them
+        // too (the next screen that shows one reads it again).
+        LectorFotos::Olvidar();
+        ImagenesRecordadas::Olvidar();
         DevuelvaMemoriaLibre();
         PunteroNormal();
     } else {

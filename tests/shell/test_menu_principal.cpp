@@ -3,6 +3,7 @@
 #include "ProgramaPrueba.h"
 #include "PruebasUi.h"
 
+#include "platform/DecodificacionImagen.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Herramientas.h"
@@ -14,6 +15,7 @@
 #include "store/ModeloProyecto.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -340,6 +342,28 @@ TEST_F(Principal, CommandsOfOtherModulesArePluggedInByName) {
     m->SSActiveToolBars1->Pulsar("ID_A_Analisis");
     EXPECT_EQ(llamados.mid(8), QStringList({"EliminarProyectos", "ACUResultados"}));
     EXPECT_TRUE(Guion().Preguntas.empty());
+}
+
+TEST_F(Principal, ACommandsDecodedPicturesGoWhenItEnds) {
+    // A command whose screen showed a stored picture: while it runs the
+    // picture is kept decoded (the one bound), once it has ended nothing is.
+    int guardadasDurante = -1;
+    RegistreComando(QStringLiteral("BDPiezas"), [&guardadasDurante](MenuPrincipal&) {
+        QImage i(400, 300, QImage::Format_RGB888);
+        i.fill(Qt::darkCyan);
+        QByteArray bmp;
+        QBuffer b(&bmp);
+        b.open(QIODevice::WriteOnly);
+        i.save(&b, "BMP");
+        const FotoGuardada foto(bmp);
+        EXPECT_FALSE(foto.Imagen().isNull());
+        guardadasDurante = ImagenesRecordadas::Guardadas();
+    });
+    ImagenesRecordadas::Olvidar();
+    m->SSActiveToolBars1->Pulsar("ID_M3_Piezas");
+    EXPECT_GE(guardadasDurante, 1);
+    EXPECT_EQ(ImagenesRecordadas::Guardadas(), 0);
+    EXPECT_EQ(ImagenesRecordadas::Bytes(), 0);
 }
 
 TEST_F(Principal, AMissingCommandGivesANoticeInsteadOfACrash) {
