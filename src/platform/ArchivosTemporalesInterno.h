@@ -1,0 +1,29 @@
+// ArchivosTemporalesInterno.h — what the temporary file, the clean-up of
+// leftovers and the whole-file copy share: a path in the system's form, the
+// reason of a failed call, the length of the random part of the names, the
+// replacement's test seam and the identity of a file.  Only their files
+// include it.
+#pragma once
+
+#include "ArchivosTemporales.h"
+
+#include <QFile>
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace orv::temporales {
+
+constexpr int LetrasAzar = 12;
+
+inline QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
+
+inline QString TextoSistema(int e) { return TextoErrorSistema(e); }
+
+inline void Avise(const char* paso, const QString& ruta) {
+    if (ObservadorReemplazo()) ObservadorReemplazo()(paso, ruta);
+}
+
+inline bool MismoArchivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace orv::temporales
