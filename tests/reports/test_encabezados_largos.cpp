@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -221,18 +220,10 @@ QStringList LineasPdf(const QString& pdf) {
     return r;
 }
 
-QString Programa(std::initializer_list<const char*> nombres) {
-    for (const char* n : nombres) {
-        const QString p = QStandardPaths::findExecutable(QString::fromLatin1(n));
-        if (!p.isEmpty()) return p;
-    }
-    return {};
-}
-
 }  // namespace
 
 TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
-    const QString chromium = Programa({"chromium", "chromium-browser"}), soffice = Programa({"soffice"});
+    const QString chromium = prueba::Chromium(), soffice = prueba::Programa({"soffice"});
     if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
     const Fuente& f = GetParam();
     auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + QString::fromUtf8(f.plantilla));
@@ -249,10 +240,7 @@ TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
     r->Exportar(SalidaHtml, htm);
     r->Exportar(SalidaRtf, rtf);
     const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
-    prueba::Ejecute(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                               QStringLiteral("--user-data-dir=") + dir_.Ruta(QStringLiteral("perfil")),
-                               QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + impreso,
-                               QUrl::fromLocalFile(htm).toString()});
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
     prueba::Ejecute(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
                               QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                               dir_.Ruta(QString()), rtf});

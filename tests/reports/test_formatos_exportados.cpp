@@ -20,9 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -557,16 +555,12 @@ TEST_F(FormatosExportados, CamposLargosDelEncabezadoEnterosEnCadaFormato) {
 // footer, a line before a gap) keeps its text at its top, not in the middle
 // of the room.
 TEST_F(FormatosExportados, HtmlImpresoConCadaTextoALaAlturaDeLaPagina) {
-    QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (chromium.isEmpty()) chromium = QStandardPaths::findExecutable(QStringLiteral("chromium-browser"));
+    const QString chromium = prueba::Chromium();
     if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
     const QString pdf = Exporte(SalidaPdf, QStringLiteral("alturas.pdf"));
     const QString htm = Exporte(SalidaHtml, QStringLiteral("alturas.htm"));
     const QString impreso = dir_.filePath(QStringLiteral("alturas_chromium.pdf"));
-    prueba::Ejecute(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                               QStringLiteral("--user-data-dir=") + dir_.filePath(QStringLiteral("perfil")),
-                               QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + impreso,
-                               QUrl::fromLocalFile(htm).toString()});
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
     ASSERT_TRUE(QFileInfo::exists(impreso));
     ASSERT_EQ(prueba::PaginasPdf(impreso), prueba::PaginasPdf(pdf));
     // The top of the first word `palabra` on page `pagina`, as pdftotext reads it.
