@@ -1,13 +1,17 @@
 // LectoresExternos.h — the report files read back by programs that are not
-// ours: pdftotext / pdfinfo (poppler-utils) for PDF and python3-openpyxl for
-// .xlsx, run directly (no shell) with QProcess.
+// ours: pdftotext / pdfinfo (poppler-utils) for PDF, python3-openpyxl for
+// .xlsx and Chromium for printed HTML, run directly (no shell) with QProcess.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <initializer_list>
 
 namespace prueba {
 
@@ -18,6 +22,26 @@ inline QString Ejecute(const QString& programa, const QStringList& argumentos, i
     if (!p.waitForFinished(60000)) return {};
     if (codigo) *codigo = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The first of the programs `nombres` found on the PATH; empty when none is.
+inline QString Programa(std::initializer_list<const char*> nombres) {
+    for (const char* n : nombres) {
+        const QString p = QStandardPaths::findExecutable(QString::fromLatin1(n));
+        if (!p.isEmpty()) return p;
+    }
+    return {};
+}
+
+// The browser that prints the HTML pages (empty when not installed).
+inline QString Chromium() { return Programa({"chromium", "chromium-browser"}); }
+
+// The HTML page `htm` printed by Chromium to the PDF `pdf`, with its own
+// profile in the folder `perfil`, and no header or footer of its own.
+inline void ImprimaHtml(const QString& chromium, const QString& htm, const QString& pdf, const QString& perfil) {
+    Ejecute(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                       QStringLiteral("--user-data-dir=") + perfil, QStringLiteral("--no-pdf-header-footer"),
+                       QStringLiteral("--print-to-pdf=") + pdf, QUrl::fromLocalFile(htm).toString()});
 }
 
 // A file's bytes, as they lie (empty when it cannot be read).

@@ -4,13 +4,18 @@
 // header runs into another; the body of every page starts under the header
 // and ends over the footer; and every page carries the program's one line.
 #include "ApoyoReportes.h"
+#include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
 #include "reports/motor/Composicion.h"
+#include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -198,3 +203,61 @@ INSTANTIATE_TEST_SUITE_P(
                       Fuente{"ReportesACU/TablaTramos.rpt", "Resultados.orv"}, Fuente{"ReportesACU/TablaNodos.rpt", "Resultados.orv"},
                       Fuente{"ReportesACU/ArchivoDatos.rpt", "Malla.orv"}),
     NombreCaso);
+
+// The long project name as the browser prints the HTML page and as
+// LibreOffice Writer lays the rich text out: the header keeps the lines the
+// report broke it into (none broken again where the date stands beside it),
+// and the HTML prints one sheet per page of the report.
+class EncabezadosImpresos : public EncabezadosLargos {};
+
+namespace {
+
+// The lines of a PDF's text as laid out, their runs of spaces made one.
+QStringList LineasPdf(const QString& pdf) {
+    static const QRegularExpression espacios(QStringLiteral("\\s+"));
+    QStringList r;
+    for (QString l : prueba::TextoPdf(pdf).split(QLatin1Char('\n'))) r << l.replace(espacios, QStringLiteral(" ")).trimmed();
+    return r;
+}
+
+}  // namespace
+
+TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
+    const QString chromium = prueba::Chromium(), soffice = prueba::Programa({"soffice"});
+    if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
+    const Fuente& f = GetParam();
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + QString::fromUtf8(f.plantilla));
+    const QString base = Base(r->Diseno());
+    r->UbicarTablas(base);
+    if (r->NumeroSubreportes() > 0) r->UbicarSubreportes(base);
+    const Documento& d = r->Paginas();
+    QStringList lineas;
+    for (const Trazo& t : d.paginas.at(0).trazos)
+        if (t.zona == Trazo::Zona::Encabezado && t.texto.startsWith(QStringLiteral("Proyecto: "))) lineas = t.texto.split(QLatin1Char('\n'));
+    ASSERT_GT(lineas.size(), 1);
+
+    const QString htm = dir_.Ruta(QStringLiteral("largo.htm")), rtf = dir_.Ruta(QStringLiteral("largo.rtf"));
+    r->Exportar(SalidaHtml, htm);
+    r->Exportar(SalidaRtf, rtf);
+    const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+    prueba::Ejecute(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
+                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                              dir_.Ruta(QString()), rtf});
+    const QString escrito = dir_.Ruta(QStringLiteral("largo.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(impreso));
+    ASSERT_TRUE(QFileInfo::exists(escrito));
+    EXPECT_EQ(prueba::PaginasPdf(impreso), static_cast<int>(d.paginas.size()));
+    for (const QString& pdf : {impreso, escrito}) {
+        const QStringList leidas = LineasPdf(pdf);
+        for (const QString& l : lineas)
+            EXPECT_TRUE(std::any_of(leidas.begin(), leidas.end(), [&](const QString& x) { return x.contains(l); }))
+                << QFileInfo(pdf).fileName().toStdString() << ": " << l.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Plantillas, EncabezadosImpresos,
+                         ::testing::Values(Fuente{"Reportes/PiezasRamales.rpt", "ProyectoReportes.orv"},
+                                           Fuente{"Reportes/Resultado.rpt", "Trabajo.orv"},
+                                           Fuente{"ReportesACU/ResultadosTramos.rpt", "Resultados.orv"}),
+                         NombreCaso);

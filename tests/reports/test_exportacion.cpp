@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QUrl>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -317,14 +315,10 @@ TEST_F(Exportacion, HtmlImpresoEnCartaConLaOrientacionDeCadaPagina) {
     EXPECT_EQ(halladas, esperadas);
     EXPECT_TRUE(esperadas.contains(QStringLiteral("vertical")) && esperadas.contains(QStringLiteral("horizontal")));
 
-    QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (chromium.isEmpty()) chromium = QStandardPaths::findExecutable(QStringLiteral("chromium-browser"));
+    const QString chromium = prueba::Chromium();
     if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
     const QString impreso = dir_.filePath(QStringLiteral("mixto_chromium.pdf"));
-    prueba::Ejecute(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                               QStringLiteral("--user-data-dir=") + dir_.filePath(QStringLiteral("perfil")),
-                               QStringLiteral("--no-pdf-header-footer"), QStringLiteral("--print-to-pdf=") + impreso,
-                               QUrl::fromLocalFile(htm).toString()});
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
     ASSERT_TRUE(QFileInfo::exists(impreso));
     // Sheet by sheet, as pdfinfo reads them.
     const QString info = prueba::Ejecute(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),

@@ -549,3 +549,40 @@ TEST_F(FormatosExportados, CamposLargosDelEncabezadoEnterosEnCadaFormato) {
     }
     EXPECT_GT(primeras.at(ubicacion).value(QStringLiteral("fila")).toInt(), primeras.at(proyecto).value(QStringLiteral("fila")).toInt());
 }
+
+// The HTML page printed by the browser puts each text at the height the
+// report's page has it: a row with room under it (the last item before the
+// footer, a line before a gap) keeps its text at its top, not in the middle
+// of the room.
+TEST_F(FormatosExportados, HtmlImpresoConCadaTextoALaAlturaDeLaPagina) {
+    const QString chromium = prueba::Chromium();
+    if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
+    const QString pdf = Exporte(SalidaPdf, QStringLiteral("alturas.pdf"));
+    const QString htm = Exporte(SalidaHtml, QStringLiteral("alturas.htm"));
+    const QString impreso = dir_.filePath(QStringLiteral("alturas_chromium.pdf"));
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
+    ASSERT_TRUE(QFileInfo::exists(impreso));
+    ASSERT_EQ(prueba::PaginasPdf(impreso), prueba::PaginasPdf(pdf));
+    // The top of the first word `palabra` on page `pagina`, as pdftotext reads it.
+    auto arriba = [](const QString& archivo, int pagina, const QString& palabra) -> std::optional<double> {
+        const QString n = QString::number(pagina);
+        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+                                                                           QStringLiteral("-l"), n, archivo, QStringLiteral("-")});
+        const QRegularExpression r(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>") + QRegularExpression::escape(palabra) + QStringLiteral("<"));
+        const auto m = r.match(xml);
+        if (!m.hasMatch()) return std::nullopt;
+        return m.captured(1).toDouble();
+    };
+    struct Caso {
+        int pagina;
+        const char* palabra;
+    };
+    const Caso casos[] = {{1, "Caudal"}, {1, "Altura"}, {1, "TABLAS"}, {1, "Pérdidas"}, {1, "Orv-Miravel"},
+                          {2, "Fregadero"}, {2, "Orv-Miravel"}, {4, "Presión"}};
+    for (const Caso& c : casos) {
+        const QString palabra = QString::fromUtf8(c.palabra);
+        const auto enPdf = arriba(pdf, c.pagina, palabra), impresa = arriba(impreso, c.pagina, palabra);
+        ASSERT_TRUE(enPdf && impresa) << c.pagina << " " << c.palabra;
+        EXPECT_NEAR(*impresa, *enPdf, 4.0) << "page " << c.pagina << " " << c.palabra;
+    }
+}

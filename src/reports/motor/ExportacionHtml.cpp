@@ -20,6 +20,22 @@ using namespace flujo;
 
 namespace {
 
+// Where a row is taller than a cell's box by more than this (points: the
+// room before the footer, between two parts of the page), the cell keeps
+// its content where the page has it, at the top of the row, rather than in
+// the middle of the room.
+constexpr double HuecoBajoCelda = 3.0;
+
+// The style that holds a cell's content `alto` points tall in the middle
+// of its box `caja`, as on the page, in a row `fila` tall that starts at
+// `y`; empty where the box fills the row.
+QString ArribaEnFila(double fila, double y, const QRectF& caja, double alto) {
+    const QRectF r = caja.normalized();
+    if (fila - r.height() <= HuecoBajoCelda) return {};
+    const double arriba = std::max(0.0, r.top() - y + (r.height() - alto) / 2);
+    return QStringLiteral("vertical-align:top;padding-top:") + QString::number(arriba, 'f', 1) + QStringLiteral("pt");
+}
+
 // A cell's text for the page: escaped, its lines broken where the report
 // breaks them, and each short part in parentheses ("( J - I )") kept on
 // one line, so that a browser never leaves a ")" alone on a line.
@@ -135,9 +151,12 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                 }
                 const Trazo* t = p.celda->t;
                 if (p.celda->filas > 1) o << " rowspan=\"" << p.celda->filas << "\"";
+                const bool sola = p.celda->filas == 1;
                 if (EsImagen(*t)) {
                     const QSizeF tam = TamanoImagen(*t);
-                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, tam.height()) : QString();
+                    if (!arriba.isEmpty() && !estilo.isEmpty()) arriba += QLatin1Char(';');
+                    if (!estilo.isEmpty() || !arriba.isEmpty()) o << " style=\"" << arriba << estilo << "\"";
                     o << " align=\"center\"><img src=\"" << Escape(enlace(t->imagen)) << "\" alt=\"\" style=\"width:"
                       << QString::number(tam.width(), 'f', 1) << "pt;height:" << QString::number(tam.height(), 'f', 1)
                       << "pt\"></td>";
@@ -150,6 +169,10 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                     if (t->cursiva) o << ";font-style:italic";
                     if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
                     if (!estilo.isEmpty()) o << ';' << estilo;
+                    // Its lines at the browser's line height (1.15).
+                    const double lineas = static_cast<double>(t->texto.count(QLatin1Char('\n')) + 1);
+                    const QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, lineas * t->letra * 1.15) : QString();
+                    if (!arriba.isEmpty()) o << ';' << arriba;
                     o << "\">" << TextoHtml(t->texto) << "</td>";
                 }
             }
