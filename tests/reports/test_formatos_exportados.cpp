@@ -586,3 +586,36 @@ TEST_F(FormatosExportados, HtmlImpresoConCadaTextoALaAlturaDeLaPagina) {
         EXPECT_NEAR(*impresa, *enPdf, 4.0) << "page " << c.pagina << " " << c.palabra;
     }
 }
+
+// The same printout keeps a right-aligned value where the page has it, at
+// its own box's right edge, though the columns its cell spans reach past
+// it (the summary's values, whose boxes end where no column starts, stood
+// a hundred points further right).
+TEST_F(FormatosExportados, HtmlImpresoConCadaValorAlBordeDeSuCaja) {
+    const QString chromium = prueba::Chromium();
+    if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
+    const QString pdf = Exporte(SalidaPdf, QStringLiteral("bordes.pdf"));
+    const QString htm = Exporte(SalidaHtml, QStringLiteral("bordes.htm"));
+    const QString impreso = dir_.filePath(QStringLiteral("bordes_chromium.pdf"));
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
+    ASSERT_TRUE(QFileInfo::exists(impreso));
+    // The right edge of each number of page 1, in the order pdftotext reads them.
+    auto numeros = [](const QString& archivo) {
+        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                           QStringLiteral("-l"), QStringLiteral("1"), archivo, QStringLiteral("-")});
+        static const QRegularExpression r(QStringLiteral("xMax=\"([\\d.]+)\"[^>]*>(\\d+\\.\\d+)<"));
+        std::vector<std::pair<QString, double>> v;
+        for (auto it = r.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            v.emplace_back(m.captured(2), m.captured(1).toDouble());
+        }
+        return v;
+    };
+    const auto enPdf = numeros(pdf), impresos = numeros(impreso);
+    ASSERT_FALSE(enPdf.empty());
+    ASSERT_EQ(enPdf.size(), impresos.size());
+    for (std::size_t i = 0; i < enPdf.size(); ++i) {
+        EXPECT_EQ(impresos[i].first, enPdf[i].first);
+        EXPECT_NEAR(impresos[i].second, enPdf[i].second, 4.0) << enPdf[i].first.toStdString();
+    }
+}

@@ -36,6 +36,25 @@ QString ArribaEnFila(double fila, double y, const QRectF& caja, double alto) {
     return QStringLiteral("vertical-align:top;padding-top:") + QString::number(arriba, 'f', 1) + QStringLiteral("pt");
 }
 
+// The padding that keeps a right-aligned or centred text of `c` to its own
+// box when the columns it spans reach past it (a value whose box ends
+// where no column starts would stand at the far edge of the next one);
+// empty where the cell is the box.  Besides the cells' own 3 pt.
+QString MargenesDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
+    const Trazo& t = *c.t;
+    if (t.alinea == Alineacion::Izquierda || c.desde < 0 || c.hasta >= static_cast<int>(tabla.anchos.size())) return {};
+    const double izquierda = static_cast<double>(tabla.columnas[static_cast<std::size_t>(c.desde)]) / 2.0;
+    double derecha = izquierda;
+    for (int x = c.desde; x <= c.hasta; ++x) derecha += tabla.anchos[static_cast<std::size_t>(x)];
+    const QRectF r = t.r.normalized();
+    const double sobraDerecha = derecha - r.right(), sobraIzquierda = r.left() - izquierda;
+    if (sobraDerecha <= 1.0) return {};
+    QString m = QStringLiteral("padding-right:") + QString::number(sobraDerecha + 3.0, 'f', 1) + QStringLiteral("pt");
+    if (t.alinea == Alineacion::Centro && sobraIzquierda > 1.0)
+        m += QStringLiteral(";padding-left:") + QString::number(sobraIzquierda + 3.0, 'f', 1) + QStringLiteral("pt");
+    return m;
+}
+
 // A cell's text for the page: escaped, its lines broken where the report
 // breaks them, and each short part in parentheses ("( J - I )") kept on
 // one line, so that a browser never leaves a ")" alone on a line.
@@ -169,6 +188,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                     if (t->cursiva) o << ";font-style:italic";
                     if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
                     if (!estilo.isEmpty()) o << ';' << estilo;
+                    if (const QString margenes = MargenesDeCaja(tabla, *p.celda); !margenes.isEmpty()) o << ';' << margenes;
                     // Its lines at the browser's line height (1.15).
                     const double lineas = static_cast<double>(t->texto.count(QLatin1Char('\n')) + 1);
                     const QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, lineas * t->letra * 1.15) : QString();
