@@ -346,7 +346,8 @@ QJsonObject LibroLeido(const QString& ruta) {
         "                  'orientacion': ws.page_setup.orientation or '', 'papel': str(ws.page_setup.paperSize),\n"
         "                  'ajusteAncho': 1 if ws.page_setup.fitToWidth is None else ws.page_setup.fitToWidth,\n"
         "                  'ajusteAlto': 1 if ws.page_setup.fitToHeight is None else ws.page_setup.fitToHeight,\n"
-        "                  'ajustar': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)}))\n");
+        "                  'ajustar': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),\n"
+        "                  'pieIzquierda': ws.oddFooter.left.text or '', 'pieDerecha': ws.oddFooter.right.text or ''}))\n");
     int codigo = -1;
     const QString salida = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
     EXPECT_EQ(codigo, 0);
@@ -397,6 +398,12 @@ TEST_F(FormatosExportados, LibroConLaPaginaYLosFormatosDelReporte) {
     EXPECT_TRUE(libro.value(QStringLiteral("ajustar")).toBool());
     EXPECT_EQ(libro.value(QStringLiteral("ajusteAncho")).toInt(), 1);
     EXPECT_EQ(libro.value(QStringLiteral("ajusteAlto")).toInt(), 0);
+    // Every printed page carries the footer every report prints: the
+    // program's line, and the page's number.
+    EXPECT_TRUE(libro.value(QStringLiteral("pieIzquierda")).toString().startsWith(QStringLiteral("Orv-Miravel")))
+        << libro.value(QStringLiteral("pieIzquierda")).toString().toStdString();
+    EXPECT_TRUE(libro.value(QStringLiteral("pieDerecha")).toString().startsWith(QStringLiteral("Página ")))
+        << libro.value(QStringLiteral("pieDerecha")).toString().toStdString();
     // Each field's format.
     struct Caso {
         const char* valor;

@@ -135,6 +135,7 @@ private:
     // page footers not at all), the first page's orientation, the columns.
     std::vector<bool> nuevaSeccion_;
     bool horizontal_ = false;
+    QString pie_;   // the program's line of the first page's footer
     std::vector<long long> cols_;
 
     // Found by the second walk for the third, which writes the rows: the
@@ -203,7 +204,16 @@ void EscritorHoja::VeaSeccionesYColumnas() {
     QString encabezado;
     paginas_.Recorra([&](const Pagina& pg, std::size_t k) {
         etapas_.Avance(0, static_cast<qint64>(k), n_);
-        if (k == 0) horizontal_ = pg.horizontal;
+        if (k == 0) {
+            horizontal_ = pg.horizontal;
+            // The program's line of the page's footer ("Orv-Miravel 2024 ·
+            // user"), the sheet's printed footer; the page number is the
+            // sheet's own.
+            for (const Trazo& t : pg.trazos)
+                if (t.zona == Trazo::Zona::Pie && t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() &&
+                    !t.texto.startsWith(QLatin1String("Página")) && pie_.isEmpty())
+                    pie_ = t.texto;
+        }
         std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
         QString este;
         for (const FilaTexto& f : conEncabezado)
@@ -413,11 +423,20 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
 }
 
 // The page setup of the report: Letter, its orientation, as wide as one
-// page.
+// page, its footer.
 void EscritorHoja::PrepareHoja() {
     worksheet_set_paper(hoja_, 1);
     if (horizontal_) worksheet_set_landscape(hoja_);
     else worksheet_set_portrait(hoja_);
+    // The footer every report prints, on each printed page of the sheet,
+    // with the page's number ("&" is the footer's own mark, doubled in a
+    // text; the footer holds at most 255 characters).
+    {
+        QString pie = pie_.left(100);
+        pie.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QByteArray u = (QStringLiteral("&L") + pie + QStringLiteral("&RPágina &P de &N")).toUtf8();
+        worksheet_set_footer(hoja_, u.constData());
+    }
     worksheet_set_margins(hoja_, 0.5, 0.5, 0.5, 0.5);
     worksheet_fit_to_pages(hoja_, 1, 0);
 }
