@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -42,6 +44,22 @@ inline void ImprimaHtml(const QString& chromium, const QString& htm, const QStri
     Ejecute(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
                        QStringLiteral("--user-data-dir=") + perfil, QStringLiteral("--no-pdf-header-footer"),
                        QStringLiteral("--print-to-pdf=") + pdf, QUrl::fromLocalFile(htm).toString()});
+}
+
+// LibreOffice, which converts the rich text and the workbooks as a word
+// processor and a spreadsheet read them (empty when not installed).
+inline QString LibreOffice() { return Programa({"soffice", "libreoffice"}); }
+
+// The document `archivo` converted to PDF by LibreOffice into the folder
+// `carpeta`, with a profile of its own in the folder `perfil`: the path of
+// the PDF (its name, ".pdf"; no file there when the conversion failed).
+inline QString ConviertaConLibreOffice(const QString& soffice, const QString& archivo, const QString& carpeta,
+                                       const QString& perfil, int* codigo = nullptr) {
+    Ejecute(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(),
+                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"), carpeta, archivo},
+            codigo);
+    return QDir(carpeta).filePath(QFileInfo(archivo).completeBaseName() + QStringLiteral(".pdf"));
 }
 
 // A file's bytes, as they lie (empty when it cannot be read).

@@ -223,7 +223,7 @@ QStringList LineasPdf(const QString& pdf) {
 }  // namespace
 
 TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
-    const QString chromium = prueba::Chromium(), soffice = prueba::Programa({"soffice"});
+    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
     if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
     const Fuente& f = GetParam();
     auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + QString::fromUtf8(f.plantilla));
@@ -241,10 +241,7 @@ TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
     r->Exportar(SalidaRtf, rtf);
     const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
     prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
-    prueba::Ejecute(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
-                              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                              dir_.Ruta(QString()), rtf});
-    const QString escrito = dir_.Ruta(QStringLiteral("largo.pdf"));
+    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, dir_.Ruta(QString()), dir_.Ruta(QStringLiteral("perfil_lo")));
     ASSERT_TRUE(QFileInfo::exists(impreso));
     ASSERT_TRUE(QFileInfo::exists(escrito));
     EXPECT_EQ(prueba::PaginasPdf(impreso), static_cast<int>(d.paginas.size()));

@@ -594,18 +594,16 @@ TEST_F(FormatosExportados, HtmlImpresoConCadaTextoALaAlturaDeLaPagina) {
     }
 }
 
-// The same printout keeps a right-aligned value where the page has it, at
-// its own box's right edge, though the columns its cell spans reach past
-// it (the summary's values, whose boxes end where no column starts, stood
-// a hundred points further right).
-TEST_F(FormatosExportados, HtmlImpresoConCadaValorAlBordeDeSuCaja) {
-    const QString chromium = prueba::Chromium();
-    if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
+// The HTML printed by the browser and the rich text in a word processor
+// keep a right-aligned value where the page has it, at its own box's right
+// edge, though the columns its cell spans reach past it (the summary's
+// values, whose boxes end where no column starts, stood a hundred points
+// further right).
+TEST_F(FormatosExportados, HtmlYRtfImpresosConCadaValorAlBordeDeSuCaja) {
+    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    if (chromium.isEmpty() && soffice.isEmpty())
+        GTEST_SKIP() << "Ni Chromium ni LibreOffice están instalados: la impresión no se comprueba.";
     const QString pdf = Exporte(SalidaPdf, QStringLiteral("bordes.pdf"));
-    const QString htm = Exporte(SalidaHtml, QStringLiteral("bordes.htm"));
-    const QString impreso = dir_.filePath(QStringLiteral("bordes_chromium.pdf"));
-    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
-    ASSERT_TRUE(QFileInfo::exists(impreso));
     // The right edge of each number of page 1, in the order pdftotext reads them.
     auto numeros = [](const QString& archivo) {
         const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
@@ -618,11 +616,29 @@ TEST_F(FormatosExportados, HtmlImpresoConCadaValorAlBordeDeSuCaja) {
         }
         return v;
     };
-    const auto enPdf = numeros(pdf), impresos = numeros(impreso);
+    const auto enPdf = numeros(pdf);
     ASSERT_FALSE(enPdf.empty());
-    ASSERT_EQ(enPdf.size(), impresos.size());
-    for (std::size_t i = 0; i < enPdf.size(); ++i) {
-        EXPECT_EQ(impresos[i].first, enPdf[i].first);
-        EXPECT_NEAR(impresos[i].second, enPdf[i].second, 4.0) << enPdf[i].first.toStdString();
+    std::vector<std::pair<const char*, QString>> impresos;   // the client, its printout
+    if (!chromium.isEmpty()) {
+        const QString impreso = dir_.filePath(QStringLiteral("bordes_chromium.pdf"));
+        prueba::ImprimaHtml(chromium, Exporte(SalidaHtml, QStringLiteral("bordes.htm")), impreso, dir_.filePath(QStringLiteral("perfil")));
+        impresos.emplace_back("HTML en Chromium", impreso);
+    }
+    if (!soffice.isEmpty()) {
+        const QString carpeta = dir_.filePath(QStringLiteral("writer"));
+        QDir().mkpath(carpeta);
+        impresos.emplace_back("RTF en LibreOffice Writer",
+                              prueba::ConviertaConLibreOffice(soffice, Exporte(SalidaRtf, QStringLiteral("bordes.rtf")), carpeta,
+                                                              dir_.filePath(QStringLiteral("perfil_lo"))));
+    }
+    for (const auto& [cliente, impreso] : impresos) {
+        SCOPED_TRACE(cliente);
+        ASSERT_TRUE(QFileInfo::exists(impreso));
+        const auto leidos = numeros(impreso);
+        ASSERT_EQ(leidos.size(), enPdf.size());
+        for (std::size_t i = 0; i < enPdf.size(); ++i) {
+            EXPECT_EQ(leidos[i].first, enPdf[i].first);
+            EXPECT_NEAR(leidos[i].second, enPdf[i].second, 4.0) << enPdf[i].first.toStdString();
+        }
     }
 }

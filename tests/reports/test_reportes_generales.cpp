@@ -624,7 +624,7 @@ std::vector<CajaPdf> CajasPdf(const QString& pdf, const QString& carpeta) {
 // texts and centred with them as on the report's page, clear of the texts
 // of the rows above and below.
 TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = prueba::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: el RTF no se comprueba en Writer.";
     const QString ruta = Proyecto(QStringLiteral("Fotos.plm"), QStringLiteral("ALFA"), 5);
     {
@@ -639,12 +639,8 @@ TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
     r->UbicarTablas(proyecto_);
     const QString rtf = dir_.filePath(QStringLiteral("fotos.rtf"));
     r->Exportar(SalidaRtf, rtf);
-    const QString perfil = QUrl::fromLocalFile(dir_.filePath(QStringLiteral("perfil"))).toString();
     int codigo = -1;
-    prueba::Ejecute(soffice, {QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
-                              QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), dir_.path(), rtf},
-                    &codigo);
-    const QString pdf = dir_.filePath(QStringLiteral("fotos.pdf"));
+    const QString pdf = prueba::ConviertaConLibreOffice(soffice, rtf, dir_.path(), dir_.filePath(QStringLiteral("perfil")), &codigo);
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "LibreOffice no convirtió el RTF (código " << codigo << ")";
     prueba::GuardeCaptura(pdf);
     const std::vector<CajaPdf> cajas = CajasPdf(pdf, dir_.path());

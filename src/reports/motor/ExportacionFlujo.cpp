@@ -152,6 +152,22 @@ QString EstiloCaja(const Caja& c) {
     return r;
 }
 
+Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
+    const Trazo& t = *c.t;
+    if (t.alinea == Alineacion::Izquierda || c.desde < 0 || c.hasta < c.desde ||
+        c.hasta >= static_cast<int>(tabla.anchos.size()))
+        return {};
+    const double izquierda = static_cast<double>(tabla.columnas[static_cast<std::size_t>(c.desde)]) / 2.0;
+    double derecha = izquierda;
+    for (int x = c.desde; x <= c.hasta; ++x) derecha += tabla.anchos[static_cast<std::size_t>(x)];
+    const QRectF r = t.r.normalized();
+    Sangrias s;
+    if (derecha - r.right() <= 1.0) return s;
+    s.derecha = derecha - r.right();
+    if (t.alinea == Alineacion::Centro && r.left() - izquierda > 1.0) s.izquierda = r.left() - izquierda;
+    return s;
+}
+
 TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
     TablaFlujo r;
     r.columnas = Columnas({filas}, true);

@@ -99,6 +99,17 @@ struct TablaFlujo {
 
 TablaFlujo TablaDe(const std::vector<FilaTexto>& filas);
 
+// The room (points) a right-aligned or centred text of `c` leaves in its
+// cell beside its own box, where the columns the cell spans reach past the
+// box (a value whose box ends where no column starts would otherwise stand
+// at the far edge of the next column): the flow formats indent it by as
+// much, so that it stands where the page has it.  Zero where the cell is
+// the box, and for a left-aligned text.
+struct Sangrias {
+    double izquierda = 0, derecha = 0;
+};
+Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c);
+
 // What a row of the grid holds, left to right: its cells, the columns still
 // taken by a cell of a row above (`Sigue`, as wide as that cell), and runs
 // of empty columns, each run under one fill.

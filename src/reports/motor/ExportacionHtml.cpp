@@ -36,22 +36,14 @@ QString ArribaEnFila(double fila, double y, const QRectF& caja, double alto) {
     return QStringLiteral("vertical-align:top;padding-top:") + QString::number(arriba, 'f', 1) + QStringLiteral("pt");
 }
 
-// The padding that keeps a right-aligned or centred text of `c` to its own
-// box when the columns it spans reach past it (a value whose box ends
-// where no column starts would stand at the far edge of the next one);
-// empty where the cell is the box.  Besides the cells' own 3 pt.
+// The padding that keeps a right-aligned or centred text to its own box
+// (SangriasDeCaja), besides the cells' own 3 pt; empty where none is needed.
 QString MargenesDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
-    const Trazo& t = *c.t;
-    if (t.alinea == Alineacion::Izquierda || c.desde < 0 || c.hasta >= static_cast<int>(tabla.anchos.size())) return {};
-    const double izquierda = static_cast<double>(tabla.columnas[static_cast<std::size_t>(c.desde)]) / 2.0;
-    double derecha = izquierda;
-    for (int x = c.desde; x <= c.hasta; ++x) derecha += tabla.anchos[static_cast<std::size_t>(x)];
-    const QRectF r = t.r.normalized();
-    const double sobraDerecha = derecha - r.right(), sobraIzquierda = r.left() - izquierda;
-    if (sobraDerecha <= 1.0) return {};
-    QString m = QStringLiteral("padding-right:") + QString::number(sobraDerecha + 3.0, 'f', 1) + QStringLiteral("pt");
-    if (t.alinea == Alineacion::Centro && sobraIzquierda > 1.0)
-        m += QStringLiteral(";padding-left:") + QString::number(sobraIzquierda + 3.0, 'f', 1) + QStringLiteral("pt");
+    const Sangrias s = SangriasDeCaja(tabla, c);
+    QString m;
+    if (s.derecha > 0) m = QStringLiteral("padding-right:") + QString::number(s.derecha + 3.0, 'f', 1) + QStringLiteral("pt");
+    if (s.izquierda > 0)
+        m += QStringLiteral(";padding-left:") + QString::number(s.izquierda + 3.0, 'f', 1) + QStringLiteral("pt");
     return m;
 }
 

@@ -216,6 +216,11 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 }
                 QByteArray celda = "\\pard\\intbl";
                 celda += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
+                // A right-aligned or centred text keeps to its own box.
+                if (const Sangrias s = SangriasDeCaja(tabla, *p.celda); s.derecha > 0) {
+                    celda += "\\ri" + QByteArray::number(Twips(s.derecha));
+                    if (s.izquierda > 0) celda += "\\li" + QByteArray::number(Twips(s.izquierda));
+                }
                 celda += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
                 if (t->negrita) celda += "\\b";
                 if (t->cursiva) celda += "\\i";
