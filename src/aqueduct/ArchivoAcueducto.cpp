@@ -227,7 +227,7 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
     // The one rule of every writer of a user's file.
     if (ProtegidoContraEscritura(archivo)) {
-        if (motivo) *motivo = TextoProtegidoContraEscritura();
+        if (motivo) *motivo = TextoProtegidoContraEscritura(archivo);
         return false;
     }
     if (!AbrirConexionRed(archivo, c, motivo)) return false;
@@ -707,7 +707,7 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     // What the load would refuse is never written: the file keeps what it held.
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(NoSePudoSalvar() + fuera);
-    if (ProtegidoContraEscritura(m.ArchivoAcueducto)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura());
+    if (ProtegidoContraEscritura(m.ArchivoAcueducto)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura(m.ArchivoAcueducto));
     Conexion c;
     QString motivo;
     if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))

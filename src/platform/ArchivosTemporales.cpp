@@ -177,7 +177,7 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(DestinoReal(
     RetireTemporalesAnteriores(carpeta);
     if (ProtegidoContraEscritura(destino_)) {
         protegido_ = true;
-        error_ = TextoProtegidoContraEscritura();
+        error_ = TextoProtegidoContraEscritura(destino_);
         return;
     }
     for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
@@ -198,7 +198,7 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino, const QString& existent
     if (destino_.isEmpty()) destino_ = QFileInfo(destino).absoluteFilePath();
     if (ProtegidoContraEscritura(destino_)) {
         protegido_ = true;
-        error_ = TextoProtegidoContraEscritura();
+        error_ = TextoProtegidoContraEscritura(destino_);
         // Made to replace a file that may not be replaced: it goes, if it
         // is still the writer's own (nobody else holds it).
         const int fd = ::open(Nativo(ruta_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
@@ -314,7 +314,7 @@ bool ArchivoTemporal::Reemplace() {
     // Protected while it was being written: it stays as it is.
     if (ProtegidoContraEscritura(destino_)) {
         protegido_ = true;
-        error_ = TextoProtegidoContraEscritura();
+        error_ = TextoProtegidoContraEscritura(destino_);
         return false;
     }
     if (!PongaDerechos()) return false;

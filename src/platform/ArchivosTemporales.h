@@ -50,6 +50,7 @@ bool ProtegidoContraEscritura(const QString& ruta);
 QString TextoProtegidoContraEscritura();
 // The same for the file `ruta`, with why when the system tells it (a disk
 // mounted read-only): "...escritura.\nDetalle: el disco es de solo lectura".
+// Every writer that refuses a file by the rule gives this one.
 QString TextoProtegidoContraEscritura(const QString& ruta);
 // "No se pudo completar la escritura (¿disco lleno o sin permiso?).": the
 // reason given wherever a writer failed or a write did not reach the file.

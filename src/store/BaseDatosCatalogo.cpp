@@ -31,16 +31,22 @@ void AbrirBaseCatalogo(const QString& ruta) { AbrirBaseCatalogo(BasesDatos(), ru
 // Each entry is named by its key as well as by its row: a row that another
 // program gave to another entry is never read, written or deleted as the
 // entry read.
+void AbrirTablaCatalogo(Conexion& c, Recordset& tabla, bool piezas) {
+    if (piezas)
+        tabla.Abrir(c, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), CamposEnArchivo(), QStringLiteral("ClavePieza"));
+    else
+        tabla.Abrir(c, QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"), CamposEnArchivo(),
+                    QStringLiteral("ClaveConexion"));
+}
+
 void AbrirTablaPiezas(EstadoBasesDatos& e) {
-    e.TablaPiezas.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), CamposEnArchivo(),
-                        QStringLiteral("ClavePieza"));
+    AbrirTablaCatalogo(e.BaseCatalogo, e.TablaPiezas, true);
     if (e.TablaPiezas.RecordCount() > 0) e.TablaPiezas.MoveFirst();
 }
 void AbrirTablaPiezas() { AbrirTablaPiezas(BasesDatos()); }
 
 void AbrirTablaConexiones(EstadoBasesDatos& e) {
-    e.TablaConexiones.Abrir(e.BaseCatalogo, QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"),
-                            CamposEnArchivo(), QStringLiteral("ClaveConexion"));
+    AbrirTablaCatalogo(e.BaseCatalogo, e.TablaConexiones, false);
     if (e.TablaConexiones.RecordCount() > 0) e.TablaConexiones.MoveFirst();
 }
 void AbrirTablaConexiones() { AbrirTablaConexiones(BasesDatos()); }

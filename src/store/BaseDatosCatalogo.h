@@ -27,6 +27,11 @@ void AbrirTablaPiezas();
 void AbrirTablaConexiones(EstadoBasesDatos& estado);
 void AbrirTablaConexiones();
 
+// Opens `tabla` on the catalogue's fixtures (`piezas`) or fittings of `c`
+// as the two catalogue recordsets are opened: Foto left in the file, each
+// entry named by its key as well as its row.
+void AbrirTablaCatalogo(Conexion& c, Recordset& tabla, bool piezas);
+
 // Opens BaseTrabajo on DirectorioDatos + "/Trabajo/Trabajo.mdb".
 void AbrirBaseTrabajo(EstadoBasesDatos& estado, const QString& directorioDatos);
 void AbrirBaseTrabajo();

@@ -248,7 +248,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
         return false;
     };
     if (!c.EstaAbierta()) return rechace(NoAbierto());
-    if (ProtegidoContraEscritura(c.Ruta())) return rechace(TextoProtegidoContraEscritura());
+    if (ProtegidoContraEscritura(c.Ruta())) return rechace(TextoProtegidoContraEscritura(c.Ruta()));
     const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
     if (id.isEmpty()) return rechace(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
     const bool propia = !c.EnTransaccion();
@@ -285,7 +285,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     // again and the user could not mend it in the program.
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return rechace(fuera);
     // The one rule of every writer of a user's file.
-    if (ProtegidoContraEscritura(m.ArchivoProyecto)) return rechace(TextoProtegidoContraEscritura());
+    if (ProtegidoContraEscritura(m.ArchivoProyecto)) return rechace(TextoProtegidoContraEscritura(m.ArchivoProyecto));
     // The connection that read the project writes it, when it is still
     // open: its data version tells another program's writes from the
     // program's own.  Otherwise the file is opened again.

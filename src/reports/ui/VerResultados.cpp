@@ -248,7 +248,7 @@ void VerResultados::Imprimir() {
                         PunteroNormal();
                         MsgBox().Mensaje = QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
                                            QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
-                                           (ProtegidoContraEscritura(archivo) ? TextoProtegidoContraEscritura()
+                                           (ProtegidoContraEscritura(archivo) ? TextoProtegidoContraEscritura(archivo)
                                             : !motivo.isEmpty()
                                                 ? motivo
                                                 : QStringLiteral("Compruebe que la carpeta existe y permite escribir en ella."));

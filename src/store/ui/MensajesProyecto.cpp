@@ -32,7 +32,7 @@ QString ConMotivo(const QString& texto, const QString& motivo) {
 
 QString MensajeNoSeCreo(const QString& archivo, const QString& plantilla, const QString& motivo) {
     const QString texto = ConMotivo(QStringLiteral("No se Pudo Crear el Proyecto: ") + archivo, motivo);
-    if (motivo == TextoProtegidoContraEscritura()) return texto;
+    if (motivo.startsWith(TextoProtegidoContraEscritura())) return texto;
     return texto + QLatin1Char('\n') + QStringLiteral("Revise la Carpeta y el Archivo ") + plantilla + QStringLiteral("...");
 }
 

@@ -1,6 +1,6 @@
 // The reason every writer gives when it cannot write, met for real: a loop
-// of links where the results workbook goes, a compaction on a read-only
-// disk, on a full disk and of a file another program holds locked, the
+// of links where the results workbook goes, a compaction and a project save
+// on a read-only disk, on a full disk and of a file another program holds locked, the
 // settings on a full disk.  Each message says why in Spanish and lets no
 // English text of the system, Qt or the database engine through.
 #include "ProcesoHijo.h"
@@ -9,6 +9,9 @@
 #include "reports/spreadsheet/LibroExcel.h"
 #include "shell/ArchivoTapiz.h"
 #include "shell/mantenimiento/CompactacionArchivos.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +87,21 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              return ConCarpetaSoloLectura(carpeta, [ruta] { return Compacte(ruta); });
          },
          "el disco es de solo lectura"},
+        {"project save on a read-only disk",
+         [](const QString& carpeta) {
+             const QString ruta = Proyecto(carpeta);
+             return ConCarpetaSoloLectura(carpeta, [ruta] {
+                 ModeloProyecto m;
+                 ResultadosAnalisis r;
+                 ValoresIniciales(m, r);
+                 m.ArchivoProyecto = ruta;
+                 AbrirBaseProyecto(m);
+                 QString error;
+                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
+                 return SalvarProyecto(m, &error) ? QStringLiteral("(guardado)") : error;
+             });
+         },
+         "El archivo está protegido contra escritura.\nDetalle: el disco es de solo lectura"},
         {"compaction on a full disk",
          [](const QString& carpeta) {
              const QString ruta = Proyecto(carpeta);

@@ -111,12 +111,7 @@ void VistaPiezasRamal::ActualiceFotos() {
         // The catalogue's pictures stand in for the keys the project has none of.
         Recordset k;
         EstadoBasesDatos& bd = BasesDatos();
-        if (bd.BaseCatalogo.EstaAbierta()) {
-            if (piezas) k.Abrir(bd.BaseCatalogo, QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"),
-                                {QStringLiteral("Foto")}, QStringLiteral("ClavePieza"));
-            else k.Abrir(bd.BaseCatalogo, QStringLiteral("SELECT * FROM Conexiones ORDER BY ClaveConexion"),
-                         {QStringLiteral("Foto")}, QStringLiteral("ClaveConexion"));
-        }
+        if (bd.BaseCatalogo.EstaAbierta()) AbrirTablaCatalogo(bd.BaseCatalogo, k, piezas);
         (piezas ? catalogoPiezas_ : catalogoConexiones_)
             .Cargar(k, piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
     }
