@@ -7,10 +7,14 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure program build run test bench clean
+.PHONY: deps deps-pruebas configure program build run test bench clean
 
 deps:
 	@bash scripts/install-deps
+
+# The tests also need the outside readers of the exported files.
+deps-pruebas:
+	@bash scripts/install-deps --pruebas
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -26,11 +30,11 @@ build: configure
 run: program
 	$(BUILD)/bin/orv-miravel
 
-test: configure
+test: deps-pruebas configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orv_pruebas_todas
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: configure
+bench: deps-pruebas configure
 	@cmake --build $(BUILD) -j $(JOBS) --target orv_bancos_todos
 	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done
 
