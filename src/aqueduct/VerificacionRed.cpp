@@ -111,7 +111,7 @@ QString AvisoCotasVacias(const ModeloAcueducto& m) {
     if (vacias == 0) return QString();
     QString lista = nombres.join(QStringLiteral(",  "));
     if (vacias > kNodosListados) lista += QStringLiteral("  y %1 Nodos más").arg(vacias - kNodosListados);
-    const QString cabeza = vacias == 1 ? QStringLiteral("El Nodo %1 no tiene Cota Terreno:").arg(lista)
+    const QString cabeza = vacias == 1 ? QStringLiteral("El Nodo %1 no tiene Cota Terreno.").arg(lista)
                                        : QStringLiteral("%1 Nodos no tienen Cota Terreno: %2.").arg(vacias).arg(lista);
     return cabeza + QStringLiteral("\nSu Presión se Calcula sobre un Terreno de Cota %1 m.\n"
                                    "Entre la Cota Terreno de cada Nodo en los Datos de los Nodos...")

@@ -690,7 +690,7 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
             ReinicieGuion();
             QTest::mouseClick(d.LSButton9, Qt::LeftButton);   // Compatibilidad
             ASSERT_EQ(Guion().Preguntas.size(), 2u);
-            EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QStringLiteral("El Nodo ( K1 ) no tiene Cota Terreno:")))
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QStringLiteral("El Nodo ( K1 ) no tiene Cota Terreno.")))
                 << Guion().Preguntas[0].Texto.toStdString();
             EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("No Existen Errores en los Tramos..."));
         }
