@@ -10,6 +10,7 @@
 #include "aqueduct/CalculoMalla.h"
 #include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
+#include "aqueduct/VerificacionRed.h"
 #include "aqueduct/ui/CoficientesACU.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
@@ -708,7 +709,19 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
         ReinicieGuion();
         QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
         EXPECT_FALSE(m->DatosAcueductoModificados);
-        if (nodo != QStringLiteral("K1")) continue;
+        if (nodo != QStringLiteral("K1")) {
+            // Cleared with Delete, D's ground elevation is no longer given:
+            // the cell stays empty and the check names D.
+            QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+            ASSERT_EQ(d.Pagina(), 3);
+            Pulse(*d.Spread2, 3, k);
+            QTest::keyClick(d.Spread2, Qt::Key_Delete);
+            EXPECT_TRUE(CotaTerrenoVacia(*m, k));
+            EXPECT_EQ(d.Spread2->GetText(3, k), QString());
+            EXPECT_TRUE(VerifiqueRamales(*m).AvisoCotas.startsWith(QStringLiteral("El Nodo ( D ) no tiene Cota Terreno.")));
+            m->DatosAcueductoModificados = false;
+            continue;
+        }
         // Renamed, the network solves as before, node by node and tramo by tramo.
         const ModeloAcueducto despues = resuelta(archivo);
         ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
