@@ -24,39 +24,15 @@ struct DatosNodo {
     QString origen;
 };
 
-// Steps shared by both numberings: the node list, the tramo end numbers, the
-// work file, and the node data carried over by label (and by rename).
-bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
-    AjusteTramos(m);
-    const int nt = std::max<int>(m.NumeroTramos, 0);
-
-    // The new list, by hash on the label without surrounding blanks.
-    QHash<QString, int> numero;
-    numero.reserve(nt + 10);
-    std::vector<QString> nombres;
-    nombres.reserve(static_cast<std::size_t>(nt) + 10);
-    std::vector<int> extremos(2 * static_cast<std::size_t>(nt) + 2, 0);
-    for (int i = 1; i <= nt; ++i) {
-        for (int e = 1; e <= 2; ++e) {
-            const QString clave = QuiteBlancos(e == 1 ? m.InicioTramo[i] : m.FinalTramo[i]);
-            auto it = numero.constFind(clave);
-            int k;
-            if (it == numero.constEnd()) {
-                nombres.push_back(clave);
-                k = static_cast<int>(nombres.size());
-                numero.insert(clave, k);
-            } else {
-                k = it.value();
-            }
-            extremos[2 * static_cast<std::size_t>(i) + (e - 1)] = k;
-        }
-    }
+// The data of every node of the new list (index k, 1-based; 0 unused): by
+// label from the old list, by number when the old list knows no label, and
+// through renames (NumeracionNodos.h).  `hechos` receives what was moved,
+// dropped or left without data.
+std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vector<QString>& nombres,
+                                       const QHash<QString, int>& numero, const std::vector<int>& extremos,
+                                       CambiosNodos& hechos) {
+    const int nt = static_cast<int>(extremos.size() / 2) - 1;
     const int nn = static_cast<int>(nombres.size());
-    if (nn > MaximoNodosAcu) {
-        if (error)
-            *error = QStringLiteral("La Red tiene %1 Nodos: el Máximo es %2...").arg(nn).arg(MaximoNodosAcu);
-        return false;
-    }
     auto nombre = [&nombres](int k) -> const QString& { return nombres[static_cast<std::size_t>(k) - 1]; };
 
     // The old list, by label (the empty label of a blank tramo end too).
@@ -83,7 +59,6 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) 
     };
     std::vector<DatosNodo> datos(static_cast<std::size_t>(nn) + 1);
     auto dato = [&datos](int k) -> DatosNodo& { return datos[static_cast<std::size_t>(k)]; };
-    CambiosNodos hechos;
 
     // A list with no label known (data set by number, or no list at all)
     // keeps its data by number.
@@ -198,6 +173,48 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) 
         for (int k = 1; k <= nn; ++k)
             if (!dato(k).origen.isEmpty() && !numero.contains(dato(k).origen)) dato(k).origen.clear();
     }
+
+    return datos;
+}
+
+// Steps shared by both numberings: the node list, the tramo end numbers, the
+// work file, and the node data carried over by label (and by rename).
+bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
+    AjusteTramos(m);
+    const int nt = std::max<int>(m.NumeroTramos, 0);
+
+    // The new list, by hash on the label without surrounding blanks.
+    QHash<QString, int> numero;
+    numero.reserve(nt + 10);
+    std::vector<QString> nombres;
+    nombres.reserve(static_cast<std::size_t>(nt) + 10);
+    std::vector<int> extremos(2 * static_cast<std::size_t>(nt) + 2, 0);
+    for (int i = 1; i <= nt; ++i) {
+        for (int e = 1; e <= 2; ++e) {
+            const QString clave = QuiteBlancos(e == 1 ? m.InicioTramo[i] : m.FinalTramo[i]);
+            auto it = numero.constFind(clave);
+            int k;
+            if (it == numero.constEnd()) {
+                nombres.push_back(clave);
+                k = static_cast<int>(nombres.size());
+                numero.insert(clave, k);
+            } else {
+                k = it.value();
+            }
+            extremos[2 * static_cast<std::size_t>(i) + (e - 1)] = k;
+        }
+    }
+    const int nn = static_cast<int>(nombres.size());
+    if (nn > MaximoNodosAcu) {
+        if (error)
+            *error = QStringLiteral("La Red tiene %1 Nodos: el Máximo es %2...").arg(nn).arg(MaximoNodosAcu);
+        return false;
+    }
+    auto nombre = [&nombres](int k) -> const QString& { return nombres[static_cast<std::size_t>(k) - 1]; };
+
+    CambiosNodos hechos;
+    std::vector<DatosNodo> datos = DatosListaNueva(m, nombres, numero, extremos, hechos);
+    auto dato = [&datos](int k) -> DatosNodo& { return datos[static_cast<std::size_t>(k)]; };
 
     // Commit.
     m.NodosTramo.Redimensionar(nt, 2);
