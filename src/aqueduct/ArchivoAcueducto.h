@@ -74,8 +74,8 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 // completes or leaves the file as it was.  Clears DatosAcueductoModificados
 // only on success.  Lengths and elevations are stored rounded to 2
 // decimals, diameters and demands to 3; the model keeps full precision.  A
-// ground elevation never given is stored as an empty cell (Null), which
-// every reader of the file takes for 0.
+// ground elevation never given is stored as an empty cell (Null), which a
+// reader that does not tell it apart takes for 0, as files always did.
 // Refused before anything is written: a file protected against writing
 // (TextoProtegidoContraEscritura) and a file another program changed since
 // the model read it or last wrote it (TextoModificadoPorOtroPrograma,
