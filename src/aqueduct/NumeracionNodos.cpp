@@ -40,11 +40,16 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
     QHash<QString, int> viejo;
     viejo.reserve(std::max(nViejo, 0));
     bool conEtiquetas = false;
+    std::vector<QString> clavesViejas(static_cast<std::size_t>(std::max(nViejo, 0)) + 1);
+    std::vector<char> primera(clavesViejas.size(), 0);   // the first number of its label
     for (int k = 1; k <= nViejo; ++k) {
-        const QString clave = QuiteBlancos(m.NombreNodoAcu[k]);
+        const QString& clave = clavesViejas[static_cast<std::size_t>(k)] = QuiteBlancos(m.NombreNodoAcu[k]);
         conEtiquetas = conEtiquetas || !clave.isEmpty();
-        if (!viejo.contains(clave)) viejo.insert(clave, k);
+        if (viejo.contains(clave)) continue;
+        viejo.insert(clave, k);
+        primera[static_cast<std::size_t>(k)] = 1;
     }
+    auto claveVieja = [&clavesViejas](int j) -> const QString& { return clavesViejas[static_cast<std::size_t>(j)]; };
     auto datosViejos = [&m](int j) {
         DatosNodo d;
         d.consumo = ValorEn(m.ConsumoMedioNodo, j);
@@ -74,6 +79,7 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
         if (m.NodosTramo.UltimoK() == nt && m.NodosTramo.UltimoI() >= 2) {
             for (int i = 1; i <= nt; ++i)
                 for (int e = 1; e <= 2; ++e) {
+                    if (m.NodosTramo(i, e) == (e == 1 ? m.InicioTramo[i] : m.FinalTramo[i])) continue;
                     const QString antes = QuiteBlancos(m.NodosTramo(i, e));
                     const QString& ahora = nombre(extremos[2 * static_cast<std::size_t>(i) + (e - 1)]);
                     if (antes != ahora) cambiosExtremo.emplace_back(antes, ahora);
@@ -81,13 +87,12 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
         }
         // Labels that left the tramos (old numbers) and labels new to them.
         std::vector<int> idos, llegados;
-        for (int j = 1; j <= nViejo; ++j) {
-            const QString clave = QuiteBlancos(m.NombreNodoAcu[j]);
-            if (!clave.isEmpty() && viejo.value(clave) == j && !numero.contains(clave)) idos.push_back(j);
-        }
+        for (int j = 1; j <= nViejo; ++j)
+            if (primera[static_cast<std::size_t>(j)] && !claveVieja(j).isEmpty() && !numero.contains(claveVieja(j)))
+                idos.push_back(j);
         for (int k = 1; k <= nn; ++k) {
-            if (viejo.contains(nombre(k))) {
-                dato(k) = datosViejos(viejo.value(nombre(k)));
+            if (const auto it = viejo.constFind(nombre(k)); it != viejo.constEnd()) {
+                dato(k) = datosViejos(it.value());
             } else {
                 dato(k).sinCota = 1;
                 if (!nombre(k).isEmpty()) llegados.push_back(k);
@@ -111,7 +116,7 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
         // Without the ends to compare (tramos inserted or deleted at the
         // same time): one label gone and one new stand for a rename.
         if (cambiosExtremo.empty() && idos.size() == 1 && llegados.size() == 1)
-            deDonde.insert(nombre(llegados.front()), QuiteBlancos(m.NombreNodoAcu[idos.front()]));
+            deDonde.insert(nombre(llegados.front()), claveVieja(idos.front()));
         QHash<QString, int> reclamos;
         for (int k : llegados)
             if (deDonde.contains(nombre(k))) reclamos[deDonde.value(nombre(k))] += 1;
@@ -146,7 +151,7 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
             for (const QString& a : ambiguos) hacia.remove(a);
         }
         for (int j : idos) {
-            const QString de = QuiteBlancos(m.NombreNodoAcu[j]);
+            const QString& de = claveVieja(j);
             if (pasados.contains(de)) continue;
             const DatosNodo suyo = datosViejos(j);
             int destino = 0, candidatos = 0;

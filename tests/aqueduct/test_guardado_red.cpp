@@ -182,7 +182,9 @@ TEST_F(GuardadoRed, AGroundElevationNeverGivenIsStoredEmptyAndReadBackSo) {
             EXPECT_EQ(q.Columna(1).toString(), e.nodo);
             EXPECT_EQ(q.Columna(2).toDouble(), e.consumo);
             EXPECT_EQ(q.EsNula(3), e.cotaNula);
-            if (!e.cotaNula) EXPECT_EQ(q.Columna(3).toDouble(), e.cota);
+            if (!e.cotaNula) {
+                EXPECT_EQ(q.Columna(3).toDouble(), e.cota);
+            }
             EXPECT_EQ(q.Columna(4).toDouble(), e.nivel);
             ++n;
         }
