@@ -2,9 +2,12 @@
 // corners.  The tramos list the two tanks first, then the grid row by row, so
 // the numbering by first appearance gives a band width close to the node
 // count, as a network entered that way does.
+#include "RedMaxima.h"
+
 #include "aqueduct/CalculoMalla.h"
 #include "aqueduct/NumeracionNodos.h"
 #include "aqueduct/SistemaBanda.h"
+#include "aqueduct/VerificacionRed.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
@@ -96,8 +99,39 @@ void BM_CalculeMallaCuadricula(benchmark::State& st) {
     ElEntorno().DirectorioDatos.clear();
 }
 
+// The node rebuild that every label typed in the tramo grid runs
+// (RecalculeNodos), on the largest network: range 0 retypes one end of a
+// node met by four tramos and back (a new node split off, then joined
+// again), range 1 renames the tank's only label and back.  The yardstick
+// is the connection lists alone (ArmeConexionesNodos), in the same run.
+void BM_RecalculeNodosTrasEtiqueta(benchmark::State& st) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Trabajo"));
+    ElEntorno().DirectorioDatos = dir.path();
+    ModeloAcueducto m = banco::RedMaxima();
+    const bool tanque = st.range(0) == 1;
+    QString& celda = tanque ? m.InicioTramo[1] : m.FinalTramo[m.NumeroTramos / 2];
+    const QString antes = celda, otra = celda + QStringLiteral("-1");
+    for (auto _ : st) {
+        celda = celda == antes ? otra : antes;
+        benchmark::DoNotOptimize(RecalculeNodos(m).NodosDespues);
+    }
+    st.counters["nodos"] = m.NumeroNodosAcu;
+    ElEntorno().DirectorioDatos.clear();
+}
+
+void BM_ConexionesNodosVara(benchmark::State& st) {
+    ModeloAcueducto m = banco::RedMaxima();
+    for (auto _ : st) {
+        ArmeConexionesNodos(m);
+        benchmark::DoNotOptimize(m.DescripcionNodo.Datos().data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_RecalculeNodosTrasEtiqueta)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConexionesNodosVara)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculeMallaCuadricula)->Args({32, 32})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculeMallaCuadricula)->Args({100, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculeMallaCuadricula)->Args({127, 129})->Unit(benchmark::kMillisecond);

@@ -265,6 +265,7 @@ struct FilasLeidas {
     std::vector<NumeroFila> claves;
     std::vector<QString> etiquetas[2];     // Inicio and Final of a tramo; the label of a node in [0]
     std::vector<double> valores[4];        // the number cells as stored (Null: 0)
+    std::vector<char> nulos[4];            // 1 where the number cell is Null
     // The first number cell of a row that holds no number, and the cell as
     // a message shows it; only rows that have one, in the order read.
     struct NoNumero {
@@ -370,7 +371,10 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
     const auto reserva = static_cast<std::size_t>(std::max(total, 0LL));
     filas.claves.reserve(reserva);
     for (std::size_t e = 0; e < t.etiquetas.size(); ++e) filas.etiquetas[e].reserve(reserva);
-    for (std::size_t v = 0; v < t.numeros.size(); ++v) filas.valores[v].reserve(reserva);
+    for (std::size_t v = 0; v < t.numeros.size(); ++v) {
+        filas.valores[v].reserve(reserva);
+        filas.nulos[v].reserve(reserva);
+    }
     Sentencia q;
     if (!q.Preparar(c, FuenteFilasAcu(c, t.tabla))) return MotivoArchivoAcu(q.UltimoError());
     const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
@@ -410,11 +414,13 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
             return NumeroNoEnteroEn(quien, numero);
         }
         bool conNoNumero = false;
-        for (std::size_t v = 0; v < cValor.size(); ++v)
+        for (std::size_t v = 0; v < cValor.size(); ++v) {
+            filas.nulos[v].push_back(q.EsNula(cValor[v]) ? 1 : 0);
             if (!LeaNumero(q, cValor[v], filas.valores[v].emplace_back(), comoTexto) && !conNoNumero) {
                 conNoNumero = true;
                 filas.noNumeros.push_back({r, static_cast<int>(v), comoTexto});
             }
+        }
     }
     if (!q.UltimoError().isEmpty()) return MotivoArchivoAcu(q.UltimoError());
     return QString();
@@ -571,6 +577,8 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.ConsumoMedioNodo.Borrar();
     n.CotaTerrenoNodo.Borrar();
     n.CotaBombaEstanqueNodo.Borrar();
+    n.SinCotaTerrenoNodo.Borrar();
+    n.OrigenNodoAcu.Borrar();
     QString error;
     if (!ArmeNodosAcueducto(n, &error)) return Error(error);
     const int filas = static_cast<int>(ordenNodos.size());
@@ -584,6 +592,11 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.ConsumoMedioNodo.Redimensionar(nn);
     n.CotaTerrenoNodo.Redimensionar(nn);
     n.CotaBombaEstanqueNodo.Redimensionar(nn);
+    // A ground elevation stored as an empty cell (Null), or a node without
+    // a row, was never given; older files hold a number in every row.
+    n.SinCotaTerrenoNodo.Redimensionar(nn);
+    for (int k = 1; k <= nn; ++k) n.SinCotaTerrenoNodo[k] = 1;
+    n.OrigenNodoAcu.Redimensionar(nn);
     if (filas > 0) {
         // Row r (0-based) in the order of the file.
         auto fila = [&](int r) { return static_cast<std::size_t>(ordenNodos[static_cast<std::size_t>(r)]); };
@@ -591,6 +604,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
             n.ConsumoMedioNodo[k] = AlDecimal(nodos.valores[0][f], CampoAcu::ConsumoMedio);
             n.CotaTerrenoNodo[k] = AlDecimal(nodos.valores[1][f], CampoAcu::CotaTerreno);
             n.CotaBombaEstanqueNodo[k] = AlDecimal(nodos.valores[2][f], CampoAcu::CotaBombaEstanque);
+            n.SinCotaTerrenoNodo[k] = nodos.nulos[1][f] ? 1 : 0;
         };
         if (nt == 0) {
             // Without tramos the rows are the nodes, one by one.
@@ -695,7 +709,10 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
         lote.Entero(k);
         lote.Texto(QuiteBlancos(m.NombreNodoAcu[k]));
         lote.Real(RoundOrv(m.ConsumoMedioNodo[k], 3));
-        lote.Real(RoundOrv(m.CotaTerrenoNodo[k], 2));
+        if (CotaTerrenoVacia(m, k))   // never given: an empty cell, which reads as 0 where it is not told apart
+            lote.Nulo();
+        else
+            lote.Real(RoundOrv(m.CotaTerrenoNodo[k], 2));
         lote.Real(RoundOrv(m.CotaBombaEstanqueNodo[k], 2));
     }
     if (!lote.Terminar()) return fallaLote(nodos);

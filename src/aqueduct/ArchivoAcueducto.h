@@ -65,13 +65,17 @@ struct ResultadoArchivo {
 // nodes of the numbering by label, so node data follow their labels even in
 // a file whose tramos were reversed after it was saved; a row whose label is
 // not a node of the tramos gives its data to the node at its position when
-// that node's label has no row.  On failure the model is left as it was.
+// that node's label has no row.  A ground elevation stored as an empty
+// cell, and that of a node without a row, reads as 0 never given
+// (CotaTerrenoVacia).  On failure the model is left as it was.
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 
 // Rewrites the three tables from the model in one transaction: it either
 // completes or leaves the file as it was.  Clears DatosAcueductoModificados
 // only on success.  Lengths and elevations are stored rounded to 2
-// decimals, diameters and demands to 3; the model keeps full precision.
+// decimals, diameters and demands to 3; the model keeps full precision.  A
+// ground elevation never given is stored as an empty cell (Null), which a
+// reader that does not tell it apart takes for 0, as files always did.
 // Refused before anything is written: a file protected against writing
 // (TextoProtegidoContraEscritura) and a file another program changed since
 // the model read it or last wrote it (TextoModificadoPorOtroPrograma,

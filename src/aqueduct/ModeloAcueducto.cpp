@@ -41,6 +41,8 @@ void BorreArreglosAcueducto(ModeloAcueducto& m) {
     m.CotaTerrenoNodo.Borrar();
     m.CotaBombaEstanqueNodo.Borrar();
     m.ConsumoMedioNodo.Borrar();
+    m.SinCotaTerrenoNodo.Borrar();
+    m.OrigenNodoAcu.Borrar();
     m.NumeroConexionesNodo.Borrar();
     m.DescripcionNodo.Borrar();
     m.NumeroNodoTramo.Borrar();
@@ -70,6 +72,30 @@ void AjusteTramos(ModeloAcueducto& m) {
     m.DiametroTramo.RedimensionarPreservando(nt);
     m.CoeficienteCTramo.RedimensionarPreservando(nt);
     m.DemandaTramo.RedimensionarPreservando(nt);
+}
+
+bool CotaTerrenoVacia(const ModeloAcueducto& m, int k) {
+    return ValorEn(m.SinCotaTerrenoNodo, k) != 0 && ValorEn(m.CotaTerrenoNodo, k) == 0;
+}
+
+void FijeCotaTerreno(ModeloAcueducto& m, int k, double cota) {
+    if (k < 1) return;
+    if (m.CotaTerrenoNodo.Ultimo() < k) m.CotaTerrenoNodo.RedimensionarPreservando(k);
+    m.CotaTerrenoNodo[k] = cota;
+    if (m.SinCotaTerrenoNodo.Valido(k)) m.SinCotaTerrenoNodo[k] = 0;
+}
+
+void VacieCotaTerreno(ModeloAcueducto& m, int k) {
+    if (k < 1) return;
+    if (m.CotaTerrenoNodo.Ultimo() < k) m.CotaTerrenoNodo.RedimensionarPreservando(k);
+    if (m.SinCotaTerrenoNodo.Ultimo() < k) m.SinCotaTerrenoNodo.RedimensionarPreservando(k);
+    m.CotaTerrenoNodo[k] = 0;
+    m.SinCotaTerrenoNodo[k] = 1;
+}
+
+bool NodoConDatos(const ModeloAcueducto& m, int k) {
+    return !CotaTerrenoVacia(m, k) || ValorEn(m.CotaBombaEstanqueNodo, k) > 0 ||
+           (m.OpcionConsumo == 2 && ValorEn(m.ConsumoMedioNodo, k) != 0);
 }
 
 }  // namespace orv

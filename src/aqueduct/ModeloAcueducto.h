@@ -90,6 +90,15 @@ struct ModeloAcueducto {
     Arreglo<double> ConsumoMedioNodo;    // average demand, l/s
     Arreglo<double> CotaTerrenoNodo;     // ground elevation, m
     Arreglo<double> CotaBombaEstanqueNodo;  // pump or tank water level, m (> 0: a source)
+    // 1: the node's ground elevation was never given (it then holds 0 and
+    // is stored as an empty cell).  A missing element, or an elevation other
+    // than 0, counts as given (CotaTerrenoVacia).
+    Arreglo<std::uint8_t> SinCotaTerrenoNodo;
+    // The label whose tramo end was retyped into this node while that label
+    // stayed in other tramos: when it leaves the last of them, its data come
+    // here, unless this node has data of its own (NumeracionNodos.h).  Kept
+    // in memory only.
+    Arreglo<QString> OrigenNodoAcu;
 
     // ---- derived from the tramos by the numbering ----
     Arreglo2<QString> NodosTramo;        // (tramo, end 1..2): copies of the end labels
@@ -141,6 +150,19 @@ void BorreResultadosAcueducto(ModeloAcueducto& m);
 
 // Sizes the tramo arrays to NumeroTramos (0..NumeroTramos), keeping their contents.
 void AjusteTramos(ModeloAcueducto& m);
+
+// Node k's ground elevation was never given: its flag is up and it holds 0.
+bool CotaTerrenoVacia(const ModeloAcueducto& m, int k);
+
+// Node k's ground elevation, m, as typed, filled or read: given from then on.
+void FijeCotaTerreno(ModeloAcueducto& m, int k, double cota);
+
+// Node k's ground elevation emptied (an emptied cell): 0, and not given.
+void VacieCotaTerreno(ModeloAcueducto& m, int k);
+
+// Node k carries data of its own: a ground elevation given, a pump or tank
+// level above 0, or (demands per node) a demand other than 0.
+bool NodoConDatos(const ModeloAcueducto& m, int k);
 
 
 }  // namespace orv

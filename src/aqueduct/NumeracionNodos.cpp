@@ -8,6 +8,7 @@
 #include "platform/RoundOrv.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -16,9 +17,174 @@ namespace orv {
 
 namespace {
 
+// The data of one node while the list is rebuilt.
+struct DatosNodo {
+    double consumo = 0, terreno = 0, nivel = 0;
+    std::uint8_t sinCota = 0;
+    QString origen;
+};
+
+// The data of every node of the new list (index k, 1-based; 0 unused): by
+// label from the old list, by number when the old list knows no label, and
+// through renames (NumeracionNodos.h).  `hechos` receives what was moved,
+// dropped or left without data.
+std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vector<QString>& nombres,
+                                       const QHash<QString, int>& numero, const std::vector<int>& extremos,
+                                       CambiosNodos& hechos) {
+    const int nt = static_cast<int>(extremos.size() / 2) - 1;
+    const int nn = static_cast<int>(nombres.size());
+    auto nombre = [&nombres](int k) -> const QString& { return nombres[static_cast<std::size_t>(k) - 1]; };
+
+    // The old list, by label (the empty label of a blank tramo end too).
+    const int nViejo = std::min<int>(m.NumeroNodosAcu, m.NombreNodoAcu.Ultimo());
+    QHash<QString, int> viejo;
+    viejo.reserve(std::max(nViejo, 0));
+    bool conEtiquetas = false;
+    std::vector<QString> clavesViejas(static_cast<std::size_t>(std::max(nViejo, 0)) + 1);
+    std::vector<char> primera(clavesViejas.size(), 0);   // the first number of its label
+    for (int k = 1; k <= nViejo; ++k) {
+        const QString& clave = clavesViejas[static_cast<std::size_t>(k)] = QuiteBlancos(m.NombreNodoAcu[k]);
+        conEtiquetas = conEtiquetas || !clave.isEmpty();
+        if (viejo.contains(clave)) continue;
+        viejo.insert(clave, k);
+        primera[static_cast<std::size_t>(k)] = 1;
+    }
+    auto claveVieja = [&clavesViejas](int j) -> const QString& { return clavesViejas[static_cast<std::size_t>(j)]; };
+    auto datosViejos = [&m](int j) {
+        DatosNodo d;
+        d.consumo = ValorEn(m.ConsumoMedioNodo, j);
+        d.terreno = ValorEn(m.CotaTerrenoNodo, j);
+        d.nivel = ValorEn(m.CotaBombaEstanqueNodo, j);
+        d.sinCota = ValorEn(m.SinCotaTerrenoNodo, j);
+        d.origen = ValorEn(m.OrigenNodoAcu, j);
+        return d;
+    };
+    auto conDatos = [&m](const DatosNodo& d) {
+        return !(d.sinCota != 0 && d.terreno == 0) || d.nivel > 0 || (m.OpcionConsumo == 2 && d.consumo != 0);
+    };
+    std::vector<DatosNodo> datos(static_cast<std::size_t>(nn) + 1);
+    auto dato = [&datos](int k) -> DatosNodo& { return datos[static_cast<std::size_t>(k)]; };
+
+    // A list with no label known (data set by number, or no list at all)
+    // keeps its data by number.
+    const bool porNumero = nViejo <= 0 || (!conEtiquetas && !numero.contains(QString()));
+    if (porNumero) {
+        for (int k = 1; k <= nn; ++k) {
+            dato(k) = datosViejos(k);
+            dato(k).origen.clear();
+        }
+    } else {
+        // The labels that changed at the tramo ends since the last numbering.
+        std::vector<std::pair<QString, QString>> cambiosExtremo;
+        if (m.NodosTramo.UltimoK() == nt && m.NodosTramo.UltimoI() >= 2) {
+            for (int i = 1; i <= nt; ++i)
+                for (int e = 1; e <= 2; ++e) {
+                    if (m.NodosTramo(i, e) == (e == 1 ? m.InicioTramo[i] : m.FinalTramo[i])) continue;
+                    const QString antes = QuiteBlancos(m.NodosTramo(i, e));
+                    const QString& ahora = nombre(extremos[2 * static_cast<std::size_t>(i) + (e - 1)]);
+                    if (antes != ahora) cambiosExtremo.emplace_back(antes, ahora);
+                }
+        }
+        // Labels that left the tramos (old numbers) and labels new to them.
+        std::vector<int> idos, llegados;
+        for (int j = 1; j <= nViejo; ++j)
+            if (primera[static_cast<std::size_t>(j)] && !claveVieja(j).isEmpty() && !numero.contains(claveVieja(j)))
+                idos.push_back(j);
+        for (int k = 1; k <= nn; ++k) {
+            if (const auto it = viejo.constFind(nombre(k)); it != viejo.constEnd()) {
+                dato(k) = datosViejos(it.value());
+            } else {
+                dato(k).sinCota = 1;
+                if (!nombre(k).isEmpty()) llegados.push_back(k);
+            }
+        }
+        // The label each new one took the place of: the one old label its
+        // changed ends held before.
+        QHash<QString, QString> deDonde;
+        {
+            QHash<QString, QString> previo;
+            QSet<QString> ambiguos;
+            for (const auto& [antes, ahora] : cambiosExtremo) {
+                if (antes.isEmpty() || !viejo.contains(antes) || viejo.contains(ahora) || ahora.isEmpty()) continue;
+                auto it = previo.constFind(ahora);
+                if (it == previo.constEnd()) previo.insert(ahora, antes);
+                else if (it.value() != antes) ambiguos.insert(ahora);
+            }
+            for (auto it = previo.constBegin(); it != previo.constEnd(); ++it)
+                if (!ambiguos.contains(it.key())) deDonde.insert(it.key(), it.value());
+        }
+        // Without the ends to compare (tramos inserted or deleted at the
+        // same time): one label gone and one new stand for a rename.
+        if (cambiosExtremo.empty() && idos.size() == 1 && llegados.size() == 1)
+            deDonde.insert(nombre(llegados.front()), claveVieja(idos.front()));
+        QHash<QString, int> reclamos;
+        for (int k : llegados)
+            if (deDonde.contains(nombre(k))) reclamos[deDonde.value(nombre(k))] += 1;
+        QSet<QString> pasados;
+        for (int k : llegados) {
+            auto it = deDonde.constFind(nombre(k));
+            if (it == deDonde.constEnd()) continue;
+            const QString& de = it.value();
+            if (!numero.contains(de) && reclamos.value(de) == 1) {
+                dato(k) = datosViejos(viejo.value(de));
+                pasados.insert(de);
+                hechos.Pasos.push_back({de, nombre(k)});
+            } else {
+                dato(k).origen = de;
+                if (numero.contains(de)) hechos.Nuevos.push_back({nombre(k), de});
+            }
+        }
+        // A label gone whose data no new label took: to the one node split
+        // from it that has no data of its own, or dropped.
+        QHash<QString, std::vector<int>> porOrigen;
+        for (int k = 1; k <= nn; ++k)
+            if (!dato(k).origen.isEmpty()) porOrigen[dato(k).origen].push_back(k);
+        QHash<QString, QString> hacia;
+        {
+            QSet<QString> ambiguos;
+            for (const auto& [antes, ahora] : cambiosExtremo) {
+                if (antes.isEmpty() || ahora.isEmpty()) continue;
+                auto it = hacia.constFind(antes);
+                if (it == hacia.constEnd()) hacia.insert(antes, ahora);
+                else if (it.value() != ahora) ambiguos.insert(antes);
+            }
+            for (const QString& a : ambiguos) hacia.remove(a);
+        }
+        for (int j : idos) {
+            const QString& de = claveVieja(j);
+            if (pasados.contains(de)) continue;
+            const DatosNodo suyo = datosViejos(j);
+            int destino = 0, candidatos = 0;
+            for (int k : porOrigen.value(de))
+                if (!conDatos(dato(k))) {
+                    destino = k;
+                    ++candidatos;
+                }
+            if (candidatos == 1) {
+                dato(destino) = suyo;
+                hechos.Pasos.push_back({de, nombre(destino)});
+            } else if (conDatos(suyo)) {
+                CambiosNodos::Descarte d;
+                d.nodo = de;
+                d.hacia = hacia.value(de);
+                d.consumo = suyo.consumo;
+                d.terreno = suyo.terreno;
+                d.nivel = suyo.nivel;
+                d.conCota = !(suyo.sinCota != 0 && suyo.terreno == 0);
+                hechos.Descartes.push_back(std::move(d));
+            }
+        }
+        // What a node remembers of a label that left the tramos is over.
+        for (int k = 1; k <= nn; ++k)
+            if (!dato(k).origen.isEmpty() && !numero.contains(dato(k).origen)) dato(k).origen.clear();
+    }
+
+    return datos;
+}
+
 // Steps shared by both numberings: the node list, the tramo end numbers, the
-// work file, and the node data carried over by label.
-bool NumereEtiquetas(ModeloAcueducto& m, QString* error) {
+// work file, and the node data carried over by label (and by rename).
+bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
     AjusteTramos(m);
     const int nt = std::max<int>(m.NumeroTramos, 0);
 
@@ -49,25 +215,11 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error) {
             *error = QStringLiteral("La Red tiene %1 Nodos: el Máximo es %2...").arg(nn).arg(MaximoNodosAcu);
         return false;
     }
+    auto nombre = [&nombres](int k) -> const QString& { return nombres[static_cast<std::size_t>(k) - 1]; };
 
-    // Data of the old list, by label.
-    const int nViejo = std::min<int>(m.NumeroNodosAcu, m.NombreNodoAcu.Ultimo());
-    QHash<QString, int> viejo;
-    viejo.reserve(std::max(nViejo, 0));
-    for (int k = 1; k <= nViejo; ++k) {
-        const QString clave = QuiteBlancos(m.NombreNodoAcu[k]);
-        if (!clave.isEmpty() && !viejo.contains(clave)) viejo.insert(clave, k);
-    }
-    Arreglo<double> consumo(nn), terreno(nn), nivel(nn);
-    for (int k = 1; k <= nn; ++k) {
-        int j = viejo.value(nombres[static_cast<std::size_t>(k) - 1], 0);
-        // Data at a number whose old label is unknown stay at that number.
-        if (j == 0 && (k > nViejo || QuiteBlancos(m.NombreNodoAcu[k]).isEmpty())) j = k;
-        if (j == 0) continue;
-        consumo[k] = ValorEn(m.ConsumoMedioNodo, j);
-        terreno[k] = ValorEn(m.CotaTerrenoNodo, j);
-        nivel[k] = ValorEn(m.CotaBombaEstanqueNodo, j);
-    }
+    CambiosNodos hechos;
+    std::vector<DatosNodo> datos = DatosListaNueva(m, nombres, numero, extremos, hechos);
+    auto dato = [&datos](int k) -> DatosNodo& { return datos[static_cast<std::size_t>(k)]; };
 
     // Commit.
     m.NodosTramo.Redimensionar(nt, 2);
@@ -79,11 +231,25 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error) {
         m.NumeroNodoTramo(i, 2) = static_cast<std::int16_t>(extremos[2 * static_cast<std::size_t>(i) + 1]);
     }
     m.NombreNodoAcu.Redimensionar(std::max(nt + 10, nn));
-    for (int k = 1; k <= nn; ++k) m.NombreNodoAcu[k] = nombres[static_cast<std::size_t>(k) - 1];
+    for (int k = 1; k <= nn; ++k) m.NombreNodoAcu[k] = nombre(k);
     m.NumeroNodosAcu = static_cast<std::int16_t>(nn);
+    Arreglo<double> consumo(nn), terreno(nn), nivel(nn);
+    Arreglo<std::uint8_t> sinCota(nn);
+    Arreglo<QString> origen(nn);
+    for (int k = 1; k <= nn; ++k) {
+        DatosNodo& d = dato(k);
+        consumo[k] = d.consumo;
+        terreno[k] = d.terreno;
+        nivel[k] = d.nivel;
+        sinCota[k] = d.sinCota;
+        origen[k] = std::move(d.origen);
+    }
     m.ConsumoMedioNodo = std::move(consumo);
     m.CotaTerrenoNodo = std::move(terreno);
     m.CotaBombaEstanqueNodo = std::move(nivel);
+    m.SinCotaTerrenoNodo = std::move(sinCota);
+    m.OrigenNodoAcu = std::move(origen);
+    if (cambios) *cambios = std::move(hechos);
 
     EscribaArchivoNodos(RutaArchivoNodos(), nombres);  // its failure does not stop the numbering
     return true;
@@ -91,16 +257,17 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error) {
 
 }  // namespace
 
-bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error) {
+bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
+    if (cambios) *cambios = {};
     if (m.NumeroTramos <= 0) return true;
-    if (!NumereEtiquetas(m, error)) return false;
+    if (!NumereEtiquetas(m, error, cambios)) return false;
     ArmeConexionesNodos(m);
     DistribuyaConsumoNodos(m);
     return true;
 }
 
 bool NumereNodosMalla(ModeloAcueducto& m, QString* error) {
-    if (!NumereEtiquetas(m, error)) return false;
+    if (!NumereEtiquetas(m, error, nullptr)) return false;
     ArmeConexionesNodos(m);
     CalculeAnchoBanda(m);
     return true;

@@ -7,14 +7,49 @@
 // longer than the 20 characters that Nodos.Dat keeps of it).
 //
 // Node data (consumption, ground elevation, pump or tank level) follow their
-// labels when the numbering changes: a tramo inserted, deleted, relabelled or
-// reversed never moves the data of one label to another.  A label new to the
-// list starts with zeros.
+// labels when the numbering changes: a tramo inserted, deleted or reversed
+// never moves the data of one label to another.  A label new to the list
+// starts with no data (its ground elevation empty), except where it takes
+// the place of a label that left the tramos: a rename.
+//
+// Renames.  The numbering compares the tramo end labels with those it saw
+// the last time (NodosTramo; with the same tramo count):
+//  - a label that leaves every tramo while one new label takes its place
+//    at the ends that changed is a rename: the new label takes its data;
+//  - a new label typed at an end of a label that stays in other tramos is a
+//    new node without data, which remembers that label (OrigenNodoAcu): when
+//    that label later leaves its last tramo (the rename typed in every
+//    tramo, one after the other), its data come to the new node, unless the
+//    new node has data of its own by then;
+//  - a label that leaves the tramos otherwise (joined to a node that already
+//    was one, cleared, its tramos deleted) drops its data.
+// What was dropped, and what is new without data, is told (CambiosNodos).
 #pragma once
 
 #include "ModeloAcueducto.h"
 
+#include <vector>
+
 namespace orv {
+
+// What a numbering did to the node data of labels that changed.
+struct CambiosNodos {
+    struct Paso {        // the data of `de` went to `a`
+        QString de, a;
+    };
+    struct Nuevo {       // `nodo` took the place of `de` at some tramo end while
+        QString nodo, de;    // `de` stays in others: it starts without data
+    };
+    struct Descarte {    // `nodo` left every tramo and its data were dropped
+        QString nodo;
+        QString hacia;   // the label its tramo ends were changed to (empty when none)
+        double consumo = 0, terreno = 0, nivel = 0;   // l/s, m, m
+        bool conCota = false;                         // the elevation had been given
+    };
+    std::vector<Paso> Pasos;
+    std::vector<Nuevo> Nuevos;
+    std::vector<Descarte> Descartes;
+};
 
 // Largest node count (the counts are 16-bit).
 inline constexpr int MaximoNodosAcu = 32767;
@@ -23,7 +58,9 @@ inline constexpr int MaximoNodosAcu = 32767;
 // demands.  Does nothing when there are no tramos.  Returns false (and leaves
 // the model as it was) only when the tramos hold more than MaximoNodosAcu
 // distinct labels; `error` then says so.
-bool ArmeNodosAcueducto(ModeloAcueducto& m = ElAcueducto(), QString* error = nullptr);
+// `cambios`, when given, receives what the numbering did to renamed labels.
+bool ArmeNodosAcueducto(ModeloAcueducto& m = ElAcueducto(), QString* error = nullptr,
+                        CambiosNodos* cambios = nullptr);
 
 // Numbering for the solver: as above without the early return, then the
 // connection lists and the band width; the demands are not recomputed.

@@ -84,8 +84,69 @@ ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m) {
         r.Titulo = QStringLiteral("Proyecto de Miravel");
         return r;
     }
-    r.Aviso = AvisoNivelesBajoTerreno(m);
+    r.AvisoCotas = AvisoCotasVacias(m);
+    const QString niveles = AvisoNivelesBajoTerreno(m);
+    r.Aviso = niveles.isEmpty() || r.AvisoCotas.isEmpty() ? niveles + r.AvisoCotas
+                                                          : niveles + QStringLiteral("\n\n") + r.AvisoCotas;
     return r;
+}
+
+namespace {
+
+constexpr int kNodosListados = 10;   // nodes named one by one in a notice; the rest are counted
+
+QString NombreNodo(const ModeloAcueducto& m, int k) {
+    return m.NombreNodoAcu.Valido(k) ? QuiteBlancos(m.NombreNodoAcu[k]) : QString();
+}
+
+}  // namespace
+
+QString AvisoCotasVacias(const ModeloAcueducto& m) {
+    QStringList nombres;
+    int vacias = 0;
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+        if (!CotaTerrenoVacia(m, k)) continue;
+        if (++vacias <= kNodosListados) nombres << QStringLiteral("( %1 )").arg(NombreNodo(m, k));
+    }
+    if (vacias == 0) return QString();
+    QString lista = nombres.join(QStringLiteral(",  "));
+    if (vacias > kNodosListados) lista += QStringLiteral("  y %1 Nodos más").arg(vacias - kNodosListados);
+    const QString cabeza = vacias == 1 ? QStringLiteral("El Nodo %1 no tiene Cota Terreno.").arg(lista)
+                                       : QStringLiteral("%1 Nodos no tienen Cota Terreno: %2.").arg(vacias).arg(lista);
+    return cabeza + QStringLiteral("\nSu Presión se Calcula sobre un Terreno de Cota %1 m.\n"
+                                   "Entre la Cota Terreno de cada Nodo en los Datos de los Nodos...")
+                        .arg(FormatearNumero(0, 2));
+}
+
+QString AvisoCambiosNodos(const ModeloAcueducto& m, const CambiosNodos& c) {
+    QStringList partes;
+    int contados = 0;
+    for (const CambiosNodos::Descarte& d : c.Descartes) {
+        if (++contados > kNodosListados) continue;
+        QStringList datos;
+        if (m.OpcionConsumo == 2 && d.consumo != 0)
+            datos << QStringLiteral("Consumo Medio %1 lps").arg(FormatearNumero(d.consumo, 3));
+        if (d.conCota) datos << QStringLiteral("Cota Terreno %1 m").arg(FormatearNumero(d.terreno, 2));
+        if (d.nivel > 0) datos << QStringLiteral("Cota Tanque/Bomba %1 m").arg(FormatearNumero(d.nivel, 2));
+        const QString cuales = datos.join(QStringLiteral(",  "));
+        if (d.hacia.isEmpty())
+            partes << QStringLiteral("El Nodo ( %1 ) ya no está en ningún Tramo: se Descartan sus Datos (%2).")
+                          .arg(d.nodo, cuales);
+        else
+            partes << QStringLiteral("El Nodo ( %1 ) se Unió al Nodo ( %2 ), que Conserva sus Propios Datos:\n"
+                                     "se Descartan los Datos de %1 (%3).")
+                          .arg(d.nodo, d.hacia, cuales);
+    }
+    for (const CambiosNodos::Nuevo& n : c.Nuevos) {
+        if (++contados > kNodosListados) continue;
+        partes << QStringLiteral("El Nodo ( %1 ) es Nuevo y no tiene Datos: el Nodo ( %2 ) sigue en otros Tramos con los suyos.\n"
+                                 "Si Cambia %2 por %1 en todos sus Tramos, los Datos de %2 pasan a %1;\n"
+                                 "si no, Entre los Datos de %1 en los Datos de los Nodos.")
+                      .arg(n.nodo, n.de);
+    }
+    if (contados == 0) return QString();
+    if (contados > kNodosListados) partes << QStringLiteral("y %1 Nodos más...").arg(contados - kNodosListados);
+    return partes.join(QStringLiteral("\n\n"));
 }
 
 QString AvisoNivelesBajoTerreno(const ModeloAcueducto& m) {
@@ -129,14 +190,18 @@ ResultadoNodos RecalculeNodos(ModeloAcueducto& m) {
     ResultadoNodos r;
     r.NodosAntes = std::max<int>(m.NumeroNodosAcu, 0);
     QString error;
-    if (ArmeNodosAcueducto(m, &error)) {
+    CambiosNodos cambios;
+    if (ArmeNodosAcueducto(m, &error, &cambios)) {
         ArmeConexionesNodos(m);
         if (m.OpcionConsumo == 1) DistribuyaConsumoNodos(m);
+        r.Aviso = AvisoCambiosNodos(m, cambios);
     } else {
         r.Error = error;
     }
     const int nn = std::max<int>(m.NumeroNodosAcu, 0);
     m.CotaTerrenoNodo.RedimensionarPreservando(nn);
+    m.SinCotaTerrenoNodo.RedimensionarPreservando(nn);
+    m.OrigenNodoAcu.RedimensionarPreservando(nn);
     m.CotaBombaEstanqueNodo.RedimensionarPreservando(nn);
     m.ConsumoMedioNodo.RedimensionarPreservando(nn);
     m.NumeroConexionesNodo.RedimensionarPreservando(nn);
@@ -149,6 +214,7 @@ ResultadoNodos RecalculeNodos(ModeloAcueducto& m) {
         f.Nombre = m.NombreNodoAcu[k];
         f.Consumo = m.ConsumoMedioNodo[k];
         f.CotaTerreno = m.CotaTerrenoNodo[k];
+        f.SinCotaTerreno = CotaTerrenoVacia(m, k);
         f.NivelNumero = m.CotaBombaEstanqueNodo[k];
         if (f.NivelNumero > 0) f.NivelBombaEstanque = QString::number(f.NivelNumero, 'g', QLocale::FloatingPointShortest);
         f.Conexiones = m.NumeroConexionesNodo[k];

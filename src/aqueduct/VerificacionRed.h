@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ModeloAcueducto.h"
+#include "NumeracionNodos.h"
 
 #include <QString>
 
@@ -27,12 +28,27 @@ struct ResultadoVerificacion {
     QString Encabezado;
     QString Titulo;
     QString Aviso;
+    QString AvisoCotas;   // the part of Aviso that names the nodes without ground elevation
 };
 
 // Checks that every tramo has both labels, a length and a diameter (not 0),
 // and that every tramo is connected to tramo 1 through shared nodes.  The
-// model is not changed except for the numbering it rebuilds.
+// model is not changed except for the numbering it rebuilds.  A check that
+// passes carries the notices of AvisoNivelesBajoTerreno and
+// AvisoCotasVacias, in that order.
 ResultadoVerificacion VerifiqueRamales(ModeloAcueducto& m = ElAcueducto());
+
+// The notice of the nodes whose ground elevation was never given
+// (CotaTerrenoVacia): their pressure would be reckoned from a ground of
+// 0 m.  Empty when there is none.  Reads the node list as it stands.
+QString AvisoCotasVacias(const ModeloAcueducto& m);
+
+// What a numbering did to node data that the user did not ask for, in
+// words: the nodes whose data were dropped (with the data) and the nodes
+// that are new without data while the label they replaced stays in other
+// tramos.  Renames that carried their data say nothing.  Empty when there
+// is nothing to tell.
+QString AvisoCambiosNodos(const ModeloAcueducto& m, const CambiosNodos& c);
 
 // The notice of the nodes whose "Cota Tanque/Bomba" (m) lies below their own
 // "Cota Terreno" (m): such a node is solved as a tank or pump of that level,
@@ -52,6 +68,7 @@ struct FilaNodo {
     QString Nombre;
     double Consumo = 0;
     double CotaTerreno = 0;
+    bool SinCotaTerreno = false;  // never given: the grid shows an empty cell
     QString NivelBombaEstanque;   // empty, or the level as a number text
     double NivelNumero = 0;       // the level itself
     int Conexiones = 0;
@@ -63,11 +80,13 @@ struct ResultadoNodos {
     int NodosDespues = 0;         // node count after it
     std::vector<FilaNodo> Filas;  // Filas[k - 1] is node k
     QString Error;                // empty unless the numbering was refused
+    QString Aviso;                // AvisoCambiosNodos of the rebuild; empty when none
 };
 
 // Rebuilds the node list from the tramo labels (node data follow their
-// labels), the connection lists and, with OpcionConsumo 1, the demands; and
-// returns the rows of the node grid.  Does not raise DatosAcueductoModificados.
+// labels, and renamed labels: NumeracionNodos.h), the connection lists and,
+// with OpcionConsumo 1, the demands; and returns the rows of the node grid.
+// Does not raise DatosAcueductoModificados.
 ResultadoNodos RecalculeNodos(ModeloAcueducto& m = ElAcueducto());
 
 }  // namespace orv

@@ -146,3 +146,55 @@ TEST_F(GuardadoRed, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsTheProgram) {
     EXPECT_EQ(HuellaDeBytes(ruta), antes);
     ::chmod(QFile::encodeName(ruta).constData(), 0644);
 }
+
+// A ground elevation never given is stored as an empty cell (Null) and read
+// back as never given; one typed as 0 stays a 0 that was given.  Every
+// other row keeps its number, and a row written with a number in every
+// cell (as every file before) reads as given throughout.
+TEST_F(GuardadoRed, AGroundElevationNeverGivenIsStoredEmptyAndReadBackSo) {
+    ModeloAcueducto leida = Lea(ruta);
+    for (int k = 1; k <= leida.NumeroNodosAcu; ++k) EXPECT_FALSE(CotaTerrenoVacia(leida, k)) << k;
+    VacieCotaTerreno(leida, NumeroDe(leida, QStringLiteral("A")));
+    FijeCotaTerreno(leida, NumeroDe(leida, QStringLiteral("B")), 0);
+    ASSERT_TRUE(SalvarProyectoAcueducto(leida).Correcto);
+
+    // The Nodos rows whole, as stored.
+    struct Fila {
+        QString nodo;
+        bool cotaNula;
+        double consumo, cota, nivel;
+    };
+    const Fila esperadas[] = {
+        {QStringLiteral("T"), false, 0, 60, 100}, {QStringLiteral("A"), true, 2, 0, 0},
+        {QStringLiteral("B"), false, 3, 0, 0},    {QStringLiteral("C"), false, 1, 48, 0}};
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        Sentencia q;
+        ASSERT_TRUE(q.Preparar(c, QStringLiteral("SELECT Numero, Nodos, ConsumoMedio, CotaTerreno, CotaBombaEstanque "
+                                                 "FROM Nodos ORDER BY Numero")));
+        int n = 0;
+        while (q.Siguiente()) {
+            ASSERT_LT(n, 4);
+            const Fila& e = esperadas[n];
+            SCOPED_TRACE(e.nodo.toStdString());
+            EXPECT_EQ(q.Columna(0).toInt(), n + 1);
+            EXPECT_EQ(q.Columna(1).toString(), e.nodo);
+            EXPECT_EQ(q.Columna(2).toDouble(), e.consumo);
+            EXPECT_EQ(q.EsNula(3), e.cotaNula);
+            if (!e.cotaNula) {
+                EXPECT_EQ(q.Columna(3).toDouble(), e.cota);
+            }
+            EXPECT_EQ(q.Columna(4).toDouble(), e.nivel);
+            ++n;
+        }
+        EXPECT_EQ(n, 4);
+    }
+    const ModeloAcueducto otra = Lea(ruta);
+    for (const Fila& e : esperadas) {
+        SCOPED_TRACE(e.nodo.toStdString());
+        const int k = NumeroDe(otra, e.nodo);
+        EXPECT_EQ(CotaTerrenoVacia(otra, k), e.cotaNula);
+        EXPECT_EQ(otra.CotaTerrenoNodo[k], e.cota);
+    }
+}

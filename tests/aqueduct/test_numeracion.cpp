@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <set>
+#include <string>
 
 using namespace orv;
 using namespace orv::prueba;
@@ -188,10 +192,12 @@ TEST_F(Numeracion, NoTramosChangesNothing) {
     EXPECT_EQ(m.ConsumoMedioNodo[2], 4.0);
 }
 
-// Node data stay with their labels when the order of first appearance changes.
+// Node data stay with their labels when the order of first appearance
+// changes; a label renamed in all its tramos passes its data to the new one.
 struct CambioTramos {
     const char* nombre;
     std::vector<std::pair<QString, QString>> despues;
+    std::map<QString, QString> renombres = {};   // new label -> the label whose data it carries
 };
 
 class NodosSiguenEtiquetas : public Numeracion, public ::testing::WithParamInterface<CambioTramos> {};
@@ -213,7 +219,8 @@ TEST_P(NodosSiguenEtiquetas, DataFollowLabels) {
         {"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {4, 74, 0}}};
     for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
         SCOPED_TRACE(m.NombreNodoAcu[k].toStdString());
-        auto it = datos.find(m.NombreNodoAcu[k]);
+        const auto r = GetParam().renombres.find(m.NombreNodoAcu[k]);
+        auto it = datos.find(r != GetParam().renombres.end() ? r->second : m.NombreNodoAcu[k]);
         const std::array<double, 3> esperado = it != datos.end() ? it->second : std::array<double, 3>{0, 0, 0};
         EXPECT_EQ(m.ConsumoMedioNodo[k], esperado[0]);
         EXPECT_EQ(m.CotaTerrenoNodo[k], esperado[1]);
@@ -227,8 +234,102 @@ INSTANTIATE_TEST_SUITE_P(
         CambioTramos{"inserted", {{"T", "A"}, {"A", "X"}, {"X", "B"}, {"B", "C"}, {"C", "D"}}},
         CambioTramos{"insertedFirst", {{"C", "D"}, {"T", "A"}, {"A", "B"}, {"B", "C"}}},
         CambioTramos{"deleted", {{"T", "A"}, {"B", "C"}, {"A", "B"}, {"C", "D"}}},
-        CambioTramos{"relabelled", {{"T", "A"}, {"A", "Z"}, {"Z", "C"}, {"C", "D"}}},
+        CambioTramos{"relabelled", {{"T", "A"}, {"A", "Z"}, {"Z", "C"}, {"C", "D"}}, {{"Z", "B"}}},
+        CambioTramos{"tankRelabelled", {{"S", "A"}, {"A", "B"}, {"B", "C"}, {"C", "D"}}, {{"S", "T"}}},
+        CambioTramos{"joinedToAnother", {{"T", "A"}, {"A", "C"}, {"C", "C"}, {"C", "D"}}},
         CambioTramos{"reversed", {{"A", "T"}, {"B", "A"}, {"C", "B"}, {"D", "C"}}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A label changed at tramo ends one cell at a time, as the grid types it:
+// where the data go after every step, and what the numbering tells.
+struct PasoEtiqueta {
+    int tramo, extremo;          // extremo 1 start (I), 2 end (J)
+    const char* etiqueta;
+    const char* cotaPropia = nullptr;   // then this node's ground elevation is typed: 60 m
+};
+struct Renombre {
+    const char* nombre;
+    std::vector<PasoEtiqueta> pasos;
+    // Final data by label: consumption, ground (NaN: empty), level.
+    std::map<QString, std::array<double, 3>> datos;
+    // What the last step told: nodes dropped ("D>A": D joined to A; "T>": T
+    // cleared) and new without data ("D1<D").
+    std::vector<std::string> dicho;
+};
+
+class RenombresPasoAPaso : public Numeracion, public ::testing::WithParamInterface<Renombre> {};
+
+TEST_P(RenombresPasoAPaso, DataGoWhereTheLabelWent) {
+    // T (tank) - A - B - C - D, and B - D: D ends tramos 4 and 5.
+    PongaTramos(m, {{"T", "A"}, {"A", "B"}, {"B", "C"}, {"C", "D"}, {"B", "D"}});
+    PongaNodos(m, {{"T", 0, 80, 100}, {"A", 1, 71, 0}, {"B", 2, 72, 0}, {"C", 3, 73, 0}, {"D", 2.5, 95, 0}});
+    CambiosNodos c;
+    for (const PasoEtiqueta& p : GetParam().pasos) {
+        (p.extremo == 1 ? m.InicioTramo : m.FinalTramo)[p.tramo] = QString::fromUtf8(p.etiqueta);
+        ASSERT_TRUE(ArmeNodosAcueducto(m, nullptr, &c));
+        if (p.cotaPropia) FijeCotaTerreno(m, NumeroDe(m, QString::fromUtf8(p.cotaPropia)), 60);
+    }
+    std::set<QString> vistos;
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+        const QString nombre = m.NombreNodoAcu[k];
+        SCOPED_TRACE(nombre.toStdString());
+        vistos.insert(nombre);
+        const auto it = GetParam().datos.find(nombre);
+        ASSERT_NE(it, GetParam().datos.end());
+        EXPECT_EQ(m.ConsumoMedioNodo[k], it->second[0]);
+        if (std::isnan(it->second[1])) {
+            EXPECT_TRUE(CotaTerrenoVacia(m, k));
+        } else {
+            EXPECT_FALSE(CotaTerrenoVacia(m, k));
+            EXPECT_EQ(m.CotaTerrenoNodo[k], it->second[1]);
+        }
+        EXPECT_EQ(m.CotaBombaEstanqueNodo[k], it->second[2]);
+    }
+    EXPECT_EQ(vistos.size(), GetParam().datos.size());
+    std::vector<std::string> dicho;
+    for (const auto& d : c.Descartes) dicho.push_back((d.nodo + QLatin1Char('>') + d.hacia).toStdString());
+    for (const auto& n : c.Nuevos) dicho.push_back((n.nodo + QLatin1Char('<') + n.de).toStdString());
+    EXPECT_EQ(dicho, GetParam().dicho);
+}
+
+constexpr double kVacia = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Etiquetas, RenombresPasoAPaso,
+    ::testing::Values(
+        // The tank's only label retyped: the source stays a source.
+        Renombre{"tankRenamed", {{1, 1, "S"}},
+                 {{"S", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {2.5, 95, 0}}}, {}},
+        // D retyped as D1 in its two tramos, one after the other.
+        Renombre{"renamedInTwoSteps", {{4, 2, "D1"}, {5, 2, "D1"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {2.5, 95, 0}}}, {}},
+        Renombre{"firstOfTwoSteps", {{5, 2, "D1"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {2.5, 95, 0}},
+                  {"D1", {0, kVacia, 0}}},
+                 {"D1<D"}},
+        // Another numbering between the two steps changes nothing of it.
+        Renombre{"twoStepsWithANumberingBetween", {{4, 2, "D1"}, {2, 1, "A"}, {5, 2, "D1"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {2.5, 95, 0}}}, {}},
+        // D1 given an elevation of its own before D leaves: D's are dropped, and said.
+        Renombre{"newNodeWithDataOfItsOwn", {{4, 2, "D1", "D1"}, {5, 2, "D1"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {0, 60, 0}}},
+                 {"D>D1"}},
+        // D joined to A, which was a node already: A keeps its data.
+        Renombre{"joinedToAnExistingNode", {{4, 2, "A"}, {5, 2, "A"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}}, {"D>A"}},
+        // A label cleared: the node leaves with its data, said.
+        Renombre{"labelCleared", {{1, 1, ""}},
+                 {{"", {0, kVacia, 0}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {2.5, 95, 0}}},
+                 {"T>"}},
+        // Typed back before the second step: D keeps its data, nothing dropped.
+        Renombre{"typedBack", {{4, 2, "D1"}, {4, 2, "D"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {2.5, 95, 0}}}, {}},
+        // D retyped as D1 in one tramo, then as D2 in its last: D2 takes its
+        // place there and its data; D1 stays a node without data.
+        Renombre{"splitInTwo", {{4, 2, "D1"}, {5, 2, "D2"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {0, kVacia, 0}},
+                  {"D2", {2.5, 95, 0}}},
+                 {}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Numeracion, SolverNumberingCarriesDataAndSetsBandWidth) {

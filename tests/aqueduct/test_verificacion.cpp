@@ -127,6 +127,53 @@ TEST(VerifiqueRamales, LevelBelowItsOwnGroundIsANoticeNotAFault) {
     ElEntorno().SeparadorMiles = QLatin1Char(',');
 }
 
+// A ground elevation never given is named by the check, after the levels
+// below their ground; one given as 0 is not.  Many are counted past ten.
+TEST(VerifiqueRamales, NodesWithoutGroundElevationAreNamed) {
+    ElEntorno().SeparadorDecimal = QLatin1Char(',');
+    ElEntorno().SeparadorMiles = QLatin1Char('.');
+    ModeloAcueducto m;
+    PongaTramos(m, {{"T", "A"}, {"A", "B"}, {"B", "C"}});
+    PongaNodos(m, {{"T", 0, 80, 100}, {"A", 0, 29.23, 16.67}, {"B", 0, 32.05, 0}, {"C", 0, 31, 0}});
+    EXPECT_TRUE(VerifiqueRamales(m).AvisoCotas.isEmpty());
+    VacieCotaTerreno(m, NumeroDe(m, QStringLiteral("B")));
+    ResultadoVerificacion r = VerifiqueRamales(m);
+    EXPECT_EQ(r.ErrorRamales, 0);
+    const QString pie = QStringLiteral("\nSu Presión se Calcula sobre un Terreno de Cota 0,00 m.\n"
+                                       "Entre la Cota Terreno de cada Nodo en los Datos de los Nodos...");
+    EXPECT_EQ(r.AvisoCotas, QStringLiteral("El Nodo ( B ) no tiene Cota Terreno.") + pie);
+    EXPECT_EQ(r.Aviso, AvisoNivelesBajoTerreno(m) + QStringLiteral("\n\n") + r.AvisoCotas);
+    VacieCotaTerreno(m, NumeroDe(m, QStringLiteral("C")));
+    EXPECT_EQ(VerifiqueRamales(m).AvisoCotas, QStringLiteral("2 Nodos no tienen Cota Terreno: ( B ),  ( C ).") + pie);
+    FijeCotaTerreno(m, NumeroDe(m, QStringLiteral("B")), 0);
+    FijeCotaTerreno(m, NumeroDe(m, QStringLiteral("C")), 0);
+    EXPECT_TRUE(VerifiqueRamales(m).AvisoCotas.isEmpty());
+
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) m.CotaBombaEstanqueNodo[k] = 0;
+    m.CotaBombaEstanqueNodo[1] = 100;
+    m.NumeroTramos = 13;
+    AjusteTramos(m);
+    for (int t = 4; t <= 13; ++t) {
+        m.InicioTramo[t] = t == 4 ? QStringLiteral("C") : QStringLiteral("N%1").arg(t - 1);
+        m.FinalTramo[t] = QStringLiteral("N%1").arg(t);
+        m.LongitudTramo[t] = 10;
+        m.DiametroTramo[t] = 0.1;
+    }
+    r = VerifiqueRamales(m);   // N4 .. N13 are new: none has an elevation
+    EXPECT_EQ(r.Aviso, r.AvisoCotas);
+    EXPECT_TRUE(r.AvisoCotas.startsWith(QStringLiteral("10 Nodos no tienen Cota Terreno: ( N4 ),  ( N5 ),"))) << r.AvisoCotas.toStdString();
+    FijeCotaTerreno(m, NumeroDe(m, QStringLiteral("N4")), 1);
+    VacieCotaTerreno(m, NumeroDe(m, QStringLiteral("A")));
+    VacieCotaTerreno(m, NumeroDe(m, QStringLiteral("B")));
+    VacieCotaTerreno(m, NumeroDe(m, QStringLiteral("C")));
+    r = VerifiqueRamales(m);
+    EXPECT_TRUE(r.AvisoCotas.startsWith(QStringLiteral("12 Nodos no tienen Cota Terreno: ( A ),  ( B ),  ( C ),  ( N5 ),")))
+        << r.AvisoCotas.toStdString();
+    EXPECT_TRUE(r.AvisoCotas.contains(QStringLiteral("( N11 )  y 2 Nodos más.\n"))) << r.AvisoCotas.toStdString();
+    ElEntorno().SeparadorDecimal = QLatin1Char('.');
+    ElEntorno().SeparadorMiles = QLatin1Char(',');
+}
+
 TEST(RecalculeNodos, RowsOfTheNodeGridAndLabelChanges) {
     ModeloAcueducto m;
     m.OpcionConsumo = 2;

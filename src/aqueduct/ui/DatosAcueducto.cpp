@@ -421,7 +421,7 @@ void DatosAcueducto::BotonSiguiente() {
         MostrarPagina(2);
     } else if (pagina_ == 2) {
         ErrorRamales = 0;
-        VerifiqueRamales();
+        VerifiqueRamales(false);
         if (ErrorRamales == 1) {
             BloquearVentana(nullptr);
             Spread1->SetOperationMode(0);

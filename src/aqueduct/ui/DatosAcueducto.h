@@ -100,7 +100,9 @@ public:
     void ColoqueDatosRamales();
     void ActualizeTramos();
     void InsertarTramo(std::int32_t& posicion);
-    void VerifiqueRamales();
+    // The tramo check; its notice names the nodes without ground elevation
+    // unless `nombrarCotasVacias` is false ("Siguiente" on the way to them).
+    void VerifiqueRamales(bool nombrarCotasVacias = true);
     void RecalculeNodos();
 
     // ---- commands, as the buttons run them ----
@@ -180,5 +182,8 @@ private:
 
 // The screen's caption for a network title.
 QString TituloDatosAcueducto(const QString& tituloArchivo);
+
+// Heading of the message that tells what a label change did to node data.
+inline const QString EncabezadoDatosNodos = QStringLiteral("Datos de los Nodos...");
 
 }  // namespace orv

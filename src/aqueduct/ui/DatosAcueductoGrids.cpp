@@ -293,7 +293,11 @@ void DatosAcueducto::CambioCeldaNodo(int col, int fila) {
     if (col >= 2 && col <= 4 && RechaceFueraDeRango(Spread2, col, fila, kCampoNodo[col - 2])) return;
     switch (col) {
         case 2: m_.ConsumoMedioNodo[fila] = NumeroCelda(*Spread2, 2, fila); break;
-        case 3: m_.CotaTerrenoNodo[fila] = NumeroCelda(*Spread2, 3, fila); break;
+        case 3:
+            // An emptied cell leaves the elevation not given, as a new node has it.
+            if (Spread2->GetText(3, fila).trimmed().isEmpty()) VacieCotaTerreno(m_, fila);
+            else FijeCotaTerreno(m_, fila, NumeroCelda(*Spread2, 3, fila));
+            break;
         case 4: {
             double v = 0;
             const QString texto = Spread2->GetText(4, fila).trimmed();
@@ -457,7 +461,7 @@ void DatosAcueducto::BloqueSeleccionado(Spread* grid, int c1, int f1, int c2, in
             grid->SetReDraw(false);
             for (int k = std::max(1, desde); k <= std::min<int>(hasta, m_.NumeroNodosAcu); ++k) {
                 if (c1 == 2) m_.ConsumoMedioNodo[k] = valor;
-                else m_.CotaTerrenoNodo[k] = valor;
+                else FijeCotaTerreno(m_, k, valor);
                 grid->SetFloat(c1, k, valor);
             }
             grid->SetReDraw(true);
@@ -557,8 +561,9 @@ void DatosAcueducto::AlPerderFoco(Spread* grid) { grid->SetOperationMode(grid->M
 
 // ---- check and node rebuild ----
 
-void DatosAcueducto::VerifiqueRamales() {
-    const ResultadoVerificacion r = orv::VerifiqueRamales(m_);
+void DatosAcueducto::VerifiqueRamales(bool nombrarCotasVacias) {
+    ResultadoVerificacion r = orv::VerifiqueRamales(m_);
+    if (!nombrarCotasVacias) r.Aviso = AvisoNivelesBajoTerreno(m_);
     if (r.Beep) QApplication::beep();
     if (!r.Mensaje.isEmpty()) {
         MsgBox().Mensaje = r.Mensaje;
@@ -586,6 +591,12 @@ void DatosAcueducto::RecalculeNodos() {
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Verificando la Red..."), TituloMensajesMiravel, 0, 0, 2);
     }
     LleneNodos();
+    // Data that a label change dropped, or a node that it left without
+    // data, are told where the change is typed.
+    if (!r.Aviso.isEmpty()) {
+        MsgBox().Mensaje = r.Aviso;
+        MostrarMensaje(MsgBox().Mensaje, EncabezadoDatosNodos, TituloMensajesZuruvodera, 0, 0, 2);
+    }
 }
 
 void DatosAcueducto::AjusteColumnaNodos() {
@@ -620,7 +631,10 @@ void DatosAcueducto::LleneFilaNodo(int k) {
     Spread& s = *Spread2;
     s.SetText(1, k, m_.NombreNodoAcu[k]);
     s.SetFloat(2, k, m_.ConsumoMedioNodo[k]);
-    s.SetFloat(3, k, m_.CotaTerrenoNodo[k]);
+    if (CotaTerrenoVacia(m_, k))
+        s.SetText(3, k, QString());
+    else
+        s.SetFloat(3, k, m_.CotaTerrenoNodo[k]);
     if (m_.CotaBombaEstanqueNodo[k] > 0)
         s.SetFloat(4, k, m_.CotaBombaEstanqueNodo[k]);
     else

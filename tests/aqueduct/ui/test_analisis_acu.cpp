@@ -322,6 +322,24 @@ TEST_F(AnalisisACUPrueba, NivelBajoElTerrenoSeAvisaConLosResultados) {
         << p.Texto.toStdString();
 }
 
+// A ground elevation never given, saved as such, is named with the results:
+// the node's pressure stands on a ground of 0.
+TEST_F(AnalisisACUPrueba, UnaCotaTerrenoVaciaSeNombraConLosResultados) {
+    ModeloAcueducto red = RedCuadrada();
+    VacieCotaTerreno(red, NumeroDe(red, QStringLiteral("C")));
+    CargueRed(carpeta.Guarde(red, QStringLiteral("sin cota.acu")));
+    AnalisisACU a;
+    ASSERT_TRUE(a.ChequeosCierre());
+    EXPECT_EQ(a.Spread1->MaxRows(), 5);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    const Pregunta& p = Guion().Preguntas[0];
+    EXPECT_EQ(p.Encabezado, QStringLiteral("Aviso del Cálculo..."));
+    EXPECT_TRUE(p.Texto.startsWith(QStringLiteral("Proyecto: sin cota.acu\n"
+                                                  "El Nodo ( C ) no tiene Cota Terreno.\n"
+                                                  "Su Presión se Calcula sobre un Terreno de Cota 0.00 m.\n")))
+        << p.Texto.toStdString();
+}
+
 // A tramo whose J label was cleared used to be solved: the solve made an
 // unnamed node (demand 0.150 l/s, ground 0.00) and could mark it as the node
 // of maximum pressure.  Every solve now runs the data screen's tramo check

@@ -323,8 +323,14 @@ TEST_F(DatosAcueductoPrueba, InsertarYEliminarTramos) {
     EXPECT_EQ(m->NumeroTramos, 51);
     Guion().Mensaje(1);
     d.Eliminar();
-    EXPECT_EQ(Guion().Preguntas.back().Texto,
+    // The question, then the notice that the tank at the tramo's start left
+    // the network with its level.
+    ASSERT_GE(Guion().Preguntas.size(), 2u);
+    EXPECT_EQ(Guion().Preguntas[Guion().Preguntas.size() - 2].Texto,
               QStringLiteral("El Ramal ( 3 ) Sera Eliminado...\nEsta Ustad Seguro de Eliminar el Ramal?"));
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, EncabezadoDatosNodos);
+    EXPECT_TRUE(Guion().Preguntas.back().Texto.startsWith(QStringLiteral("El Nodo ( TQ-1 ) ya no está en ningún Tramo")))
+        << Guion().Preguntas.back().Texto.toStdString();
     ASSERT_EQ(m->NumeroTramos, 50);
     EXPECT_EQ(d.Spread1->MaxRows(), 50);
     EXPECT_EQ(d.Long2->Valor(), 50);

@@ -7,8 +7,10 @@
 #include "RedesPrueba.h"
 #include "DatosAcueductoPrueba.h"
 
+#include "aqueduct/CalculoMalla.h"
 #include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
+#include "aqueduct/VerificacionRed.h"
 #include "aqueduct/ui/CoficientesACU.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
@@ -511,7 +513,9 @@ TEST_F(DatosAcueductoPrueba, EtiquetaConCaracteresDeControlSeRechaza) {
     QTest::keyClick(t.viewport()->findChild<QLineEdit*>(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(t.viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+    // Taken: no refusal, only the notice that the node is new without data.
+    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, EncabezadoDatosNodos);
     EXPECT_EQ(m->FinalTramo[2], larga);
     m->DatosAcueductoModificados = false;
 }
@@ -610,4 +614,126 @@ TEST_F(DatosAcueductoPrueba, VolverAConsumoPorTramoQueDesbordaUnNodoSeRechaza) {
     ReinicieGuion();
     QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
     EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+}
+
+// Fault mended: node data followed their labels, so a label retyped in the
+// tramo grid lost them: K (2.5 l/s, ground 95 m), renamed K1 in its two
+// tramos, came back with no demand and a ground of 0, and the analysis
+// gave K1 a wrong pressure.  Now a rename carries the data, typed in one
+// tramo after the other; a change that joins K to another node says that
+// K's data are dropped, and a new node without data is said and named by
+// "Compatibilidad".
+TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
+    // Tank R; K ends tramos 9 (G - K) and 10 (E - K).
+    ModeloAcueducto red;
+    red.OpcionConsumo = 2;
+    PongaTramos(red, {{"R", "A", 150, 0.2, 120}, {"A", "B", 200, 0.15}, {"B", "C", 180, 0.1}, {"C", "D", 220, 0.1},
+                      {"D", "E", 200, 0.1}, {"E", "F", 150, 0.1}, {"F", "A", 250, 0.15}, {"B", "G", 120, 0.1},
+                      {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}});
+    PongaNodos(red, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
+                     {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
+    auto resuelta = [](const QString& archivo) {
+        ModeloAcueducto r;
+        r.ArchivoAcueducto = archivo;
+        EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
+        r.CasoDemanda = 1;
+        EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
+        return r;
+    };
+    const ModeloAcueducto antes = resuelta(carpeta.Guarde(red, QStringLiteral("base.acu")));
+
+    struct Caso {
+        const char* nombre;
+        const char* etiqueta;     // typed over K in tramo 9, then in tramo 10
+        const char* tras9;        // start of what the first step says (empty: nothing)
+        const char* tras10;       // start of what the second step says
+        const char* nodo;         // the node that ends both tramos afterwards
+        const char* consumo;      // its row in the node grid
+        const char* cota;
+    };
+    const Caso casos[] = {
+        {"rename", "K1", "El Nodo ( K1 ) es Nuevo y no tiene Datos: el Nodo ( K ) sigue en otros Tramos", "", "K1",
+         "2.500", "95.00"},
+        {"join", "D", "",
+         "El Nodo ( K ) se Unió al Nodo ( D ), que Conserva sus Propios Datos:\n"
+         "se Descartan los Datos de K (Consumo Medio 2.500 lps,  Cota Terreno 95.00 m).",
+         "D", "1.100", "90.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ReinicieGuion();
+        const QString archivo = carpeta.Guarde(red, QString::fromLatin1(c.nombre) + QStringLiteral(".acu"));
+        m = &CargueRed(archivo);
+        DatosAcueducto d;
+        Muestre(d);
+        QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+        ASSERT_EQ(d.Pagina(), 2);
+        const QString nodo = QString::fromLatin1(c.nodo);
+        auto dicho = [](const char* esperado) {
+            if (!*esperado) {
+                EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
+                return;
+            }
+            ASSERT_EQ(Guion().Preguntas.size(), 1u);
+            const Pregunta& p = Guion().Preguntas[0];
+            EXPECT_TRUE(p.Texto.startsWith(QString::fromUtf8(esperado))) << p.Texto.toStdString();
+            EXPECT_EQ(p.Encabezado, EncabezadoDatosNodos);
+            EXPECT_EQ(p.Titulo, QStringLiteral("Datos del Proyecto de Zuruvodera"));
+        };
+
+        Escriba(*d.Spread1, 2, 9, nodo);
+        dicho(c.tras9);
+        if (nodo == QStringLiteral("K1")) {
+            // K1, new and without data, shows an empty ground elevation,
+            // which "Compatibilidad" names.
+            const int k1 = NumeroDe(*m, nodo);
+            EXPECT_EQ(d.Spread2->GetText(3, k1), QString());
+            ReinicieGuion();
+            QTest::mouseClick(d.LSButton9, Qt::LeftButton);   // Compatibilidad
+            ASSERT_EQ(Guion().Preguntas.size(), 2u);
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(QStringLiteral("El Nodo ( K1 ) no tiene Cota Terreno.")))
+                << Guion().Preguntas[0].Texto.toStdString();
+            EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("No Existen Errores en los Tramos..."));
+        }
+        ReinicieGuion();
+        Escriba(*d.Spread1, 2, 10, nodo);
+        dicho(c.tras10);
+
+        // The node grid shows the node that ends both tramos with its data; K is gone.
+        const int k = NumeroDe(*m, nodo);
+        EXPECT_EQ(d.Spread2->GetText(1, k), nodo);
+        EXPECT_EQ(d.Spread2->GetText(2, k), QString::fromLatin1(c.consumo));
+        EXPECT_EQ(d.Spread2->GetText(3, k), QString::fromLatin1(c.cota));
+        for (int j = 1; j <= d.Spread2->MaxRows(); ++j) EXPECT_NE(d.Spread2->GetText(1, j), QStringLiteral("K"));
+
+        ReinicieGuion();
+        QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
+        EXPECT_FALSE(m->DatosAcueductoModificados);
+        if (nodo != QStringLiteral("K1")) {
+            // Cleared with Delete, D's ground elevation is no longer given:
+            // the cell stays empty and the check names D.
+            QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+            ASSERT_EQ(d.Pagina(), 3);
+            Pulse(*d.Spread2, 3, k);
+            QTest::keyClick(d.Spread2, Qt::Key_Delete);
+            EXPECT_TRUE(CotaTerrenoVacia(*m, k));
+            EXPECT_EQ(d.Spread2->GetText(3, k), QString());
+            EXPECT_TRUE(VerifiqueRamales(*m).AvisoCotas.startsWith(QStringLiteral("El Nodo ( D ) no tiene Cota Terreno.")));
+            m->DatosAcueductoModificados = false;
+            continue;
+        }
+        // Renamed, the network solves as before, node by node and tramo by tramo.
+        const ModeloAcueducto despues = resuelta(archivo);
+        ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
+        for (int j = 1; j <= antes.NumeroNodosAcu; ++j) {
+            const QString etiqueta = antes.NombreNodoAcu[j] == QStringLiteral("K") ? nodo : antes.NombreNodoAcu[j];
+            SCOPED_TRACE(etiqueta.toStdString());
+            const int i = NumeroDe(despues, etiqueta);
+            EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
+            EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
+            EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
+            EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+        }
+        for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+    }
 }
