@@ -413,10 +413,10 @@ private:
                     };
                     const double ancho = anchoCon(letra);
                     if (ancho > util) {
-                        if (util / ancho < 0.7) {
+                        const double minima = LetraMinima(letra, 0.7);
+                        if (util / ancho < minima / letra) {
                             ajuste = true;
                         } else {
-                            const double minima = letra * 0.7;
                             letra = std::max(minima, letra * util / ancho);
                             while (letra > minima && anchoCon(letra) > util) letra = std::max(minima, letra - 0.1);
                             if (anchoCon(letra) > util) {
