@@ -11,6 +11,7 @@
 #include "ReportesDeEjemplos.h"
 
 #include "platform/BaseDatos.h"
+#include "reports/motor/Composicion.h"
 #include "reports/motor/ComposicionMedida.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
@@ -123,8 +124,8 @@ protected:
         soffice_ = prueba::LibreOffice();
     }
 
-    // The building example with every node label renamed to one of 20
-    // characters in one word (two of them the issue's).
+    // The building example with every node label renamed to one word of up
+    // to 20 characters, most of them 20.
     QString EdificioConEtiquetasLargas(const char* ejemplo) {
         const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/largo.plm"));
         Conexion c;
@@ -135,10 +136,14 @@ protected:
             if (v.isEmpty()) return v;
             if (!nuevo.contains(v)) {
                 const int n = static_cast<int>(nuevo.size());
+                // Two shorter ones: one a 6-point size holds whole in the
+                // tables' label columns, one it does not.
                 const QString e = n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
                                   : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
+                                  : n == 2 ? QStringLiteral("VESTIBULOPB1")
+                                  : n == 3 ? QStringLiteral("DEPOSITOAZOTEA")
                                            : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0'));
-                EXPECT_EQ(e.size(), 20);
+                EXPECT_LE(e.size(), 20);
                 nuevo.insert(v, e);
             }
             return nuevo.value(v);
@@ -192,6 +197,7 @@ protected:
         if (!otros_) {
             r.Exportar(SalidaPdf, base + QStringLiteral(".pdf"));
             impresos_.push_back({nombre + QStringLiteral(" (PDF)"), base + QStringLiteral(".pdf"), etiquetas_});
+            CompruebeLetra(nombre, r.Paginas());
             return;
         }
         if (!chromium_.isEmpty()) {
@@ -209,6 +215,27 @@ protected:
             impresos_.push_back({nombre + QStringLiteral(" (RTF en Writer)"), QString(), etiquetas_});
             impresos_.push_back({nombre + QStringLiteral(" (hoja en Calc)"), QString(), etiquetas_});
         }
+    }
+
+    // Every text that holds a label is set at a legible size, and a label
+    // alone in its box is on one line wherever the box holds it at 6 points.
+    void CompruebeLetra(const QString& nombre, const Documento& doc) {
+        SCOPED_TRACE(nombre.toStdString());
+        int vistas = 0;
+        for (const Pagina& pg : doc.paginas)
+            for (const Trazo& t : pg.trazos) {
+                if (t.clase != Trazo::Clase::Texto || t.zona != Trazo::Zona::Cuerpo) continue;
+                const QString unido = QString(t.texto).remove(QLatin1Char('\n')).remove(medida::MarcaContinuacion);
+                if (std::none_of(etiquetas_.begin(), etiquetas_.end(), [&unido](const QString& e) { return unido.contains(e); }))
+                    continue;
+                ++vistas;
+                EXPECT_GE(t.letra, 6.0f) << t.texto.toStdString();
+                if (etiquetas_.contains(unido) && AnchoTexto(unido, 6.0, t.negrita, t.cursiva) <= t.r.width() - 4.0) {
+                    EXPECT_FALSE(t.texto.contains(QLatin1Char('\n'))) << t.texto.toStdString();
+                    ++unaLinea_;
+                }
+            }
+        EXPECT_GT(vistas, 0);
     }
 
     void CompruebeTodos() {
@@ -232,7 +259,7 @@ protected:
 
     void Edificio() {
         const QString proyecto = EdificioConEtiquetasLargas("Edificio_GeneralesConserjeria");
-        ASSERT_GE(etiquetas_.size(), 3);
+        ASSERT_GE(etiquetas_.size(), 5);
         const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
         const QString datos = dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
         prueba::ReportesEdificio(proyecto, trabajo, datos, QStringLiteral("edificio"), [this](const QString& nombre, Reporte& r) {
@@ -242,6 +269,7 @@ protected:
             Exporte(nombre, r);
         });
         CompruebeTodos();
+        if (!otros_) EXPECT_GT(unaLinea_, 0);
     }
 
     void Red() {
@@ -260,6 +288,7 @@ protected:
         QStringList etiquetas;
     };
     prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Redes", "salida", "impresos", "oficina", "perfil", "perfil-chromium"};
+    int unaLinea_ = 0;     // labels alone in a box that holds them at 6 points
     bool otros_ = false;   // the formats other programs print, in place of the PDF
     QString chromium_, soffice_;
     QStringList etiquetas_;
