@@ -83,8 +83,9 @@ const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva);
 inline constexpr double Relleno = 2.0;   // inner space on each side of a text box
 
 // The mark that ends a line where a word too long for it goes on on the
-// next one (a hyphen of its own, never a character a label is typed with),
-// the same in every format the lines are written to.
+// next one: the typographic hyphen, not the one typed on the keyboard (a
+// label's own "-" stays what it is), the same in every format the lines
+// are written to.
 inline const QString MarcaContinuacion = QStringLiteral("\u2010");
 
 // Breaks a text into lines no wider than `ancho`: at blanks (runs of blanks
@@ -108,8 +109,8 @@ QString Corto(const QString& texto, int largo);
 
 // The size at which every word of a text fits in `ancho`, so that the text
 // wraps only between words: `letra` when they all fit, else smaller, down
-// to half of it but never below LetraMinima; that smallest size when even
-// then the longest word does not (it is broken, marked, at that size).
+// to half of it and never below 6 points (LetraMinima); that smallest size
+// when even then the longest word does not (Partir breaks it, marked).
 double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho);
 
 // Keeps the first `k` (at least 1) of the lines, the last one ending in the
