@@ -77,14 +77,51 @@ QString FormatearCifras(double valor, int cifras) {
     return FormatearCifras(valor, cifras, ElEntorno().SeparadorDecimal);
 }
 
+namespace {
+
+// A pattern "[#,]*0+(.0+)?": its decimals and whether it groups thousands;
+// false for any other text.
+bool LeaPatron(const QString& patron, int& decimales, bool& agrupar) {
+    const QString p = patron.trimmed();
+    qsizetype i = 0;
+    agrupar = false;
+    while (i < p.size() && (p[i] == QLatin1Char('#') || p[i] == QLatin1Char(','))) agrupar |= p[i++] == QLatin1Char(',');
+    const qsizetype ceros = i;
+    while (i < p.size() && p[i] == QLatin1Char('0')) ++i;
+    if (i == ceros) return false;
+    decimales = 0;
+    if (i < p.size()) {
+        if (p[i] != QLatin1Char('.')) return false;
+        ++i;
+        while (i < p.size() && p[i] == QLatin1Char('0')) ++i, ++decimales;
+        if (decimales == 0 || i < p.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString FormatearPatron(double valor, const QString& patron, QChar separadorDecimal,
                         QChar separadorMiles) {
-    static const QRegularExpression re(QStringLiteral("^([#,]*)0+(?:\\.(0+))?$"));
-    const QRegularExpressionMatch m = re.match(patron.trimmed());
-    if (!m.hasMatch()) return FormatearNumero(valor, 2, separadorDecimal, separadorMiles, true);
-    const bool agrupar = m.captured(1).contains(QLatin1Char(','));
-    const int decimales = static_cast<int>(m.captured(2).size());
+    int decimales = 2;
+    bool agrupar = true;
+    if (!LeaPatron(patron, decimales, agrupar)) {
+        decimales = 2;
+        agrupar = true;
+    }
     return FormatearNumero(valor, decimales, separadorDecimal, separadorMiles, agrupar);
+}
+
+int DecimalesDePatron(const QString& patron) {
+    int decimales = 0;
+    bool agrupar = false;
+    return LeaPatron(patron, decimales, agrupar) ? decimales : -1;
+}
+
+double NumeroComoSeMuestra(double valor, int decimales) {
+    if (decimales < 0 || !std::isfinite(valor)) return valor;
+    // As FormatearNumero rounds what it prints.
+    return RoundOrv(valor, std::min(decimales, 15));
 }
 
 QString FormatearPatron(double valor, const QString& patron) {

@@ -39,6 +39,20 @@ QString FormatearPatron(double valor, const QString& patron, QChar separadorDeci
                         QChar separadorMiles);
 QString FormatearPatron(double valor, const QString& patron);
 
+// The decimals a pattern of that style shows ("#,##0.000": 3, "#,##0": 0);
+// -1 for any other pattern (an empty one, "General"), under which a cell
+// shows its value as it is.
+int DecimalesDePatron(const QString& patron);
+
+// The value a number cell holds so that a spreadsheet shows it as the
+// reports and screens print it with `decimales` decimals (FormatearNumero):
+// rounded by RoundOrv, never a negative zero.  A spreadsheet rounds the
+// value it is given by its own rule, so a value left a hair below a half
+// (3.8274999999999997 for 1.531 x 2.5) would show 3,828 where the report
+// prints 3,827.  With `decimales` below 0, and for what is not finite, the
+// value as it is.
+double NumeroComoSeMuestra(double valor, int decimales);
+
 // Reads a number typed with the given separators: blanks around it, an
 // optional sign, digits with the thousands separator only between groups of
 // three ("1,234.5" or "1234.5", not "1,5" or "12,34") and never after a first

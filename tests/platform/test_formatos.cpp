@@ -42,6 +42,48 @@ TEST(Formatos, Pattern) {
     EXPECT_EQ(FormatearPatron(1234.5, QStringLiteral("raro"), kPunto, kComa), QStringLiteral("1,234.50"));
 }
 
+// A number cell holds the value its pattern shows as the reports print it:
+// a product left a hair below a half (1.531 x 2.5 is 3.8274999999999997)
+// is held as the 3.827 the report prints, which a spreadsheet shows as
+// such, not as the 3.8275 its sixteen digits would read (shown 3,828).
+TEST(Formatos, NumberCellAsShown) {
+    struct Caso {
+        const char* patron;
+        int decimales;
+        double valor;
+        double celda;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Caso casos[] = {
+        {"#,##0.000", 3, 1.531 * 2.5, 3.827},
+        {"#,##0.000", 3, 0.573 * 2.5, 1.432},
+        {"0.000", 3, 1.347 * 2.5, 3.367},
+        {"#,##0.00", 2, 2.675, 2.68},         // judged on its shortest text
+        {"#,##0.00", 2, -0.004, 0.0},         // no negative zero
+        {"#,##0", 0, 1234.5, 1235.0},
+        {"0", 0, -2.5, -3.0},
+        {"General", -1, 1.531 * 2.5, 1.531 * 2.5},   // shown as it is
+        {"", -1, 0.1 + 0.2, 0.1 + 0.2},
+        {"0.0%", -1, 0.125, 0.125},
+        {"#,##0.", -1, 1.5, 1.5},
+        {"#,##0.00", 2, nan, nan},
+    };
+    for (const Caso& c : casos) {
+        const QString patron = QString::fromLatin1(c.patron);
+        EXPECT_EQ(DecimalesDePatron(patron), c.decimales) << c.patron;
+        const double celda = NumeroComoSeMuestra(c.valor, DecimalesDePatron(patron));
+        if (std::isnan(c.celda)) {
+            EXPECT_TRUE(std::isnan(celda)) << c.patron;
+            continue;
+        }
+        EXPECT_EQ(celda, c.celda) << c.patron << " " << c.valor;
+        EXPECT_FALSE(std::signbit(celda) && celda == 0.0) << c.patron;
+        // The cell's value printed with the pattern is the report's text.
+        if (c.decimales >= 0)
+            EXPECT_EQ(FormatearPatron(celda, patron, kComa, kPunto), FormatearPatron(c.valor, patron, kComa, kPunto)) << c.patron;
+    }
+}
+
 TEST(Formatos, UsesTheLocaleSeparators) {
     Entorno& e = ElEntorno();
     const QChar d = e.SeparadorDecimal, m = e.SeparadorMiles;

@@ -17,11 +17,16 @@
 
 namespace prueba {
 
-// Output of a program run with its arguments; empty when it failed.
-inline QString Ejecute(const QString& programa, const QStringList& argumentos, int* codigo = nullptr) {
+// Output of a program run with its arguments; empty when it failed or took
+// longer than `espera` milliseconds.
+inline QString Ejecute(const QString& programa, const QStringList& argumentos, int* codigo = nullptr, int espera = 60000) {
     QProcess p;
     p.start(programa, argumentos);
-    if (!p.waitForFinished(60000)) return {};
+    if (!p.waitForFinished(espera)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return {};
+    }
     if (codigo) *codigo = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -60,6 +65,22 @@ inline QString ConviertaConLibreOffice(const QString& soffice, const QString& ar
                       QStringLiteral("--outdir"), carpeta, archivo},
             codigo);
     return QDir(carpeta).filePath(QFileInfo(archivo).completeBaseName() + QStringLiteral(".pdf"));
+}
+
+// The documents `archivos` converted to PDF by LibreOffice into the folder
+// `carpeta` in one run (a run costs seconds; many files take little more
+// than one), with a profile of its own in `perfil`: the paths of the PDFs,
+// in the order of the documents (no file where a conversion failed).
+inline QStringList ConviertaVariosConLibreOffice(const QString& soffice, const QStringList& archivos, const QString& carpeta,
+                                                 const QString& perfil) {
+    QStringList argumentos{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(perfil).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                           QStringLiteral("--outdir"), carpeta};
+    argumentos << archivos;
+    Ejecute(soffice, argumentos, nullptr, 900000);
+    QStringList r;
+    for (const QString& a : archivos) r << QDir(carpeta).filePath(QFileInfo(a).completeBaseName() + QStringLiteral(".pdf"));
+    return r;
 }
 
 // A file's bytes, as they lie (empty when it cannot be read).

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace orv::reportes;
 
 namespace {
@@ -383,11 +385,16 @@ TEST_F(Composicion, EncabezadoCreceConSuCampoYElCuerpoVaDebajo) {
             const Trazo* proyecto = TextoQueEmpieza(pg, QStringLiteral("Proyecto:"));
             const Trazo* debajo = TextoQueEmpieza(pg, QStringLiteral("Debajo del proyecto"));
             ASSERT_TRUE(proyecto && debajo) << k;
-            // Lines broken at blanks; a name without blanks where it must be.
+            // Lines broken at blanks; a name without blanks where it must
+            // be, each piece but the last with the continuation mark.
             if (c.nombre.contains(QLatin1Char(' '))) {
                 EXPECT_EQ(QString(proyecto->texto).replace(QLatin1Char('\n'), QLatin1Char(' ')), c.impreso);
             } else {
-                EXPECT_EQ(QString(proyecto->texto).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')),
+                const QStringList lineas = proyecto->texto.split(QLatin1Char('\n'));
+                EXPECT_EQ(lineas.front(), QStringLiteral("Proyecto:"));
+                for (qsizetype i = 1; i + 1 < lineas.size(); ++i)
+                    EXPECT_TRUE(lineas[i].endsWith(QChar(0x2010))) << lineas[i].toStdString();
+                EXPECT_EQ(QString(proyecto->texto).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).remove(QChar(0x2010)),
                           QString(c.impreso).remove(QLatin1Char(' ')));
             }
             EXPECT_EQ(proyecto->texto.contains(QLatin1Char('\n')), c.crece);
@@ -424,19 +431,24 @@ TEST_F(Composicion, EncabezadoCreceConSuCampoYElCuerpoVaDebajo) {
 }
 
 // A text of a table cell too wide for its box breaks only between words: a
-// word (a node label) is set smaller until it fits whole; only a word that
-// does not fit even at half the size is broken where it must be.
+// word (a node label) is set smaller until it fits whole, never below a
+// legible 6 points; a word that does not fit even then is broken at that
+// size with the continuation mark at the end of every piece but the last,
+// so that its pieces never read as words of their own.
 TEST_F(Composicion, PalabraDeUnaCeldaNoSeParte) {
     ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    const QChar marca(0x2010);
     struct Caso {
         QString texto;
         double ancho;
         bool entera;   // every line holds whole words
     };
     const Caso casos[] = {
-        {QStringLiteral("CONSERJERIA"), 40, true},
-        {QStringLiteral("SALA DE CONSERJERIA"), 40, true},
-        {QStringLiteral("ESTACIONAMIENTO SOTANO"), 60, true},
+        {QStringLiteral("CONSERJERIA"), 60, true},
+        {QStringLiteral("SALA DE CONSERJERIA"), 60, true},
+        {QStringLiteral("ESTACIONAMIENTO SOTANO"), 80, true},
+        {QStringLiteral("CONSERJERIA"), 40, false},   // whole only under 6 points
+        {QStringLiteral("HIDRONEUMATICOSOTANO"), 52, false},
         {QString(QStringLiteral("W")).repeated(20), 40, false},
     };
     QString plantilla = QStringLiteral("reporte\nseccion inicio\n");
@@ -447,23 +459,28 @@ TEST_F(Composicion, PalabraDeUnaCeldaNoSeParte) {
                          .arg(casos[i].texto);
     Reporte r(Plantilla::LeerTexto(plantilla, QStringLiteral("Celdas.rpt"), QString()));
     const Pagina& pg = r.Paginas().paginas.at(0);
-    for (const Caso& c : casos) {
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(c.texto.toStdString());
         const Trazo* t = nullptr;
         for (const Trazo& x : pg.trazos)
-            if (x.clase == Trazo::Clase::Texto && QString(x.texto).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')) ==
-                                                      QString(c.texto).remove(QLatin1Char(' ')))
+            if (x.clase == Trazo::Clase::Texto && std::fabs(x.r.width() - c.ancho) < 0.01 &&
+                QString(x.texto).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).remove(marca) == QString(c.texto).remove(QLatin1Char(' ')))
                 t = &x;
-        ASSERT_NE(t, nullptr) << c.texto.toStdString();
+        ASSERT_NE(t, nullptr);
         const QStringList lineas = t->texto.split(QLatin1Char('\n'));
-        for (const QString& l : lineas) EXPECT_LE(AnchoTexto(l, t->letra, false), c.ancho - 4.0 + 0.01) << c.texto.toStdString();
+        for (const QString& l : lineas) EXPECT_LE(AnchoTexto(l, t->letra, false), c.ancho - 4.0 + 0.01);
+        EXPECT_GE(t->letra, 6.0f);
         if (c.entera) {
             const QStringList palabras = c.texto.split(QLatin1Char(' '));
             for (const QString& l : lineas)
                 for (const QString& w : l.split(QLatin1Char(' '))) EXPECT_TRUE(palabras.contains(w)) << w.toStdString();
-            EXPECT_GE(t->letra, 8.0f * 0.5f);
         } else {
-            EXPECT_GT(lineas.size(), 1);
-            EXPECT_FLOAT_EQ(t->letra, 8.0f);
+            ASSERT_GT(lineas.size(), 1);
+            EXPECT_FLOAT_EQ(t->letra, 6.0f);
+            for (int k = 0; k + 1 < lineas.size(); ++k) EXPECT_TRUE(lineas[k].endsWith(marca)) << lineas[k].toStdString();
+            EXPECT_FALSE(lineas.back().contains(marca));
+            EXPECT_EQ(QString(t->texto).remove(QLatin1Char('\n')).remove(marca), c.texto);
         }
     }
 }

@@ -27,14 +27,6 @@ QString LineaPrograma(const QString& edicion, const QString& usuario) {
 
 namespace {
 
-int DecimalesPatron(const QString& patron) {
-    const int punto = patron.indexOf(QLatin1Char('.'));
-    if (punto < 0) return 0;
-    int n = 0;
-    for (int i = punto + 1; i < patron.size() && patron[i] == QLatin1Char('0'); ++i) ++n;
-    return n;
-}
-
 bool EsNumerico(const Valor& v) {
     switch (v.typeId()) {
         case QMetaType::Int:
@@ -421,10 +413,10 @@ private:
                     };
                     const double ancho = anchoCon(letra);
                     if (ancho > util) {
-                        if (util / ancho < 0.7) {
+                        const double minima = LetraMinima(letra, 0.7);
+                        if (util / ancho < minima / letra) {
                             ajuste = true;
                         } else {
-                            const double minima = letra * 0.7;
                             letra = std::max(minima, letra * util / ancho);
                             while (letra > minima && anchoCon(letra) > util) letra = std::max(minima, letra - 0.1);
                             if (anchoCon(letra) > util) {
@@ -560,8 +552,17 @@ private:
         if (c.soloUnaMarca && unico && EsNumerico(*unico) && !t.texto.isEmpty()) {
             t.esNumero = true;
             t.valor = unico->toDouble();
-            t.decimales = patronUnico->isEmpty() ? -1 : DecimalesPatron(*patronUnico);
+            // The pattern the text was printed with (Texto): a field
+            // without one prints a fraction with 2 decimals and a whole
+            // number without grouping; a pattern of another style prints
+            // as "#,##0.00".
             t.patron = *patronUnico;
+            if (t.patron.isEmpty())
+                t.patron = unico->typeId() == QMetaType::Double && t.valor != std::floor(t.valor) ? QStringLiteral("#,##0.00")
+                                                                                                  : QStringLiteral("0");
+            else if (DecimalesDePatron(t.patron) < 0)
+                t.patron = QStringLiteral("#,##0.00");
+            t.decimales = DecimalesDePatron(t.patron);
         }
     }
 

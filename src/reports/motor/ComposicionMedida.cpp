@@ -39,6 +39,7 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
     const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
     if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
     const double blanco = fm.Avances(QStringLiteral(" ")).front();
+    const double marca = fm.Avances(MarcaContinuacion).front();
     for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
         const std::vector<double> avance = fm.Avances(parrafo);
         const qsizetype largo = parrafo.size();
@@ -65,7 +66,9 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
                 r << linea;
             }
             // The word starts a line; too long for one, it is cut after the
-            // last character that still fits (at least one).
+            // last character that still fits with the continuation mark (at
+            // least one), and goes on on the next line: its pieces read as
+            // one word, never as words of their own.
             qsizetype s = i;
             while (true) {
                 double w = 0;
@@ -77,17 +80,22 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
                     anchoLinea = w;
                     break;
                 }
-                // w + avance[k] > ancho: the first k - s + 1 characters are too wide.
-                qsizetype n = std::max<qsizetype>(1, k - s);
-                if (n == 1 && parrafo[s].isHighSurrogate() && s + 1 < j && parrafo[s + 1].isLowSurrogate()) {
-                    if (j - s == 2) {
-                        linea = parrafo.mid(s, 2);
-                        anchoLinea = avance[static_cast<std::size_t>(s)];
-                        break;
-                    }
-                    n = 2;
+                // The rest does not fit: the characters that fit before the mark.
+                double conMarca = marca;
+                qsizetype n = 0;
+                while (s + n < j && !(conMarca + avance[static_cast<std::size_t>(s + n)] > ancho))
+                    conMarca += avance[static_cast<std::size_t>(s + n++)];
+                n = std::max<qsizetype>(1, n);
+                if (parrafo[s + n - 1].isHighSurrogate() && s + n < j && parrafo[s + n].isLowSurrogate()) {
+                    if (n > 1) --n;   // a pair is never cut in two
+                    else ++n;
                 }
-                r << parrafo.mid(s, n);
+                if (s + n >= j) {     // the pair was all that was left
+                    linea = parrafo.mid(s, j - s);
+                    anchoLinea = avance[static_cast<std::size_t>(s)];
+                    break;
+                }
+                r << parrafo.mid(s, n) + MarcaContinuacion;
                 s += n;
             }
             i = j;
@@ -129,10 +137,10 @@ double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cu
     };
     const double a = mayor(letra);
     if (a <= ancho) return letra;
-    const double minima = letra * 0.5;
+    const double minima = LetraMinima(letra, 0.5);
     double l = std::max(minima, letra * ancho / a);
     while (l > minima && mayor(l) > ancho) l = std::max(minima, l - 0.1);
-    return mayor(l) <= ancho ? l : letra;
+    return l;
 }
 
 double AltoLineas(qsizetype n, double letra, bool negrita, bool cursiva) {

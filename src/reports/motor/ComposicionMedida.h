@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -81,14 +82,26 @@ const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva);
 
 inline constexpr double Relleno = 2.0;   // inner space on each side of a text box
 
+// The mark that ends a line where a word too long for it goes on on the
+// next one: the typographic hyphen, not the one typed on the keyboard (a
+// label's own "-" stays what it is), the same in every format the lines
+// are written to.
+inline const QString MarcaContinuacion = QStringLiteral("\u2010");
+
 // Breaks a text into lines no wider than `ancho`: at blanks (runs of blanks
-// become one), a word longer than a line where it must be.  Widths are sums
-// of character advances kept as they are added up, so every character is
+// become one), a word longer than a line where it must be, each of its
+// pieces but the last ending in MarcaContinuacion.  Widths are sums of
+// character advances kept as they are added up, so every character is
 // measured once or twice, however long the text or its words.
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho);
 
 // The mark that ends a text cut short.
 inline const QString MarcaCorte = QStringLiteral("…");
+
+// The smallest size a text is set at to fit its box: `fraccion` of its own
+// size, never below a legible 6 points (unless its own size is smaller).
+inline constexpr double LetraLegible = 6.0;
+inline double LetraMinima(double letra, double fraccion) { return std::max(letra * fraccion, std::min(letra, LetraLegible)); }
 
 // A field's text of at most `largo` characters (0: any length): a longer
 // one keeps its first `largo` and ends in the mark.
@@ -96,7 +109,8 @@ QString Corto(const QString& texto, int largo);
 
 // The size at which every word of a text fits in `ancho`, so that the text
 // wraps only between words: `letra` when they all fit, else smaller, down
-// to half of it; `letra` again when even then the longest word does not.
+// to half of it and never below 6 points (LetraMinima); that smallest size
+// when even then the longest word does not (Partir breaks it, marked).
 double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho);
 
 // Keeps the first `k` (at least 1) of the lines, the last one ending in the

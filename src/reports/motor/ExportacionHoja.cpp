@@ -6,6 +6,7 @@
 #include "MedidaLibro.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/RevisionLibro.h"
 
@@ -405,7 +406,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         if (hasta > static_cast<int>(c))
             worksheet_merge_range(hoja_, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
         if (t->esNumero)
-            worksheet_write_number(hoja_, fila, c, t->valor, fmt);
+            EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt);
         else if (hasta == static_cast<int>(c))
             worksheet_write_string(hoja_, fila, c, u.constData(), fmt);
     }

@@ -4,6 +4,7 @@
 #include "LibroExcel.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/RevisionLibro.h"
 
@@ -598,6 +599,14 @@ public:
         return f;
     }
 
+    // The decimals the number format of a style shows (-1: General).
+    int DecimalesDe(std::uint32_t id) {
+        if (id >= decimales_.size()) decimales_.resize(id + 1, -2);
+        int& d = decimales_[id];
+        if (d == -2) d = id == 0 ? -1 : DecimalesDePatron(libro_.PatronFormato(libro_.EstiloN(id).formato));
+        return d;
+    }
+
     // Every write of a sheet goes through here, strictly row by row (the
     // constant-memory mode flushes a row as soon as a later one is written).
     // Merged ranges are recorded directly in the sheet's list: the library's
@@ -676,7 +685,7 @@ public:
                     e = worksheet_write_url_opt(ws, r, k, url.c_str(), fmt, Utf8(vinculo->second->texto).c_str(),
                                                 nullptr);
                 } else if (v.clase == Valor::Clase::Numero) {
-                    e = worksheet_write_number(ws, r, k, v.numero, fmt);
+                    e = EscribaNumeroComoSeMuestra(ws, r, k, v.numero, DecimalesDe(col.estilo), fmt);
                 } else if (v.clase == Valor::Clase::Texto) {
                     texto = Utf8(v.texto);
                     e = worksheet_write_string(ws, r, k, texto.c_str(), fmt);
@@ -710,6 +719,7 @@ private:
     lxw_workbook* wb_;
     FilasGuardadas& filas_;
     std::vector<lxw_format*> cache_;
+    std::vector<int> decimales_;   // of each style, -2 not yet known
 };
 
 ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso& aviso) const {

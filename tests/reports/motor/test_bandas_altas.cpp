@@ -120,7 +120,7 @@ TEST_F(BandasAltas, DescripcionDeSeisMilLetrasSigueEnLasPaginasSiguientesSinSali
         }
         EXPECT_TRUE(cabecera) << "the table header on page " << k + 1;
     }
-    EXPECT_EQ(lineas.join(QString()).remove(QLatin1Char(' ')), QString(descripcion).remove(QLatin1Char(' ')));
+    EXPECT_EQ(lineas.join(QString()).remove(QLatin1Char(' ')).remove(QChar(0x2010)), QString(descripcion).remove(QLatin1Char(' ')));
     // The row starts beside its number, on the page where row 1 ends.
     const Trazo* numero = nullptr;
     const Trazo* primera = nullptr;
@@ -174,14 +174,19 @@ TEST_F(BandasAltas, PalabraLargaSeCortaDespuesDeLaUltimaLetraQueCabe) {
     const QStringList lineas = celda->texto.split(QLatin1Char('\n'));
     ASSERT_GE(lineas.size(), 4);
     EXPECT_EQ(lineas.front(), QStringLiteral("corta"));
-    EXPECT_EQ(lineas.mid(1).join(QString()).remove(QLatin1Char(' ')), palabra + QStringLiteral("ysigue"));
+    // Every piece of the word but the last ends in the continuation mark.
+    const QChar marca(0x2010);
+    EXPECT_EQ(lineas.mid(1).join(QString()).remove(QLatin1Char(' ')).remove(marca), palabra + QStringLiteral("ysigue"));
     const double util = 300 - 4;
     for (int i = 1; i + 1 < lineas.size(); ++i) {
         EXPECT_LE(AnchoTexto(lineas[i], 9, false), util + 1e-9) << i;
-        // Cut after the last character that fits: one more does not (the
-        // engine measures a character outside the basic plane apart).
-        const QString mas = lineas[i] + lineas[i + 1].front();
-        if (!lineas[i + 1].contains(QLatin1Char(' ')) && !mas.contains(QChar(0xD835))) {
+        if (lineas[i + 1].contains(QLatin1Char(' '))) continue;
+        ASSERT_TRUE(lineas[i].endsWith(marca)) << i;
+        // Cut after the last character that fits with the mark: one more
+        // does not (the engine measures a character outside the basic
+        // plane apart).
+        const QString mas = lineas[i].chopped(1) + lineas[i + 1].front() + marca;
+        if (!mas.contains(QChar(0xD835))) {
             EXPECT_GT(AnchoTexto(mas, 9, false), util) << i;
         }
         EXPECT_FALSE(lineas[i + 1].front().isLowSurrogate()) << "a pair cut in two";
