@@ -249,8 +249,9 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
         // dots per inch, with some room for cell padding.
         doc.setTextWidth(4000);
         EXPECT_LE(doc.idealWidth(), 720.0 * 96 / 72 + 150) << opcion;
-        // No cell is kept from wrapping: only a short part in parentheses
-        // ("( J - I )") is kept on one line.
+        // The cells keep the lines the report set (the style of every
+        // cell); no cell is marked to keep from wrapping, and a short part
+        // in parentheses ("( J - I )") is kept on one line.
         const QRegularExpression sinCorte(QStringLiteral("white-space:nowrap\">([^<]*)</span>"));
         for (auto it = sinCorte.globalMatch(html); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -259,6 +260,7 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
                 << m.captured(1).toStdString();
         }
         EXPECT_FALSE(html.contains(QStringLiteral("<td nowrap"))) << opcion;
+        EXPECT_TRUE(html.contains(QStringLiteral("table.parte td { padding: 1pt 1pt; white-space: pre; }"))) << opcion;
         EXPECT_EQ(html.count(QStringLiteral("nowrap")), html.count(QStringLiteral("<span style=\"white-space:nowrap\">")))
             << opcion;
     }

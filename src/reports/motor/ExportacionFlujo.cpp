@@ -40,18 +40,29 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, 
         f.y = t.r.top();
         f.celdas.push_back(&t);
     }
+    auto zona = [](const FilaTexto& f) { return f.celdas.front()->zona; };
     for (const Trazo& t : pg.trazos) {
         const bool caja = conCajas && EsCaja(t) && CajaSola(pg, t);
         if ((!EsImagen(t) && !caja) || !EnZona(t, conEncabezado, conPie)) continue;
-        const double arriba = t.r.normalized().top();
-        auto it = porY.upper_bound(std::llround(arriba * 2));
-        if (it == porY.begin()) {
-            FilaTexto& f = porY[std::llround(arriba * 2)];
-            f.y = arriba;
-            f.celdas.push_back(&t);
-        } else {
-            std::prev(it)->second.celdas.push_back(&t);
+        const QRectF r = t.r.normalized();
+        const long long arriba = std::llround(r.top() * 2);
+        // The row of texts that starts inside it, just under its top (a
+        // cell's box drawn from the top of its row, its text a little
+        // lower), or else the last row that starts above it: of its own
+        // part of the page.
+        auto it = porY.upper_bound(arriba);
+        FilaTexto* fila = nullptr;
+        if (it != porY.end() && it->first <= std::llround(std::min(r.bottom(), r.top() + ArribaDeLaFila) * 2) &&
+            zona(it->second) == t.zona)
+            fila = &it->second;
+        else if (it != porY.begin() && zona(std::prev(it)->second) == t.zona)
+            fila = &std::prev(it)->second;
+        if (!fila) {
+            FilaTexto& f = porY[arriba];
+            if (f.celdas.empty()) f.y = r.top();
+            fila = &f;
         }
+        fila->celdas.push_back(&t);
     }
     std::vector<FilaTexto> r;
     for (auto& [clave, f] : porY) {
@@ -62,6 +73,30 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, 
         if (algo) r.push_back(std::move(f));
     }
     return r;
+}
+
+std::vector<Tramo> Tramos(const std::vector<FilaTexto>& filas) {
+    std::vector<Tramo> r;
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        if (!r.empty() && filas[i].celdas.front()->zona == filas[r.back().desde].celdas.front()->zona) r.back().hasta = i + 1;
+        else r.push_back({i, i + 1});
+    }
+    return r;
+}
+
+std::vector<FilaTexto> FilasDe(const std::vector<FilaTexto>& filas, const Tramo& tramo) {
+    return {filas.begin() + static_cast<std::ptrdiff_t>(tramo.desde), filas.begin() + static_cast<std::ptrdiff_t>(tramo.hasta)};
+}
+
+double AltoPropio(const FilaTexto& fila) {
+    double alto = 0;
+    for (const Trazo* t : fila.celdas) alto = std::max(alto, t->r.normalized().bottom() - fila.y);
+    return alto;
+}
+
+double AltoFila(const std::vector<FilaTexto>& filas, std::size_t i) {
+    if (i + 1 < filas.size()) return filas[i + 1].y - filas[i].y;
+    return AltoPropio(filas[i]);
 }
 
 std::vector<const Trazo*> Cajas(const Pagina& pg) {

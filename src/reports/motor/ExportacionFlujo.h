@@ -31,10 +31,33 @@ bool EnZona(const Trazo& t, bool conEncabezado, bool conPie);
 // A box with no text on it (its own cell in the flow formats): a swatch.
 bool CajaSola(const Pagina& pg, const Trazo& caja);
 
+// How far under the top of a picture or a box the texts of its row may
+// start (points): a cell's box is drawn from the top of its row, its text a
+// little lower.
+inline constexpr double ArribaDeLaFila = 4.0;
+
 // The texts of a page grouped in rows by their top edge, top to bottom; a
 // picture (and, with `conCajas`, a box with no text on it) joins the row of
-// texts it stands in (the last row that starts above its top edge).
+// texts it stands in, of its own part of the page (header, body, footer):
+// the row that starts just under its top, or else the last row that starts
+// above it.
 std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, bool conCajas = false);
+
+// The runs of rows of one part of the page (its header, its body, its
+// footer), rows [desde, hasta): each is laid out on a grid of its own, so
+// that the edges of the header's texts never split the body's columns.
+struct Tramo {
+    std::size_t desde = 0, hasta = 0;
+};
+std::vector<Tramo> Tramos(const std::vector<FilaTexto>& filas);
+std::vector<FilaTexto> FilasDe(const std::vector<FilaTexto>& filas, const Tramo& tramo);
+
+// The height of row i as on the page, in points: to the top of the next
+// row; the last one down to the bottom of its tallest cell.
+double AltoFila(const std::vector<FilaTexto>& filas, std::size_t i);
+// The height of a row's own cells: from its top to the bottom of its
+// tallest cell.
+double AltoPropio(const FilaTexto& fila);
 
 // The fill and the box a cell of the flow formats shows: of the boxes
 // drawn under the point, the fill of the last one; a box around the cell

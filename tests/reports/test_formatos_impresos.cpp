@@ -1,0 +1,241 @@
+// Reports as their readers print them: the PDF, the HTML page printed by
+// Chromium and the rich text laid out by LibreOffice Writer come out on as
+// many sheets with the same words.  No line the report set is broken again
+// by the client (a 20-character node label prints whole, as in the PDF), no
+// row is shorter or taller than on the page (the rows of a blank work sheet
+// stand where the PDF has them), and every cell of a row is drawn, the last
+// row of a page as well.  The cases: the project-data reports of a copy of
+// an example project with a 150-character name and location and
+// 20-character node labels, and the four blank work sheets.
+#include "ApoyoReportes.h"
+#include "LectoresExternos.h"
+#include "LectoresFlujo.h"
+
+#include "platform/BaseDatos.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
+#include "reports/productores/HojasTrabajo.h"
+#include "reports/productores/ReportesGenerales.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+// A text of exactly `largo` characters made of words, ending in a letter.
+QString Texto(const QString& palabras, int largo) {
+    QString r = palabras.repeated(largo / static_cast<int>(palabras.size()) + 2).left(largo);
+    while (r.back() == QLatin1Char(' ') || r.back() == QLatin1Char(',')) r.back() = QLatin1Char('x');
+    return r;
+}
+
+// The words of a PDF as pdftotext reads them, each with how many times it
+// appears.
+std::map<QString, int> Palabras(const QString& pdf) {
+    static const QRegularExpression blancos(QStringLiteral("\\s+"));
+    std::map<QString, int> r;
+    for (const QString& w : prueba::Ejecute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(blancos, Qt::SkipEmptyParts))
+        ++r[w];
+    return r;
+}
+
+// What one of the two word lists holds more often than the other, as
+// "word (n/m)" lines.
+QString Diferencias(const std::map<QString, int>& a, const std::map<QString, int>& b) {
+    QStringList r;
+    std::map<QString, int> todas = a;
+    for (const auto& [w, n] : b) todas.emplace(w, 0);
+    for (const auto& [w, n] : todas) {
+        const int x = a.count(w) ? a.at(w) : 0, y = b.count(w) ? b.at(w) : 0;
+        if (x != y) r << QStringLiteral("%1 (%2/%3)").arg(w).arg(x).arg(y);
+    }
+    return r.mid(0, 40).join(QLatin1Char('\n'));
+}
+
+// The top of each word of page `pagina` that is a whole number, in the
+// order pdftotext reads them.
+std::vector<std::pair<QString, double>> Numeros(const QString& pdf, int pagina) {
+    const QString n = QString::number(pagina);
+    const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    static const QRegularExpression r(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>(\\d+)<"));
+    std::vector<std::pair<QString, double>> v;
+    for (auto it = r.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        v.emplace_back(m.captured(2), m.captured(1).toDouble());
+    }
+    return v;
+}
+
+class FormatosImpresos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.Valida());
+        ElEntorno().TextoEdicion = QStringLiteral("2024");
+    }
+
+    // The example project copied with a long name and location, and every
+    // node label made 20 characters long.
+    QString CopiaLarga() {
+        const QString ruta = dir_.Copie(QStringLiteral("Edificio_GeneralesConserjeria.orv"), QStringLiteral("Proyectos/Largo.plm"));
+        Conexion c;
+        EXPECT_TRUE(c.Abrir(ruta));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"),
+                               {Texto(QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, "), 150),
+                                Texto(QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, "), 150)}));
+        const QStringList nodos = prueba::FilasConsulta(ruta, QStringLiteral("SELECT Nodo FROM DatosNodos ORDER BY Numero"));
+        EXPECT_FALSE(nodos.isEmpty());
+        for (int i = 0; i < nodos.size(); ++i) {
+            const QString largo = QStringLiteral("LAVANDERIAAZOTEA%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            for (const char* sql : {"UPDATE DatosNodos SET Nodo = ?2 WHERE Nodo = ?1", "UPDATE DatosRamales SET NodoI = ?2 WHERE NodoI = ?1",
+                                    "UPDATE DatosRamales SET Nodoj = ?2 WHERE Nodoj = ?1"})
+                EXPECT_TRUE(c.Ejecutar(QString::fromLatin1(sql), {nodos[i], largo}));
+        }
+        return ruta;
+    }
+
+    // A report of the long copy's project data, of kind `tipo`.
+    std::unique_ptr<Reporte> DeProyecto(int tipo) {
+        if (proyecto_.isEmpty()) proyecto_ = CopiaLarga();
+        const QString base = dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto%1.mdb").arg(tipo));
+        OpcionesGenerales o;
+        o.tipo = tipo;
+        o.imagenes = false;
+        o.titulo = TituloGeneral(tipo);
+        LleneProyecto(base, o, proyecto_, ElEntorno());
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + PlantillaGeneral(tipo, false));
+        r->UbicarTablas(base);
+        return r;
+    }
+
+    // A blank work sheet of `filas` rows (modo 0 building, 1 town; hoja 1 or 2).
+    std::unique_ptr<Reporte> Hoja(int modo, int hoja, int filas) {
+        OpcionesHojas o;
+        o.modo = modo;
+        o.hoja = hoja;
+        o.filas = filas;
+        const QString base = dir_.Copie(modo == 1 ? QStringLiteral("Resultados.orv") : QStringLiteral("Trabajo.orv"),
+                                        QStringLiteral("Trabajo/Hoja%1%2.mdb").arg(modo).arg(hoja));
+        LleneHojasTrabajo(base, o);
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + CarpetaHoja(o) + QLatin1Char('/') + PlantillaHoja(o));
+        r->UbicarTablas(base);
+        return r;
+    }
+
+    prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Impresos"};
+    QString proyecto_;
+};
+
+}  // namespace
+
+TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
+    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<Reporte>()> reporte;
+        bool hoja;   // a blank work sheet: its rows are numbered
+    };
+    const Caso casos[] = {
+        {"datos", [&] { return DeProyecto(5); }, false},
+        {"piezas", [&] { return DeProyecto(6); }, false},
+        {"conexiones", [&] { return DeProyecto(7); }, false},
+        {"hoja1", [&] { return Hoja(0, 1, 45); }, true},
+        {"hoja2", [&] { return Hoja(0, 2, 45); }, true},
+        {"tramos", [&] { return Hoja(1, 1, 45); }, true},
+        {"nodos", [&] { return Hoja(1, 2, 45); }, true},
+    };
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    std::vector<int> paginas;
+    QStringList rtfs;
+    for (const Caso& c : casos) {
+        auto r = c.reporte();
+        const QString nombre = QString::fromLatin1(c.nombre);
+        r->Exportar(SalidaPdf, salida.filePath(nombre + QStringLiteral(".pdf")));
+        r->Exportar(SalidaHtml, salida.filePath(nombre + QStringLiteral(".htm")));
+        r->Exportar(SalidaRtf, salida.filePath(nombre + QStringLiteral(".rtf")));
+        paginas.push_back(static_cast<int>(r->Paginas().paginas.size()));
+        rtfs << salida.filePath(nombre + QStringLiteral(".rtf"));
+        prueba::ImprimaHtml(chromium, salida.filePath(nombre + QStringLiteral(".htm")),
+                            salida.filePath(nombre + QStringLiteral("_chromium.pdf")), dir_.Ruta(QStringLiteral("perfil")));
+    }
+    // Writer lays every rich text out in one run.
+    const QString writer = dir_.Ruta(QStringLiteral("writer"));
+    QDir().mkpath(writer);
+    prueba::Ejecute(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                         QStringLiteral("--outdir"), writer} +
+                                rtfs);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        const QString nombre = QString::fromLatin1(c.nombre);
+        SCOPED_TRACE(c.nombre);
+        const QString pdf = salida.filePath(nombre + QStringLiteral(".pdf"));
+        prueba::GuardeCaptura(pdf);
+        ASSERT_GE(paginas[i], 1);
+        ASSERT_EQ(prueba::PaginasPdf(pdf), paginas[i]);
+        const std::map<QString, int> enPdf = Palabras(pdf);
+        const std::pair<const char*, QString> impresos[] = {{"HTML en Chromium", salida.filePath(nombre + QStringLiteral("_chromium.pdf"))},
+                                                             {"RTF en Writer", QDir(writer).filePath(nombre + QStringLiteral(".pdf"))}};
+        for (const auto& [cliente, impreso] : impresos) {
+            SCOPED_TRACE(cliente);
+            prueba::GuardeCaptura(impreso);
+            ASSERT_TRUE(QFileInfo::exists(impreso));
+            EXPECT_EQ(prueba::PaginasPdf(impreso), paginas[i]);
+            const std::map<QString, int> leidas = Palabras(impreso);
+            EXPECT_TRUE(leidas == enPdf) << Diferencias(enPdf, leidas).toStdString();
+            if (!c.hoja) continue;
+            // The numbered rows of the sheet where the PDF has them, the
+            // last one of each page too.
+            for (int k = 1; k <= paginas[i]; ++k) {
+                const auto a = Numeros(pdf, k), b = Numeros(impreso, k);
+                ASSERT_EQ(a.size(), b.size()) << "page " << k;
+                for (std::size_t j = 0; j < a.size(); ++j) {
+                    EXPECT_EQ(a[j].first, b[j].first) << "page " << k;
+                    EXPECT_NEAR(a[j].second - a.front().second, b[j].second - b.front().second, 3.0)
+                        << "page " << k << ": " << a[j].first.toStdString();
+                }
+            }
+        }
+        if (!c.hoja) continue;
+        // Every cell of the sheet's last row of each page is boxed: in the
+        // HTML page (its last row of the body's table) and in the rich text.
+        const QString html = QString::fromUtf8(prueba::BytesArchivo(salida.filePath(nombre + QStringLiteral(".htm"))));
+        const auto rtf = prueba::CeldasRtf(prueba::BytesArchivo(salida.filePath(nombre + QStringLiteral(".rtf"))));
+        static const QRegularExpression fila(QStringLiteral("<tr[^>]*>(.*?)</tr>"));
+        static const QRegularExpression celda(QStringLiteral("<td[^>]*>"));
+        int maximo = 0;
+        std::vector<int> bordes;   // boxed cells of each row of the HTML page
+        for (auto it = fila.globalMatch(html); it.hasNext();) {
+            const QString tr = it.next().captured(1);
+            int n = 0;
+            for (auto jt = celda.globalMatch(tr); jt.hasNext();)
+                if (jt.next().captured().contains(QStringLiteral("border:"))) ++n;
+            bordes.push_back(n);
+            maximo = std::max(maximo, n);
+        }
+        ASSERT_GT(maximo, 3);
+        // The sheet's 45 rows and its headings, once a page.
+        int filasLlenas = 0;
+        for (int n : bordes) filasLlenas += n == maximo;
+        EXPECT_EQ(filasLlenas, 45 + paginas[i]) << "HTML";
+        std::map<int, int> porFila;   // boxed cells of each row of the rich text
+        for (const auto& x : rtf)
+            if (x.conBorde) ++porFila[x.fila];
+        int llenasRtf = 0;
+        for (const auto& [f, n] : porFila) llenasRtf += n == maximo;
+        EXPECT_EQ(llenasRtf, 45 + paginas[i]) << "RTF";
+    }
+}
