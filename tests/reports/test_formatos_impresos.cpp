@@ -239,3 +239,55 @@ TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
         EXPECT_EQ(llenasRtf, 45 + paginas[i]) << "RTF";
     }
 }
+
+// The rules the page draws as lines are the cells' borders in the flow
+// formats and in the report spreadsheet: the light rule under every row of
+// the fixtures per branch, and the dark rule that closes the table, once.
+TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
+    auto r = DeProyecto(6);
+    const int piezas = prueba::FilasConsulta(proyecto_, QStringLiteral("SELECT COUNT(*) FROM DatosPiezas")).value(0).toInt();
+    ASSERT_GT(piezas, 3);
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    const QString htm = salida.filePath(QStringLiteral("reglas.htm")), rtf = salida.filePath(QStringLiteral("reglas.rtf")),
+                  xlsx = salida.filePath(QStringLiteral("reglas.xlsx"));
+    r->Exportar(SalidaHtml, htm);
+    r->Exportar(SalidaRtf, rtf);
+    r->Exportar(SalidaHoja, xlsx);
+    // Rows (of the HTML page, of the rich text) with a cell ruled by `regla` at its foot.
+    auto filas = [](const QString& texto, const QString& fila, const QString& regla) {
+        int n = 0;
+        const QRegularExpression r(fila);
+        for (auto it = r.globalMatch(texto); it.hasNext();) n += it.next().captured().contains(regla);
+        return n;
+    };
+    const QString html = QString::fromUtf8(prueba::BytesArchivo(htm));
+    EXPECT_EQ(filas(html, QStringLiteral("<tr[^>]*>.*?</tr>"), QStringLiteral("border-bottom:0.25pt solid #d5dee8")), piezas - 1);
+    EXPECT_EQ(filas(html, QStringLiteral("<tr[^>]*>.*?</tr>"), QStringLiteral("border-bottom:0.90pt solid #375270")), 1);
+    const QByteArray texto = prueba::BytesArchivo(rtf);
+    const std::vector<QRgb> colores = prueba::ColoresRtf(texto);
+    const auto oscuro = std::find(colores.begin(), colores.end(), QRgb(0x375270)) - colores.begin();
+    const auto claro = std::find(colores.begin(), colores.end(), QRgb(0xD5DEE8)) - colores.begin();
+    ASSERT_LT(static_cast<std::size_t>(oscuro), colores.size());
+    ASSERT_LT(static_cast<std::size_t>(claro), colores.size());
+    const QString rtfTexto = QString::fromLatin1(texto);
+    EXPECT_EQ(filas(rtfTexto, QStringLiteral("\\\\trowd[^\\n]*"), QStringLiteral("\\clbrdrb\\brdrs\\brdrw5\\brdrcf%1\\").arg(claro)), piezas - 1);
+    EXPECT_EQ(filas(rtfTexto, QStringLiteral("\\\\trowd[^\\n]*"), QStringLiteral("\\clbrdrb\\brdrs\\brdrw18\\brdrcf%1\\").arg(oscuro)), 1);
+    // The workbook's rows ruled at their foot, read by openpyxl: "estilo color" of each.
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for row in ws.iter_rows():\n"
+        "    vistos = set()\n"
+        "    for c in row:\n"
+        "        b = c.border.bottom\n"
+        "        if b is not None and b.style:\n"
+        "            vistos.add('%s %s' % (b.style, (b.color.rgb or '')[-6:].upper()))\n"
+        "    for v in sorted(vistos): print(v)\n");
+    int codigo = -1;
+    const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(codigo, 0);
+    EXPECT_EQ(lineas.count(QStringLiteral("hair D5DEE8")), piezas - 1) << lineas.join(QLatin1Char('\n')).toStdString();
+    // The closing rule, and the heading's rule over the table.
+    EXPECT_EQ(lineas.count(QStringLiteral("medium 375270")), 2) << lineas.join(QLatin1Char('\n')).toStdString();
+}

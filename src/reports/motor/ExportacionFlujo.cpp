@@ -182,9 +182,53 @@ QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLat
 
 QString EstiloCaja(const Caja& c) {
     QString r;
-    if (c.conFondo) r += QStringLiteral("background-color:") + Css(c.fondo);
-    if (c.conBorde) r += (r.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("border:0.75pt solid ") + Css(c.borde);
+    auto mas = [&r](const QString& x) { r += (r.isEmpty() ? QString() : QStringLiteral(";")) + x; };
+    if (c.conFondo) mas(QStringLiteral("background-color:") + Css(c.fondo));
+    if (c.conBorde) mas(QStringLiteral("border:0.75pt solid ") + Css(c.borde));
+    auto regla = [](const Caja::Regla& x) {
+        return QString::number(std::max(0.25, static_cast<double>(x.grosor)), 'f', 2) + QStringLiteral("pt solid ") + Css(x.color);
+    };
+    if (c.arriba.con) mas(QStringLiteral("border-top:") + regla(c.arriba));
+    if (c.abajo.con) mas(QStringLiteral("border-bottom:") + regla(c.abajo));
     return r;
+}
+
+std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas) {
+    std::vector<ReglasFila> r(filas.size());
+    auto zona = [&](std::size_t i) { return filas[i].celdas.front()->zona; };
+    for (const Trazo& t : pg.trazos) {
+        if (t.clase != Trazo::Clase::Linea) continue;
+        const QRectF l = t.r.normalized();
+        if (l.height() > 0.5 || l.width() < 1.0) continue;   // horizontal lines only
+        const double y = l.center().y();
+        // The last row of its part that starts above it, and the one
+        // before that.
+        std::size_t primera = filas.size(), fila = filas.size(), anterior = filas.size();
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            if (zona(i) != t.zona) continue;
+            if (primera == filas.size()) primera = i;
+            if (filas[i].y <= y + 0.5) {
+                anterior = fila;
+                fila = i;
+            }
+        }
+        if (primera == filas.size()) continue;
+        const ReglaFila regla{l.left(), l.right(), {true, t.color, t.grosor}};
+        // A line where a row starts closes the row above it (a row's rule,
+        // the rule that closes a table), or else tops the first row.
+        if (fila != filas.size() && y - filas[fila].y < 1.0) fila = anterior;
+        if (fila == filas.size()) r[primera].arriba.push_back(regla);
+        else r[fila].abajo.push_back(regla);
+    }
+    return r;
+}
+
+void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1) {
+    auto sobre = [&](const ReglaFila& x) { return std::min(x1, x.hasta) - std::max(x0, x.desde) > 1.0; };
+    for (const ReglaFila& x : reglas.arriba)
+        if (sobre(x)) caja.arriba = x.regla;
+    for (const ReglaFila& x : reglas.abajo)
+        if (sobre(x)) caja.abajo = x.regla;
 }
 
 Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
@@ -201,6 +245,12 @@ Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
     s.derecha = derecha - r.right();
     if (t.alinea == Alineacion::Centro && r.left() - izquierda > 1.0) s.izquierda = r.left() - izquierda;
     return s;
+}
+
+TablaFlujo TablaDe(const Pagina& pg, const std::vector<FilaTexto>& filas) {
+    TablaFlujo r = TablaDe(filas);
+    r.reglas = Reglas(pg, filas);
+    return r;
 }
 
 TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
@@ -263,6 +313,13 @@ std::vector<PiezaFila> RecorridoFilas::Fila(std::size_t i) {
         if (siguiente < fila.size() && fila[siguiente].desde == c) {
             const CeldaFlujo& cf = fila[siguiente++];
             PiezaFila p{PiezaFila::Clase::Celda, &cf, cf.desde, cf.hasta, CajaEn(cajas_, cf.t->r.normalized().center(), cf.t)};
+            if (i < tabla_.reglas.size()) {
+                // A cell over several rows takes the bottom rule of its last one.
+                ReglasFila reglas = tabla_.reglas[i];
+                if (cf.filas > 1 && i + static_cast<std::size_t>(cf.filas) - 1 < tabla_.reglas.size())
+                    reglas.abajo = tabla_.reglas[i + static_cast<std::size_t>(cf.filas) - 1].abajo;
+                PongaReglas(p.caja, reglas, Izquierda(cf.desde), Derecha(cf.hasta));
+            }
             for (int x = cf.desde; x <= cf.hasta; ++x) ocupada_[static_cast<std::size_t>(x)] = {i + static_cast<std::size_t>(cf.filas), p};
             r.push_back(p);
             c = cf.hasta + 1;
@@ -283,7 +340,8 @@ std::vector<PiezaFila> RecorridoFilas::Fila(std::size_t i) {
         for (; fin < tope && ocupada_[static_cast<std::size_t>(fin)].hasta <= i; ++fin) {
             const double centro = static_cast<double>(tabla_.columnas[static_cast<std::size_t>(fin)]) / 2.0 +
                                   tabla_.anchos[static_cast<std::size_t>(fin)] / 2.0;
-            const Caja esta = CajaEn(cajas_, QPointF(centro, tabla_.centros[i]), nullptr);
+            Caja esta = CajaEn(cajas_, QPointF(centro, tabla_.centros[i]), nullptr);
+            if (i < tabla_.reglas.size()) PongaReglas(esta, tabla_.reglas[i], Izquierda(fin), Derecha(fin));
             const QString este = EstiloCaja(esta);
             if (fin > c && este != estilo) break;
             estilo = este;

@@ -68,7 +68,32 @@ struct Caja {
     QRgb fondo = qRgb(255, 255, 255);
     bool conBorde = false;
     QRgb borde = qRgb(0, 0, 0);
+    // A rule the page draws along the cell's top or bottom edge (a row's
+    // rule, the rule that closes a table or a block), as its border there.
+    struct Regla {
+        bool con = false;
+        QRgb color = qRgb(0, 0, 0);
+        float grosor = 0.5f;   // points
+    };
+    Regla arriba, abajo;
 };
+
+// The horizontal lines of a page as rules of its rows: a line under a row
+// of texts (down to the next row of its part of the page) is that row's
+// bottom rule; a line above the first row of its part, or at the very top
+// of a row, is its top rule.  Each with where it runs across the page.
+struct ReglaFila {
+    double desde = 0, hasta = 0;   // points
+    Caja::Regla regla;
+};
+struct ReglasFila {
+    std::vector<ReglaFila> arriba, abajo;
+};
+std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas);
+
+// The rules of `reglas` that run along a cell from x0 to x1 (points) become
+// its borders.
+void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1);
 
 // The boxes of a page, in the order they are drawn.
 std::vector<const Trazo*> Cajas(const Pagina& pg);
@@ -118,9 +143,12 @@ struct TablaFlujo {
     std::vector<double> anchos;                 // of the columns, points
     std::vector<std::vector<CeldaFlujo>> filas;
     std::vector<double> centros;                // the middle of each row, points
+    std::vector<ReglasFila> reglas;             // of each row (when laid out with the page's lines)
 };
 
 TablaFlujo TablaDe(const std::vector<FilaTexto>& filas);
+// The same, each row with the rules the page draws along it.
+TablaFlujo TablaDe(const Pagina& pg, const std::vector<FilaTexto>& filas);
 
 // The room (points) a right-aligned or centred text of `c` leaves in its
 // cell beside its own box, where the columns the cell spans reach past the
@@ -150,7 +178,8 @@ public:
 
     std::vector<PiezaFila> Fila(std::size_t i);
 
-    // The right edge of a column, in points.
+    // The left and right edges of a column, in points.
+    double Izquierda(int c) const { return static_cast<double>(tabla_.columnas[static_cast<std::size_t>(c)]) / 2.0; }
     double Derecha(int c) const {
         return static_cast<double>(tabla_.columnas[static_cast<std::size_t>(c)]) / 2.0 + tabla_.anchos[static_cast<std::size_t>(c)];
     }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -97,7 +98,7 @@ private:
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
-                     const std::vector<const Trazo*>& cajas);
+                     const std::vector<const Trazo*>& cajas, const ReglasFila& reglas);
     void PrepareHoja();
     bool Cierre(const QString& archivo, const QString& paquete);
 
@@ -343,6 +344,18 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
         format_set_border(f, LXW_BORDER_THIN);
         format_set_border_color(f, caja.borde & 0xFFFFFF);
     }
+    // The rules the page draws along the row, by their weight.
+    auto linea = [](const Caja::Regla& r) -> std::uint8_t {
+        return r.grosor < 0.5f ? LXW_BORDER_HAIR : r.grosor < 0.85f ? LXW_BORDER_THIN : LXW_BORDER_MEDIUM;
+    };
+    if (caja.arriba.con) {
+        format_set_top(f, linea(caja.arriba));
+        format_set_top_color(f, caja.arriba.color & 0xFFFFFF);
+    }
+    if (caja.abajo.con) {
+        format_set_bottom(f, linea(caja.abajo));
+        format_set_bottom_color(f, caja.abajo.color & 0xFFFFFF);
+    }
     formatos_.emplace(clave, f);
     return f;
 }
@@ -370,20 +383,26 @@ bool EscritorHoja::EscribaFilas() {
     // The boxes of the page whose rows are being written.
     std::size_t pagina = static_cast<std::size_t>(-1);
     std::vector<const Trazo*> cajas;
+    std::map<long long, ReglasFila> reglas;   // of the page's rows, by their top
     RecorraFilas(
         2, [&](lxw_row_t fila) { PongaAlto(fila); },
         [&](lxw_row_t fila, const FilaTexto& f, const Pagina& pg, std::size_t k) {
             if (pagina != k) {
                 pagina = k;
                 cajas = Cajas(pg);
+                reglas.clear();
+                const std::vector<FilaTexto> filas = FilasDe(pg, k);
+                const std::vector<ReglasFila> deFilas = Reglas(pg, filas);
+                for (std::size_t i = 0; i < filas.size(); ++i) reglas.emplace(Clave(filas[i].y), deFilas[i]);
             }
-            EscribaFila(fila, f, CeldasDe(f), cajas);
+            const auto r = reglas.find(Clave(f.y));
+            EscribaFila(fila, f, CeldasDe(f), cajas, r != reglas.end() ? r->second : ReglasFila{});
         });
     return bien_;
 }
 
 void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
-                               const std::vector<const Trazo*>& cajas) {
+                               const std::vector<const Trazo*>& cajas, const ReglasFila& reglas) {
     PongaAlto(fila);
     double altoTexto = 0;   // of its texts' lines
     std::vector<bool> escrita(anchos_.size(), false);
@@ -398,7 +417,9 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
         const bool ajuste = texto_ < ajusteDe_.size() && ajusteDe_[texto_];
         ++texto_;
-        lxw_format* fmt = Formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste, ConImagen(fila));
+        Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
+        PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
+        lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila));
         const QByteArray u = t->texto.toUtf8();
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
@@ -416,8 +437,9 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         if (escrita[x]) continue;
         const double derecha =
             x + 1 < cols_.size() ? static_cast<double>(cols_[x + 1]) / 2.0 : static_cast<double>(cols_[x]) / 2.0 + 12.0;
-        const Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols_[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
-        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde)
+        Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols_[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
+        PongaReglas(caja, reglas, static_cast<double>(cols_[x]) / 2.0, derecha);
+        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde || caja.arriba.con || caja.abajo.con)
             worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja));
     }
 }

@@ -135,7 +135,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
         o << "<div class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\">\n";
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
-            const TablaFlujo tabla = TablaDe(filas);
+            const TablaFlujo tabla = TablaDe(pg, filas);
             const std::vector<double>& anchos = tabla.anchos;
             double ancho = 0;
             for (double a : anchos) ancho += a;

@@ -148,10 +148,19 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     };
     auto caja = [&](const Caja& c) {
         QByteArray r;
+        auto regla = [&](const Caja::Regla& x) {
+            return "\\brdrs\\brdrw" + QByteArray::number(std::max(2, Twips(x.grosor))) + "\\brdrcf" + QByteArray::number(indice(x.color));
+        };
+        QByteArray borde;
         if (c.conBorde) {
-            const QByteArray borde = "\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(indice(c.borde));
-            r += "\\clbrdrt" + borde + "\\clbrdrl" + borde + "\\clbrdrb" + borde + "\\clbrdrr" + borde;
+            borde = "\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(indice(c.borde));
+            r += "\\clbrdrl" + borde + "\\clbrdrr" + borde;
         }
+        // A rule the page draws along the cell's edge is its border there.
+        if (c.arriba.con) r += "\\clbrdrt" + regla(c.arriba);
+        else if (c.conBorde) r += "\\clbrdrt" + borde;
+        if (c.abajo.con) r += "\\clbrdrb" + regla(c.abajo);
+        else if (c.conBorde) r += "\\clbrdrb" + borde;
         if (c.conFondo) r += "\\clcbpat" + QByteArray::number(indice(c.fondo));
         return r;
     };
@@ -166,7 +175,7 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
-            const TablaFlujo tabla = TablaDe(filas);
+            const TablaFlujo tabla = TablaDe(pg, filas);
             RecorridoFilas recorrido(pg, tabla);
             for (std::size_t i = 0; i < filas.size(); ++i)
                 for (const PiezaFila& p : recorrido.Fila(i)) {
@@ -211,7 +220,7 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         // own columns.
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
-            const TablaFlujo tabla = TablaDe(filas);
+            const TablaFlujo tabla = TablaDe(pg, filas);
             RecorridoFilas recorrido(pg, tabla);
             const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
             for (std::size_t i = 0; i < filas.size(); ++i) {
