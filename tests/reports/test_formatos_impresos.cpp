@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -290,4 +291,77 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
     EXPECT_EQ(lineas.count(QStringLiteral("hair D5DEE8")), piezas - 1) << lineas.join(QLatin1Char('\n')).toStdString();
     // The closing rule, and the heading's rule over the table.
     EXPECT_EQ(lineas.count(QStringLiteral("medium 375270")), 2) << lineas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The cover as its readers print it: its frame drawn, its texts as far
+// down the sheet as in the PDF (not pressed to the top), and the report
+// spreadsheet's footer that of the PDF's cover: the program's line and no
+// page number.
+TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
+    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
+    const QString base = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Portada.mdb"));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(base));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM DatosGenerales")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Ubicacion, Calculista, Fecha, Empresa, FormatoColor, "
+                                              "Titulo1, Titulo2, Version) VALUES ('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', "
+                                              "'09/03/2026', 'Ingeniería Pérez', 1, 'MEMORIA DESCRIPTIVA', 'INSTALACIONES SANITARIAS', '2024')")));
+    }
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Portada.rpt"));
+    r->UbicarTablas(base);
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    const QString pdf = salida.filePath(QStringLiteral("portada.pdf")), htm = salida.filePath(QStringLiteral("portada.htm")),
+                  rtf = salida.filePath(QStringLiteral("portada.rtf")), xlsx = salida.filePath(QStringLiteral("portada.xlsx"));
+    r->Exportar(SalidaPdf, pdf);
+    r->Exportar(SalidaHtml, htm);
+    r->Exportar(SalidaRtf, rtf);
+    r->Exportar(SalidaHoja, xlsx);
+    const QString impreso = salida.filePath(QStringLiteral("portada_chromium.pdf"));
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+    const QString writer = dir_.Ruta(QStringLiteral("writer"));
+    QDir().mkpath(writer);
+    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
+    // The top of a word, as pdftotext reads it.
+    auto arriba = [](const QString& archivo, const QString& palabra) -> std::optional<double> {
+        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+        const auto m = QRegularExpression(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>") + palabra + QStringLiteral("<")).match(xml);
+        return m.hasMatch() ? std::optional<double>(m.captured(1).toDouble()) : std::nullopt;
+    };
+    // Whether the page draws something dark in the band of points
+    // x0..x1 at height y (the frame's sides), the page seen at 72 dots
+    // per inch.
+    auto oscuro = [&](const QString& archivo, int x0, int x1, int y) {
+        const QString png = archivo + QStringLiteral("_pagina");
+        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                                                      QStringLiteral("-png"), archivo, png});
+        const QImage i(png + QStringLiteral(".png"));
+        for (int x = x0; x <= x1; ++x)
+            if (!i.isNull() && qGray(i.pixel(x, y)) < 160) return true;
+        return false;
+    };
+    const auto enPdf = arriba(pdf, QStringLiteral("MEMORIA"));
+    ASSERT_TRUE(enPdf);
+    ASSERT_TRUE(oscuro(pdf, 33, 40, 400));
+    for (const auto& [cliente, archivo] : {std::pair{"HTML en Chromium", impreso}, std::pair{"RTF en Writer", escrito}}) {
+        SCOPED_TRACE(cliente);
+        ASSERT_TRUE(QFileInfo::exists(archivo));
+        EXPECT_EQ(prueba::PaginasPdf(archivo), 1);
+        const auto leida = arriba(archivo, QStringLiteral("MEMORIA"));
+        ASSERT_TRUE(leida);
+        EXPECT_NEAR(*leida, *enPdf, 6.0);
+        EXPECT_TRUE(oscuro(archivo, 33, 40, 400)) << "left side of the frame";
+        EXPECT_TRUE(oscuro(archivo, 572, 579, 400)) << "right side of the frame";
+    }
+    // The spreadsheet's printed footer, as openpyxl reads it.
+    const QString pie = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+                                        {QStringLiteral("-c"),
+                                         QStringLiteral("import sys, openpyxl\n"
+                                                        "f = openpyxl.load_workbook(sys.argv[1]).worksheets[0].oddFooter\n"
+                                                        "print('%s|%s' % (f.left.text or '', f.right.text or ''))\n"),
+                                         xlsx})
+                            .trimmed();
+    EXPECT_TRUE(pie.startsWith(QStringLiteral("Orv-Miravel 2024"))) << pie.toStdString();
+    EXPECT_TRUE(pie.endsWith(QLatin1Char('|'))) << pie.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "platform/Formatos.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,11 @@ QString LineaPrograma(const QString& edicion, const QString& usuario, const QStr
     if (!edicion.isEmpty()) r += QLatin1Char(' ') + edicion;
     if (!usuario.isEmpty()) r += QStringLiteral("  ·  ") + usuario;
     return r;
+}
+
+bool EsLineaPrograma(const QString& texto) {
+    static const QRegularExpression forma(QStringLiteral("^Orv-(Miravel|Zuruvodera)( \\S+)?(  ·  .+)?$"));
+    return forma.match(texto).hasMatch();
 }
 
 // ---- laying out -------------------------------------------------------------------------------

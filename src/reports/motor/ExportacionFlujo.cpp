@@ -99,6 +99,19 @@ double AltoFila(const std::vector<FilaTexto>& filas, std::size_t i) {
     return AltoPropio(filas[i]);
 }
 
+std::vector<const Trazo*> Marcos(const Pagina& pg) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& caja : pg.trazos) {
+        if (!EsCaja(caja) || !caja.conBorde || caja.conFondo) continue;
+        const QRectF marco = caja.r.normalized();
+        int dentro = 0;
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() && marco.contains(t.r.normalized().center())) ++dentro;
+        if (dentro >= 2) r.push_back(&caja);
+    }
+    return r;
+}
+
 std::vector<const Trazo*> Cajas(const Pagina& pg) {
     std::vector<const Trazo*> r;
     for (const Trazo& t : pg.trazos)

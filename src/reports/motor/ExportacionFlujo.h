@@ -95,6 +95,11 @@ std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& f
 // its borders.
 void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1);
 
+// The frames of a page: boxes drawn with a border and no fill around
+// several of its texts (a cover's frame), which no cell can draw; the flow
+// formats draw them over the page where the page has them.
+std::vector<const Trazo*> Marcos(const Pagina& pg);
+
 // The boxes of a page, in the order they are drawn.
 std::vector<const Trazo*> Cajas(const Pagina& pg);
 

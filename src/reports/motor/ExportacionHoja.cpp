@@ -1,4 +1,5 @@
 // ExportacionHoja.cpp — the report as a spreadsheet workbook (.xlsx), written row by row.
+#include "Composicion.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
 #include "HojaXlsxwriter.h"
@@ -137,6 +138,7 @@ private:
     std::vector<bool> nuevaSeccion_;
     bool horizontal_ = false;
     QString pie_;   // the program's line of the first page's footer
+    bool numerada_ = false;   // the first page's footer prints its number
     std::vector<long long> cols_;
 
     // Found by the second walk for the third, which writes the rows: the
@@ -208,12 +210,19 @@ void EscritorHoja::VeaSeccionesYColumnas() {
         if (k == 0) {
             horizontal_ = pg.horizontal;
             // The program's line of the page's footer ("Orv-Miravel 2024 ·
-            // user"), the sheet's printed footer; the page number is the
-            // sheet's own.
-            for (const Trazo& t : pg.trazos)
-                if (t.zona == Trazo::Zona::Pie && t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() &&
-                    !t.texto.startsWith(QLatin1String("Página")) && pie_.isEmpty())
-                    pie_ = t.texto;
+            // user"), the sheet's printed footer, with the page's number
+            // where the page prints one (a cover prints none): the number
+            // is the sheet's own.
+            for (const Trazo& t : pg.trazos) {
+                if (t.zona != Trazo::Zona::Pie || t.clase != Trazo::Clase::Texto || t.texto.isEmpty()) continue;
+                if (t.texto.startsWith(QStringLiteral("Página"))) numerada_ = true;
+                else if (pie_.isEmpty()) pie_ = t.texto;
+            }
+            // A page with no footer (a cover) prints the program's line in
+            // its body, at its foot: the sheet's footer too.
+            if (pie_.isEmpty())
+                for (const Trazo& t : pg.trazos)
+                    if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) pie_ = t.texto;
         }
         std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
         QString este;
@@ -456,7 +465,8 @@ void EscritorHoja::PrepareHoja() {
     {
         QString pie = pie_.left(100);
         pie.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QByteArray u = (QStringLiteral("&L") + pie + QStringLiteral("&RPágina &P de &N")).toUtf8();
+        const QByteArray u =
+            (QStringLiteral("&L") + pie + (numerada_ ? QStringLiteral("&RPágina &P de &N") : QString())).toUtf8();
         worksheet_set_footer(hoja_, u.constData());
     }
     worksheet_set_margins(hoja_, 0.5, 0.5, 0.5, 0.5);

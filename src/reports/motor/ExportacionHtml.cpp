@@ -132,7 +132,25 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         // The page, a sheet of its own; each of its parts (header, body,
         // footer) a table on the grid of its own columns.
-        o << "<div class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\">\n";
+        // The page's first row as far down the sheet as on the page, and
+        // its frames where the page draws them.
+        const std::vector<const Trazo*> marcos = Marcos(pg);
+        const double arribaPagina = todas.empty() ? 0.0 : std::max(0.0, todas.front().y - MargenHoja);
+        o << "<div class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\"";
+        if (arribaPagina > 0.05 || !marcos.empty()) {
+            o << " style=\"";
+            if (!marcos.empty()) o << "position:relative;";
+            o << "padding-top:" << QString::number(arribaPagina, 'f', 1) << "pt\"";
+        }
+        o << ">\n";
+        for (const Trazo* m : marcos) {
+            const QRectF r = m->r.normalized();
+            o << "<div style=\"position:absolute;box-sizing:border-box;left:" << QString::number(r.left() - MargenHoja, 'f', 1)
+              << "pt;top:" << QString::number(r.top() - MargenHoja, 'f', 1) << "pt;width:" << QString::number(r.width(), 'f', 1)
+              << "pt;height:" << QString::number(r.height(), 'f', 1) << "pt;border:"
+              << QString::number(std::max(0.25, static_cast<double>(m->grosor)), 'f', 2) << "pt solid " << Css(m->borde)
+              << "\"></div>\n";
+        }
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
             const TablaFlujo tabla = TablaDe(pg, filas);
@@ -155,7 +173,11 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                 // Each row as tall as on the page (to the next row, of this
                 // part or the next), so that a page of the report prints on
                 // one sheet.
-                const double alto = AltoFila(todas, tramo.desde + i);
+                double alto = AltoFila(todas, tramo.desde + i);
+                // The row that ends the page keeps a little room from the
+                // sheet's foot, so that the browser's rounding never spills
+                // the page onto a second sheet.
+                if (tramo.desde + i + 1 == todas.size()) alto = std::min(alto, pg.Alto() - MargenHoja - todas.back().y - 2.0);
                 o << "<tr style=\"height:" << QString::number(alto, 'f', 1) << "pt\">";
                 for (const PiezaFila& p : recorrido.Fila(i)) {
                     if (p.clase == PiezaFila::Clase::Sigue) continue;

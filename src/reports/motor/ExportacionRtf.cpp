@@ -172,6 +172,9 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     bool horizontal = false;   // the first page
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
         if (k == 0) horizontal = pg.horizontal;
+        // Every fill (the room between rows takes the one under it).
+        for (const Trazo* c : Cajas(pg))
+            if (c->conFondo) indice(c->fondo);
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
@@ -213,9 +216,38 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
             o += "\\pard\\plain\\fs2\\sect\\sectd\\sbkpage";
             if (pg.horizontal) o += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
             else o += "\\pgwsxn12240\\pghsxn15840";
-            o += "\n\\pard\\plain\\fs2\\par\n";
+            o += "\n";
+        }
+        // The page's frames, drawn behind its text where the page has them,
+        // anchored in the tiny paragraph that opens the page.
+        const std::vector<const Trazo*> marcos = Marcos(pg);
+        const bool abre = k > 0 || !marcos.empty();
+        if (abre) {
+            o += "\\pard\\plain\\fs2";
+            for (const Trazo* m : marcos) {
+                const QRectF r = m->r.normalized();
+                const QRgb c = m->borde;
+                o += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(Twips(r.left() - MargenHoja)) + "\\shptop" +
+                     QByteArray::number(Twips(r.top() - MargenHoja)) + "\\shpright" + QByteArray::number(Twips(r.right() - MargenHoja)) +
+                     "\\shpbottom" + QByteArray::number(Twips(r.bottom() - MargenHoja)) +
+                     "\\shpfhdr0\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz0"
+                     "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
+                     "{\\sp{\\sn lineColor}{\\sv " +
+                     QByteArray::number(qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c)) + "}}{\\sp{\\sn lineWidth}{\\sv " +
+                     QByteArray::number(std::lround(std::max(0.25, static_cast<double>(m->grosor)) * 12700.0)) + "}}}}";
+            }
+            o += "\\par\n";
         }
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
+        const std::vector<const Trazo*> cajasPagina = Cajas(pg);
+        // The page's first row as far down the sheet as on the page: an
+        // empty row above it (less the paragraph that opens the page).
+        if (!todas.empty()) {
+            const double arriba = todas.front().y - MargenHoja - (abre ? 1.2 : 0.0);
+            if (arriba > 0.5)
+                o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft0\\trrh-" + QByteArray::number(Twips(arriba)) +
+                     "\\cellx" + QByteArray::number(Twips(pg.Ancho() - 2 * MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+        }
         // Each part of the page (header, body, footer) on the grid of its
         // own columns.
         for (const Tramo& tramo : Tramos(todas)) {
@@ -297,10 +329,17 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     o += "\\cell\n";
                 }
                 o += "\\row\n";
-                if (hueco > 0)
+                if (hueco > 0) {
+                    // The room keeps the fill the page has under it (a band
+                    // behind two titles).
+                    const double izq = static_cast<double>(tabla.columnas.front()) / 2.0;
+                    const double der = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
+                    Caja fondo = CajaEn(cajasPagina, QPointF((izq + der) / 2.0, todas[fi].y + alto + hueco / 2.0), nullptr);
+                    fondo.conBorde = false;
                     o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda + "\\trrh-" +
-                         QByteArray::number(Twips(hueco)) + "\\cellx" + QByteArray::number(Twips(recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1) - MargenHoja)) +
+                         QByteArray::number(Twips(hueco)) + caja(fondo) + "\\cellx" + QByteArray::number(Twips(der - MargenHoja)) +
                          "\n\\pard\\intbl\\fs2\\cell\\row\n";
+                }
             }
         }
         Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
