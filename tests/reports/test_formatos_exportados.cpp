@@ -644,3 +644,28 @@ TEST_F(FormatosExportados, HtmlYRtfImpresosConCadaValorAlBordeDeSuCaja) {
         }
     }
 }
+
+// The page header's texts span the columns under them in the workbook and
+// wrap there: a project name and location as long as the data screen takes
+// them leave every column of the tables as wide as short ones do (they
+// widened a column to its limit, and the sheet fitted to one page wide
+// then printed the whole table at a fraction of its size).
+TEST_F(FormatosExportados, LibroConTextosLargosDelEncabezadoSinEnsancharColumnas) {
+    for (int opcion : {1, 6}) {
+        const QJsonObject corto = LibroLeido(Exporte(SalidaHoja, QStringLiteral("corto%1.xlsx").arg(opcion), opcion));
+        m_.NombreProyecto = QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, ")
+                                .repeated(2)
+                                .left(150);
+        m_.UbicacionProyecto = QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, ").repeated(3).left(150);
+        m_.Calculista = QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, Ing. José Pérez Sos");
+        const QJsonObject largo = LibroLeido(Exporte(SalidaHoja, QStringLiteral("largo%1.xlsx").arg(opcion), opcion));
+        EXPECT_EQ(largo.value(QStringLiteral("anchos")).toObject(), corto.value(QStringLiteral("anchos")).toObject()) << opcion;
+        // The name is there whole, wrapped in its cell.
+        bool nombre = false;
+        for (const QJsonValue& v : largo.value(QStringLiteral("celdas")).toArray())
+            if (v.toObject().value(QStringLiteral("valor")).toString().simplified() == (QStringLiteral("Proyecto: ") + m_.NombreProyecto).simplified())
+                nombre = v.toObject().value(QStringLiteral("ajuste")).toBool();
+        EXPECT_TRUE(nombre) << opcion;
+        prueba::EncabezadoEjemplo(e_, m_);
+    }
+}

@@ -265,15 +265,20 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
         }
         const int hasta = celda.hasta;
         const double ancho = medida_.Texto(t->texto, t->negrita);
+        // A text of the page header (the project's name and location, the
+        // date) spans the columns under it and wraps there: it never widens
+        // the table's columns, which the sheet's fitting to one page wide
+        // would then shrink, the whole table with them.
+        const bool encabezado = t->zona == Trazo::Zona::Encabezado;
         if (hasta == static_cast<int>(c))
             anchos_[c] = std::max({anchos_[c], std::min(AnchoMaximoColumna, t->r.width() / 5.5),
-                                   std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
+                                   encabezado ? 0.0 : std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
         double disponible = 0, unidades = 0;
         for (int x = static_cast<int>(c); x <= hasta; ++x) {
             disponible += MedidaLibro::Columna(anchos_[static_cast<std::size_t>(x)]);
             unidades += anchos_[static_cast<std::size_t>(x)];
         }
-        if (hasta > static_cast<int>(c) && ancho > disponible) {
+        if (!encabezado && hasta > static_cast<int>(c) && ancho > disponible) {
             // A merge widens its last column, no wider than its share of
             // the page.
             double& ultima = anchos_[static_cast<std::size_t>(hasta)];
