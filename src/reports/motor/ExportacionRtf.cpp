@@ -57,8 +57,6 @@ constexpr int HuecoCelda = 20;
 // at 6.3 points would not at 6.5.
 int MediosPuntos(float letra) { return std::max(8, static_cast<int>(std::floor(static_cast<double>(letra) * 2.0 + 1e-6))); }
 
-
-
 // The size a picture is drawn at in a cell `ancho` points wide: its size
 // on the page, made smaller (keeping its proportions) where the cell with
 // its gaps is narrower.
