@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -501,6 +504,10 @@ TEST_F(Composicion, LineaDelProgramaEnElPie) {
          "Orv-Miravel 2031  ·  Otra Empresa"},
         {"programa edicion=DatosGenerales.Version usuario=DatosGenerales.Empresa\n", "", "  ", "Orv-Miravel 2024  ·  Ana Pérez"},
         {"programa usuario=DatosGenerales.Empresa\n", "2031", "Otra Empresa", "Orv-Miravel 2024  ·  Otra Empresa"},
+        // The town networks' reports name their product in the same form.
+        {"programa producto=Orv-Zuruvodera edicion=DatosGenerales.Version usuario=DatosGenerales.Empresa\n", "2031",
+         "Otra Empresa", "Orv-Zuruvodera 2031  ·  Otra Empresa"},
+        {"programa producto=Orv-Zuruvodera\n", "2031", "Otra Empresa", "Orv-Zuruvodera 2024  ·  Ana Pérez"},
     };
     const orv::Entorno antes = orv::ElEntorno();
     orv::ElEntorno().TextoEdicion = QStringLiteral("2024");
@@ -530,3 +537,56 @@ TEST_F(Composicion, LineaDelProgramaEnElPie) {
     }
     orv::ElEntorno() = antes;
 }
+
+// A table whose last page is exactly full ends there: its closing rule,
+// drawn at the top of its band, stands under the last row of that page,
+// and no page is begun for the band's blank room (a page of headings with
+// no row under them).  The first page takes 53 rows (4 points left), the
+// next ones 55 (none left).
+TEST_F(Composicion, SinPaginaDeSoloEncabezadosCuandoLaUltimaSeLlena) {
+    const QString plantilla = QStringLiteral(
+        "reporte titulo=\"Prueba\" orientacion=vertical\n"
+        "seccion encabezado\n"
+        "texto x=0 y=0 w=540 h=34 | Encabezado\n"
+        "seccion pie\n"
+        "texto x=0 y=0 w=540 h=12 alinea=derecha | Página {pagina} de {paginas}\n"
+        "seccion inicio\n"
+        "texto x=0 y=0 w=540 h=20 | Inicio del reporte\n"
+        "tabla Filas orden=Numero\n"
+        "cabecera alto=14\n"
+        "texto x=0 w=200 h=14 negrita | Descripción\n"
+        "detalle alto=12\n"
+        "texto x=0 w=200 h=12 | {Nombre}\n"
+        "linea x=0 y=12 w=340 color=#D5DEE8\n"
+        "cierre alto=8\n"
+        "linea x=0 y=0 w=340 grosor=0.9 color=#375270\n"
+        "fin\n");
+    struct Caso {
+        int filas;
+        std::size_t paginas;
+    };
+    const Caso casos[] = {{52, 1}, {53, 1}, {54, 2}, {108, 2}, {109, 3}, {163, 3}};
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(prueba::CreeBase(base_, c.filas));
+        Reporte r(Plantilla::LeerTexto(plantilla, QStringLiteral("Lleno.rpt"), QString()));
+        r.UbicarTablas(base_);
+        const Documento& d = r.Paginas();
+        EXPECT_EQ(d.paginas.size(), c.paginas) << c.filas;
+        for (std::size_t k = 0; k < d.paginas.size(); ++k) {
+            const bool conFilas = std::any_of(d.paginas[k].trazos.begin(), d.paginas[k].trazos.end(),
+                                              [](const Trazo& t) { return t.texto.startsWith(QStringLiteral("Fila ")); });
+            EXPECT_TRUE(conFilas) << c.filas << " rows, page " << k + 1;
+        }
+        // The closing rule under the last row, above the footer.
+        ASSERT_FALSE(d.paginas.empty());
+        const Pagina& ultima = d.paginas.back();
+        const auto fin = Textos(ultima, QStringLiteral("Fila %1").arg(c.filas));
+        ASSERT_EQ(fin.size(), 1u) << c.filas;
+        const bool regla = std::any_of(ultima.trazos.begin(), ultima.trazos.end(), [&](const Trazo& t) {
+            return t.clase == Trazo::Clase::Linea && t.color == qRgb(0x37, 0x52, 0x70) &&
+                   std::abs(t.r.top() - fin[0]->r.bottom()) < 0.01 && t.r.top() <= 792.0 - 36.0 - 12.0 + 0.01;
+        });
+        EXPECT_TRUE(regla) << c.filas;
+    }
+}
+

@@ -150,7 +150,9 @@ TEST_P(EncabezadosLargos, CadaCampoEnteroYNadaSeMonta) {
         double fondoEncabezado = 0, arribaPie = pg.Alto();
         std::vector<const Trazo*> encabezado;
         for (const Trazo& t : pg.trazos) {
-            programa = programa || t.texto == QStringLiteral("Orv-Miravel 2024  ·  ") + Usuario;
+            // The town networks' reports name their own product, in the
+            // same form.
+            programa = programa || t.texto == (acueducto ? QStringLiteral("Orv-Zuruvodera 2024  ·  ") : QStringLiteral("Orv-Miravel 2024  ·  ")) + Usuario;
             const QRectF r = t.r.normalized();
             if (t.zona == Trazo::Zona::Encabezado) {
                 fondoEncabezado = std::max(fondoEncabezado, r.bottom());

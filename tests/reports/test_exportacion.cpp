@@ -310,8 +310,9 @@ TEST_F(Exportacion, HtmlImpresoEnCartaConLaOrientacionDeCadaPagina) {
     EXPECT_TRUE(html.contains(QStringLiteral("@page vertical { size: letter portrait; margin: 0.5in; }")));
     QStringList esperadas, halladas;
     for (const Pagina& pg : d.paginas) esperadas << (pg.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical"));
-    static const QRegularExpression tabla(QStringLiteral("<table class=\"pagina (\\w+)\""));
-    for (auto it = tabla.globalMatch(html); it.hasNext();) halladas << it.next().captured(1);
+    // Each page a block of its own, whose parts (header, body, footer) are tables.
+    static const QRegularExpression pagina(QStringLiteral("<div class=\"pagina (\\w+)\""));
+    for (auto it = pagina.globalMatch(html); it.hasNext();) halladas << it.next().captured(1);
     EXPECT_EQ(halladas, esperadas);
     EXPECT_TRUE(esperadas.contains(QStringLiteral("vertical")) && esperadas.contains(QStringLiteral("horizontal")));
 

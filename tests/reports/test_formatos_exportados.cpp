@@ -249,8 +249,9 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
         // dots per inch, with some room for cell padding.
         doc.setTextWidth(4000);
         EXPECT_LE(doc.idealWidth(), 720.0 * 96 / 72 + 150) << opcion;
-        // No cell is kept from wrapping: only a short part in parentheses
-        // ("( J - I )") is kept on one line.
+        // The cells keep the lines the report set (the style of every
+        // cell); no cell is marked to keep from wrapping, and a short part
+        // in parentheses ("( J - I )") is kept on one line.
         const QRegularExpression sinCorte(QStringLiteral("white-space:nowrap\">([^<]*)</span>"));
         for (auto it = sinCorte.globalMatch(html); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
@@ -259,6 +260,7 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
                 << m.captured(1).toStdString();
         }
         EXPECT_FALSE(html.contains(QStringLiteral("<td nowrap"))) << opcion;
+        EXPECT_TRUE(html.contains(QStringLiteral("table.parte td { padding: 1pt 1pt; white-space: pre; }"))) << opcion;
         EXPECT_EQ(html.count(QStringLiteral("nowrap")), html.count(QStringLiteral("<span style=\"white-space:nowrap\">")))
             << opcion;
     }
@@ -640,5 +642,30 @@ TEST_F(FormatosExportados, HtmlYRtfImpresosConCadaValorAlBordeDeSuCaja) {
             EXPECT_EQ(leidos[i].first, enPdf[i].first);
             EXPECT_NEAR(leidos[i].second, enPdf[i].second, 4.0) << enPdf[i].first.toStdString();
         }
+    }
+}
+
+// The page header's texts span the columns under them in the workbook and
+// wrap there: a project name and location as long as the data screen takes
+// them leave every column of the tables as wide as short ones do (they
+// widened a column to its limit, and the sheet fitted to one page wide
+// then printed the whole table at a fraction of its size).
+TEST_F(FormatosExportados, LibroConTextosLargosDelEncabezadoSinEnsancharColumnas) {
+    for (int opcion : {1, 6}) {
+        const QJsonObject corto = LibroLeido(Exporte(SalidaHoja, QStringLiteral("corto%1.xlsx").arg(opcion), opcion));
+        m_.NombreProyecto = QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, ")
+                                .repeated(2)
+                                .left(150);
+        m_.UbicacionProyecto = QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, ").repeated(3).left(150);
+        m_.Calculista = QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, Ing. José Pérez Sos");
+        const QJsonObject largo = LibroLeido(Exporte(SalidaHoja, QStringLiteral("largo%1.xlsx").arg(opcion), opcion));
+        EXPECT_EQ(largo.value(QStringLiteral("anchos")).toObject(), corto.value(QStringLiteral("anchos")).toObject()) << opcion;
+        // The name is there whole, wrapped in its cell.
+        bool nombre = false;
+        for (const QJsonValue& v : largo.value(QStringLiteral("celdas")).toArray())
+            if (v.toObject().value(QStringLiteral("valor")).toString().simplified() == (QStringLiteral("Proyecto: ") + m_.NombreProyecto).simplified())
+                nombre = v.toObject().value(QStringLiteral("ajuste")).toBool();
+        EXPECT_TRUE(nombre) << opcion;
+        prueba::EncabezadoEjemplo(e_, m_);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/Formatos.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,16 @@ namespace orv::reportes {
 
 using namespace medida;
 
-QString LineaPrograma(const QString& edicion, const QString& usuario) {
-    QString r = QStringLiteral("Orv-Miravel");
+QString LineaPrograma(const QString& edicion, const QString& usuario, const QString& producto) {
+    QString r = producto.isEmpty() ? QStringLiteral("Orv-Miravel") : producto;
     if (!edicion.isEmpty()) r += QLatin1Char(' ') + edicion;
     if (!usuario.isEmpty()) r += QStringLiteral("  ·  ") + usuario;
     return r;
+}
+
+bool EsLineaPrograma(const QString& texto) {
+    static const QRegularExpression forma(QStringLiteral("^Orv-(Miravel|Zuruvodera)( \\S+)?(  ·  .+)?$"));
+    return forma.match(texto).hasMatch();
 }
 
 // ---- laying out -------------------------------------------------------------------------------
@@ -250,7 +256,7 @@ private:
             return v.isEmpty() ? propio : v;
         };
         const Entorno& e = ElEntorno();
-        return LineaPrograma(valor(p.campoEdicion, e.TextoEdicion), valor(p.campoUsuario, e.UsuarioPrograma));
+        return LineaPrograma(valor(p.campoEdicion, e.TextoEdicion), valor(p.campoUsuario, e.UsuarioPrograma), p.producto);
     }
 
     bool ColorDe(const Plantilla& p, const DatosReporte& d) {
@@ -592,6 +598,20 @@ private:
             Reparta(std::move(prueba.trazos), alto, y_ <= arriba + 0.01, otraPagina);
             return;
         }
+        // A band whose drawing ends within the room left (the closing rule
+        // of a table whose last page is full, a row whose blank room below
+        // its rule is all that does not fit) stays on this page: a page is
+        // never begun for room that shows nothing.
+        const bool cabe = reserva <= 0 && y_ > arriba + 0.01 && y_ + Tinta(prueba.trazos) <= limite_ + 0.01;
+        if (cabe && y_ + alto > limite_ + 0.01) {
+            for (Trazo& t : prueba.trazos) {
+                t.r.translate(0, y_);
+                if (Recorte(t, limite_)) Actual().trazos.push_back(std::move(t));
+            }
+            Marque(y_, limite_);
+            y_ = limite_;
+            return;
+        }
         if (y_ + alto + reserva > limite_ + 0.01 && y_ > arriba + 0.01) otraPagina();
         if (y_ + alto > limite_ + 0.01) {
             Reparta(std::move(prueba.trazos), alto, true, otraPagina);
@@ -603,6 +623,19 @@ private:
         }
         Marque(y_, y_ + alto);
         y_ += alto;
+    }
+
+    // How far down a band laid out from 0 draws something: its texts'
+    // boxes, pictures, lines, and boxes with a fill or a border.
+    static double Tinta(const std::vector<Trazo>& trazos) {
+        double r = 0;
+        for (const Trazo& t : trazos) {
+            const bool dibuja = t.clase == Trazo::Clase::Linea || (t.clase == Trazo::Clase::Texto && !t.texto.isEmpty()) ||
+                                (t.clase == Trazo::Clase::Imagen && !t.imagen.isNull()) ||
+                                (t.clase == Trazo::Clase::Rectangulo && (t.conFondo || t.conBorde));
+            if (dibuja) r = std::max(r, std::max(t.r.top(), t.r.bottom()));
+        }
+        return r;
     }
 
     // A band taller than the room of a whole page, placed piece by piece on

@@ -75,8 +75,12 @@ std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& 
 
 // The program's line of the page footers ({programa} in a template): the
 // product, the edition and the user's name, "Orv-Miravel 2024  ·  Ana
-// Pérez"; an empty edition or user is left out.
-QString LineaPrograma(const QString& edicion, const QString& usuario);
+// Pérez" ("Orv-Zuruvodera 2024  ·  Ana Pérez" on the town networks'
+// reports, whose templates name their product); an empty edition or user
+// is left out, an empty product is "Orv-Miravel".
+QString LineaPrograma(const QString& edicion, const QString& usuario, const QString& producto = {});
+// Whether a text printed on a page is such a line.
+bool EsLineaPrograma(const QString& texto);
 
 // Width in points of a text in the report family.
 double AnchoTexto(const QString& texto, double letra, bool negrita, bool cursiva = false);

@@ -40,18 +40,29 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, 
         f.y = t.r.top();
         f.celdas.push_back(&t);
     }
+    auto zona = [](const FilaTexto& f) { return f.celdas.front()->zona; };
     for (const Trazo& t : pg.trazos) {
         const bool caja = conCajas && EsCaja(t) && CajaSola(pg, t);
         if ((!EsImagen(t) && !caja) || !EnZona(t, conEncabezado, conPie)) continue;
-        const double arriba = t.r.normalized().top();
-        auto it = porY.upper_bound(std::llround(arriba * 2));
-        if (it == porY.begin()) {
-            FilaTexto& f = porY[std::llround(arriba * 2)];
-            f.y = arriba;
-            f.celdas.push_back(&t);
-        } else {
-            std::prev(it)->second.celdas.push_back(&t);
+        const QRectF r = t.r.normalized();
+        const long long arriba = std::llround(r.top() * 2);
+        // The row of texts that starts inside it, just under its top (a
+        // cell's box drawn from the top of its row, its text a little
+        // lower), or else the last row that starts above it: of its own
+        // part of the page.
+        auto it = porY.upper_bound(arriba);
+        FilaTexto* fila = nullptr;
+        if (it != porY.end() && it->first <= std::llround(std::min(r.bottom(), r.top() + ArribaDeLaFila) * 2) &&
+            zona(it->second) == t.zona)
+            fila = &it->second;
+        else if (it != porY.begin() && zona(std::prev(it)->second) == t.zona)
+            fila = &std::prev(it)->second;
+        if (!fila) {
+            FilaTexto& f = porY[arriba];
+            if (f.celdas.empty()) f.y = r.top();
+            fila = &f;
         }
+        fila->celdas.push_back(&t);
     }
     std::vector<FilaTexto> r;
     for (auto& [clave, f] : porY) {
@@ -60,6 +71,43 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, 
         bool algo = false;
         for (const Trazo* t : f.celdas) algo = algo || !t->texto.isEmpty() || EsImagen(*t) || t->clase == Trazo::Clase::Rectangulo;
         if (algo) r.push_back(std::move(f));
+    }
+    return r;
+}
+
+std::vector<Tramo> Tramos(const std::vector<FilaTexto>& filas) {
+    std::vector<Tramo> r;
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        if (!r.empty() && filas[i].celdas.front()->zona == filas[r.back().desde].celdas.front()->zona) r.back().hasta = i + 1;
+        else r.push_back({i, i + 1});
+    }
+    return r;
+}
+
+std::vector<FilaTexto> FilasDe(const std::vector<FilaTexto>& filas, const Tramo& tramo) {
+    return {filas.begin() + static_cast<std::ptrdiff_t>(tramo.desde), filas.begin() + static_cast<std::ptrdiff_t>(tramo.hasta)};
+}
+
+double AltoPropio(const FilaTexto& fila) {
+    double alto = 0;
+    for (const Trazo* t : fila.celdas) alto = std::max(alto, t->r.normalized().bottom() - fila.y);
+    return alto;
+}
+
+double AltoFila(const std::vector<FilaTexto>& filas, std::size_t i) {
+    if (i + 1 < filas.size()) return filas[i + 1].y - filas[i].y;
+    return AltoPropio(filas[i]);
+}
+
+std::vector<const Trazo*> Marcos(const Pagina& pg) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& caja : pg.trazos) {
+        if (!EsCaja(caja) || !caja.conBorde || caja.conFondo) continue;
+        const QRectF marco = caja.r.normalized();
+        int dentro = 0;
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() && marco.contains(t.r.normalized().center())) ++dentro;
+        if (dentro >= 2) r.push_back(&caja);
     }
     return r;
 }
@@ -147,9 +195,53 @@ QString Css(QRgb c) { return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLat
 
 QString EstiloCaja(const Caja& c) {
     QString r;
-    if (c.conFondo) r += QStringLiteral("background-color:") + Css(c.fondo);
-    if (c.conBorde) r += (r.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("border:0.75pt solid ") + Css(c.borde);
+    auto mas = [&r](const QString& x) { r += (r.isEmpty() ? QString() : QStringLiteral(";")) + x; };
+    if (c.conFondo) mas(QStringLiteral("background-color:") + Css(c.fondo));
+    if (c.conBorde) mas(QStringLiteral("border:0.75pt solid ") + Css(c.borde));
+    auto regla = [](const Caja::Regla& x) {
+        return QString::number(std::max(0.25, static_cast<double>(x.grosor)), 'f', 2) + QStringLiteral("pt solid ") + Css(x.color);
+    };
+    if (c.arriba.con) mas(QStringLiteral("border-top:") + regla(c.arriba));
+    if (c.abajo.con) mas(QStringLiteral("border-bottom:") + regla(c.abajo));
     return r;
+}
+
+std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas) {
+    std::vector<ReglasFila> r(filas.size());
+    auto zona = [&](std::size_t i) { return filas[i].celdas.front()->zona; };
+    for (const Trazo& t : pg.trazos) {
+        if (t.clase != Trazo::Clase::Linea) continue;
+        const QRectF l = t.r.normalized();
+        if (l.height() > 0.5 || l.width() < 1.0) continue;   // horizontal lines only
+        const double y = l.center().y();
+        // The last row of its part that starts above it, and the one
+        // before that.
+        std::size_t primera = filas.size(), fila = filas.size(), anterior = filas.size();
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            if (zona(i) != t.zona) continue;
+            if (primera == filas.size()) primera = i;
+            if (filas[i].y <= y + 0.5) {
+                anterior = fila;
+                fila = i;
+            }
+        }
+        if (primera == filas.size()) continue;
+        const ReglaFila regla{l.left(), l.right(), {true, t.color, t.grosor}};
+        // A line where a row starts closes the row above it (a row's rule,
+        // the rule that closes a table), or else tops the first row.
+        if (fila != filas.size() && y - filas[fila].y < 1.0) fila = anterior;
+        if (fila == filas.size()) r[primera].arriba.push_back(regla);
+        else r[fila].abajo.push_back(regla);
+    }
+    return r;
+}
+
+void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1) {
+    auto sobre = [&](const ReglaFila& x) { return std::min(x1, x.hasta) - std::max(x0, x.desde) > 1.0; };
+    for (const ReglaFila& x : reglas.arriba)
+        if (sobre(x)) caja.arriba = x.regla;
+    for (const ReglaFila& x : reglas.abajo)
+        if (sobre(x)) caja.abajo = x.regla;
 }
 
 Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
@@ -166,6 +258,12 @@ Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
     s.derecha = derecha - r.right();
     if (t.alinea == Alineacion::Centro && r.left() - izquierda > 1.0) s.izquierda = r.left() - izquierda;
     return s;
+}
+
+TablaFlujo TablaDe(const Pagina& pg, const std::vector<FilaTexto>& filas) {
+    TablaFlujo r = TablaDe(filas);
+    r.reglas = Reglas(pg, filas);
+    return r;
 }
 
 TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
@@ -228,6 +326,13 @@ std::vector<PiezaFila> RecorridoFilas::Fila(std::size_t i) {
         if (siguiente < fila.size() && fila[siguiente].desde == c) {
             const CeldaFlujo& cf = fila[siguiente++];
             PiezaFila p{PiezaFila::Clase::Celda, &cf, cf.desde, cf.hasta, CajaEn(cajas_, cf.t->r.normalized().center(), cf.t)};
+            if (i < tabla_.reglas.size()) {
+                // A cell over several rows takes the bottom rule of its last one.
+                ReglasFila reglas = tabla_.reglas[i];
+                if (cf.filas > 1 && i + static_cast<std::size_t>(cf.filas) - 1 < tabla_.reglas.size())
+                    reglas.abajo = tabla_.reglas[i + static_cast<std::size_t>(cf.filas) - 1].abajo;
+                PongaReglas(p.caja, reglas, Izquierda(cf.desde), Derecha(cf.hasta));
+            }
             for (int x = cf.desde; x <= cf.hasta; ++x) ocupada_[static_cast<std::size_t>(x)] = {i + static_cast<std::size_t>(cf.filas), p};
             r.push_back(p);
             c = cf.hasta + 1;
@@ -248,7 +353,8 @@ std::vector<PiezaFila> RecorridoFilas::Fila(std::size_t i) {
         for (; fin < tope && ocupada_[static_cast<std::size_t>(fin)].hasta <= i; ++fin) {
             const double centro = static_cast<double>(tabla_.columnas[static_cast<std::size_t>(fin)]) / 2.0 +
                                   tabla_.anchos[static_cast<std::size_t>(fin)] / 2.0;
-            const Caja esta = CajaEn(cajas_, QPointF(centro, tabla_.centros[i]), nullptr);
+            Caja esta = CajaEn(cajas_, QPointF(centro, tabla_.centros[i]), nullptr);
+            if (i < tabla_.reglas.size()) PongaReglas(esta, tabla_.reglas[i], Izquierda(fin), Derecha(fin));
             const QString este = EstiloCaja(esta);
             if (fin > c && este != estilo) break;
             estilo = este;

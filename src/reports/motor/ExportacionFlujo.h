@@ -31,10 +31,33 @@ bool EnZona(const Trazo& t, bool conEncabezado, bool conPie);
 // A box with no text on it (its own cell in the flow formats): a swatch.
 bool CajaSola(const Pagina& pg, const Trazo& caja);
 
+// How far under the top of a picture or a box the texts of its row may
+// start (points): a cell's box is drawn from the top of its row, its text a
+// little lower.
+inline constexpr double ArribaDeLaFila = 4.0;
+
 // The texts of a page grouped in rows by their top edge, top to bottom; a
 // picture (and, with `conCajas`, a box with no text on it) joins the row of
-// texts it stands in (the last row that starts above its top edge).
+// texts it stands in, of its own part of the page (header, body, footer):
+// the row that starts just under its top, or else the last row that starts
+// above it.
 std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, bool conCajas = false);
+
+// The runs of rows of one part of the page (its header, its body, its
+// footer), rows [desde, hasta): each is laid out on a grid of its own, so
+// that the edges of the header's texts never split the body's columns.
+struct Tramo {
+    std::size_t desde = 0, hasta = 0;
+};
+std::vector<Tramo> Tramos(const std::vector<FilaTexto>& filas);
+std::vector<FilaTexto> FilasDe(const std::vector<FilaTexto>& filas, const Tramo& tramo);
+
+// The height of row i as on the page, in points: to the top of the next
+// row; the last one down to the bottom of its tallest cell.
+double AltoFila(const std::vector<FilaTexto>& filas, std::size_t i);
+// The height of a row's own cells: from its top to the bottom of its
+// tallest cell.
+double AltoPropio(const FilaTexto& fila);
 
 // The fill and the box a cell of the flow formats shows: of the boxes
 // drawn under the point, the fill of the last one; a box around the cell
@@ -45,7 +68,37 @@ struct Caja {
     QRgb fondo = qRgb(255, 255, 255);
     bool conBorde = false;
     QRgb borde = qRgb(0, 0, 0);
+    // A rule the page draws along the cell's top or bottom edge (a row's
+    // rule, the rule that closes a table or a block), as its border there.
+    struct Regla {
+        bool con = false;
+        QRgb color = qRgb(0, 0, 0);
+        float grosor = 0.5f;   // points
+    };
+    Regla arriba, abajo;
 };
+
+// The horizontal lines of a page as rules of its rows: a line under a row
+// of texts (down to the next row of its part of the page) is that row's
+// bottom rule; a line above the first row of its part, or at the very top
+// of a row, is its top rule.  Each with where it runs across the page.
+struct ReglaFila {
+    double desde = 0, hasta = 0;   // points
+    Caja::Regla regla;
+};
+struct ReglasFila {
+    std::vector<ReglaFila> arriba, abajo;
+};
+std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas);
+
+// The rules of `reglas` that run along a cell from x0 to x1 (points) become
+// its borders.
+void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1);
+
+// The frames of a page: boxes drawn with a border and no fill around
+// several of its texts (a cover's frame), which no cell can draw; the flow
+// formats draw them over the page where the page has them.
+std::vector<const Trazo*> Marcos(const Pagina& pg);
 
 // The boxes of a page, in the order they are drawn.
 std::vector<const Trazo*> Cajas(const Pagina& pg);
@@ -95,9 +148,12 @@ struct TablaFlujo {
     std::vector<double> anchos;                 // of the columns, points
     std::vector<std::vector<CeldaFlujo>> filas;
     std::vector<double> centros;                // the middle of each row, points
+    std::vector<ReglasFila> reglas;             // of each row (when laid out with the page's lines)
 };
 
 TablaFlujo TablaDe(const std::vector<FilaTexto>& filas);
+// The same, each row with the rules the page draws along it.
+TablaFlujo TablaDe(const Pagina& pg, const std::vector<FilaTexto>& filas);
 
 // The room (points) a right-aligned or centred text of `c` leaves in its
 // cell beside its own box, where the columns the cell spans reach past the
@@ -127,7 +183,8 @@ public:
 
     std::vector<PiezaFila> Fila(std::size_t i);
 
-    // The right edge of a column, in points.
+    // The left and right edges of a column, in points.
+    double Izquierda(int c) const { return static_cast<double>(tabla_.columnas[static_cast<std::size_t>(c)]) / 2.0; }
     double Derecha(int c) const {
         return static_cast<double>(tabla_.columnas[static_cast<std::size_t>(c)]) / 2.0 + tabla_.anchos[static_cast<std::size_t>(c)];
     }

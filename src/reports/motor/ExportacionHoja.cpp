@@ -1,4 +1,5 @@
 // ExportacionHoja.cpp — the report as a spreadsheet workbook (.xlsx), written row by row.
+#include "Composicion.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
 #include "HojaXlsxwriter.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,7 +100,7 @@ private:
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
-                     const std::vector<const Trazo*>& cajas);
+                     const std::vector<const Trazo*>& cajas, const ReglasFila& reglas);
     void PrepareHoja();
     bool Cierre(const QString& archivo, const QString& paquete);
 
@@ -137,6 +139,7 @@ private:
     std::vector<bool> nuevaSeccion_;
     bool horizontal_ = false;
     QString pie_;   // the program's line of the first page's footer
+    bool numerada_ = false;   // the first page's footer prints its number
     std::vector<long long> cols_;
 
     // Found by the second walk for the third, which writes the rows: the
@@ -208,12 +211,19 @@ void EscritorHoja::VeaSeccionesYColumnas() {
         if (k == 0) {
             horizontal_ = pg.horizontal;
             // The program's line of the page's footer ("Orv-Miravel 2024 ·
-            // user"), the sheet's printed footer; the page number is the
-            // sheet's own.
-            for (const Trazo& t : pg.trazos)
-                if (t.zona == Trazo::Zona::Pie && t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() &&
-                    !t.texto.startsWith(QLatin1String("Página")) && pie_.isEmpty())
-                    pie_ = t.texto;
+            // user"), the sheet's printed footer, with the page's number
+            // where the page prints one (a cover prints none): the number
+            // is the sheet's own.
+            for (const Trazo& t : pg.trazos) {
+                if (t.zona != Trazo::Zona::Pie || t.clase != Trazo::Clase::Texto || t.texto.isEmpty()) continue;
+                if (t.texto.startsWith(QStringLiteral("Página"))) numerada_ = true;
+                else if (pie_.isEmpty()) pie_ = t.texto;
+            }
+            // A page with no footer (a cover) prints the program's line in
+            // its body, at its foot: the sheet's footer too.
+            if (pie_.isEmpty())
+                for (const Trazo& t : pg.trazos)
+                    if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) pie_ = t.texto;
         }
         std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
         QString este;
@@ -256,15 +266,20 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
         }
         const int hasta = celda.hasta;
         const double ancho = medida_.Texto(t->texto, t->negrita);
+        // A text of the page header (the project's name and location, the
+        // date) spans the columns under it and wraps there: it never widens
+        // the table's columns, which the sheet's fitting to one page wide
+        // would then shrink, the whole table with them.
+        const bool encabezado = t->zona == Trazo::Zona::Encabezado;
         if (hasta == static_cast<int>(c))
             anchos_[c] = std::max({anchos_[c], std::min(AnchoMaximoColumna, t->r.width() / 5.5),
-                                   std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
+                                   encabezado ? 0.0 : std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
         double disponible = 0, unidades = 0;
         for (int x = static_cast<int>(c); x <= hasta; ++x) {
             disponible += MedidaLibro::Columna(anchos_[static_cast<std::size_t>(x)]);
             unidades += anchos_[static_cast<std::size_t>(x)];
         }
-        if (hasta > static_cast<int>(c) && ancho > disponible) {
+        if (!encabezado && hasta > static_cast<int>(c) && ancho > disponible) {
             // A merge widens its last column, no wider than its share of
             // the page.
             double& ultima = anchos_[static_cast<std::size_t>(hasta)];
@@ -344,6 +359,18 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
         format_set_border(f, LXW_BORDER_THIN);
         format_set_border_color(f, caja.borde & 0xFFFFFF);
     }
+    // The rules the page draws along the row, by their weight.
+    auto linea = [](const Caja::Regla& r) -> std::uint8_t {
+        return r.grosor < 0.5f ? LXW_BORDER_HAIR : r.grosor < 0.85f ? LXW_BORDER_THIN : LXW_BORDER_MEDIUM;
+    };
+    if (caja.arriba.con) {
+        format_set_top(f, linea(caja.arriba));
+        format_set_top_color(f, caja.arriba.color & 0xFFFFFF);
+    }
+    if (caja.abajo.con) {
+        format_set_bottom(f, linea(caja.abajo));
+        format_set_bottom_color(f, caja.abajo.color & 0xFFFFFF);
+    }
     formatos_.emplace(clave, f);
     return f;
 }
@@ -371,20 +398,26 @@ bool EscritorHoja::EscribaFilas() {
     // The boxes of the page whose rows are being written.
     std::size_t pagina = static_cast<std::size_t>(-1);
     std::vector<const Trazo*> cajas;
+    std::map<long long, ReglasFila> reglas;   // of the page's rows, by their top
     RecorraFilas(
         2, [&](lxw_row_t fila) { PongaAlto(fila); },
         [&](lxw_row_t fila, const FilaTexto& f, const Pagina& pg, std::size_t k) {
             if (pagina != k) {
                 pagina = k;
                 cajas = Cajas(pg);
+                reglas.clear();
+                const std::vector<FilaTexto> filas = FilasDe(pg, k);
+                const std::vector<ReglasFila> deFilas = Reglas(pg, filas);
+                for (std::size_t i = 0; i < filas.size(); ++i) reglas.emplace(Clave(filas[i].y), deFilas[i]);
             }
-            EscribaFila(fila, f, CeldasDe(f), cajas);
+            const auto r = reglas.find(Clave(f.y));
+            EscribaFila(fila, f, CeldasDe(f), cajas, r != reglas.end() ? r->second : ReglasFila{});
         });
     return bien_;
 }
 
 void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
-                               const std::vector<const Trazo*>& cajas) {
+                               const std::vector<const Trazo*>& cajas, const ReglasFila& reglas) {
     PongaAlto(fila);
     double altoTexto = 0;   // of its texts' lines
     std::vector<bool> escrita(anchos_.size(), false);
@@ -399,7 +432,9 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
         const bool ajuste = texto_ < ajusteDe_.size() && ajusteDe_[texto_];
         ++texto_;
-        lxw_format* fmt = Formato(t, CajaEn(cajas, t->r.normalized().center(), t), ajuste, ConImagen(fila));
+        Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
+        PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
+        lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila));
         const QByteArray u = t->texto.toUtf8();
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
@@ -417,8 +452,9 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         if (escrita[x]) continue;
         const double derecha =
             x + 1 < cols_.size() ? static_cast<double>(cols_[x + 1]) / 2.0 : static_cast<double>(cols_[x]) / 2.0 + 12.0;
-        const Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols_[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
-        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde)
+        Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols_[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
+        PongaReglas(caja, reglas, static_cast<double>(cols_[x]) / 2.0, derecha);
+        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde || caja.arriba.con || caja.abajo.con)
             worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja));
     }
 }
@@ -435,7 +471,8 @@ void EscritorHoja::PrepareHoja() {
     {
         QString pie = pie_.left(100);
         pie.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QByteArray u = (QStringLiteral("&L") + pie + QStringLiteral("&RPágina &P de &N")).toUtf8();
+        const QByteArray u =
+            (QStringLiteral("&L") + pie + (numerada_ ? QStringLiteral("&RPágina &P de &N") : QString())).toUtf8();
         worksheet_set_footer(hoja_, u.constData());
     }
     worksheet_set_margins(hoja_, 0.5, 0.5, 0.5, 0.5);

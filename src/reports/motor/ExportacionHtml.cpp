@@ -37,13 +37,13 @@ QString ArribaEnFila(double fila, double y, const QRectF& caja, double alto) {
 }
 
 // The padding that keeps a right-aligned or centred text to its own box
-// (SangriasDeCaja), besides the cells' own 3 pt; empty where none is needed.
+// (SangriasDeCaja), besides the cells' own 1 pt; empty where none is needed.
 QString MargenesDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
     const Sangrias s = SangriasDeCaja(tabla, c);
     QString m;
-    if (s.derecha > 0) m = QStringLiteral("padding-right:") + QString::number(s.derecha + 3.0, 'f', 1) + QStringLiteral("pt");
+    if (s.derecha > 0) m = QStringLiteral("padding-right:") + QString::number(s.derecha + 1.0, 'f', 1) + QStringLiteral("pt");
     if (s.izquierda > 0)
-        m += QStringLiteral(";padding-left:") + QString::number(s.izquierda + 3.0, 'f', 1) + QStringLiteral("pt");
+        m += QStringLiteral(";padding-left:") + QString::number(s.izquierda + 1.0, 'f', 1) + QStringLiteral("pt");
     return m;
 }
 
@@ -107,90 +107,125 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
       << "<title>" << Escape(paginas.Titulo()) << "</title>\n"
       << "<style type=\"text/css\">\n"
          "body { font-family: 'DejaVu Sans', Arial, sans-serif; }\n"
-         "table.pagina { border-collapse: collapse; margin-bottom: 24pt; page-break-after: always; }\n"
-         "table.pagina { table-layout: fixed; }\n"
-         "table.pagina td { padding: 1pt 3pt; overflow-wrap: break-word; }\n"
+         "div.pagina { margin-bottom: 24pt; page-break-after: always; }\n"
+         "table.parte { border-collapse: collapse; table-layout: fixed; }\n"
+         // A cell keeps the lines the report set, each whole: the
+         // report's box holds it, and the browser breaks none again.
+         "table.parte td { padding: 1pt 1pt; white-space: pre; }\n"
          // Printed, each page of the report on a Letter sheet of its own
          // orientation, at the size of the PDF: the sheet's margin is the
          // report's own.
          "@page { size: letter portrait; margin: 0.5in; }\n"
          "@page vertical { size: letter portrait; margin: 0.5in; }\n"
          "@page horizontal { size: letter landscape; margin: 0.5in; }\n"
-         "table.vertical { page: vertical; }\n"
-         "table.horizontal { page: horizontal; }\n"
+         "div.vertical { page: vertical; }\n"
+         "div.horizontal { page: horizontal; }\n"
          "@media print {\n"
          "  body { margin: 0; }\n"
-         "  table.pagina td { padding: 0 3pt; line-height: 1.15; }\n"
-         "  table.pagina { margin-bottom: 0; }\n"
-         "  table.pagina:last-child { page-break-after: auto; }\n"
+         "  table.parte td { padding: 0 1pt; line-height: 1.15; }\n"
+         "  div.pagina { margin-bottom: 0; }\n"
+         "  div.pagina:last-child { page-break-after: auto; }\n"
          "}\n"
          "</style>\n</head>\n<body>\n";
     const auto n = static_cast<qint64>(paginas.Cuantas());
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
-        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
-        const TablaFlujo tabla = TablaDe(filas);
-        const std::vector<double>& anchos = tabla.anchos;
-        double ancho = 0;
-        for (double a : anchos) ancho += a;
-        // The page's width and its columns' (in pixels of 1/96 inch for
-        // the width attributes of HTML 4, in points for the style).
-        auto px = [](double puntos) { return QString::number(std::lround(puntos * 96.0 / 72.0)); };
-        o << "<table class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\" summary=\"Página " << (k + 1)
-          << "\" width=\"" << px(ancho) << "\" style=\"width:" << QString::number(ancho, 'f', 1) << "pt\">\n<colgroup>";
-        for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
-        o << "</colgroup>\n";
-        RecorridoFilas recorrido(pg, tabla);
-        for (std::size_t i = 0; i < filas.size(); ++i) {
-            // Each row as tall as on the page (to the next row), so that a
-            // page of the report prints on one sheet.
-            double alto = 0;
-            if (i + 1 < filas.size()) {
-                alto = filas[i + 1].y - filas[i].y;
-            } else {
-                for (const Trazo* t : filas[i].celdas) alto = std::max(alto, std::abs(t->r.height()));
-            }
-            o << "<tr style=\"height:" << QString::number(alto, 'f', 1) << "pt\">";
-            for (const PiezaFila& p : recorrido.Fila(i)) {
-                if (p.clase == PiezaFila::Clase::Sigue) continue;
-                const QString estilo = EstiloCaja(p.caja);
-                o << "<td";
-                if (p.hasta > p.desde) o << " colspan=\"" << (p.hasta - p.desde + 1) << "\"";
-                if (p.clase == PiezaFila::Clase::Vacia) {
-                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
-                    o << "></td>";
-                    continue;
-                }
-                const Trazo* t = p.celda->t;
-                if (p.celda->filas > 1) o << " rowspan=\"" << p.celda->filas << "\"";
-                const bool sola = p.celda->filas == 1;
-                if (EsImagen(*t)) {
-                    const QSizeF tam = TamanoImagen(*t);
-                    QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, tam.height()) : QString();
-                    if (!arriba.isEmpty() && !estilo.isEmpty()) arriba += QLatin1Char(';');
-                    if (!estilo.isEmpty() || !arriba.isEmpty()) o << " style=\"" << arriba << estilo << "\"";
-                    o << " align=\"center\"><img src=\"" << Escape(enlace(t->imagen)) << "\" alt=\"\" style=\"width:"
-                      << QString::number(tam.width(), 'f', 1) << "pt;height:" << QString::number(tam.height(), 'f', 1)
-                      << "pt\"></td>";
-                } else if (t->clase != Trazo::Clase::Texto) {
-                    if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
-                    o << "></td>";
-                } else {
-                    o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(t->letra, 'f', 1) << "pt";
-                    if (t->negrita) o << ";font-weight:bold";
-                    if (t->cursiva) o << ";font-style:italic";
-                    if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
-                    if (!estilo.isEmpty()) o << ';' << estilo;
-                    if (const QString margenes = MargenesDeCaja(tabla, *p.celda); !margenes.isEmpty()) o << ';' << margenes;
-                    // Its lines at the browser's line height (1.15).
-                    const double lineas = static_cast<double>(t->texto.count(QLatin1Char('\n')) + 1);
-                    const QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, lineas * t->letra * 1.15) : QString();
-                    if (!arriba.isEmpty()) o << ';' << arriba;
-                    o << "\">" << TextoHtml(t->texto) << "</td>";
-                }
-            }
-            o << "</tr>\n";
+        const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
+        // The page, a sheet of its own; each of its parts (header, body,
+        // footer) a table on the grid of its own columns.
+        // The page's first row as far down the sheet as on the page, and
+        // its frames where the page draws them.
+        const std::vector<const Trazo*> marcos = Marcos(pg);
+        const double arribaPagina = todas.empty() ? 0.0 : std::max(0.0, todas.front().y - MargenHoja);
+        o << "<div class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\"";
+        if (arribaPagina > 0.05 || !marcos.empty()) {
+            o << " style=\"";
+            if (!marcos.empty()) o << "position:relative;";
+            o << "padding-top:" << QString::number(arribaPagina, 'f', 1) << "pt\"";
         }
-        o << "</table>\n";
+        o << ">\n";
+        for (const Trazo* m : marcos) {
+            const QRectF r = m->r.normalized();
+            o << "<div style=\"position:absolute;box-sizing:border-box;left:" << QString::number(r.left() - MargenHoja, 'f', 1)
+              << "pt;top:" << QString::number(r.top() - MargenHoja, 'f', 1) << "pt;width:" << QString::number(r.width(), 'f', 1)
+              << "pt;height:" << QString::number(r.height(), 'f', 1) << "pt;border:"
+              << QString::number(std::max(0.25, static_cast<double>(m->grosor)), 'f', 2) << "pt solid " << Css(m->borde)
+              << "\"></div>\n";
+        }
+        for (const Tramo& tramo : Tramos(todas)) {
+            const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
+            const TablaFlujo tabla = TablaDe(pg, filas);
+            const std::vector<double>& anchos = tabla.anchos;
+            double ancho = 0;
+            for (double a : anchos) ancho += a;
+            // The part's width and its columns' (in pixels of 1/96 inch for
+            // the width attributes of HTML 4, in points for the style), from
+            // where its first column starts on the page.
+            auto px = [](double puntos) { return QString::number(std::lround(puntos * 96.0 / 72.0)); };
+            const double izquierda = std::max(0.0, static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja);
+            o << "<table class=\"parte\" summary=\"Página " << (k + 1) << "\" width=\"" << px(ancho) << "\" style=\"width:"
+              << QString::number(ancho, 'f', 1) << "pt";
+            if (izquierda > 0.05) o << ";margin-left:" << QString::number(izquierda, 'f', 1) << "pt";
+            o << "\">\n<colgroup>";
+            for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
+            o << "</colgroup>\n";
+            RecorridoFilas recorrido(pg, tabla);
+            for (std::size_t i = 0; i < filas.size(); ++i) {
+                // Each row as tall as on the page (to the next row, of this
+                // part or the next), so that a page of the report prints on
+                // one sheet.
+                double alto = AltoFila(todas, tramo.desde + i);
+                // The row that ends the page keeps a little room from the
+                // sheet's foot, so that the browser's rounding never spills
+                // the page onto a second sheet.
+                if (tramo.desde + i + 1 == todas.size()) alto = std::min(alto, pg.Alto() - MargenHoja - todas.back().y - 2.0);
+                o << "<tr style=\"height:" << QString::number(alto, 'f', 1) << "pt\">";
+                for (const PiezaFila& p : recorrido.Fila(i)) {
+                    if (p.clase == PiezaFila::Clase::Sigue) continue;
+                    const QString estilo = EstiloCaja(p.caja);
+                    o << "<td";
+                    if (p.hasta > p.desde) o << " colspan=\"" << (p.hasta - p.desde + 1) << "\"";
+                    if (p.clase == PiezaFila::Clase::Vacia) {
+                        if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                        o << "></td>";
+                        continue;
+                    }
+                    const Trazo* t = p.celda->t;
+                    if (p.celda->filas > 1) o << " rowspan=\"" << p.celda->filas << "\"";
+                    const bool sola = p.celda->filas == 1;
+                    if (EsImagen(*t)) {
+                        const QSizeF tam = TamanoImagen(*t);
+                        QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, tam.height()) : QString();
+                        if (!arriba.isEmpty() && !estilo.isEmpty()) arriba += QLatin1Char(';');
+                        if (!estilo.isEmpty() || !arriba.isEmpty()) o << " style=\"" << arriba << estilo << "\"";
+                        o << " align=\"center\"><img src=\"" << Escape(enlace(t->imagen)) << "\" alt=\"\" style=\"width:"
+                          << QString::number(tam.width(), 'f', 1) << "pt;height:" << QString::number(tam.height(), 'f', 1)
+                          << "pt\"></td>";
+                    } else if (t->clase != Trazo::Clase::Texto) {
+                        if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                        o << "></td>";
+                    } else {
+                        // The size the page sets it in, never rounded up (a
+                        // line that fits its box at 6.25 points would not at
+                        // 6.3).
+                        o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:"
+                          << QString::number(std::floor(static_cast<double>(t->letra) * 100.0 + 1e-6) / 100.0, 'f', 2) << "pt";
+                        if (t->negrita) o << ";font-weight:bold";
+                        if (t->cursiva) o << ";font-style:italic";
+                        if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
+                        if (!estilo.isEmpty()) o << ';' << estilo;
+                        if (const QString margenes = MargenesDeCaja(tabla, *p.celda); !margenes.isEmpty()) o << ';' << margenes;
+                        // Its lines at the browser's line height (1.15).
+                        const double lineas = static_cast<double>(t->texto.count(QLatin1Char('\n')) + 1);
+                        const QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, lineas * t->letra * 1.15) : QString();
+                        if (!arriba.isEmpty()) o << ';' << arriba;
+                        o << "\">" << TextoHtml(t->texto) << "</td>";
+                    }
+                }
+                o << "</tr>\n";
+            }
+            o << "</table>\n";
+        }
+        o << "</div>\n";
         Avise(aviso, static_cast<qint64>(k) + 1, n);
         // A file that no longer takes what is written ends the walk.
         return o.status() == QTextStream::Ok && f.error() == QFileDevice::NoError;

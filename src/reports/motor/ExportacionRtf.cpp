@@ -36,9 +36,26 @@ QByteArray Rtf(const QString& s) {
 
 int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
 
+// Where a row is taller than its cells by more than this (points), the
+// room below them is a row of its own.
+constexpr double HuecoBajoCelda = 3.0;
+
+// Whether a cell of row i or of a row above goes on into the row after i.
+bool Continua(const flujo::TablaFlujo& tabla, std::size_t i) {
+    for (std::size_t j = 0; j <= i && j < tabla.filas.size(); ++j)
+        for (const flujo::CeldaFlujo& c : tabla.filas[j])
+            if (j + static_cast<std::size_t>(c.filas) > i + 1) return true;
+    return false;
+}
+
 // The space between a cell's border and its content on each side: \trgaph,
-// in twips.
-constexpr int HuecoCelda = 40;
+// in twips.  Less than the page's own (2 points), so that a line the
+// report set in its box never finds less room in the word processor.
+constexpr int HuecoCelda = 20;
+
+// A text's size in half points, never rounded up: a line that fits its box
+// at 6.3 points would not at 6.5.
+int MediosPuntos(float letra) { return std::max(8, static_cast<int>(std::floor(static_cast<double>(letra) * 2.0 + 1e-6))); }
 
 // The size a picture is drawn at in a cell `ancho` points wide: its size
 // on the page, made smaller (keeping its proportions) where the cell with
@@ -129,10 +146,19 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     };
     auto caja = [&](const Caja& c) {
         QByteArray r;
+        auto regla = [&](const Caja::Regla& x) {
+            return "\\brdrs\\brdrw" + QByteArray::number(std::max(2, Twips(x.grosor))) + "\\brdrcf" + QByteArray::number(indice(x.color));
+        };
+        QByteArray borde;
         if (c.conBorde) {
-            const QByteArray borde = "\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(indice(c.borde));
-            r += "\\clbrdrt" + borde + "\\clbrdrl" + borde + "\\clbrdrb" + borde + "\\clbrdrr" + borde;
+            borde = "\\brdrs\\brdrw10\\brdrcf" + QByteArray::number(indice(c.borde));
+            r += "\\clbrdrl" + borde + "\\clbrdrr" + borde;
         }
+        // A rule the page draws along the cell's edge is its border there.
+        if (c.arriba.con) r += "\\clbrdrt" + regla(c.arriba);
+        else if (c.conBorde) r += "\\clbrdrt" + borde;
+        if (c.abajo.con) r += "\\clbrdrb" + regla(c.abajo);
+        else if (c.conBorde) r += "\\clbrdrb" + borde;
         if (c.conFondo) r += "\\clcbpat" + QByteArray::number(indice(c.fondo));
         return r;
     };
@@ -144,9 +170,13 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     bool horizontal = false;   // the first page
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
         if (k == 0) horizontal = pg.horizontal;
-        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
-        const TablaFlujo tabla = TablaDe(filas);
-        if (!tabla.columnas.empty()) {
+        // Every fill (the room between rows takes the one under it).
+        for (const Trazo* c : Cajas(pg))
+            if (c->conFondo) indice(c->fondo);
+        const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
+        for (const Tramo& tramo : Tramos(todas)) {
+            const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
+            const TablaFlujo tabla = TablaDe(pg, filas);
             RecorridoFilas recorrido(pg, tabla);
             for (std::size_t i = 0; i < filas.size(); ++i)
                 for (const PiezaFila& p : recorrido.Fila(i)) {
@@ -163,7 +193,11 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     for (QRgb c : colores)
         cabeza += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
                   QByteArray::number(qBlue(c)) + ';';
-    cabeza += "}\n{\\info{\\title " + Rtf(paginas.Titulo()) + "}}\n";
+    // The normal style is tiny: a paragraph the word processor adds on its
+    // own (the one that ends the text after its last table) never takes
+    // more than a point, so a page filled to its foot spills nothing onto
+    // a sheet of its own.  Every text sets its own size.
+    cabeza += "}\n{\\stylesheet{\\s0\\fs2 Normal;}}\n{\\info{\\title " + Rtf(paginas.Titulo()) + "}}\n";
     cabeza += horizontal ? "\\paperw15840\\paperh12240\\landscape" : "\\paperw12240\\paperh15840";
     cabeza += "\\margl720\\margr720\\margt720\\margb720\\sectd";
     cabeza += horizontal ? "\\lndscpsxn\n" : "\n";
@@ -173,80 +207,143 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         if (k > 0) {
             // Every page of the report starts a page: a section that
             // breaks the page, opened by a tiny empty paragraph (word
-            // processors drop a break that a table follows directly).
-            o += "\\pard\\plain\\sect\\sectd\\sbkpage";
+            // processors drop a break that a table follows directly); the
+            // paragraph that closes the last one is as tiny, so that a
+            // page filled to its foot never spills it onto a sheet of its
+            // own.
+            o += "\\pard\\plain\\fs2\\sect\\sectd\\sbkpage";
             if (pg.horizontal) o += "\\lndscpsxn\\pgwsxn15840\\pghsxn12240";
             else o += "\\pgwsxn12240\\pghsxn15840";
-            o += "\n\\pard\\plain\\fs2\\par\n";
+            o += "\n";
         }
-        const std::vector<FilaTexto> filas = Filas(pg, true, true, true);
-        const TablaFlujo tabla = TablaDe(filas);
-        if (tabla.columnas.empty()) return o.Bien();
-        RecorridoFilas recorrido(pg, tabla);
-        const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
-        for (std::size_t i = 0; i < filas.size(); ++i) {
-            // Cells are centred on the row's height, as the page draws
-            // them; a row holding a picture is at least as tall as the
-            // picture, so that it stands beside its texts and never over
-            // the next row.
-            QByteArray fila = "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda;
-            QByteArray bordes;
-            double alto = 0;   // points
-            double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
-            // The row's cells, each a text or the picture whose lines
-            // follow it.
-            std::vector<std::pair<QByteArray, const Trazo*>> celdas;
-            for (const PiezaFila& p : recorrido.Fila(i)) {
-                const double derecha = recorrido.Derecha(p.hasta);
-                const double ancho = derecha - izquierdaCelda;
-                izquierdaCelda = derecha;
-                if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) bordes += "\\clvmgf";
-                if (p.clase == PiezaFila::Clase::Sigue) bordes += "\\clvmrg";
-                bordes += "\\clvertalc" + caja(p.caja) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
-                if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
-                    celdas.emplace_back("\\pard\\intbl\\cell\n", nullptr);
-                    continue;
-                }
-                const Trazo* t = p.celda->t;
-                if (EsImagen(*t)) {
-                    const QSizeF tam = TamanoEnCelda(*t, ancho);
-                    if (p.celda->filas == 1) alto = std::max(alto, tam.height() + 2.0 * HuecoCelda / 20.0);
-                    celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t, tam), t);
-                    continue;
-                }
-                QByteArray celda = "\\pard\\intbl";
-                celda += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
-                // A right-aligned or centred text keeps to its own box.
-                if (const Sangrias s = SangriasDeCaja(tabla, *p.celda); s.derecha > 0) {
-                    celda += "\\ri" + QByteArray::number(Twips(s.derecha));
-                    if (s.izquierda > 0) celda += "\\li" + QByteArray::number(Twips(s.izquierda));
-                }
-                celda += "\\f0\\fs" + QByteArray::number(std::max(8, static_cast<int>(std::lround(t->letra * 2))));
-                if (t->negrita) celda += "\\b";
-                if (t->cursiva) celda += "\\i";
-                celda += "\\cf" + QByteArray::number(indice(t->color)) + ' ';
-                celda += Rtf(t->texto);
-                if (t->negrita) celda += "\\b0";
-                if (t->cursiva) celda += "\\i0";
-                celda += "\\cell\n";
-                celdas.emplace_back(std::move(celda), nullptr);
+        // The page's frames, drawn behind its text where the page has them,
+        // anchored in the tiny paragraph that opens the page.
+        const std::vector<const Trazo*> marcos = Marcos(pg);
+        const bool abre = k > 0 || !marcos.empty();
+        if (abre) {
+            o += "\\pard\\plain\\fs2";
+            for (const Trazo* m : marcos) {
+                const QRectF r = m->r.normalized();
+                const QRgb c = m->borde;
+                o += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(Twips(r.left() - MargenHoja)) + "\\shptop" +
+                     QByteArray::number(Twips(r.top() - MargenHoja)) + "\\shpright" + QByteArray::number(Twips(r.right() - MargenHoja)) +
+                     "\\shpbottom" + QByteArray::number(Twips(r.bottom() - MargenHoja)) +
+                     "\\shpfhdr0\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz0"
+                     "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
+                     "{\\sp{\\sn lineColor}{\\sv " +
+                     QByteArray::number(qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c)) + "}}{\\sp{\\sn lineWidth}{\\sv " +
+                     QByteArray::number(std::lround(std::max(0.25, static_cast<double>(m->grosor)) * 12700.0)) + "}}}}";
             }
-            if (alto > 0) fila += "\\trrh" + QByteArray::number(Twips(alto));
-            o += fila;
-            o += bordes;
-            o += '\n';
-            for (const auto& [texto, imagen] : celdas) {
-                o += texto;
-                if (!imagen) continue;
-                o += imagenes.Lineas(*imagen);
-                o += "\\cell\n";
+            o += "\\par\n";
+        }
+        const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
+        const std::vector<const Trazo*> cajasPagina = Cajas(pg);
+        // The page's first row as far down the sheet as on the page: an
+        // empty row above it (less the paragraph that opens the page).
+        if (!todas.empty()) {
+            const double arriba = todas.front().y - MargenHoja - (abre ? 1.2 : 0.0);
+            if (arriba > 0.5)
+                o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft0\\trrh-" + QByteArray::number(Twips(arriba)) +
+                     "\\cellx" + QByteArray::number(Twips(pg.Ancho() - 2 * MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+        }
+        // Each part of the page (header, body, footer) on the grid of its
+        // own columns.
+        for (const Tramo& tramo : Tramos(todas)) {
+            const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
+            const TablaFlujo tabla = TablaDe(pg, filas);
+            RecorridoFilas recorrido(pg, tabla);
+            const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
+            for (std::size_t i = 0; i < filas.size(); ++i) {
+                // Cells are centred on the row's height, as the page draws
+                // them; a row is as tall as on the page (to the next row), and
+                // a row holding a picture at least as tall as the picture, so
+                // that it stands beside its texts and never over the next row.
+                QByteArray fila = "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda;
+                QByteArray bordes;
+                const std::size_t fi = tramo.desde + i;
+                double alto = AltoFila(todas, fi);   // points
+                // The row that ends the page leaves room for the tiny
+                // paragraph that closes it.
+                if (fi + 1 == todas.size()) alto = std::min(alto, pg.Alto() - MargenHoja - todas[fi].y - 2.0);
+                // Room under the row's cells (before the footer, between two
+                // parts of the page) is a row of its own, so that the cells
+                // stand at the top of the room, as on the page, and not in
+                // its middle; a cell that goes on into the next rows keeps
+                // them together.
+                double hueco = 0;
+                if (const double propio = AltoPropio(todas[fi]); alto - propio > HuecoBajoCelda && !Continua(tabla, i)) {
+                    hueco = alto - propio;
+                    alto = propio;
+                }
+                double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
+                // The row's cells, each a text or the picture whose lines
+                // follow it.
+                std::vector<std::pair<QByteArray, const Trazo*>> celdas;
+                for (const PiezaFila& p : recorrido.Fila(i)) {
+                    const double derecha = recorrido.Derecha(p.hasta);
+                    const double ancho = derecha - izquierdaCelda;
+                    izquierdaCelda = derecha;
+                    if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) bordes += "\\clvmgf";
+                    if (p.clase == PiezaFila::Clase::Sigue) bordes += "\\clvmrg";
+                    bordes += "\\clvertalc" + caja(p.caja) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
+                    if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
+                        celdas.emplace_back("\\pard\\intbl\\cell\n", nullptr);
+                        continue;
+                    }
+                    const Trazo* t = p.celda->t;
+                    if (EsImagen(*t)) {
+                        const QSizeF tam = TamanoEnCelda(*t, ancho);
+                        if (p.celda->filas == 1) alto = std::max(alto, tam.height() + 2.0 * HuecoCelda / 20.0);
+                        celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t, tam), t);
+                        continue;
+                    }
+                    QByteArray celda = "\\pard\\intbl";
+                    celda += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
+                    // A right-aligned or centred text keeps to its own box.
+                    if (const Sangrias s = SangriasDeCaja(tabla, *p.celda); s.derecha > 0) {
+                        celda += "\\ri" + QByteArray::number(Twips(s.derecha));
+                        if (s.izquierda > 0) celda += "\\li" + QByteArray::number(Twips(s.izquierda));
+                    }
+                    celda += "\\f0\\fs" + QByteArray::number(MediosPuntos(t->letra));
+                    if (t->negrita) celda += "\\b";
+                    if (t->cursiva) celda += "\\i";
+                    celda += "\\cf" + QByteArray::number(indice(t->color)) + ' ';
+                    celda += Rtf(t->texto);
+                    if (t->negrita) celda += "\\b0";
+                    if (t->cursiva) celda += "\\i0";
+                    celda += "\\cell\n";
+                    celdas.emplace_back(std::move(celda), nullptr);
+                }
+                // Exactly that tall: a word processor adds the borders' width
+                // to a height given as the least, and the page would run long.
+                if (alto > 0) fila += "\\trrh-" + QByteArray::number(Twips(alto));
+                o += fila;
+                o += bordes;
+                o += '\n';
+                for (const auto& [texto, imagen] : celdas) {
+                    o += texto;
+                    if (!imagen) continue;
+                    o += imagenes.Lineas(*imagen);
+                    o += "\\cell\n";
+                }
+                o += "\\row\n";
+                if (hueco > 0) {
+                    // The room keeps the fill the page has under it (a band
+                    // behind two titles).
+                    const double izq = static_cast<double>(tabla.columnas.front()) / 2.0;
+                    const double der = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
+                    Caja fondo = CajaEn(cajasPagina, QPointF((izq + der) / 2.0, todas[fi].y + alto + hueco / 2.0), nullptr);
+                    fondo.conBorde = false;
+                    o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda + "\\trrh-" +
+                         QByteArray::number(Twips(hueco)) + caja(fondo) + "\\cellx" + QByteArray::number(Twips(der - MargenHoja)) +
+                         "\n\\pard\\intbl\\fs2\\cell\\row\n";
+                }
             }
-            o += "\\row\n";
         }
         Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
         return o.Bien();   // a file that no longer takes what is written ends the walk
     });
-    o += "}\n";
+    o += "\\pard\\plain\\fs2\n}\n";
     return o.Termine();
 }
 

@@ -340,6 +340,8 @@ std::shared_ptr<Plantilla> LeaTexto(const QString& texto, const QString& nombre,
                     Falla(nombre, n, QStringLiteral("campo de %1 no válido").arg(QLatin1String(clave)));
                 (*p).*campo = c->second;
             }
+            // The product the line names: the town networks' reports name their own.
+            if (const auto c = l.attrs.find(QStringLiteral("producto")); c != l.attrs.end()) p->producto = c->second.trimmed();
         } else if (w == QLatin1String("seccion")) {
             if (tabla) Falla(nombre, n, QStringLiteral("sección dentro de una tabla"));
             const QString a = l.argumento.toLower();

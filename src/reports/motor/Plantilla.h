@@ -7,7 +7,9 @@
 //   programa edicion=DatosGenerales.Version usuario=DatosGenerales.Empresa
 //                           the edition and the user's name that {programa}
 //                           prints, from the report's data (when a field is
-//                           not named or is empty, the running program's)
+//                           not named or is empty, the running program's);
+//                           producto=Orv-Zuruvodera names the product (the
+//                           town networks' reports), else "Orv-Miravel"
 //   seccion encabezado | pie | inicio | final   (page header and footer on
 //                                                every page; report header
 //                                                and footer once)
@@ -129,6 +131,7 @@ public:
     QString campoColor;    // "Tabla.Campo"
     QString campoEdicion;  // "Tabla.Campo" of the edition {programa} prints; empty: the program's
     QString campoUsuario;  // "Tabla.Campo" of the user's name {programa} prints; empty: the program's
+    QString producto;      // the product {programa} names; empty: "Orv-Miravel"
     Banda encabezado, pie, inicio, final;
     std::vector<TablaPlantilla> tablas;
     std::vector<std::shared_ptr<Plantilla>> subreportes;

@@ -1,0 +1,367 @@
+// Reports as their readers print them: the PDF, the HTML page printed by
+// Chromium and the rich text laid out by LibreOffice Writer come out on as
+// many sheets with the same words.  No line the report set is broken again
+// by the client (a 20-character node label prints whole, as in the PDF), no
+// row is shorter or taller than on the page (the rows of a blank work sheet
+// stand where the PDF has them), and every cell of a row is drawn, the last
+// row of a page as well.  The cases: the project-data reports of a copy of
+// an example project with a 150-character name and location and
+// 20-character node labels, and the four blank work sheets.
+#include "ApoyoReportes.h"
+#include "LectoresExternos.h"
+#include "LectoresFlujo.h"
+
+#include "platform/BaseDatos.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
+#include "reports/productores/HojasTrabajo.h"
+#include "reports/productores/ReportesGenerales.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+// A text of exactly `largo` characters made of words, ending in a letter.
+QString Texto(const QString& palabras, int largo) {
+    QString r = palabras.repeated(largo / static_cast<int>(palabras.size()) + 2).left(largo);
+    while (r.back() == QLatin1Char(' ') || r.back() == QLatin1Char(',')) r.back() = QLatin1Char('x');
+    return r;
+}
+
+// The words of a PDF as pdftotext reads them, each with how many times it
+// appears.
+std::map<QString, int> Palabras(const QString& pdf) {
+    static const QRegularExpression blancos(QStringLiteral("\\s+"));
+    std::map<QString, int> r;
+    for (const QString& w : prueba::Ejecute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(blancos, Qt::SkipEmptyParts))
+        ++r[w];
+    return r;
+}
+
+// What one of the two word lists holds more often than the other, as
+// "word (n/m)" lines.
+QString Diferencias(const std::map<QString, int>& a, const std::map<QString, int>& b) {
+    QStringList r;
+    std::map<QString, int> todas = a;
+    for (const auto& [w, n] : b) todas.emplace(w, 0);
+    for (const auto& [w, n] : todas) {
+        const int x = a.count(w) ? a.at(w) : 0, y = b.count(w) ? b.at(w) : 0;
+        if (x != y) r << QStringLiteral("%1 (%2/%3)").arg(w).arg(x).arg(y);
+    }
+    return r.mid(0, 40).join(QLatin1Char('\n'));
+}
+
+// The top of each word of page `pagina` that is a whole number, in the
+// order pdftotext reads them.
+std::vector<std::pair<QString, double>> Numeros(const QString& pdf, int pagina) {
+    const QString n = QString::number(pagina);
+    const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
+    static const QRegularExpression r(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>(\\d+)<"));
+    std::vector<std::pair<QString, double>> v;
+    for (auto it = r.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        v.emplace_back(m.captured(2), m.captured(1).toDouble());
+    }
+    return v;
+}
+
+class FormatosImpresos : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.Valida());
+        ElEntorno().TextoEdicion = QStringLiteral("2024");
+    }
+
+    // The example project copied with a long name and location, and every
+    // node label made 20 characters long.
+    QString CopiaLarga() {
+        const QString ruta = dir_.Copie(QStringLiteral("Edificio_GeneralesConserjeria.orv"), QStringLiteral("Proyectos/Largo.plm"));
+        Conexion c;
+        EXPECT_TRUE(c.Abrir(ruta));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"),
+                               {Texto(QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, "), 150),
+                                Texto(QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, "), 150)}));
+        const QStringList nodos = prueba::FilasConsulta(ruta, QStringLiteral("SELECT Nodo FROM DatosNodos ORDER BY Numero"));
+        EXPECT_FALSE(nodos.isEmpty());
+        for (int i = 0; i < nodos.size(); ++i) {
+            const QString largo = QStringLiteral("LAVANDERIAAZOTEA%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            for (const char* sql : {"UPDATE DatosNodos SET Nodo = ?2 WHERE Nodo = ?1", "UPDATE DatosRamales SET NodoI = ?2 WHERE NodoI = ?1",
+                                    "UPDATE DatosRamales SET Nodoj = ?2 WHERE Nodoj = ?1"})
+                EXPECT_TRUE(c.Ejecutar(QString::fromLatin1(sql), {nodos[i], largo}));
+        }
+        return ruta;
+    }
+
+    // A report of the long copy's project data, of kind `tipo`.
+    std::unique_ptr<Reporte> DeProyecto(int tipo) {
+        if (proyecto_.isEmpty()) proyecto_ = CopiaLarga();
+        const QString base = dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto%1.mdb").arg(tipo));
+        OpcionesGenerales o;
+        o.tipo = tipo;
+        o.imagenes = false;
+        o.titulo = TituloGeneral(tipo);
+        LleneProyecto(base, o, proyecto_, ElEntorno());
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + PlantillaGeneral(tipo, false));
+        r->UbicarTablas(base);
+        return r;
+    }
+
+    // A blank work sheet of `filas` rows (modo 0 building, 1 town; hoja 1 or 2).
+    std::unique_ptr<Reporte> Hoja(int modo, int hoja, int filas) {
+        OpcionesHojas o;
+        o.modo = modo;
+        o.hoja = hoja;
+        o.filas = filas;
+        const QString base = dir_.Copie(modo == 1 ? QStringLiteral("Resultados.orv") : QStringLiteral("Trabajo.orv"),
+                                        QStringLiteral("Trabajo/Hoja%1%2.mdb").arg(modo).arg(hoja));
+        LleneHojasTrabajo(base, o);
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + CarpetaHoja(o) + QLatin1Char('/') + PlantillaHoja(o));
+        r->UbicarTablas(base);
+        return r;
+    }
+
+    prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Impresos"};
+    QString proyecto_;
+};
+
+}  // namespace
+
+TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
+    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
+    struct Caso {
+        const char* nombre;
+        std::function<std::unique_ptr<Reporte>()> reporte;
+        bool hoja;   // a blank work sheet: its rows are numbered
+    };
+    const Caso casos[] = {
+        {"datos", [&] { return DeProyecto(5); }, false},
+        {"piezas", [&] { return DeProyecto(6); }, false},
+        {"conexiones", [&] { return DeProyecto(7); }, false},
+        {"hoja1", [&] { return Hoja(0, 1, 45); }, true},
+        {"hoja2", [&] { return Hoja(0, 2, 45); }, true},
+        {"tramos", [&] { return Hoja(1, 1, 45); }, true},
+        {"nodos", [&] { return Hoja(1, 2, 45); }, true},
+    };
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    std::vector<int> paginas;
+    QStringList rtfs;
+    for (const Caso& c : casos) {
+        auto r = c.reporte();
+        const QString nombre = QString::fromLatin1(c.nombre);
+        r->Exportar(SalidaPdf, salida.filePath(nombre + QStringLiteral(".pdf")));
+        r->Exportar(SalidaHtml, salida.filePath(nombre + QStringLiteral(".htm")));
+        r->Exportar(SalidaRtf, salida.filePath(nombre + QStringLiteral(".rtf")));
+        paginas.push_back(static_cast<int>(r->Paginas().paginas.size()));
+        rtfs << salida.filePath(nombre + QStringLiteral(".rtf"));
+        prueba::ImprimaHtml(chromium, salida.filePath(nombre + QStringLiteral(".htm")),
+                            salida.filePath(nombre + QStringLiteral("_chromium.pdf")), dir_.Ruta(QStringLiteral("perfil")));
+    }
+    // Writer lays every rich text out in one run.
+    const QString writer = dir_.Ruta(QStringLiteral("writer"));
+    QDir().mkpath(writer);
+    prueba::Ejecute(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
+                                         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                         QStringLiteral("--outdir"), writer} +
+                                rtfs);
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        const Caso& c = casos[i];
+        const QString nombre = QString::fromLatin1(c.nombre);
+        SCOPED_TRACE(c.nombre);
+        const QString pdf = salida.filePath(nombre + QStringLiteral(".pdf"));
+        prueba::GuardeCaptura(pdf);
+        ASSERT_GE(paginas[i], 1);
+        ASSERT_EQ(prueba::PaginasPdf(pdf), paginas[i]);
+        const std::map<QString, int> enPdf = Palabras(pdf);
+        const std::pair<const char*, QString> impresos[] = {{"HTML en Chromium", salida.filePath(nombre + QStringLiteral("_chromium.pdf"))},
+                                                             {"RTF en Writer", QDir(writer).filePath(nombre + QStringLiteral(".pdf"))}};
+        for (const auto& [cliente, impreso] : impresos) {
+            SCOPED_TRACE(cliente);
+            prueba::GuardeCaptura(impreso);
+            ASSERT_TRUE(QFileInfo::exists(impreso));
+            EXPECT_EQ(prueba::PaginasPdf(impreso), paginas[i]);
+            const std::map<QString, int> leidas = Palabras(impreso);
+            EXPECT_TRUE(leidas == enPdf) << Diferencias(enPdf, leidas).toStdString();
+            if (!c.hoja) continue;
+            // The numbered rows of the sheet where the PDF has them, the
+            // last one of each page too.
+            for (int k = 1; k <= paginas[i]; ++k) {
+                const auto a = Numeros(pdf, k), b = Numeros(impreso, k);
+                ASSERT_EQ(a.size(), b.size()) << "page " << k;
+                for (std::size_t j = 0; j < a.size(); ++j) {
+                    EXPECT_EQ(a[j].first, b[j].first) << "page " << k;
+                    EXPECT_NEAR(a[j].second - a.front().second, b[j].second - b.front().second, 3.0)
+                        << "page " << k << ": " << a[j].first.toStdString();
+                }
+            }
+        }
+        if (!c.hoja) continue;
+        // Every cell of the sheet's last row of each page is boxed: in the
+        // HTML page (its last row of the body's table) and in the rich text.
+        const QString html = QString::fromUtf8(prueba::BytesArchivo(salida.filePath(nombre + QStringLiteral(".htm"))));
+        const auto rtf = prueba::CeldasRtf(prueba::BytesArchivo(salida.filePath(nombre + QStringLiteral(".rtf"))));
+        static const QRegularExpression fila(QStringLiteral("<tr[^>]*>(.*?)</tr>"));
+        static const QRegularExpression celda(QStringLiteral("<td[^>]*>"));
+        int maximo = 0;
+        std::vector<int> bordes;   // boxed cells of each row of the HTML page
+        for (auto it = fila.globalMatch(html); it.hasNext();) {
+            const QString tr = it.next().captured(1);
+            int n = 0;
+            for (auto jt = celda.globalMatch(tr); jt.hasNext();)
+                if (jt.next().captured().contains(QStringLiteral("border:"))) ++n;
+            bordes.push_back(n);
+            maximo = std::max(maximo, n);
+        }
+        ASSERT_GT(maximo, 3);
+        // The sheet's 45 rows and its headings, once a page.
+        int filasLlenas = 0;
+        for (int n : bordes) filasLlenas += n == maximo;
+        EXPECT_EQ(filasLlenas, 45 + paginas[i]) << "HTML";
+        std::map<int, int> porFila;   // boxed cells of each row of the rich text
+        for (const auto& x : rtf)
+            if (x.conBorde) ++porFila[x.fila];
+        int llenasRtf = 0;
+        for (const auto& [f, n] : porFila) llenasRtf += n == maximo;
+        EXPECT_EQ(llenasRtf, 45 + paginas[i]) << "RTF";
+    }
+}
+
+// The rules the page draws as lines are the cells' borders in the flow
+// formats and in the report spreadsheet: the light rule under every row of
+// the fixtures per branch, and the dark rule that closes the table, once.
+TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
+    auto r = DeProyecto(6);
+    const int piezas = prueba::FilasConsulta(proyecto_, QStringLiteral("SELECT COUNT(*) FROM DatosPiezas")).value(0).toInt();
+    ASSERT_GT(piezas, 3);
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    const QString htm = salida.filePath(QStringLiteral("reglas.htm")), rtf = salida.filePath(QStringLiteral("reglas.rtf")),
+                  xlsx = salida.filePath(QStringLiteral("reglas.xlsx"));
+    r->Exportar(SalidaHtml, htm);
+    r->Exportar(SalidaRtf, rtf);
+    r->Exportar(SalidaHoja, xlsx);
+    // Rows (of the HTML page, of the rich text) with a cell ruled by `regla` at its foot.
+    auto filas = [](const QString& texto, const QString& fila, const QString& regla) {
+        int n = 0;
+        const QRegularExpression r(fila);
+        for (auto it = r.globalMatch(texto); it.hasNext();) n += it.next().captured().contains(regla);
+        return n;
+    };
+    const QString html = QString::fromUtf8(prueba::BytesArchivo(htm));
+    EXPECT_EQ(filas(html, QStringLiteral("<tr[^>]*>.*?</tr>"), QStringLiteral("border-bottom:0.25pt solid #d5dee8")), piezas - 1);
+    EXPECT_EQ(filas(html, QStringLiteral("<tr[^>]*>.*?</tr>"), QStringLiteral("border-bottom:0.90pt solid #375270")), 1);
+    const QByteArray texto = prueba::BytesArchivo(rtf);
+    const std::vector<QRgb> colores = prueba::ColoresRtf(texto);
+    const auto oscuro = std::find(colores.begin(), colores.end(), QRgb(0x375270)) - colores.begin();
+    const auto claro = std::find(colores.begin(), colores.end(), QRgb(0xD5DEE8)) - colores.begin();
+    ASSERT_LT(static_cast<std::size_t>(oscuro), colores.size());
+    ASSERT_LT(static_cast<std::size_t>(claro), colores.size());
+    const QString rtfTexto = QString::fromLatin1(texto);
+    EXPECT_EQ(filas(rtfTexto, QStringLiteral("\\\\trowd[^\\n]*"), QStringLiteral("\\clbrdrb\\brdrs\\brdrw5\\brdrcf%1\\").arg(claro)), piezas - 1);
+    EXPECT_EQ(filas(rtfTexto, QStringLiteral("\\\\trowd[^\\n]*"), QStringLiteral("\\clbrdrb\\brdrs\\brdrw18\\brdrcf%1\\").arg(oscuro)), 1);
+    // The workbook's rows ruled at their foot, read by openpyxl: "estilo color" of each.
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for row in ws.iter_rows():\n"
+        "    vistos = set()\n"
+        "    for c in row:\n"
+        "        b = c.border.bottom\n"
+        "        if b is not None and b.style:\n"
+        "            vistos.add('%s %s' % (b.style, (b.color.rgb or '')[-6:].upper()))\n"
+        "    for v in sorted(vistos): print(v)\n");
+    int codigo = -1;
+    const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(codigo, 0);
+    EXPECT_EQ(lineas.count(QStringLiteral("hair D5DEE8")), piezas - 1) << lineas.join(QLatin1Char('\n')).toStdString();
+    // The closing rule, and the heading's rule over the table.
+    EXPECT_EQ(lineas.count(QStringLiteral("medium 375270")), 2) << lineas.join(QLatin1Char('\n')).toStdString();
+}
+
+// The cover as its readers print it: its frame drawn, its texts as far
+// down the sheet as in the PDF (not pressed to the top), and the report
+// spreadsheet's footer that of the PDF's cover: the program's line and no
+// page number.
+TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
+    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
+    const QString base = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Portada.mdb"));
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(base));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM DatosGenerales")));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Ubicacion, Calculista, Fecha, Empresa, FormatoColor, "
+                                              "Titulo1, Titulo2, Version) VALUES ('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', "
+                                              "'09/03/2026', 'Ingeniería Pérez', 1, 'MEMORIA DESCRIPTIVA', 'INSTALACIONES SANITARIAS', '2024')")));
+    }
+    auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Portada.rpt"));
+    r->UbicarTablas(base);
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    const QString pdf = salida.filePath(QStringLiteral("portada.pdf")), htm = salida.filePath(QStringLiteral("portada.htm")),
+                  rtf = salida.filePath(QStringLiteral("portada.rtf")), xlsx = salida.filePath(QStringLiteral("portada.xlsx"));
+    r->Exportar(SalidaPdf, pdf);
+    r->Exportar(SalidaHtml, htm);
+    r->Exportar(SalidaRtf, rtf);
+    r->Exportar(SalidaHoja, xlsx);
+    const QString impreso = salida.filePath(QStringLiteral("portada_chromium.pdf"));
+    prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+    const QString writer = dir_.Ruta(QStringLiteral("writer"));
+    QDir().mkpath(writer);
+    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
+    // The top of a word, as pdftotext reads it.
+    auto arriba = [](const QString& archivo, const QString& palabra) -> std::optional<double> {
+        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+        const auto m = QRegularExpression(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>") + palabra + QStringLiteral("<")).match(xml);
+        return m.hasMatch() ? std::optional<double>(m.captured(1).toDouble()) : std::nullopt;
+    };
+    // Whether the page draws something dark in the band of points
+    // x0..x1 at height y (the frame's sides), the page seen at 72 dots
+    // per inch.
+    auto oscuro = [&](const QString& archivo, int x0, int x1, int y) {
+        const QString png = archivo + QStringLiteral("_pagina");
+        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                                                      QStringLiteral("-png"), archivo, png});
+        const QImage i(png + QStringLiteral(".png"));
+        for (int x = x0; x <= x1; ++x)
+            if (!i.isNull() && qGray(i.pixel(x, y)) < 160) return true;
+        return false;
+    };
+    const auto enPdf = arriba(pdf, QStringLiteral("MEMORIA"));
+    ASSERT_TRUE(enPdf);
+    ASSERT_TRUE(oscuro(pdf, 33, 40, 400));
+    for (const auto& [cliente, archivo] : {std::pair{"HTML en Chromium", impreso}, std::pair{"RTF en Writer", escrito}}) {
+        SCOPED_TRACE(cliente);
+        ASSERT_TRUE(QFileInfo::exists(archivo));
+        EXPECT_EQ(prueba::PaginasPdf(archivo), 1);
+        const auto leida = arriba(archivo, QStringLiteral("MEMORIA"));
+        ASSERT_TRUE(leida);
+        EXPECT_NEAR(*leida, *enPdf, 6.0);
+        EXPECT_TRUE(oscuro(archivo, 33, 40, 400)) << "left side of the frame";
+        EXPECT_TRUE(oscuro(archivo, 572, 579, 400)) << "right side of the frame";
+    }
+    // The spreadsheet's printed footer, as openpyxl reads it.
+    const QString pie = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+                                        {QStringLiteral("-c"),
+                                         QStringLiteral("import sys, openpyxl\n"
+                                                        "f = openpyxl.load_workbook(sys.argv[1]).worksheets[0].oddFooter\n"
+                                                        "print('%s|%s' % (f.left.text or '', f.right.text or ''))\n"),
+                                         xlsx})
+                            .trimmed();
+    EXPECT_TRUE(pie.startsWith(QStringLiteral("Orv-Miravel 2024"))) << pie.toStdString();
+    EXPECT_TRUE(pie.endsWith(QLatin1Char('|'))) << pie.toStdString();
+}
