@@ -3,6 +3,8 @@
 // child prints; the child's resident memory comes from /proc.
 #pragma once
 
+#include <QString>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,16 @@
 #include <vector>
 
 namespace orv::banco {
+
+// Writes a child's figures to its standard output for the parent, with a
+// point for decimals whatever the user's locale: QString::asprintf formats
+// numbers as the C locale does, where the C library's printf would write
+// the locale's decimal comma (which a parent reading C-locale numbers
+// takes for 0).
+inline void EscribaCifras(const QString& cifras) {
+    std::fputs(cifras.toLatin1().constData(), stdout);
+    std::fflush(stdout);
+}
 
 // The resident memory of this process now, in MB.
 inline double ResidenteMB() {

@@ -80,6 +80,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -335,13 +336,27 @@ int Hijo(const std::string& medida, const QString& proyecto) {
         AlMostrar<PantallaCatalogo>("catalogo", [grandes](PantallaCatalogo& p) {
             TerminePaso();
             Spread& s = *p.Spread1;
+            // Under X nothing is drawn, and no thumbnail asked for, before
+            // the server has shown the screen.
+            while (p.windowHandle() && !p.windowHandle()->isExposed())
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
             for (int n = 1; n <= s.MaxRows(); ++n) {
                 s.ShowCell(3, n);
                 QApplication::processEvents();
             }
             // With the large pictures, every thumbnail in view is drawn
-            // before the screen goes: the most the screen ever holds.
-            while (grandes && LectorFotos::Pendientes() > 0) QApplication::processEvents(QEventLoop::AllEvents, 5);
+            // before the screen goes: the most the screen ever holds.  The
+            // view is drawn until a drawing asks for no picture: each answer
+            // delivered has been drawn.
+            while (grandes) {
+                QApplication::processEvents();
+                s.viewport()->repaint();
+                if (LectorFotos::Pendientes() == 0) break;
+                LectorFotos::Espere(600000);
+            }
+            // With ORV_BANCO_MARCAS, what the thumbnails read.
+            if (grandes && qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
+                std::fprintf(stderr, "miniaturas: %lld bytes leídos\n", static_cast<long long>(LectorFotos::BytesLeidos()));
             QApplication::processEvents();
             Marque("recorrido");
             p.close();

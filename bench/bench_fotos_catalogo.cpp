@@ -18,6 +18,7 @@
 #include "store/BaseDatosCatalogo.h"
 
 #include "FotosGrandes.h"
+#include "ProcesoNuevo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -350,11 +351,11 @@ int MidaPantalla(const QString& ruta) {
     const bool ultimaConFoto = !s.GetDeferredPicture(2, s.MaxRows()).Vacia();
     const qint64 despues = MemoriaProceso("VmRSS");
     const qint64 pico = MemoriaProceso("VmHWM");
-    std::printf("filas=%d abrir_ms=%.1f recorrer_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f "
-                "pico_MB=%.1f limite_MB=%.1f ultima_con_foto=%d\n",
-                s.MaxRows(), abrir, recorrer, antes / 1048576.0, tras_abrir / 1048576.0, despues / 1048576.0,
-                pico / 1048576.0, ImagenesRecordadas::Limite() / 1048576.0, ultimaConFoto ? 1 : 0);
-    std::fflush(stdout);
+    banco::EscribaCifras(QString::asprintf(
+        "filas=%d abrir_ms=%.1f recorrer_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f "
+        "pico_MB=%.1f limite_MB=%.1f ultima_con_foto=%d\n",
+        s.MaxRows(), abrir, recorrer, antes / 1048576.0, tras_abrir / 1048576.0, despues / 1048576.0,
+        pico / 1048576.0, ImagenesRecordadas::Limite() / 1048576.0, ultimaConFoto ? 1 : 0));
     p->close();
     delete p;
     return 0;

@@ -172,11 +172,10 @@ int MidaPantallaRamal(const QString& catalogo, const QString& proyecto) {
     d->LSButton3->click();
     EspereFotos();
     const double despues = MemoriaMB("VmRSS");
-    std::printf("abrir_ms=%.1f fotos_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f pico_MB=%.1f "
-                "limite_MB=%.1f\n",
-                abrir, fotos, antes, tras_abrir, despues, MemoriaMB("VmHWM"),
-                static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0);
-    std::fflush(stdout);
+    banco::EscribaCifras(QString::asprintf(
+        "abrir_ms=%.1f fotos_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f pico_MB=%.1f limite_MB=%.1f\n",
+        abrir, fotos, antes, tras_abrir, despues, MemoriaMB("VmHWM"),
+        static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0));
     m.ProyectoModificado = false;
     std::_Exit(0);   // the screens are left to the system: only the figures matter
 }
@@ -215,11 +214,11 @@ int MidaCtrlFin(const QString& catalogo) {
     QApplication::processEvents();
     s.viewport()->repaint();
     const double miniaturas = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-    std::printf("tecla_ms=%.1f espera_max_ms=%.1f miniaturas_ms=%.1f antes_MB=%.1f retenido_MB=%.1f pico_MB=%.1f "
-                "limite_MB=%.1f fila=%d\n",
-                tecla, esperaMaxima, miniaturas, antes, MemoriaMB("VmRSS"), MemoriaMB("VmHWM"),
-                static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0, s.ActiveRow());
-    std::fflush(stdout);
+    banco::EscribaCifras(QString::asprintf(
+        "tecla_ms=%.1f espera_max_ms=%.1f miniaturas_ms=%.1f antes_MB=%.1f retenido_MB=%.1f pico_MB=%.1f "
+        "limite_MB=%.1f fila=%d\n",
+        tecla, esperaMaxima, miniaturas, antes, MemoriaMB("VmRSS"), MemoriaMB("VmHWM"),
+        static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0, s.ActiveRow()));
     std::_Exit(0);
 }
 

@@ -87,8 +87,8 @@ int HijoComando(const QString& ruta) {
         if (!pantalla || !pantalla->AnalisisVigente()) std::_Exit(4);
         pantalla->repaint();   // the results painted
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-        std::printf("%.6f %.1f %.1f %.6f\n", segundos, antes, ResidenteMB(), SegundosCpu() - cpu);
-        std::fflush(stdout);
+        banco::EscribaCifras(
+            QString::asprintf("%.6f %.1f %.1f %.6f\n", segundos, antes, ResidenteMB(), SegundosCpu() - cpu));
         std::_Exit(0);   // the measure is taken; tearing down is not part of it
     });
     cpu = SegundosCpu();
@@ -111,8 +111,8 @@ int Hijo(const std::string& medida, const QString& ruta) {
     if (!CargueProyecto(m)) return 2;
     const double cargado = ResidenteMB();
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-    std::printf("%.6f %.1f %.1f %.6f\n", segundos, cargado, ResidenteMB(), SegundosCpu() - cpu);
-    std::fflush(stdout);
+    banco::EscribaCifras(
+        QString::asprintf("%.6f %.1f %.1f %.6f\n", segundos, cargado, ResidenteMB(), SegundosCpu() - cpu));
     std::_Exit(0);
 }
 
@@ -130,7 +130,11 @@ Medida EnProcesoNuevo(const char* medida) {
     rusage uso{};
     if (!banco::EjecuteHijo(programa, {programa, "--hijo", medida, ruta}, salida, uso)) return r;
     r.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;
-    r.bien = std::sscanf(salida.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.despuesMB, &r.cpu) == 4;
+    // The child's figures, read as it wrote them (a point for decimals).
+    const QList<QByteArray> cifras = QByteArray::fromStdString(salida).simplified().split(' ');
+    double* destino[] = {&r.segundos, &r.antesMB, &r.despuesMB, &r.cpu};
+    r.bien = cifras.size() == 4;
+    for (int i = 0; r.bien && i < 4; ++i) *destino[i] = cifras[i].toDouble(&r.bien);
     return r;
 }
 

@@ -111,16 +111,20 @@ void ModeloSpread::AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fi
                                   uint32_t mascara) {
     const uint32_t m = f->fijado & mascara;
     if (!m) return;
-    FormatoCelda* actual = formatos.Buscar(fila);
+    // One walk finds the cell's format or where it goes; a fill setting
+    // cells row after row adds past the last one, found without a walk.
+    auto& mapa = formatos.Mapa_();
+    const auto donde = !mapa.empty() && std::prev(mapa.end())->first < fila ? mapa.end() : mapa.lower_bound(fila);
+    FormatoCelda* actual = donde != mapa.end() && donde->first == fila ? &donde->second : nullptr;
     if (m == f->fijado && (!actual || ((*actual)->fijado & ~m) == 0)) {
         if (actual) *actual = f;
-        else formatos[fila] = f;
+        else mapa.emplace_hint(donde, fila, f);
         return;
     }
     Formato nuevo = actual ? **actual : Formato{};
     nuevo.Aplicar(*f, mascara);
     if (actual) *actual = Compartido(std::move(nuevo));
-    else formatos[fila] = Compartido(std::move(nuevo));
+    else mapa.emplace_hint(donde, fila, Compartido(std::move(nuevo)));
 }
 
 // Drops the attributes `mascara` from the cell's own format; false when
@@ -221,13 +225,6 @@ void ModeloSpread::FijarFilasEncabezado(int n) {
     filasEncabezado_ = n;
 }
 
-bool ModeloSpread::CeldaValida(int col, int fila) const {
-    fila = FilaInterna(fila);
-    if (col < 0 || col > maxCols_) return false;
-    if (fila == FilaEncabezado || fila == FilaEncabezado + 1) return true;
-    return fila >= 1 && fila <= maxFilas_;
-}
-
 // --- values ------------------------------------------------------------------------
 
 bool ModeloSpread::Numero(int col, int fila, double* v) const {
@@ -276,9 +273,9 @@ void ModeloSpread::PonerNumero(int col, int fila, double v) {
     }
     Columna& c = cols_[static_cast<size_t>(col)];
     ValorCelda& celda = c.valores.Celda(fila);
-    LiberarTexto(c, celda);
+    if (EsTexto(celda)) LiberarTexto(c, celda);
     celda.v = v == 0.0 ? 0.0 : v;
-    Avisar(col, fila);
+    if (avisos_) Avisar(col, fila);
 }
 
 void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {

@@ -121,7 +121,12 @@ public:
 
     // True for a data cell (1..MaxCols, 1..MaxFilas), a row header (col 0) or
     // a header cell (rows FilaEncabezado, FilaEncabezado + 1 within the count).
-    bool CeldaValida(int col, int fila) const;
+    bool CeldaValida(int col, int fila) const {
+        fila = FilaInterna(fila);
+        if (col < 0 || col > maxCols_) return false;
+        if (fila == FilaEncabezado || fila == FilaEncabezado + 1) return true;
+        return fila >= 1 && fila <= maxFilas_;
+    }
     // Row 0 addresses the upper header row.
     static int FilaInterna(int fila) { return fila == 0 ? FilaEncabezado : fila; }
 

@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orv {
 
@@ -111,6 +114,34 @@ int Spread::ColWidthPixels(int col) const {
     return std::max(static_cast<int>(std::lround(u * pxPorCaracter_)) + 6, AnchoTextosPixels(col));
 }
 
+// The advances of the lines measured, by font, kept until the event loop
+// turns again: measuring a text (shaping it) costs far more than looking it
+// up, and the grids a screen fills together show the same labels in
+// several columns.  Nothing stays once the work that measured is done.
+struct AnchosMedidos {
+    struct EnFuente {
+        QFont fuente;
+        QHash<QString, qreal> anchos;
+    };
+    std::vector<EnFuente> fuentes;
+
+    QHash<QString, qreal>& De(const QFont& f) {
+        for (EnFuente& e : fuentes)
+            if (e.fuente == f) return e.anchos;
+        fuentes.push_back({f, {}});
+        return fuentes.back().anchos;
+    }
+    static AnchosMedidos& Comunes() {
+        static std::unique_ptr<AnchosMedidos> comunes;
+        if (!comunes) {
+            comunes = std::make_unique<AnchosMedidos>();
+            if (QCoreApplication::instance())
+                QTimer::singleShot(0, QCoreApplication::instance(), [] { comunes.reset(); });
+        }
+        return *comunes;
+    }
+};
+
 int Spread::AnchoTextosPixels(int col) const {
     if (!modelo_->AnchoSegunTexto(col)) return 0;
     if (anchosTexto_.size() <= static_cast<size_t>(col)) anchosTexto_.resize(static_cast<size_t>(col) + 1);
@@ -120,11 +151,25 @@ int Spread::AnchoTextosPixels(int col) const {
     // The widest line of the column's distinct texts in its cells' font,
     // plus the margins the painter keeps (3 pixels left, 4 right) and one
     // pixel for the rounding of the advance.
-    const QFontMetricsF fm(CellFont(col, 1));
+    const QFont fuente = CellFont(col, 1);
+    const QFontMetricsF fm(fuente);
+    QHash<QString, qreal>& medidos = AnchosMedidos::Comunes().De(fuente);
+    // The room kept stays bounded: past this many lines, the rest are
+    // measured without being kept.
+    constexpr qsizetype kMaximoMedidos = 1 << 18;
     double ancho = 0;
     modelo_->ParaCadaTexto(col, [&](const QString& t) {
-        for (const QStringView linea : QStringView(t).split(u'\n'))
-            ancho = std::max(ancho, fm.horizontalAdvance(linea.toString()));
+        auto mida = [&](const QString& linea) {
+            if (const auto i = medidos.constFind(linea); i != medidos.constEnd()) return *i;
+            const qreal w = fm.horizontalAdvance(linea);
+            if (medidos.size() < kMaximoMedidos) medidos.insert(linea, w);
+            return w;
+        };
+        if (!t.contains(QLatin1Char('\n'))) {
+            ancho = std::max(ancho, mida(t));
+            return;
+        }
+        for (const QStringView linea : QStringView(t).split(u'\n')) ancho = std::max(ancho, mida(linea.toString()));
     });
     a.version = version;
     a.px = ancho > 0 ? static_cast<int>(std::ceil(ancho)) + 8 : 0;

@@ -3,7 +3,8 @@
 // the data screen's "Salvar", and the fixtures screen's "Reporte" >
 // "Exportar" (the project copied into the work database before the format
 // is asked, then the report exported).  The commands are driven through the
-// main window and its screens; every value each bar takes is recorded.
+// main window and its screens; every value each bar takes is recorded with
+// the time it took it.
 #include "EleccionSalida.h"
 #include "ProyectoLlenoPrueba.h"
 #include "PruebasUi.h"
@@ -37,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -46,14 +49,39 @@ using namespace orv::pruebas;
 
 namespace {
 
-// Large enough for each step to take a good part of a second: 3,000
-// branches with every fixture and fitting line (90,000 of each).
-constexpr int kRamales = 3000;
+// Large enough for each step to take a good part of a second, and the
+// export some seconds: 10,000 branches with every fixture and fitting line
+// (300,000 of each).
+constexpr int kRamales = 10000;
 
-// Every progress dialog shown, with the values its bar took in order.
+// The processor time of the interface thread, in seconds: the clock the
+// steps are timed by, so that a machine busy with other work stretches no
+// stretch of a step (the steps run on this thread).
+double SegundosHilo() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Every progress dialog shown, with the values its bar took in order and
+// when: the dialog shown, each change of its bar, the dialog hidden.
 struct Dialogo {
     QString paso;
     std::vector<int> valores;
+    double mostrado = 0, oculto = -1;
+    std::vector<double> cambios;   // when each value after the first was taken
+
+    double Duracion() const { return oculto - mostrado; }
+    // The longest stretch in which the bar stood still, from the dialog
+    // shown to the dialog hidden.
+    double MayorQuietud() const {
+        double antes = mostrado, mayor = 0;
+        for (const double t : cambios) {
+            mayor = std::max(mayor, t - antes);
+            antes = t;
+        }
+        return std::max(mayor, oculto - antes);
+    }
 };
 
 class Registro final : public QObject {
@@ -62,18 +90,28 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show) {
             if (auto* d = qobject_cast<QProgressDialog*>(o)) {
-                dialogos.push_back({d->labelText(), {}});
+                dialogos.push_back({d->labelText(), {}, SegundosHilo(), -1, {}});
                 const std::size_t i = dialogos.size() - 1;
+                abiertos_[d] = i;
                 if (auto* b = d->findChild<QProgressBar*>()) {
                     if (b->maximum() > 0) dialogos[i].valores.push_back(b->value());
                     QObject::connect(b, &QProgressBar::valueChanged, this, [this, i](int v) {
                         dialogos[i].valores.push_back(v);
+                        if (dialogos[i].valores.size() > 1) dialogos[i].cambios.push_back(SegundosHilo());
                     });
                 }
+            }
+        } else if (e->type() == QEvent::Hide) {
+            if (const auto a = abiertos_.find(o); a != abiertos_.end()) {
+                dialogos[a->second].oculto = SegundosHilo();
+                abiertos_.erase(a);
             }
         }
         return false;
     }
+
+private:
+    std::map<QObject*, std::size_t> abiertos_;
 };
 
 void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -151,8 +189,11 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
     EXPECT_TRUE(Guion().Errores.isEmpty()) << Guion().Errores.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFileInfo(informe).size() > 0);
 
-    // Each long step had its dialog, and its bar moved while the step ran
-    // (how evenly is the business of the steps' own tests), never back.
+    // Each long step had its dialog, and its bar moved while the step ran,
+    // never back, and never stood still for long: at most a twentieth of
+    // the step, or 0.15 s in a short step (the bar moves ten times a second
+    // at most).  A bar that stands still for a stage, or levels off before
+    // its end, fails.
     for (const char* paso : {"Abriendo el proyecto...", "Salvando el proyecto...", "Preparando el reporte...",
                              "Exportando el reporte..."}) {
         SCOPED_TRACE(paso);
@@ -163,6 +204,9 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         const std::set<int> distintos(d->valores.begin(), d->valores.end());
         EXPECT_GE(distintos.size(), 3u);
         for (std::size_t i = 1; i < d->valores.size(); ++i) EXPECT_GE(d->valores[i], d->valores[i - 1]);
+        ASSERT_GE(d->oculto, d->mostrado) << "el diálogo no se cerró";
+        EXPECT_LE(d->MayorQuietud(), std::max(0.15, d->Duracion() / 20))
+            << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s";
     }
     menu.reset();
     ValoresIniciales();
