@@ -102,8 +102,10 @@ public:
 
     // A file from someone else is read only through real tables: false, with
     // the Spanish reason, when one of the named tables (any name of the file
-    // when the list is empty) is a view or carries a trigger.
-    bool SoloTablasPropias(const QStringList& tablas, QString* motivo = nullptr);
+    // when the list is empty) is a view or carries a trigger.  `esquema`: the
+    // name under which the file is attached to the connection (the program's
+    // own name, never a file's), the connection's own file when empty.
+    bool SoloTablasPropias(const QStringList& tablas, QString* motivo = nullptr, const QString& esquema = {});
 
     // Work allowed to one statement, in virtual-machine instructions; past it
     // the statement is interrupted (SQLITE_INTERRUPT) so no file can hang the

@@ -238,7 +238,7 @@ void Conexion::AlTrabajar(std::function<void(long long)> latido) {
     if (d && d->estado) d->estado->pasos->latido = std::move(latido);
 }
 
-bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
+bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo, const QString& esquema) {
     if (!EstaAbierta()) {
         if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;
         return false;
@@ -247,8 +247,11 @@ bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
     // name of the file when no list is given).
     d->estado->NuevaConsulta();
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(d->db(), "SELECT type, name, tbl_name FROM sqlite_master "
-                                         "WHERE type IN ('view', 'trigger')", -1, &s, nullptr);
+    const QByteArray consulta = ("SELECT type, name, tbl_name FROM " +
+                                 (esquema.isEmpty() ? QString() : Citar(esquema) + QLatin1Char('.')) +
+                                 "sqlite_master WHERE type IN ('view', 'trigger')")
+                                    .toUtf8();
+    int rc = sqlite3_prepare_v2(d->db(), consulta.constData(), -1, &s, nullptr);
     if (rc != SQLITE_OK) {
         d->Fallo(rc);
         if (motivo) *motivo = d->error;

@@ -67,7 +67,7 @@ void AbrirTablaImagenes(Conexion& proyecto, Recordset& tabla, ClaseEntrada clase
 }
 
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
-                                          QString* error) {
+                                          QString* error, const AvisoProgreso& aviso) {
     const bool piezas = clase == ClaseEntrada::Piezas;
     if (piezas) AbrirTablaPiezas(bd);
     else AbrirTablaConexiones(bd);
@@ -78,39 +78,84 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         return ResultadoRelleno::Fallo;
     }
     const QString tabla = TablaImagenes(clase);
-    const int cClave = catalogo.IndiceCampo(piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
-    const int cExiste = catalogo.IndiceCampo(QStringLiteral("ExisteFoto"));
-    const int cFoto = catalogo.IndiceCampo(QStringLiteral("Foto"));
-
-    if (!proyecto.IniciarTransaccion()) {
+    const QString origen = piezas ? QStringLiteral("Piezas") : QStringLiteral("Conexiones");
+    const QString clave = piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion");
+    // The pictures go from file to file inside the engine, one row per
+    // statement: none of them passes through the program, each is copied at
+    // the engine's own speed and the progress moves between two rows.  The
+    // catalogue is attached under a name of the program's own, its path
+    // bound, and read only through its real table.
+    const QString esquema = QStringLiteral("orv_catalogo");
+    const QString fuente = esquema + QLatin1Char('.') + origen;
+    auto suelte = [&] { proyecto.Ejecutar(QStringLiteral("DETACH DATABASE ") + esquema); };
+    suelte();   // left attached by a refill inside a transaction of the caller
+    if (!proyecto.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS ") + esquema, {Valor(bd.BaseCatalogo.Ruta())})) {
         Anote(error, proyecto.UltimoError());
+        catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     }
     auto falla = [&](const QString& texto) {
         Anote(error, texto);
-        proyecto.DeshacerTransaccion();
+        if (proyecto.EnTransaccion()) proyecto.DeshacerTransaccion();
+        suelte();
         catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     };
-    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
-    Sentencia agregar;
-    if (!agregar.Preparar(proyecto, QStringLiteral("INSERT INTO ") + tabla +
-                                        QStringLiteral(" (Clave, ExisteFoto, Foto) VALUES (?1, ?2, ?3)")))
-        return falla(agregar.UltimoError());
-    for (catalogo.MoveFirst(); !catalogo.Eof(); catalogo.MoveNext()) {
-        agregar.Enlazar(1, catalogo.Campo(cClave));
-        // A field longer than any picture is no picture: it is not read.
-        if (catalogo.LargoCampo(cFoto) > MaximoBytesFoto()) {
-            agregar.EnlazarEntero(2, 0);
-            agregar.EnlazarNulo(3);
-        } else {
-            agregar.Enlazar(2, catalogo.Campo(cExiste));
-            agregar.Enlazar(3, catalogo.Campo(cFoto));
+    QString motivo;
+    if (!proyecto.SoloTablasPropias({origen}, &motivo, esquema)) return falla(motivo);
+
+    // The rows in key order, each weighed by the bytes it copies (and a
+    // little more, so that rows without a picture count too).
+    constexpr qint64 kPesoFila = 4096;
+    struct Fila {
+        qint64 id, peso;
+    };
+    std::vector<Fila> filas;
+    qint64 total = 0;
+    {
+        Sentencia s;
+        if (!s.Preparar(proyecto, QStringLiteral("SELECT rowid, CASE WHEN typeof(Foto) = 'blob' AND length(Foto) <= ?1 "
+                                                 "THEN length(Foto) ELSE 0 END FROM ") +
+                                      fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(", rowid")))
+            return falla(s.UltimoError());
+        s.EnlazarEntero(1, MaximoBytesFoto());
+        while (s.Siguiente()) {
+            const Fila f{s.Columna(0).toLongLong(), s.Columna(1).toLongLong() + kPesoFila};
+            filas.push_back(f);
+            total += f.peso;
         }
+        if (!s.UltimoError().isEmpty()) return falla(s.UltimoError());
+    }
+    if (filas.empty()) {
+        suelte();
+        catalogo.MoveFirst();
+        return ResultadoRelleno::CatalogoVacio;
+    }
+    Avise(aviso, 0, total);
+
+    if (!proyecto.IniciarTransaccion()) return falla(proyecto.UltimoError());
+    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
+    // A field longer than any picture is no picture: it is not copied (its
+    // length is known without reading it).
+    Sentencia agregar;
+    if (!agregar.Preparar(proyecto, QStringLiteral("INSERT INTO main.") + tabla +
+                                        QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT ") + clave +
+                                        QStringLiteral(", CASE WHEN typeof(Foto) = 'blob' AND length(Foto) > ?2 THEN 0 "
+                                                       "ELSE ExisteFoto END, CASE WHEN typeof(Foto) = 'blob' AND "
+                                                       "length(Foto) > ?2 THEN NULL ELSE Foto END FROM ") +
+                                        fuente + QStringLiteral(" WHERE rowid = ?1")))
+        return falla(agregar.UltimoError());
+    agregar.EnlazarEntero(2, MaximoBytesFoto());
+    qint64 hecho = 0;
+    for (const Fila& f : filas) {
+        agregar.EnlazarEntero(1, f.id);
         if (!agregar.Ejecutar()) return falla(agregar.UltimoError());
+        hecho += f.peso;
+        Avise(aviso, hecho, total);
     }
     agregar.Liberar();
     if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
+    suelte();
     ++Revision();
     catalogo.MoveFirst();
     return ResultadoRelleno::Rellenada;
