@@ -80,9 +80,9 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
     const QString tabla = TablaImagenes(clase);
     const QString origen = piezas ? QStringLiteral("Piezas") : QStringLiteral("Conexiones");
     const QString clave = piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion");
-    // The pictures go from file to file inside the engine, one row per
-    // statement: none of them passes through the program, each is copied at
-    // the engine's own speed and the progress moves between two rows.  The
+    // The pictures go from file to file inside the engine, in one
+    // statement: none of them passes through the program, they are copied
+    // at the engine's own speed and the progress moves with every row.  The
     // catalogue is attached under a name of the program's own, its path
     // bound, and read only through its real table.
     const QString esquema = QStringLiteral("orv_catalogo");
@@ -94,9 +94,10 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     }
+    bool enCurso = false;   // the transaction of the refill, begun
     auto falla = [&](const QString& texto) {
         Anote(error, texto);
-        if (proyecto.EnTransaccion()) proyecto.DeshacerTransaccion();
+        if (enCurso) proyecto.DeshacerTransaccion();
         suelte();
         catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
@@ -104,13 +105,17 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
     QString motivo;
     if (!proyecto.SoloTablasPropias({origen}, &motivo, esquema)) return falla(motivo);
 
+    // One transaction from the first read of the catalogue to the last row
+    // written: the rows are judged and copied as the catalogue held them at
+    // one moment.
+    if (!proyecto.IniciarTransaccion()) return falla(proyecto.UltimoError());
+    enCurso = true;
+
     // The rows in key order, each weighed by the bytes it copies (and a
     // little more, so that rows without a picture count too).
     constexpr qint64 kPesoFila = 4096;
-    struct Fila {
-        qint64 id, peso;
-    };
-    std::vector<Fila> filas;
+    std::vector<qint64> antes;   // the weight of the rows before each
+    QByteArray orden = "[";      // their rowids, in that order
     qint64 total = 0;
     {
         Sentencia s;
@@ -120,41 +125,43 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
             return falla(s.UltimoError());
         s.EnlazarEntero(1, MaximoBytesFoto());
         while (s.Siguiente()) {
-            const Fila f{s.Columna(0).toLongLong(), s.Columna(1).toLongLong() + kPesoFila};
-            filas.push_back(f);
-            total += f.peso;
+            if (!antes.empty()) orden += ',';
+            orden += QByteArray::number(s.Columna(0).toLongLong());
+            antes.push_back(total);
+            total += s.Columna(1).toLongLong() + kPesoFila;
         }
         if (!s.UltimoError().isEmpty()) return falla(s.UltimoError());
     }
-    if (filas.empty()) {
+    orden += ']';
+    if (antes.empty()) {
+        proyecto.DeshacerTransaccion();
         suelte();
         catalogo.MoveFirst();
         return ResultadoRelleno::CatalogoVacio;
     }
     Avise(aviso, 0, total);
 
-    if (!proyecto.IniciarTransaccion()) return falla(proyecto.UltimoError());
     if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
-    // A field longer than any picture is no picture: it is not copied (its
-    // length is known without reading it).
-    Sentencia agregar;
-    if (!agregar.Preparar(proyecto, QStringLiteral("INSERT INTO main.") + tabla +
-                                        QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT ") + clave +
-                                        QStringLiteral(", CASE WHEN typeof(Foto) = 'blob' AND length(Foto) > ?2 THEN 0 "
-                                                       "ELSE ExisteFoto END, CASE WHEN typeof(Foto) = 'blob' AND "
-                                                       "length(Foto) > ?2 THEN NULL ELSE Foto END FROM ") +
-                                        fuente + QStringLiteral(" WHERE rowid = ?1")))
-        return falla(agregar.UltimoError());
-    agregar.EnlazarEntero(2, MaximoBytesFoto());
-    qint64 hecho = 0;
-    for (const Fila& f : filas) {
-        agregar.EnlazarEntero(1, f.id);
-        if (!agregar.Ejecutar()) return falla(agregar.UltimoError());
-        hecho += f.peso;
-        Avise(aviso, hecho, total);
-    }
-    agregar.Liberar();
+    // One statement in the order read: each row's progress is heard as the
+    // engine comes to it.  A field longer than any picture is no picture:
+    // it is not copied (its length is known without reading it).
+    if (aviso)
+        proyecto.AlAvanzarFila([&](long long n) {
+            if (n >= 0 && n < static_cast<long long>(antes.size())) Avise(aviso, antes[static_cast<std::size_t>(n)], total);
+        });
+    const bool copiadas = proyecto.Ejecutar(
+        QStringLiteral("INSERT INTO main.") + tabla + QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
+            QStringLiteral(", CASE WHEN typeof(p.Foto) = 'blob' AND length(p.Foto) > ?2 THEN 0 ELSE p.ExisteFoto END, "
+                           "CASE WHEN typeof(p.Foto) = 'blob' AND length(p.Foto) > ?2 THEN NULL ELSE p.Foto END "
+                           "FROM json_each(?1) o CROSS JOIN ") +
+            fuente + QStringLiteral(" p ON p.rowid = o.value") +
+            (aviso ? QStringLiteral(" WHERE orv_avance(o.key)") : QString()),
+        {Valor(QString::fromLatin1(orden)), Valor(MaximoBytesFoto())});
+    if (aviso) proyecto.AlAvanzarFila({});
+    if (!copiadas) return falla(proyecto.UltimoError());
     if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
+    enCurso = false;
+    Avise(aviso, total, total);
     suelte();
     ++Revision();
     catalogo.MoveFirst();
