@@ -437,6 +437,19 @@ UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& c
     return u;
 }
 
+EstadoCampoFoto JuzgueCampoFoto(const Recordset& tabla, int posicion, int campo, QByteArray* inicio, qint64* largo) {
+    qint64 n = -1;
+    const QByteArray primeros = tabla.InicioCampo(posicion, campo, LargoCabecerasBmp, &n);
+    if (n < 0) {
+        // Not a blob, or a row no longer holding its key: no picture of it.
+        return tabla.LargoCampo(posicion, campo) == -2 ? EstadoCampoFoto::Ilegible : EstadoCampoFoto::SinFoto;
+    }
+    if (!RevisionCabecera(primeros, n, true).isEmpty()) return EstadoCampoFoto::Ilegible;
+    if (inicio) *inicio = primeros;
+    if (largo) *largo = n;
+    return EstadoCampoFoto::ConFoto;
+}
+
 FotoDiferida::FotoDiferida(const UbicacionFoto& u, Regla regla) {
     auto d = std::make_shared<Datos>();
     d->u = u;

@@ -46,15 +46,11 @@ FotoLeida LeaFotoRegistro(const Recordset& tabla) {
     // is the one for the catalogue's pictures and a captured file, judged
     // here on the headers alone.
     qint64 largo = -1;
-    const QByteArray inicio = tabla.InicioCampo(posicion, cFoto, LargoCabecerasBmp, &largo);
-    if (largo < 0) {
-        // Not a blob, or a row no longer holding its key: no picture of it.
-        f.estado = tabla.LargoCampo(cFoto) < 0 && !tabla.CampoNulo(cFoto) ? FotoLeida::Ilegible : FotoLeida::SinFoto;
-        return f;
-    }
-    if (!RevisionCabecera(inicio, largo, true).isEmpty()) {
-        f.estado = FotoLeida::Ilegible;
-        return f;
+    QByteArray inicio;
+    switch (JuzgueCampoFoto(tabla, posicion, cFoto, &inicio, &largo)) {
+    case EstadoCampoFoto::SinFoto: return f;
+    case EstadoCampoFoto::Ilegible: f.estado = FotoLeida::Ilegible; return f;
+    case EstadoCampoFoto::ConFoto: break;
     }
     f.estado = FotoLeida::ConFoto;
     f.foto = FotoDiferida(UbicacionEn(tabla, posicion));
