@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    static constexpr qint64 kBytesALaVista = 48LL * 1024 * 1024;
+    static constexpr qint64 kBytesALaVista = 128LL * 1024 * 1024;
     CursorEspera cursor_;
     QWidget* pantalla_;
     QElapsedTimer reloj_;
