@@ -102,8 +102,10 @@ public:
 
     // A file from someone else is read only through real tables: false, with
     // the Spanish reason, when one of the named tables (any name of the file
-    // when the list is empty) is a view or carries a trigger.
-    bool SoloTablasPropias(const QStringList& tablas, QString* motivo = nullptr);
+    // when the list is empty) is a view or carries a trigger.  `esquema`: the
+    // name under which the file is attached to the connection (the program's
+    // own name, never a file's), the connection's own file when empty.
+    bool SoloTablasPropias(const QStringList& tablas, QString* motivo = nullptr, const QString& esquema = {});
 
     // Work allowed to one statement, in virtual-machine instructions; past it
     // the statement is interrupted (SQLITE_INTERRUPT) so no file can hang the
@@ -113,6 +115,13 @@ public:
     // statement has run so far (from 0 at each statement), so that a long
     // statement can show that it moves; an empty function stops it.
     void AlTrabajar(std::function<void(long long instrucciones)> latido);
+    // While set, the SQL function orv_avance(n) calls `aviso` with n and
+    // gives 1: a statement that copies rows of large pictures names it in
+    // its WHERE clause to say, row by row, how far it has gone (the count of
+    // instructions hardly moves while one such row is copied).  Only the
+    // program's own statements can call it, never a view or a trigger of a
+    // file.  An empty function removes it.  False when the engine refused.
+    bool AlAvanzarFila(std::function<void(long long n)> aviso);
     QString UltimoError() const;
     // The engine's result code of the last failure (SQLITE_CANTOPEN when the
     // file is missing), 0 after a success.

@@ -230,6 +230,7 @@ struct Conexion::Impl {
     int profundidad = 0;                 // transaction depth (savepoints beyond 1)
     std::map<QString, QString> adjuntas; // attached file path -> schema name
     int siguienteAdjunta = 0;
+    std::function<void(long long)> avanceFila;   // hears orv_avance(n)
 
     sqlite3* db() const { return estado->db; }
     void Fallo(int rc) {

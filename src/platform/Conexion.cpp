@@ -238,7 +238,22 @@ void Conexion::AlTrabajar(std::function<void(long long)> latido) {
     if (d && d->estado) d->estado->pasos->latido = std::move(latido);
 }
 
-bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
+bool Conexion::AlAvanzarFila(std::function<void(long long)> aviso) {
+    if (!EstaAbierta()) return false;
+    d->avanceFila = std::move(aviso);
+    if (!d->avanceFila)
+        return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr) == SQLITE_OK;
+    const auto avance = [](sqlite3_context* ctx, int, sqlite3_value** v) {
+        auto* f = static_cast<std::function<void(long long)>*>(sqlite3_user_data(ctx));
+        if (*f) (*f)(sqlite3_value_int64(v[0]));
+        sqlite3_result_int(ctx, 1);
+    };
+    return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &d->avanceFila, avance,
+                                      nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo, const QString& esquema) {
     if (!EstaAbierta()) {
         if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;
         return false;
@@ -247,8 +262,11 @@ bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo) {
     // name of the file when no list is given).
     d->estado->NuevaConsulta();
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(d->db(), "SELECT type, name, tbl_name FROM sqlite_master "
-                                         "WHERE type IN ('view', 'trigger')", -1, &s, nullptr);
+    const QByteArray consulta = ("SELECT type, name, tbl_name FROM " +
+                                 (esquema.isEmpty() ? QString() : Citar(esquema) + QLatin1Char('.')) +
+                                 "sqlite_master WHERE type IN ('view', 'trigger')")
+                                    .toUtf8();
+    int rc = sqlite3_prepare_v2(d->db(), consulta.constData(), -1, &s, nullptr);
     if (rc != SQLITE_OK) {
         d->Fallo(rc);
         if (motivo) *motivo = d->error;

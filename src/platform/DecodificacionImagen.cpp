@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <list>
+#include <vector>
+#include <algorithm>
 
 namespace orv {
 
@@ -184,6 +186,47 @@ QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
     return imagen;
 }
 
+// The picture fitted into `caja` (in proportion), never enlarged.
+QImage Ajustada(const QImage& imagen, QSize caja) {
+    if (imagen.isNull() || !caja.isValid() || caja.isEmpty()) return imagen;
+    if (imagen.width() <= caja.width() && imagen.height() <= caja.height()) return imagen;
+    return imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// The BMP BmpDirecto reads, fitted into `caja` as it is read: one point in
+// f of every f-th row (f the largest whole factor that leaves the picture
+// at least twice the box; the rows between are never touched), then the
+// small picture reduced smoothly to the box.  The whole picture is never
+// held.  A null image for any other kind of BMP.
+QImage BmpDirectoReducido(const uchar* d, qint64 largo, const RevisionBmp& r, QSize caja) {
+    if (r.Rle != 0 || largo < 54) return QImage();
+    if (qFromLittleEndian<quint32>(d + 14) != 40 || qFromLittleEndian<quint16>(d + 28) != 24 ||
+        qFromLittleEndian<quint32>(d + 30) != 0)
+        return QImage();
+    const qint32 altoFirmado = qFromLittleEndian<qint32>(d + 22);
+    const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
+    const qint64 fila = (static_cast<qint64>(ancho) * 24 + 31) / 32 * 4;
+    if (r.InicioPixeles + fila * alto > largo) return QImage();
+    const QSize destino = QSize(ancho, alto).scaled(caja, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const int f = std::max(1, std::min(ancho / (2 * destino.width()), alto / (2 * destino.height())));
+    const int anchoR = (ancho + f - 1) / f, altoR = (alto + f - 1) / f;
+    QImage reducida(anchoR, altoR, QImage::Format_RGB32);
+    if (reducida.isNull()) return QImage();
+    const uchar* pixeles = d + r.InicioPixeles;
+    for (int yr = 0; yr < altoR; ++yr) {
+        // The middle row of each band, its middle point of each block.
+        const int y = std::min(alto - 1, yr * f + f / 2);
+        // Rows run bottom-up unless the height is negative.
+        const uchar* o = pixeles + fila * (altoFirmado < 0 ? y : alto - 1 - y);
+        auto* q = reinterpret_cast<QRgb*>(reducida.scanLine(yr));
+        for (int xr = 0; xr < anchoR; ++xr) {
+            const uchar* p = o + 3 * static_cast<qint64>(std::min(ancho - 1, xr * f + f / 2));
+            q[xr] = qRgb(p[2], p[1], p[0]);
+        }
+    }
+    return Ajustada(reducida, caja);
+}
+
 }  // namespace
 
 QString RevisionCabecera(const QByteArray& inicio, qint64 largo, bool soloBmp, const QByteArray& final) {
@@ -258,6 +301,7 @@ public:
         qsizetype largo;
         size_t h1, h2;
         int regla;
+        int ancho = 0, alto = 0;   // the box it was fitted into; 0: the whole picture
         bool operator==(const Clave&) const = default;
     };
     static Clave ClaveDe(const QByteArray& bytes, int regla) {
@@ -303,6 +347,22 @@ public:
             }
         }
         return false;
+    }
+    // An image of the same picture kept whole or fitted into a box that
+    // holds `ancho` x `alto`, the smallest such (the most recent now).
+    bool TengaMayor(const Clave& k, int ancho, int alto, QImage* imagen) {
+        QMutexLocker l(&m_);
+        auto mejor = lista_.end();
+        for (auto it = lista_.begin(); it != lista_.end(); ++it) {
+            const Clave& c = it->clave;
+            if (c.largo != k.largo || c.h1 != k.h1 || c.h2 != k.h2 || c.regla != k.regla || it->imagen.isNull()) continue;
+            if (c.ancho != 0 && (c.ancho < ancho || c.alto < alto)) continue;
+            if (mejor == lista_.end() || it->imagen.sizeInBytes() < mejor->imagen.sizeInBytes()) mejor = it;
+        }
+        if (mejor == lista_.end()) return false;
+        lista_.splice(lista_.begin(), lista_, mejor);
+        *imagen = lista_.front().imagen;
+        return true;
     }
     // An image whose bytes were just written from it: kept as if decoded.
     void Recuerde(const Clave& k, const QImage& imagen) {
@@ -403,6 +463,17 @@ QImage LeaBmpSinRecordar(const QByteArray& bytes, QString* error) {
         return QImage();
     }
     return LeaBmp(origen, error);
+}
+
+// The BMP fitted into `caja`: read reduced where its form allows it, else
+// decoded whole and then reduced (the whole picture let go at once).
+QImage LeaBmpReducidaSinRecordar(const QByteArray& bytes, QSize caja, QString* error) {
+    const RevisionBmp r = RevisarBmp(bytes.left(LargoCabecerasBmp), bytes.size());
+    if (r.Estado == EstadoBmp::Valido) {
+        QImage i = BmpDirectoReducido(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), r, caja);
+        if (!i.isNull()) return i;
+    }
+    return Ajustada(LeaBmpSinRecordar(bytes, error), caja);
 }
 
 }  // namespace
@@ -647,6 +718,41 @@ QImage LeaImagenGuardadaSinRecordar(const QByteArray& bytes, QString* error) {
     return imagen;
 }
 
+// Pictures up to this many points are kept whole even where they are drawn
+// smaller (a catalogue's usual pictures).
+constexpr qint64 kPuntosSinReducir = 1024 * 1024;
+
+// The points of the picture the bytes hold, as its headers tell (0 when
+// they tell none: the picture is then decoded as it comes).
+qint64 PuntosPrevistos(const QByteArray& bytes) {
+    if (bytes.startsWith("BM")) {
+        const RevisionBmp r = RevisarBmp(bytes.left(LargoCabecerasBmp), bytes.size());
+        return r.Estado == EstadoBmp::Valido ? r.Ancho * r.Alto : 0;
+    }
+    QBuffer origen;
+    origen.setData(bytes);
+    if (!origen.open(QIODevice::ReadOnly)) return 0;
+    QImageReader lector(&origen);
+    lector.setDecideFormatFromContent(true);
+    const QSize t = lector.size();
+    return t.isValid() ? qint64{t.width()} * t.height() : 0;
+}
+
+// The same fitted into `caja`: a BMP read reduced, a JPEG decoded reduced
+// by its decoder, any other decoded whole and then reduced.
+QImage LeaImagenGuardadaReducidaSinRecordar(const QByteArray& bytes, QSize caja, QString* error) {
+    QBuffer origen;
+    origen.setData(bytes);
+    if (origen.open(QIODevice::ReadOnly)) {
+        switch (FormatoDe(origen)) {
+            case FormatoImagen::Bmp: return LeaBmpReducidaSinRecordar(bytes, caja, error);
+            case FormatoImagen::Jpeg: return Ajustada(LeaJpeg(origen, error, caja), caja);
+            case FormatoImagen::Otro: break;
+        }
+    }
+    return Ajustada(LeaImagenGuardadaSinRecordar(bytes, error), caja);
+}
+
 // A stored picture longer than any the rule takes is refused on its length,
 // before its bytes are hashed or looked at.
 bool DemasiadoLarga(const QByteArray& bytes, QString* error) {
@@ -669,13 +775,7 @@ QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
 
 QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error) {
     if (DemasiadoLarga(bytes, error)) return QImage();
-    QBuffer origen;
-    origen.setData(bytes);
-    if (origen.open(QIODevice::ReadOnly) && FormatoDe(origen) == FormatoImagen::Jpeg) return LeaJpeg(origen, error, maximo);
-    QImage i = LeaImagenGuardada(bytes, error);
-    if (!i.isNull() && maximo.isValid() && (i.width() > maximo.width() || i.height() > maximo.height()))
-        i = i.scaled(maximo, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return i;
+    return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).ImagenReducida(maximo, error);
 }
 
 int ImagenesRecordadas::Decodificadas() { return LasRecordadas().Decodificadas(); }
@@ -740,6 +840,36 @@ QImage FotoGuardada::Imagen(QString* error, bool* decodificada) const {
                                       return regla == ReglaBmp ? LeaBmpSinRecordar(bytes, motivo)
                                                                : LeaImagenGuardadaSinRecordar(bytes, motivo);
                                   });
+}
+
+QImage FotoGuardada::ImagenReducida(QSize caja, QString* error, bool* decodificada) const {
+    if (!caja.isValid() || caja.isEmpty()) return Imagen(error, decodificada);
+    const int regla = NumeroRegla(regla_);
+    const Recordadas::Clave reducida{largo_, h1_, h2_, regla, caja.width(), caja.height()};
+    if (decodificada) *decodificada = false;
+    QImage imagen;
+    if (LasRecordadas().Tenga(reducida, &imagen, error)) return imagen;
+    // A refusal kept for the picture stands for every size.
+    if (LasRecordadas().Tenga({largo_, h1_, h2_, regla}, &imagen, error) && imagen.isNull()) return imagen;
+    // The picture kept whole or for a larger box: fitted from it, nothing
+    // decoded.
+    if (LasRecordadas().TengaMayor(reducida, caja.width(), caja.height(), &imagen)) {
+        imagen = Ajustada(imagen, caja);
+        LasRecordadas().Recuerde(reducida, imagen);
+        return imagen;
+    }
+    if (bytes_.isEmpty() && largo_ > 0) {
+        if (!lector_) return {};
+        return FotoGuardada(lector_(), regla_).ImagenReducida(caja, error, decodificada);
+    }
+    const QByteArray& bytes = bytes_;
+    // A picture of few points is decoded whole and kept whole: it serves
+    // every size at once, for less than a large one's reduced copy.
+    if (PuntosPrevistos(bytes) <= kPuntosSinReducir) return Ajustada(Imagen(error, decodificada), caja);
+    return LasRecordadas().Busque(reducida, 0, error, decodificada, [&](QString* motivo) {
+        return regla == ReglaBmp ? LeaBmpReducidaSinRecordar(bytes, caja, motivo)
+                                 : LeaImagenGuardadaReducidaSinRecordar(bytes, caja, motivo);
+    });
 }
 
 }  // namespace orv

@@ -115,9 +115,8 @@ FormatoImagen FormatoDe(QIODevice& origen);
 // Decoded once per run, see ImagenesRecordadas.
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
 // The same picture no larger than `maximo` (in proportion), for a place
-// that shows it that small (a report's picture field): a JPEG decoded
-// reduced (LeaJpeg), any other decoded and then reduced smoothly.  A
-// reduced JPEG is not kept among the pictures remembered in the run.
+// that shows it that small (a report's picture field): decoded at about
+// that size and kept under it (FotoGuardada::ImagenReducida).
 QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error);
 
 // The stored pictures decoded so far in this run, kept by the content of
@@ -176,6 +175,14 @@ public:
     // The image (null with the reason in `error` for a refused picture);
     // `decodificada` tells whether it had to be decoded now.
     QImage Imagen(QString* error = nullptr, bool* decodificada = nullptr) const;
+    // The image fitted into `caja` (in proportion, never enlarged), for a
+    // place that draws it that small: decoded at about that size (a BMP
+    // averaged block by block as it is read, a JPEG reduced by its
+    // decoder), or fitted from the whole image when that is still kept,
+    // and kept among the remembered pictures under its box, so that the
+    // whole picture is neither decoded again nor held for it.  An invalid
+    // or empty box: the whole image (Imagen).
+    QImage ImagenReducida(QSize caja, QString* error = nullptr, bool* decodificada = nullptr) const;
 
 private:
     QByteArray bytes_;

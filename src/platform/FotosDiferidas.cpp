@@ -154,7 +154,9 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
             return r;
         }
         if (!bytes) {
-            const QImage kept = antes.foto.Imagen(&r.error);
+            // The picture at the size drawn, when it is kept at that size
+            // (or whole: then fitted from it).
+            const QImage kept = antes.foto.ImagenReducida(caja, &r.error);
             if (!kept.isNull()) {
                 r.imagen = Ajuste(kept, caja);
                 return r;
@@ -250,8 +252,10 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
         *bytes = todos;
         return r;
     }
+    // Decoded at the size drawn, and kept at that size: a screen of large
+    // pictures neither decodes nor holds them whole.
     const FotoGuardada foto(todos, regla);
-    const QImage imagen = foto.Imagen(&r.error);
+    const QImage imagen = foto.ImagenReducida(caja, &r.error);
     nuevo.foto = foto.SinBytes();
     nuevo.error = imagen.isNull() ? r.error : QString();
     LaMemoria().Guarde(clave, nuevo);
@@ -392,7 +396,12 @@ private:
             if (mismos.size() == 1) {
                 Entregue(mismos[0], LeaAhora(f.u, f.regla, mismos[0]->caja, cx, nullptr));
             } else {
-                ResultadoFoto r = LeaAhora(f.u, f.regla, {}, cx, nullptr);
+                // Read once at the largest size asked for (whole when one
+                // asks for it whole), then fitted to each.
+                QSize mayor(0, 0);
+                for (const auto& t : mismos)
+                    mayor = t->caja.isValid() && !t->caja.isEmpty() && mayor.isValid() ? mayor.expandedTo(t->caja) : QSize();
+                ResultadoFoto r = LeaAhora(f.u, f.regla, mayor, cx, nullptr);
                 const QImage entera = r.imagen;
                 for (const auto& t : mismos) {
                     r.imagen = Ajuste(entera, t->caja);
@@ -435,6 +444,19 @@ UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& c
     u.clave = tabla.ClaveLeida(posicion);
     u.fila = tabla.IdFila(posicion);
     return u;
+}
+
+EstadoCampoFoto JuzgueCampoFoto(const Recordset& tabla, int posicion, int campo, QByteArray* inicio, qint64* largo) {
+    qint64 n = -1;
+    const QByteArray primeros = tabla.InicioCampo(posicion, campo, LargoCabecerasBmp, &n);
+    if (n < 0) {
+        // Not a blob, or a row no longer holding its key: no picture of it.
+        return tabla.LargoCampo(posicion, campo) == -2 ? EstadoCampoFoto::Ilegible : EstadoCampoFoto::SinFoto;
+    }
+    if (!RevisionCabecera(primeros, n, true).isEmpty()) return EstadoCampoFoto::Ilegible;
+    if (inicio) *inicio = primeros;
+    if (largo) *largo = n;
+    return EstadoCampoFoto::ConFoto;
 }
 
 FotoDiferida::FotoDiferida(const UbicacionFoto& u, Regla regla) {

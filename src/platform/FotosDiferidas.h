@@ -49,6 +49,19 @@ struct UbicacionFoto {
 // table lies (the row named by the recordset's key field, when it has one).
 UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& campo = QStringLiteral("Foto"));
 
+// What the picture field `campo` of the record at `posicion` of a
+// recordset holds, judged on its first bytes and its length alone (the rest
+// is never read), by the rule of stored BMP pictures: none (Null, or a row
+// that no longer holds its key), a picture (a BMP file whose headers agree
+// with its length; its first bytes and length in `inicio` and `largo` when
+// asked for), or bytes that are no picture (not a blob, another kind, a
+// damaged or too large picture, a field longer than any picture).  Every
+// reader of a project's picture tables judges a row by it before it reads
+// or copies the picture.
+enum class EstadoCampoFoto { SinFoto, ConFoto, Ilegible };
+EstadoCampoFoto JuzgueCampoFoto(const Recordset& tabla, int posicion, int campo, QByteArray* inicio = nullptr,
+                                qint64* largo = nullptr);
+
 // What a read gave.
 struct ResultadoFoto {
     QImage imagen;            // null: no picture shown

@@ -15,6 +15,7 @@
 #include "reports/motor/Reporte.h"
 #include "reports/productores/ReportesGenerales.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -421,6 +422,51 @@ TEST_F(ReportesGenerales, FotosDeLosRamalesUnaPorClaveYLasMismasPaginas) {
     };
     EXPECT_EQ(imagenes(pdfPorClave).size(), 8);
     EXPECT_EQ(imagenes(pdfPorClave), imagenes(pdfPorFila));
+}
+
+// A picture field of the project that is no picture (megabytes of zeros,
+// a BMP whose headers do not agree with its length, a picture of another
+// kind) is judged on its first bytes and copied as none: the work tables
+// hold no bytes of it and its rows print without a picture, as the screens
+// show them; the real picture of key 3 goes byte for byte.
+TEST_F(ReportesGenerales, CampoQueNoEsImagenSeJuzgaPorSuCabeceraYNoSeCopia) {
+    const QString ruta = Proyecto(QStringLiteral("NoFotos.plm"), QStringLiteral("BETA"), 3);
+    QByteArray danada = FotoBmp();
+    danada.chop(danada.size() / 2);
+    QImage png(20, 10, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray otra;
+    {
+        QBuffer b(&otra);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(png.save(&b, "PNG"));
+    }
+    struct Caso {
+        int clave;
+        QByteArray foto;
+    };
+    const Caso casos[] = {{7, QByteArray(6 * 1024 * 1024, '\0')}, {8, danada}, {9, otra}};
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        for (const Caso& k : casos) {
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k.clave, k.foto}));
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, ?2, 'BETA OTRA', 1, 1, 1)"),
+                                       {i, k.clave}));
+        }
+    }
+    OpcionesGenerales o;
+    o.tipo = 6;
+    o.imagenes = true;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, hex(Foto) FROM FotosPiezasRamales ORDER BY Clave")),
+              QStringList{QStringLiteral("3|") + QString::fromLatin1(FotoBmp().toHex().toUpper())});
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NULL FROM ImgPiezas ORDER BY rowid")),
+              (QStringList{QStringLiteral("3|1|0"), QStringLiteral("7|0|1"), QStringLiteral("8|0|1"), QStringLiteral("9|0|1")}));
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ifnull(ExisteFoto, 0) FROM ImprePiezasRamales WHERE Ramal = 1 "
+                                              "ORDER BY rowid")),
+              (QStringList{QStringLiteral("3|1"), QStringLiteral("7|0"), QStringLiteral("8|0"), QStringLiteral("9|0")}));
 }
 
 TEST_F(ReportesGenerales, ProyectoSinDatosGeneralesOSinArchivoSeInformaYNadaCambia) {

@@ -46,15 +46,11 @@ FotoLeida LeaFotoRegistro(const Recordset& tabla) {
     // is the one for the catalogue's pictures and a captured file, judged
     // here on the headers alone.
     qint64 largo = -1;
-    const QByteArray inicio = tabla.InicioCampo(posicion, cFoto, LargoCabecerasBmp, &largo);
-    if (largo < 0) {
-        // Not a blob, or a row no longer holding its key: no picture of it.
-        f.estado = tabla.LargoCampo(cFoto) < 0 && !tabla.CampoNulo(cFoto) ? FotoLeida::Ilegible : FotoLeida::SinFoto;
-        return f;
-    }
-    if (!RevisionCabecera(inicio, largo, true).isEmpty()) {
-        f.estado = FotoLeida::Ilegible;
-        return f;
+    QByteArray inicio;
+    switch (JuzgueCampoFoto(tabla, posicion, cFoto, &inicio, &largo)) {
+    case EstadoCampoFoto::SinFoto: return f;
+    case EstadoCampoFoto::Ilegible: f.estado = FotoLeida::Ilegible; return f;
+    case EstadoCampoFoto::ConFoto: break;
     }
     f.estado = FotoLeida::ConFoto;
     f.foto = FotoDiferida(UbicacionEn(tabla, posicion));
@@ -67,7 +63,7 @@ void AbrirTablaImagenes(Conexion& proyecto, Recordset& tabla, ClaseEntrada clase
 }
 
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
-                                          QString* error) {
+                                          QString* error, const AvisoProgreso& aviso) {
     const bool piezas = clase == ClaseEntrada::Piezas;
     if (piezas) AbrirTablaPiezas(bd);
     else AbrirTablaConexiones(bd);
@@ -78,39 +74,91 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         return ResultadoRelleno::Fallo;
     }
     const QString tabla = TablaImagenes(clase);
-    const int cClave = catalogo.IndiceCampo(piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
-    const int cExiste = catalogo.IndiceCampo(QStringLiteral("ExisteFoto"));
-    const int cFoto = catalogo.IndiceCampo(QStringLiteral("Foto"));
-
-    if (!proyecto.IniciarTransaccion()) {
+    const QString origen = piezas ? QStringLiteral("Piezas") : QStringLiteral("Conexiones");
+    const QString clave = piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion");
+    // The pictures go from file to file inside the engine, in one
+    // statement: none of them passes through the program, they are copied
+    // at the engine's own speed and the progress moves with every row.  The
+    // catalogue is attached under a name of the program's own, its path
+    // bound, and read only through its real table.
+    const QString esquema = QStringLiteral("orv_catalogo");
+    const QString fuente = esquema + QLatin1Char('.') + origen;
+    auto suelte = [&] { proyecto.Ejecutar(QStringLiteral("DETACH DATABASE ") + esquema); };
+    suelte();   // left attached by a refill inside a transaction of the caller
+    if (!proyecto.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS ") + esquema, {Valor(bd.BaseCatalogo.Ruta())})) {
         Anote(error, proyecto.UltimoError());
+        catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     }
+    bool enCurso = false;   // the transaction of the refill, begun
     auto falla = [&](const QString& texto) {
         Anote(error, texto);
-        proyecto.DeshacerTransaccion();
+        if (enCurso) proyecto.DeshacerTransaccion();
+        suelte();
         catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     };
-    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
-    Sentencia agregar;
-    if (!agregar.Preparar(proyecto, QStringLiteral("INSERT INTO ") + tabla +
-                                        QStringLiteral(" (Clave, ExisteFoto, Foto) VALUES (?1, ?2, ?3)")))
-        return falla(agregar.UltimoError());
-    for (catalogo.MoveFirst(); !catalogo.Eof(); catalogo.MoveNext()) {
-        agregar.Enlazar(1, catalogo.Campo(cClave));
-        // A field longer than any picture is no picture: it is not read.
-        if (catalogo.LargoCampo(cFoto) > MaximoBytesFoto()) {
-            agregar.EnlazarEntero(2, 0);
-            agregar.EnlazarNulo(3);
-        } else {
-            agregar.Enlazar(2, catalogo.Campo(cExiste));
-            agregar.Enlazar(3, catalogo.Campo(cFoto));
+    QString motivo;
+    if (!proyecto.SoloTablasPropias({origen}, &motivo, esquema)) return falla(motivo);
+
+    // One transaction from the first read of the catalogue to the last row
+    // written: the rows are judged and copied as the catalogue held them at
+    // one moment.
+    if (!proyecto.IniciarTransaccion()) return falla(proyecto.UltimoError());
+    enCurso = true;
+
+    // The rows in key order, each weighed by the bytes it copies (and a
+    // little more, so that rows without a picture count too).
+    constexpr qint64 kPesoFila = 4096;
+    std::vector<qint64> antes;   // the weight of the rows before each
+    QByteArray orden = "[";      // their rowids, in that order
+    qint64 total = 0;
+    {
+        Sentencia s;
+        if (!s.Preparar(proyecto, QStringLiteral("SELECT rowid, CASE WHEN typeof(Foto) = 'blob' AND length(Foto) <= ?1 "
+                                                 "THEN length(Foto) ELSE 0 END FROM ") +
+                                      fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(", rowid")))
+            return falla(s.UltimoError());
+        s.EnlazarEntero(1, MaximoBytesFoto());
+        while (s.Siguiente()) {
+            if (!antes.empty()) orden += ',';
+            orden += QByteArray::number(s.Columna(0).toLongLong());
+            antes.push_back(total);
+            total += s.Columna(1).toLongLong() + kPesoFila;
         }
-        if (!agregar.Ejecutar()) return falla(agregar.UltimoError());
+        if (!s.UltimoError().isEmpty()) return falla(s.UltimoError());
     }
-    agregar.Liberar();
+    orden += ']';
+    if (antes.empty()) {
+        proyecto.DeshacerTransaccion();
+        suelte();
+        catalogo.MoveFirst();
+        return ResultadoRelleno::CatalogoVacio;
+    }
+    Avise(aviso, 0, total);
+
+    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
+    // One statement in the order read: each row's progress is heard as the
+    // engine comes to it.  A field longer than any picture is no picture:
+    // it is not copied (its length is known without reading it).
+    if (aviso)
+        proyecto.AlAvanzarFila([&](long long n) {
+            if (n >= 0 && n < static_cast<long long>(antes.size())) Avise(aviso, antes[static_cast<std::size_t>(n)], total);
+        });
+    const bool copiadas = proyecto.Ejecutar(
+        QStringLiteral("INSERT INTO main.") + tabla + QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
+            QStringLiteral(", CASE WHEN typeof(p.Foto) = 'blob' AND length(p.Foto) > ?2 THEN 0 ELSE p.ExisteFoto END, "
+                           "CASE WHEN typeof(p.Foto) = 'blob' AND length(p.Foto) > ?2 THEN NULL ELSE p.Foto END "
+                           "FROM json_each(?1) o CROSS JOIN ") +
+            fuente + QStringLiteral(" p ON p.rowid = o.value") +
+            (aviso ? QStringLiteral(" WHERE orv_avance(o.key)") : QString()),
+        {Valor(QString::fromLatin1(orden)), Valor(MaximoBytesFoto())});
+    if (aviso) proyecto.AlAvanzarFila({});
+    if (!copiadas) return falla(proyecto.UltimoError());
     if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
+    enCurso = false;
+    Avise(aviso, total, total);
+    suelte();
     ++Revision();
     catalogo.MoveFirst();
     return ResultadoRelleno::Rellenada;

@@ -12,6 +12,7 @@
 #include "EntradasRamal.h"
 #include "platform/DecodificacionImagen.h"
 #include "platform/FotosDiferidas.h"
+#include "platform/Progreso.h"
 
 #include <QHash>
 #include <QImage>
@@ -49,11 +50,15 @@ enum class ResultadoRelleno {
 
 // Refills the picture table of the class from the catalogue: all rows
 // deleted, then one row per catalogue entry in key order with its key, its
-// ExisteFoto and its Foto, value for value.  The catalogue is read through
-// its shared recordset (TablaPiezas / TablaConexiones), opened afresh and
-// left on its first record.
+// ExisteFoto and its Foto, value for value (a Foto longer than any picture
+// becomes none: Null, ExisteFoto 0).  The shared recordset of the
+// catalogue (TablaPiezas / TablaConexiones) is opened afresh and left on
+// its first record; the rows are copied from the catalogue's file inside
+// the engine, so no picture passes through the program, and `aviso` hears
+// the bytes copied after every row.  A catalogue whose table is a view or
+// carries a trigger is refused.
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
-                                          QString* error = nullptr);
+                                          QString* error = nullptr, const AvisoProgreso& aviso = {});
 
 // True when the picture table of the class holds no row (or is missing).
 bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase);

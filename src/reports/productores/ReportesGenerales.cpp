@@ -7,6 +7,7 @@
 #include "RellenoTrabajo.h"
 
 #include "platform/Formatos.h"
+#include "platform/FotosDiferidas.h"
 #include "store/ArchivoProyecto.h"
 
 #include <QDir>
@@ -209,6 +210,31 @@ std::vector<qint64> FilasDe(const QString& archivo, const char* const* tablas, i
     return filas;
 }
 
+// The rows of the project's picture table `tabla` that hold a picture,
+// judged as the screens judge them (on the headers and length of each,
+// read from the file, never the rest): their rowids as a JSON array.  A
+// field that is no picture (bytes of another kind, garbage of any length)
+// is neither copied nor read.
+QByteArray FotosValidas(const QString& archivo, const QString& tabla) {
+    Conexion c;
+    QString motivo;
+    if (!c.Abrir(archivo) || !c.SoloTablasPropias({tabla}, &motivo))
+        Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
+              motivo.isEmpty() ? c.UltimoError() : motivo);
+    Recordset r;
+    if (!r.Abrir(c, tabla, {QStringLiteral("Foto")}, QStringLiteral("Clave")))
+        Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
+              r.UltimoError());
+    const int cFoto = r.IndiceCampo(QStringLiteral("Foto"));
+    QByteArray filas = "[";
+    for (int p = 1; cFoto >= 0 && p <= r.RecordCount(); ++p) {
+        if (JuzgueCampoFoto(r, p, cFoto) != EstadoCampoFoto::ConFoto) continue;
+        if (filas.size() > 1) filas += ',';
+        filas += QByteArray::number(r.IdFila(p));
+    }
+    return filas + ']';
+}
+
 }  // namespace
 
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
@@ -237,9 +263,34 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         avance.Siguiente();
         w.Vaciar(QString::fromLatin1(t));
     }
+    bool adjunto = false;
     for (const char* t : tablas) {
         avance.Siguiente();
-        w.CopiarDe(QString::fromLatin1(t), archivo);
+        const QString tabla = QString::fromLatin1(t);
+        if (!tabla.startsWith(QLatin1String("Img"))) {
+            w.CopiarDe(tabla, archivo);
+            continue;
+        }
+        // The pictures: each row judged on its headers first (the file is
+        // held by the copies above until the refill ends, so it cannot
+        // change meanwhile); a field that is no picture is copied as none,
+        // never read.  The project stays attached until the work database
+        // is closed.
+        const QByteArray validas = FotosValidas(archivo, tabla);
+        if (!adjunto)
+            w.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS orv_proyecto"), {archivo},
+                       QStringLiteral("No se puede abrir el proyecto %1.").arg(QDir::toNativeSeparators(archivo)));
+        adjunto = true;
+        QString motivo;
+        if (!w.Base().SoloTablasPropias({tabla}, &motivo, QStringLiteral("orv_proyecto")))
+            Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
+                  motivo);
+        w.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, ExisteFoto, Foto) SELECT i.Clave, CASE WHEN i.rowid IN "
+                                  "(SELECT value FROM json_each(?1)) THEN i.ExisteFoto ELSE 0 END, CASE WHEN i.rowid IN "
+                                  "(SELECT value FROM json_each(?1)) THEN i.Foto END FROM orv_proyecto.%1 i ORDER BY i.rowid")
+                       .arg(tabla),
+                   {QString::fromLatin1(validas)},
+                   QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, QDir::toNativeSeparators(archivo)));
     }
     avance.Siguiente();
     if (!w.HayFilas(kDatosGenerales))

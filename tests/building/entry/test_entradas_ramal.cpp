@@ -4,6 +4,7 @@
 // read back directly through the engine, not through the code under test.
 #include "building/entry/EntradasRamal.h"
 #include "building/entry/ImagenesProyecto.h"
+#include "platform/DecodificacionImagen.h"
 #include "store/BaseDatosCatalogo.h"
 
 #include "../../store/AyudaPruebas.h"
@@ -155,6 +156,94 @@ TEST_F(Entradas, RefillCopiesEveryCatalogueEntryInKeyOrderOnlyWhenAsked) {
     prueba::Ejecutar(catalogo_, "DELETE FROM Piezas;");
     EXPECT_EQ(RellenarImagenesProyecto(p, bd_, ClaseEntrada::Piezas), ResultadoRelleno::CatalogoVacio);
     EXPECT_EQ(prueba::Filas(proyecto_, q), antes);
+}
+
+// Each class copies its own catalogue table, value for value; a field
+// longer than any picture becomes none (Null, ExisteFoto 0) and the others
+// stay as they are; the progress hears the bytes copied, forward only, up
+// to the whole.
+TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPicture) {
+    struct Caso {
+        ClaseEntrada clase;
+        const char* catalogo;
+        const char* clave;
+        const char* proyecto;
+        int filas;
+    };
+    const Caso casos[] = {{ClaseEntrada::Piezas, "Piezas", "ClavePieza", "ImgPiezas", 22},
+                          {ClaseEntrada::Conexiones, "Conexiones", "ClaveConexion", "ImgConexiones", 12}};
+    const qint64 antes = FijeMaximoBytesFoto(3000);
+    for (const Caso& c : casos) {
+        const QByteArray t = c.catalogo, k = c.clave, i = c.proyecto;
+        prueba::Ejecutar(catalogo_, "UPDATE " + t + " SET ExisteFoto = 1, Foto = x'" + Bmp(Qt::blue, 30, 30).toHex() +
+                                        "' WHERE " + k + " = 2;"
+                                        "UPDATE " + t + " SET ExisteFoto = 1, Foto = zeroblob(3001) WHERE " + k + " = 3;"
+                                        "UPDATE " + t + " SET ExisteFoto = 1, Foto = zeroblob(3000) WHERE " + k + " = 4;");
+        std::vector<std::pair<qint64, qint64>> avance;
+        ASSERT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, c.clase, nullptr,
+                                           [&](qint64 h, qint64 total) { avance.emplace_back(h, total); }),
+                  ResultadoRelleno::Rellenada)
+            << c.catalogo;
+        const QStringList copia = prueba::Filas(proyecto_, ("SELECT Clave, ExisteFoto, hex(Foto) FROM " + i + " ORDER BY rowid").constData());
+        const QByteArray larga = "typeof(Foto) = 'blob' AND length(Foto) > 3000";
+        const QStringList fuente = prueba::Filas(catalogo_, ("SELECT " + k + ", CASE WHEN " + larga + " THEN 0 ELSE ExisteFoto END, "
+                                                             "CASE WHEN " + larga + " THEN '' ELSE hex(Foto) END FROM " + t +
+                                                             " ORDER BY " + k).constData());
+        EXPECT_TRUE(copia == fuente) << c.catalogo;
+        EXPECT_EQ(copia.size(), c.filas) << c.catalogo;
+        EXPECT_EQ(copia.value(2), QStringLiteral("3|0|")) << c.catalogo;
+        EXPECT_TRUE(copia.value(1).startsWith(QStringLiteral("2|1|424D"))) << c.catalogo;
+        EXPECT_TRUE(copia.value(3).startsWith(QStringLiteral("4|1|0000"))) << c.catalogo;
+        ASSERT_FALSE(avance.empty());
+        EXPECT_EQ(avance.back().first, avance.back().second) << c.catalogo;
+        for (std::size_t n = 1; n < avance.size(); ++n) EXPECT_GE(avance[n].first, avance[n - 1].first);
+        EXPECT_FALSE(Proyecto().EnTransaccion());
+    }
+    FijeMaximoBytesFoto(antes);
+    // Nothing of the catalogue stays attached to the project's connection.
+    EXPECT_EQ(prueba::Filas(proyecto_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("22"));
+    Sentencia s;
+    ASSERT_TRUE(s.Preparar(Proyecto(), QStringLiteral("SELECT count(*) FROM pragma_database_list")));
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_EQ(s.Columna(0).toInt(), 1);
+}
+
+// A catalogue is someone else's file: its table is read only when it is a
+// real one.  A view in its place, or a trigger on it, is refused with the
+// reason, and the project's pictures stay as they were.
+TEST_F(Entradas, RefillReadsOnlyTheCataloguesRealTable) {
+    prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (7, 0, NULL);");
+    const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
+    const QStringList antes = prueba::Filas(proyecto_, q);
+    struct Caso {
+        const char* sql;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"ALTER TABLE Piezas RENAME TO PiezasReales;"
+         "CREATE VIEW Piezas AS SELECT * FROM PiezasReales;",
+         "vista"},
+        {"CREATE TABLE Rastro (x);"
+         "CREATE TRIGGER vigia AFTER UPDATE ON Piezas BEGIN INSERT INTO Rastro VALUES (1); END;",
+         "disparador"},
+    };
+    const QString original = dir_.filePath(QStringLiteral("original.mdb"));
+    ASSERT_TRUE(QFile::copy(catalogo_, original));
+    for (const Caso& c : casos) {
+        bd_.TablaPiezas.Cerrar();
+        bd_.BaseCatalogo.Cerrar();
+        QFile::remove(catalogo_);
+        ASSERT_TRUE(QFile::copy(original, catalogo_));
+        AbrirBaseCatalogo(bd_, catalogo_);
+        ASSERT_TRUE(bd_.BaseCatalogo.EstaAbierta());
+        prueba::Ejecutar(catalogo_, c.sql);
+        QString error;
+        EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas, &error), ResultadoRelleno::Fallo)
+            << c.motivo;
+        EXPECT_TRUE(error.contains(QLatin1String(c.motivo))) << error.toStdString();
+        EXPECT_EQ(prueba::Filas(proyecto_, q), antes) << c.motivo;
+        EXPECT_FALSE(Proyecto().EnTransaccion());
+    }
 }
 
 TEST_F(Entradas, ARefillThatFailsHalfWayLeavesThePreviousPictures) {

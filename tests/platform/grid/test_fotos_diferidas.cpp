@@ -169,6 +169,47 @@ TEST_F(TablaFotos, ARequestIsAnsweredOnTheAskersThreadFittedToItsBox) {
     EXPECT_EQ(recibida.pixelColor(20, 15), QColor(Qt::magenta));
 }
 
+// A large picture asked for at the size a screen draws it (a BMP and a
+// JPEG of 4.3 megapixels into a box of 120 x 90) is decoded at about that
+// size and kept at it, not whole: the pictures kept hold a small image;
+// asked again, or for a smaller box, it is neither read nor decoded again.
+// Asked whole, it is whole.
+TEST_F(TablaFotos, ALargePictureDrawnSmallIsDecodedAtThatSizeAndKeptSmall) {
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        FotoDiferida::Regla regla;
+    };
+    const QImage grande = Llana(QColor(40, 160, 90), 2400, 1800);
+    const Caso casos[] = {{"bmp", CodifiqueBmp(grande), FotoDiferida::Regla::Bmp},
+                          {"jpeg", pruebas::Bytes(grande, "JPG"), FotoDiferida::Regla::Guardada}};
+    const qint64 entera = qint64{2400} * 1800 * 4;
+    int clave = 20;
+    for (const Caso& c : casos) {
+        ImagenesRecordadas::Olvidar();
+        LectorFotos::Olvidar();
+        const FotoDiferida f = Foto(clave, Agregue(clave, c.bytes), c.regla);
+        ++clave;
+        const int decodificadas = ImagenesRecordadas::Decodificadas();
+        const ResultadoFoto r = f.Lea(QSize(120, 90));
+        ASSERT_FALSE(r.imagen.isNull()) << c.nombre << ' ' << r.error.toStdString();
+        EXPECT_EQ(r.imagen.size(), QSize(120, 90)) << c.nombre;
+        const QColor centro = r.imagen.pixelColor(60, 45);
+        EXPECT_LE(std::abs(centro.green() - 160) + std::abs(centro.red() - 40) + std::abs(centro.blue() - 90), 12) << c.nombre;
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - decodificadas, 1) << c.nombre;
+        EXPECT_LE(ImagenesRecordadas::Bytes(), entera / 50) << c.nombre;
+
+        const qint64 leidos = LectorFotos::BytesLeidos();
+        EXPECT_EQ(f.Lea(QSize(120, 90)).imagen.size(), QSize(120, 90)) << c.nombre;
+        EXPECT_EQ(f.Lea(QSize(60, 60)).imagen.size(), QSize(60, 45)) << c.nombre;
+        EXPECT_EQ(LectorFotos::BytesLeidos(), leidos) << c.nombre;
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - decodificadas, 1) << c.nombre;
+        EXPECT_LE(ImagenesRecordadas::Bytes(), entera / 50) << c.nombre;
+
+        EXPECT_EQ(f.Lea().imagen.size(), grande.size()) << c.nombre;
+    }
+}
+
 // A grid cell holding a stored picture draws nothing until its picture
 // comes, asks for it only when the cell is drawn, and then draws it fitted
 // to the cell; reading it whole gives the whole picture.

@@ -12,10 +12,40 @@
 #include "store/ModeloProyecto.h"
 #include "store/ui/MsgBox.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QTimer>
 
+#include <optional>
+
 namespace orv {
+
+namespace {
+
+// The copy of the catalogue's pictures into the project: a moment with the
+// shipped catalogue, a minute with one of very large pictures.  The pointer
+// is busy throughout; the progress dialog shows from the start when the
+// bytes to copy are many, else once the copy has taken a second.
+class ProgresoRelleno {
+public:
+    explicit ProgresoRelleno(QWidget* pantalla) : pantalla_(pantalla) { reloj_.start(); }
+    AvisoProgreso Aviso() {
+        return [this](qint64 hecho, qint64 total) {
+            if (!dialogo_ && hecho < total && (total >= kBytesALaVista || reloj_.elapsed() >= 1000))
+                dialogo_.emplace(QStringLiteral("Copiando las imágenes del catálogo..."), pantalla_);
+            if (dialogo_) Avise(dialogo_->Aviso(), hecho, total);
+        };
+    }
+
+private:
+    static constexpr qint64 kBytesALaVista = 128LL * 1024 * 1024;
+    CursorEspera cursor_;
+    QWidget* pantalla_;
+    QElapsedTimer reloj_;
+    std::optional<ProgresoEspera> dialogo_;
+};
+
+}  // namespace
 
 void PantallaEntradasRamal::AbraTablaImagenes() {
     // The pictures stay in the file: only their keys and headers are read.
@@ -28,7 +58,11 @@ void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
     if (!m.BaseProyecto.EstaAbierta() || !ImagenesProyectoVacias(m.BaseProyecto, t_.Clase)) return;
     TablaImagenesRamal.Cerrar();
     QString error;
-    const ResultadoRelleno r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error);
+    ResultadoRelleno r;
+    {
+        ProgresoRelleno progreso(this);
+        r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error, progreso.Aviso());
+    }
     AbraTablaImagenes();
     if (r == ResultadoRelleno::Fallo)
         Aviso(QStringLiteral("No se Pudieron Copiar las Imágenes del Catálogo al Proyecto:\n") + error,
@@ -44,7 +78,11 @@ void PantallaEntradasRamal::ActualizarImagenes() {
         ModeloProyecto& m = Proyecto();
         TablaImagenesRamal.Cerrar();
         QString error;
-        const ResultadoRelleno r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error);
+        ResultadoRelleno r;
+        {
+            ProgresoRelleno progreso(this);
+            r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error, progreso.Aviso());
+        }
         AbraTablaImagenes();
         if (r == ResultadoRelleno::Rellenada) {
             BloquearVentana(Spread1);

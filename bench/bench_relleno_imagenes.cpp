@@ -1,0 +1,159 @@
+// bench_relleno_imagenes.cpp — the copy of the catalogue's pictures into a
+// project whose picture table is empty (the first visit of the fixtures
+// screen, and "Imagen" on request), on a catalogue whose fixtures 1 to 20
+// hold 32-megapixel pictures (6,532 x 4,900, a BMP of 96 MB each, 1.92 GB in
+// all), side by side with its yardstick in the same run:
+//
+//  * relleno_programa: RellenarImagenesProyecto on the project's connection,
+//    its progress heard after every row;
+//  * insert_select_motor: the same rows copied by the engine alone through
+//    its C API, as its own shell does it: the catalogue attached, the table
+//    emptied and one INSERT ... SELECT in one transaction.
+//
+// Each iteration starts from a fresh copy of the empty project (not timed)
+// and ends once the transaction is committed.  Figures are seconds of wall
+// time; the ratio of the first to the second is what counts.  The
+// pictures' size can be made smaller with ORV_BANCO_LADO (side of a square
+// picture in points) where the disk cannot hold 4 GB.
+#include "FotosGrandes.h"
+
+#include "building/entry/ImagenesProyecto.h"
+#include "platform/Entorno.h"
+#include "store/BaseDatosCatalogo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+
+using namespace orv;
+
+namespace {
+
+QTemporaryDir& Carpeta() {
+    static QTemporaryDir d;
+    return d;
+}
+
+QString Catalogo() { return Carpeta().filePath(QStringLiteral("catalogo.mdb")); }
+QString ProyectoVacio() { return Carpeta().filePath(QStringLiteral("vacio.plm")); }
+QString ProyectoPrueba() { return Carpeta().filePath(QStringLiteral("proyecto.plm")); }
+
+void Prepare() {
+    static bool hecho = false;
+    if (hecho) return;
+    hecho = true;
+    if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), Catalogo()) ||
+        !QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ProyectoVacio()))
+        std::abort();
+    for (const QString& f : {Catalogo(), ProyectoVacio()})
+        QFile(f).setPermissions(QFile(f).permissions() | QFileDevice::WriteOwner);
+    const char* sql = "UPDATE Piezas SET ExisteFoto = 1, Foto = ?1 WHERE ClavePieza = ?2";
+    const QByteArray lado = qgetenv("ORV_BANCO_LADO");
+    if (lado.isEmpty()) {
+        banco::EscribaFotosGrandes(Catalogo(), sql, [](sqlite3_stmt* st, int k, const QByteArray& bmp) {
+            sqlite3_bind_blob64(st, 1, bmp.constData(), static_cast<sqlite3_uint64>(bmp.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, k + 1);
+        });
+    } else {
+        const int n = lado.toInt();
+        QImage base(n, n, QImage::Format_RGB32);
+        base.fill(Qt::darkCyan);
+        sqlite3* db = nullptr;
+        sqlite3_open(Catalogo().toUtf8().constData(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        for (int k = 0; k < banco::kFotosGrandes; ++k) {
+            base.setPixel(0, 0, qRgb(k, k, k));
+            const QByteArray bmp = CodifiqueBmp(base);
+            sqlite3_bind_blob64(st, 1, bmp.constData(), static_cast<sqlite3_uint64>(bmp.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(st, 2, k + 1);
+            if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    AbrirBaseCatalogo(Catalogo());
+    if (!BasesDatos().BaseCatalogo.EstaAbierta()) std::abort();
+}
+
+// A fresh empty project in place of the last one (its size and the page
+// cache of the catalogue are not what is measured).
+void ProyectoNuevo() {
+    QFile::remove(ProyectoPrueba());
+    QFile::remove(ProyectoPrueba() + QStringLiteral("-journal"));
+    if (!QFile::copy(ProyectoVacio(), ProyectoPrueba())) std::abort();
+    QFile(ProyectoPrueba()).setPermissions(QFile(ProyectoPrueba()).permissions() | QFileDevice::WriteOwner);
+}
+
+void BM_RellenoPrograma(benchmark::State& state) {
+    Prepare();
+    qint64 avisos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProyectoNuevo();
+        Conexion c;
+        if (!c.Abrir(ProyectoPrueba())) std::abort();
+        state.ResumeTiming();
+        QString error;
+        if (RellenarImagenesProyecto(c, BasesDatos(), ClaseEntrada::Piezas, &error,
+                                     [&](qint64, qint64) { ++avisos; }) != ResultadoRelleno::Rellenada) {
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+    }
+    state.counters["avisos"] = static_cast<double>(avisos) / std::max<benchmark::IterationCount>(1, state.iterations());
+}
+
+void BM_InsertSelectMotor(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProyectoNuevo();
+        sqlite3* db = nullptr;
+        if (sqlite3_open(ProyectoPrueba().toUtf8().constData(), &db) != SQLITE_OK) std::abort();
+        state.ResumeTiming();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS c", -1, &st, nullptr);
+        const QByteArray ruta = Catalogo().toUtf8();
+        sqlite3_bind_text(st, 1, ruta.constData(), static_cast<int>(ruta.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+        sqlite3_finalize(st);
+        if (sqlite3_exec(db,
+                         "BEGIN IMMEDIATE; DELETE FROM ImgPiezas; "
+                         "INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) "
+                         "SELECT ClavePieza, ExisteFoto, Foto FROM c.Piezas ORDER BY ClavePieza; COMMIT;",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            std::abort();
+        sqlite3_close(db);
+    }
+}
+
+}  // namespace
+
+// Three runs of each, the yardstick first (--benchmark_enable_random_interleaving
+// alternates them).
+BENCHMARK(BM_InsertSelectMotor)->Name("insert_select_motor")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_RellenoPrograma)->Name("relleno_programa")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    QCoreApplication app(argc, argv);
+    ElEntorno().DirectorioDatos = Carpeta().path();
+    ElEntorno().DirectorioTemporales = Carpeta().path();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
