@@ -354,6 +354,8 @@ bool EscritorHoja::AbraLibro(const QString& ruta) {
     const QByteArray r = QFile::encodeName(ruta);
     lxw_workbook_options opciones{};
     opciones.constant_memory = filaConImagen_.empty() || imagenes_.Propio() ? LXW_TRUE : LXW_FALSE;
+    // The library's own working files, in the account's private folder.
+    opciones.tmpdir = const_cast<char*>(CarpetaTrabajoNativa());
     libro_ = workbook_new_opt(r.constData(), &opciones);
     if (!libro_) return false;
     const QByteArray nombreHoja = NombreHoja(paginas_.Titulo()).toUtf8();
