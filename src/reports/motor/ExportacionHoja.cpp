@@ -469,8 +469,8 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     MidaFilas();
     AjusteAltosDeTextos();
     // With pictures whose drawing the program writes, the package writes a
-    // working file in the system's temporary folder (where it keeps its
-    // own), held until the workbook has every placement of them from it.
+    // working file in the account's private working folder (where the
+    // library keeps its own), held until the workbook has every placement of them from it.
     std::unique_ptr<ArchivoTemporal> paquete;
     if (!filaConImagen_.empty() && imagenes_.Propio()) {
         paquete = std::make_unique<ArchivoTemporal>(ArchivoTrabajoLibro());
