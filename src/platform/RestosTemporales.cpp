@@ -523,8 +523,12 @@ QString TextoSinCarpetaTrabajo() {
         const std::lock_guard<std::mutex> candado(CandadoTrabajo());
         error = LaCarpetaTrabajo().error;
     }
+    // A temporary folder that does not exist has no path of its own: the
+    // one the user set is named.
+    QString temporal = QDir::tempPath();
+    if (temporal.isEmpty()) temporal = qEnvironmentVariable("TMPDIR");
     return QStringLiteral("No se pudo crear la carpeta de trabajo en la carpeta temporal ") +
-           QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral(": ") +
+           QDir::toNativeSeparators(temporal) + QStringLiteral(": ") +
            TextoSistema(error != 0 ? error : EACCES) + QLatin1Char('.');
 }
 

@@ -474,7 +474,7 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     std::unique_ptr<ArchivoTemporal> paquete;
     if (!filaConImagen_.empty() && imagenes_.Propio()) {
         paquete = std::make_unique<ArchivoTemporal>(ArchivoTrabajoLibro());
-        if (!paquete->Abierto()) return false;
+        if (!paquete->Abierto()) throw MotivoEscritura{paquete->Error()};
         // The report, in a folder every account may look into: for this
         // account's eyes only.
         QFile::setPermissions(paquete->Ruta(), QFile::ReadOwner | QFile::WriteOwner);

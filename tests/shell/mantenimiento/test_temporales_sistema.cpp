@@ -8,6 +8,7 @@
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
+#include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Exportacion.h"
 #include "shell/ArranqueDatos.h"
 
@@ -288,6 +289,29 @@ TEST_F(TemporalesSistema, WhatAnotherAccountPutInTheTemporaryFolderIsNeverFollow
             QFile::remove(i.filePath());
         }
     }
+}
+
+// Without a temporary folder to make its private folder in, the export
+// fails saying so, and the old workbook stays as it was.
+TEST_F(TemporalesSistema, WithoutAPrivateFolderTheExportSaysWhy) {
+    const QString libro = datos_.filePath(QStringLiteral("informe.xlsx"));
+    const QByteArray antes("el libro anterior");
+    Escriba(libro, antes);
+    const QString falta = sistema_.filePath(QStringLiteral("no existe"));
+    qputenv("TMPDIR", QFile::encodeName(falta));
+    QString motivo;
+    try {
+        reportes::ExporteDocumento(ConFotos(), reportes::SalidaHoja, libro);
+    } catch (const reportes::ErrorReporte& e) {
+        motivo = e.Descripcion();
+    }
+    EXPECT_TRUE(motivo.contains(QStringLiteral("No se pudo crear la carpeta de trabajo en la carpeta temporal ") +
+                                QDir::toNativeSeparators(falta)))
+        << motivo.toStdString();
+    EXPECT_TRUE(motivo.contains(QStringLiteral("el archivo o su carpeta no existe"))) << motivo.toStdString();
+    QFile f(libro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 }
 
 }  // namespace
