@@ -724,6 +724,13 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     // What the load would refuse is never written: the file keeps what it held.
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(NoSePudoSalvar() + fuera);
+    // A file moved or deleted since it was read: the edits are saved under
+    // another name, never into a new file where the old one was.
+    if (MovidoOEliminado(m.HuellaAcueducto, m.ArchivoAcueducto)) {
+        ResultadoArchivo r = Error(NoSePudoSalvar() + TextoMovidoOEliminado());
+        r.ModificadoPorOtro = true;
+        return r;
+    }
     if (ProtegidoContraEscritura(m.ArchivoAcueducto)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura(m.ArchivoAcueducto));
     Conexion c;
     QString motivo;
@@ -735,7 +742,7 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     EscrituraVigilada vigilada;
     if (!vigilada.Compruebe(c, m.ArchivoAcueducto, m.HuellaAcueducto)) {
         c.DeshacerTransaccion();
-        ResultadoArchivo r = Error(NoSePudoSalvar() + TextoModificadoPorOtroPrograma());
+        ResultadoArchivo r = Error(NoSePudoSalvar() + vigilada.Motivo());
         r.ModificadoPorOtro = true;
         return r;
     }

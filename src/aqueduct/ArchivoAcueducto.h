@@ -46,7 +46,7 @@ QString MotivoArchivoAcu(const QString& errorBase);
 struct ResultadoArchivo {
     bool Correcto = true;
     QString Mensaje;            // why the read or write failed (Spanish)
-    bool ModificadoPorOtro = false;   // a save refused: another program changed the file
+    bool ModificadoPorOtro = false;   // a save refused: another program changed the file, or it was moved or deleted
 };
 
 // Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
@@ -79,8 +79,10 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 // Refused before anything is written: a file protected against writing
 // (TextoProtegidoContraEscritura) and a file another program changed since
 // the model read it or last wrote it (TextoModificadoPorOtroPrograma,
-// ModificadoPorOtro): the other program's work is never overwritten.  A
-// model that never read the file has nothing to compare and writes it.
+// ModificadoPorOtro): the other program's work is never overwritten; a
+// file moved or deleted since (TextoMovidoOEliminado, ModificadoPorOtro
+// too) is not made again where it was.  A model that never read the file
+// has nothing to compare and writes it.
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 
 // Writes the model whole as a new network file `destino` (made from the

@@ -161,7 +161,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     EscrituraVigilada vigilada;
     if (!vigilada.Compruebe(c, m.ArchivoAcueducto, m.HuellaAcueducto)) {
         c.DeshacerTransaccion();
-        return falla(TextoModificadoPorOtroPrograma());
+        return falla(vigilada.Motivo());
     }
     AjusteTramos(m);
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());

@@ -3,10 +3,15 @@
 #include "Catalogo.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/Textos.h"
+
+#include <QFile>
 
 #include <sqlite3.h>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -139,6 +144,11 @@ void ReabraCatalogo(EstadoBasesDatos& e) {
 }
 
 QString MensajeArchivoReemplazado(const QString& ruta) {
+    // Nothing under its name now: there is no file to open again.
+    struct stat st{};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return QStringLiteral("Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') + ruta + QLatin1Char('\n') +
+               TextoMovidoOEliminado() + QStringLiteral(" No se escribió nada en él.");
     return QStringLiteral("Otro programa reemplazó el archivo de la Base de Datos de Piezas y Conexiones") +
            QLatin1Char('\n') + ruta + QLatin1Char('\n') +
            QStringLiteral("mientras estaba abierto: no se escribió nada en él. Se abre de nuevo el archivo que "

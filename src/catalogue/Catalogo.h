@@ -69,7 +69,8 @@ bool ArchivoOcupado(const Conexion& base);
 // Opens BaseCatalogo again on the file now at its path, and again every
 // catalogue recordset that was open, in key order on its first record.
 void ReabraCatalogo(EstadoBasesDatos& e);
-// The messages of a replaced file (it is opened again) and of a busy one.
+// The messages of a replaced file (it is opened again; when nothing is
+// under its name now, that it was moved or deleted) and of a busy one.
 QString MensajeArchivoReemplazado(const QString& ruta);
 QString MensajeArchivoOcupado(const QString& ruta);
 

@@ -2,6 +2,8 @@
 // transaction with bound values.
 #include "EscrituraCatalogo.h"
 
+#include "platform/Textos.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -200,7 +202,7 @@ QString MensajeClaveInvalida(TablaCatalogo t, const QString& clave) {
            QStringLiteral("La Clave debe ser un Número Entero entre %1 y %2!").arg(ClaveMinima).arg(ClaveMaxima);
 }
 
-QString MensajeError(const Escritura& r) { return r.Error + QLatin1Char(' ') + QString::number(r.Numero); }
+QString MensajeError(const Escritura& r) { return MensajeFalla(r.Error); }
 
 QString MensajeCatalogoCambiado(TablaCatalogo t, int clave, bool eliminar) {
     const bool piezas = t == TablaCatalogo::Piezas;

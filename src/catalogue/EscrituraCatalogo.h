@@ -72,7 +72,7 @@ QString MensajeClaveDuplicada(TablaCatalogo t, int clave, const QString& nombre)
 QString EncabezadoClaveDuplicada(TablaCatalogo t, bool nuevo);
 // A key outside 1..10000.
 QString MensajeClaveInvalida(TablaCatalogo t, const QString& clave);
-// The error's description, a blank and its number.
+// The error's description (MensajeFalla: its number is not shown after it).
 QString MensajeError(const Escritura& r);
 // The entry of `clave` was not where it was read: another program changed
 // the catalogue (`eliminar`: a deletion was refused, else a save).

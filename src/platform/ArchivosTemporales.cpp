@@ -167,7 +167,12 @@ private:
 
 }  // namespace
 
-ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(DestinoReal(destino)) {
+ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(destino.isEmpty() ? QString() : DestinoReal(destino)) {
+    // No path: the private working folder it was to lie in could not be made.
+    if (destino.isEmpty()) {
+        error_ = TextoSinCarpetaTrabajo();
+        return;
+    }
     if (destino_.isEmpty()) {
         destino_ = QFileInfo(destino).absoluteFilePath();
         error_ = TextoSistema(ELOOP);

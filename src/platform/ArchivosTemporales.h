@@ -15,7 +15,7 @@
 // this account, is a leftover of an interrupted write (a killed export, save
 // or compaction): it is removed the next time the program writes into that
 // folder, and at start-up in the data folder's own folders and in the
-// system's temporary folder (see ArchivoTrabajoLibro).  No other file
+// system's temporary folder (see CarpetaTrabajoPrivada).  No other file
 // is ever touched: a name that only looks like the pattern, a folder or a
 // link of that name, another account's file, a file still held.
 #pragma once
@@ -89,21 +89,54 @@ bool EsRestoTemporal(const QString& nombre);
 // every process is looked at once per clean-up, for all its leftovers
 // together, however many they are), and only when its name still names the
 // very file that was checked, looked at again, opened and locked, just
-// before it is removed.
+// before it is removed.  In the system's temporary folder it looks only at
+// the names of the pattern and at the private working folders: a private
+// folder of this account that nobody holds (no lock on it: a running copy
+// of the program holds its own), made before this run, is cleared of the
+// program's leftovers the same way and then removed when nothing else is
+// left in it.
 int RetireTemporalesAnteriores(const QString& carpeta);
 
 // Test seam: told of each leftover just before that last look.
 std::function<void(const QString& nombre)>& ObservadorRetiro();
 
-// The spreadsheet writer's working files lie in the system's temporary
-// folder (QDir::tempPath()), each made and held as above: the workbook as
-// the library writes it, a temporary file of the pattern made for
-// ArchivoTrabajoLibro(), and the pictures the library reads, in a picture
-// folder (below) made for it, ".~orv-libro_imagenes_XXXXXXXXXXXX".  An
-// export killed before its end leaves them there.  That folder is shared
-// with every other program: its clean-up (at start-up, and whenever the
-// program writes there) looks only at temporary files of the pattern and
-// picture folders of that name, never at anything else in it.
+// The working files of this run (the spreadsheet writer's, and those the
+// spreadsheet library keeps while it writes) lie in a folder private to
+// the account, made for the run in the system's temporary folder
+// (QDir::tempPath()) under a new name of the pattern
+//
+//     .~orv-trabajo-XXXXXXXXXXXX     (twelve lower-case letters or digits)
+//
+// the way mkdtemp makes one: a name nothing had (no file, folder or link
+// of it), mode 0700, opened without following links and checked to be
+// this account's folder, and held (flock) for as long as the run lasts.
+// That folder is shared with every other account: nothing in it that
+// another account could have made (a name, a link, a pipe) is followed or
+// trusted; the program only ever makes new names there.  The folder goes
+// when the run ends; one left by a killed run goes at the next start-up,
+// with the program's own leftovers in it, once nothing holds it (see
+// RetireTemporalesAnteriores; a folder that holds anything else stays).
+//
+// The folder of this run (made on first use; again when the system's
+// temporary folder changed or the folder is gone); empty when it cannot
+// be made, and then TextoSinCarpetaTrabajo() says why.
+QString CarpetaTrabajoPrivada();
+// "No se pudo crear la carpeta de trabajo en la carpeta temporal <folder>:
+// <reason>."
+QString TextoSinCarpetaTrabajo();
+// The same folder in the system's form for a library that takes a C
+// string (it stays valid for the whole run); null when it cannot be made.
+const char* CarpetaTrabajoNativa();
+// Whether `nombre` (no folder) follows the pattern of those folders.
+bool EsCarpetaTrabajo(const QString& nombre);
+
+// The spreadsheet writer's working file in the private folder: the
+// workbook as the library writes it is a temporary file of the pattern
+// made for it, and the pictures the library reads lie in a picture folder
+// (below) made for it, ".~orv-libro_imagenes_XXXXXXXXXXXX".  An export
+// killed before its end leaves them there.  Empty when the private folder
+// cannot be made (a writer made for an empty path fails with
+// TextoSinCarpetaTrabajo()).
 QString ArchivoTrabajoLibro();
 
 // The pictures written beside a file (an HTML page's): each written version

@@ -28,6 +28,10 @@ QString TextoModificadoPorOtroPrograma() {
     return QStringLiteral("El archivo fue modificado por otro programa desde que se abrió.");
 }
 
+bool MovidoOEliminado(const HuellaArchivo& anotada, const QString& ruta) {
+    return !anotada.Ruta.isEmpty() && anotada.Existe && anotada.Ruta == Absoluta(ruta) && !HuellaDe(ruta).Existe;
+}
+
 HuellaArchivo HuellaDe(const QString& ruta) {
     HuellaArchivo h;
     h.Ruta = Absoluta(ruta);
@@ -76,7 +80,22 @@ HuellaArchivo TomeHuella(Conexion& c, const QString& ruta) {
 
 bool EscrituraVigilada::Compruebe(Conexion& c, const QString& ruta, const HuellaArchivo& anotada) {
     version_ = VersionDatos(c);
+    motivo_.clear();
     if (anotada.Ruta.isEmpty() || anotada.Ruta != Absoluta(ruta)) return true;
+    // The connection may still hold the file it read open when nothing, or
+    // another file, is under its name now: neither is written.
+    if (anotada.Existe) {
+        const HuellaArchivo ahora = HuellaDe(ruta);
+        if (!ahora.Existe) {
+            motivo_ = TextoMovidoOEliminado();
+            return false;
+        }
+        if (ahora.Dispositivo != anotada.Dispositivo || ahora.Nodo != anotada.Nodo) {
+            motivo_ = TextoModificadoPorOtroPrograma();
+            return false;
+        }
+    }
+    motivo_ = TextoModificadoPorOtroPrograma();
     // Still the connection that read the file: its data version alone tells
     // another program's writes from its own.
     if (anotada.Apertura != 0 && anotada.Apertura == c.Apertura() && anotada.Version >= 0)

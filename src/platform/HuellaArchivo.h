@@ -25,6 +25,7 @@
 #pragma once
 
 #include "BaseDatos.h"
+#include "Textos.h"
 
 #include <QString>
 
@@ -49,6 +50,14 @@ struct HuellaArchivo {
 // "El archivo fue modificado por otro programa desde que se abrió.": why a
 // model is not written over its file.
 QString TextoModificadoPorOtroPrograma();
+// (TextoMovidoOEliminado, Textos.h: "El archivo fue movido o eliminado
+// desde que se abrió.": why a model is not written where its file was.)
+
+// Whether the file `anotada` was taken of is no longer under its name
+// `ruta`: moved, renamed or deleted since (nothing there now).  A model
+// whose file is gone is never written there: the user saves it under
+// another name.
+bool MovidoOEliminado(const HuellaArchivo& anotada, const QString& ruta);
 
 // The file's part of the fingerprint of `ruta`, as it is now (Existe false
 // when there is no file).
@@ -71,16 +80,21 @@ HuellaArchivo TomeHuella(Conexion& c, const QString& ruta);
 //
 //   EscrituraVigilada v;
 //   c.IniciarTransaccion();                   // holds the file's write lock
-//   if (!v.Compruebe(c, ruta, m.Huella)) ...  // refuse: TextoModificadoPorOtroPrograma()
+//   if (!v.Compruebe(c, ruta, m.Huella)) ...  // refuse: v.Motivo()
 //   ... write ...
 //   c.ConfirmarTransaccion();
 //   v.Anote(c, ruta, m.Huella);
 class EscrituraVigilada {
 public:
     // Inside the write transaction: false when another program wrote the
-    // file since `anotada` was taken.  A fingerprint of another file, or
-    // none, knows nothing of this one and lets the write go.
+    // file since `anotada` was taken, put another file under its name, or
+    // when the file was moved or deleted (whatever the connection still
+    // holds open).  A fingerprint of another file, or none, knows nothing
+    // of this one and lets the write go.
     bool Compruebe(Conexion& c, const QString& ruta, const HuellaArchivo& anotada);
+    // Why Compruebe refused: TextoModificadoPorOtroPrograma() or
+    // TextoMovidoOEliminado().
+    QString Motivo() const { return motivo_; }
     // Once the transaction committed: the fingerprint of the file as this
     // write left it goes into `anotada` (when `anotada` is this file's),
     // taken under a read lock.  When another program wrote between the
@@ -90,6 +104,7 @@ public:
 
 private:
     std::int64_t version_ = -1;
+    QString motivo_;
 };
 
 }  // namespace orv

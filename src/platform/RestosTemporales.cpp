@@ -15,6 +15,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <vector>
 
 #include <cerrno>
@@ -402,7 +404,147 @@ bool EsCarpetaImagenes(const QString& nombre, QString* archivo) {
     return true;
 }
 
-QString ArchivoTrabajoLibro() { return QDir(QDir::tempPath()).filePath(QStringLiteral(".~orv-libro")); }
+bool EsCarpetaTrabajo(const QString& nombre) {
+    static const QRegularExpression patron(QStringLiteral("^\\.~orv-trabajo-[0-9a-z]{12}$"));
+    return patron.match(nombre).hasMatch();
+}
+
+namespace {
+
+// The private working folder of this run.
+struct CarpetaTrabajo {
+    QString sistema;   // the system's temporary folder it lies in
+    QString ruta;
+    int fd = -1;       // held (flock) while the run lasts
+    pid_t dueno = 0;   // the process that made it (not a child that inherited it)
+    int error = 0;     // why the last one could not be made
+
+    ~CarpetaTrabajo() { Suelte(); }
+
+    // The folder goes when nothing is left in it (the writers remove their
+    // files; anything they left is cleared by a later start-up).
+    void Suelte() {
+        if (fd < 0) return;
+        if (dueno == ::getpid()) {
+            const QFileInfo info(ruta);
+            const int dir = ::open(Nativo(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat abierta{};
+            if (dir >= 0 && ::fstat(fd, &abierta) == 0) {
+                const QByteArray nombre = Nativo(info.fileName());
+                struct stat ahora{};
+                if (::fstatat(dir, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && MismoArchivo(ahora, abierta))
+                    ::unlinkat(dir, nombre.constData(), AT_REMOVEDIR);
+            }
+            if (dir >= 0) ::close(dir);
+        }
+        ::close(fd);
+        fd = -1;
+        ruta.clear();
+    }
+
+    // Whether the folder made is still there under its name.
+    bool Vigente(const QString& temporal) const {
+        if (fd < 0 || temporal != sistema) return false;
+        struct stat abierta{}, ahora{};
+        return ::fstat(fd, &abierta) == 0 && ::lstat(Nativo(ruta).constData(), &ahora) == 0 && MismoArchivo(abierta, ahora);
+    }
+
+    bool Haga(const QString& temporal) {
+        Suelte();
+        sistema = temporal;
+        error = 0;
+        const int dir = ::open(Nativo(temporal).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            error = errno;
+            return false;
+        }
+        static const char letras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        for (int intento = 0; intento < 100 && fd < 0; ++intento) {
+            QString nombre = QStringLiteral(".~orv-trabajo-");
+            for (int i = 0; i < LetrasAzar; ++i) nombre += QLatin1Char(letras[QRandomGenerator::global()->bounded(36)]);
+            const QByteArray n = Nativo(nombre);
+            // A name that anything has (a link that leads nowhere among
+            // them) is never taken: the folder is new.
+            if (::mkdirat(dir, n.constData(), 0700) != 0) {
+                if (errno == EEXIST) continue;
+                error = errno;
+                break;
+            }
+            const int f = ::openat(dir, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            struct stat abierta{}, nombrada{};
+            // Still the folder made (nobody put another in its place), this
+            // account's, and for its eyes only whatever the umask says.
+            if (f < 0 || ::fstat(f, &abierta) != 0 || !S_ISDIR(abierta.st_mode) || abierta.st_uid != ::geteuid() ||
+                ::fstatat(dir, n.constData(), &nombrada, AT_SYMLINK_NOFOLLOW) != 0 || !MismoArchivo(abierta, nombrada) ||
+                ::fchmod(f, 0700) != 0 || ::flock(f, LOCK_EX | LOCK_NB) != 0) {
+                error = f < 0 ? errno : EPERM;
+                if (f >= 0) ::close(f);
+                break;
+            }
+            fd = f;
+            dueno = ::getpid();
+            ruta = QDir(temporal).filePath(nombre);
+        }
+        if (fd < 0 && error == 0) error = EEXIST;
+        ::close(dir);
+        return fd >= 0;
+    }
+};
+
+std::mutex& CandadoTrabajo() {
+    static std::mutex m;
+    return m;
+}
+
+CarpetaTrabajo& LaCarpetaTrabajo() {
+    static CarpetaTrabajo c;
+    return c;
+}
+
+// Every path handed to a library: they stay valid for the whole run.
+std::deque<QByteArray>& RutasNativas() {
+    static std::deque<QByteArray> r;
+    return r;
+}
+
+}  // namespace
+
+QString CarpetaTrabajoPrivada() {
+    const QString temporal = QDir::tempPath();
+    const std::lock_guard<std::mutex> candado(CandadoTrabajo());
+    CarpetaTrabajo& c = LaCarpetaTrabajo();
+    if (!c.Vigente(temporal) && !c.Haga(temporal)) return {};
+    return c.ruta;
+}
+
+QString TextoSinCarpetaTrabajo() {
+    int error = 0;
+    {
+        const std::lock_guard<std::mutex> candado(CandadoTrabajo());
+        error = LaCarpetaTrabajo().error;
+    }
+    // A temporary folder that does not exist has no path of its own: the
+    // one the user set is named.
+    QString temporal = QDir::tempPath();
+    if (temporal.isEmpty()) temporal = qEnvironmentVariable("TMPDIR");
+    return QStringLiteral("No se pudo crear la carpeta de trabajo en la carpeta temporal ") +
+           QDir::toNativeSeparators(temporal) + QStringLiteral(": ") +
+           TextoSistema(error != 0 ? error : EACCES) + QLatin1Char('.');
+}
+
+const char* CarpetaTrabajoNativa() {
+    const QByteArray ruta = Nativo(CarpetaTrabajoPrivada());
+    if (ruta.isEmpty()) return nullptr;
+    const std::lock_guard<std::mutex> candado(CandadoTrabajo());
+    std::deque<QByteArray>& rutas = RutasNativas();
+    if (rutas.empty() || rutas.back() != ruta) rutas.push_back(ruta);
+    return rutas.back().constData();
+}
+
+QString ArchivoTrabajoLibro() {
+    const QString carpeta = CarpetaTrabajoPrivada();
+    return carpeta.isEmpty() ? QString() : QDir(carpeta).filePath(QStringLiteral(".~orv-libro"));
+}
 
 namespace {
 
@@ -413,15 +555,37 @@ bool EsTemporalSistema(int dir) {
            MismoArchivo(abierta, sistema);
 }
 
-}  // namespace
+int RetireEn(int dir, bool sistema);
 
-int RetireTemporalesAnteriores(const QString& carpeta) {
-    if (carpeta.isEmpty()) return 0;
-    const int dir = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return 0;
-    // In the system's temporary folder, the spreadsheet writer's alone.
-    const bool sistema = EsTemporalSistema(dir);
-    const QString libro = QFileInfo(ArchivoTrabajoLibro()).fileName();
+// The private working folder `nombre` of the system's temporary folder
+// `dir`, left by an earlier run of this account that nobody holds: the
+// program's leftovers in it go, then the folder when nothing else is left.
+// Whether it went.
+bool RetireCarpetaTrabajo(int dir, const QByteArray& nombre) {
+    struct stat visto{};
+    if (::fstatat(dir, nombre.constData(), &visto, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(visto.st_mode) ||
+        !DeEjecucionAnterior(visto))
+        return false;
+    const int fd = ::openat(dir, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat abierta{};
+    // Held by the run that made it while it lasts; held here while it is
+    // cleared, so that no other start-up clears it at the same time.
+    const bool suya = ::fstat(fd, &abierta) == 0 && MismoArchivo(abierta, visto) && abierta.st_uid == ::geteuid() &&
+                      ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool fue = false;
+    if (suya) {
+        RetireEn(fd, false);
+        fue = SigueSiendo(dir, nombre.constData(), visto) && ::unlinkat(dir, nombre.constData(), AT_REMOVEDIR) == 0;
+    }
+    ::close(fd);
+    return fue;
+}
+
+// The clean-up of the open folder `dir` (see RetireTemporalesAnteriores).
+int RetireEn(int dir, bool sistema) {
+    // In the system's temporary folder, the program's own names alone.
+    const QString libro = QStringLiteral(".~orv-libro");
     QStringList nombres;
     {
         const int lista = ::dup(dir);
@@ -431,6 +595,7 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
         if (d) ::closedir(d);
     }
     int retirados = 0;
+    QList<QByteArray> trabajo;
     {
         Limpieza limpieza;
         // The picture folders of a page that no longer names them: an
@@ -444,6 +609,8 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
             QString archivo;
             if (sistema ? EsNombreTemporal(nombre) : EsRestoTemporal(nombre)) {
                 limpieza.Archivo(dir, n.constData());
+            } else if (sistema && EsCarpetaTrabajo(nombre)) {
+                trabajo << n;
             } else if (EsCarpetaImagenes(nombre, &archivo) && (!sistema || archivo == libro)) {
                 struct stat st{};
                 if (::fstatat(dir, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
@@ -458,6 +625,18 @@ int RetireTemporalesAnteriores(const QString& carpeta) {
                 limpieza.Carpeta(dir, QFile::encodeName(carpeta).constData(), true, true);
         retirados = limpieza.Termine();
     }
+    for (const QByteArray& n : trabajo)
+        if (RetireCarpetaTrabajo(dir, n)) ++retirados;
+    return retirados;
+}
+
+}  // namespace
+
+int RetireTemporalesAnteriores(const QString& carpeta) {
+    if (carpeta.isEmpty()) return 0;
+    const int dir = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return 0;
+    const int retirados = RetireEn(dir, EsTemporalSistema(dir));
     ::close(dir);
     return retirados;
 }
@@ -469,7 +648,12 @@ std::function<void(const QString& nombre)>& ObservadorRetiro() {
 
 // ---- CarpetaImagenes ---------------------------------------------------------------------------
 
-CarpetaImagenes::CarpetaImagenes(const QString& archivo) : archivo_(DestinoReal(archivo)) {
+CarpetaImagenes::CarpetaImagenes(const QString& archivo) : archivo_(archivo.isEmpty() ? QString() : DestinoReal(archivo)) {
+    // No path: the private working folder it was to lie in could not be made.
+    if (archivo.isEmpty()) {
+        error_ = TextoSinCarpetaTrabajo();
+        return;
+    }
     // Beside the file a link names, where the page that names it will be.
     if (archivo_.isEmpty()) archivo_ = QFileInfo(archivo).absoluteFilePath();
     const QFileInfo info(archivo_);

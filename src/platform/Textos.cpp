@@ -129,7 +129,11 @@ QString TextoErrorImagen(const QImageReader& lector) {
 
 // ---- the database engine ----
 
+QString TextoMovidoOEliminado() { return QStringLiteral("El archivo fue movido o eliminado desde que se abrió."); }
+
 QString MotivoCodigoBaseDatos(int codigo) {
+    // The engine refuses to write a file no longer under its name.
+    if (codigo == SQLITE_READONLY_DBMOVED) return TextoMovidoOEliminado();
     switch (codigo & 0xff) {
     case SQLITE_READONLY: return QStringLiteral("El archivo es de solo lectura: no se puede escribir en él.");
     case SQLITE_NOTADB: return QStringLiteral("El archivo no es una base de datos.");
@@ -176,7 +180,7 @@ QString TextoCodigoExtendido(int codigo) {
     case SQLITE_READONLY_CANTLOCK: return QStringLiteral("no se puede bloquear el archivo para escribir en él");
     case SQLITE_READONLY_ROLLBACK:
         return QStringLiteral("una escritura interrumpida no se puede deshacer sin permiso de escritura");
-    case SQLITE_READONLY_DBMOVED: return QStringLiteral("el archivo se movió, se renombró o se borró mientras estaba abierto");
+    case SQLITE_READONLY_DBMOVED: return {};   // its reason says it all
     case SQLITE_READONLY_CANTINIT: return QStringLiteral("no se puede preparar la memoria compartida del archivo");
     case SQLITE_READONLY_DIRECTORY: return QStringLiteral("la carpeta del archivo no permite crear archivos");
     // Opening.

@@ -26,6 +26,9 @@ QString TextoErrorArchivo(const QFileDevice& archivo);
 // The reason a picture could not be written or read.
 QString TextoErrorImagen(const QImageWriter& escritor);
 QString TextoErrorImagen(const QImageReader& lector);
+// "El archivo fue movido o eliminado desde que se abrió.": a file a model
+// or a connection was reading is no longer under its name.
+QString TextoMovidoOEliminado();
 // The user's reason for a result code of the database engine (primary or
 // extended), a sentence: "El archivo está bloqueado por otro programa."
 QString MotivoCodigoBaseDatos(int codigo);
@@ -35,6 +38,11 @@ QString MotivoCodigoBaseDatos(int codigo);
 // an errno value, 0 when none) of a failure to open, read or write the
 // disk.  Empty when the reason says it all.
 QString DetalleBaseDatos(int codigo, const QString& textoMotor, int errorSistema = 0);
+// A failure's message: its reason alone.  The number the failure carries
+// (the engine's result code, a system error, one of the program's own) may
+// name it in a heading ("Error 13"), never after the reason: "El disco está
+// lleno.", not "El disco está lleno. 13".
+inline QString MensajeFalla(const QString& motivo) { return motivo.trimmed(); }
 // A reason as a sentence of its own: "no queda espacio en el disco" ->
 // "No queda espacio en el disco.".
 inline QString ComoOracion(const QString& motivo) {

@@ -89,8 +89,8 @@ bool LeerCampoRamales(ModeloProyecto& modelo, const QString& campo, Arreglo<Valo
 // a row, a row that is no longer in the file or no longer the branch's (no
 // longer the row of its place in the order of Numero), a file protected
 // against writing (TextoProtegidoContraEscritura) or one another program
-// changed since the model read it (TextoModificadoPorOtroPrograma) is a
-// failure: false with the reason in *error, and the file as it was (its own
+// changed since the model read it (TextoModificadoPorOtroPrograma) or
+// moved or deleted since (TextoMovidoOEliminado) is a failure: false with the reason in *error, and the file as it was (its own
 // transaction undone).  The program's own writes keep HuellaProyecto.
 bool GuardarCampoRamales(ModeloProyecto& modelo, const QString& campo,
                          const std::vector<std::pair<int, Valor>>& valores, QString* error = nullptr);
@@ -111,7 +111,9 @@ const QStringList& TablasProyecto();
 // file protected against writing (TextoProtegidoContraEscritura), and a file
 // another program changed since the model opened or read it
 // (TextoModificadoPorOtroPrograma, *modificadoPorOtro true; HuellaArchivo.h):
-// the other program's work is never overwritten.  A model that never opened
+// the other program's work is never overwritten; a file moved or deleted
+// since (TextoMovidoOEliminado, *modificadoPorOtro true too): nothing is
+// made where it was, the user saves under another name.  A model that never opened
 // or read the file has nothing to compare and writes it.  `aviso` hears how
 // far the rewrite has gone.
 bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modificadoPorOtro = nullptr,

@@ -258,7 +258,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
         return rechace(motivo);
     };
     EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, c.Ruta(), m.HuellaProyecto)) return falla(TextoModificadoPorOtroPrograma());
+    if (!vigilada.Compruebe(c, c.Ruta(), m.HuellaProyecto)) return falla(vigilada.Motivo());
     LugaresRamales lugares;
     if (const QString fallo = lugares.Lea(c); !fallo.isEmpty()) return falla(fallo);
     const QString sql = QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
@@ -284,6 +284,12 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     // What the load would refuse is never written: the file would not open
     // again and the user could not mend it in the program.
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return rechace(fuera);
+    // A file moved or deleted since it was read: the edits are saved under
+    // another name, never into a new file where the old one was.
+    if (MovidoOEliminado(m.HuellaProyecto, m.ArchivoProyecto)) {
+        if (modificadoPorOtro) *modificadoPorOtro = true;
+        return rechace(TextoMovidoOEliminado());
+    }
     // The one rule of every writer of a user's file.
     if (ProtegidoContraEscritura(m.ArchivoProyecto)) return rechace(TextoProtegidoContraEscritura(m.ArchivoProyecto));
     // The connection that read the project writes it, when it is still
@@ -308,7 +314,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     if (!vigilada.Compruebe(c, m.ArchivoProyecto, m.HuellaProyecto)) {
         c.DeshacerTransaccion();
         if (modificadoPorOtro) *modificadoPorOtro = true;
-        return rechace(TextoModificadoPorOtroPrograma());
+        return rechace(vigilada.Motivo());
     }
     // Progress: the tables rewritten, then the commit.
     const EtapasProgreso etapas(aviso, {10, 1});

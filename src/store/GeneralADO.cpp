@@ -3,6 +3,7 @@
 #include "platform/ArchivosTemporales.h"
 #include "platform/DecodificacionImagen.h"
 #include "platform/Formatos.h"
+#include "platform/Textos.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -231,8 +232,9 @@ ResultadoBusqueda BuscarRegistro(Recordset& tabla, const QString& criterio, QStr
 // ----------------------------- CompactarBase -------------------------------
 
 bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QString& destino) {
-    auto fallo = [&estado](int numero, const QString& descripcion) {
-        const QString texto = QString::number(numero) + QLatin1Char(' ') + descripcion;
+    // The engine's code (the first argument) is never shown: the reason alone.
+    auto fallo = [&estado](int, const QString& descripcion) {
+        const QString texto = MensajeFalla(descripcion);
         if (estado.AvisoError) estado.AvisoError(texto);
         else qWarning("%s", qUtf8Printable(texto));
         return false;

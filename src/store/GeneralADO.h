@@ -77,9 +77,10 @@ ResultadoBusqueda BuscarRegistro(Recordset& tabla, const QString& criterio, QStr
 
 // Compacts the source database into the destination file, which must not
 // exist: VACUUM INTO a temporary file beside the destination, then an atomic
-// rename.  The source is left as it was.  On failure the text "number
-// description" is passed to estado.AvisoError and the result is false;
-// nothing is left at the destination.
+// rename.  The source is left as it was.  On failure the reason
+// (MensajeFalla: the description alone, without its number) is passed to
+// estado.AvisoError and the result is false; nothing is left at the
+// destination.
 bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QString& destino);
 bool CompactarBase(const QString& origen, const QString& destino);
 

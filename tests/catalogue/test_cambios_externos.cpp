@@ -213,6 +213,51 @@ TEST_F(CambiosExternos, AFileReplacedUnderTheScreenIsSaidAndOpenedAgain) {
     }
 }
 
+// The catalogue file moved or deleted under an open screen: "Eliminar"
+// and "Editar" say so (not that it was replaced and is opened again),
+// write nothing, and make no file where it was.
+TEST_F(CambiosExternos, AFileMovedOrDeletedUnderTheScreenIsSaidSo) {
+    for (const bool eliminar : {true, false}) {
+        for (const bool movido : {true, false}) {
+            SCOPED_TRACE(eliminar ? "Eliminar" : "Editar");
+            SCOPED_TRACE(movido ? "moved" : "deleted");
+            Abra();
+            BDPiezas p(nullptr, nullptr, bases);
+            p.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+            EspereFotos();
+            const QString otroLugar = ruta + QStringLiteral(".movido");
+            QFile::remove(otroLugar);
+            const QStringList antes = Filas(QStringLiteral("SELECT ClavePieza, NombrePieza FROM Piezas ORDER BY 1"));
+            if (movido) ASSERT_EQ(::rename(ruta.toUtf8().constData(), otroLugar.toUtf8().constData()), 0);
+            else ASSERT_TRUE(QFile::remove(ruta));
+            ClicFila(*p.Spread1, 22);
+            ReinicieGuion();
+            if (eliminar) Guion().Mensaje(1);   // Sí
+            for (int i = 0; i < 3; ++i) Guion().Mensaje(0);   // the notices
+            QTest::mouseClick(eliminar ? p.LSButton3 : p.LSButton4, Qt::LeftButton);
+            ASSERT_FALSE(Guion().Preguntas.empty());
+            const QString aviso = Guion().Preguntas[eliminar ? 1 : 0].Texto;
+            EXPECT_TRUE(aviso.contains(QStringLiteral("El archivo fue movido o eliminado desde que se abrió.")))
+                << aviso.toStdString();
+            EXPECT_TRUE(aviso.contains(ruta)) << aviso.toStdString();
+            EXPECT_FALSE(aviso.contains(QStringLiteral("reemplaz"))) << aviso.toStdString();
+            EXPECT_FALSE(aviso.contains(QStringLiteral("de nuevo"))) << aviso.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(ruta));
+            if (movido) {
+                QFile::rename(otroLugar, ruta);
+                EXPECT_EQ(Filas(QStringLiteral("SELECT ClavePieza, NombrePieza FROM Piezas ORDER BY 1")), antes);
+            }
+            p.close();
+            Cierre();
+            if (!QFileInfo::exists(ruta)) {
+                ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), ruta));
+            }
+            QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        }
+    }
+}
+
 // Another program holds the catalogue locked: "Editar" says that it is
 // busy at once and opens no editor.
 TEST_F(CambiosExternos, AFileLockedByAnotherProgramIsSaidToBeBusy) {

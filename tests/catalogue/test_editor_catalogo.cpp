@@ -220,6 +220,8 @@ TEST_F(Editor, AFailedWriteIsReportedAndTheEditsStayUnsaved) {
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Titulo, "Control de Errores Ocurridos");
     EXPECT_TRUE(Guion().Preguntas[0].Encabezado.startsWith("Error "));
+    // The reason alone: no engine code after it.
+    EXPECT_FALSE(Guion().Preguntas[0].Texto.trimmed().back().isDigit()) << Guion().Preguntas[0].Texto.toStdString();
     EXPECT_TRUE(p.DatosModificados);
     EXPECT_EQ(p.Text1->text(), "CAMBIADA");
     EXPECT_EQ(p.Double3->Valor(), 7);

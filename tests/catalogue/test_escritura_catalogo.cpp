@@ -146,7 +146,9 @@ TEST_F(Guardado, AFailedWriteIsReportedAndLeavesFileAndRecordsetAsTheyWere) {
         EXPECT_EQ(r.Resultado, ResultadoEscritura::Error) << nuevo;
         EXPECT_TRUE(r.Error.contains("disco lleno")) << r.Error.toStdString();
         EXPECT_NE(r.Numero, 0);
-        EXPECT_TRUE(MensajeError(r).endsWith(QStringLiteral(" %1").arg(r.Numero)));
+        // The Spanish reason alone, not followed by the engine's code.
+        EXPECT_EQ(MensajeError(r), r.Error.trimmed());
+        EXPECT_FALSE(MensajeError(r).endsWith(QStringLiteral(" %1").arg(r.Numero))) << MensajeError(r).toStdString();
     }
     const auto d = EliminarEntrada(bases, TablaCatalogo::Piezas, 23);
     EXPECT_EQ(d.Resultado, ResultadoEscritura::Error);

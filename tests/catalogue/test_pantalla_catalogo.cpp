@@ -249,6 +249,8 @@ TEST_F(Navegador, AFailedDeleteIsReportedAndTheGridKeepsShowingTheFile) {
     ASSERT_EQ(Guion().Preguntas.size(), 2u);
     EXPECT_EQ(Guion().Preguntas[1].Titulo, "Control de Errores Ocurridos");
     EXPECT_TRUE(Guion().Preguntas[1].Texto.contains("disco lleno")) << Guion().Preguntas[1].Texto.toStdString();
+    // The reason alone: no engine code after it.
+    EXPECT_FALSE(Guion().Preguntas[1].Texto.back().isDigit()) << Guion().Preguntas[1].Texto.toStdString();
     EXPECT_EQ(p.Spread1->MaxRows(), 23);
     EXPECT_EQ(p.Spread1->GetText(1, 23), "23");
 }

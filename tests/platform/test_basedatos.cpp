@@ -888,7 +888,7 @@ TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndTheEnginesTextInSpanish) {
         {SQLITE_LOCKED, "El archivo está bloqueado por otro programa."},
         {SQLITE_CORRUPT, "El archivo está dañado."},
         {SQLITE_IOERR_WRITE, "Error de lectura o escritura en el disco."},
-        {SQLITE_READONLY_DBMOVED, "El archivo es de solo lectura: no se puede escribir en él."},
+        {SQLITE_READONLY_DBMOVED, "El archivo fue movido o eliminado desde que se abrió."},
     };
     // A text of the engine that is not known is not shown: the reason and
     // what the code itself adds are.

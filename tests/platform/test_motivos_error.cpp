@@ -123,13 +123,14 @@ TEST(MotivosBaseDatos, NoResultCodeLetsTheEnginesEnglishThrough) {
         const QString m = MotivoBaseDatos(codigo, ingles);
         EXPECT_EQ(m.section(QLatin1Char('\n'), 0, 0), MotivoCodigoBaseDatos(codigo));
         EXPECT_FALSE(m.contains(ingles, Qt::CaseInsensitive)) << m.toStdString();
-        if (m.contains(QLatin1Char('\n'))) EXPECT_TRUE(m.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Detalle: ")));
+        if (m.contains(QLatin1Char('\n'))) {
+            EXPECT_TRUE(m.section(QLatin1Char('\n'), 1).startsWith(QStringLiteral("Detalle: ")));
+        }
     }
     // The named codes of the table of reasons.
     const std::pair<int, const char*> motivos[] = {
         {SQLITE_BUSY_TIMEOUT, "El archivo está bloqueado por otro programa.\nDetalle: se agotó la espera del bloqueo"},
-        {SQLITE_READONLY_DBMOVED, "El archivo es de solo lectura: no se puede escribir en él.\n"
-                                  "Detalle: el archivo se movió, se renombró o se borró mientras estaba abierto"},
+        {SQLITE_READONLY_DBMOVED, "El archivo fue movido o eliminado desde que se abrió."},
         {SQLITE_CONSTRAINT_NOTNULL, "Un dato no cumple una regla del archivo.\nDetalle: un campo obligatorio quedó vacío"},
         {SQLITE_NOTADB, "El archivo no es una base de datos."},
         {SQLITE_FULL, "El disco está lleno."},

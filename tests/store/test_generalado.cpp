@@ -252,7 +252,9 @@ TEST_F(GeneralADOTest, CompactionFailuresAreReportedAndLeaveNothing) {
     const QByteArray huellaExiste = prueba::Huella(existe);
     EXPECT_FALSE(CompactarBase(e, ruta, existe));
     ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ \\S")).match(avisos.last()).hasMatch()) << avisos.last().toStdString();
+    // The Spanish reason alone: no engine code before or after it.
+    EXPECT_TRUE(avisos.last().startsWith(QStringLiteral("El archivo de destino ya existe"))) << avisos.last().toStdString();
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d|\\d$")).match(avisos.last()).hasMatch()) << avisos.last().toStdString();
     EXPECT_EQ(prueba::Huella(existe), huellaExiste);
 
     // the source is missing, or is no database
@@ -266,7 +268,7 @@ TEST_F(GeneralADOTest, CompactionFailuresAreReportedAndLeaveNothing) {
     f.close();
     EXPECT_FALSE(CompactarBase(e, basura, destino));
     ASSERT_EQ(avisos.size(), 3);
-    EXPECT_TRUE(avisos.last().startsWith(QStringLiteral("26 "))) << avisos.last().toStdString();
+    EXPECT_EQ(avisos.last(), QStringLiteral("El archivo no es una base de datos."));
     EXPECT_FALSE(QFileInfo::exists(destino));
 
     // the source is held by another connection that is writing
@@ -277,7 +279,8 @@ TEST_F(GeneralADOTest, CompactionFailuresAreReportedAndLeaveNothing) {
               SQLITE_OK);
     EXPECT_FALSE(CompactarBase(e, ruta, destino));
     ASSERT_EQ(avisos.size(), 4);
-    EXPECT_TRUE(avisos.last().startsWith(QStringLiteral("5 "))) << avisos.last().toStdString();   // busy
+    EXPECT_TRUE(avisos.last().startsWith(QStringLiteral("El archivo está bloqueado por otro programa.")))
+        << avisos.last().toStdString();   // busy
     sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
     EXPECT_FALSE(QFileInfo::exists(destino));

@@ -17,6 +17,8 @@
 #include "Analisis.h"
 #include "IndiceEtiquetas.h"
 
+#include "platform/Textos.h"
+
 #include <new>
 #include <stdexcept>
 
@@ -83,7 +85,7 @@ EstadoAnalisis Violacion(ResultadosAnalisis& r, QString texto) {
 }
 
 EstadoAnalisis FallaAtrapada(int numero, const QString& descripcion) {
-    return EstadoAnalisis::Error(descripcion + QLatin1Char(' ') + QString::number(numero),
+    return EstadoAnalisis::Error(MensajeFalla(descripcion),
                                  QStringLiteral("Error ") + QString::number(numero),
                                  QStringLiteral("Control de Errores Ocurridos"));
 }

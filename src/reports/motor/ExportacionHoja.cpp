@@ -382,6 +382,8 @@ bool EscritorHoja::AbraLibro(const QString& ruta) {
     const QByteArray r = QFile::encodeName(ruta);
     lxw_workbook_options opciones{};
     opciones.constant_memory = filaConImagen_.empty() || imagenes_.Propio() ? LXW_TRUE : LXW_FALSE;
+    // The library's own working files, in the account's private folder.
+    opciones.tmpdir = const_cast<char*>(CarpetaTrabajoNativa());
     libro_ = workbook_new_opt(r.constData(), &opciones);
     if (!libro_) return false;
     const QByteArray nombreHoja = NombreHoja(paginas_.Titulo()).toUtf8();
@@ -505,12 +507,12 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     MidaFilas();
     AjusteAltosDeTextos();
     // With pictures whose drawing the program writes, the package writes a
-    // working file in the system's temporary folder (where it keeps its
-    // own), held until the workbook has every placement of them from it.
+    // working file in the account's private working folder (where the
+    // library keeps its own), held until the workbook has every placement of them from it.
     std::unique_ptr<ArchivoTemporal> paquete;
     if (!filaConImagen_.empty() && imagenes_.Propio()) {
         paquete = std::make_unique<ArchivoTemporal>(ArchivoTrabajoLibro());
-        if (!paquete->Abierto()) return false;
+        if (!paquete->Abierto()) throw MotivoEscritura{paquete->Error()};
         // The report, in a folder every account may look into: for this
         // account's eyes only.
         QFile::setPermissions(paquete->Ruta(), QFile::ReadOwner | QFile::WriteOwner);

@@ -26,7 +26,7 @@ class CarpetaImagenes;
 namespace orv::reportes {
 
 // Each distinct picture goes once to a PNG file of a folder of its own in
-// the system's temporary folder (the picture folder of the spreadsheet
+// the account's private working folder (the picture folder of the spreadsheet
 // writer, ArchivoTrabajoLibro, held while the workbook is written, its
 // pictures and itself removed afterwards), which the workbook reads when
 // it is closed (and stores once, however many rows show it); a picture held

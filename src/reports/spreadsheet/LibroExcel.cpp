@@ -769,6 +769,8 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     }
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;
+    // The library's own working files, in the account's private folder.
+    opciones.tmpdir = const_cast<char*>(CarpetaTrabajoNativa());
     lxw_workbook* wb = workbook_new_opt(rutaTemporal.c_str(), &opciones);
     if (!wb) {
         QFile::remove(nombreTemporal);

@@ -132,7 +132,7 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     //    made until it replaces the file or goes.
     //    (A project reached through a link: beside the file it names.)
     const QString nombreCopia = NombreTemporalNuevo(QFileInfo(DestinoReal(ruta)).absolutePath());
-    //    CompactarBase tells its failure itself ("number description"); the
+    //    CompactarBase tells its failure itself (its reason alone); the
     //    result carries the same reason.
     QString aviso;
     const std::function<void(const QString&)> avisoAnterior = estado.AvisoError;
@@ -145,11 +145,8 @@ ResultadoCompactacion RepareYCompacte(EstadoBasesDatos& estado, const QString& r
     if (!compactado) {
         libere();
         QFile::remove(nombreCopia);
-        bool conNumero = false;
-        const int numero = aviso.section(QLatin1Char(' '), 0, 0).toInt(&conNumero);
         ResultadoCompactacion r =
-            Fallo(conNumero ? numero : SQLITE_ERROR, QStringLiteral("No se pudo compactar el archivo; no se modificó.\n") +
-                                                         (conNumero ? aviso.section(QLatin1Char(' '), 1) : aviso));
+            Fallo(SQLITE_ERROR, QStringLiteral("No se pudo compactar el archivo; no se modificó.\n") + aviso);
         r.Reportado = true;
         return r;
     }

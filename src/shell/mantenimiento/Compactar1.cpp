@@ -4,6 +4,7 @@
 #include "CompactacionArchivos.h"
 
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
@@ -184,8 +185,7 @@ void Compactar1::Aceptar() {
             } else if (!r.Reportado) {
                 MsgBox().Mensaje = QStringLiteral("Archivo: ") + item->text() + QLatin1Char('\n') +
                                    QStringLiteral("¡Falló la Acción de Reparar Y Compactar el Archivo!") +
-                                   QLatin1Char('\n') + QStringLiteral("Número de Error: ") +
-                                   QString::number(r.Numero) + QLatin1Char('\n') + r.Descripcion;
+                                   QLatin1Char('\n') + MensajeFalla(r.Descripcion);
                 MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Mantenimiento de Archivos..."), TituloPantalla, 0,
                                0, 3);
                 ProgressBar1->hide();

@@ -21,12 +21,16 @@ const QString EncabezadoComo = QStringLiteral("Salvar Proyecto Como...");
 bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
                         const std::function<bool(const QString& destino, QString& motivo)>& salveComo) {
     PunteroNormal();
+    const bool movido = oferta.Motivo.contains(TextoMovidoOEliminado());
     MsgBox().Mensaje = QStringLiteral("Proyecto: ") + oferta.Titulo.trimmed() + QLatin1Char('\n') +
-                       TextoModificadoPorOtroPrograma() + QLatin1Char('\n') +
-                       QStringLiteral("Salvarlo Aquí Borraría los Cambios de ese Programa.") + QLatin1Char('\n') +
-                       QStringLiteral("¿Desea Salvar los Datos con Otro Nombre?");
-    MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Archivo Modificado por Otro Programa..."),
-                                               oferta.Caption, 1, 1, 2);
+                       (movido ? TextoMovidoOEliminado()
+                               : TextoModificadoPorOtroPrograma() + QLatin1Char('\n') +
+                                     QStringLiteral("Salvarlo Aquí Borraría los Cambios de ese Programa.")) +
+                       QLatin1Char('\n') + QStringLiteral("¿Desea Salvar los Datos con Otro Nombre?");
+    MsgBox().RespuestaMensaje =
+        MostrarMensaje(MsgBox().Mensaje,
+                       movido ? QStringLiteral("Archivo Movido o Eliminado...") : QStringLiteral("Archivo Modificado por Otro Programa..."),
+                       oferta.Caption, 1, 1, 2);
     if (MsgBox().RespuestaMensaje != 1) return false;
     for (;;) {
         const auto elegido = PedirArchivoGuardar(padre, oferta.Titulo + QStringLiteral("  Salvarlo como..."),

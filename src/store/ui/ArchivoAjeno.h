@@ -1,5 +1,6 @@
 // ArchivoAjeno.h — a save refused because another program changed the
-// file since it was opened (TextoModificadoPorOtroPrograma): the data
+// file since it was opened (TextoModificadoPorOtroPrograma), or because it
+// was moved or deleted (TextoMovidoOEliminado): the data
 // screens of both network kinds tell the user and offer to save the edits
 // under another name instead, never over the other program's work.
 #pragma once
@@ -20,10 +21,14 @@ struct OfertaOtroNombre {
     QString Carpeta;       // where the save dialog starts
     NombreGuardado Nombre; // gives a typed name its extension
     QString Caption;       // of the messages
+    QString Motivo;        // the writer's reason: the file was changed by
+                           // another program (also when empty), or it was
+                           // moved or deleted (it holds TextoMovidoOEliminado)
 };
 
-// Says that the file was changed by another program and asks "¿Desea
-// Salvar los Datos con Otro Nombre?" (Sí / No).  On "Sí" the save dialog
+// Says that the file was changed by another program (or that it was moved
+// or deleted, as the reason says) and asks "¿Desea Salvar los Datos con
+// Otro Nombre?" (Sí / No).  On "Sí" the save dialog
 // asks for the name (the current file's own title is refused, as Save As
 // refuses it) and `salveComo` writes the model there whole, giving its
 // reason when it cannot (then told, and nothing is saved).  True when the

@@ -463,6 +463,51 @@ TEST_F(DatosAcueductoPrueba, SalvarSobreLoQueOtroProgramaSalvoOfreceOtroNombre) 
     }
 }
 
+// The network's file was moved or deleted while this screen had it:
+// saving says so and offers another name; nothing is made where the file
+// was, and a moved file stays as it was.
+TEST_F(DatosAcueductoPrueba, SalvarUnaRedMovidaOEliminadaLoDiceYOfreceOtroNombre) {
+    for (const bool movida : {true, false}) {
+        SCOPED_TRACE(movida ? "moved" : "deleted");
+        ReinicieGuion();
+        ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("movible.acu"));
+        m = &CargueRed(ruta);
+        const QString otroLugar = carpeta.Ruta(QStringLiteral("otro lugar.acu"));
+        const QString mia = carpeta.Ruta(QStringLiteral("mia.acu"));
+        QFile::remove(mia);
+        QFile::remove(otroLugar);
+        DatosAcueducto d;
+        Teclee(*d.Spread1, 3, 2, QStringLiteral("91.25"));
+        const QByteArray antes = CarpetaRedes::Bytes(ruta);
+        if (movida) ASSERT_TRUE(QFile::rename(ruta, otroLugar));
+        else ASSERT_TRUE(QFile::remove(ruta));
+
+        Guion().Mensaje(0);
+        QTest::mouseClick(d.LSButton2, Qt::LeftButton);
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Archivo Movido o Eliminado..."));
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(
+            QStringLiteral("El archivo fue movido o eliminado desde que se abrió.")))
+            << Guion().Preguntas.back().Texto.toStdString();
+        EXPECT_TRUE(m->DatosAcueductoModificados);
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        if (movida) {
+            EXPECT_EQ(CarpetaRedes::Bytes(otroLugar), antes);
+        }
+
+        Guion().Mensaje(1);
+        Guion().Archivo(carpeta.Ruta(QStringLiteral("mia")));
+        QTest::mouseClick(d.LSButton2, Qt::LeftButton);
+        EXPECT_EQ(m->ArchivoAcueducto, mia);
+        EXPECT_FALSE(m->DatosAcueductoModificados);
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        ModeloAcueducto archivo;
+        archivo.ArchivoAcueducto = mia;
+        ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
+        EXPECT_DOUBLE_EQ(archivo.LongitudTramo[2], 91.25);
+    }
+}
+
 TEST_F(DatosAcueductoPrueba, AbrirOtraRedMuestraLaNueva) {
     const QString varsen = carpeta.Copia(QStringLiteral("Varsen.orv"), QStringLiteral("varsen.acu"));
     DatosAcueducto d;

@@ -116,7 +116,8 @@ TEST(Numeracion, AFailureInsideTheCheckIsTrappedAndShown) {
     ASSERT_FALSE(e.Correcto);
     EXPECT_EQ(e.Mensaje.Titulo, QStringLiteral("Control de Errores Ocurridos"));
     EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error 9"));
-    EXPECT_EQ(e.Mensaje.Texto, QStringLiteral("El subíndice está fuera del intervalo 9"));
+    // The reason alone: its number names the heading, not the text.
+    EXPECT_EQ(e.Mensaje.Texto, QStringLiteral("El subíndice está fuera del intervalo"));
     EXPECT_EQ(r.ErrorNumeracion, 0);
 }
 

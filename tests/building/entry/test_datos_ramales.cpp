@@ -461,6 +461,59 @@ TEST_F(DatosRamalesPrueba, SavingOverAnotherProgramsSaveOffersAnotherNameInstead
     }
 }
 
+// The project's file was moved or deleted while this screen had it:
+// saving says so (not that the disk is read-only) and offers another
+// name; nothing is made where the file was, and a moved file stays as it
+// was.  "Sí" with a name writes the project there whole.
+TEST_F(DatosRamalesPrueba, SavingAProjectMovedOrDeletedSaysSoAndOffersAnotherName) {
+    auto bytes = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool movido : {true, false}) {
+        SCOPED_TRACE(movido ? "moved" : "deleted");
+        const QString ruta = CreeProyecto(QStringLiteral("movible.plm"));
+        const QString otroLugar = QDir(Proyectos()).filePath(QStringLiteral("otro lugar.plm"));
+        const QString mio = QDir(Proyectos()).filePath(QStringLiteral("mio.plm"));
+        QFile::remove(mio);
+        QFile::remove(otroLugar);
+        orv::pruebas::ReinicieGuion();
+        auto d = Abra();
+        Teclas(d->Text1, QStringLiteral("Mi Nombre"));
+        const QByteArray antes = bytes(ruta);
+        if (movido) ASSERT_TRUE(QFile::rename(ruta, otroLugar));
+        else ASSERT_TRUE(QFile::remove(ruta));
+
+        Guion().Mensaje(0);
+        QTest::mouseClick(d->LSButton2, Qt::LeftButton);
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Archivo Movido o Eliminado..."));
+        EXPECT_TRUE(Guion().Preguntas.back().Texto.contains(
+            QStringLiteral("El archivo fue movido o eliminado desde que se abrió.")))
+            << Guion().Preguntas.back().Texto.toStdString();
+        EXPECT_FALSE(Guion().Preguntas.back().Texto.contains(QStringLiteral("solo lectura")));
+        EXPECT_EQ(Guion().Preguntas.back().Botones, 1);
+        EXPECT_TRUE(Proyecto().ProyectoModificado);
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        if (movido) {
+            EXPECT_EQ(bytes(otroLugar), antes);
+        }
+
+        Guion().Mensaje(1);
+        Guion().Archivo(QDir(Proyectos()).filePath(QStringLiteral("mio")));
+        QTest::mouseClick(d->LSButton2, Qt::LeftButton);
+        EXPECT_EQ(Proyecto().ArchivoProyecto, mio);
+        EXPECT_FALSE(Proyecto().ProyectoModificado);
+        EXPECT_FALSE(QFileInfo::exists(ruta));
+        if (movido) {
+            EXPECT_EQ(bytes(otroLugar), antes);
+        }
+        d.reset();
+        Recargue();
+        EXPECT_EQ(Proyecto().NombreProyecto, QStringLiteral("Mi Nombre"));
+    }
+}
+
 TEST_F(DatosRamalesPrueba, AbrirLoadsAnotherProjectWithItsOwnDate) {
     // Another project, saved with an old date and three branches.
     const QString otro = CreeProyecto(QStringLiteral("otro.plm"));

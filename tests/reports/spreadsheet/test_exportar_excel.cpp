@@ -221,10 +221,10 @@ TEST_F(ExportarExcelTest, BuildingScreenExportsItsGrids) {
     QTest::mouseClick(p.LSButton4, Qt::LeftButton);
     ASSERT_FALSE(Guion().Preguntas.empty());
     // Worded as the spreadsheet application reports an error: the
-    // description, a blank and the number, under "Error <number>".
+    // description (its number not after it), under "Error <number>".
     const QString fallida = QDir::toNativeSeparators(dir.filePath(QStringLiteral("no existe/casa.xlsx")));
     EXPECT_EQ(Guion().Preguntas.back().Texto,
-              QStringLiteral("No se pudo guardar el libro de Excel ") + fallida + QStringLiteral(": la carpeta no existe. 1004"));
+              QStringLiteral("No se pudo guardar el libro de Excel ") + fallida + QStringLiteral(": la carpeta no existe."));
     EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error 1004"));
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Control de Errores Ocurridos"));
     for (const Pregunta& x : Guion().Preguntas)

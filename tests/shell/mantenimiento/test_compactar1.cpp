@@ -121,8 +121,9 @@ TEST_F(Compactar1Prueba, ARunReplacesTheSoundFilesOnlyAndKeepsForeignTemporaries
     c.Command2->click();
     ASSERT_EQ(Guion().Preguntas.size(), 2u);
     const Pregunta& fallo = Guion().Preguntas[0];
-    EXPECT_TRUE(fallo.Texto.startsWith(QStringLiteral("Archivo: Dañado.plm\n¡Falló la Acción de Reparar Y Compactar el Archivo!\nNúmero de Error: ")))
+    EXPECT_TRUE(fallo.Texto.startsWith(QStringLiteral("Archivo: Dañado.plm\n¡Falló la Acción de Reparar Y Compactar el Archivo!\n")))
         << fallo.Texto.toStdString();
+    EXPECT_FALSE(fallo.Texto.contains(QStringLiteral("Número de Error"))) << fallo.Texto.toStdString();
     EXPECT_EQ(fallo.Encabezado, QStringLiteral("Mantenimiento de Archivos..."));
     EXPECT_EQ(fallo.Icono, 3);
     EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("¡Se Repararon Y Compactaron ( 2 ) Archivos con Exito!"));
@@ -158,9 +159,11 @@ TEST_F(Compactar1Prueba, AnEmptyFileIsReportedAsNoDatabaseLeftAloneAndNotCounted
     c.Command2->click();
     ASSERT_EQ(Guion().Preguntas.size(), 2u);
     const QString& fallo = Guion().Preguntas[0].Texto;
+    // The Spanish reason alone, without the engine's code (26).
     EXPECT_TRUE(fallo.startsWith(QStringLiteral("Archivo: Vacío.plm\n¡Falló la Acción de Reparar Y Compactar el Archivo!\n"
-                                                "Número de Error: 26\n")))
+                                                "El archivo está vacío")))
         << fallo.toStdString();
+    EXPECT_FALSE(fallo.contains(QStringLiteral("26"))) << fallo.toStdString();
     EXPECT_TRUE(fallo.contains(QStringLiteral("no es una base de datos"))) << fallo.toStdString();
     EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("¡Se Repararon Y Compactaron ( 1 ) Archivos con Exito!"));
     EXPECT_EQ(c.ArchivosReemplazados, 1);

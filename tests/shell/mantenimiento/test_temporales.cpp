@@ -122,8 +122,23 @@ void Prepare(const QString& destino) {
 
 class TemporalesEscritores : public ::testing::TestWithParam<size_t> {
 protected:
-    void TearDown() override { ObservadorReemplazo() = nullptr; }
-    QTemporaryDir dir_;
+    // The system's temporary folder is one of the test's own: a writer
+    // killed there leaves its private working folder in it, not in the
+    // machine's.
+    void SetUp() override {
+        ASSERT_TRUE(sistema_.isValid());
+        habia_ = qEnvironmentVariableIsSet("TMPDIR");
+        anterior_ = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(sistema_.path()));
+    }
+    void TearDown() override {
+        ObservadorReemplazo() = nullptr;
+        if (habia_) qputenv("TMPDIR", anterior_);
+        else qunsetenv("TMPDIR");
+    }
+    QTemporaryDir dir_, sistema_;
+    bool habia_ = false;
+    QByteArray anterior_;
 };
 
 TEST_P(TemporalesEscritores, AKilledWriteLeavesOnlyOurTemporaryAndTheNextWriteRemovesIt) {

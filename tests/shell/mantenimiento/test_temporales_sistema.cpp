@@ -1,12 +1,14 @@
-// The spreadsheet writer's working files in the system's temporary folder:
-// an export killed before its end leaves them there, and the next start-up
-// removes them, unless another program still holds them; nothing else in
+// The working files in the system's temporary folder: they lie in a folder
+// private to the account, whatever another account put there; an export
+// killed before its end leaves them in it, and the next start-up removes
+// them and the folder, unless another run still holds it; nothing else in
 // that folder is ever touched.
 #include "Retenedor.h"
 #include "NombresViejos.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
+#include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Exportacion.h"
 #include "shell/ArranqueDatos.h"
 
@@ -19,9 +21,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,16 +43,27 @@ void Escriba(const QString& ruta, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// What a folder holds, the contents of its folders as "folder/name".
-QStringList Contenido(const QString& carpeta) {
+// What a folder holds, the contents of its folders (not through links) as
+// "folder/name", at every depth.
+QStringList Contenido(const QString& carpeta, const QString& prefijo = {}) {
     const QDir::Filters todo = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     QStringList l;
     for (const QFileInfo& i : QDir(carpeta).entryInfoList(todo)) {
-        l << i.fileName();
-        if (i.isDir() && !i.isSymLink())
-            for (const QString& n : QDir(i.filePath()).entryList(todo)) l << i.fileName() + QLatin1Char('/') + n;
+        l << prefijo + i.fileName();
+        if (i.isDir() && !i.isSymLink()) l << Contenido(i.filePath(), prefijo + i.fileName() + QLatin1Char('/'));
     }
     l.sort();
+    return l;
+}
+
+// A list as the failure of a comparison shows it.
+std::string Lista(const QStringList& l) { return l.join(QStringLiteral("  ")).toStdString(); }
+
+// Of the names of a folder, the private working folders.
+QStringList CarpetasTrabajo(const QStringList& nombres) {
+    QStringList l;
+    for (const QString& n : nombres)
+        if (EsCarpetaTrabajo(n)) l << n;
     return l;
 }
 
@@ -110,42 +126,68 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
         },
         ::testing::KilledBySignal(SIGKILL), "");
     // Its working workbook and its pictures' folder, under the program's
-    // names.
+    // names, in its private folder.
     const QStringList dejados = Contenido(sistema_.path());
-    ASSERT_EQ(dejados.size(), 4) << dejados.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(dejados.size(), 5) << dejados.join(QLatin1Char(' ')).toStdString();
+    const QStringList privadas = CarpetasTrabajo(dejados);
+    ASSERT_EQ(privadas.size(), 1) << dejados.join(QLatin1Char(' ')).toStdString();
+    const QString privada = privadas.front();
+    EXPECT_EQ(QFile::permissions(sistema_.filePath(privada)) & 0x7777,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     QString carpeta;
     int temporales = 0;
     for (const QString& n : dejados) {
         SCOPED_TRACE(n.toStdString());
+        const QStringList partes = n.split(QLatin1Char('/'));
+        EXPECT_EQ(partes.front(), privada);
         QString de;
-        if (EsNombreTemporal(n)) {
+        if (partes.size() == 2 && EsNombreTemporal(partes[1])) {
             ++temporales;
-        } else if (!n.contains(QLatin1Char('/'))) {
-            EXPECT_TRUE(EsCarpetaImagenes(n, &de));
-            EXPECT_EQ(de, QFileInfo(ArchivoTrabajoLibro()).fileName());
+        } else if (partes.size() == 2) {
+            EXPECT_TRUE(EsCarpetaImagenes(partes[1], &de));
+            EXPECT_EQ(de, QStringLiteral(".~orv-libro"));
             carpeta = n;
-        } else {
-            EXPECT_TRUE(EsImagenPropia(n.section(QLatin1Char('/'), 1)));
+        } else if (partes.size() == 3) {
+            EXPECT_TRUE(EsImagenPropia(partes[2]));
         }
         prueba::Envejezca(sistema_.filePath(n));
     }
     EXPECT_EQ(temporales, 1);
     ASSERT_FALSE(carpeta.isEmpty());
 
-    // Another export under way, its working files held.
+    // Another run's export under way: its private folder held, and an
+    // earlier kind of working file held.
+    const QString otraPrivada = sistema_.filePath(QStringLiteral(".~orv-trabajo-encurso00000"));
     const QString enCurso = sistema_.filePath(QStringLiteral(".~orv-encurso00000.tmp"));
     const QString fotosEnCurso = sistema_.filePath(QStringLiteral(".~orv-libro_imagenes_encurso00000/imagen001.png"));
-    // Names that are not the writer's, or folders that hold anything else.
-    const QStringList ajenos = {
+    // Names that are not the writer's, folders that hold anything else, a
+    // link of a private folder's name.
+    QStringList ajenos = {
         QStringLiteral("informe.htm_imagenes_abcdefghijkl/imagen001.png"),
         QStringLiteral(".~orv-libro_imagenes_ajeno0000000/imagen001.png"),
         QStringLiteral(".~orv-libro_imagenes_ajeno0000000/notas.txt"),
         QStringLiteral(".~orv-libro_imagenes_corto/imagen001.png"),
         QStringLiteral(".~orv-abcdefghijkl.tmp-journal"),
+        QStringLiteral(".~orv-trabajo-ajeno0000000/notas.txt"),
         QStringLiteral("orv-libro-Ab12Cd.xlsx"),
         QStringLiteral("informe.xlsx"),
     };
     for (const QString& n : ajenos) Escriba(sistema_.filePath(n), "ajeno");
+    Escriba(sistema_.filePath(QStringLiteral(".~orv-trabajo-ajeno0000000/.~orv-abcdefghijkl.tmp")), "resto");
+    const QString fuera = datos_.filePath(QStringLiteral("fuera"));
+    Escriba(QDir(fuera).filePath(QStringLiteral(".~orv-abcdefghijkl.tmp")), "no es de aquí");
+    ASSERT_TRUE(QFile::link(fuera, sistema_.filePath(QStringLiteral(".~orv-trabajo-enlace000000"))));
+    ajenos << QStringLiteral(".~orv-trabajo-enlace000000");
+    // Another account's folder of a private folder's name, with a leftover
+    // of the pattern (only the administrator can make one).
+    const bool otraCuenta = ::geteuid() == 0;
+    const QString deOtra = sistema_.filePath(QStringLiteral(".~orv-trabajo-otracuenta00"));
+    if (otraCuenta) {
+        Escriba(QDir(deOtra).filePath(QStringLiteral(".~orv-abcdefghijkl.tmp")), "de otra cuenta");
+        for (const QString& r : {deOtra, QDir(deOtra).filePath(QStringLiteral(".~orv-abcdefghijkl.tmp"))})
+            ASSERT_EQ(::lchown(QFile::encodeName(r).constData(), 65534, 65534), 0);
+    }
+    Escriba(QDir(otraPrivada).filePath(QStringLiteral(".~orv-otrocurso000.tmp")), "a medias");
     Escriba(enCurso, "a medias");
     Escriba(fotosEnCurso, "png a medias");
     QStringList quedan;
@@ -153,14 +195,20 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
         prueba::Envejezca(sistema_.filePath(n));
         if (!dejados.contains(n)) quedan << n;
     }
+    quedan.removeAll(QStringLiteral(".~orv-trabajo-ajeno0000000/.~orv-abcdefghijkl.tmp"));
+    const int otraRetenida = ::open(QFile::encodeName(otraPrivada).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(otraRetenida, 0);
+    ASSERT_EQ(::flock(otraRetenida, LOCK_SH), 0);
     Retenedor escritor(QFile::encodeName(enCurso), Como::Flock), lector(QFile::encodeName(fotosEnCurso), Como::SoloLectura);
     ASSERT_TRUE(escritor.Listo());
     ASSERT_TRUE(lector.Listo());
 
     ASSERT_TRUE(VerifiqueDirectorios(entorno_));
-    EXPECT_EQ(Contenido(sistema_.path()), quedan);
+    EXPECT_EQ(Lista(Contenido(sistema_.path())), Lista(quedan));
+    EXPECT_EQ(Lista(Contenido(fuera)), Lista(QStringList{QStringLiteral(".~orv-abcdefghijkl.tmp")}));
 
-    // Once let go, the other export's files go too; the rest stays.
+    // Once let go, the other exports' files go too; the rest stays.
+    ::close(otraRetenida);
     lector.Suelte();
     escritor.Suelte();
     ASSERT_TRUE(VerifiqueDirectorios(entorno_));
@@ -168,16 +216,102 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
     for (const QString& n : ajenos)
         if (n.contains(QLatin1Char('/')) && !ajenosOrdenados.contains(n.section(QLatin1Char('/'), 0, 0)))
             ajenosOrdenados << n.section(QLatin1Char('/'), 0, 0);
+    if (otraCuenta)
+        ajenosOrdenados << QFileInfo(deOtra).fileName() << QFileInfo(deOtra).fileName() + QStringLiteral("/.~orv-abcdefghijkl.tmp");
     ajenosOrdenados.sort();
-    EXPECT_EQ(Contenido(sistema_.path()), ajenosOrdenados);
+    EXPECT_EQ(Lista(Contenido(sistema_.path())), Lista(ajenosOrdenados));
+    EXPECT_EQ(Lista(Contenido(fuera)), Lista(QStringList{QStringLiteral(".~orv-abcdefghijkl.tmp")}));
 }
 
-// A whole export leaves nothing behind in the system's temporary folder.
+// A whole export leaves nothing behind in the system's temporary folder
+// but its private folder, empty, which goes when the run ends.
 TEST_F(TemporalesSistema, AFinishedSpreadsheetExportLeavesNothingThere) {
     const QString libro = datos_.filePath(QStringLiteral("informe.xlsx"));
-    reportes::ExporteDocumento(ConFotos(), reportes::SalidaHoja, libro);
-    EXPECT_TRUE(QFileInfo(libro).isFile());
-    EXPECT_EQ(Contenido(sistema_.path()), QStringList());
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString sistema = sistema_.path();
+    EXPECT_EXIT(
+        {
+            reportes::ExporteDocumento(ConFotos(), reportes::SalidaHoja, libro);
+            const QStringList hay = Contenido(sistema);
+            const bool vacia = hay.size() == 1 && EsCarpetaTrabajo(hay.front());
+            std::exit(QFileInfo(libro).isFile() && vacia ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Lista(Contenido(sistema_.path())), Lista(QStringList()));
+}
+
+// Whatever another account put in the system's temporary folder under the
+// names the program once used there (a link that leads nowhere, a loop of
+// links, a link into a folder of that account, a pipe), the export makes
+// its working files in a folder of its own and writes nothing elsewhere.
+TEST_F(TemporalesSistema, WhatAnotherAccountPutInTheTemporaryFolderIsNeverFollowed) {
+    const QString libro = datos_.filePath(QStringLiteral("informe.xlsx"));
+    const QString ajena = datos_.filePath(QStringLiteral("ajena"));
+    ASSERT_TRUE(QDir().mkpath(ajena));
+    const auto enlace = [](const QString& destino) {
+        return [destino](const QString& ruta) { return QFile::link(destino, ruta); };
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<bool(const QString& ruta)> plante;
+    };
+    const Caso casos[] = {
+        {"link that leads nowhere", enlace(datos_.filePath(QStringLiteral("no/existe")))},
+        {"loop of links", enlace(sistema_.filePath(QStringLiteral(".~orv-libro")))},
+        {"link into another folder", enlace(QDir(ajena).filePath(QStringLiteral("libro")))},
+        {"pipe", [](const QString& ruta) { return ::mkfifo(QFile::encodeName(ruta).constData(), 0666) == 0; }},
+    };
+    const QStringList plantados = {QStringLiteral(".~orv-libro"), QStringLiteral(".~orv-libro_imagenes_abcdefghijkl")};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        for (const QString& n : plantados) {
+            const QString ruta = sistema_.filePath(n);
+            ASSERT_TRUE(caso.plante(ruta));
+            // Another account's, where the administrator can make it so.
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::lchown(QFile::encodeName(ruta).constData(), 65534, 65534), 0);
+            }
+        }
+        QFile::remove(libro);
+        EXPECT_NO_THROW(reportes::ExporteDocumento(ConFotos(), reportes::SalidaHoja, libro));
+        EXPECT_TRUE(QFileInfo(libro).isFile());
+        // Nothing written outside: the plants as they were, the other
+        // folder empty, the private folder empty once the export is done.
+        QStringList hay = Contenido(sistema_.path());
+        const QStringList privadas = CarpetasTrabajo(hay);
+        ASSERT_EQ(privadas.size(), 1) << hay.join(QLatin1Char(' ')).toStdString();
+        hay.removeAll(privadas.front());
+        EXPECT_EQ(Lista(hay), Lista(plantados));
+        EXPECT_EQ(Lista(Contenido(ajena)), Lista(QStringList()));
+        for (const QString& n : plantados) {
+            const QFileInfo i(sistema_.filePath(n));
+            EXPECT_TRUE(i.isSymLink() || (!i.isFile() && !i.isDir() && i.exists())) << n.toStdString();
+            QFile::remove(i.filePath());
+        }
+    }
+}
+
+// Without a temporary folder to make its private folder in, the export
+// fails saying so, and the old workbook stays as it was.
+TEST_F(TemporalesSistema, WithoutAPrivateFolderTheExportSaysWhy) {
+    const QString libro = datos_.filePath(QStringLiteral("informe.xlsx"));
+    const QByteArray antes("el libro anterior");
+    Escriba(libro, antes);
+    const QString falta = sistema_.filePath(QStringLiteral("no existe"));
+    qputenv("TMPDIR", QFile::encodeName(falta));
+    QString motivo;
+    try {
+        reportes::ExporteDocumento(ConFotos(), reportes::SalidaHoja, libro);
+    } catch (const reportes::ErrorReporte& e) {
+        motivo = e.Descripcion();
+    }
+    EXPECT_TRUE(motivo.contains(QStringLiteral("No se pudo crear la carpeta de trabajo en la carpeta temporal ") +
+                                QDir::toNativeSeparators(falta)))
+        << motivo.toStdString();
+    EXPECT_TRUE(motivo.contains(QStringLiteral("el archivo o su carpeta no existe"))) << motivo.toStdString();
+    QFile f(libro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "aqueduct/ModeloAcueducto.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/Ventanas.h"
@@ -25,10 +26,10 @@ namespace orv {
 namespace {
 
 // The workbook errors as the spreadsheet application reports them: the
-// description, a blank and the number, under "Error <number>".
+// description under "Error <number>" (MensajeFalla).
 void MuestreErrorLibro(int numero, const QString& descripcion) {
     PunteroNormal();
-    MsgBox().Mensaje = descripcion + QLatin1Char(' ') + QString::number(numero);
+    MsgBox().Mensaje = MensajeFalla(descripcion);
     MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error ") + QString::number(numero),
                    QStringLiteral("Control de Errores Ocurridos"), 0, 0, 2);
 }
