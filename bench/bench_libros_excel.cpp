@@ -21,6 +21,7 @@
 // "retenido_MB" what it still holds once the workbook is gone.
 #include "building/analysis/ui/AnalisisRed.h"
 #include "platform/Entorno.h"
+#include "platform/HojaXlsxwriter.h"
 #include "reports/spreadsheet/LibroAcueducto.h"
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
@@ -282,15 +283,9 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             for (const HojaPlana& hp : hojas) {
                 lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
                 for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
-                for (const excel::Rango& u : hp.uniones) {
-                    auto* mr = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
-                    mr->first_row = u.fila1 - 1;
-                    mr->last_row = u.fila2 - 1;
-                    mr->first_col = static_cast<lxw_col_t>(u.col1 - 1);
-                    mr->last_col = static_cast<lxw_col_t>(u.col2 - 1);
-                    STAILQ_INSERT_TAIL(ws->merged_ranges, mr, list_pointers);
-                    ++ws->merged_range_count;
-                }
+                for (const excel::Rango& u : hp.uniones)
+                    hojaxlsx::UnaCeldas(ws, static_cast<lxw_row_t>(u.fila1 - 1), static_cast<lxw_col_t>(u.col1 - 1),
+                                        static_cast<lxw_row_t>(u.fila2 - 1), static_cast<lxw_col_t>(u.col2 - 1));
                 for (const CeldaPlana& cp : hp.celdas) {
                     lxw_format* fmt = formatos[cp.estilo];
                     if (cp.clase == 1) worksheet_write_number(ws, cp.fila, cp.col, cp.numero, fmt);
