@@ -6,7 +6,9 @@
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,9 +75,18 @@ private:
         Cdata,
     };
 
+    // Whether a byte may be part of a name, by a table of the 256.
     static bool DeNombre(char c) {
-        return !Blanco(c) && c != '<' && c != '>' && c != '/' && c != '=' && c != '"' && c != '\'' && c != '&' && c != '?' &&
-               c != '!';
+        static const std::array<bool, 256> tabla = [] {
+            std::array<bool, 256> t{};
+            for (int i = 0; i < 256; ++i) {
+                const char x = static_cast<char>(i);
+                t[static_cast<std::size_t>(i)] = !Blanco(x) && x != '<' && x != '>' && x != '/' && x != '=' && x != '"' &&
+                                                 x != '\'' && x != '&' && x != '?' && x != '!';
+            }
+            return t;
+        }();
+        return tabla[static_cast<unsigned char>(c)];
     }
 
     // One step from `b`: as many bytes as the state takes at once.
@@ -97,19 +108,18 @@ private:
                 }
                 return fin;
             }
-            for (; b < fin; ++b) {
-                if (*b == '<') {
-                    estado_ = Estado::Menor;
-                    return b + 1;
-                }
-                if (*b == '&') {
-                    volver_ = Estado::Texto;
-                    entidad_.clear();
-                    estado_ = Estado::Entidad;
-                    return b + 1;
-                }
+            // Up to the next tag; a reference on the way.
+            const auto* menor = static_cast<const char*>(std::memchr(b, '<', static_cast<std::size_t>(fin - b)));
+            const char* hasta = menor ? menor : fin;
+            if (const auto* y = static_cast<const char*>(std::memchr(b, '&', static_cast<std::size_t>(hasta - b)))) {
+                volver_ = Estado::Texto;
+                entidad_.clear();
+                estado_ = Estado::Entidad;
+                return y + 1;
             }
-            return fin;
+            if (!menor) return fin;
+            estado_ = Estado::Menor;
+            return menor + 1;
         }
         case Estado::Menor:
             if (*b == '/') {
@@ -130,16 +140,14 @@ private:
                 return Mal(fin);
             }
             return b + 1;
-        case Estado::Apertura:
-            for (; b < fin; ++b) {
-                if (DeNombre(*b)) {
-                    nombre_ += *b;
-                    continue;
-                }
-                EmpieceElemento();
-                return Fuera(b, Estado::Etiqueta);
-            }
-            return fin;
+        case Estado::Apertura: {
+            const char* e = b;
+            while (e < fin && DeNombre(*e)) ++e;
+            nombre_.append(b, static_cast<std::size_t>(e - b));
+            if (e == fin) return fin;
+            EmpieceElemento();
+            return Fuera(e, Estado::Etiqueta);
+        }
         case Estado::Etiqueta:
             for (; b < fin; ++b) {
                 if (Blanco(*b)) continue;
@@ -154,19 +162,17 @@ private:
                 return b + 1;
             }
             return fin;
-        case Estado::Atributo:
-            for (; b < fin; ++b) {
-                if (DeNombre(*b)) {
-                    atributo_ += *b;
-                    continue;
-                }
-                if (Blanco(*b)) estado_ = Estado::TrasAtributo;
-                else if (*b == '=') estado_ = Estado::Igual;
-                else return Mal(fin);
-                conR_ = interes_ && atributo_ == "r";
-                return b + 1;
-            }
-            return fin;
+        case Estado::Atributo: {
+            const char* e = b;
+            while (e < fin && DeNombre(*e)) ++e;
+            atributo_.append(b, static_cast<std::size_t>(e - b));
+            if (e == fin) return fin;
+            if (Blanco(*e)) estado_ = Estado::TrasAtributo;
+            else if (*e == '=') estado_ = Estado::Igual;
+            else return Mal(fin);
+            conR_ = interes_ && atributo_ == "r";
+            return e + 1;
+        }
         case Estado::TrasAtributo:
             for (; b < fin && Blanco(*b); ++b) {}
             if (b == fin) return fin;
@@ -184,28 +190,25 @@ private:
             }
             estado_ = Estado::Valor;
             return b + 1;
-        case Estado::Valor:
-            for (; b < fin; ++b) {
-                const char c = *b;
-                if (c == comilla_) {
-                    estado_ = Estado::TrasValor;
-                    return b + 1;
-                }
-                if (c == '<') return Mal(fin);
-                if (c == '&') {
-                    // A row's or a cell's number is digits and letters.
-                    if (conR_) return Mal(fin);
-                    volver_ = Estado::Valor;
-                    entidad_.clear();
-                    estado_ = Estado::Entidad;
-                    return b + 1;
-                }
-                if (conR_) {
-                    if (valorR_.size() >= 16) return Mal(fin);
-                    valorR_ += c;
-                }
+        case Estado::Valor: {
+            const char* e = b;
+            while (e < fin && *e != comilla_ && *e != '<' && *e != '&') ++e;
+            if (conR_) {
+                if (valorR_.size() + static_cast<std::size_t>(e - b) > 16) return Mal(fin);
+                valorR_.append(b, static_cast<std::size_t>(e - b));
             }
-            return fin;
+            if (e == fin) return fin;
+            if (*e == comilla_) {
+                estado_ = Estado::TrasValor;
+                return e + 1;
+            }
+            // A row's or a cell's number is digits and letters.
+            if (*e == '<' || conR_) return Mal(fin);
+            volver_ = Estado::Valor;
+            entidad_.clear();
+            estado_ = Estado::Entidad;
+            return e + 1;
+        }
         case Estado::TrasValor:
             conR_ = false;
             if (Blanco(*b)) estado_ = Estado::Etiqueta;
@@ -216,15 +219,12 @@ private:
         case Estado::Vacia:
             if (*b != '>') return Mal(fin);
             return AbraElemento(true, b + 1);
-        case Estado::Cierre:
-            for (; b < fin; ++b) {
-                if (DeNombre(*b)) {
-                    nombre_ += *b;
-                    continue;
-                }
-                return Fuera(b, Estado::TrasCierre);
-            }
-            return fin;
+        case Estado::Cierre: {
+            const char* e = b;
+            while (e < fin && DeNombre(*e)) ++e;
+            nombre_.append(b, static_cast<std::size_t>(e - b));
+            return e == fin ? fin : Fuera(e, Estado::TrasCierre);
+        }
         case Estado::TrasCierre:
             for (; b < fin && Blanco(*b); ++b) {}
             if (b == fin) return fin;
