@@ -10,6 +10,8 @@
 // write either fails, says so, names the temporary folder, and leaves the
 // old file byte for byte; or it gives the workbook an unlimited write gives,
 // part for part, as another reader (Python's zip reader) finds them.
+// And the closing and the reading back of a large workbook keep the bar
+// moving.
 #include "LectoresExternos.h"
 #include "LimiteTamano.h"
 
