@@ -149,10 +149,18 @@ Dicho GuardeLibro(const excel::LibroExcel& libro, const QString& destino, const 
     return {r.Correcto, r.Mensaje};
 }
 
+// A writer, and when it has given every row, by what it reports: the
+// report's sheet gives its rows in the first five sevenths of its bar (the
+// sections and columns, the heights, the rows; then the package), a results
+// workbook reports its rows one by one up to the last.
 struct Escritor {
     const char* nombre;
     std::function<Dicho(const QString& destino, const AvisoProgreso& aviso)> escriba;
+    std::function<bool(qint64 hecho, qint64 total)> filasDadas;
 };
+
+bool FilasDelReporte(qint64 hecho, qint64 total) { return total > 0 && 7 * hecho >= 5 * total; }
+bool FilasDelLibro(qint64 hecho, qint64 total) { return hecho >= total; }
 
 const std::vector<Escritor>& Escritores() {
     static const std::vector<Escritor> l = {
@@ -160,27 +168,21 @@ const std::vector<Escritor>& Escritores() {
          [](const QString& d, const AvisoProgreso& a) {
              static const reportes::Documento doc = ReporteRamales(true);
              return Exporte(doc, d, a);
-         }},
+         },
+         FilasDelReporte},
         {"HojaDeReporte",
          [](const QString& d, const AvisoProgreso& a) {
              static const reportes::Documento doc = ReporteRamales(false);
              return Exporte(doc, d, a);
-         }},
-        {"LibroDeResultados", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroResultados(), d, a); }},
-        {"LibroDeResultadosConUniones", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroConUniones(), d, a); }},
+         },
+         FilasDelReporte},
+        {"LibroDeResultados", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroResultados(), d, a); },
+         FilasDelLibro},
+        {"LibroDeResultadosConUniones", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroConUniones(), d, a); },
+         FilasDelLibro},
     };
     return l;
 }
-
-// The progress a writer reports, repeats left out.
-struct Avance {
-    std::vector<std::pair<qint64, qint64>> dichos;
-    AvisoProgreso Oido() {
-        return [this](qint64 hecho, qint64 total) {
-            if (dichos.empty() || dichos.back() != std::pair{hecho, total}) dichos.emplace_back(hecho, total);
-        };
-    }
-};
 
 // The largest part of a zip, inflated, in bytes.
 qint64 ParteMayor(const QString& ruta) {
@@ -275,17 +277,12 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     ASSERT_TRUE(QDir().mkpath(temporal) && QDir().mkpath(destinos));
     const CarpetaTemporal carpeta(temporal);
 
-    // The workbook as an unlimited write gives it; and what the writer
-    // reports once its rows are given and before it packs them (its report
-    // before the first that gives no measure, or before its last one).
+    // The workbook as an unlimited write gives it.
     const QString entero = dir.filePath(QStringLiteral("entero.xlsx"));
-    Avance avance;
-    const Dicho libre = e.escriba(entero, avance.Oido());
+    bool dadasAlguna = false;
+    const Dicho libre = e.escriba(entero, [&](qint64 hecho, qint64 total) { dadasAlguna = dadasAlguna || e.filasDadas(hecho, total); });
     ASSERT_TRUE(libre.escrito) << libre.mensaje.toStdString();
-    ASSERT_GE(avance.dichos.size(), 3u);
-    const auto sinMedida = std::find(avance.dichos.begin(), avance.dichos.end(), std::pair<qint64, qint64>{0, 0});
-    const std::pair<qint64, qint64> dadas =
-        sinMedida != avance.dichos.end() && sinMedida != avance.dichos.begin() ? *(sinMedida - 1) : avance.dichos[avance.dichos.size() - 2];
+    ASSERT_TRUE(dadasAlguna);
     const qint64 hoja = ParteMayor(entero);
     ASSERT_GT(hoja, 100000);
     const Cortes cortes = CortesDe(entero);
@@ -316,7 +313,7 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
                 limitado.emplace(static_cast<rlim_t>(limite));
                 puesto = limitado->Puesto();
             }
-            if (std::pair{hecho, total} == dadas) limitado.reset();
+            if (e.filasDadas(hecho, total)) limitado.reset();
         });
         limitado.reset();
         ASSERT_TRUE(puesto);
