@@ -16,11 +16,14 @@
 //   libxlsxwriter  the yardstick: libxlsxwriter alone writing the same
 //              cells, formats, merges and widths in constant-memory mode
 //              (taken from the built workbook before the clock starts).
-// "pico_MB" is the peak resident memory of the export (the peak is reset
+// "cpu_s" is the processor time of the measure, every thread of the
+// process (the saving packs and reads the workbook back on a thread of its
+// own).  "pico_MB" is the peak resident memory of the export (the peak is reset
 // before it begins), "antes_MB" the resident memory before it and
 // "retenido_MB" what it still holds once the workbook is gone.
 #include "building/analysis/ui/AnalisisRed.h"
 #include "platform/Entorno.h"
+#include "platform/HojaXlsxwriter.h"
 #include "reports/spreadsheet/LibroAcueducto.h"
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
@@ -39,6 +42,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 #include <xlsxwriter.h>
 
 #include <sys/resource.h>
@@ -205,8 +210,15 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
     const double antes = ResidenteMB();
     ReiniciePico();
     QElapsedTimer reloj;
-    double segundos = 0;
+    double segundos = 0, cpu = 0;
+    // The processor time of every thread of the process, in seconds.
+    const auto Cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     if (medida == "pantalla") {
+        cpu = Cpu();
         reloj.start();
         {
             qint64 avisos = 0;
@@ -219,6 +231,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             if (!libro.Guarde(salida, aviso).Correcto) return 5;
         }
         segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+        cpu = Cpu() - cpu;
     } else {
         std::vector<HojaPlana> hojas;
         std::vector<std::pair<const excel::Estilo*, QString>> estilos;
@@ -271,6 +284,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             static std::vector<excel::Estilo> guardados;
             guardados = std::move(copias);
             for (std::size_t i = 0; i < estilos.size(); ++i) estilos[i].first = &guardados[i];
+            cpu = Cpu();
             reloj.start();
             const NumerosEnFormaC formaC;
             lxw_workbook_options opciones{};
@@ -282,15 +296,9 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             for (const HojaPlana& hp : hojas) {
                 lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
                 for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
-                for (const excel::Rango& u : hp.uniones) {
-                    auto* mr = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
-                    mr->first_row = u.fila1 - 1;
-                    mr->last_row = u.fila2 - 1;
-                    mr->first_col = static_cast<lxw_col_t>(u.col1 - 1);
-                    mr->last_col = static_cast<lxw_col_t>(u.col2 - 1);
-                    STAILQ_INSERT_TAIL(ws->merged_ranges, mr, list_pointers);
-                    ++ws->merged_range_count;
-                }
+                for (const excel::Rango& u : hp.uniones)
+                    hojaxlsx::UnaCeldas(ws, static_cast<lxw_row_t>(u.fila1 - 1), static_cast<lxw_col_t>(u.col1 - 1),
+                                        static_cast<lxw_row_t>(u.fila2 - 1), static_cast<lxw_col_t>(u.col2 - 1));
                 for (const CeldaPlana& cp : hp.celdas) {
                     lxw_format* fmt = formatos[cp.estilo];
                     if (cp.clase == 1) worksheet_write_number(ws, cp.fila, cp.col, cp.numero, fmt);
@@ -300,9 +308,10 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             }
             if (workbook_close(wb) != LXW_NO_ERROR) return 5;
             segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+            cpu = Cpu() - cpu;
         }
     }
-    std::printf("%.6f %.1f %.1f %.1f\n", segundos, antes, PicoDesdeMB(), ResidenteMB());
+    std::printf("%.6f %.1f %.1f %.1f %.6f\n", segundos, antes, PicoDesdeMB(), ResidenteMB(), cpu);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -310,7 +319,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
 const char* programa = nullptr;
 
 struct Medida {
-    double segundos = 0, antesMB = 0, picoMB = 0, despuesMB = 0;
+    double segundos = 0, antesMB = 0, picoMB = 0, despuesMB = 0, cpu = 0;
     bool bien = false;
 };
 
@@ -322,7 +331,7 @@ Medida EnProcesoNuevo(const char* medida) {
     std::string texto;
     rusage uso{};
     if (!banco::EjecuteHijo(programa, {programa, "--hijo-libro", medida, ruta, salida}, texto, uso)) return r;
-    r.bien = std::sscanf(texto.c_str(), "%lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.picoMB, &r.despuesMB) == 4;
+    r.bien = std::sscanf(texto.c_str(), "%lf %lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.picoMB, &r.despuesMB, &r.cpu) == 5;
     return r;
 }
 
@@ -340,6 +349,7 @@ void MedirGrande(benchmark::State& st, const char* medida) {
     st.counters["pico_MB"] = ultima.picoMB;
     st.counters["pico_sobre_antes_MB"] = ultima.picoMB - ultima.antesMB;
     st.counters["retenido_MB"] = ultima.despuesMB - ultima.antesMB;
+    st.counters["cpu_s"] = ultima.cpu;
 }
 
 void BM_LibroMaximoLibxlsxwriterSolo(benchmark::State& st) { MedirGrande(st, "libxlsxwriter"); }

@@ -1,24 +1,139 @@
 #include "RevisionLibro.h"
 
 #include "ArchivosTemporales.h"
+#include "NumerosEnFormaC.h"
 
 #include <QDir>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace orv {
 
-std::vector<FilasHoja> FilasDelLibro(const lxw_workbook* libro) {
-    // The package names the sheets' parts by their order, from 1; each sheet
-    // keeps the span of the rows it was given (cells and row settings).
-    std::vector<FilasHoja> r;
-    const lxw_worksheet* hoja = nullptr;
-    STAILQ_FOREACH(hoja, libro->worksheets, list_pointers) {
-        const bool conFilas = hoja->dim_rowmin != LXW_ROW_MAX;
-        r.push_back({"xl/worksheets/sheet" + std::to_string(r.size() + 1) + ".xml",
-                     conFilas ? static_cast<std::uint32_t>(hoja->dim_rowmax) + 1 : 0});
+void CuentaHoja::Pase(lxw_row_t fila) {
+    if (hay_ && fila == actual_) return;
+    if (hay_ && fila < actual_) {
+        // A row before the last: counted once among the others; its cells
+        // cannot be told from those it had.
+        enOrden_ = false;
+        const std::uint32_t n = fila + 1;   // the runs number rows from 1
+        auto t = tramos_.begin();
+        for (; t != tramos_.end() && t->first + t->second <= n; ++t) {}
+        if (t != tramos_.end() && t->first <= n) return;   // already there
+        tramos_.insert(t, {n, 1});
+        return;
     }
-    return r;
+    for (const std::uint32_t w : tocadas_) columnas_[w] = 0;
+    tocadas_.clear();
+    hay_ = true;
+    actual_ = fila;
+    const std::uint32_t n = fila + 1;
+    if (!tramos_.empty() && tramos_.back().first + tramos_.back().second == n) ++tramos_.back().second;
+    else tramos_.emplace_back(n, 1);
+}
+
+void CuentaHoja::Celda(lxw_row_t fila, lxw_col_t columna, lxw_error e) {
+    if (e != LXW_NO_ERROR) return;
+    Pase(fila);
+    if (!enOrden_) return;
+    const std::uint32_t w = columna / 64u;
+    if (columnas_.size() <= w) columnas_.resize(w + 1, 0);
+    const std::uint64_t bit = std::uint64_t{1} << (columna % 64u);
+    if (columnas_[w] & bit) return;
+    if (columnas_[w] == 0) tocadas_.push_back(w);
+    columnas_[w] |= bit;
+    ++celdas_;
+}
+
+void CuentaHoja::Celdas(lxw_row_t fila, lxw_col_t desde, lxw_col_t hasta, lxw_error e) {
+    for (lxw_col_t c = desde; c <= hasta && c >= desde; ++c) Celda(fila, c, e);
+}
+
+void CuentaHoja::Fila(lxw_row_t fila, lxw_error e) {
+    if (e == LXW_NO_ERROR) Pase(fila);
+}
+
+FilasHoja CuentaHoja::Hoja(std::string parte) const {
+    FilasHoja h;
+    h.parte = std::move(parte);
+    h.tramos = tramos_;
+    h.celdas = celdas_;
+    h.celdasContadas = enOrden_;
+    return h;
+}
+
+void EnSegundoPlano(const AvisoProgreso& aviso, const std::function<void(const AvisoProgreso& avance)>& trabajo,
+                    const std::function<std::pair<qint64, qint64>()>& sinMedida) {
+    if (!aviso) {
+        trabajo({});
+        return;
+    }
+    struct Estado {
+        std::mutex m;
+        bool medido = false;
+        qint64 hecho = 0, total = 0;
+    } estado;
+    const AvisoProgreso avance = [&estado](qint64 hecho, qint64 total) {
+        const std::lock_guard<std::mutex> l(estado.m);
+        estado.medido = true;
+        estado.hecho = hecho;
+        estado.total = total;
+    };
+    const auto digaSinMedida = [&] {
+        if (!sinMedida) {
+            aviso(0, 0);
+            return;
+        }
+        const auto [hecho, total] = sinMedida();
+        aviso(hecho, total);
+    };
+    digaSinMedida();
+    bool sinFormaC = false;
+    std::packaged_task<void()> tarea([&] {
+        const NumerosEnFormaC formaC;
+        if (!formaC.Puesta()) {
+            sinFormaC = true;
+            return;
+        }
+        trabajo(avance);
+    });
+    std::future<void> hecho = tarea.get_future();
+    std::thread hilo;
+    try {
+        hilo = std::thread(std::move(tarea));
+    } catch (const std::system_error&) {
+        // No thread to be had: the work here, the bar still until it ends.
+        trabajo({});
+        return;
+    }
+    // The thread is waited for on every way out, a report that throws
+    // included.
+    try {
+        while (hecho.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
+            qint64 h = 0, t = 0;
+            bool medido = false;
+            {
+                const std::lock_guard<std::mutex> l(estado.m);
+                medido = estado.medido;
+                h = estado.hecho;
+                t = estado.total;
+            }
+            if (medido) aviso(h, t);
+            else digaSinMedida();
+        }
+    } catch (...) {
+        hilo.join();
+        throw;
+    }
+    hilo.join();
+    hecho.get();
+    // The C form could not be had there (no memory for it): the work here,
+    // where the caller holds it.
+    if (sinFormaC) trabajo({});
 }
 
 QString CarpetaTrabajoLibro() { return QDir::toNativeSeparators(QDir::tempPath()); }

@@ -1,15 +1,18 @@
 #include "ZipCompleto.h"
 
 #include <QFile>
-#include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -26,65 +29,373 @@ bool EsXml(const std::string& n) {
 
 bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// An XML document given a piece at a time: whether it is well formed to its
-// end; and, for a sheet, the number of its last row.
+// An XML document given a piece at a time, read by hand as its bytes come
+// (the parts of a large workbook run to hundreds of megabytes, and a
+// general reader costs many times their inflating): whether it is well
+// formed to its end, every tag closed by its own name, every attribute
+// quoted, every reference one of the five the language defines or a
+// character's number; and, for a sheet, whether it holds every row it was
+// given, each once and in order, every cell naming its own row, and as many
+// cells as it was given.
 class DocumentoXml {
 public:
-    explicit DocumentoXml(bool hoja) : hoja_(hoja) {}
+    explicit DocumentoXml(const FilasHoja* hoja) : hoja_(hoja) {
+        if (hoja_) tramo_ = hoja_->tramos.begin();
+    }
 
     void Agregue(const char* b, std::size_t n) {
-        if (mal_) return;
-        if (fin_) {
-            // Past the root only blanks (the reader has taken its part).
-            mal_ = !std::all_of(b, b + n, Blanco);
-            return;
-        }
-        lector_.addData(QByteArray(b, static_cast<qsizetype>(n)));
-        Avance();
+        const char* const fin = b + n;
+        while (b < fin && !mal_) b = Paso(b, fin);
     }
-    bool Entero() const { return fin_ && !mal_; }
-    std::uint32_t UltimaFila() const { return ultimaFila_; }
+
+    bool Entero() const {
+        if (!fin_ || mal_ || estado_ != Estado::Texto) return false;
+        if (!hoja_) return true;
+        return tramo_ == hoja_->tramos.end() && (!hoja_->celdasContadas || celdas_ == hoja_->celdas);
+    }
 
 private:
-    void Avance() {
-        static const QString Principal = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-        while (!lector_.atEnd()) {
-            switch (lector_.readNext()) {
-            case QXmlStreamReader::StartElement:
-                ++hondura_;
-                if (!hoja_ || lector_.namespaceUri() != Principal) break;
-                if (hondura_ == 2 && lector_.name() == u"sheetData") datos_ = true;
-                else if (datos_ && hondura_ == 3 && lector_.name() == u"row") {
-                    // A row without its number follows the one before.
-                    const QXmlStreamAttributes atributos = lector_.attributes();
-                    const QStringView r = atributos.value(QStringLiteral("r"));
-                    bool ok = true;
-                    ultimaFila_ = r.isEmpty() ? ultimaFila_ + 1 : r.toUInt(&ok);
-                    mal_ = mal_ || !ok;
-                }
-                break;
-            case QXmlStreamReader::EndElement:
-                if (hondura_ == 2) datos_ = false;
-                --hondura_;
-                break;
-            case QXmlStreamReader::EndDocument:
-                fin_ = true;
-                return;
-            default:
-                break;
+    enum class Estado : std::uint8_t {
+        Texto,         // between tags
+        Menor,         // after '<'
+        Apertura,      // a start tag's name
+        Etiqueta,      // inside a start tag, between its attributes
+        Atributo,      // an attribute's name
+        TrasAtributo,  // blanks after it, before '='
+        Igual,         // after '=', before the quote
+        Valor,         // the quoted value
+        TrasValor,     // after the closing quote
+        Vacia,         // after '/' in a start tag
+        Cierre,        // an end tag's name
+        TrasCierre,    // blanks after it, before '>'
+        Entidad,       // a reference, after '&'
+        Marca,         // after "<!"
+        Comentario,
+        Instruccion,
+        Cdata,
+    };
+
+    // Whether a byte may be part of a name, by a table of the 256.
+    static bool DeNombre(char c) {
+        static const std::array<bool, 256> tabla = [] {
+            std::array<bool, 256> t{};
+            for (int i = 0; i < 256; ++i) {
+                const char x = static_cast<char>(i);
+                t[static_cast<std::size_t>(i)] = !Blanco(x) && x != '<' && x != '>' && x != '/' && x != '=' && x != '"' &&
+                                                 x != '\'' && x != '&' && x != '?' && x != '!';
             }
-        }
-        // The reader stops at the end of what it was given: more may follow.
-        if (lector_.hasError() && lector_.error() != QXmlStreamReader::PrematureEndOfDocumentError) mal_ = true;
+            return t;
+        }();
+        return tabla[static_cast<unsigned char>(c)];
     }
 
-    QXmlStreamReader lector_;
-    bool hoja_;
-    bool datos_ = false;
-    bool fin_ = false;
-    bool mal_ = false;
+    // One step from `b`: as many bytes as the state takes at once.
+    const char* Paso(const char* b, const char* fin) {
+        switch (estado_) {
+        case Estado::Texto: {
+            if (hondura_ == 0) {
+                // Outside the root only blanks (and comments and
+                // instructions before it).
+                for (; b < fin; ++b) {
+                    if (*b == '<' && !fin_) {
+                        estado_ = Estado::Menor;
+                        return b + 1;
+                    }
+                    if (!Blanco(*b)) {
+                        mal_ = true;
+                        return fin;
+                    }
+                }
+                return fin;
+            }
+            // Up to the next tag; a reference on the way.
+            const auto* menor = static_cast<const char*>(std::memchr(b, '<', static_cast<std::size_t>(fin - b)));
+            const char* hasta = menor ? menor : fin;
+            if (const auto* y = static_cast<const char*>(std::memchr(b, '&', static_cast<std::size_t>(hasta - b)))) {
+                volver_ = Estado::Texto;
+                entidad_.clear();
+                estado_ = Estado::Entidad;
+                return y + 1;
+            }
+            if (!menor) return fin;
+            estado_ = Estado::Menor;
+            return menor + 1;
+        }
+        case Estado::Menor:
+            if (*b == '/') {
+                if (hondura_ == 0) return Mal(fin);
+                nombre_.clear();
+                estado_ = Estado::Cierre;
+            } else if (*b == '!') {
+                marca_.clear();
+                estado_ = Estado::Marca;
+            } else if (*b == '?') {
+                previo_ = 0;
+                estado_ = Estado::Instruccion;
+            } else if (DeNombre(*b)) {
+                if (hondura_ == 0 && raiz_) return Mal(fin);   // a second root
+                nombre_.assign(1, *b);
+                estado_ = Estado::Apertura;
+            } else {
+                return Mal(fin);
+            }
+            return b + 1;
+        case Estado::Apertura: {
+            const char* e = b;
+            while (e < fin && DeNombre(*e)) ++e;
+            nombre_.append(b, static_cast<std::size_t>(e - b));
+            if (e == fin) return fin;
+            EmpieceElemento();
+            return Fuera(e, Estado::Etiqueta);
+        }
+        case Estado::Etiqueta:
+            for (; b < fin; ++b) {
+                if (Blanco(*b)) continue;
+                if (*b == '>') return AbraElemento(false, b + 1);
+                if (*b == '/') {
+                    estado_ = Estado::Vacia;
+                    return b + 1;
+                }
+                if (!DeNombre(*b)) return Mal(fin);
+                atributo_.assign(1, *b);
+                estado_ = Estado::Atributo;
+                return b + 1;
+            }
+            return fin;
+        case Estado::Atributo: {
+            const char* e = b;
+            while (e < fin && DeNombre(*e)) ++e;
+            atributo_.append(b, static_cast<std::size_t>(e - b));
+            if (e == fin) return fin;
+            if (Blanco(*e)) estado_ = Estado::TrasAtributo;
+            else if (*e == '=') estado_ = Estado::Igual;
+            else return Mal(fin);
+            conR_ = interes_ && atributo_ == "r";
+            return e + 1;
+        }
+        case Estado::TrasAtributo:
+            for (; b < fin && Blanco(*b); ++b) {}
+            if (b == fin) return fin;
+            if (*b != '=') return Mal(fin);
+            estado_ = Estado::Igual;
+            return b + 1;
+        case Estado::Igual:
+            for (; b < fin && Blanco(*b); ++b) {}
+            if (b == fin) return fin;
+            if (*b != '"' && *b != '\'') return Mal(fin);
+            comilla_ = *b;
+            if (conR_) {
+                valorR_.clear();
+                hayR_ = true;
+            }
+            estado_ = Estado::Valor;
+            return b + 1;
+        case Estado::Valor: {
+            const char* e = b;
+            while (e < fin && *e != comilla_ && *e != '<' && *e != '&') ++e;
+            if (conR_) {
+                if (valorR_.size() + static_cast<std::size_t>(e - b) > 16) return Mal(fin);
+                valorR_.append(b, static_cast<std::size_t>(e - b));
+            }
+            if (e == fin) return fin;
+            if (*e == comilla_) {
+                estado_ = Estado::TrasValor;
+                return e + 1;
+            }
+            // A row's or a cell's number is digits and letters.
+            if (*e == '<' || conR_) return Mal(fin);
+            volver_ = Estado::Valor;
+            entidad_.clear();
+            estado_ = Estado::Entidad;
+            return e + 1;
+        }
+        case Estado::TrasValor:
+            conR_ = false;
+            if (Blanco(*b)) estado_ = Estado::Etiqueta;
+            else if (*b == '/') estado_ = Estado::Vacia;
+            else if (*b == '>') return AbraElemento(false, b + 1);
+            else return Mal(fin);
+            return b + 1;
+        case Estado::Vacia:
+            if (*b != '>') return Mal(fin);
+            return AbraElemento(true, b + 1);
+        case Estado::Cierre: {
+            const char* e = b;
+            while (e < fin && DeNombre(*e)) ++e;
+            nombre_.append(b, static_cast<std::size_t>(e - b));
+            return e == fin ? fin : Fuera(e, Estado::TrasCierre);
+        }
+        case Estado::TrasCierre:
+            for (; b < fin && Blanco(*b); ++b) {}
+            if (b == fin) return fin;
+            if (*b != '>') return Mal(fin);
+            return CierreElemento(b + 1, fin);
+        case Estado::Entidad:
+            for (; b < fin; ++b) {
+                if (*b == ';') {
+                    if (!EntidadValida()) return Mal(fin);
+                    estado_ = volver_;
+                    return b + 1;
+                }
+                if (entidad_.size() >= 12) return Mal(fin);
+                entidad_ += *b;
+            }
+            return fin;
+        case Estado::Marca:
+            // "<!--" a comment, "<![CDATA[" literal text; nothing else (a
+            // document type has no place in these parts).
+            marca_ += *b;
+            if (marca_ == "--") {
+                previo_ = 0;
+                previo2_ = 0;
+                estado_ = Estado::Comentario;
+            } else if (marca_ == "[CDATA[") {
+                if (hondura_ == 0) return Mal(fin);
+                previo_ = 0;
+                previo2_ = 0;
+                estado_ = Estado::Cdata;
+            } else if (std::string_view("--").substr(0, marca_.size()) != marca_ &&
+                       std::string_view("[CDATA[").substr(0, marca_.size()) != marca_) {
+                return Mal(fin);
+            }
+            return b + 1;
+        case Estado::Comentario:
+        case Estado::Cdata: {
+            const char cierre = estado_ == Estado::Comentario ? '-' : ']';
+            for (; b < fin; ++b) {
+                if (*b == '>' && previo_ == cierre && previo2_ == cierre) {
+                    estado_ = Estado::Texto;
+                    return b + 1;
+                }
+                previo2_ = previo_;
+                previo_ = *b;
+            }
+            return fin;
+        }
+        case Estado::Instruccion:
+            for (; b < fin; ++b) {
+                if (*b == '>' && previo_ == '?') {
+                    estado_ = Estado::Texto;
+                    return b + 1;
+                }
+                previo_ = *b;
+            }
+            return fin;
+        }
+        return Mal(fin);
+    }
+
+    const char* Mal(const char* fin) {
+        mal_ = true;
+        return fin;
+    }
+    // Leaves a name at `b`, which the next state reads.
+    const char* Fuera(const char* b, Estado siguiente) {
+        estado_ = siguiente;
+        return b;
+    }
+
+    bool EntidadValida() const {
+        const std::string& e = entidad_;
+        if (e == "amp" || e == "lt" || e == "gt" || e == "quot" || e == "apos") return true;
+        if (e.size() < 2 || e[0] != '#') return false;
+        const bool hex = e[1] == 'x';
+        const std::size_t desde = hex ? 2 : 1;
+        if (e.size() <= desde) return false;
+        for (std::size_t i = desde; i < e.size(); ++i) {
+            const char c = e[i];
+            const bool digito = c >= '0' && c <= '9';
+            if (!(digito || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))))) return false;
+        }
+        return true;
+    }
+
+    // The start tag's name read: whether its attribute r is to be read.
+    void EmpieceElemento() {
+        hayR_ = false;
+        conR_ = false;
+        interes_ = datos_ && ((hondura_ == 2 && nombre_ == "row") || (hondura_ == 3 && enFila_ && nombre_ == "c"));
+    }
+
+    static bool Numero(std::string_view s, std::uint32_t& n) {
+        if (s.empty() || s.size() > 9 || s[0] == '0') return false;
+        n = 0;
+        for (const char c : s) {
+            if (c < '0' || c > '9') return false;
+            n = n * 10 + static_cast<std::uint32_t>(c - '0');
+        }
+        return true;
+    }
+
+    const char* AbraElemento(bool vacia, const char* siguiente) {
+        estado_ = Estado::Texto;
+        if (hondura_ == 0) raiz_ = true;
+        if (hoja_ && interes_) {
+            if (hondura_ == 2) {
+                // A row: the next one given, numbered as given (a row
+                // without its number follows the one before).
+                std::uint32_t n = fila_ + 1;
+                if (hayR_ && !Numero(valorR_, n)) return Mal(siguiente);
+                if (tramo_ == hoja_->tramos.end()) return Mal(siguiente);
+                if (n != tramo_->first + dentroTramo_) return Mal(siguiente);
+                if (++dentroTramo_ == tramo_->second) {
+                    ++tramo_;
+                    dentroTramo_ = 0;
+                }
+                fila_ = n;
+                enFila_ = !vacia;
+            } else {
+                // A cell of the row, its reference naming the row.
+                ++celdas_;
+                if (hayR_) {
+                    std::size_t i = 0;
+                    while (i < valorR_.size() && valorR_[i] >= 'A' && valorR_[i] <= 'Z') ++i;
+                    std::uint32_t n = 0;
+                    if (i == 0 || i > 3 || !Numero(std::string_view(valorR_).substr(i), n) || n != fila_) return Mal(siguiente);
+                }
+            }
+        } else if (hoja_ && datos_ && hondura_ == 2) {
+            return Mal(siguiente);   // something else among the rows
+        }
+        if (hondura_ == 1 && nombre_ == "sheetData") datos_ = !vacia;
+        if (vacia) {
+            fin_ = fin_ || hondura_ == 0;
+            return siguiente;
+        }
+        largos_.push_back(static_cast<std::uint32_t>(nombre_.size()));
+        pila_ += nombre_;
+        ++hondura_;
+        return siguiente;
+    }
+
+    const char* CierreElemento(const char* siguiente, const char* fin) {
+        estado_ = Estado::Texto;
+        if (hondura_ == 0) return Mal(fin);
+        const std::size_t largo = largos_.back();
+        if (nombre_.size() != largo || pila_.compare(pila_.size() - largo, largo, nombre_) != 0) return Mal(fin);
+        pila_.resize(pila_.size() - largo);
+        largos_.pop_back();
+        --hondura_;
+        if (hondura_ == 2) enFila_ = false;
+        if (hondura_ == 1) datos_ = false;
+        if (hondura_ == 0) fin_ = true;
+        return siguiente;
+    }
+
+    const FilasHoja* hoja_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>::const_iterator tramo_;
+    std::uint32_t dentroTramo_ = 0;
+    std::uint32_t fila_ = 0;
+    std::uint64_t celdas_ = 0;
+    bool datos_ = false, enFila_ = false, interes_ = false, hayR_ = false, conR_ = false;
+
+    Estado estado_ = Estado::Texto;
+    Estado volver_ = Estado::Texto;
+    bool fin_ = false, mal_ = false, raiz_ = false;
     int hondura_ = 0;
-    std::uint32_t ultimaFila_ = 0;
+    char comilla_ = '"', previo_ = 0, previo2_ = 0;
+    std::string nombre_, atributo_, valorR_, entidad_, marca_, pila_;
+    std::vector<std::uint32_t> largos_;
 };
 
 struct CierreUnz {
@@ -105,12 +416,12 @@ bool InfoActual(unzFile u, unz_file_info64& info, std::string& nombre) {
 // `entregue`: inflated to its stated size with its stated CRC, and an XML
 // part a whole document (a sheet, when `hoja` names it, up to its last row).
 FallaZip LeaParte(unzFile u, const unz_file_info64& info, const std::string& nombre, const FilasHoja* hoja,
-                  std::vector<char>& bloque, const Salida& entregue = {}) {
+                  std::vector<char>& bloque, const Salida& entregue = {}, const std::function<void(std::size_t)>& leidos = {}) {
     if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
         return FallaZip::Contenido;
     if (unzOpenCurrentFile(u) != UNZ_OK) return FallaZip::Corta;
     std::optional<DocumentoXml> xml;
-    if (EsXml(nombre) || hoja) xml.emplace(hoja != nullptr);
+    if (EsXml(nombre) || hoja) xml.emplace(hoja);
     ZPOS64_T total = 0;
     int n = 0;
     while ((n = unzReadCurrentFile(u, bloque.data(), static_cast<unsigned>(bloque.size()))) > 0) {
@@ -120,12 +431,12 @@ FallaZip LeaParte(unzFile u, const unz_file_info64& info, const std::string& nom
             unzCloseCurrentFile(u);
             return FallaZip::Contenido;
         }
+        if (leidos) leidos(static_cast<std::size_t>(n));
     }
     // The CRC is checked on closing, once every byte was read.
     const int cierre = unzCloseCurrentFile(u);
     if (n < 0 || cierre != UNZ_OK || total != info.uncompressed_size) return FallaZip::Corta;
     if (xml && !xml->Entero()) return FallaZip::ParteCortada;
-    if (hoja && xml->UltimaFila() != hoja->ultimaFila) return FallaZip::ParteCortada;
     return FallaZip::Ninguna;
 }
 
@@ -163,23 +474,46 @@ void Diga(FallaZip* falla, FallaZip f) {
 
 }  // namespace
 
-FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas) {
+FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, const std::vector<std::string>& propias,
+                     const AvanceRevision& avance) {
     const Unz u = AbraZip(ruta);
     if (!u) return FallaZip::Corta;
+    const auto propia = [&propias](const std::string& n) { return std::find(propias.begin(), propias.end(), n) != propias.end(); };
+    // What is to be inflated, for the progress.
+    std::uint64_t porLeer = 0, leido = 0;
+    if (avance) {
+        const FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& nombre) {
+            if (!propia(nombre)) porLeer += info.uncompressed_size;
+            return FallaZip::Ninguna;
+        });
+        if (f != FallaZip::Ninguna) return f;
+        avance(0, porLeer);
+    }
+    const std::function<void(std::size_t)> leidos = [&](std::size_t n) {
+        leido += n;
+        avance(std::min(leido, porLeer), porLeer);
+    };
     std::vector<char> bloque(Bloque);
     std::vector<bool> vistas(hojas.size(), false);
+    std::vector<bool> vistasPropias(propias.size(), false);
     const FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& nombre) {
+        if (const auto p = std::find(propias.begin(), propias.end(), nombre); p != propias.end()) {
+            vistasPropias[static_cast<std::size_t>(p - propias.begin())] = true;
+            return FallaZip::Ninguna;
+        }
         const auto hoja = std::find_if(hojas.begin(), hojas.end(), [&](const FilasHoja& h) { return h.parte == nombre; });
         const FilasHoja* esta = nullptr;
         if (hoja != hojas.end()) {
             esta = &*hoja;
             vistas[static_cast<std::size_t>(hoja - hojas.begin())] = true;
         }
-        return LeaParte(u.get(), info, nombre, esta, bloque);
+        return LeaParte(u.get(), info, nombre, esta, bloque, {}, avance ? leidos : std::function<void(std::size_t)>());
     });
     if (f != FallaZip::Ninguna) return f;
-    // A sheet the workbook was given and does not hold.
-    return std::find(vistas.begin(), vistas.end(), false) == vistas.end() ? FallaZip::Ninguna : FallaZip::Contenido;
+    // A sheet the workbook was given, or a part written here, that it does
+    // not hold.
+    const auto todas = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), false) == v.end(); };
+    return todas(vistas) && todas(vistasPropias) ? FallaZip::Ninguna : FallaZip::Contenido;
 }
 
 bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas) {

@@ -5,7 +5,7 @@
 // not tell of a write that fell short (a full disk or temporary folder, a
 // file size limit), so a file is read back before it takes the place of the
 // user's.  The zip itself is read and written by minizip (zip64 included);
-// the XML is read by Qt's stream reader.  Links no Qt Widgets.
+// the XML is read here, by hand, as it inflates.  Links no Qt Widgets.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -43,19 +44,42 @@ enum class FallaZip {
     Contenido,
 };
 
-// A sheet of a workbook: its part ("xl/worksheets/sheet1.xml") and the
-// number of the last row it was given (as the sheet numbers its rows, from
-// 1; 0 when it was given none).
+// A sheet of a workbook and what its writer gave it: its part
+// ("xl/worksheets/sheet1.xml"), its rows (as the sheet numbers them, from 1)
+// as runs of consecutive numbers, the first of each and how many, in order,
+// and the number of its cells (not checked when not counted).
 struct FilasHoja {
     std::string parte;
-    std::uint32_t ultimaFila = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> tramos;
+    std::uint64_t celdas = 0;
+    bool celdasContadas = true;
+
+    // Rows `desde` to `hasta` (none when hasta < desde), with `celdas` cells.
+    static FilasHoja Seguidas(std::string parte, std::uint32_t desde, std::uint32_t hasta, std::uint64_t celdas) {
+        FilasHoja h{std::move(parte), {}, celdas, true};
+        if (hasta >= desde && desde > 0) h.tramos.emplace_back(desde, hasta - desde + 1);
+        return h;
+    }
+    std::uint64_t Filas() const {
+        std::uint64_t n = 0;
+        for (const auto& t : tramos) n += t.second;
+        return n;
+    }
+    std::uint32_t UltimaFila() const { return tramos.empty() ? 0 : tramos.back().first + tramos.back().second - 1; }
 };
 
+// How far a read-back has gone: bytes inflated of all it inflates.
+using AvanceRevision = std::function<void(std::uint64_t hecho, std::uint64_t total)>;
+
 // Reads the zip file `ruta` back whole: every part inflated to its stated
-// size with its stated CRC; every XML part (".xml", ".rels") parsed to its
-// end as a well-formed document; and each sheet of `hojas` there, its last
-// row numbered as given.
-FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas = {});
+// size with its stated CRC; every XML part (".xml", ".rels") read to its
+// end as a well-formed document; and each sheet of `hojas` there, holding
+// every row it was given, each once and in order, each cell's reference
+// naming its own row, and as many cells as it was given.  The parts named
+// in `propias` (written here whole, through a writer that tells of every
+// write that fails) must be there and are not read again.
+FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas = {}, const std::vector<std::string>& propias = {},
+                     const AvanceRevision& avance = {});
 // RevisionZip found nothing wrong.
 bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas = {});
 

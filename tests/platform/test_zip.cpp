@@ -144,17 +144,47 @@ std::string HojaXml(int desde, int hasta, const std::string& cola = "</sheetData
     return x + cola;
 }
 
+// A sheet given rows `desde` to `hasta`, a cell each (as HojaXml writes them).
+FilasHoja Dadas(std::uint32_t desde, std::uint32_t hasta, std::uint64_t celdasDeMas = 0) {
+    return FilasHoja::Seguidas(Hoja, desde, hasta, (hasta >= desde ? hasta - desde + 1 : 0) + celdasDeMas);
+}
+
+std::string Fila(int f) {
+    return "<row r=\"" + std::to_string(f) + "\"><c r=\"G" + std::to_string(f) + "\" s=\"8\"><v>1</v></c></row>";
+}
+
+const std::string Cierre = "</sheetData></worksheet>";
+
 }  // namespace
 
 // What the read-back finds in a zip that reads whole as a zip: an XML part
 // that is not a whole document (a working file cut, whose closing tags the
-// writer added after the cut), a sheet that lacks rows it was given, a
-// sheet it was given that is not there; and a zip whose bytes do not.
-TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaHastaSuUltimaFila) {
+// writer added after the cut), a sheet that lacks rows or cells it was
+// given, though it ends with the last one (the bytes between two places of
+// a working file lost, the rest whole), a sheet it was given that is not
+// there; and a zip whose bytes do not.
+TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaConTodasSusFilas) {
     QTemporaryDir dir;
     const std::string otras = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
     const std::string cortada =   // as a cut working file leaves it
         HojaXml(1, 701, "<row r=\"702\"><c r=\"G702\" s=\"8\"><v>1</</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells></worksheet>");
+    // Rows 1 to 652, the bytes after them lost up to the last row's.
+    const std::string conHueco = HojaXml(1, 652, Fila(16000) + Cierre);
+    // The bytes lost from inside a cell's reference to inside another's.
+    const std::string enUnaReferencia =
+        HojaXml(1, 6016, "<row r=\"6017\"><c r=\"G6017" "15003\" s=\"8\"><v>1</v></c></row>" + Fila(15004) + Cierre);
+    // One row of the middle lost, and one cell of a row.
+    std::string sinUnaFila = HojaXml(1, 99, "");
+    for (int f = 101; f <= 200; ++f) sinUnaFila += Fila(f);
+    sinUnaFila += Cierre;
+    const std::string dosCeldas = HojaXml(1, 9, "<row r=\"10\"><c r=\"F10\"><v>2</v></c><c r=\"G10\"><v>1</v></c></row>" + Cierre);
+    const std::string filaRepetida = HojaXml(1, 10, Fila(10) + Cierre);
+    const std::string fueraDeOrden = HojaXml(1, 9, Fila(11) + Fila(10) + Cierre);
+    FilasHoja dosTramos = Dadas(1, 3);
+    dosTramos.tramos.emplace_back(8, 2);
+    dosTramos.celdas = 5;
+    FilasHoja sinCuenta = Dadas(1, 10, 7);
+    sinCuenta.celdasContadas = false;
     struct Caso {
         const char* que;
         std::string hoja;
@@ -162,17 +192,29 @@ TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaHastaSuUltimaFila) {
         std::vector<FilasHoja> dadas;
         FallaZip esperada;
     } casos[] = {
-        {"whole, every row", HojaXml(1, 15004), true, {{Hoja, 15004}}, FallaZip::Ninguna},
+        {"whole, every row", HojaXml(1, 15004), true, {Dadas(1, 15004)}, FallaZip::Ninguna},
         {"whole, rows not asked for", HojaXml(1, 30), true, {}, FallaZip::Ninguna},
         {"cut inside a value, closed after", cortada, false, {}, FallaZip::ParteCortada},
-        {"cut inside a value, rows asked for", cortada, false, {{Hoja, 15004}}, FallaZip::ParteCortada},
-        {"cut between rows, closed after", HojaXml(1, 4864), true, {{Hoja, 15004}}, FallaZip::ParteCortada},
+        {"cut inside a value, rows asked for", cortada, false, {Dadas(1, 15004)}, FallaZip::ParteCortada},
+        {"cut between rows, closed after", HojaXml(1, 4864), true, {Dadas(1, 15004)}, FallaZip::ParteCortada},
         {"cut before its root closes", HojaXml(1, 15004, "</sheetData>"), false, {}, FallaZip::ParteCortada},
-        {"a row too many", HojaXml(1, 15005), true, {{Hoja, 15004}}, FallaZip::ParteCortada},
-        {"no rows but given some", HojaXml(1, 0), true, {{Hoja, 3}}, FallaZip::ParteCortada},
-        {"no rows, given none", HojaXml(1, 0), true, {{Hoja, 0}}, FallaZip::Ninguna},
+        {"a row too many", HojaXml(1, 15005), true, {Dadas(1, 15004)}, FallaZip::ParteCortada},
+        {"no rows but given some", HojaXml(1, 0), true, {Dadas(1, 3)}, FallaZip::ParteCortada},
+        {"no rows, given none", HojaXml(1, 0), true, {Dadas(1, 0)}, FallaZip::Ninguna},
         {"text after its root", HojaXml(1, 3, "</sheetData></worksheet><worksheet/>"), false, {}, FallaZip::ParteCortada},
-        {"a sheet given that it lacks", HojaXml(1, 3), true, {{Hoja, 3}, {"xl/worksheets/sheet2.xml", 3}}, FallaZip::Contenido},
+        {"a sheet given that it lacks", HojaXml(1, 3), true, {Dadas(1, 3), FilasHoja::Seguidas("xl/worksheets/sheet2.xml", 1, 3, 3)},
+         FallaZip::Contenido},
+        {"rows 1-652 and the last, the rest lost", conHueco, true, {Dadas(1, 16000)}, FallaZip::ParteCortada},
+        {"lost from one cell's reference to another's", enUnaReferencia, true, {Dadas(1, 15004)}, FallaZip::ParteCortada},
+        {"one row of the middle lost", sinUnaFila, true, {Dadas(1, 200)}, FallaZip::ParteCortada},
+        {"one cell of a row lost", HojaXml(1, 10), true, {Dadas(1, 10, 1)}, FallaZip::ParteCortada},
+        {"a cell more than given", dosCeldas, true, {Dadas(1, 10)}, FallaZip::ParteCortada},
+        {"two cells of a row, as given", dosCeldas, true, {Dadas(1, 10, 1)}, FallaZip::Ninguna},
+        {"a row twice", filaRepetida, true, {Dadas(1, 11)}, FallaZip::ParteCortada},
+        {"rows out of order", fueraDeOrden, true, {Dadas(1, 11)}, FallaZip::ParteCortada},
+        {"rows given in two runs", HojaXml(1, 3, Fila(8) + Fila(9) + Cierre), true, {dosTramos}, FallaZip::Ninguna},
+        {"a row of the gap between the runs", HojaXml(1, 4, Fila(8) + Fila(9) + Cierre), true, {dosTramos}, FallaZip::ParteCortada},
+        {"cells not counted, rows whole", HojaXml(1, 10), true, {sinCuenta}, FallaZip::Ninguna},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -293,11 +335,64 @@ TEST(Zip, UnZip64SeLeeYSeReemplazaUnaParte) {
     EXPECT_EQ(comparacion, QStringLiteral("True\nTrue\n<b>nueva</b>"));
 }
 
-// The rows each sheet of a workbook was given, as the workbook's writer
-// keeps them, are the rows its sheets hold once it is closed: the last row
-// written to, a last row that only had its height set, a sheet given no
-// rows, one given an empty text only.
-TEST(Zip, CadaHojaDelLibroGuardaLasFilasQueSeLeDieron) {
+// An XML part read as it inflates, by hand: what a well-formed document may
+// hold is taken, and what a lost piece of one leaves is refused, wherever
+// the piece falls between two reads.
+TEST(Zip, UnaParteXmlSeLeeEnteraComoDocumento) {
+    QTemporaryDir dir;
+    const std::string cabeza = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    struct Caso {
+        const char* que;
+        std::string xml;
+        bool entero;
+    } casos[] = {
+        {"empty root", cabeza + "<a/>", true},
+        {"attributes in both quotes, blanks", cabeza + "<a x = \"1\" y='2 > 3'\n><b/>texto</a >\n", true},
+        {"references", "<a t=\"&amp;&quot;&#10;\">&lt;&gt;&apos;&#x1F600;</a>", true},
+        {"comment, instruction and literal text", "<!-- antes --><?pi datos?><a><!-- a -- b --><![CDATA[<no>&]]></a>", true},
+        {"prefixed names", "<x:a xmlns:x=\"u\"><x:b/></x:a>", true},
+        {"nothing", "", false},
+        {"only the declaration", cabeza, false},
+        {"end tag of another name", "<a><b></a></b>", false},
+        {"end tag longer", "<a><b></bb></a>", false},
+        {"unclosed root", "<a><b/>", false},
+        {"attribute without quotes", "<a x=1/>", false},
+        {"attribute without value", "<a x/>", false},
+        {"quote not closed", "<a x=\"1/>", false},
+        {"'<' in a value", "<a x=\"<\"/>", false},
+        {"unknown reference", "<a>&nbsp;</a>", false},
+        {"reference not closed", "<a>&amp</a>", false},
+        {"number reference with letters", "<a>&#12a;</a>", false},
+        {"text before the root", "x<a/>", false},
+        {"two roots", "<a/><b/>", false},
+        {"a document type", "<!DOCTYPE a><a/>", false},
+        {"tag cut and closed", "<a><b x=\"1\"</a>", false},
+        {"comment not closed", "<a><!-- x -></a>", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString ruta = dir.filePath(QStringLiteral("parte.zip"));
+        ZipDe(ruta, {{"a.xml", c.xml}});
+        EXPECT_EQ(RevisionZip(ruta), c.entero ? FallaZip::Ninguna : FallaZip::ParteCortada);
+    }
+    // A large sheet whose reads end at every kind of place: the same
+    // answer as whole.
+    std::string grande = HojaXml(1, 60000);
+    const QString ruta = dir.filePath(QStringLiteral("grande.zip"));
+    ZipDe(ruta, {{Hoja, grande}});
+    EXPECT_EQ(RevisionZip(ruta, {Dadas(1, 60000)}), FallaZip::Ninguna);
+    grande.erase(grande.size() / 2, 9);
+    ZipDe(ruta, {{Hoja, grande}});
+    EXPECT_EQ(RevisionZip(ruta, {Dadas(1, 60000)}), FallaZip::ParteCortada);
+}
+
+// The rows and cells each sheet of a workbook was given, as its writer
+// counts them, are the rows and cells its sheets hold once it is closed: a
+// cell written twice, a merged range, a last row that only had its height
+// set, a sheet given no rows, one given an empty text only (which the
+// library does not write), a write the library refused.  A row or a cell
+// more than the sheet holds is refused.
+TEST(Zip, CadaHojaDelLibroGuardaLasFilasYCeldasQueSeLeDieron) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("filas.xlsx"));
     const QByteArray nombre = QFile::encodeName(ruta);
@@ -309,25 +404,43 @@ TEST(Zip, CadaHojaDelLibroGuardaLasFilasQueSeLeDieron) {
     lxw_worksheet* altos = workbook_add_worksheet(libro, "ALTOS");
     workbook_add_worksheet(libro, "VACIA");
     lxw_worksheet* blanca = workbook_add_worksheet(libro, "BLANCA");
-    for (lxw_row_t f = 0; f < 40; ++f) worksheet_write_number(celdas, f, 2, f, nullptr);
-    worksheet_write_string(altos, 0, 0, "uno", nullptr);
-    worksheet_set_row(altos, 9, 30, nullptr);
+    lxw_format* marco = workbook_add_format(libro);
+    format_set_border(marco, LXW_BORDER_THIN);
+    std::vector<CuentaHoja> cuentas(4);
+    for (lxw_row_t f = 0; f < 40; ++f) {
+        cuentas[0].Celda(f, 2, worksheet_write_number(celdas, f, 2, f, nullptr));
+        cuentas[0].Celda(f, 2, worksheet_write_number(celdas, f, 2, f + 1, nullptr));
+        if (f % 7 == 0) {
+            cuentas[0].Celdas(f, 3, 5, worksheet_merge_range(celdas, f, 3, f, 5, "unida", marco));
+            cuentas[0].Celda(f, 3, worksheet_write_string(celdas, f, 3, "otra", marco));
+        }
+    }
+    // A row before the last one written: the library refuses it.
+    cuentas[0].Celda(3, 0, worksheet_write_number(celdas, 3, 0, 1, nullptr));
+    cuentas[1].Celda(0, 0, worksheet_write_string(altos, 0, 0, "uno", nullptr));
+    cuentas[1].Fila(9, worksheet_set_row(altos, 9, 30, nullptr));
     worksheet_write_string(blanca, 4, 0, "", nullptr);
-    const std::vector<FilasHoja> dadas = FilasDelLibro(libro);
     ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
 
+    std::vector<FilasHoja> dadas;
+    for (std::size_t i = 0; i < cuentas.size(); ++i) dadas.push_back(cuentas[i].Hoja(CuentaHoja::Parte(i + 1)));
     const std::vector<std::uint32_t> ultimas = {40, 10, 0, 0};
-    ASSERT_EQ(dadas.size(), ultimas.size());
+    const std::vector<std::uint64_t> filas = {40, 2, 0, 0}, celdasDadas = {40 + 6 * 3, 1, 0, 0};
     for (std::size_t i = 0; i < dadas.size(); ++i) {
         EXPECT_EQ(dadas[i].parte, "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml");
-        EXPECT_EQ(dadas[i].ultimaFila, ultimas[i]) << i;
+        EXPECT_EQ(dadas[i].UltimaFila(), ultimas[i]) << i;
+        EXPECT_EQ(dadas[i].Filas(), filas[i]) << i;
+        EXPECT_EQ(dadas[i].celdas, celdasDadas[i]) << i;
     }
     EXPECT_EQ(RevisionZip(ruta, dadas), FallaZip::Ninguna);
-    // A row more given than the sheet holds.
     for (std::size_t i = 0; i < dadas.size(); ++i) {
+        SCOPED_TRACE(i);
         std::vector<FilasHoja> otras = dadas;
-        ++otras[i].ultimaFila;
-        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteCortada) << i;
+        otras[i].tramos.emplace_back(otras[i].UltimaFila() + 2, 1);
+        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteCortada);
+        otras = dadas;
+        ++otras[i].celdas;
+        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteCortada);
     }
 }
 

@@ -9,7 +9,9 @@
 // them cuts the working files alone, in the same way.  At every limit the
 // write either fails, says so, names the temporary folder, and leaves the
 // old file byte for byte; or it gives the workbook an unlimited write gives,
-// every row read back by another reader (openpyxl).
+// part for part, as another reader (Python's zip reader) finds them.
+// And the closing and the reading back of a large workbook keep the bar
+// moving.
 #include "LectoresExternos.h"
 #include "LimiteTamano.h"
 
@@ -25,9 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,7 +49,7 @@ struct Dicho {
 // A report of branches, as the results report prints them: a page of rows
 // of texts and numbers for each group of branches, each page with the
 // picture of its kind beside its title (three kinds) when `fotos`.
-reportes::Documento ReporteRamales(bool fotos) {
+reportes::Documento ReporteRamales(bool fotos, int paginas = 40) {
     std::vector<QImage> imagenes;
     for (int k = 0; k < 3; ++k) {
         QImage i(40, 30, QImage::Format_RGB32);
@@ -54,7 +59,7 @@ reportes::Documento ReporteRamales(bool fotos) {
     reportes::Documento d;
     d.titulo = QStringLiteral("Ramales");
     int ramal = 0;
-    for (int p = 0; p < 40; ++p) {
+    for (int p = 0; p < paginas; ++p) {
         reportes::Pagina pg;
         reportes::Trazo t;
         t.r = QRectF(36, 30, 150, 12);
@@ -115,15 +120,47 @@ const excel::LibroExcel& LibroResultados() {
     return *libro;
 }
 
-Dicho GuardeLibro(const QString& destino, const AvisoProgreso& aviso) {
-    const excel::ResultadoGuardar r = LibroResultados().Guarde(destino, aviso);
+// A results workbook as the town's is laid out: titles merged over
+// columns and rows, boxed cells, rows of their own heights, links between
+// its sheets, texts that the sheet's XML escapes.
+const excel::LibroExcel& LibroConUniones() {
+    static const excel::LibroExcel* const libro = [] {
+        auto* l = new excel::LibroExcel;
+        for (const char* nombre : {"NODOS", "TUBERIAS"}) {
+            excel::HojaExcel& h = l->AgregueHoja(QString::fromLatin1(nombre));
+            for (int f = 1; f <= 3000; f += 6) {
+                h.EscribaValor(f, 1, excel::Valor::Texto(QStringLiteral("Tramo %1 <A & B>").arg(f)));
+                h.Combine(QStringLiteral("A%1:C%2").arg(f).arg(f + 1));
+                h.AltoFila(f, 24);
+                for (int k = f + 2; k < f + 6; ++k) {
+                    for (int c = 1; c <= 5; ++c) h.EscribaValor(k, c, excel::Valor::Numero(k * 3.5 + c));
+                    h.Caja(QStringLiteral("A%1:E%1").arg(k));
+                }
+            }
+            h.Hipervinculo(QStringLiteral("G1"), QStringLiteral("'NODOS'!A1"), QStringLiteral("Ir a los nodos"));
+        }
+        return l;
+    }();
+    return *libro;
+}
+
+Dicho GuardeLibro(const excel::LibroExcel& libro, const QString& destino, const AvisoProgreso& aviso) {
+    const excel::ResultadoGuardar r = libro.Guarde(destino, aviso);
     return {r.Correcto, r.Mensaje};
 }
 
+// A writer, and when it has given every row, by what it reports: the
+// report's sheet gives its rows in the first five sevenths of its bar (the
+// sections and columns, the heights, the rows; then the package), a results
+// workbook reports its rows one by one up to the last.
 struct Escritor {
     const char* nombre;
     std::function<Dicho(const QString& destino, const AvisoProgreso& aviso)> escriba;
+    std::function<bool(qint64 hecho, qint64 total)> filasDadas;
 };
+
+bool FilasDelReporte(qint64 hecho, qint64 total) { return total > 0 && 7 * hecho >= 5 * total; }
+bool FilasDelLibro(qint64 hecho, qint64 total) { return hecho >= total; }
 
 const std::vector<Escritor>& Escritores() {
     static const std::vector<Escritor> l = {
@@ -131,45 +168,20 @@ const std::vector<Escritor>& Escritores() {
          [](const QString& d, const AvisoProgreso& a) {
              static const reportes::Documento doc = ReporteRamales(true);
              return Exporte(doc, d, a);
-         }},
+         },
+         FilasDelReporte},
         {"HojaDeReporte",
          [](const QString& d, const AvisoProgreso& a) {
              static const reportes::Documento doc = ReporteRamales(false);
              return Exporte(doc, d, a);
-         }},
-        {"LibroDeResultados", GuardeLibro},
+         },
+         FilasDelReporte},
+        {"LibroDeResultados", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroResultados(), d, a); },
+         FilasDelLibro},
+        {"LibroDeResultadosConUniones", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroConUniones(), d, a); },
+         FilasDelLibro},
     };
     return l;
-}
-
-// The progress a writer reports, repeats left out.
-struct Avance {
-    std::vector<std::pair<qint64, qint64>> dichos;
-    AvisoProgreso Oido() {
-        return [this](qint64 hecho, qint64 total) {
-            if (dichos.empty() || dichos.back() != std::pair{hecho, total}) dichos.emplace_back(hecho, total);
-        };
-    }
-};
-
-// Every sheet of a workbook as another reader finds it: its name, its last
-// row and a digest of every value, row by row.
-QString Contenido(const QString& ruta) {
-    static const QString guion = QStringLiteral(
-        "import sys, hashlib, openpyxl\n"
-        "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
-        "for ws in wb.worksheets:\n"
-        "    h = hashlib.sha256()\n"
-        "    ultima = 0\n"
-        "    for fila in ws.iter_rows():\n"
-        "        valores = [c.value for c in fila]\n"
-        "        if any(v is not None for v in valores):\n"
-        "            ultima = fila[0].row\n"
-        "            h.update(repr((ultima, valores)).encode())\n"
-        "    print(ws.title, ultima, h.hexdigest())\n");
-    int codigo = -1;
-    const QString salida = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
-    return codigo == 0 ? salida : QStringLiteral("(unreadable)");
 }
 
 // The largest part of a zip, inflated, in bytes.
@@ -199,8 +211,62 @@ private:
     bool habia_;
 };
 
+// Whether two workbooks hold the same parts with the same bytes, but for
+// the time of writing in the document's properties.
+bool PartesIguales(const QString& a, const QString& b) {
+    int codigo = -1;
+    const QString dicho = prueba::Ejecute(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile\n"
+                        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                        "assert b.testzip() is None\n"
+                        "assert a.namelist() == b.namelist(), 'partes'\n"
+                        "for n in a.namelist():\n"
+                        "    if n != 'docProps/core.xml': assert a.read(n) == b.read(n), n\n"),
+         a, b},
+        &codigo);
+    EXPECT_EQ(codigo, 0) << dicho.toStdString();
+    return codigo == 0;
+}
+
+// The rows' working file of the largest sheet of a workbook written whole
+// (its rows are the bytes between the sheet's <sheetData> and
+// </sheetData>): its size, and the ends of the rows a quarter, half and
+// three quarters down it (a cut at a row's edge).
+struct Cortes {
+    qint64 filas = 0;
+    std::vector<qint64> bordes;
+};
+
+Cortes CortesDe(const QString& libro) {
+    static const QString guion = QStringLiteral(
+        "import sys, re, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "x = max((z.read(n) for n in z.namelist() if n.startswith('xl/worksheets/sheet')), key=len)\n"
+        "d = x[x.index(b'<sheetData>') + 11:x.index(b'</sheetData>')]\n"
+        "fines = [m.end() for m in re.finditer(rb'</row>', d)]\n"
+        "print(len(d), *(fines[len(fines) * k // 4] for k in (1, 2, 3)))\n");
+    int codigo = -1;
+    const QStringList dicho =
+        prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed().split(QLatin1Char(' '));
+    Cortes r;
+    if (codigo != 0 || dicho.size() != 4) return r;
+    r.filas = dicho[0].toLongLong();
+    for (int k = 1; k < 4; ++k) r.bordes.push_back(dicho[k].toLongLong());
+    return r;
+}
+
 class TemporalLleno : public ::testing::TestWithParam<size_t> {};
 
+// The temporary folder fills while the rows are given (a file size limit
+// on every file the writer makes), and has room again when they are packed:
+// the library's working file of rows keeps the bytes written before the
+// limit and, after them, the last buffer the C library held and the last
+// row, so the sheet keeps its first rows, its last and its ends, and
+// nothing between (well formed where the join falls right).  The limit runs
+// from nothing to the whole working file in small steps, with cuts at a
+// row's edge.
 TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     const Escritor& e = Escritores()[GetParam()];
     SCOPED_TRACE(e.nombre);
@@ -211,24 +277,28 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     ASSERT_TRUE(QDir().mkpath(temporal) && QDir().mkpath(destinos));
     const CarpetaTemporal carpeta(temporal);
 
-    // The workbook as an unlimited write gives it; and what the writer
-    // reports once its rows are given and before it packs them (its report
-    // before its last one).
+    // The workbook as an unlimited write gives it.
     const QString entero = dir.filePath(QStringLiteral("entero.xlsx"));
-    Avance avance;
-    const Dicho libre = e.escriba(entero, avance.Oido());
+    bool dadasAlguna = false;
+    const Dicho libre = e.escriba(entero, [&](qint64 hecho, qint64 total) { dadasAlguna = dadasAlguna || e.filasDadas(hecho, total); });
     ASSERT_TRUE(libre.escrito) << libre.mensaje.toStdString();
-    ASSERT_GE(avance.dichos.size(), 3u);
-    const std::pair<qint64, qint64> dadas = avance.dichos[avance.dichos.size() - 2];
+    ASSERT_TRUE(dadasAlguna);
     const qint64 hoja = ParteMayor(entero);
-    const QString esperado = Contenido(entero);
     ASSERT_GT(hoja, 100000);
+    const Cortes cortes = CortesDe(entero);
+    ASSERT_GT(cortes.filas, 100000);
+    ASSERT_EQ(cortes.bordes.size(), 3u);
 
     const QString destino = QDir(destinos).filePath(QStringLiteral("Resultados.xlsx"));
     const QByteArray anterior("libro anterior, que debe quedar como estaba");
     const QString nombrada = QStringLiteral("carpeta temporal ") + QDir::toNativeSeparators(temporal);
-    // Room for a part of the rows, then for all.
-    const qint64 limites[] = {hoja / 20, hoja / 4, hoja / 2, hoja * 3 / 4, 2 * hoja + (1 << 20)};
+    // Room for none of the rows, for a part of them (in steps of 1/128 of
+    // the working file, and cut at a row's edge), then for all.
+    std::vector<qint64> limites = {0, 4096, hoja / 20, hoja / 4, hoja / 2, hoja * 3 / 4};
+    limites.insert(limites.end(), cortes.bordes.begin(), cortes.bordes.end());
+    for (int i = 1; i < 128; ++i) limites.push_back(cortes.filas * i / 128);
+    limites.push_back(2 * hoja + (1 << 20));
+    int escritos = 0;
     for (const qint64 limite : limites) {
         SCOPED_TRACE(limite);
         {
@@ -243,18 +313,19 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
                 limitado.emplace(static_cast<rlim_t>(limite));
                 puesto = limitado->Puesto();
             }
-            if (std::pair{hecho, total} == dadas) limitado.reset();
+            if (e.filasDadas(hecho, total)) limitado.reset();
         });
         limitado.reset();
         ASSERT_TRUE(puesto);
         // The rows' working file cannot have been written whole.
-        if (limite < hoja) {
-            EXPECT_FALSE(d.escrito) << "rows cut at " << limite << " of " << hoja << " bytes were reported as written";
-        } else {
+        if (limite < cortes.filas) {
+            EXPECT_FALSE(d.escrito) << "rows cut at " << limite << " of " << cortes.filas << " bytes were reported as written";
+        } else if (limite > hoja) {
             EXPECT_TRUE(d.escrito) << d.mensaje.toStdString();
         }
         if (d.escrito) {
-            EXPECT_EQ(Contenido(destino), esperado);
+            ++escritos;
+            EXPECT_TRUE(PartesIguales(entero, destino));
         } else {
             QFile f(destino);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -266,9 +337,66 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
         for (const QString& n : QDir(destinos).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(EsNombreTemporal(n)) << n.toStdString();
     }
+    EXPECT_GE(escritos, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Escritores, TemporalLleno, ::testing::Range<size_t>(0, Escritores().size()),
                          [](const ::testing::TestParamInfo<size_t>& i) { return std::string(Escritores()[i.param].nombre); });
 
 }  // namespace
+
+namespace {
+
+// Every report a writer makes: when, from which thread, what it said.
+struct Oido {
+    std::chrono::steady_clock::time_point cuando;
+    std::thread::id hilo;
+    std::pair<qint64, qint64> dicho;
+};
+
+}  // namespace
+
+// The closing of a large workbook and its reading back take seconds: the
+// bar hears from the calling thread (whose window paints between reports)
+// at least once a second from its first report to the writer's return, the
+// packing included; and it never goes back while it measures.
+TEST(LibroConAvance, LaBarraNoSeDetieneMientrasSeCierraYSeRevisa) {
+    QTemporaryDir dir;
+    const reportes::Documento grande = ReporteRamales(true, 2400);
+    excel::LibroExcel libro;
+    for (const char* nombre : {"PREDIMENSIONADO", "PERDIDAS Y PRESIONES"}) {
+        excel::HojaExcel& h = libro.AgregueHoja(QString::fromLatin1(nombre));
+        for (int f = 1; f <= 60000; ++f) {
+            for (int c = 1; c <= 8; ++c) h.EscribaValor(f, c, excel::Valor::Numero(f * 10.0 + c / 4.0));
+            h.EscribaValor(f, 9, excel::Valor::Texto(QStringLiteral("Nodo %1").arg(f)));
+        }
+    }
+    const std::vector<std::pair<const char*, std::function<Dicho(const QString&, const AvisoProgreso&)>>> casos = {
+        {"report", [&](const QString& d, const AvisoProgreso& a) { return Exporte(grande, d, a); }},
+        {"results", [&](const QString& d, const AvisoProgreso& a) { return GuardeLibro(libro, d, a); }},
+    };
+    for (const auto& [que, escriba] : casos) {
+        SCOPED_TRACE(que);
+        std::vector<Oido> oidos;
+        const Dicho d = escriba(dir.filePath(QStringLiteral("libro.xlsx")), [&oidos](qint64 hecho, qint64 total) {
+            oidos.push_back({std::chrono::steady_clock::now(), std::this_thread::get_id(), {hecho, total}});
+        });
+        const auto fin = std::chrono::steady_clock::now();
+        ASSERT_TRUE(d.escrito) << d.mensaje.toStdString();
+        ASSERT_FALSE(oidos.empty());
+        oidos.push_back({fin, std::this_thread::get_id(), oidos.back().dicho});
+        double quieto = 0;
+        double previo = -1;
+        for (std::size_t i = 0; i < oidos.size(); ++i) {
+            EXPECT_EQ(oidos[i].hilo, std::this_thread::get_id());
+            if (i > 0) quieto = std::max(quieto, std::chrono::duration<double>(oidos[i].cuando - oidos[i - 1].cuando).count());
+            const auto [hecho, total] = oidos[i].dicho;
+            if (total > 0) {
+                const double v = static_cast<double>(hecho) / static_cast<double>(total);
+                EXPECT_GE(v, previo) << i;
+                previo = v;
+            }
+        }
+        EXPECT_LT(quieto, 1.0) << "the bar stood still for " << quieto << " s";
+    }
+}

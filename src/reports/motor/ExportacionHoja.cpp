@@ -2,7 +2,7 @@
 #include "Composicion.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
-#include "HojaXlsxwriter.h"
+#include "platform/HojaXlsxwriter.h"
 #include "ImagenesHoja.h"
 #include "MedidaLibro.h"
 
@@ -12,6 +12,7 @@
 #include "platform/RevisionLibro.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
@@ -82,7 +83,7 @@ QString NombreHoja(QString titulo) {
 class EscritorHoja {
 public:
     EscritorHoja(PaginasReporte& paginas, const AvisoProgreso& aviso)
-        : paginas_(paginas), etapas_(aviso, {1, 2, 2, 2}), n_(static_cast<qint64>(paginas.Cuantas())),
+        : paginas_(paginas), aviso_(aviso), etapas_(aviso, {1, 2, 2, 2}), n_(static_cast<qint64>(paginas.Cuantas())),
           imagenes_(hojaxlsx::DibujoPropio()) {}
     ~EscritorHoja() {
         if (libro_) workbook_close(libro_);
@@ -122,13 +123,14 @@ private:
     }
     lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false);
     void PongaAlto(lxw_row_t fila) {
-        if (fila < altoDe_.size() && altoDe_[fila] > 0) worksheet_set_row(hoja_, fila, altoDe_[fila], nullptr);
+        if (fila < altoDe_.size() && altoDe_[fila] > 0) cuenta_.Fila(fila, worksheet_set_row(hoja_, fila, altoDe_[fila], nullptr));
     }
     // A row's height in points: its own, or the sheet's default (a line's).
     double AltoFila(lxw_row_t fila) const { return fila < altoDe_.size() && altoDe_[fila] > 0 ? altoDe_[fila] : AltoLineaLibro; }
     bool ConImagen(lxw_row_t fila) const { return fila < filaConImagen_.size() && filaConImagen_[fila]; }
 
     PaginasReporte& paginas_;
+    const AvisoProgreso aviso_;
     const EtapasProgreso etapas_;
     const qint64 n_;
 
@@ -157,6 +159,7 @@ private:
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
     std::map<QString, lxw_format*> formatos_;
+    CuentaHoja cuenta_;   // the rows and cells the sheet was given
     ImagenesHoja imagenes_;
     bool bien_ = true;
 };
@@ -428,7 +431,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         const lxw_col_t c = celda.columna;
         const int hasta = celda.hasta;
         if (EsImagen(*t)) {
-            bien_ = imagenes_.Coloque(hoja_, fila, c, t->imagen, TamanoImagen(*t)) && bien_;
+            if (!imagenes_.Coloque(hoja_, fila, c, t->imagen, TamanoImagen(*t))) throw MotivoEscritura{imagenes_.Motivo()};
             continue;
         }
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
@@ -441,11 +444,12 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
         if (hasta > static_cast<int>(c))
-            worksheet_merge_range(hoja_, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt);
+            cuenta_.Celdas(fila, c, static_cast<lxw_col_t>(hasta),
+                           worksheet_merge_range(hoja_, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt));
         if (t->esNumero)
-            EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt);
+            cuenta_.Celda(fila, c, EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt));
         else if (hasta == static_cast<int>(c))
-            worksheet_write_string(hoja_, fila, c, u.constData(), fmt);
+            cuenta_.Celda(fila, c, worksheet_write_string(hoja_, fila, c, u.constData(), fmt));
     }
     // The row's empty columns under a mark (a marked row, a title's band)
     // take its fill as well, as on the page.
@@ -457,7 +461,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols_[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
         PongaReglas(caja, reglas, static_cast<double>(cols_[x]) / 2.0, derecha);
         if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde || caja.arriba.con || caja.abajo.con)
-            worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja));
+            cuenta_.Celda(fila, static_cast<lxw_col_t>(x), worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja)));
     }
 }
 
@@ -485,20 +489,41 @@ void EscritorHoja::PrepareHoja() {
 // working file `paquete` and from it to `archivo` with the pictures'
 // drawing.  libxlsxwriter writes through working files of its own and may
 // not tell of a write there that fell short: the file is read back whole,
-// the sheet with every row it was given.  A failure says where the write
-// fell short (the package lies in the temporary folder), or that the
-// program is at fault.
+// the sheet with every row and cell it was given (the drawing, written here
+// through a writer that tells of every failed write, is not read again).
+// The closing and the reading back run on a thread of their own while this
+// one keeps the bar moving.  A failure says where the write fell short (the
+// package lies in the temporary folder), or that the program is at fault.
 bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
-    const std::vector<FilasHoja> dadas = FilasDelLibro(libro_);
-    const lxw_error cierre = workbook_close(std::exchange(libro_, nullptr));
-    if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, !paquete.isEmpty())};
-    if (!paquete.isEmpty()) {
-        FallaZip falla = FallaZip::Ninguna;
-        if (!imagenes_.EscribaDibujo(paquete, archivo, anchos_, [this](lxw_row_t f) { return AltoFila(f); }, &falla))
-            throw MotivoEscritura{MotivoFallaLibro(falla, true)};
-    }
-    if (const FallaZip falla = RevisionZip(archivo, dadas); falla != FallaZip::Ninguna)
-        throw MotivoEscritura{MotivoFallaLibro(falla)};
+    const std::vector<FilasHoja> dadas{cuenta_.Hoja(CuentaHoja::Parte(1))};
+    lxw_workbook* libro = std::exchange(libro_, nullptr);
+    // The last stage: the package written (measured by the bytes of the
+    // files being written, against what its cells take deflated, and never
+    // back), then read back (by the bytes inflated).
+    const AvisoProgreso aviso = aviso_ ? AvisoProgreso([this](qint64 hecho, qint64 total) { etapas_.Avance(3, hecho, total); })
+                                       : AvisoProgreso();
+    const qint64 esperado = std::max<qint64>(1 << 20, static_cast<qint64>(dadas.front().celdas) * 12) * (paquete.isEmpty() ? 1 : 2);
+    qint64 escrito = 0;
+    const auto sinMedida = [&]() -> std::pair<qint64, qint64> {
+        const qint64 bytes = QFileInfo(archivo).size() + (paquete.isEmpty() ? 0 : QFileInfo(paquete).size());
+        escrito = std::max(escrito, std::min(bytes, esperado * 9 / 10));
+        return {escrito, 2 * esperado};
+    };
+    EnSegundoPlano(aviso, [&](const AvisoProgreso& avance) {
+        const lxw_error cierre = workbook_close(libro);
+        if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, !paquete.isEmpty())};
+        std::vector<std::string> propias;
+        if (!paquete.isEmpty()) {
+            FallaZip falla = FallaZip::Ninguna;
+            if (!imagenes_.EscribaDibujo(paquete, archivo, anchos_, [this](lxw_row_t f) { return AltoFila(f); }, &falla))
+                throw MotivoEscritura{MotivoFallaLibro(falla, true)};
+            propias.push_back(hojaxlsx::ParteDibujo());
+        }
+        const FallaZip falla = RevisionZip(archivo, dadas, propias, [&avance](std::uint64_t hecho, std::uint64_t total) {
+            if (avance && total > 0) avance(static_cast<qint64>(total + hecho), static_cast<qint64>(2 * total));
+        });
+        if (falla != FallaZip::Ninguna) throw MotivoEscritura{MotivoFallaLibro(falla)};
+    }, sinMedida);
     return true;
 }
 

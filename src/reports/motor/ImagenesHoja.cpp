@@ -3,9 +3,10 @@
 #include "ImagenesHoja.h"
 
 #include "ExportacionFlujo.h"
-#include "HojaXlsxwriter.h"
+#include "platform/HojaXlsxwriter.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/RevisionLibro.h"
 #include "platform/ZipCompleto.h"
 
 #include <QCryptographicHash>
@@ -98,7 +99,11 @@ const ImagenesHoja::Archivo* ImagenesHoja::ArchivoDe(const QImage& imagen, std::
 bool ImagenesHoja::Coloque(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const QImage& imagen, QSizeF tam) {
     std::uint32_t indice = 0;
     const Archivo* archivo = ArchivoDe(imagen, &indice);
-    if (!archivo) return false;
+    if (!archivo) {
+        // Its folder lies in the temporary folder.
+        motivo_ = MotivoCierreLibro(LXW_ERROR_CREATING_TMPFILE);
+        return false;
+    }
     const double escalaX = tam.width() * 96.0 / 72.0 / imagen.width();
     const double escalaY = tam.height() * 96.0 / 72.0 / imagen.height();
     if (!propio_) {
@@ -108,7 +113,9 @@ bool ImagenesHoja::Coloque(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t column
         o.x_scale = escalaX;
         o.y_scale = escalaY;
         o.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
-        return worksheet_insert_image_opt(hoja, fila, columna, archivo->ruta.constData(), &o) == LXW_NO_ERROR;
+        const lxw_error e = worksheet_insert_image_opt(hoja, fila, columna, archivo->ruta.constData(), &o);
+        if (e != LXW_NO_ERROR) motivo_ = MotivoCierreLibro(e);
+        return e == LXW_NO_ERROR;
     }
     // A picture at one size in one column is placed alike on every row.
     const auto clave = std::make_tuple(indice, columna, std::llround(tam.width() * 100), std::llround(tam.height() * 100));

@@ -48,8 +48,10 @@ public:
     bool Propio() const { return propio_; }
 
     // Places `imagen` at `tam` points in the cell (fila, columna) of `hoja`;
-    // false when its file could not be written or the library refused it.
+    // false when its file could not be written or the library refused it
+    // (Motivo() then says which, as a sentence).
     bool Coloque(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, const QImage& imagen, QSizeF tam);
+    const QString& Motivo() const { return motivo_; }
 
     // With the drawing written by the program, before the workbook is
     // closed: the library gets each distinct picture once (it stores it and
@@ -95,6 +97,7 @@ private:
     std::map<std::tuple<std::uint32_t, lxw_col_t, long long, long long>, std::uint32_t> modelos_;
     std::vector<Modelo> listaModelos_;
     std::vector<Colocacion> colocadas_;
+    QString motivo_;
 };
 
 }  // namespace orv::reportes

@@ -4,6 +4,7 @@
 #include "LibroExcel.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/HojaXlsxwriter.h"
 #include "platform/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/RevisionLibro.h"
@@ -21,16 +22,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <iterator>
 #include <map>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -501,51 +499,6 @@ QString MotivoError(lxw_error e) {
     }
 }
 
-// Packs the finished sheets into the file (workbook_close).  With someone
-// listening, the packing runs on a thread of its own while this thread
-// waits and reports every few hundredths of a second, so that the window
-// showing the progress keeps painting.  The workbook passes whole from
-// this thread to that one and is never touched by both: this thread only
-// waits.  libxlsxwriter prints numbers with the C library there too, so
-// that thread holds the C form of numbers for itself; should it fail to
-// (no memory for it), or should the thread not start, the packing runs
-// here, where the C form is already held.  Either way the file and the
-// error are those of a packing on this thread.
-lxw_error CierreLibro(lxw_workbook* wb, const AvisoProgreso& aviso) {
-    if (!aviso) return workbook_close(wb);
-    struct Resultado {
-        bool cerrado = false;
-        lxw_error error = LXW_NO_ERROR;
-    };
-    std::packaged_task<Resultado()> tarea([wb] {
-        const NumerosEnFormaC formaC;
-        if (!formaC.Puesta()) return Resultado{};
-        return Resultado{true, workbook_close(wb)};
-    });
-    std::future<Resultado> hecho = tarea.get_future();
-    std::thread hilo;
-    try {
-        hilo = std::thread(std::move(tarea));
-    } catch (const std::system_error&) {
-        return workbook_close(wb);
-    }
-    // The thread is waited for on every way out, a report that throws
-    // included, and the workbook is closed once whatever happened.
-    const auto termine = [&] {
-        hilo.join();
-        const Resultado r = hecho.get();
-        return r.cerrado ? r.error : workbook_close(wb);
-    };
-    try {
-        Avise(aviso, 0, 0);
-        while (hecho.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) Avise(aviso, 0, 0);
-    } catch (...) {
-        termine();
-        throw;
-    }
-    return termine();
-}
-
 }  // namespace
 
 lxw_format* AgregueFormato(lxw_workbook* wb, const Estilo& e, const QString& patron) {
@@ -591,6 +544,13 @@ public:
     EscritorLibro(const LibroExcel& libro, lxw_workbook* wb, FilasGuardadas& filas)
         : libro_(libro), wb_(wb), filas_(filas) {}
 
+    // What each sheet was given, in their order.
+    std::vector<FilasHoja> Dadas() const {
+        std::vector<FilasHoja> r;
+        for (std::size_t i = 0; i < cuentas_.size(); ++i) r.push_back(cuentas_[i].Hoja(CuentaHoja::Parte(i + 1)));
+        return r;
+    }
+
     lxw_format* FormatoDe(std::uint32_t id) {
         if (id < cache_.size() && cache_[id]) return cache_[id];
         lxw_format* f = AgregueFormato(wb_, libro_.EstiloN(id), libro_.PatronFormato(libro_.EstiloN(id).formato));
@@ -608,12 +568,12 @@ public:
     }
 
     // Every write of a sheet goes through here, strictly row by row (the
-    // constant-memory mode flushes a row as soon as a later one is written).
-    // Merged ranges are recorded directly in the sheet's list: the library's
-    // own merge call writes blank cells down the range, which that mode
-    // cannot take for ranges over several rows, and here every cell of the
-    // range is written with its own format anyway.
+    // constant-memory mode flushes a row as soon as a later one is written),
+    // each row and cell counted as the library takes it.  Merged ranges are
+    // made before any row, writing no cell: every cell of a range is written
+    // with its own format anyway.
     lxw_error Escriba(lxw_worksheet* ws, const HojaExcel& h) {
+        CuentaHoja& cuenta = cuentas_.emplace_back();
         if (h.cuadriculaOculta_) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
         worksheet_set_default_row(ws, h.altoNormal_, LXW_FALSE);
         lxw_format* normal = FormatoDe(0);
@@ -623,14 +583,9 @@ public:
             if (e != LXW_NO_ERROR) return e;
         }
         for (const Rango& u : h.uniones_) {
-            auto* m = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
-            if (!m) return LXW_ERROR_MEMORY_MALLOC_FAILED;
-            m->first_row = static_cast<lxw_row_t>(u.fila1 - 1);
-            m->last_row = static_cast<lxw_row_t>(u.fila2 - 1);
-            m->first_col = static_cast<lxw_col_t>(u.col1 - 1);
-            m->last_col = static_cast<lxw_col_t>(u.col2 - 1);
-            STAILQ_INSERT_TAIL(ws->merged_ranges, m, list_pointers);
-            ++ws->merged_range_count;
+            const lxw_error e = hojaxlsx::UnaCeldas(ws, static_cast<lxw_row_t>(u.fila1 - 1), static_cast<lxw_col_t>(u.col1 - 1),
+                                                    static_cast<lxw_row_t>(u.fila2 - 1), static_cast<lxw_col_t>(u.col2 - 1));
+            if (e != LXW_NO_ERROR) return e;
         }
         std::map<std::pair<int, int>, const HojaExcel::Vinculo*> vinculos;
         for (const auto& v : h.vinculos_) vinculos[{v.fila, v.col}] = &v;
@@ -653,6 +608,7 @@ public:
             if (alto != h.altos_.end()) {
                 const lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(f - 1), alto->second, nullptr);
                 if (e != LXW_NO_ERROR) return e;
+                cuenta.Fila(static_cast<lxw_row_t>(f - 1));
             }
             // The blocks on this row, the latest first.
             bloques.clear();
@@ -679,6 +635,7 @@ public:
                 const auto k = static_cast<lxw_col_t>(c - 1);
                 lxw_format* fmt = col.estilo == 0 ? normal : FormatoDe(col.estilo);
                 lxw_error e = LXW_NO_ERROR;
+                bool escrita = true;
                 const auto vinculo = vinculos.empty() ? vinculos.end() : vinculos.find({f, c});
                 if (vinculo != vinculos.end()) {
                     const std::string url = "internal:" + Utf8(vinculo->second->destino);
@@ -691,8 +648,11 @@ public:
                     e = worksheet_write_string(ws, r, k, texto.c_str(), fmt);
                 } else if (col.estilo != 0) {
                     e = worksheet_write_blank(ws, r, k, fmt);
+                } else {
+                    escrita = false;
                 }
                 if (e != LXW_NO_ERROR) return e;
+                if (escrita) cuenta.Celda(r, k);
             }
         }
         if (h.horizontal_) worksheet_set_landscape(ws);
@@ -720,6 +680,7 @@ private:
     FilasGuardadas& filas_;
     std::vector<lxw_format*> cache_;
     std::vector<int> decimales_;   // of each style, -2 not yet known
+    std::vector<CuentaHoja> cuentas_;
 };
 
 ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso& aviso) const {
@@ -796,21 +757,29 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
             if (error != LXW_NO_ERROR) break;
         }
     }
-    const std::vector<FilasHoja> dadas = FilasDelLibro(wb);
-    const lxw_error cierre = CierreLibro(wb, aviso);
+    // A sheet added for an empty workbook was given nothing.
+    std::vector<FilasHoja> dadas = es.Dadas();
+    if (hojas_.empty()) dadas.push_back(CuentaHoja().Hoja(CuentaHoja::Parte(1)));
+    // libxlsxwriter writes each sheet to a working file of its own first and
+    // does not tell of a write there that fell short (it closes the sheet's
+    // XML itself after what it finds there), nor does its zip writer always:
+    // the file is read back whole, every part inflated and read, each sheet
+    // with every row and cell it was given, before it takes the old one's
+    // place.  The packing and the reading back run on a thread of their own
+    // while this one keeps the bar moving.
+    lxw_error cierre = LXW_NO_ERROR;
+    FallaZip revision = FallaZip::Ninguna;
+    EnSegundoPlano(aviso, [&](const AvisoProgreso&) {
+        cierre = workbook_close(wb);
+        if (error == LXW_NO_ERROR && cierre == LXW_NO_ERROR) revision = RevisionZip(nombreTemporal, dadas);
+    });
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
         if (EsEscrituraIncompleta(error)) return fallaPor(TextoEscrituraIncompleta());
         return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
-    // libxlsxwriter writes each sheet to a working file of its own first and
-    // does not tell of a write there that fell short (it closes the sheet's
-    // XML itself after what it finds there), nor does its zip writer always:
-    // the file is read back whole, every part inflated and parsed, each
-    // sheet with every row it was given, before it takes the old one's
-    // place.
-    if (const FallaZip revision = RevisionZip(nombreTemporal, dadas); revision != FallaZip::Ninguna) {
+    if (revision != FallaZip::Ninguna) {
         QFile::remove(nombreTemporal);
         return fallaPor(MotivoFallaLibro(revision));
     }

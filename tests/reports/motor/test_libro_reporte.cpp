@@ -6,7 +6,7 @@
 #include "LectoresExternos.h"
 
 #include "reports/motor/Exportacion.h"
-#include "reports/motor/HojaXlsxwriter.h"
+#include "platform/HojaXlsxwriter.h"
 
 #include <QImage>
 #include <QTemporaryDir>

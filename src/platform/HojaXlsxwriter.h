@@ -1,8 +1,11 @@
-// HojaXlsxwriter.h — what the report's workbook takes from the inside of
+// HojaXlsxwriter.h — what the program's workbooks take from the inside of
 // libxlsxwriter, in one place.
 //
 // Written against libxlsxwriter 1.1.4 (LXW_VERSION "1.1.4", LXW_VERSION_ID
-// 114).  The report's sheet is written row by row (the library's
+// 114).  The results workbooks merge ranges over several rows of sheets
+// written row by row: the library's own merge call would write blank cells
+// down the range, so on that version the range is recorded in the sheet's
+// list as the call records it, and nothing else.  The report's sheet is written row by row (the library's
 // constant-memory form), and the library forgets each row once it is
 // written: it would place every picture as if the rows above it all had the
 // default height.  So the program writes the sheet's drawing itself, from
@@ -16,7 +19,9 @@
 // On any other version, as built or as loaded, DibujoPropio() is false: the
 // writer keeps the sheet whole in memory and hands every placement to the
 // library, which places each picture by the rows it knows (slower, and
-// right by the library's own rules).
+// right by the library's own rules); and a range is merged through the
+// library's call, given no text and no format (so that it writes no cell),
+// before the rows of the range are written.
 #pragma once
 
 #include <xlsxwriter.h>
@@ -27,17 +32,28 @@
 #include <functional>
 #include <string>
 
-namespace orv::reportes::hojaxlsx {
+namespace orv::hojaxlsx {
 
 // The version of libxlsxwriter this file was written against.
 inline constexpr int VersionConocida = 114;
 
-// Whether the program writes the drawing: the library, as built
-// (LXW_VERSION_ID) and as loaded (lxw_version_id()), is the version above,
+// Whether the library, as built (LXW_VERSION_ID) and as loaded
+// (lxw_version_id()), is the version above, and no test asked to take it
+// for another.
+bool Conocida();
+// Test seam: true takes the library for another version.
+bool& ComoOtraVersion();
+
+// Whether the program writes the drawing: the library is the known one,
 // and no test asked for the library's own placement.
 bool DibujoPropio();
 // Test seam: true hands every placement to the library.
 bool& ColocacionDeLaLibreria();
+
+// Merges the cells from (fila1, col1) to (fila2, col2) of `hoja`, writing
+// none of them (their writer gives each its value and format).  On a sheet
+// written row by row, called before the range's first row is written.
+lxw_error UnaCeldas(lxw_worksheet* hoja, lxw_row_t fila1, lxw_col_t col1, lxw_row_t fila2, lxw_col_t col2);
 
 // The drawing part of the workbook's only sheet.
 const std::string& ParteDibujo();
@@ -71,4 +87,8 @@ Ancla Coloque(std::uint32_t columna, std::uint32_t fila, std::uint64_t xAntes, s
               double ancho, double alto, const std::function<std::uint32_t(std::uint32_t)>& pixelesColumna,
               const std::function<std::uint32_t(std::uint32_t)>& pixelesFila);
 
-}  // namespace orv::reportes::hojaxlsx
+}  // namespace orv::hojaxlsx
+
+namespace orv::reportes {
+namespace hojaxlsx = orv::hojaxlsx;
+}

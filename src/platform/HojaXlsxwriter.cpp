@@ -1,8 +1,10 @@
-// HojaXlsxwriter.cpp — libxlsxwriter 1.1.4 as the report's workbook relies
+// HojaXlsxwriter.cpp — libxlsxwriter 1.1.4 as the program's workbooks rely
 // on it (see the header).
 #include "HojaXlsxwriter.h"
 
-namespace orv::reportes::hojaxlsx {
+#include <cstdlib>
+
+namespace orv::hojaxlsx {
 
 namespace {
 
@@ -12,13 +14,36 @@ constexpr std::uint32_t PixelesColumnaDefecto = 64;
 
 }  // namespace
 
+bool& ComoOtraVersion() {
+    static bool otra = false;
+    return otra;
+}
+
+bool Conocida() { return LXW_VERSION_ID == VersionConocida && lxw_version_id() == VersionConocida && !ComoOtraVersion(); }
+
 bool& ColocacionDeLaLibreria() {
     static bool forzada = false;
     return forzada;
 }
 
-bool DibujoPropio() {
-    return LXW_VERSION_ID == VersionConocida && lxw_version_id() == VersionConocida && !ColocacionDeLaLibreria();
+bool DibujoPropio() { return Conocida() && !ColocacionDeLaLibreria(); }
+
+lxw_error UnaCeldas(lxw_worksheet* hoja, lxw_row_t fila1, lxw_col_t col1, lxw_row_t fila2, lxw_col_t col2) {
+    if (!Conocida()) return worksheet_merge_range(hoja, fila1, col1, fila2, col2, "", nullptr);
+#if LXW_VERSION_ID == 114
+    // The record the library's merge call makes, without its cells.
+    auto* m = static_cast<lxw_merged_range*>(std::calloc(1, sizeof(lxw_merged_range)));
+    if (!m) return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    m->first_row = fila1;
+    m->last_row = fila2;
+    m->first_col = col1;
+    m->last_col = col2;
+    STAILQ_INSERT_TAIL(hoja->merged_ranges, m, list_pointers);
+    ++hoja->merged_range_count;
+    return LXW_NO_ERROR;
+#else
+    return worksheet_merge_range(hoja, fila1, col1, fila2, col2, "", nullptr);
+#endif
 }
 
 const std::string& ParteDibujo() {
@@ -80,4 +105,4 @@ Ancla Coloque(std::uint32_t columna, std::uint32_t fila, std::uint64_t xAntes, s
     return a;
 }
 
-}  // namespace orv::reportes::hojaxlsx
+}  // namespace orv::hojaxlsx
