@@ -163,15 +163,22 @@ namespace {
 // to the image the toolkit's reader gives (32-bit RGB, its resolution),
 // without its pixel-by-pixel reading.  A null image when the bytes are of
 // any other kind, which the toolkit's reader then decodes.
-QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
-    if (r.Rle != 0 || largo < 54) return QImage();
+// The bytes of one row of such a picture (rows padded to 4 bytes), or 0
+// when the bytes are of another kind or shorter than their rows.
+qint64 FilaBmp24Plano(const uchar* d, qint64 largo, const RevisionBmp& r) {
+    if (r.Rle != 0 || largo < 54) return 0;
     if (qFromLittleEndian<quint32>(d + 14) != 40 || qFromLittleEndian<quint16>(d + 28) != 24 ||
         qFromLittleEndian<quint32>(d + 30) != 0)
-        return QImage();
+        return 0;
+    const qint64 fila = (static_cast<qint64>(r.Ancho) * 24 + 31) / 32 * 4;
+    return r.InicioPixeles + fila * static_cast<qint64>(r.Alto) > largo ? 0 : fila;
+}
+
+QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
+    const qint64 fila = FilaBmp24Plano(d, largo, r);
+    if (fila == 0) return QImage();
     const qint32 altoFirmado = qFromLittleEndian<qint32>(d + 22);
     const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
-    const qint64 fila = (static_cast<qint64>(ancho) * 24 + 31) / 32 * 4;
-    if (r.InicioPixeles + fila * alto > largo) return QImage();
     QImage imagen(ancho, alto, QImage::Format_RGB32);
     if (imagen.isNull()) return QImage();
     const uchar* pixeles = d + r.InicioPixeles;
@@ -199,14 +206,10 @@ QImage Ajustada(const QImage& imagen, QSize caja) {
 // small picture reduced smoothly to the box.  The whole picture is never
 // held.  A null image for any other kind of BMP.
 QImage BmpDirectoReducido(const uchar* d, qint64 largo, const RevisionBmp& r, QSize caja) {
-    if (r.Rle != 0 || largo < 54) return QImage();
-    if (qFromLittleEndian<quint32>(d + 14) != 40 || qFromLittleEndian<quint16>(d + 28) != 24 ||
-        qFromLittleEndian<quint32>(d + 30) != 0)
-        return QImage();
+    const qint64 fila = FilaBmp24Plano(d, largo, r);
+    if (fila == 0) return QImage();
     const qint32 altoFirmado = qFromLittleEndian<qint32>(d + 22);
     const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
-    const qint64 fila = (static_cast<qint64>(ancho) * 24 + 31) / 32 * 4;
-    if (r.InicioPixeles + fila * alto > largo) return QImage();
     const QSize destino = QSize(ancho, alto).scaled(caja, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     const int f = std::max(1, std::min(ancho / (2 * destino.width()), alto / (2 * destino.height())));
     const int anchoR = (ancho + f - 1) / f, altoR = (alto + f - 1) / f;
