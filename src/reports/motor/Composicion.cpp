@@ -115,10 +115,39 @@ private:
         // Nothing of the body reaches into the footer or past the page.
         const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
         std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
-        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, AltoEncabezado(t, d));
-        Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
+        Bandas(pg, t, d);
         cerrando_ = false;
         pagina_ = antes;
+    }
+
+public:
+    // The page header and footer of page k of `total` on a page whose body
+    // is already cut at its footer.
+    void Cierre(Pagina& pg, const Plantilla& t, const DatosReporte& d, std::size_t k, std::size_t total) {
+        pagina_ = static_cast<int>(k) + 1;
+        total_ = total;
+        cerrando_ = true;
+        Bandas(pg, t, d);
+        cerrando_ = false;
+    }
+    // The template each page of the walk was laid out with: 0 the report,
+    // n its n-th subreport.
+    std::vector<int> PlantillasDePaginas(const Plantilla& p) const {
+        std::vector<int> r;
+        r.reserve(plantillaDe_.size());
+        for (const Plantilla* t : plantillaDe_) {
+            int i = 0;
+            for (std::size_t s = 0; s < p.subreportes.size(); ++s)
+                if (p.subreportes[s].get() == t) i = static_cast<int>(s) + 1;
+            r.push_back(i);
+        }
+        return r;
+    }
+
+private:
+    void Bandas(Pagina& pg, const Plantilla& t, const DatosReporte& d) {
+        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, AltoEncabezado(t, d));
+        Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
     }
 
     void Entregue(std::size_t k) {
@@ -778,7 +807,7 @@ Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, c
 
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina&, std::size_t)>& entregue, ImagenesReporte* imagenes,
-                           const AvisoProgreso& avisoFilas) {
+                           const AvisoProgreso& avisoFilas, RecorridoPaginas* recorrido) {
     RevisarDatos(p, datos);
     Documento doc;
     Compositor c(doc);
@@ -788,7 +817,21 @@ std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& 
         c.Plantillas(p, datos, nullptr);
     } catch (const Compositor::Detenida&) {
     }
+    if (recorrido) {
+        recorrido->plantillas = c.PlantillasDePaginas(p);
+        recorrido->grupos = std::move(doc.grupos);
+    }
     return doc.paginas.size();
+}
+
+void CierrePagina(const Plantilla& p, const std::vector<DatosReporte>& datos, int plantilla, std::size_t k,
+                  std::size_t total, Pagina& pg) {
+    RevisarDatos(p, datos);
+    const int i = std::clamp(plantilla, 0, static_cast<int>(p.subreportes.size()));
+    const Plantilla& t = i == 0 ? p : *p.subreportes[static_cast<std::size_t>(i - 1)];
+    Documento doc;
+    Compositor c(doc);
+    c.Cierre(pg, t, datos[static_cast<std::size_t>(i)], k, total);
 }
 
 }  // namespace orv::reportes

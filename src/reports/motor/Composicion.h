@@ -69,9 +69,22 @@ struct ImagenesReporte {
 // are taken from and kept in `imagenes` when given.  The detail rows laid
 // out are told through `avisoFilas`, as Componga does.  Returns the number
 // of pages laid out.
+// With `recorrido`, what the walk learnt besides the pages is kept there.
+struct RecorridoPaginas {
+    std::vector<int> plantillas;            // of each page: 0 the report, n its n-th subreport
+    std::vector<GrupoDocumento> grupos;     // as Componga gives them
+};
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina& pagina, std::size_t k)>& entregue,
-                           ImagenesReporte* imagenes = nullptr, const AvisoProgreso& avisoFilas = {});
+                           ImagenesReporte* imagenes = nullptr, const AvisoProgreso& avisoFilas = {},
+                           RecorridoPaginas* recorrido = nullptr);
+
+// Places the page header and footer of page k (from 0) of `total` on `pg`,
+// a page of template `plantilla` (0 the report, n its n-th subreport) that
+// holds its body alone, as RecorraPaginas places them: a walk made before
+// the count was known gives its pages their true headers this way.
+void CierrePagina(const Plantilla& p, const std::vector<DatosReporte>& datos, int plantilla, std::size_t k,
+                  std::size_t total, Pagina& pg);
 
 // The program's line of the page footers ({programa} in a template): the
 // product, the edition and the user's name, "Orv-Miravel 2024  ·  Ana
