@@ -297,12 +297,28 @@ const Pagina& PaginasVista::Una(std::size_t k) {
             }
             return desplegadas_.front().pagina;
         }
+    Desplegada d;
+    d.k = k;
+    Despliegue(k, d.pagina);
+    desplegadas_.push_front(std::move(d));
+    if (desplegadas_.size() > PaginasRecordadas) desplegadas_.pop_back();
+    return desplegadas_.front().pagina;
+}
+
+void PaginasVista::Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) {
+    // Each page laid out for the walk alone: the pages shown stay as they are.
+    Pagina pg;
+    for (std::size_t k = 0; k < paquetes_.size(); ++k) {
+        Despliegue(k, pg);
+        if (!cada(pg, k)) return;
+    }
+}
+
+void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
     if (k >= paquetes_.size()) Lector::Falle();
     const QByteArray& b = paquetes_[k];
     Lector l(b.constData(), static_cast<std::size_t>(b.size()));
-    Desplegada d;
-    d.k = k;
-    Pagina& pg = d.pagina;
+    pg.trazos.clear();
     pg.horizontal = l.Byte() != 0;
     const std::size_t n = l.Entero();
     pg.trazos.reserve(n + 16);
@@ -338,9 +354,6 @@ const Pagina& PaginasVista::Una(std::size_t k) {
     }
     if (!l.AlFinal()) Lector::Falle();
     CierrePagina(plantilla_, datos_, plantillas_[k], k, paquetes_.size(), pg);
-    desplegadas_.push_front(std::move(d));
-    if (desplegadas_.size() > PaginasRecordadas) desplegadas_.pop_back();
-    return desplegadas_.front().pagina;
 }
 
 }  // namespace orv::reportes

@@ -38,6 +38,9 @@ public:
     QString Titulo() const override { return plantilla_.titulo; }
     std::size_t Cuantas() override { return paquetes_.size(); }
     const Pagina& Una(std::size_t k) override;
+    // Every page in order (printing, exporting), leaving the pages shown
+    // held as they are: what Una gave stays valid.
+    void Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) override;
     const std::vector<GrupoDocumento>& Grupos() const override { return grupos_; }
 
     // Pages held laid out now (the ones shown last).
@@ -53,6 +56,7 @@ private:
         std::size_t k = 0;
         Pagina pagina;
     };
+    void Despliegue(std::size_t k, Pagina& pg) const;
     const Plantilla& plantilla_;
     const std::vector<DatosReporte>& datos_;
     std::vector<QByteArray> paquetes_;       // each page's body, packed

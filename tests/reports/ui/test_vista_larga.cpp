@@ -295,10 +295,20 @@ TEST_F(VistaLarga, UnClicEnUnGrupoDeUnaPaginaLejanaAbreSuVista) {
 }
 
 // Exporting from the preview writes in each format what the export alone
-// writes; printing to a file through the preview writes the exported PDF.
+// writes; printing to a file through the preview writes the exported PDF;
+// and the page shown stays the one the preview holds (painted after them).
 TEST_F(VistaLarga, ExportarEImprimirDesdeLaVistaDanLoMismoQueLaExportacion) {
+    VerResultados v;
+    v.showNormal();
+    v.resize(1000, 800);
+    pruebas::Procese();
+    VisorReporte& visor = *v.CRViewer1;
+    visor.IrAPagina(5);
+    pruebas::Procese();
+    const Pagina* mostrada = visor.Hoja->pagina;
+    ASSERT_NE(mostrada, nullptr);
+    const Pagina copia = *mostrada;
     Reporte& r = *ElEstadoReportes().Reporte;
-    r.Previa();
     QTemporaryDir tmp;
     struct Caso {
         int formato;
@@ -332,6 +342,9 @@ TEST_F(VistaLarga, ExportarEImprimirDesdeLaVistaDanLoMismoQueLaExportacion) {
         ASSERT_TRUE(EscribaPdf(r.Previa(), &f));
     }
     EXPECT_EQ(TextoPdf(impreso), TextoPdf(pdf_));
+    ASSERT_EQ(&r.Previa().Una(4), mostrada);
+    MismaPagina(*visor.Hoja->pagina, copia, 5);
+    v.repaint();
 }
 
 namespace {
