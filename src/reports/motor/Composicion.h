@@ -61,6 +61,12 @@ struct ImagenesReporte {
     std::unordered_map<const Elemento*, std::unordered_map<std::size_t, QImage>> porElemento;
 };
 
+// What a walk over the pages learnt besides them.
+struct RecorridoPaginas {
+    std::vector<int> plantillas;            // of each page: 0 the report, n its n-th subreport
+    std::vector<GrupoDocumento> grupos;     // as Componga gives them
+};
+
 // Lays the whole template out as Componga does, handing each page to
 // `entregue` as soon as it is finished (header and footer in place) and
 // keeping none: a report of any length in the memory of one page.  The
@@ -68,12 +74,7 @@ struct ImagenesReporte {
 // The walk stops when `entregue` returns false.  Pictures joined by key
 // are taken from and kept in `imagenes` when given.  The detail rows laid
 // out are told through `avisoFilas`, as Componga does.  Returns the number
-// of pages laid out.
-// With `recorrido`, what the walk learnt besides the pages is kept there.
-struct RecorridoPaginas {
-    std::vector<int> plantillas;            // of each page: 0 the report, n its n-th subreport
-    std::vector<GrupoDocumento> grupos;     // as Componga gives them
-};
+// of pages laid out; with `recorrido`, the rest the walk learnt is kept there.
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina& pagina, std::size_t k)>& entregue,
                            ImagenesReporte* imagenes = nullptr, const AvisoProgreso& avisoFilas = {},
