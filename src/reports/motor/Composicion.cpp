@@ -81,10 +81,11 @@ public:
     // the last one at the end), with its header and footer showing `total`
     // pages, and its strokes are let go.
     void EntregueCadaPagina(std::function<bool(const Pagina&, std::size_t)> entrega, std::size_t total,
-                            ImagenesReporte* imagenes) {
+                            ImagenesReporte* imagenes, bool soloCuerpo = false) {
         entrega_ = std::move(entrega);
         total_ = total;
         compartidas_ = imagenes;
+        soloCuerpo_ = soloCuerpo;
     }
     // Thrown when the receiver of the pages wants no more.
     struct Detenida {};
@@ -115,7 +116,7 @@ private:
         // Nothing of the body reaches into the footer or past the page.
         const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
         std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
-        Bandas(pg, t, d);
+        if (!soloCuerpo_) Bandas(pg, t, d);
         cerrando_ = false;
         pagina_ = antes;
     }
@@ -165,6 +166,7 @@ private:
     std::function<bool(const Pagina&, std::size_t)> entrega_;
     std::size_t total_ = 0;     // the page count headers and footers show
     bool cerrando_ = false;     // placing a page's header and footer
+    bool soloCuerpo_ = false;   // pages handed without header and footer
     std::vector<const Plantilla*> plantillaDe_;
     std::vector<const DatosReporte*> datosDe_;
     double y_ = 0, limite_ = 0;
@@ -811,7 +813,7 @@ std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& 
     RevisarDatos(p, datos);
     Documento doc;
     Compositor c(doc);
-    c.EntregueCadaPagina(entregue, total, imagenes);
+    c.EntregueCadaPagina(entregue, total, imagenes, recorrido && recorrido->soloCuerpo);
     if (avisoFilas) c.AviseFilas(p, datos, avisoFilas);
     try {
         c.Plantillas(p, datos, nullptr);

@@ -61,8 +61,11 @@ struct ImagenesReporte {
     std::unordered_map<const Elemento*, std::unordered_map<std::size_t, QImage>> porElemento;
 };
 
-// What a walk over the pages learnt besides them.
+// What a walk over the pages learnt besides them; with `soloCuerpo` the
+// pages are handed with their body alone, cut at the footer (a walk made
+// before the count is known: CierrePagina places the rest).
 struct RecorridoPaginas {
+    bool soloCuerpo = false;
     std::vector<int> plantillas;            // of each page: 0 the report, n its n-th subreport
     std::vector<GrupoDocumento> grupos;     // as Componga gives them
 };

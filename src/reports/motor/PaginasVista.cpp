@@ -190,8 +190,9 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
     conocidos.reserve(MaximoConocidos);
     ImagenesReporte decodificadas;
     RecorridoPaginas recorrido;
-    // The count is not known yet: the headers and footers laid out now are
-    // left out, and placed again when each page is shown.
+    // The count is not known yet: the pages come without their headers and
+    // footers, placed when each page is shown.
+    recorrido.soloCuerpo = true;
     RecorraPaginas(
         p, datos, 0,
         [&](const Pagina& pg, std::size_t) {
