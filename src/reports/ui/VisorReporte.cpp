@@ -3,10 +3,8 @@
 
 #include "SalidaReporte.h"
 
-#include "platform/ui/Ventanas.h"
 #include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Pintura.h"
-#include "store/ui/MsgBox.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -139,16 +137,15 @@ const Pagina* VisorReporte::PaginaMostrada() {
         return &doc_->Una(static_cast<std::size_t>(pagina_ - 1));
     } catch (const std::bad_alloc&) {
         // The page is not shown; the program goes on, and says why once.
-        if (!sinMemoria_) {
-            sinMemoria_ = true;
+        if (!avisado_) {
+            avisado_ = true;
             QTimer::singleShot(0, this, [] { MuestreSinMemoria(QStringLiteral("Vista Previa del Reporte...")); });
         }
     } catch (const ErrorReporte& e) {
-        const QString mensaje = e.Mensaje();
-        QTimer::singleShot(0, this, [mensaje] {
-            PunteroNormal();
-            MostrarMensaje(mensaje, QStringLiteral("Error en Reporte..."), QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
-        });
+        if (!avisado_) {
+            avisado_ = true;
+            QTimer::singleShot(0, this, [e] { MuestreErrorReporte(e, QStringLiteral("Error en Reporte...")); });
+        }
     }
     return nullptr;
 }

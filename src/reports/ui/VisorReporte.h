@@ -95,7 +95,7 @@ private:
     FuenteVistas fuente_;
     reportes::PaginasVisibles* doc_ = nullptr;
     int pagina_ = 0;
-    bool sinMemoria_ = false;   // told already that a page did not fit in memory
+    bool avisado_ = false;   // told already that a page could not be laid out
     int zoom_ = 0;
     int margenDerecho_ = 0;
 };
