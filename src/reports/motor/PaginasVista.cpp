@@ -3,6 +3,7 @@
 
 #include "ErrorReporte.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +28,9 @@ enum : unsigned char {
 // that a report of texts all different costs no more than its texts.
 constexpr std::size_t MaximoConocidos = 1 << 16;
 constexpr qsizetype LargoConocido = 48;
+
+// The packed pages are kept in blocks of this size.
+constexpr std::size_t TamanoTrozo = 4 << 20;
 
 void Entero(std::string& b, std::size_t v) {
     while (v >= 0x80) {
@@ -277,7 +281,15 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                     }
                 }
             }
-            paquetes_.emplace_back(b.data(), static_cast<qsizetype>(b.size()));
+            // Kept in large blocks: few allocations, none among the
+            // walk's own.
+            if (trozos_.empty() || trozos_.back().size() + b.size() > trozos_.back().capacity()) {
+                trozos_.emplace_back();
+                trozos_.back().reserve(std::max<std::size_t>(TamanoTrozo, b.size()));
+            }
+            std::vector<char>& t = trozos_.back();
+            paquetes_.push_back({trozos_.size() - 1, t.size(), b.size()});
+            t.insert(t.end(), b.begin(), b.end());
             bytes_ += b.size();
             return true;
         },
@@ -285,6 +297,7 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
     plantillas_ = std::move(recorrido.plantillas);
     grupos_ = std::move(recorrido.grupos);
     paquetes_.shrink_to_fit();
+    if (!trozos_.empty()) trozos_.back().shrink_to_fit();
     if (plantillas_.size() != paquetes_.size()) Lector::Falle();
 }
 
@@ -317,8 +330,8 @@ void PaginasVista::Recorra(const std::function<bool(const Pagina&, std::size_t)>
 
 void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
     if (k >= paquetes_.size()) Lector::Falle();
-    const QByteArray& b = paquetes_[k];
-    Lector l(b.constData(), static_cast<std::size_t>(b.size()));
+    const Paquete& q = paquetes_[k];
+    Lector l(trozos_[q.trozo].data() + q.inicio, q.largo);
     pg.trazos.clear();
     pg.horizontal = l.Byte() != 0;
     const std::size_t n = l.Entero();

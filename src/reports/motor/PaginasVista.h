@@ -19,7 +19,6 @@
 
 #include "platform/Progreso.h"
 
-#include <QByteArray>
 #include <QImage>
 
 #include <cstddef>
@@ -59,7 +58,11 @@ private:
     void Despliegue(std::size_t k, Pagina& pg) const;
     const Plantilla& plantilla_;
     const std::vector<DatosReporte>& datos_;
-    std::vector<QByteArray> paquetes_;       // each page's body, packed
+    struct Paquete {
+        std::size_t trozo, inicio, largo;
+    };
+    std::vector<std::vector<char>> trozos_;  // blocks of packed pages
+    std::vector<Paquete> paquetes_;          // where each page's body lies, packed
     std::vector<int> plantillas_;             // the template of each page
     std::vector<GrupoDocumento> grupos_;
     std::vector<Trazo> estilos_;              // what strokes share, but their place and text
