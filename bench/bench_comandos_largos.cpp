@@ -12,7 +12,9 @@
 //                  pictures, "Exportar" to PDF, not opened; every screen closed
 //   exportar_html  the same without the pictures, to HTML
 //   vista          the same with the pictures, "Impresión Normal...", the
-//                  preview shown and closed ("Retorno")
+//                  preview shown, its last page, a middle one and the one
+//                  before the last shown ("Última página", a jump, "Página
+//                  anterior"), and closed ("Retorno")
 //   tanque         the tank command on the chosen project: its screen,
 //                  "Calcular", the results shown; both closed
 //   computos       the take-off command: its screen shown and closed
@@ -35,6 +37,12 @@
 //                on screen: no progress bar changed value and no screen
 //                appeared (target: at most 1 s)
 //   barra        how many times a progress bar changed value
+//   primera_s    from "Aceptar" to the first page: the preview shown, or
+//                the export's bar entering its writing of the pages (the
+//                pages counted, the first one laid out and written next)
+//   ultima_s     the preview: from "Última página" to the last page painted
+//   salto_s      the preview: the slowest of its three moves to a page
+//   paginas_MB   the preview: what its packed pages take
 //
 // The projects are kept in the temporary folder ("orv_banco_comandos"), so
 // that making them counts in no measure; the first run makes them.
@@ -56,9 +64,11 @@
 #include "platform/FotosDiferidas.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "reports/productores/EstadoReportes.h"
 #include "reports/ui/ImpreGeneral.h"
 #include "reports/ui/OpcionExportar.h"
 #include "reports/ui/VerResultados.h"
+#include "reports/ui/VisorReporte.h"
 #include "shell/ComandosPrograma.h"
 #include "shell/MenuPrincipal.h"
 #include "store/ModeloProyecto.h"
@@ -81,11 +91,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -127,6 +139,9 @@ QByteArray FotoBmp(int k) {
 
 // ---- the child: one command in this fresh process ----
 
+double inicioPaso = 0, finPaso = -1;
+double primeraPagina = -1, ultimaPagina = -1, saltoMayor = -1, paginasMB = -1;
+
 // What moved on screen, in seconds from the click.
 struct Marca {
     double t;
@@ -149,9 +164,15 @@ public:
                 QProgressBar* b = d->findChild<QProgressBar*>();
                 if (b && !b->property("orv_banco_oido").toBool()) {
                     b->setProperty("orv_banco_oido", true);
-                    QObject::connect(b, &QProgressBar::valueChanged, this, [this, d](int v) {
+                    QObject::connect(b, &QProgressBar::valueChanged, this, [this, d, b](int v) {
                         ++movimientos;
                         Marque("barra");
+                        // The export writes its pages from a quarter of its
+                        // bar on (reading 1, counting 2, writing 8, letting
+                        // go 1).
+                        if (primeraPagina < 0 && b->maximum() > 0 && d->labelText().startsWith(QStringLiteral("Exportando")) &&
+                            static_cast<qint64>(v - b->minimum()) * 12 > static_cast<qint64>(b->maximum() - b->minimum()) * 3)
+                            primeraPagina = marcas.back().t - inicioPaso;
                         if (qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
                             std::fprintf(stderr, "%9.3f %4d %s\n", marcas.back().t, v, qPrintable(d->labelText()));
                     });
@@ -177,7 +198,6 @@ public:
 };
 
 Registro* registro = nullptr;
-double inicioPaso = 0, finPaso = -1;
 
 void Marque(const char* que) { registro->Marque(que); }
 double Ahora() { return static_cast<double>(registro->reloj.nsecsElapsed()) * 1e-9; }
@@ -228,6 +248,28 @@ void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) 
             if (opcion == 6)
                 AlMostrar<VerResultados>("vista", [](VerResultados& v) {
                     TerminePaso();
+                    primeraPagina = finPaso - inicioPaso;
+                    // Each move as a user makes it, timed to the page painted.
+                    VisorReporte& visor = *v.CRViewer1;
+                    QApplication::processEvents();
+                    auto mueva = [&](const std::function<void()>& haga) {
+                        const double t0 = Ahora();
+                        haga();
+                        visor.Hoja->repaint();
+                        QApplication::processEvents();
+                        const double t = Ahora() - t0;
+                        saltoMayor = std::max(saltoMayor, t);
+                        return t;
+                    };
+                    ultimaPagina = mueva([&] { visor.BotonUltima->click(); });
+                    mueva([&] { visor.IrAPagina(visor.NumeroPaginas() / 2); });
+                    mueva([&] {
+                        visor.IrAPagina(visor.NumeroPaginas());
+                        visor.BotonAnterior->click();
+                    });
+                    Marque("paginas");
+                    if (reportes::ElEstadoReportes().Reporte)
+                        paginasMB = static_cast<double>(reportes::ElEstadoReportes().Reporte->Previa().BytesGuardados()) / (1024.0 * 1024.0);
                     v.btoRetorno->click();
                 });
             r.Command2->click();
@@ -385,8 +427,8 @@ int Hijo(const std::string& medida, const QString& proyecto) {
         return 4;
     }
     const auto [quieto, donde] = r.Quieto();
-    std::printf("%.6f %.6f %.1f %.1f %.6f %d %s\n", finPaso - inicioPaso, total, antes, despues, quieto, r.movimientos,
-                donde.c_str());
+    std::printf("%.6f %.6f %.1f %.1f %.6f %d %.6f %.6f %.6f %.3f %s\n", finPaso - inicioPaso, total, antes, despues, quieto,
+                r.movimientos, primeraPagina, ultimaPagina, saltoMayor, paginasMB, donde.c_str());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -404,11 +446,11 @@ void Medir(benchmark::State& st, const char* medida) {
             st.SkipWithError("la medida no terminó bien");
             return;
         }
-        double paso = 0, total = 0, antes = 0, despues = 0, quieto = 0;
+        double paso = 0, total = 0, antes = 0, despues = 0, quieto = 0, primera = -1, ultima = -1, salto = -1, paginas = -1;
         int barra = 0;
         char donde[128] = {};
-        if (std::sscanf(salida.c_str(), "%lf %lf %lf %lf %lf %d %127s", &paso, &total, &antes, &despues, &quieto, &barra,
-                        donde) < 6) {
+        if (std::sscanf(salida.c_str(), "%lf %lf %lf %lf %lf %d %lf %lf %lf %lf %127s", &paso, &total, &antes, &despues,
+                        &quieto, &barra, &primera, &ultima, &salto, &paginas, donde) < 10) {
             st.SkipWithError("la medida no dio sus cifras");
             return;
         }
@@ -420,6 +462,10 @@ void Medir(benchmark::State& st, const char* medida) {
         st.counters["retenido_MB"] = despues - antes;
         st.counters["quieto_s"] = quieto;
         st.counters["barra"] = barra;
+        if (primera >= 0) st.counters["primera_s"] = primera;
+        if (ultima >= 0) st.counters["ultima_s"] = ultima;
+        if (salto >= 0) st.counters["salto_s"] = salto;
+        if (paginas >= 0) st.counters["paginas_MB"] = paginas;
         st.SetLabel(donde);
     }
 }

@@ -79,10 +79,11 @@ public:
     // the last one at the end), with its header and footer showing `total`
     // pages, and its strokes are let go.
     void EntregueCadaPagina(std::function<bool(const Pagina&, std::size_t)> entrega, std::size_t total,
-                            ImagenesReporte* imagenes) {
+                            ImagenesReporte* imagenes, bool soloCuerpo = false) {
         entrega_ = std::move(entrega);
         total_ = total;
         compartidas_ = imagenes;
+        soloCuerpo_ = soloCuerpo;
     }
     // Thrown when the receiver of the pages wants no more.
     struct Detenida {};
@@ -113,10 +114,39 @@ private:
         // Nothing of the body reaches into the footer or past the page.
         const double limite = pg.Alto() - MargenHoja - t.pie.Alto();
         std::erase_if(pg.trazos, [limite](Trazo& x) { return !Recorte(x, limite); });
-        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, AltoEncabezado(t, d));
-        Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
+        if (!soloCuerpo_) Bandas(pg, t, d);
         cerrando_ = false;
         pagina_ = antes;
+    }
+
+public:
+    // The page header and footer of page k of `total` on a page whose body
+    // is already cut at its footer.
+    void Cierre(Pagina& pg, const Plantilla& t, const DatosReporte& d, std::size_t k, std::size_t total) {
+        pagina_ = static_cast<int>(k) + 1;
+        total_ = total;
+        cerrando_ = true;
+        Bandas(pg, t, d);
+        cerrando_ = false;
+    }
+    // The template each page of the walk was laid out with: 0 the report,
+    // n its n-th subreport.
+    std::vector<int> PlantillasDePaginas(const Plantilla& p) const {
+        std::vector<int> r;
+        r.reserve(plantillaDe_.size());
+        for (const Plantilla* t : plantillaDe_) {
+            int i = 0;
+            for (std::size_t s = 0; s < p.subreportes.size(); ++s)
+                if (p.subreportes[s].get() == t) i = static_cast<int>(s) + 1;
+            r.push_back(i);
+        }
+        return r;
+    }
+
+private:
+    void Bandas(Pagina& pg, const Plantilla& t, const DatosReporte& d) {
+        Coloque(pg, t, d, t.encabezado, MargenHoja, nullptr, nullptr, Trazo::Zona::Encabezado, AltoEncabezado(t, d));
+        Coloque(pg, t, d, t.pie, pg.Alto() - MargenHoja - t.pie.Alto(), nullptr, nullptr, Trazo::Zona::Pie);
     }
 
     void Entregue(std::size_t k) {
@@ -134,6 +164,7 @@ private:
     std::function<bool(const Pagina&, std::size_t)> entrega_;
     std::size_t total_ = 0;     // the page count headers and footers show
     bool cerrando_ = false;     // placing a page's header and footer
+    bool soloCuerpo_ = false;   // pages handed without header and footer
     std::vector<const Plantilla*> plantillaDe_;
     std::vector<const DatosReporte*> datosDe_;
     double y_ = 0, limite_ = 0;
@@ -812,17 +843,31 @@ Documento Componga(const Plantilla& p, const std::vector<DatosReporte>& datos, c
 
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina&, std::size_t)>& entregue, ImagenesReporte* imagenes,
-                           const AvisoProgreso& avisoFilas) {
+                           const AvisoProgreso& avisoFilas, RecorridoPaginas* recorrido) {
     RevisarDatos(p, datos);
     Documento doc;
     Compositor c(doc);
-    c.EntregueCadaPagina(entregue, total, imagenes);
+    c.EntregueCadaPagina(entregue, total, imagenes, recorrido && recorrido->soloCuerpo);
     if (avisoFilas) c.AviseFilas(p, datos, avisoFilas);
     try {
         c.Plantillas(p, datos, nullptr);
     } catch (const Compositor::Detenida&) {
     }
+    if (recorrido) {
+        recorrido->plantillas = c.PlantillasDePaginas(p);
+        recorrido->grupos = std::move(doc.grupos);
+    }
     return doc.paginas.size();
+}
+
+void CierrePagina(const Plantilla& p, const std::vector<DatosReporte>& datos, int plantilla, std::size_t k,
+                  std::size_t total, Pagina& pg) {
+    RevisarDatos(p, datos);
+    const int i = std::clamp(plantilla, 0, static_cast<int>(p.subreportes.size()));
+    const Plantilla& t = i == 0 ? p : *p.subreportes[static_cast<std::size_t>(i - 1)];
+    Documento doc;
+    Compositor c(doc);
+    c.Cierre(pg, t, datos[static_cast<std::size_t>(i)], k, total);
 }
 
 }  // namespace orv::reportes

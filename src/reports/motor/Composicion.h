@@ -61,6 +61,15 @@ struct ImagenesReporte {
     std::unordered_map<const Elemento*, std::unordered_map<std::size_t, QImage>> porElemento;
 };
 
+// What a walk over the pages learnt besides them; with `soloCuerpo` the
+// pages are handed with their body alone, cut at the footer (a walk made
+// before the count is known: CierrePagina places the rest).
+struct RecorridoPaginas {
+    bool soloCuerpo = false;
+    std::vector<int> plantillas;            // of each page: 0 the report, n its n-th subreport
+    std::vector<GrupoDocumento> grupos;     // as Componga gives them
+};
+
 // Lays the whole template out as Componga does, handing each page to
 // `entregue` as soon as it is finished (header and footer in place) and
 // keeping none: a report of any length in the memory of one page.  The
@@ -68,10 +77,18 @@ struct ImagenesReporte {
 // The walk stops when `entregue` returns false.  Pictures joined by key
 // are taken from and kept in `imagenes` when given.  The detail rows laid
 // out are told through `avisoFilas`, as Componga does.  Returns the number
-// of pages laid out.
+// of pages laid out; with `recorrido`, the rest the walk learnt is kept there.
 std::size_t RecorraPaginas(const Plantilla& p, const std::vector<DatosReporte>& datos, std::size_t total,
                            const std::function<bool(const Pagina& pagina, std::size_t k)>& entregue,
-                           ImagenesReporte* imagenes = nullptr, const AvisoProgreso& avisoFilas = {});
+                           ImagenesReporte* imagenes = nullptr, const AvisoProgreso& avisoFilas = {},
+                           RecorridoPaginas* recorrido = nullptr);
+
+// Places the page header and footer of page k (from 0) of `total` on `pg`,
+// a page of template `plantilla` (0 the report, n its n-th subreport) that
+// holds its body alone, as RecorraPaginas places them: a walk made before
+// the count was known gives its pages their true headers this way.
+void CierrePagina(const Plantilla& p, const std::vector<DatosReporte>& datos, int plantilla, std::size_t k,
+                  std::size_t total, Pagina& pg);
 
 // The program's line of the page footers ({programa} in a template): the
 // product, the edition and the user's name, "Orv-Miravel 2024  ·  Ana

@@ -99,16 +99,28 @@ public:
     virtual void Recorra(const std::function<bool(const Pagina& pagina, std::size_t k)>& cada) = 0;
 };
 
-// The pages of a document held in memory (the preview's).
-class PaginasDeDocumento final : public PaginasReporte {
+// Pages shown one at a time, in any order (the preview's): `Una(k)` gives
+// page k laid out, valid until another page is asked for.
+class PaginasVisibles : public PaginasReporte {
+public:
+    virtual const Pagina& Una(std::size_t k) = 0;
+    // The groups of rows and where they lie (GrupoDocumento).
+    virtual const std::vector<GrupoDocumento>& Grupos() const = 0;
+    void Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) override {
+        const std::size_t n = Cuantas();
+        for (std::size_t k = 0; k < n; ++k)
+            if (!cada(Una(k), k)) return;
+    }
+};
+
+// The pages of a document held in memory (a group's view).
+class PaginasDeDocumento final : public PaginasVisibles {
 public:
     explicit PaginasDeDocumento(const Documento& doc) : doc_(doc) {}
     QString Titulo() const override { return doc_.titulo; }
     std::size_t Cuantas() override { return doc_.paginas.size(); }
-    void Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) override {
-        for (std::size_t k = 0; k < doc_.paginas.size(); ++k)
-            if (!cada(doc_.paginas[k], k)) return;
-    }
+    const Pagina& Una(std::size_t k) override { return doc_.paginas[k]; }
+    const std::vector<GrupoDocumento>& Grupos() const override { return doc_.grupos; }
 
 private:
     const Documento& doc_;

@@ -21,37 +21,57 @@ QString Reporte::UbicacionTabla(const QString& tabla) const {
 
 void Reporte::UbicarTabla(const QString& tabla, const QString& base) {
     ubicaciones_[0][tabla.toLower()] = base;
-    documento_.reset();
-    datos_.reset();
+    Olvide();
 }
 
 void Reporte::UbicarTablas(const QString& base) {
     for (const QString& t : plantilla_->Tablas()) ubicaciones_[0][t.toLower()] = base;
-    documento_.reset();
-    datos_.reset();
+    Olvide();
 }
 
 void Reporte::UbicarSubreportes(const QString& base) {
     for (std::size_t i = 0; i < plantilla_->subreportes.size(); ++i)
         for (const QString& t : plantilla_->subreportes[i]->Tablas()) ubicaciones_[i + 1][t.toLower()] = base;
+    Olvide();
+}
+
+void Reporte::Olvide() {
+    previa_.reset();
     documento_.reset();
     datos_.reset();
+}
+
+// The rows of the tables, read once for the pages, the preview and the
+// views of the groups.
+const std::vector<DatosReporte>& Reporte::Datos(const AvisoProgreso& aviso) {
+    if (!datos_) datos_ = LeaDatos(*plantilla_, ubicaciones_, aviso);
+    return *datos_;
 }
 
 const Documento& Reporte::Paginas(const AvisoProgreso& aviso) {
     if (!documento_) {
         // Reading the tables, laying their rows out.
         const EtapasProgreso etapas(aviso, {1, 2});
-        datos_ = LeaDatos(*plantilla_, ubicaciones_, etapas.De(0));
+        Datos(etapas.De(0));
         documento_ = Componga(*plantilla_, *datos_, nullptr, etapas.De(1));
         etapas.Termine();
     }
     return *documento_;
 }
 
+PaginasVista& Reporte::Previa(const AvisoProgreso& aviso) {
+    if (!previa_) {
+        // Reading the tables, laying their rows out once.
+        const EtapasProgreso etapas(aviso, {1, 2});
+        Datos(etapas.De(0));
+        previa_ = std::make_unique<PaginasVista>(*plantilla_, *datos_, etapas.De(1));
+        etapas.Termine();
+    }
+    return *previa_;
+}
+
 Documento Reporte::Vista(const GrupoDocumento& grupo) {
-    Paginas();
-    return Componga(*plantilla_, *datos_, &grupo);
+    return Componga(*plantilla_, Datos(), &grupo);
 }
 
 namespace {
@@ -110,6 +130,10 @@ void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso&
         ExporteDocumento(*documento_, formato, archivo, aviso);
         return;
     }
+    if (previa_) {
+        ExporteDocumento(*previa_, formato, archivo, aviso);
+        return;
+    }
     // Reading the tables, counting the pages, writing them (most of the
     // time, as each page is laid out again and written), and letting the
     // rows read go.
@@ -122,7 +146,9 @@ void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso&
     etapas.Termine();
 }
 
-std::size_t Reporte::PaginasHechas() const { return documento_ ? documento_->paginas.size() : 0; }
+std::size_t Reporte::PaginasHechas() const {
+    return (documento_ ? documento_->paginas.size() : 0) + (previa_ ? previa_->Desplegadas() : 0);
+}
 
 void Reporte::Suelte(const AvisoProgreso& aviso) {
     if (documento_) {
@@ -134,8 +160,7 @@ void Reporte::Suelte(const AvisoProgreso& aviso) {
             AviseFila(aviso, n - static_cast<qint64>(paginas.size()), n + 1, 8);
         }
     }
-    documento_.reset();
-    datos_.reset();
+    Olvide();
     Avise(aviso, 1, 1);
 }
 

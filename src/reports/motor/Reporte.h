@@ -4,13 +4,14 @@
 //   auto r = Reporte::Abrir(RutaPrograma + "/Reportes/UnidadesGasto.rpt");
 //   r->UbicarTablas(DirectorioDatos + "/Trabajo/Trabajo.mdb");
 //   r->UbicarSubreportes(...);              // templates with subreports
-//   r->Exportar(SalidaPdf, archivo);        // or Paginas() for the preview
+//   r->Exportar(SalidaPdf, archivo);        // or Previa() for the preview
 //
 // Every call may throw ErrorReporte.
 #pragma once
 
 #include "Composicion.h"
 #include "Documento.h"
+#include "PaginasVista.h"
 #include "Plantilla.h"
 
 #include "platform/Progreso.h"
@@ -48,25 +49,29 @@ public:
     // same pages).  The paper is always Letter.  The rows read, then the
     // rows laid out, are reported through `aviso`.
     const Documento& Paginas(const AvisoProgreso& aviso = {});
-    // The pages laid out for the preview (0 before Paginas()).
+    // The preview's pages: the report laid out once, page by page as the
+    // exports do, each page kept packed and laid out again when shown, so
+    // that a report of any length is previewed in about the memory its
+    // export takes (later calls give the same pages).  The rows read, then
+    // the rows laid out, are reported through `aviso`.
+    PaginasVista& Previa(const AvisoProgreso& aviso = {});
+    // The pages held laid out: all of Paginas(), the few the preview shows.
     std::size_t PaginasHechas() const;
     // Lets the pages and the rows go, the pages one by one, telling how far
     // it has gone through `aviso` (the pages of a long report take seconds
     // to give back).  The next Paginas() reads the tables again.
     void Suelte(const AvisoProgreso& aviso = {});
     // Forgets the pages, so the next call reads the tables again.
-    void Refrescar() {
-        documento_.reset();
-        datos_.reset();
-    }
+    void Refrescar() { Olvide(); }
     // The view of one group of the pages (a group of Paginas().grupos):
     // its rows alone, laid out from the data the pages were made of.
     Documento Vista(const GrupoDocumento& grupo);
 
     // Writes the file in the format (1 PDF, 2 HTML, 3 .xlsx, 4 RTF),
     // reporting its progress through `aviso`: the pages already laid out
-    // for the preview, or else the report laid out page by page as it is
-    // written, so that no more than a page is held however long it is.
+    // (Paginas(), or the preview's pages), or else the report laid out page
+    // by page as it is written, so that no more than a page is held however
+    // long it is.
     void Exportar(int formato, const QString& archivo, const AvisoProgreso& aviso = {});
 
 private:
@@ -74,6 +79,9 @@ private:
     std::vector<std::map<QString, QString>> ubicaciones_;   // main, then subreports
     std::optional<Documento> documento_;
     std::optional<std::vector<DatosReporte>> datos_;
+    std::unique_ptr<PaginasVista> previa_;   // reads datos_: goes first
+    void Olvide();
+    const std::vector<DatosReporte>& Datos(const AvisoProgreso& aviso = {});
 };
 
 }  // namespace orv::reportes

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QWidget>
 
+#include <new>
+
 namespace orv {
 
 using namespace reportes;
@@ -22,6 +24,13 @@ using namespace reportes;
 void MuestreErrorReporte(const ErrorReporte& e, const QString& encabezado) {
     PunteroNormal();
     MsgBox().Mensaje = e.Mensaje();
+    MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
+}
+
+void MuestreSinMemoria(const QString& encabezado) {
+    PunteroNormal();
+    MsgBox().Mensaje = QStringLiteral("No hay memoria suficiente para terminar el reporte.\n"
+                                      "Cierre otros programas, o exporte el reporte a un archivo, e intente de nuevo.");
     MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
 }
 
@@ -66,14 +75,14 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
             // Laid out before the screen shows, so an error is reported here.
             {
                 ProgresoEspera progreso(QStringLiteral("Preparando el reporte..."), productor);
-                st.Reporte->Paginas(progreso.Aviso());
+                st.Reporte->Previa(progreso.Aviso());
             }
             {
                 VerResultados vista(productor);
                 EjecutarModal(vista);
             }
             // A long report's pages take a while to go.
-            if (st.Reporte->PaginasHechas() > kPaginasQueTardan) {
+            if (st.Reporte && st.Reporte->PaginasHechas() > kPaginasQueTardan) {
                 ProgresoEspera progreso(QStringLiteral("Cerrando el reporte..."), productor);
                 st.Reporte->Suelte(progreso.Aviso());
                 DevuelvaMemoriaLibre();
@@ -93,6 +102,12 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
         st.Reporte.reset();
         DevuelvaMemoriaLibre();
         MuestreErrorReporte(e, encabezados.error);
+        return;
+    } catch (const std::bad_alloc&) {
+        // What was laid out goes first, so that the message can show.
+        st.Reporte.reset();
+        DevuelvaMemoriaLibre();
+        MuestreSinMemoria(encabezados.error);
         return;
     }
     // The report's rows and pages are gone with it; so is the room they took.

@@ -45,6 +45,10 @@ void AbraReporte(const QString& carpeta, const QString& plantilla, const QString
 // "Proyecto de Miravel", button "Aceptar" and the error icon.
 void MuestreErrorReporte(const reportes::ErrorReporte& e, const QString& encabezado);
 
+// Says that the memory ran out before the report was finished (the report
+// is let go by the caller; the program goes on), under the heading.
+void MuestreSinMemoria(const QString& encabezado);
+
 // Opens the folder of the exported reports with the desktop's program.
 void AbraCarpetaExportados();
 

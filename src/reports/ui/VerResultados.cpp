@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <new>
 
 namespace orv {
 
@@ -150,6 +151,9 @@ VerResultados::VerResultados(QWidget* padre) : PantallaModal(padre) {
         } catch (const ErrorReporte& e) {
             MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));
             return std::nullopt;
+        } catch (const std::bad_alloc&) {
+            MuestreSinMemoria(QStringLiteral("Error en Reporte..."));
+            return std::nullopt;
         }
     });
     connect(CRViewer1, &VisorReporte::VistaCambiada, this, [this](int, int actual) { LSButton5->setEnabled(actual != 1); });
@@ -164,7 +168,7 @@ VerResultados::VerResultados(QWidget* padre) : PantallaModal(padre) {
     setWindowTitle(ElEstadoReportes().TituloReporte);
     if (ElEstadoReportes().Reporte) {
         try {
-            CRViewer1->MostrarDocumento(&ElEstadoReportes().Reporte->Paginas());
+            CRViewer1->MostrarPaginas(&ElEstadoReportes().Reporte->Previa());
         } catch (const ErrorReporte&) {
             CRViewer1->MostrarDocumento(nullptr);   // the producer laid it out and reported already
         }
@@ -200,7 +204,7 @@ void VerResultados::Imprimir() {
     EstadoReportes& st = ElEstadoReportes();
     if (st.Reporte) {
         try {
-            const Documento& doc = st.Reporte->Paginas();
+            PaginasVisibles& doc = st.Reporte->Previa();
             QPrinter& impresora = Impresora();
             // Printing to a file: the report's name in the exported
             // reports' folder is proposed, and a name without a folder lies
@@ -212,7 +216,7 @@ void VerResultados::Imprimir() {
                 impresora.setOutputFileName(EnCarpetaExportados(impresora.outputFileName()));
             DialogoImprimir dialogo(&impresora, propuesta, this);
             dialogo.setWindowTitle(QStringLiteral("Imprimir el Reporte"));
-            dialogo.setMinMax(1, static_cast<int>(doc.paginas.size()));
+            dialogo.setMinMax(1, static_cast<int>(doc.Cuantas()));
             if (EjecutarModal(dialogo) == QDialog::Accepted) {
                 const QString nombre = impresora.outputFileName();
                 const QString archivo = EnCarpetaExportados(nombre);
@@ -261,6 +265,8 @@ void VerResultados::Imprimir() {
             }
         } catch (const ErrorReporte&) {
             // printing ignores run-time errors
+        } catch (const std::bad_alloc&) {
+            MuestreSinMemoria(QStringLiteral("Imprimir el Reporte..."));
         }
     }
     PunteroNormal();
@@ -308,6 +314,8 @@ void VerResultados::Exportar() {
             }
         } catch (const ErrorReporte& e) {
             MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));
+        } catch (const std::bad_alloc&) {
+            MuestreSinMemoria(QStringLiteral("Error en Reporte..."));
         }
     }
     st.ExportacionAceptada = false;

@@ -1,6 +1,9 @@
 // VisorReporte.cpp — the preview's page viewer.
 #include "VisorReporte.h"
 
+#include "SalidaReporte.h"
+
+#include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Pintura.h"
 
 #include <QComboBox>
@@ -12,10 +15,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <new>
 
 namespace orv {
 
@@ -95,27 +100,61 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     Actualice();
 }
 
-int VisorReporte::NumeroPaginas() const { return doc_ ? static_cast<int>(doc_->paginas.size()) : 0; }
+int VisorReporte::NumeroPaginas() const { return doc_ ? static_cast<int>(doc_->Cuantas()) : 0; }
+
+void VisorReporte::MostrarPaginas(PaginasVisibles* paginas) { Muestre(nullptr, paginas); }
 
 void VisorReporte::MostrarDocumento(const Documento* doc) {
+    if (!doc) {
+        Muestre(nullptr, nullptr);
+        return;
+    }
+    auto propias = std::make_unique<PaginasDeDocumento>(*doc);
+    PaginasVisibles* p = propias.get();
+    Muestre(std::move(propias), p);
+}
+
+void VisorReporte::Muestre(std::unique_ptr<PaginasVisibles> propias, PaginasVisibles* paginas) {
     const int anterior = VistaActual();
     vistas_.clear();
-    vistas_.push_back({doc, nullptr, 0});
+    Vista v;
+    v.paginas = paginas;
+    v.propias = std::move(propias);
+    vistas_.push_back(std::move(v));
     while (PestanasVistas->count() > 0) PestanasVistas->removeTab(0);
     PestanasVistas->addTab(QStringLiteral("Vista Principal"));
     PestanasVistas->hide();
     actual_ = 0;
-    doc_ = doc;
+    doc_ = paginas;
     pagina_ = NumeroPaginas() > 0 ? 1 : 0;
     Actualice();
     if (anterior != 1) emit VistaCambiada(anterior, 1);
+}
+
+const Pagina* VisorReporte::PaginaMostrada() {
+    if (!doc_ || pagina_ < 1) return nullptr;
+    try {
+        return &doc_->Una(static_cast<std::size_t>(pagina_ - 1));
+    } catch (const std::bad_alloc&) {
+        // The page is not shown; the program goes on, and says why once.
+        if (!avisado_) {
+            avisado_ = true;
+            QTimer::singleShot(0, this, [] { MuestreSinMemoria(QStringLiteral("Vista Previa del Reporte...")); });
+        }
+    } catch (const ErrorReporte& e) {
+        if (!avisado_) {
+            avisado_ = true;
+            QTimer::singleShot(0, this, [e] { MuestreErrorReporte(e, QStringLiteral("Error en Reporte...")); });
+        }
+    }
+    return nullptr;
 }
 
 void VisorReporte::CambieVista(int indice) {
     const int anterior = VistaActual();
     vistas_[static_cast<std::size_t>(actual_)].pagina = pagina_;
     actual_ = indice;
-    doc_ = vistas_[static_cast<std::size_t>(actual_)].doc;
+    doc_ = vistas_[static_cast<std::size_t>(actual_)].paginas;
     pagina_ = vistas_[static_cast<std::size_t>(actual_)].pagina;
     if (pagina_ == 0 && NumeroPaginas() > 0) pagina_ = 1;
     PestanasVistas->setCurrentIndex(actual_);
@@ -141,7 +180,7 @@ void VisorReporte::CerrarVista(int n) {
         // The view opened before it comes back.
         const int anterior = n;
         actual_ = indice - 1;
-        doc_ = vistas_[static_cast<std::size_t>(actual_)].doc;
+        doc_ = vistas_[static_cast<std::size_t>(actual_)].paginas;
         pagina_ = vistas_[static_cast<std::size_t>(actual_)].pagina;
         PestanasVistas->setCurrentIndex(actual_);
         PestanasVistas->setVisible(vistas_.size() > 1);
@@ -160,7 +199,8 @@ void VisorReporte::AbraGrupo(const GrupoDocumento& g) {
     if (!d || d->paginas.empty()) return;
     Vista v;
     v.propio = std::make_unique<Documento>(std::move(*d));
-    v.doc = v.propio.get();
+    v.propias = std::make_unique<PaginasDeDocumento>(*v.propio);
+    v.paginas = v.propias.get();
     v.pagina = 1;
     vistas_.push_back(std::move(v));
     PestanasVistas->addTab(g.Nombre());
@@ -170,7 +210,7 @@ void VisorReporte::AbraGrupo(const GrupoDocumento& g) {
 const GrupoDocumento* VisorReporte::GrupoEn(const QPoint& punto) const {
     if (!doc_ || pagina_ < 1 || Hoja->escala <= 0) return nullptr;
     const QPointF p(punto.x() / Hoja->escala, punto.y() / Hoja->escala);
-    for (const GrupoDocumento& g : doc_->grupos)
+    for (const GrupoDocumento& g : doc_->Grupos())
         for (const GrupoDocumento::Zona& z : g.zonas)
             if (z.pagina == pagina_ - 1 && z.r.contains(p)) return &g;
     return nullptr;
@@ -194,8 +234,8 @@ void VisorReporte::FijarZoom(int porcentaje) {
     Actualice();
 }
 
-double VisorReporte::Escala() const {
-    const Pagina* pg = pagina_ > 0 ? &doc_->paginas[static_cast<std::size_t>(pagina_ - 1)] : nullptr;
+double VisorReporte::Escala() {
+    const Pagina* pg = PaginaMostrada();
     const double ancho = pg ? pg->Ancho() : AnchoCarta;
     const double alto = pg ? pg->Alto() : AltoCarta;
     const QSize util = Area->viewport()->size() - QSize(24 + margenDerecho_, 24);
@@ -218,7 +258,7 @@ void VisorReporte::Actualice() {
     BotonAnterior->setEnabled(pagina_ > 1);
     BotonSiguiente->setEnabled(pagina_ < total);
     BotonUltima->setEnabled(pagina_ < total);
-    Hoja->pagina = pagina_ > 0 ? &doc_->paginas[static_cast<std::size_t>(pagina_ - 1)] : nullptr;
+    Hoja->pagina = PaginaMostrada();
     Hoja->escala = Escala();
     const double ancho = Hoja->pagina ? Hoja->pagina->Ancho() : AnchoCarta;
     const double alto = Hoja->pagina ? Hoja->pagina->Alto() : AltoCarta;

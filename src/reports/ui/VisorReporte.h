@@ -30,8 +30,10 @@ class VisorReporte : public QWidget {
 public:
     explicit VisorReporte(QWidget* padre = nullptr);
 
-    // The document shown (kept by the caller while shown) as the main view;
-    // any sub-view is closed.
+    // The pages shown (kept by the caller while shown) as the main view;
+    // any sub-view is closed.  Only the page shown is asked for.
+    void MostrarPaginas(reportes::PaginasVisibles* paginas);
+    // The same for a document held whole.
     void MostrarDocumento(const reportes::Documento* doc);
     // Makes the view of a group; without it, or when it gives nothing, a
     // click on a group opens nothing.
@@ -51,7 +53,7 @@ public:
     void FijarZoom(int porcentaje);
     int Zoom() const { return zoom_; }
     // Pixels per point of the page as painted now.
-    double Escala() const;
+    double Escala();
     // Room kept free at the right of the page (for a floating button frame).
     void FijarMargenDerecho(int pixeles);
 
@@ -77,18 +79,23 @@ protected:
 
 private:
     struct Vista {
-        const reportes::Documento* doc = nullptr;
+        reportes::PaginasVisibles* paginas = nullptr;
         std::unique_ptr<reportes::Documento> propio;   // a sub-view's pages
+        std::unique_ptr<reportes::PaginasVisibles> propias;
         int pagina = 0;
     };
     void Actualice();
+    void Muestre(std::unique_ptr<reportes::PaginasVisibles> propias, reportes::PaginasVisibles* paginas);
+    // The page shown, laid out; none when it cannot be (told once).
+    const reportes::Pagina* PaginaMostrada();
     void CambieVista(int indice);
     void AbraGrupo(const reportes::GrupoDocumento& g);
     std::vector<Vista> vistas_;
     int actual_ = 0;
     FuenteVistas fuente_;
-    const reportes::Documento* doc_ = nullptr;
+    reportes::PaginasVisibles* doc_ = nullptr;
     int pagina_ = 0;
+    bool avisado_ = false;   // told already that a page could not be laid out
     int zoom_ = 0;
     int margenDerecho_ = 0;
 };

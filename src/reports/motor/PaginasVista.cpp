@@ -1,0 +1,373 @@
+// PaginasVista.cpp — the preview's pages, packed and unpacked.
+#include "PaginasVista.h"
+
+#include "ErrorReporte.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace orv::reportes {
+
+namespace {
+
+enum : unsigned char {
+    MismaY = 1,        // the top of the stroke is the previous one's
+    MismoAlto = 2,     // and so is its height
+    ConAncho = 4,      // a measured one-line text
+    ConTexto = 8,
+    Latino = 16,       // a text of one byte a letter (ISO 8859-1)
+    Conocido = 32,     // a text (its width, its number) of the table of repeated texts
+    Debajo = 64,       // the top of the stroke is the bottom of the previous one
+};
+
+// The texts kept once for the pages that repeat them (a fixture's name, a
+// branch's number, a usual value): the first ones met, up to a bound, so
+// that a report of texts all different costs no more than its texts.
+constexpr std::size_t MaximoConocidos = 1 << 16;
+constexpr qsizetype LargoConocido = 48;
+
+// The packed pages are kept in blocks of this size.
+constexpr std::size_t TamanoTrozo = 4 << 20;
+
+void Entero(std::string& b, std::size_t v) {
+    while (v >= 0x80) {
+        b.push_back(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    b.push_back(static_cast<char>(v));
+}
+
+template <class T>
+void Bytes(std::string& b, const T& v) {
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Reads what Entero and Bytes wrote; a packed page that does not read back
+// whole is an error of the program, never shown as a page.
+class Lector {
+public:
+    Lector(const char* p, std::size_t n) : p_(p), fin_(p + n) {}
+    std::size_t Entero() {
+        std::size_t v = 0;
+        for (int corrimiento = 0; corrimiento < 64; corrimiento += 7) {
+            const auto c = static_cast<unsigned char>(Byte());
+            v |= static_cast<std::size_t>(c & 0x7F) << corrimiento;
+            if (!(c & 0x80)) return v;
+        }
+        Falle();
+    }
+    char Byte() {
+        if (p_ >= fin_) Falle();
+        return *p_++;
+    }
+    template <class T>
+    T Valor() {
+        if (static_cast<std::size_t>(fin_ - p_) < sizeof(T)) Falle();
+        T v;
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
+        return v;
+    }
+    QString Latino(std::size_t n) {
+        if (static_cast<std::size_t>(fin_ - p_) < n) Falle();
+        QString t = QString::fromLatin1(p_, static_cast<qsizetype>(n));
+        p_ += n;
+        return t;
+    }
+    QString Texto(std::size_t n) {
+        if (static_cast<std::size_t>(fin_ - p_) / 2 < n) Falle();
+        QString t(static_cast<qsizetype>(n), Qt::Uninitialized);
+        std::memcpy(t.data(), p_, n * 2);
+        p_ += n * 2;
+        return t;
+    }
+    bool AlFinal() const { return p_ == fin_; }
+    [[noreturn]] static void Falle() {
+        throw ErrorReporte(ErrorFormatoReporte, QStringLiteral("Una página guardada de la vista previa no se pudo leer."));
+    }
+
+private:
+    const char* p_;
+    const char* fin_;
+};
+
+// What a stroke shares with others of its kind: everything but its place,
+// text, number, measured width and picture.
+struct Estilo {
+    unsigned char clase, alinea, marcas;
+    float letra, grosor;
+    int decimales;
+    QRgb color, fondo, borde;
+    QString patron;
+
+    explicit Estilo(const Trazo& t)
+        : clase(static_cast<unsigned char>(t.clase)),
+          alinea(static_cast<unsigned char>(t.alinea)),
+          marcas(static_cast<unsigned char>(t.negrita | t.cursiva << 1 | t.conFondo << 2 | t.conBorde << 3 |
+                                            t.esNumero << 4 | t.repetido << 5)),
+          letra(t.letra),
+          grosor(t.grosor),
+          decimales(t.decimales),
+          color(t.color),
+          fondo(t.fondo),
+          borde(t.borde),
+          patron(t.patron) {}
+    bool operator==(const Estilo& o) const {
+        return clase == o.clase && alinea == o.alinea && marcas == o.marcas &&
+               std::memcmp(&letra, &o.letra, sizeof letra) == 0 && std::memcmp(&grosor, &o.grosor, sizeof grosor) == 0 &&
+               decimales == o.decimales && color == o.color && fondo == o.fondo && borde == o.borde && patron == o.patron;
+    }
+};
+
+struct HashEstilo {
+    std::size_t operator()(const Estilo& e) const {
+        std::uint32_t l, g;
+        std::memcpy(&l, &e.letra, sizeof l);
+        std::memcpy(&g, &e.grosor, sizeof g);
+        std::uint64_t h = e.clase | e.alinea << 8 | e.marcas << 16;
+        for (std::uint64_t x : {std::uint64_t(l), std::uint64_t(g), std::uint64_t(std::uint32_t(e.decimales)),
+                                std::uint64_t(e.color), std::uint64_t(e.fondo), std::uint64_t(e.borde),
+                                std::uint64_t(qHash(e.patron))})
+            h = (h ^ x) * 0x100000001B3ull;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+// The same number to the bit (a place is kept as it was laid out).
+bool Igual(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Palabra {
+    QString texto;
+    float ancho;
+    double valor;
+    bool operator==(const Palabra& o) const {
+        return std::memcmp(&ancho, &o.ancho, sizeof ancho) == 0 && std::memcmp(&valor, &o.valor, sizeof valor) == 0 &&
+               texto == o.texto;
+    }
+};
+
+struct HashPalabra {
+    std::size_t operator()(const Palabra& p) const {
+        std::uint32_t a;
+        std::uint64_t v;
+        std::memcpy(&a, &p.ancho, sizeof a);
+        std::memcpy(&v, &p.valor, sizeof v);
+        return static_cast<std::size_t>(qHash(p.texto) ^ ((std::uint64_t(a) ^ v) * 0x9E3779B97F4A7C15ull));
+    }
+};
+
+struct HashColumna {
+    std::size_t operator()(const std::pair<double, double>& c) const {
+        std::uint64_t a, b;
+        std::memcpy(&a, &c.first, sizeof a);
+        std::memcpy(&b, &c.second, sizeof b);
+        return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    }
+};
+
+// Columns told apart to the bit, as Igual does.
+struct MismaColumna {
+    bool operator()(const std::pair<double, double>& a, const std::pair<double, double>& b) const {
+        return Igual(a.first, b.first) && Igual(a.second, b.second);
+    }
+};
+
+// Whether every letter of the text takes one byte in ISO 8859-1.
+bool EsLatino(const QString& t) {
+    for (const QChar c : t)
+        if (c.unicode() > 0xFF) return false;
+    return true;
+}
+
+}  // namespace
+
+PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& datos, const AvisoProgreso& aviso)
+    : plantilla_(p), datos_(datos) {
+    std::unordered_map<Estilo, std::size_t, HashEstilo> estilos;
+    std::unordered_map<std::pair<double, double>, std::size_t, HashColumna, MismaColumna> columnas;
+    std::unordered_map<qint64, std::size_t> imagenes;
+    std::unordered_map<Palabra, std::size_t, HashPalabra> conocidos;
+    std::string b;
+    conocidos.reserve(MaximoConocidos);
+    ImagenesReporte decodificadas;
+    RecorridoPaginas recorrido;
+    // The count is not known yet: the pages come without their headers and
+    // footers, placed when each page is shown.
+    recorrido.soloCuerpo = true;
+    RecorraPaginas(
+        p, datos, 0,
+        [&](const Pagina& pg, std::size_t) {
+            b.clear();
+            b.push_back(static_cast<char>(pg.horizontal));
+            std::size_t cuerpo = 0;
+            for (const Trazo& t : pg.trazos) cuerpo += t.zona == Trazo::Zona::Cuerpo;
+            Entero(b, cuerpo);
+            double y = 0, alto = 0;
+            for (const Trazo& t : pg.trazos) {
+                if (t.zona != Trazo::Zona::Cuerpo) continue;
+                const auto e = estilos.try_emplace(Estilo(t), estilos_.size());
+                if (e.second) {
+                    Trazo estilo;
+                    estilo.clase = t.clase;
+                    estilo.alinea = t.alinea;
+                    estilo.negrita = t.negrita;
+                    estilo.cursiva = t.cursiva;
+                    estilo.conFondo = t.conFondo;
+                    estilo.conBorde = t.conBorde;
+                    estilo.esNumero = t.esNumero;
+                    estilo.repetido = t.repetido;
+                    estilo.letra = t.letra;
+                    estilo.grosor = t.grosor;
+                    estilo.decimales = t.decimales;
+                    estilo.color = t.color;
+                    estilo.fondo = t.fondo;
+                    estilo.borde = t.borde;
+                    estilo.patron = t.patron;
+                    estilos_.push_back(std::move(estilo));
+                }
+                Entero(b, e.first->second);
+                const auto c = columnas.try_emplace({t.r.x(), t.r.width()}, columnas_.size());
+                if (c.second) columnas_.emplace_back(t.r.x(), t.r.width());
+                Entero(b, c.first->second);
+                unsigned char marca = 0;
+                if (Igual(t.r.y(), y)) marca |= MismaY;
+                else if (Igual(t.r.y(), y + alto)) marca |= Debajo;
+                if (Igual(t.r.height(), alto)) marca |= MismoAlto;
+                if (t.ancho != -1) marca |= ConAncho;
+                std::size_t conocido = 0;
+                if (!t.texto.isEmpty()) {
+                    marca |= ConTexto;
+                    if (t.texto.size() <= LargoConocido) {
+                        Palabra clave{t.texto, t.ancho, t.valor};
+                        const auto it = conocidos.find(clave);
+                        if (it != conocidos.end()) {
+                            conocido = it->second;
+                        } else if (conocidos.size() < MaximoConocidos) {
+                            conocido = conocidos.emplace(std::move(clave), conocidos_.size()).first->second;
+                            conocidos_.push_back({t.texto, t.ancho, t.valor});
+                        } else {
+                            conocido = conocidos_.size();
+                        }
+                        if (conocido < conocidos_.size()) marca = (marca & ~ConAncho) | Conocido;
+                    }
+                    if (!(marca & Conocido) && EsLatino(t.texto)) marca |= Latino;
+                }
+                b.push_back(static_cast<char>(marca));
+                if (!(marca & (MismaY | Debajo))) Bytes(b, t.r.y());
+                if (!(marca & MismoAlto)) Bytes(b, t.r.height());
+                y = t.r.y();
+                alto = t.r.height();
+                if (t.esNumero && !(marca & Conocido)) Bytes(b, t.valor);
+                if (marca & ConAncho) Bytes(b, t.ancho);
+                if (marca & Conocido) {
+                    Entero(b, conocido);
+                } else if (marca & ConTexto) {
+                    Entero(b, static_cast<std::size_t>(t.texto.size()));
+                    if (marca & Latino)
+                        for (const QChar c : t.texto) b.push_back(static_cast<char>(c.unicode()));
+                    else
+                        b.append(reinterpret_cast<const char*>(t.texto.utf16()), static_cast<std::size_t>(t.texto.size()) * 2);
+                }
+                if (t.clase == Trazo::Clase::Imagen) {
+                    if (t.imagen.isNull()) {
+                        Entero(b, 0);
+                    } else {
+                        const auto i = imagenes.try_emplace(t.imagen.cacheKey(), imagenes_.size());
+                        if (i.second) imagenes_.push_back(t.imagen);
+                        Entero(b, i.first->second + 1);
+                    }
+                }
+            }
+            // Kept in large blocks: few allocations, none among the
+            // walk's own.
+            if (trozos_.empty() || trozos_.back().size() + b.size() > trozos_.back().capacity()) {
+                trozos_.emplace_back();
+                trozos_.back().reserve(std::max<std::size_t>(TamanoTrozo, b.size()));
+            }
+            std::vector<char>& t = trozos_.back();
+            paquetes_.push_back({trozos_.size() - 1, t.size(), b.size()});
+            t.insert(t.end(), b.begin(), b.end());
+            bytes_ += b.size();
+            return true;
+        },
+        &decodificadas, aviso, &recorrido);
+    plantillas_ = std::move(recorrido.plantillas);
+    grupos_ = std::move(recorrido.grupos);
+    paquetes_.shrink_to_fit();
+    if (!trozos_.empty()) trozos_.back().shrink_to_fit();
+    if (plantillas_.size() != paquetes_.size()) Lector::Falle();
+}
+
+const Pagina& PaginasVista::Una(std::size_t k) {
+    for (auto it = desplegadas_.begin(); it != desplegadas_.end(); ++it)
+        if (it->k == k) {
+            if (it != desplegadas_.begin()) {
+                Desplegada d = std::move(*it);
+                desplegadas_.erase(it);
+                desplegadas_.push_front(std::move(d));
+            }
+            return desplegadas_.front().pagina;
+        }
+    Desplegada d;
+    d.k = k;
+    Despliegue(k, d.pagina);
+    desplegadas_.push_front(std::move(d));
+    if (desplegadas_.size() > PaginasRecordadas) desplegadas_.pop_back();
+    return desplegadas_.front().pagina;
+}
+
+void PaginasVista::Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) {
+    // Each page laid out for the walk alone: the pages shown stay as they are.
+    Pagina pg;
+    for (std::size_t k = 0; k < paquetes_.size(); ++k) {
+        Despliegue(k, pg);
+        if (!cada(pg, k)) return;
+    }
+}
+
+void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
+    if (k >= paquetes_.size()) Lector::Falle();
+    const Paquete& q = paquetes_[k];
+    Lector l(trozos_[q.trozo].data() + q.inicio, q.largo);
+    pg.trazos.clear();
+    pg.horizontal = l.Byte() != 0;
+    const std::size_t n = l.Entero();
+    pg.trazos.reserve(n + 16);
+    double y = 0, alto = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t e = l.Entero();
+        const std::size_t c = l.Entero();
+        if (e >= estilos_.size() || c >= columnas_.size()) Lector::Falle();
+        Trazo t = estilos_[e];
+        const auto marca = static_cast<unsigned char>(l.Byte());
+        if (marca & Debajo) y += alto;
+        else if (!(marca & MismaY)) y = l.Valor<double>();
+        if (!(marca & MismoAlto)) alto = l.Valor<double>();
+        t.r = QRectF(columnas_[c].first, y, columnas_[c].second, alto);
+        if (t.esNumero && !(marca & Conocido)) t.valor = l.Valor<double>();
+        if (marca & ConAncho) t.ancho = l.Valor<float>();
+        if (marca & Conocido) {
+            const std::size_t j = l.Entero();
+            if (j >= conocidos_.size()) Lector::Falle();
+            const Repetido& r = conocidos_[j];
+            t.texto = r.texto;
+            t.ancho = r.ancho;
+            t.valor = r.valor;
+        } else if (marca & ConTexto) {
+            t.texto = (marca & Latino) ? l.Latino(l.Entero()) : l.Texto(l.Entero());
+        }
+        if (t.clase == Trazo::Clase::Imagen) {
+            const std::size_t img = l.Entero();
+            if (img > imagenes_.size()) Lector::Falle();
+            if (img > 0) t.imagen = imagenes_[img - 1];
+        }
+        pg.trazos.push_back(std::move(t));
+    }
+    if (!l.AlFinal()) Lector::Falle();
+    CierrePagina(plantilla_, datos_, plantillas_[k], k, paquetes_.size(), pg);
+}
+
+}  // namespace orv::reportes

@@ -1,0 +1,81 @@
+// PaginasVista.h — the pages of the preview: the report laid out once, page
+// by page as the exports lay it out, each page kept packed (a stroke in a
+// few bytes: its style, column and repeated text as numbers of tables kept
+// once) and laid out again from those bytes when it is shown.  Only the few
+// pages shown last are held laid out, however long the report: the preview
+// of the largest project takes about the memory its exports take, and any
+// page comes back in a few milliseconds.
+//
+// A page is packed without its header and footer, which show the page
+// count, not known until the walk ends; they are placed when the page is
+// unpacked (CierrePagina), as the exports place them.  Each picture is
+// decoded once per key during the walk (ImagenesReporte) and kept once,
+// whatever number of pages show it.
+#pragma once
+
+#include "Composicion.h"
+#include "Documento.h"
+#include "Plantilla.h"
+
+#include "platform/Progreso.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace orv::reportes {
+
+class PaginasVista final : public PaginasVisibles {
+public:
+    // Lays the report out from its rows (kept by the caller while these
+    // pages live), the rows laid out told through `aviso`.
+    PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& datos, const AvisoProgreso& aviso = {});
+
+    QString Titulo() const override { return plantilla_.titulo; }
+    std::size_t Cuantas() override { return paquetes_.size(); }
+    const Pagina& Una(std::size_t k) override;
+    // Every page in order (printing, exporting), leaving the pages shown
+    // held as they are: what Una gave stays valid.
+    void Recorra(const std::function<bool(const Pagina&, std::size_t)>& cada) override;
+    const std::vector<GrupoDocumento>& Grupos() const override { return grupos_; }
+
+    // Pages held laid out now (the ones shown last).
+    std::size_t Desplegadas() const { return desplegadas_.size(); }
+    // Bytes the packed pages take.
+    std::size_t BytesGuardados() const { return bytes_; }
+
+    // How many laid-out pages are kept at once.
+    static constexpr std::size_t PaginasRecordadas = 3;
+
+private:
+    struct Desplegada {
+        std::size_t k = 0;
+        Pagina pagina;
+    };
+    void Despliegue(std::size_t k, Pagina& pg) const;
+    const Plantilla& plantilla_;
+    const std::vector<DatosReporte>& datos_;
+    struct Paquete {
+        std::size_t trozo, inicio, largo;
+    };
+    std::vector<std::vector<char>> trozos_;  // blocks of packed pages
+    std::vector<Paquete> paquetes_;          // where each page's body lies, packed
+    std::vector<int> plantillas_;             // the template of each page
+    std::vector<GrupoDocumento> grupos_;
+    std::vector<Trazo> estilos_;              // what strokes share, but their place and text
+    std::vector<std::pair<double, double>> columnas_;   // x and width of the strokes
+    std::vector<QImage> imagenes_;            // each picture once
+    struct Repetido {
+        QString texto;
+        float ancho;
+        double valor;
+    };
+    std::vector<Repetido> conocidos_;         // repeated texts, their widths and numbers
+    std::deque<Desplegada> desplegadas_;      // the last shown first
+    std::size_t bytes_ = 0;   // of the packed pages
+};
+
+}  // namespace orv::reportes
