@@ -304,16 +304,15 @@ TEST_F(EtiquetasEnteras, EnLosReportesDeLaRed) { Red(); }
 
 // The same reports as HTML printed by Chromium, rich text printed by
 // LibreOffice Writer and the report spreadsheet printed by Calc: each
-// program keeps the lines the page set only once its cells are as wide as
-// the page's boxes and it wraps nothing again (the HTML cell's padding,
-// the rich text's cell gaps and the spreadsheet's merged cells narrower
-// than the page's box break a marked piece or a label again today).
-TEST_F(EtiquetasEnteras, DISABLED_EnLosReportesDelEdificioImpresosPorOtrosProgramas) {
+// program keeps the lines the page set and wraps nothing again (a cell
+// narrower than the page's box, such as the spreadsheet's merged cells at
+// the workbook's size, broke a label again at its own hyphens).
+TEST_F(EtiquetasEnteras, EnLosReportesDelEdificioImpresosPorOtrosProgramas) {
     otros_ = true;
     Edificio();
 }
 
-TEST_F(EtiquetasEnteras, DISABLED_EnLosReportesDeLaRedImpresosPorOtrosProgramas) {
+TEST_F(EtiquetasEnteras, EnLosReportesDeLaRedImpresosPorOtrosProgramas) {
     otros_ = true;
     Red();
 }

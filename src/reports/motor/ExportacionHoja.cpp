@@ -121,7 +121,7 @@ private:
     int UltimaAntes(double x) const {
         return static_cast<int>(std::upper_bound(cols_.begin(), cols_.end(), Clave(x)) - cols_.begin()) - 1;
     }
-    lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false);
+    lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false, double letra = 0);
     void PongaAlto(lxw_row_t fila) {
         if (fila < altoDe_.size() && altoDe_[fila] > 0) cuenta_.Fila(fila, worksheet_set_row(hoja_, fila, altoDe_[fila], nullptr));
     }
@@ -145,11 +145,13 @@ private:
     std::vector<long long> cols_;
 
     // Found by the second walk for the third, which writes the rows: the
-    // columns' widths, whether each text wraps (in the order the texts
-    // come), each row's height (0: the sheet's own), the rows with pictures.
+    // columns' widths, whether each text wraps and the size of its letter
+    // (0: the workbook's; in the order the texts come), each row's height
+    // (0: the sheet's own), the rows with pictures.
     std::vector<double> anchos_;
     MedidaLibro medida_;
     std::vector<bool> ajusteDe_;
+    std::vector<double> letraDe_;
     std::size_t texto_ = 0;   // of ajusteDe_, as the rows are written
     std::vector<double> altoDe_;
     std::vector<bool> filaConImagen_;
@@ -250,10 +252,11 @@ void EscritorHoja::MidaFilas() {
 }
 
 // Every text shows whole: a text of one column widens its column to hold it
-// (up to a limit); one wider than its columns then wraps, and its row grows
-// to hold its lines (counted when the columns have their widths).  A text
-// the report wraps keeps its lines.  A picture sits beside its row's texts,
-// at its size on the page; the row grows to hold the tallest.
+// (up to a limit); one wider than its columns then is set smaller to fit
+// them (in the page header it wraps, its row grown to hold its lines,
+// counted when the columns have their widths).  A text the report wraps
+// keeps its lines.  A picture sits beside its row's texts, at its size on
+// the page; the row grows to hold the tallest.
 void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas) {
     double altoFila = 0;   // of the tallest picture or wrapped text in the row
     for (const CeldaHoja& celda : celdas) {
@@ -293,9 +296,20 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
                 disponible += MedidaLibro::Columna(ultima) - MedidaLibro::Columna(antes);
             }
         }
-        const bool ajuste = t->texto.contains(QLatin1Char('\n')) || ancho > disponible;
+        // A text of the body the columns do not hold at the workbook's size
+        // is set smaller, as the page sets it in its box, until its widest
+        // line fits: its lines stay the page's, never broken again where the
+        // page does not break them (a label at its own hyphens).
+        const bool encoge = !encabezado && ancho > disponible;
+        double letra = 0;
+        if (encoge) {
+            const double margen = medida_.Linea(QStringView(), t->negrita);
+            letra = std::max(1.0, std::floor(22.0 * (disponible - margen) / (ancho - margen)) / 2.0);
+        }
+        const bool ajuste = t->texto.contains(QLatin1Char('\n')) || (!encoge && ancho > disponible);
         ajusteDe_.push_back(ajuste);
-        if (ajuste) ajustes_.push_back({fila, static_cast<int>(c), hasta, t->texto, t->negrita});
+        letraDe_.push_back(letra);
+        if (ajuste && !encoge) ajustes_.push_back({fila, static_cast<int>(c), hasta, t->texto, t->negrita});
         // A wrapped text keeps its lines, and its row the height the page
         // gives it, or more: the sheet shows its texts in the workbook's
         // own font, whose line is 15 points high.
@@ -330,18 +344,19 @@ void EscritorHoja::AjusteAltosDeTextos() {
     std::vector<Ajuste>().swap(ajustes_);
 }
 
-// One format per field pattern, weight, alignment, wrap and mark: the
+// One format per field pattern, weight, size, alignment, wrap and mark: the
 // number of each field as the report prints it, texts at the top of their
 // rows (in the middle of a row with pictures, whose pictures fill it), a
 // text the report wraps wrapped at the same places, and the fill and
 // outline of the template's marks under it (the ones the HTML and RTF cells
 // take, CajaEn).
-lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio) {
+lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio, double letra) {
     const QString patron = t && t->esNumero ? t->patron : QString();
     const bool negrita = t && t->negrita;
     const int alinea = t ? static_cast<int>(t->alinea) : -1;
     const QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
-                          QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + EstiloCaja(caja);
+                          QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + QString::number(letra) +
+                          QLatin1Char('|') + EstiloCaja(caja);
     auto it = formatos_.find(clave);
     if (it != formatos_.end()) return it->second;
     lxw_format* f = workbook_add_format(libro_);
@@ -353,6 +368,7 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
                             : t->alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
                                                                : LXW_ALIGN_LEFT);
     if (ajuste) format_set_text_wrap(f);
+    if (letra > 0) format_set_font_size(f, letra);
     if (t && (t->color & 0xFFFFFF) != 0) format_set_font_color(f, t->color & 0xFFFFFF);
     if (caja.conFondo) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
@@ -436,10 +452,11 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         }
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
         const bool ajuste = texto_ < ajusteDe_.size() && ajusteDe_[texto_];
+        const double letra = texto_ < letraDe_.size() ? letraDe_[texto_] : 0.0;
         ++texto_;
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
-        lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila));
+        lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra);
         const QByteArray u = t->texto.toUtf8();
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
