@@ -3,6 +3,8 @@
 // child prints; the child's resident memory comes from /proc.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <sys/resource.h>
@@ -23,6 +25,22 @@ namespace orv::banco {
 inline void EscribaCifras(const QString& cifras) {
     std::fputs(cifras.toLatin1().constData(), stdout);
     std::fflush(stdout);
+}
+
+// The words of a child's output (what EscribaCifras wrote), split at
+// blanks; a figure among them is read with Cifra.
+inline QList<QByteArray> PalabrasCifras(const std::string& salida) {
+    return QByteArray::fromStdString(salida).simplified().split(' ');
+}
+
+// A figure written by EscribaCifras, read with a point for decimals
+// whatever the locale; false when the word is missing or no number.
+inline bool Cifra(const QList<QByteArray>& palabras, qsizetype i, double& valor) {
+    if (i >= palabras.size()) return false;
+    bool bien = false;
+    const double v = palabras[i].toDouble(&bien);
+    if (bien) valor = v;
+    return bien;
 }
 
 // The resident memory of this process now, in MB.

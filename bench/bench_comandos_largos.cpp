@@ -427,9 +427,9 @@ int Hijo(const std::string& medida, const QString& proyecto) {
         return 4;
     }
     const auto [quieto, donde] = r.Quieto();
-    std::printf("%.6f %.6f %.1f %.1f %.6f %d %.6f %.6f %.6f %.3f %s\n", finPaso - inicioPaso, total, antes, despues, quieto,
-                r.movimientos, primeraPagina, ultimaPagina, saltoMayor, paginasMB, donde.c_str());
-    std::fflush(stdout);
+    banco::EscribaCifras(QString::asprintf("%.6f %.6f %.1f %.1f %.6f %d %.6f %.6f %.6f %.3f %s\n", finPaso - inicioPaso, total,
+                                           antes, despues, quieto, r.movimientos, primeraPagina, ultimaPagina, saltoMayor,
+                                           paginasMB, donde.c_str()));
     std::_Exit(0);
 }
 
@@ -446,14 +446,17 @@ void Medir(benchmark::State& st, const char* medida) {
             st.SkipWithError("la medida no terminó bien");
             return;
         }
-        double paso = 0, total = 0, antes = 0, despues = 0, quieto = 0, primera = -1, ultima = -1, salto = -1, paginas = -1;
-        int barra = 0;
-        char donde[128] = {};
-        if (std::sscanf(salida.c_str(), "%lf %lf %lf %lf %lf %d %lf %lf %lf %lf %127s", &paso, &total, &antes, &despues,
-                        &quieto, &barra, &primera, &ultima, &salto, &paginas, donde) < 10) {
+        double paso = 0, total = 0, antes = 0, despues = 0, quieto = 0, barra = 0, primera = -1, ultima = -1, salto = -1,
+               paginas = -1;
+        const QList<QByteArray> cifras = banco::PalabrasCifras(salida);
+        double* const destino[] = {&paso, &total, &antes, &despues, &quieto, &barra, &primera, &ultima, &salto, &paginas};
+        bool bien = true;
+        for (qsizetype i = 0; bien && i < 10; ++i) bien = banco::Cifra(cifras, i, *destino[i]);
+        if (!bien) {
             st.SkipWithError("la medida no dio sus cifras");
             return;
         }
+        const QByteArray donde = cifras.size() > 10 ? cifras[10] : QByteArray();
         st.SetIterationTime(paso);
         st.counters["paso_s"] = paso;
         st.counters["comando_s"] = total;
@@ -466,7 +469,7 @@ void Medir(benchmark::State& st, const char* medida) {
         if (ultima >= 0) st.counters["ultima_s"] = ultima;
         if (salto >= 0) st.counters["salto_s"] = salto;
         if (paginas >= 0) st.counters["paginas_MB"] = paginas;
-        st.SetLabel(donde);
+        st.SetLabel(donde.toStdString());
     }
 }
 

@@ -311,8 +311,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
             cpu = Cpu() - cpu;
         }
     }
-    std::printf("%.6f %.1f %.1f %.1f %.6f\n", segundos, antes, PicoDesdeMB(), ResidenteMB(), cpu);
-    std::fflush(stdout);
+    banco::EscribaCifras(QString::asprintf("%.6f %.1f %.1f %.1f %.6f\n", segundos, antes, PicoDesdeMB(), ResidenteMB(), cpu));
     std::_Exit(0);
 }
 
@@ -331,7 +330,9 @@ Medida EnProcesoNuevo(const char* medida) {
     std::string texto;
     rusage uso{};
     if (!banco::EjecuteHijo(programa, {programa, "--hijo-libro", medida, ruta, salida}, texto, uso)) return r;
-    r.bien = std::sscanf(texto.c_str(), "%lf %lf %lf %lf %lf", &r.segundos, &r.antesMB, &r.picoMB, &r.despuesMB, &r.cpu) == 5;
+    const QList<QByteArray> cifras = banco::PalabrasCifras(texto);
+    r.bien = banco::Cifra(cifras, 0, r.segundos) && banco::Cifra(cifras, 1, r.antesMB) && banco::Cifra(cifras, 2, r.picoMB) &&
+             banco::Cifra(cifras, 3, r.despuesMB) && banco::Cifra(cifras, 4, r.cpu);
     return r;
 }
 

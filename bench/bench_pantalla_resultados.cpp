@@ -131,10 +131,10 @@ Medida EnProcesoNuevo(const char* medida) {
     if (!banco::EjecuteHijo(programa, {programa, "--hijo", medida, ruta}, salida, uso)) return r;
     r.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;
     // The child's figures, read as it wrote them (a point for decimals).
-    const QList<QByteArray> cifras = QByteArray::fromStdString(salida).simplified().split(' ');
+    const QList<QByteArray> cifras = banco::PalabrasCifras(salida);
     double* destino[] = {&r.segundos, &r.antesMB, &r.despuesMB, &r.cpu};
     r.bien = cifras.size() == 4;
-    for (int i = 0; r.bien && i < 4; ++i) *destino[i] = cifras[i].toDouble(&r.bien);
+    for (int i = 0; r.bien && i < 4; ++i) r.bien = banco::Cifra(cifras, i, *destino[i]);
     return r;
 }
 
