@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -364,4 +365,182 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
                             .trimmed();
     EXPECT_TRUE(pie.startsWith(QStringLiteral("Orv-Miravel 2024"))) << pie.toStdString();
     EXPECT_TRUE(pie.endsWith(QLatin1Char('|'))) << pie.toStdString();
+}
+
+// The cover's frame in the report spreadsheet: the borders of the block of
+// cells it covers (the left side on the block's first column, the right on
+// its last, the top on its first row, the bottom on its last), in the
+// colour and weight of the frame's line (of a frame inside a frame, the
+// heavier), with the texts it holds inside the block and no other cell
+// given a side of it; and Calc prints its four sides.  The building's cover
+// and the town's.
+TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
+    struct Caso {
+        const char* nombre;
+        const char* plantilla;
+        const char* base;
+        const char* generales;
+    };
+    const Caso casos[] = {{"edificio", "Reportes/Portada.rpt", "Trabajo.orv", "DatosGenerales"},
+                          {"acueducto", "ReportesACU/Portada.rpt", "Resultados.orv", "Generales"}};
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    QStringList libros;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString nombre = QString::fromLatin1(caso.nombre);
+        const QString base = dir_.Copie(QString::fromLatin1(caso.base), QStringLiteral("Trabajo/Portada_%1.mdb").arg(nombre));
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(base));
+            const QString tabla = QString::fromLatin1(caso.generales);
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM ") + tabla));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO %1 (Proyecto, Ubicacion, Calculista, Fecha, Version) VALUES "
+                                                  "('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', '09/03/2026', '2024')")
+                                       .arg(tabla)));
+        }
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + QString::fromLatin1(caso.plantilla));
+        r->UbicarTablas(base);
+        const Documento& d = r->Paginas();
+        ASSERT_EQ(d.paginas.size(), 1u);
+        // The frames (a box drawn with a border and no fill round the
+        // page), the heaviest one's line, and the texts of the page in them
+        // and out of them.
+        std::vector<const Trazo*> marcos;
+        for (const Trazo& t : d.paginas[0].trazos)
+            if (t.clase == Trazo::Clase::Rectangulo && t.conBorde && !t.conFondo && t.r.width() > 300 && t.r.height() > 300)
+                marcos.push_back(&t);
+        ASSERT_FALSE(marcos.empty());
+        const Trazo* marco = *std::max_element(marcos.begin(), marcos.end(), [](const Trazo* a, const Trazo* b) { return a->grosor < b->grosor; });
+        QStringList dentro, fuera;
+        for (const Trazo& t : d.paginas[0].trazos)
+            if (t.clase == Trazo::Clase::Texto && t.zona == Trazo::Zona::Cuerpo && !t.texto.trimmed().isEmpty())
+                (marco->r.normalized().contains(t.r.normalized().center()) ? dentro : fuera) << t.texto.split(QLatin1Char('\n')).front();
+        ASSERT_GE(dentro.size(), 2);
+        const QString xlsx = salida.filePath(QStringLiteral("portada_%1.xlsx").arg(nombre));
+        r->Exportar(SalidaHoja, xlsx);
+        libros << xlsx;
+
+        // Every cell's texts and its own borders, as openpyxl reads them
+        // (read only: each cell of a merged range as it was written; a
+        // border of the automatic colour is black).
+        const QString guion = QStringLiteral(
+            "import sys, openpyxl\n"
+            "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0]\n"
+            "for row in ws.iter_rows():\n"
+            "    for c in row:\n"
+            "        if isinstance(c.value, str) and c.value.strip():\n"
+            "            print('T %d %d %s' % (c.row, c.column, c.value.split('\\n')[0]))\n"
+            "        borde = getattr(c, 'border', None)\n"
+            "        if borde is None: continue\n"
+            "        for lado, b in (('L', borde.left), ('R', borde.right), ('A', borde.top), ('B', borde.bottom)):\n"
+            "            if b is not None and b.style:\n"
+            "                rgb = b.color.rgb if b.color is not None else None\n"
+            "                print('%s %d %d %s %s' % (lado, c.row, c.column, b.style,\n"
+            "                                          rgb[-6:].upper() if isinstance(rgb, str) else '000000'))\n");
+        int codigo = -1;
+        const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(codigo, 0);
+        const std::string todo = lineas.join(QLatin1Char('\n')).toStdString();
+        // The frame's line as a border: the style of the block's top-left
+        // cell's left side.
+        std::map<QString, std::set<std::pair<int, int>>> lados;   // by side and style, the cells that carry it
+        std::map<QString, std::pair<int, int>> textos;
+        QString estilo;
+        for (const QString& l : lineas) {
+            const QStringList p = l.split(QLatin1Char(' '));
+            if (p.size() < 4) continue;
+            const std::pair<int, int> celda{p[1].toInt(), p[2].toInt()};
+            if (p[0] == QLatin1String("T")) {
+                textos.emplace(p.mid(3).join(QLatin1Char(' ')), celda);
+                continue;
+            }
+            ASSERT_EQ(p.size(), 5) << l.toStdString();
+            EXPECT_EQ(p[4], QStringLiteral("%1").arg(marco->borde & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper()) << l.toStdString();
+            if (p[0] == QLatin1String("L") && estilo.isEmpty()) estilo = p[3];
+            // The sides down the page are the frame's alone; across it, the
+            // page's own rules under its rows are thinner.
+            lados[p[0] + (p[0] == QLatin1String("L") || p[0] == QLatin1String("R") ? QString() : p[3])].insert(celda);
+        }
+        ASSERT_FALSE(estilo.isEmpty()) << todo;
+        // A 2-point line: the heavier borders.
+        EXPECT_TRUE(estilo == QLatin1String("medium") || estilo == QLatin1String("thick")) << estilo.toStdString();
+        const auto& izquierdos = lados[QStringLiteral("L")];
+        const auto& arriba = lados[QStringLiteral("A") + estilo];
+        ASSERT_FALSE(arriba.empty()) << todo;
+        const int f0 = izquierdos.begin()->first, f1 = izquierdos.rbegin()->first;
+        const int c0 = arriba.begin()->second, c1 = arriba.rbegin()->second;
+        EXPECT_GT(f1, f0);
+        EXPECT_GT(c1, c0);
+        std::map<QString, std::set<std::pair<int, int>>> esperados;
+        for (int f = f0; f <= f1; ++f) {
+            esperados[QStringLiteral("L")].insert({f, c0});
+            esperados[QStringLiteral("R")].insert({f, c1});
+        }
+        for (int c = c0; c <= c1; ++c) {
+            esperados[QStringLiteral("A") + estilo].insert({f0, c});
+            esperados[QStringLiteral("B") + estilo].insert({f1, c});
+        }
+        for (const QString& lado : {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("A") + estilo, QStringLiteral("B") + estilo})
+            EXPECT_TRUE(lados[lado] == esperados[lado]) << lado.toStdString() << "\n" << todo;
+        // The texts in the frame keep their cells inside the block; the
+        // ones out of it stay out.
+        auto enBloque = [&](const std::pair<int, int>& x) { return x.first >= f0 && x.first <= f1 && x.second >= c0 && x.second <= c1; };
+        for (const QString& t : dentro) {
+            ASSERT_TRUE(textos.count(t)) << t.toStdString();
+            EXPECT_TRUE(enBloque(textos.at(t))) << t.toStdString();
+        }
+        for (const QString& t : fuera) {
+            if (textos.count(t)) {
+                EXPECT_FALSE(enBloque(textos.at(t))) << t.toStdString();
+            }
+        }
+    }
+
+    // Calc prints the frame: two long dark lines down the page (nothing
+    // else on a cover draws one), joined at their ends by two across it.
+    const QString soffice = prueba::LibreOffice();
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
+    const QString calc = dir_.Ruta(QStringLiteral("calc"));
+    QDir().mkpath(calc);
+    const QStringList impresos = prueba::ConviertaVariosConLibreOffice(soffice, libros, calc, dir_.Ruta(QStringLiteral("perfil_lo")));
+    for (const QString& impreso : impresos) {
+        SCOPED_TRACE(impreso.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(impreso));
+        const QString png = impreso + QStringLiteral("_pagina");
+        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                                                      QStringLiteral("-png"), impreso, png});
+        const QImage i(png + QStringLiteral(".png"));
+        ASSERT_FALSE(i.isNull());
+        auto oscuro = [&](int x, int y) { return qGray(i.pixel(x, y)) < 160; };
+        // The columns of pixels with a dark run of 40 or more, as lines:
+        // where each is, and the run's first and last row.
+        struct Lado {
+            int x = 0, desde = 0, hasta = 0;
+        };
+        std::vector<Lado> lados;
+        for (int x = 0; x < i.width(); ++x) {
+            Lado mayor{x, 0, -1};
+            for (int y = 0, seguidos = 0; y < i.height(); ++y) {
+                seguidos = oscuro(x, y) ? seguidos + 1 : 0;
+                if (seguidos > mayor.hasta - mayor.desde + 1) mayor = {x, y - seguidos + 1, y};
+            }
+            if (mayor.hasta - mayor.desde + 1 < 40) continue;
+            if (lados.empty() || x > lados.back().x + 1) lados.push_back(mayor);
+            else lados.back().x = x;
+        }
+        ASSERT_EQ(lados.size(), 2u) << "the frame's left and right sides";
+        // A dark row from the left side to the right one near each end.
+        auto cruza = [&](int y0) {
+            for (int y = std::max(0, y0 - 2); y <= std::min(i.height() - 1, y0 + 2); ++y) {
+                int n = 0;
+                for (int x = lados[0].x; x <= lados[1].x; ++x) n += oscuro(x, y) ? 1 : 0;
+                if (n >= (lados[1].x - lados[0].x + 1) * 9 / 10) return true;
+            }
+            return false;
+        };
+        EXPECT_GT(lados[1].x - lados[0].x, 200);
+        EXPECT_TRUE(cruza(lados[0].desde)) << "the frame's top";
+        EXPECT_TRUE(cruza(lados[0].hasta)) << "the frame's bottom";
+    }
 }

@@ -53,6 +53,31 @@ struct Ajuste {
     double altoFila = 0;   // the row's height from its pictures and the report's lines (15 at least)
 };
 
+// The sides of a page's frame (a box drawn around several texts, a cover's)
+// a cell of the sheet lies on, as its borders there: the frame is drawn
+// round the block of cells it covers.
+struct LadosMarco {
+    Caja::Regla izquierda, derecha, arriba, abajo;
+    bool Alguno() const { return izquierda.con || derecha.con || arriba.con || abajo.con; }
+};
+
+// A frame's block: its first and last row of the sheet, its first and last
+// column, and its line.
+struct MarcoHoja {
+    lxw_row_t primera = 0, ultima = 0;
+    int desde = 0, hasta = 0;
+    Caja::Regla linea;
+};
+
+// A line of the page as a cell's border, by its weight.
+std::uint8_t EstiloBorde(const Caja::Regla& r) {
+    return r.grosor < 0.5f ? LXW_BORDER_HAIR : r.grosor < 0.85f ? LXW_BORDER_THIN : LXW_BORDER_MEDIUM;
+}
+
+QString ClaveRegla(const Caja::Regla& r) {
+    return r.con ? QString::number(EstiloBorde(r)) + QLatin1Char(':') + QString::number(r.color & 0xFFFFFF, 16) : QStringLiteral("-");
+}
+
 // The sheet's name: the report's title, the characters a sheet's name may
 // not hold made blanks, and cut after its last word that fits in the 31
 // characters a name may have (a first word longer than that cut after its
@@ -101,7 +126,8 @@ private:
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
-                     const std::vector<const Trazo*>& cajas, const ReglasFila& reglas);
+                     const std::vector<const Trazo*>& cajas, const ReglasFila& reglas, const std::vector<MarcoHoja>& marcos);
+    std::vector<MarcoHoja> MarcosDe(const Pagina& pg, const std::vector<FilaTexto>& filas, lxw_row_t primera) const;
     void PrepareHoja();
     bool Cierre(const QString& archivo, const QString& paquete);
 
@@ -121,7 +147,8 @@ private:
     int UltimaAntes(double x) const {
         return static_cast<int>(std::upper_bound(cols_.begin(), cols_.end(), Clave(x)) - cols_.begin()) - 1;
     }
-    lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false, double letra = 0);
+    lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false, double letra = 0,
+                        const LadosMarco& marco = {});
     void PongaAlto(lxw_row_t fila) {
         if (fila < altoDe_.size() && altoDe_[fila] > 0) cuenta_.Fila(fila, worksheet_set_row(hoja_, fila, altoDe_[fila], nullptr));
     }
@@ -350,13 +377,16 @@ void EscritorHoja::AjusteAltosDeTextos() {
 // text the report wraps wrapped at the same places, and the fill and
 // outline of the template's marks under it (the ones the HTML and RTF cells
 // take, CajaEn).
-lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio, double letra) {
+lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio, double letra, const LadosMarco& marco) {
     const QString patron = t && t->esNumero ? t->patron : QString();
     const bool negrita = t && t->negrita;
     const int alinea = t ? static_cast<int>(t->alinea) : -1;
-    const QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
-                          QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + QString::number(letra) +
-                          QLatin1Char('|') + EstiloCaja(caja);
+    QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
+                    QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + QString::number(letra) +
+                    QLatin1Char('|') + EstiloCaja(caja);
+    if (marco.Alguno())
+        clave += QLatin1Char('|') + ClaveRegla(marco.izquierda) + QLatin1Char('|') + ClaveRegla(marco.derecha) +
+                 QLatin1Char('|') + ClaveRegla(marco.arriba) + QLatin1Char('|') + ClaveRegla(marco.abajo);
     auto it = formatos_.find(clave);
     if (it != formatos_.end()) return it->second;
     lxw_format* f = workbook_add_format(libro_);
@@ -378,17 +408,25 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
         format_set_border(f, LXW_BORDER_THIN);
         format_set_border_color(f, caja.borde & 0xFFFFFF);
     }
-    // The rules the page draws along the row, by their weight.
-    auto linea = [](const Caja::Regla& r) -> std::uint8_t {
-        return r.grosor < 0.5f ? LXW_BORDER_HAIR : r.grosor < 0.85f ? LXW_BORDER_THIN : LXW_BORDER_MEDIUM;
-    };
-    if (caja.arriba.con) {
-        format_set_top(f, linea(caja.arriba));
-        format_set_top_color(f, caja.arriba.color & 0xFFFFFF);
+    // The rules the page draws along the row, by their weight; a frame's
+    // side over them.
+    const Caja::Regla& arriba = marco.arriba.con ? marco.arriba : caja.arriba;
+    const Caja::Regla& abajo = marco.abajo.con ? marco.abajo : caja.abajo;
+    if (arriba.con) {
+        format_set_top(f, EstiloBorde(arriba));
+        format_set_top_color(f, arriba.color & 0xFFFFFF);
     }
-    if (caja.abajo.con) {
-        format_set_bottom(f, linea(caja.abajo));
-        format_set_bottom_color(f, caja.abajo.color & 0xFFFFFF);
+    if (abajo.con) {
+        format_set_bottom(f, EstiloBorde(abajo));
+        format_set_bottom_color(f, abajo.color & 0xFFFFFF);
+    }
+    if (marco.izquierda.con) {
+        format_set_left(f, EstiloBorde(marco.izquierda));
+        format_set_left_color(f, marco.izquierda.color & 0xFFFFFF);
+    }
+    if (marco.derecha.con) {
+        format_set_right(f, EstiloBorde(marco.derecha));
+        format_set_right_color(f, marco.derecha.color & 0xFFFFFF);
     }
     formatos_.emplace(clave, f);
     return f;
@@ -420,6 +458,7 @@ bool EscritorHoja::EscribaFilas() {
     std::size_t pagina = static_cast<std::size_t>(-1);
     std::vector<const Trazo*> cajas;
     std::map<long long, ReglasFila> reglas;   // of the page's rows, by their top
+    std::vector<MarcoHoja> marcos;            // the page's frames
     RecorraFilas(
         2, [&](lxw_row_t fila) { PongaAlto(fila); },
         [&](lxw_row_t fila, const FilaTexto& f, const Pagina& pg, std::size_t k) {
@@ -430,16 +469,61 @@ bool EscritorHoja::EscribaFilas() {
                 const std::vector<FilaTexto> filas = FilasDe(pg, k);
                 const std::vector<ReglasFila> deFilas = Reglas(pg, filas);
                 for (std::size_t i = 0; i < filas.size(); ++i) reglas.emplace(Clave(filas[i].y), deFilas[i]);
+                marcos = MarcosDe(pg, filas, fila);
             }
             const auto r = reglas.find(Clave(f.y));
-            EscribaFila(fila, f, CeldasDe(f), cajas, r != reglas.end() ? r->second : ReglasFila{});
+            EscribaFila(fila, f, CeldasDe(f), cajas, r != reglas.end() ? r->second : ReglasFila{}, marcos);
         });
     return bien_;
 }
 
+// The frames of page `pg`, whose rows `filas` are written from the sheet's
+// row `primera` on: each takes the rows that start inside it and the
+// columns that start inside it.
+std::vector<MarcoHoja> EscritorHoja::MarcosDe(const Pagina& pg, const std::vector<FilaTexto>& filas, lxw_row_t primera) const {
+    std::vector<MarcoHoja> r;
+    if (anchos_.empty()) return r;
+    const int ultima = static_cast<int>(anchos_.size()) - 1;
+    for (const Trazo* m : Marcos(pg)) {
+        const QRectF caja = m->r.normalized();
+        MarcoHoja b;
+        bool hay = false;
+        for (std::size_t i = 0; i < filas.size(); ++i) {
+            if (filas[i].y < caja.top() - 0.5 || filas[i].y >= caja.bottom()) continue;
+            const auto fila = primera + static_cast<lxw_row_t>(i);
+            if (!hay) b.primera = fila;
+            b.ultima = fila;
+            hay = true;
+        }
+        b.desde = static_cast<int>(std::lower_bound(cols_.begin(), cols_.end(), Clave(caja.left() - 0.5)) - cols_.begin());
+        b.hasta = std::min(UltimaAntes(caja.right() - 0.5), ultima);
+        b.linea = {true, m->borde, m->grosor};
+        if (hay && b.desde <= b.hasta) r.push_back(b);
+    }
+    return r;
+}
+
 void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
-                               const std::vector<const Trazo*>& cajas, const ReglasFila& reglas) {
+                               const std::vector<const Trazo*>& cajas, const ReglasFila& reglas, const std::vector<MarcoHoja>& marcos) {
     PongaAlto(fila);
+    // The sides of the page's frames each column of the row lies on (of
+    // two frames on one side, a frame inside a frame, the heavier line).
+    std::vector<LadosMarco> lados(marcos.empty() ? 0 : anchos_.size());
+    const LadosMarco ninguno;
+    auto lado = [&](std::size_t x) -> const LadosMarco& { return x < lados.size() ? lados[x] : ninguno; };
+    auto ponga = [](Caja::Regla& s, const Caja::Regla& linea) {
+        if (!s.con || linea.grosor > s.grosor) s = linea;
+    };
+    for (const MarcoHoja& m : marcos) {
+        if (fila < m.primera || fila > m.ultima) continue;
+        for (int x = m.desde; x <= m.hasta; ++x) {
+            LadosMarco& l = lados[static_cast<std::size_t>(x)];
+            if (x == m.desde) ponga(l.izquierda, m.linea);
+            if (x == m.hasta) ponga(l.derecha, m.linea);
+            if (fila == m.primera) ponga(l.arriba, m.linea);
+            if (fila == m.ultima) ponga(l.abajo, m.linea);
+        }
+    }
     double altoTexto = 0;   // of its texts' lines
     std::vector<bool> escrita(anchos_.size(), false);
     for (const CeldaHoja& celda : celdas) {
@@ -456,13 +540,22 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         ++texto_;
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
-        lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra);
+        lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
         const QByteArray u = t->texto.toUtf8();
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
-        if (hasta > static_cast<int>(c))
+        if (hasta > static_cast<int>(c)) {
             cuenta_.Celdas(fila, c, static_cast<lxw_col_t>(hasta),
                            worksheet_merge_range(hoja_, fila, c, fila, static_cast<lxw_col_t>(hasta), t->esNumero ? "" : u.constData(), fmt));
+            // The merged cells each with the frame's sides they lie on (a
+            // merged range's right side is its last cell's).
+            for (int x = static_cast<int>(c) + 1; x <= hasta; ++x) {
+                const LadosMarco& l = lado(static_cast<std::size_t>(x));
+                if (!l.Alguno() && !lado(c).Alguno()) continue;
+                const auto cx = static_cast<lxw_col_t>(x);
+                cuenta_.Celda(fila, cx, worksheet_write_blank(hoja_, fila, cx, Formato(t, caja, ajuste, ConImagen(fila), letra, l)));
+            }
+        }
         if (t->esNumero)
             cuenta_.Celda(fila, c, EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt));
         else if (hasta == static_cast<int>(c))
@@ -477,8 +570,9 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
             x + 1 < cols_.size() ? static_cast<double>(cols_[x + 1]) / 2.0 : static_cast<double>(cols_[x]) / 2.0 + 12.0;
         Caja caja = CajaEn(cajas, QPointF((static_cast<double>(cols_[x]) / 2.0 + derecha) / 2.0, centro), nullptr);
         PongaReglas(caja, reglas, static_cast<double>(cols_[x]) / 2.0, derecha);
-        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde || caja.arriba.con || caja.abajo.con)
-            cuenta_.Celda(fila, static_cast<lxw_col_t>(x), worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja)));
+        if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde || caja.arriba.con || caja.abajo.con || lado(x).Alguno())
+            cuenta_.Celda(fila, static_cast<lxw_col_t>(x),
+                          worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja, false, false, 0, lado(x))));
     }
 }
 
