@@ -5,6 +5,8 @@
 #include "platform/Entorno.h"
 #include "shell/MenuPrincipal.h"
 
+#include "ProcesoNuevo.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@ struct MenuBanco {
     std::unique_ptr<MenuPrincipal> menu;
 
     MenuBanco() {
+        AnoteCarpeta(base);
+        AnoteCarpeta(documentos);
         ParametrosArranque par;
         par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
         par.CarpetaBase = base.path();
@@ -27,6 +31,10 @@ struct MenuBanco {
         menu->show();
         QApplication::processEvents();
         ElEntorno().TextoEdicion = QStringLiteral("2024");
+    }
+    ~MenuBanco() {
+        OlvideCarpeta(base);
+        OlvideCarpeta(documentos);
     }
 };
 

@@ -6,12 +6,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,25 @@ namespace orv::banco {
 inline void EscribaCifras(const QString& cifras) {
     std::fputs(cifras.toLatin1().constData(), stdout);
     std::fflush(stdout);
+}
+
+// The folders a child made for itself.  A child ends with TermineHijo
+// (std::_Exit, which skips every destructor: the measure is taken, the
+// tearing down of its screens is not part of it), so it removes them
+// first; left behind, every run would leave them in the temporary folder.
+inline std::vector<QTemporaryDir*>& CarpetasDelHijo() {
+    static std::vector<QTemporaryDir*> carpetas;
+    return carpetas;
+}
+inline void AnoteCarpeta(QTemporaryDir& d) { CarpetasDelHijo().push_back(&d); }
+inline void OlvideCarpeta(QTemporaryDir& d) {
+    auto& c = CarpetasDelHijo();
+    c.erase(std::remove(c.begin(), c.end(), &d), c.end());
+}
+[[noreturn]] inline void TermineHijo(int codigo) {
+    std::fflush(stdout);
+    for (QTemporaryDir* d : CarpetasDelHijo()) d->remove();
+    std::_Exit(codigo);
 }
 
 // The words of a child's output (what EscribaCifras wrote), split at

@@ -213,7 +213,7 @@ void AlMostrar(const char* que, std::function<void(Pantalla&)> accion) {
         auto* p = dynamic_cast<Pantalla*>(w);
         if (!p) {
             std::fprintf(stderr, "se esperaba %s\n", que);
-            std::_Exit(6);
+            banco::TermineHijo(6);
         }
         Marque(que);
         accion(*p);
@@ -288,6 +288,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     banco::MenuBanco principal;
     MenuPrincipal& menu = *principal.menu;
     QTemporaryDir salida;
+    banco::AnoteCarpeta(salida);
 
     // The project the command works on, a copy of its own in the data
     // folder (the save rewrites it).
@@ -430,7 +431,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     banco::EscribaCifras(QString::asprintf("%.6f %.6f %.1f %.1f %.6f %d %.6f %.6f %.6f %.3f %s\n", finPaso - inicioPaso, total,
                                            antes, despues, quieto, r.movimientos, primeraPagina, ultimaPagina, saltoMayor,
                                            paginasMB, donde.c_str()));
-    std::_Exit(0);
+    banco::TermineHijo(0);
 }
 
 // ---- the parent ----

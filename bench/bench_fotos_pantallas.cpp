@@ -73,6 +73,8 @@ void Sql(const QString& ruta, const char* sql) {
 
 QTemporaryDir& Carpeta() {
     static QTemporaryDir d;
+    static const bool anotada = (banco::AnoteCarpeta(d), true);
+    (void)anotada;
     return d;
 }
 
@@ -177,7 +179,7 @@ int MidaPantallaRamal(const QString& catalogo, const QString& proyecto) {
         abrir, fotos, antes, tras_abrir, despues, MemoriaMB("VmHWM"),
         static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0));
     m.ProyectoModificado = false;
-    std::_Exit(0);   // the screens are left to the system: only the figures matter
+    banco::TermineHijo(0);   // the screens are left to the system: only the figures matter
 }
 
 // The browse screen: a click on a cell, then Ctrl+End.
@@ -219,7 +221,7 @@ int MidaCtrlFin(const QString& catalogo) {
         "limite_MB=%.1f fila=%d\n",
         tecla, esperaMaxima, miniaturas, antes, MemoriaMB("VmRSS"), MemoriaMB("VmHWM"),
         static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0, s.ActiveRow()));
-    std::_Exit(0);
+    banco::TermineHijo(0);
 }
 
 // Runs a measure in a child and copies its figures into the counters.

@@ -312,7 +312,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
         }
     }
     banco::EscribaCifras(QString::asprintf("%.6f %.1f %.1f %.1f %.6f\n", segundos, antes, PicoDesdeMB(), ResidenteMB(), cpu));
-    std::_Exit(0);
+    banco::TermineHijo(0);
 }
 
 const char* programa = nullptr;

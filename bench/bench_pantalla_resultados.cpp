@@ -84,12 +84,12 @@ int HijoComando(const QString& ruta) {
     double cpu = 0;
     Guion().AlMostrar([&](QWidget* w) {
         auto* pantalla = qobject_cast<AnalisisRed*>(w);
-        if (!pantalla || !pantalla->AnalisisVigente()) std::_Exit(4);
+        if (!pantalla || !pantalla->AnalisisVigente()) banco::TermineHijo(4);
         pantalla->repaint();   // the results painted
         const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
         banco::EscribaCifras(
             QString::asprintf("%.6f %.1f %.1f %.6f\n", segundos, antes, ResidenteMB(), SegundosCpu() - cpu));
-        std::_Exit(0);   // the measure is taken; tearing down is not part of it
+        banco::TermineHijo(0);   // the measure is taken; tearing down is not part of it
     });
     cpu = SegundosCpu();
     reloj.start();
@@ -113,7 +113,7 @@ int Hijo(const std::string& medida, const QString& ruta) {
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
     banco::EscribaCifras(
         QString::asprintf("%.6f %.1f %.1f %.6f\n", segundos, cargado, ResidenteMB(), SegundosCpu() - cpu));
-    std::_Exit(0);
+    banco::TermineHijo(0);
 }
 
 const char* programa = nullptr;
