@@ -124,6 +124,21 @@ double NumeroComoSeMuestra(double valor, int decimales) {
     return RoundOrv(valor, std::min(decimales, 15));
 }
 
+bool NumeroDelTextoMostrado(double valor, int decimales, double& leido) {
+    if (!std::isfinite(valor)) return false;
+    decimales = std::clamp(decimales, 0, 15);   // as FormatearNumero
+    // RoundOrv gives the double nearest the printed decimals D.  Below
+    // 2^51 / 10^d a double lies less than half a unit of its last printed
+    // decimal from D, so it prints as D again, and D reads back as that
+    // same double.
+    static constexpr double Potencias[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double r = RoundOrv(valor, decimales);
+    if (!(std::fabs(r) * Potencias[decimales] < 0x1p51)) return false;
+    leido = r == 0.0 ? 0.0 : r;
+    return true;
+}
+
 QString FormatearPatron(double valor, const QString& patron) {
     const Entorno& e = ElEntorno();
     return FormatearPatron(valor, patron, e.SeparadorDecimal, e.SeparadorMiles);

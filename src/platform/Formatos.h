@@ -53,6 +53,14 @@ int DecimalesDePatron(const QString& patron);
 // value as it is.
 double NumeroComoSeMuestra(double valor, int decimales);
 
+// The number that the text FormatearNumero(valor, decimales, ...) reads back
+// as through LeerNumero with the same separators, told without making the
+// text: the value rounded as it is printed (the double nearest the printed
+// decimals), never a negative zero.  False for what is not finite and for a
+// value too large for its printed decimals to hold it exactly: the text must
+// be read then.
+bool NumeroDelTextoMostrado(double valor, int decimales, double& leido);
+
 // Reads a number typed with the given separators: blanks around it, an
 // optional sign, digits with the thousands separator only between groups of
 // three ("1,234.5" or "1234.5", not "1,5" or "12,34") and never after a first

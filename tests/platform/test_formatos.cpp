@@ -6,8 +6,12 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 
@@ -79,9 +83,64 @@ TEST(Formatos, NumberCellAsShown) {
         EXPECT_EQ(celda, c.celda) << c.patron << " " << c.valor;
         EXPECT_FALSE(std::signbit(celda) && celda == 0.0) << c.patron;
         // The cell's value printed with the pattern is the report's text.
-        if (c.decimales >= 0)
+        if (c.decimales >= 0) {
             EXPECT_EQ(FormatearPatron(celda, patron, kComa, kPunto), FormatearPatron(c.valor, patron, kComa, kPunto)) << c.patron;
+        }
     }
+}
+
+// A workbook takes a grid's number cell as the value its shown text reads
+// back as; the value told without the text must be that one, bit for bit,
+// under every pair of separators, wherever it is told at all.
+TEST(Formatos, ShownNumberToldWithoutItsText) {
+    const std::pair<QChar, QChar> separadores[] = {
+        {kComa, kPunto}, {kPunto, kComa}, {kComa, QChar(0x00A0)}, {kPunto, QChar()}, {kComa, kComa}};
+    std::vector<double> valores = {0.0,       -0.0,       0.004,        -0.004,      0.005,     -0.005,
+                                   2.675,     1.531 * 2.5, 0.1 + 0.2,   999.995,     -999.995,  1234567.891,
+                                   9.5,       -2.5,       1e-300,       5e-16,       0.45,      1.0005,
+                                   123456789.125, 9999999999.99, 4503599627370495.0, 1e15, 1e16, -1e20,
+                                   1.7976931348623157e308};
+    // Halves at every decimal place and plain values of every magnitude.
+    std::uint64_t semilla = 0x9E3779B97F4A7C15ull;
+    auto azar = [&semilla] {
+        semilla ^= semilla << 13;
+        semilla ^= semilla >> 7;
+        semilla ^= semilla << 17;
+        return semilla;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const int orden = static_cast<int>(azar() % 40) - 20;
+        const int d = static_cast<int>(azar() % 16);
+        const double base = static_cast<double>(azar() % 100000000) * std::pow(10.0, orden - 8);
+        valores.push_back((i & 1) ? -base : base);
+        valores.push_back(static_cast<double>(azar() % 2000000) / std::pow(10.0, d) + 0.5 / std::pow(10.0, d));
+    }
+    int dichos = 0;
+    for (const auto& [decimal, miles] : separadores)
+        for (int d = -2; d <= 17; ++d)
+            for (const double x : valores)
+                for (const bool agrupar : {true, false}) {
+                    double leido = 0, directo = 0;
+                    const QString texto = FormatearNumero(x, d, decimal, miles, agrupar);
+                    const bool lee = LeerNumero(texto, leido, decimal, miles);
+                    if (!NumeroDelTextoMostrado(x, d, directo)) continue;
+                    ++dichos;
+                    ASSERT_TRUE(lee) << texto.toStdString();
+                    ASSERT_EQ(std::memcmp(&leido, &directo, sizeof leido), 0)
+                        << texto.toStdString() << " " << x << " " << d << " " << directo;
+                }
+    // Told for the values a grid holds (not only refused).
+    double v = 0;
+    EXPECT_TRUE(NumeroDelTextoMostrado(1234567.891, 2, v));
+    EXPECT_EQ(v, 1234567.89);
+    EXPECT_TRUE(NumeroDelTextoMostrado(-0.004, 2, v));
+    EXPECT_FALSE(std::signbit(v));
+    EXPECT_TRUE(NumeroDelTextoMostrado(1.531 * 2.5, 3, v));
+    EXPECT_EQ(v, 3.827);
+    EXPECT_FALSE(NumeroDelTextoMostrado(std::numeric_limits<double>::infinity(), 2, v));
+    EXPECT_FALSE(NumeroDelTextoMostrado(std::numeric_limits<double>::quiet_NaN(), 2, v));
+    EXPECT_FALSE(NumeroDelTextoMostrado(1e20, 2, v));
+    EXPECT_GT(dichos, 100000);
 }
 
 TEST(Formatos, UsesTheLocaleSeparators) {

@@ -434,6 +434,19 @@ QString ModeloSpread::TextoMostrado(int col, int fila) const {
     }
 }
 
+bool ModeloSpread::NumeroMostrado(int col, int fila, double* v) const {
+    fila = FilaInterna(fila);
+    if (col < 1 || fila < 1 || !CeldaValida(col, fila)) return false;
+    double x = 0;
+    if (!Numero(col, fila, &x)) return false;
+    const Formato& f = Fuente(col, fila, AtrTipo);
+    if (f.tipo != TipoCelda::Numero) return false;
+    double r = 0;
+    if (!NumeroDelTextoMostrado(x, f.numero.decimales, r)) return false;
+    if (v) *v = r;
+    return true;
+}
+
 // --- sizes -------------------------------------------------------------------------
 
 double ModeloSpread::AnchoColumna(int col) const {

@@ -162,6 +162,10 @@ public:
     // The text a cell shows: a number cell shows its formatted number, a
     // check box "1" or "0", a picture cell nothing.
     QString TextoMostrado(int col, int fila) const;
+    // The number a data cell's shown text reads as under the grid's own
+    // separators, without the text (NumeroDelTextoMostrado): false unless
+    // the cell is a number cell holding a number that can be told so.
+    bool NumeroMostrado(int col, int fila, double* v) const;
     QChar SeparadorDecimal() const { return sepDecimal_; }
     QChar SeparadorMiles() const { return sepMiles_; }
     void FijarSeparadores(QChar decimal, QChar miles);

@@ -45,7 +45,10 @@ public:
         const int H = g_.FilasEncabezado();
         if (fila < 1 || col < primera_ || col > g_.UltimaColumna() || fila > H + g_.Filas()) return {};
         if (fila <= H) return ValorDeTexto(g_.Encabezado(fila, col), true);
-        return ValorDeTexto(g_.Texto(col, fila - H), etiqueta_[static_cast<std::size_t>(col)] != 0);
+        const bool etiqueta = etiqueta_[static_cast<std::size_t>(col)] != 0;
+        double v = 0;
+        if (!etiqueta && g_.NumeroDirecto(col, fila - H, v)) return excel::Valor::Numero(v);
+        return ValorDeTexto(g_.Texto(col, fila - H), etiqueta);
     }
 
 private:

@@ -26,6 +26,13 @@ public:
     virtual ~FuenteGrid() = default;
     virtual QString Texto(int c, int r) const = 0;
     virtual bool Rojo(int c, int r) const = 0;
+    // The number cell (c, r)'s text reads as under the user's locale
+    // (ValorDeTexto), told without the text where the source can; false:
+    // the text is read.
+    virtual bool Numero(int c, int r, double& v) const {
+        (void)c, (void)r, (void)v;
+        return false;
+    }
 };
 
 class GridExcel {
@@ -47,6 +54,9 @@ public:
     // Data row r (1..Filas), column c.
     QString Texto(int c, int r) const { return fuente_ ? fuente_->Texto(c, r) : textos_[Indice(r - 1, c)]; }
     bool Rojo(int c, int r) const { return fuente_ ? fuente_->Rojo(c, r) : rojos_[Indice(r - 1, c)] != 0; }
+    // The number data row r's text in column c reads as, when the source
+    // tells it without the text (FuenteGrid::Numero).
+    bool NumeroDirecto(int c, int r, double& v) const { return fuente_ && fuente_->Numero(c, r, v); }
     // The cells of a grid that holds its texts, to fill it.
     QString& Texto(int c, int r) { return textos_.at(Indice(r - 1, c)); }
     void PongaRojo(int c, int r, bool si = true) { rojos_.at(Indice(r - 1, c)) = si ? 1 : 0; }

@@ -341,6 +341,12 @@ public:
         }
         return c == 0 ? QString::number(r) : QString();
     }
+    // A number column's value as its text reads, without the text.
+    bool Numero(int c, int r, double& v) const override {
+        if (c < 0 || c > columnas_ || tabla_->Clase(c, r) != analisis::CeldaTabla::Clase::Numero) return false;
+        const Forma& f = formas_[static_cast<std::size_t>(c)];
+        return f.numero && NumeroDelTextoMostrado(tabla_->Numero(c, r), f.decimales, v);
+    }
     bool Rojo(int c, int r) const override {
         using analisis::MarcaCelda;
         if (c < 0 || c > columnas_) return false;

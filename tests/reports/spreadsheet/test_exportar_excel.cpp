@@ -12,6 +12,7 @@
 #include "platform/Formatos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "reports/spreadsheet/GridExcel.h"
 #include "reports/spreadsheet/LibroAcueducto.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"
 #include "reports/spreadsheet/ui/OpcionExcel.h"
@@ -38,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -154,6 +157,72 @@ TEST_F(ExportarExcelTest, OptionsDialogDefaultsExportAndCancel) {
 }
 
 // "Procesos" says there is nothing to close and ends nothing.
+// A grid's cells go to the workbook as the values their shown texts read
+// as under the user's separators: a number cell's value is taken without
+// its text, and must be that value bit for bit, whatever the cell holds
+// and whichever separators the grid and the user have.
+TEST_F(ExportarExcelTest, GridCellsGoToTheWorkbookAsTheirShownTexts) {
+    struct Separadores {
+        QChar decimalUsuario, milesUsuario, decimalGrid, milesGrid;
+    };
+    const Separadores casos[] = {
+        {QLatin1Char(','), QLatin1Char('.'), QLatin1Char(','), QLatin1Char('.')},
+        {QLatin1Char('.'), QLatin1Char(','), QLatin1Char('.'), QLatin1Char(',')},
+        {QLatin1Char(','), QLatin1Char('.'), QLatin1Char('.'), QLatin1Char(',')},   // a grid of its own
+        {QLatin1Char('.'), QLatin1Char(','), QLatin1Char(','), QLatin1Char('.')},
+    };
+    const double valores[] = {0.0, -0.004, 2.675, 1.531 * 2.5, 1234567.891, -999.995, 0.1 + 0.2, 12.0, 1e20, -7.5};
+    for (const Separadores& sep : casos) {
+        ElEntorno().SeparadorDecimal = sep.decimalUsuario;
+        ElEntorno().SeparadorMiles = sep.milesUsuario;
+        Spread s;
+        s.SetSeparators(sep.decimalGrid, sep.milesGrid);
+        s.SetColHeaderRows(1);
+        s.SetMaxCols(8);
+        const int filas = static_cast<int>(std::size(valores));
+        s.SetMaxRows(filas + 3);
+        const int decimales[] = {0, 2, 3, 15, 20};
+        for (int c = 1; c <= 5; ++c) {
+            CeldaNumero n;
+            n.decimales = decimales[c - 1];
+            n.mostrarMiles = c % 2 == 0;
+            n.minimo = QStringLiteral("-1e300");
+            n.maximo = QStringLiteral("1e300");
+            s.SetTypeNumber(c, -1, c, -1, n);
+        }
+        s.SetTypeCheckBox(6, -1, 6, -1);
+        for (int f = 1; f <= filas; ++f)
+            for (int c = 1; c <= 7; ++c) s.SetFloat(c, f, valores[f - 1]);   // column 7: general
+        s.SetText(2, filas + 1, QStringLiteral("1.234,5"));                  // typed text in number cells
+        s.SetText(3, filas + 1, QStringLiteral("1,234.5"));
+        s.SetText(1, filas + 2, QStringLiteral("abc"));
+        s.SetText(8, filas + 2, QStringLiteral("12"));                       // a label column
+        s.SetText(0, filas + 3, QStringLiteral("R"));
+        const GridExcel g = GridDeSpread(s);
+        const auto tabla = TablaDeGrid(g, 0, {8});
+        int numeros = 0;
+        for (int f = 1; f <= s.MaxRows(); ++f)
+            for (int c = 0; c <= s.MaxCols(); ++c) {
+                const excel::Valor v = tabla->En(1 + f, c);
+                QString texto = s.GetText(c, f);
+                if (c == 0 && texto.isEmpty()) texto = QString::number(f);
+                const excel::Valor esperado = ValorDeTexto(texto, c == 8);
+                ASSERT_EQ(static_cast<int>(v.clase), static_cast<int>(esperado.clase))
+                    << "fila " << f << " col " << c << " " << texto.toStdString();
+                if (v.clase == excel::Valor::Clase::Numero) {
+                    ++numeros;
+                    ASSERT_EQ(std::memcmp(&v.numero, &esperado.numero, sizeof v.numero), 0)
+                        << "fila " << f << " col " << c << " " << texto.toStdString() << " " << v.numero;
+                }
+                EXPECT_EQ(v.texto, esperado.texto) << "fila " << f << " col " << c;
+            }
+        EXPECT_GT(numeros, 0);
+        // Taken without the text where the grid prints as the user reads.
+        double v = 0;
+        EXPECT_EQ(g.NumeroDirecto(2, 4, v), sep.decimalGrid == sep.decimalUsuario);
+    }
+}
+
 TEST_F(ExportarExcelTest, ProcesosEndsNoProcess) {
     OpcionExcel d(LibroAnalisis::Acueducto);
     Guion().Mensaje(0);

@@ -80,16 +80,24 @@ namespace {
 // A grid of a screen as the workbook reads it, cell by cell, when it is saved.
 class GridDePantalla final : public FuenteGrid {
 public:
-    explicit GridDePantalla(const Spread& s) : s_(s) {}
+    explicit GridDePantalla(const Spread& s)
+        : s_(s), comoElUsuario_(s.Modelo()->SeparadorDecimal() == ElEntorno().SeparadorDecimal &&
+                                s.Modelo()->SeparadorMiles() == ElEntorno().SeparadorMiles) {}
     QString Texto(int c, int r) const override {
         QString t = s_.GetText(c, r);
         if (c == 0 && t.isEmpty()) t = QString::number(r);
         return t;
     }
     bool Rojo(int c, int r) const override { return s_.ForeColor(c, r) == QColor(255, 0, 0); }
+    // A number cell's value as its text reads, without the text, where the
+    // grid prints with the user's separators (the row headers keep theirs).
+    bool Numero(int c, int r, double& v) const override {
+        return comoElUsuario_ && c > 0 && s_.Modelo()->NumeroMostrado(c, r, &v);
+    }
 
 private:
     const Spread& s_;
+    bool comoElUsuario_;
 };
 
 }  // namespace
