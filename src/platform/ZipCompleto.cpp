@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -478,25 +482,19 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
                      const AvanceRevision& avance) {
     const Unz u = AbraZip(ruta);
     if (!u) return FallaZip::Corta;
-    const auto propia = [&propias](const std::string& n) { return std::find(propias.begin(), propias.end(), n) != propias.end(); };
-    // What is to be inflated, for the progress.
-    std::uint64_t porLeer = 0, leido = 0;
-    if (avance) {
-        const FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& nombre) {
-            if (!propia(nombre)) porLeer += info.uncompressed_size;
-            return FallaZip::Ninguna;
-        });
-        if (f != FallaZip::Ninguna) return f;
-        avance(0, porLeer);
-    }
-    const std::function<void(std::size_t)> leidos = [&](std::size_t n) {
-        leido += n;
-        avance(std::min(leido, porLeer), porLeer);
+    // The directory first: where each part to read lies, its record and
+    // name, in the zip's order.
+    struct Parte {
+        ZPOS64_T lugar;
+        unz_file_info64 info;
+        std::string nombre;
+        const FilasHoja* hoja;
     };
-    std::vector<char> bloque(Bloque);
+    std::vector<Parte> partes;
     std::vector<bool> vistas(hojas.size(), false);
     std::vector<bool> vistasPropias(propias.size(), false);
-    const FallaZip f = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& nombre) {
+    std::uint64_t porLeer = 0;
+    const FallaZip directorio = RecorraPartes(u.get(), [&](const unz_file_info64& info, const std::string& nombre) {
         if (const auto p = std::find(propias.begin(), propias.end(), nombre); p != propias.end()) {
             vistasPropias[static_cast<std::size_t>(p - propias.begin())] = true;
             return FallaZip::Ninguna;
@@ -507,9 +505,64 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
             esta = &*hoja;
             vistas[static_cast<std::size_t>(hoja - hojas.begin())] = true;
         }
-        return LeaParte(u.get(), info, nombre, esta, bloque, {}, avance ? leidos : std::function<void(std::size_t)>());
+        partes.push_back({unzGetOffset64(u.get()), info, nombre, esta});
+        porLeer += info.uncompressed_size;
+        return FallaZip::Ninguna;
     });
-    if (f != FallaZip::Ninguna) return f;
+    if (avance) avance(0, porLeer);
+
+    // The parts are read at once on a few threads, each with its own handle
+    // on the file, the largest first: a workbook's time is then about that
+    // of its largest sheet.  The answer is that of the first part, in the
+    // zip's order, found wrong (a part after it need not be read).
+    std::vector<std::size_t> orden(partes.size());
+    for (std::size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&partes](std::size_t a, std::size_t b) {
+        return partes[a].info.uncompressed_size > partes[b].info.uncompressed_size;
+    });
+    std::vector<FallaZip> resultados(partes.size(), FallaZip::Ninguna);
+    std::atomic<std::size_t> siguiente{0};
+    std::atomic<std::size_t> primeraFalla{partes.size()};
+    std::atomic<std::uint64_t> leido{0};
+    std::mutex avisando;
+    std::exception_ptr excepcion;
+    const std::function<void(std::size_t)> leidos = [&](std::size_t n) {
+        const std::uint64_t hecho = leido.fetch_add(n) + n;
+        const std::lock_guard<std::mutex> l(avisando);
+        avance(std::min(hecho, porLeer), porLeer);
+    };
+    const auto trabaje = [&] {
+        try {
+            Unz propio = AbraZip(ruta);
+            std::vector<char> bloque(Bloque);
+            for (std::size_t k = siguiente++; k < orden.size(); k = siguiente++) {
+                const std::size_t i = orden[k];
+                if (i > primeraFalla.load()) continue;
+                FallaZip r = FallaZip::Corta;
+                if (propio && unzSetOffset64(propio.get(), partes[i].lugar) == UNZ_OK)
+                    r = LeaParte(propio.get(), partes[i].info, partes[i].nombre, partes[i].hoja, bloque, {},
+                                 avance ? leidos : std::function<void(std::size_t)>());
+                resultados[i] = r;
+                if (r == FallaZip::Ninguna) continue;
+                std::size_t antes = primeraFalla.load();
+                while (i < antes && !primeraFalla.compare_exchange_weak(antes, i)) {
+                }
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> l(avisando);
+            if (!excepcion) excepcion = std::current_exception();
+            primeraFalla.store(0);
+        }
+    };
+    const std::size_t hilos =
+        std::min<std::size_t>({partes.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+    std::vector<std::thread> otros;
+    for (std::size_t h = 1; h < hilos; ++h) otros.emplace_back(trabaje);
+    trabaje();
+    for (std::thread& t : otros) t.join();
+    if (excepcion) std::rethrow_exception(excepcion);
+    if (primeraFalla.load() < partes.size()) return resultados[primeraFalla.load()];
+    if (directorio != FallaZip::Ninguna) return directorio;
     // A sheet the workbook was given, or a part written here, that it does
     // not hold.
     const auto todas = [](const std::vector<bool>& v) { return std::find(v.begin(), v.end(), false) == v.end(); };
