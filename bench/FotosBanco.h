@@ -1,5 +1,7 @@
 // FotosBanco.h — the pictures the benches store for catalogue keys: a
-// photograph-like picture (gradients and a caption) as JPEG bytes.
+// photograph-like picture (gradients and a caption) as BMP bytes, the one
+// kind a project's picture tables hold (any other is judged no picture and
+// never reaches a report).
 #pragma once
 
 #include <QBuffer>
@@ -10,7 +12,7 @@
 
 namespace orv::banco {
 
-// A photograph-like picture of `ancho` x `alto` for key `clave`, as a JPEG file.
+// A photograph-like picture of `ancho` x `alto` for key `clave`, as a BMP file.
 inline QByteArray Foto(int clave, int ancho = 1024, int alto = 768) {
     QImage i(ancho, alto, QImage::Format_RGB32);
     for (int y = 0; y < i.height(); ++y) {
@@ -26,7 +28,8 @@ inline QByteArray Foto(int clave, int ancho = 1024, int alto = 768) {
     QByteArray b;
     QBuffer buf(&b);
     buf.open(QIODevice::WriteOnly);
-    i.save(&buf, "JPG", 85);
+    i.convertTo(QImage::Format_RGB888);
+    i.save(&buf, "BMP");
     return b;
 }
 

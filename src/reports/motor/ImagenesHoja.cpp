@@ -13,7 +13,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace orv::reportes {
 
@@ -25,35 +29,60 @@ constexpr int Dentro = 2;
 // inch, 3,780 dots a metre.
 constexpr int PuntosPorMetro = 3780;
 
-const QByteArray CabezaDibujo =
+constexpr std::string_view CabezaDibujo =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">";
-const QByteArray ColaDibujo = "</xdr:wsDr>";
+constexpr std::string_view ColaDibujo = "</xdr:wsDr>";
 
-void Celda(QByteArray& b, std::uint32_t columna, std::uint64_t dentroColumna, std::uint32_t fila, std::uint64_t dentroFila) {
-    b += "<xdr:col>" + QByteArray::number(columna) + "</xdr:col><xdr:colOff>" + QByteArray::number(dentroColumna) +
-         "</xdr:colOff><xdr:row>" + QByteArray::number(fila) + "</xdr:row><xdr:rowOff>" + QByteArray::number(dentroFila) +
-         "</xdr:rowOff>";
+// The drawing's text, written straight into one buffer: a drawing holds a
+// placement for every picture of the report, hundreds of thousands of them.
+class TextoDibujo {
+public:
+    TextoDibujo& operator<<(std::string_view t) {
+        b_.append(t);
+        return *this;
+    }
+    TextoDibujo& operator<<(const char* t) { return *this << std::string_view(t); }
+    TextoDibujo& operator<<(std::uint64_t n) {
+        char cifras[24];
+        const auto r = std::to_chars(cifras, cifras + sizeof cifras, n);
+        b_.append(cifras, static_cast<std::size_t>(r.ptr - cifras));
+        return *this;
+    }
+    TextoDibujo& operator<<(const QByteArray& t) {
+        b_.append(t.constData(), static_cast<std::size_t>(t.size()));
+        return *this;
+    }
+    std::size_t Largo() const { return b_.size(); }
+    const char* Datos() const { return b_.data(); }
+    void Vacie() { b_.clear(); }
+    void Reserve(std::size_t n) { b_.reserve(n); }
+
+private:
+    std::string b_;
+};
+
+void Celda(TextoDibujo& b, std::uint32_t columna, std::uint64_t dentroColumna, std::uint32_t fila, std::uint64_t dentroFila) {
+    b << "<xdr:col>" << std::uint64_t{columna} << "</xdr:col><xdr:colOff>" << dentroColumna << "</xdr:colOff><xdr:row>"
+      << std::uint64_t{fila} << "</xdr:row><xdr:rowOff>" << dentroFila << "</xdr:rowOff>";
 }
 
 // The n-th picture of the drawing (from 1), where `a` places it, showing
 // the picture related as `relacion`, described by its file's name `nombre`
 // (letters, digits and a dot: nothing to escape).
-void Anclaje(QByteArray& b, const hojaxlsx::Ancla& a, std::size_t n, const QByteArray& relacion, const QByteArray& nombre) {
-    b += "<xdr:twoCellAnchor editAs=\"oneCell\"><xdr:from>";
+void Anclaje(TextoDibujo& b, const hojaxlsx::Ancla& a, std::size_t n, const QByteArray& relacion, const QByteArray& nombre) {
+    b << "<xdr:twoCellAnchor editAs=\"oneCell\"><xdr:from>";
     Celda(b, a.columnaDesde, a.dentroColumnaDesde, a.filaDesde, a.dentroFilaDesde);
-    b += "</xdr:from><xdr:to>";
+    b << "</xdr:from><xdr:to>";
     Celda(b, a.columnaHasta, a.dentroColumnaHasta, a.filaHasta, a.dentroFilaHasta);
-    b += "</xdr:to><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" + QByteArray::number(static_cast<qulonglong>(n) + 1) +
-         "\" name=\"Picture " + QByteArray::number(static_cast<qulonglong>(n)) + "\" descr=\"" + nombre +
-         "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill>"
-         "<a:blip xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\"" +
-         relacion + "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"" +
-         QByteArray::number(static_cast<qulonglong>(a.x)) + "\" y=\"" + QByteArray::number(static_cast<qulonglong>(a.y)) +
-         "\"/><a:ext cx=\"" + QByteArray::number(static_cast<qulonglong>(a.ancho)) + "\" cy=\"" +
-         QByteArray::number(static_cast<qulonglong>(a.alto)) +
-         "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/>"
+    b << "</xdr:to><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"" << std::uint64_t{n + 1} << "\" name=\"Picture "
+      << std::uint64_t{n} << "\" descr=\"" << nombre
+      << "\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill>"
+         "<a:blip xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\""
+      << relacion << "\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x=\"" << a.x
+      << "\" y=\"" << a.y << "\"/><a:ext cx=\"" << a.ancho << "\" cy=\"" << a.alto
+      << "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/>"
          "</xdr:twoCellAnchor>";
 }
 
@@ -145,7 +174,12 @@ bool ImagenesHoja::EscribaDibujo(const QString& origen, const QString& destino, 
     std::vector<std::uint64_t> izquierda(1, 0);
     for (std::uint32_t c = 0; c < anchos.size(); ++c) izquierda.push_back(izquierda.back() + pixelesColumna(c));
     return ReemplaceParteZip(origen, destino, hojaxlsx::ParteDibujo(), [&](const Salida& salida) {
-        QByteArray b = CabezaDibujo;
+        TextoDibujo b;
+        b.Reserve((1 << 20) + 4096);
+        b << CabezaDibujo;
+        // Each file's relation, named once.
+        std::vector<QByteArray> relaciones;
+        for (const Archivo& a : archivos_) relaciones.push_back(hojaxlsx::RelacionImagen(a.relacion));
         // The top edge of a row, added up as the placements go down the
         // sheet (in the order of their rows).
         lxw_row_t fila = 0;
@@ -164,14 +198,14 @@ bool ImagenesHoja::EscribaDibujo(const QString& origen, const QString& destino, 
                                         : izquierda.back() + (m.columna - anchos.size()) * pixelesColumna(m.columna);
             const hojaxlsx::Ancla ancla =
                 hojaxlsx::Coloque(m.columna, c.fila, x, arriba, Dentro, Dentro, m.ancho, m.alto, pixelesColumna, pixelesFila);
-            Anclaje(b, ancla, k + 1, hojaxlsx::RelacionImagen(a.relacion), a.nombre);
-            if (b.size() > (1 << 20)) {
-                if (!salida(b.constData(), static_cast<std::size_t>(b.size()))) return false;
-                b.clear();
+            Anclaje(b, ancla, k + 1, relaciones[m.archivo], a.nombre);
+            if (b.Largo() > (1u << 20)) {
+                if (!salida(b.Datos(), b.Largo())) return false;
+                b.Vacie();
             }
         }
-        b += ColaDibujo;
-        return salida(b.constData(), static_cast<std::size_t>(b.size()));
+        b << ColaDibujo;
+        return salida(b.Datos(), b.Largo());
     }, falla);
 }
 
