@@ -133,8 +133,18 @@ bool ArchivoOcupado(const Conexion& base) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-void ReabraCatalogo(EstadoBasesDatos& e) {
-    const QString ruta = e.BaseCatalogo.Ruta();
+namespace {
+// Nothing under the name, not even a link.
+bool NadaEn(const QString& ruta) {
+    struct stat st{};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) != 0;
+}
+}  // namespace
+
+bool CatalogoMovidoOEliminado(const Conexion& base) { return !base.Ruta().isEmpty() && NadaEn(base.Ruta()); }
+
+void ReabraCatalogo(EstadoBasesDatos& e, const QString& otra) {
+    const QString ruta = otra.isEmpty() ? e.BaseCatalogo.Ruta() : otra;
     const bool piezas = e.TablaPiezas.EstaAbierto(), conexiones = e.TablaConexiones.EstaAbierto();
     e.TablaPiezas.Cerrar();
     e.TablaConexiones.Cerrar();
@@ -145,8 +155,7 @@ void ReabraCatalogo(EstadoBasesDatos& e) {
 
 QString MensajeArchivoReemplazado(const QString& ruta) {
     // Nothing under its name now: there is no file to open again.
-    struct stat st{};
-    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+    if (NadaEn(ruta))
         return QStringLiteral("Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') + ruta + QLatin1Char('\n') +
                TextoMovidoOEliminado() + QStringLiteral(" No se escribió nada en él.");
     return QStringLiteral("Otro programa reemplazó el archivo de la Base de Datos de Piezas y Conexiones") +

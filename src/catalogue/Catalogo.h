@@ -66,9 +66,13 @@ bool ArchivoReemplazado(const Conexion& base);
 // True when another program holds the file locked so that a write would
 // have to wait for it (judged at once, without waiting).
 bool ArchivoOcupado(const Conexion& base);
-// Opens BaseCatalogo again on the file now at its path, and again every
-// catalogue recordset that was open, in key order on its first record.
-void ReabraCatalogo(EstadoBasesDatos& e);
+// True when nothing is under the connection's name any more: its file was
+// moved or deleted (the connection still holds it whole).
+bool CatalogoMovidoOEliminado(const Conexion& base);
+// Opens BaseCatalogo again on the file now at its path (or at `ruta`, a
+// copy saved elsewhere), and again every catalogue recordset that was open,
+// in key order on its first record.
+void ReabraCatalogo(EstadoBasesDatos& e, const QString& ruta = {});
 // The messages of a replaced file (it is opened again; when nothing is
 // under its name now, that it was moved or deleted) and of a busy one.
 QString MensajeArchivoReemplazado(const QString& ruta);

@@ -231,6 +231,48 @@ ResultadoBusqueda BuscarRegistro(Recordset& tabla, const QString& criterio, QStr
 
 // ----------------------------- CompactarBase -------------------------------
 
+bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNuevo) {
+    ArchivoTemporal archivoTemporal(destino);
+    if (!archivoTemporal.Abierto()) {
+        motivo = QStringLiteral("No se puede crear el archivo: ") + archivoTemporal.Error() + QLatin1Char('.');
+        return false;
+    }
+    const QString temporal = archivoTemporal.Ruta();
+    sqlite3* db = c.Manejador();
+    if (!db) {
+        QFile::remove(temporal);
+        motivo = QStringLiteral("La base de datos no está abierta.");
+        return false;
+    }
+    sqlite3_busy_timeout(db, 250);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray t = temporal.toUtf8();
+        sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    const QString mensaje =
+        MotivoBaseDatos(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_system_errno(db));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) {
+        QFile::remove(temporal);
+        motivo = MensajeFalla(mensaje);
+        return false;
+    }
+    if (soloNuevo && QFileInfo::exists(destino)) {
+        QFile::remove(temporal);
+        motivo = QStringLiteral("El archivo de destino ya existe: ") + destino;
+        return false;
+    }
+    if (!archivoTemporal.Reemplace()) {
+        motivo = archivoTemporal.Error();
+        return false;
+    }
+    return true;
+}
+
 bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QString& destino) {
     // The engine's code (the first argument) is never shown: the reason alone.
     auto fallo = [&estado](int, const QString& descripcion) {
@@ -250,36 +292,8 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
         return fallo(codigo, c.UltimoError());
     }
 
-    ArchivoTemporal archivoTemporal(destino);
-    if (!archivoTemporal.Abierto())
-        return fallo(SQLITE_CANTOPEN, QStringLiteral("No se puede crear el archivo compactado: ") + archivoTemporal.Error() +
-                                          QLatin1Char('.'));
-    const QString temporal = archivoTemporal.Ruta();
-
-    sqlite3* db = c.Manejador();
-    sqlite3_busy_timeout(db, 250);
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &s, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray t = temporal.toUtf8();
-        sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    const int codigo = rc == SQLITE_OK ? SQLITE_OK : sqlite3_errcode(db);
-    const QString mensaje =
-        MotivoBaseDatos(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_system_errno(db));
-    sqlite3_finalize(s);
-    c.Cerrar();
-    if (rc != SQLITE_OK) {
-        QFile::remove(temporal);
-        return fallo(codigo != SQLITE_OK ? codigo : rc, mensaje);
-    }
-    if (QFileInfo::exists(destino)) {
-        QFile::remove(temporal);
-        return fallo(SQLITE_CANTOPEN, QStringLiteral("El archivo de destino ya existe: ") + destino);
-    }
-    if (!archivoTemporal.Reemplace()) return fallo(SQLITE_CANTOPEN, archivoTemporal.Error());
+    QString motivo;
+    if (!CopieBase(c, destino, motivo, true)) return fallo(SQLITE_CANTOPEN, motivo);
     return true;
 }
 

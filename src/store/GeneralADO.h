@@ -82,6 +82,13 @@ ResultadoBusqueda BuscarRegistro(Recordset& tabla, const QString& criterio, QStr
 // estado.AvisoError and the result is false; nothing is left at the
 // destination.
 bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QString& destino);
+// Writes the whole of the open database `c` into `destino` the same way
+// (VACUUM INTO a temporary file beside it, then an atomic rename over what
+// is there, or, with `soloNuevo`, only where nothing is): the file is the
+// copy or is as it was.  It reads the connection, not the file under its
+// name, so a database whose file was moved or deleted while open is saved
+// whole.  False with the reason in `motivo` otherwise.
+bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNuevo = false);
 bool CompactarBase(const QString& origen, const QString& destino);
 
 // The picture of the current record's Foto field (the complete bytes of a BMP

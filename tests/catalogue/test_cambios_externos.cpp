@@ -11,12 +11,15 @@
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -255,6 +258,92 @@ TEST_F(CambiosExternos, AFileMovedOrDeletedUnderTheScreenIsSaidSo) {
             }
             QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
         }
+    }
+}
+
+// The catalogue file deleted or moved under an open screen: the program
+// still holds it whole and offers to save it under another name, its own
+// place first.  "Sí" and a name write every entry and picture there (the
+// file's own name restores it; another name is a new file), and the screen
+// goes on with that file: a later deletion is written into it.  A folder
+// that cannot be written says so, writes nothing, and the offer stays.
+TEST_F(CambiosExternos, AFileMovedOrDeletedCanBeSavedWhole) {
+    struct Caso {
+        const char* nombre;
+        bool movido;
+        bool mismoLugar;   // saved at its own name, else beside it under another
+        bool carpetaProtegida;   // a first choice where nothing can be written
+    };
+    const Caso casos[] = {
+        {"deleted, saved at its place", false, true, false},
+        {"deleted, saved under another name", false, false, false},
+        {"moved, saved at its place", true, true, false},
+        {"deleted, a protected folder first", false, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Abra();
+        const QString todo = QStringLiteral(
+            "SELECT ClavePieza, NombrePieza, PrivadoTotal, length(Foto), hex(substr(Foto, 1, 64)) FROM Piezas ORDER BY 1");
+        const QStringList antes = Filas(todo);
+        ASSERT_EQ(antes.size(), PiezasPlantilla);
+        BDPiezas p(nullptr, nullptr, bases);
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        EspereFotos();
+        const QString otroLugar = ruta + QStringLiteral(".movido");
+        QFile::remove(otroLugar);
+        if (c.movido) ASSERT_EQ(::rename(ruta.toUtf8().constData(), otroLugar.toUtf8().constData()), 0);
+        else ASSERT_TRUE(QFile::remove(ruta));
+        // A "folder" that is a file: no account can write into it.
+        const QString noCarpeta = QDir(Datos()).filePath(QStringLiteral("NoCarpeta"));
+        {
+            QFile f(noCarpeta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString destino = c.mismoLugar ? ruta : QDir(Datos()).filePath(QStringLiteral("BDatos/Rescate.mdb"));
+        ClicFila(*p.Spread1, 22);
+        ReinicieGuion();
+        Guion().Mensaje(1);   // Sí: save it under another name
+        if (c.carpetaProtegida) {
+            Guion().Archivo(noCarpeta + QStringLiteral("/Catalogo"));
+            Guion().Mensaje(0);   // the failure
+        }
+        Guion().Archivo(c.mismoLugar ? ruta : QDir(Datos()).filePath(QStringLiteral("BDatos/Rescate")));
+        QTest::mouseClick(p.LSButton4, Qt::LeftButton);   // "Editar"
+        ASSERT_FALSE(Guion().Preguntas.empty());
+        const QString oferta = Guion().Preguntas[0].Texto;
+        EXPECT_TRUE(oferta.contains(QStringLiteral("El archivo fue movido o eliminado desde que se abrió."))) << oferta.toStdString();
+        EXPECT_TRUE(oferta.contains(QStringLiteral("¿Desea Salvar la Base de Datos Abierta con Otro Nombre?")))
+            << oferta.toStdString();
+        if (c.carpetaProtegida) {
+            QStringList textos;
+            for (const Pregunta& q : Guion().Preguntas) textos << q.Texto;
+            EXPECT_TRUE(std::any_of(textos.begin(), textos.end(), [](const QString& t) {
+                return t.startsWith(QStringLiteral("No se Pudo Salvar la Base de Datos de Piezas y Conexiones"));
+            })) << textos.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(QFileInfo(noCarpeta).size(), 0);
+        }
+        // Every entry and picture written, and the screen goes on with that file.
+        const QString original = ruta;
+        ruta = destino;
+        ASSERT_TRUE(QFileInfo::exists(destino));
+        EXPECT_EQ(Filas(todo), antes);
+        EXPECT_EQ(bases.BaseCatalogo.Ruta(), destino);
+        EXPECT_EQ(p.Spread1->MaxRows(), PiezasPlantilla);
+        ReinicieGuion();
+        ClicFila(*p.Spread1, 22);
+        Guion().Mensaje(1);   // Sí: delete it
+        QTest::mouseClick(p.LSButton3, Qt::LeftButton);
+        EXPECT_EQ(Filas(QStringLiteral("SELECT count(*) FROM Piezas")), QStringList({QString::number(PiezasPlantilla - 1)}));
+        p.close();
+        Cierre();
+        ruta = original;
+        QFile::remove(ruta);
+        QFile::remove(otroLugar);
+        QFile::remove(QDir(Datos()).filePath(QStringLiteral("BDatos/Rescate.mdb")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), ruta));
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
     }
 }
 

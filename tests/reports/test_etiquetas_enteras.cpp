@@ -269,7 +269,9 @@ protected:
             Exporte(nombre, r);
         });
         CompruebeTodos();
-        if (!otros_) EXPECT_GT(unaLinea_, 0);
+        if (!otros_) {
+            EXPECT_GT(unaLinea_, 0);
+        }
     }
 
     void Red() {

@@ -353,12 +353,13 @@ bool EditorCatalogo::SalvarEntrada() {
         if (navegador_) {
             navegador_->AvisoArchivoCambiado(e.Resultado, static_cast<int>(d.Clave), false);
         } else {
-            MostrarMensaje(e.Resultado == ResultadoEscritura::Reemplazado
-                               ? MensajeArchivoReemplazado(bases_.BaseCatalogo.Ruta())
-                               : MensajeCatalogoCambiado(tabla_, static_cast<int>(d.Clave), false),
-                           EncabezadoCatalogoCambiado(), TituloMiravel, 0, 0, 2);
-            if (e.Resultado == ResultadoEscritura::Reemplazado) ReabraCatalogo(bases_);
-            else r.Requery();
+            if (e.Resultado == ResultadoEscritura::Reemplazado) {
+                CatalogoReemplazado(this, bases_);
+            } else {
+                MostrarMensaje(MensajeCatalogoCambiado(tabla_, static_cast<int>(d.Clave), false),
+                               EncabezadoCatalogoCambiado(), TituloMiravel, 0, 0, 2);
+                r.Requery();
+            }
         }
         MoviendoBarra = 1;
         VScroll1->setMaximum(qMax(1, r.RecordCount()));

@@ -4,6 +4,7 @@
 #include "EditorCatalogo.h"
 
 #include "catalogue/EscrituraCatalogo.h"
+#include "platform/Textos.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -11,12 +12,14 @@
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
+#include "store/GeneralADO.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
 #include "store/ui/ReporteGeneral.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -440,12 +443,52 @@ bool PantallaCatalogo::ArchivoListo() {
     return true;
 }
 
+void CatalogoReemplazado(QWidget* padre, EstadoBasesDatos& bases) {
+    PunteroNormal();
+    const QString ruta = bases.BaseCatalogo.Ruta();
+    if (!CatalogoMovidoOEliminado(bases.BaseCatalogo)) {
+        MostrarMensaje(MensajeArchivoReemplazado(ruta), EncabezadoCatalogoCambiado(), TituloMiravel, 0, 0, 2);
+        ReabraCatalogo(bases);
+        return;
+    }
+    // The connection still holds the whole file: it can be written again.
+    const QString encabezadoComo = QStringLiteral("Salvar Base de Datos Como...");
+    MsgBox().Mensaje = MensajeArchivoReemplazado(ruta) + QLatin1Char('\n') +
+                       QStringLiteral("¿Desea Salvar la Base de Datos Abierta con Otro Nombre?");
+    MsgBox().RespuestaMensaje =
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Archivo Movido o Eliminado..."), TituloMiravel, 1, 1, 2);
+    const NombreGuardado nombre = [](const QString& r) {
+        return ConExtensionDe(r, {QStringLiteral("mdb")}, QStringLiteral("mdb"));
+    };
+    while (MsgBox().RespuestaMensaje == 1) {
+        const auto elegido = PedirArchivoGuardar(padre, QStringLiteral("Base de Datos de Piezas y Conexiones  Salvarla como..."),
+                                                 QStringLiteral("*.mdb|*.mdb"), QFileInfo(ruta).absolutePath(), true, nombre);
+        if (!elegido) break;
+        const auto destino = ConfirmeNombreGuardado(*elegido, nombre, encabezadoComo, TituloMiravel);
+        if (!destino) continue;
+        const QString archivo = QFileInfo(*destino).absoluteFilePath();
+        QString motivo;
+        bool salvada = false;
+        {
+            CursorEspera espera;
+            salvada = CopieBase(bases.BaseCatalogo, archivo, motivo);
+        }
+        if (salvada) {
+            ReabraCatalogo(bases, archivo);
+            return;
+        }
+        PunteroNormal();
+        MsgBox().Mensaje = QStringLiteral("No se Pudo Salvar la Base de Datos de Piezas y Conexiones") + QLatin1Char('\n') +
+                           QStringLiteral("Como: ") + archivo + QLatin1Char('\n') + motivo;
+        MostrarMensaje(MsgBox().Mensaje, encabezadoComo, TituloMiravel, 0, 0, 3);
+    }
+    ReabraCatalogo(bases);
+}
+
 void PantallaCatalogo::AvisoArchivoCambiado(ResultadoEscritura r, int clave, bool eliminar) {
     PunteroNormal();
     if (r == ResultadoEscritura::Reemplazado) {
-        MostrarMensaje(MensajeArchivoReemplazado(bases_.BaseCatalogo.Ruta()), EncabezadoCatalogoCambiado(), TituloMiravel,
-                       0, 0, 2);
-        ReabraCatalogo(bases_);
+        CatalogoReemplazado(this, bases_);
         if (!Registros().EstaAbierto()) AbrirTablaCatalogo(bases_, tabla_);
         const QString problema = VerifiqueTablaCatalogo(bases_.BaseCatalogo, tabla_);
         if (!problema.isEmpty()) {

@@ -150,6 +150,14 @@ public:
         : PantallaCatalogo(TablaCatalogo::Conexiones, destino, padre, bases) {}
 };
 
+// The catalogue's file was replaced under the open screens.  When nothing is
+// under its name now (moved or deleted), the program says so and offers to
+// save the catalogue it still holds open under a name the user chooses (its
+// own place first): "Sí" writes it there whole and the screens go on with
+// that file.  Otherwise (or on "No") the file now at its name is opened
+// again.
+void CatalogoReemplazado(QWidget* padre, EstadoBasesDatos& bases);
+
 // Shows the browse screen of the table modally (what the main window's
 // commands and the branch screens' catalogue buttons do).
 void MuestreCatalogo(TablaCatalogo tabla, QWidget* padre, DestinoCapturaCatalogo* destino);
