@@ -42,12 +42,18 @@ protected:
         ASSERT_EQ(Filas(QStringLiteral("SELECT rowid FROM Piezas WHERE ClavePieza >= 90 ORDER BY 1")),
                   QStringList({"20", "21", "22"}));
     }
-    // The fixture browse screen, shown, after which another program changes
-    // the entries (CambieEntradas).
-    std::unique_ptr<BDPiezas> PantallaCambiada() {
+    // The fixture browse screen, shown, its pictures read.
+    std::unique_ptr<BDPiezas> PantallaMostrada() {
         auto p = std::make_unique<BDPiezas>(nullptr, nullptr, bases);
         p->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+        EspereFotos();
+        return p;
+    }
+    // The same, after which another program changes the entries
+    // (CambieEntradas).
+    std::unique_ptr<BDPiezas> PantallaCambiada() {
+        auto p = PantallaMostrada();
         CambieEntradas();
         return p;
     }
@@ -177,10 +183,8 @@ TEST_F(CambiosExternos, AFileReplacedUnderTheScreenIsSaidAndOpenedAgain) {
     for (const bool eliminar : {true, false}) {
         SCOPED_TRACE(eliminar ? "Eliminar" : "Editar");
         Abra();
-        BDPiezas p(nullptr, nullptr, bases);
-        p.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
-        EspereFotos();
+        const auto pantalla = PantallaMostrada();
+        BDPiezas& p = *pantalla;
         // The new file: the template with one entry more.
         const QString nuevo = ruta + QStringLiteral(".nuevo");
         QFile::remove(nuevo);
@@ -225,10 +229,8 @@ TEST_F(CambiosExternos, AFileMovedOrDeletedUnderTheScreenIsSaidSo) {
             SCOPED_TRACE(eliminar ? "Eliminar" : "Editar");
             SCOPED_TRACE(movido ? "moved" : "deleted");
             Abra();
-            BDPiezas p(nullptr, nullptr, bases);
-            p.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
-            EspereFotos();
+            const auto pantalla = PantallaMostrada();
+            BDPiezas& p = *pantalla;
             const QString otroLugar = ruta + QStringLiteral(".movido");
             QFile::remove(otroLugar);
             const QStringList antes = Filas(QStringLiteral("SELECT ClavePieza, NombrePieza FROM Piezas ORDER BY 1"));
@@ -287,10 +289,8 @@ TEST_F(CambiosExternos, AFileMovedOrDeletedCanBeSavedWhole) {
             "SELECT ClavePieza, NombrePieza, PrivadoTotal, length(Foto), hex(substr(Foto, 1, 64)) FROM Piezas ORDER BY 1");
         const QStringList antes = Filas(todo);
         ASSERT_EQ(antes.size(), PiezasPlantilla);
-        BDPiezas p(nullptr, nullptr, bases);
-        p.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
-        EspereFotos();
+        const auto pantalla = PantallaMostrada();
+        BDPiezas& p = *pantalla;
         const QString otroLugar = ruta + QStringLiteral(".movido");
         QFile::remove(otroLugar);
         if (c.movido) ASSERT_EQ(::rename(ruta.toUtf8().constData(), otroLugar.toUtf8().constData()), 0);
