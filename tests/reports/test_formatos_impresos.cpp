@@ -355,6 +355,23 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
         EXPECT_TRUE(oscuro(archivo, 33, 40, 400)) << "left side of the frame";
         EXPECT_TRUE(oscuro(archivo, 572, 579, 400)) << "right side of the frame";
     }
+    // The report spreadsheet printed by Calc: the cover's block stands down
+    // its page as on the PDF's, not pressed to the top.  Calc shrinks the
+    // whole sheet, the room above the block with it, to the page's width
+    // (to about three quarters here), so it stands a little higher: below
+    // 60% of the PDF's distance it was not moved down, past the PDF's it
+    // was moved too far.
+    {
+        SCOPED_TRACE("hoja en Calc");
+        const QString calc = dir_.Ruta(QStringLiteral("calc"));
+        QDir().mkpath(calc);
+        const QString hoja = prueba::ConviertaConLibreOffice(soffice, xlsx, calc, dir_.Ruta(QStringLiteral("perfil_lo")));
+        ASSERT_TRUE(QFileInfo::exists(hoja));
+        const auto leida = arriba(hoja, QStringLiteral("MEMORIA"));
+        ASSERT_TRUE(leida);
+        EXPECT_GT(*leida, 0.6 * *enPdf);
+        EXPECT_LT(*leida, *enPdf + 6.0);
+    }
     // The spreadsheet's printed footer, as openpyxl reads it.
     const QString pie = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
                                         {QStringLiteral("-c"),

@@ -169,6 +169,10 @@ private:
     bool horizontal_ = false;
     QString pie_;   // the program's line of the first page's footer
     bool numerada_ = false;   // the first page's footer prints its number
+    // A cover (a first page with neither header nor footer): how far down
+    // its first row stands below the page's margin, in points; its block
+    // starts that far down the sheet, as on the page.
+    double arribaPortada_ = 0;
     std::vector<long long> cols_;
 
     // Found by the second walk for the third, which writes the rows: the
@@ -227,6 +231,12 @@ void EscritorHoja::RecorraFilas(int etapa, Vacia&& vacia, Cada&& cada) {
     paginas_.Recorra([&](const Pagina& pg, std::size_t k) {
         etapas_.Avance(etapa, static_cast<qint64>(k), n_);
         if (k > 0 && nuevaSeccion_[k]) vacia(fila++);
+        if (k == 0 && arribaPortada_ >= 1.0) {
+            // An empty row as tall as the room above the cover's first row.
+            if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
+            altoDe_[fila] = arribaPortada_;
+            vacia(fila++);
+        }
         for (const FilaTexto& f : FilasDe(pg, k)) cada(fila++, f, pg, k);
         filas_ = fila;
         return bien_;
@@ -258,6 +268,12 @@ void EscritorHoja::VeaSeccionesYColumnas() {
                     if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) pie_ = t.texto;
         }
         std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
+        if (k == 0 && !conEncabezado.empty() &&
+            std::none_of(pg.trazos.begin(), pg.trazos.end(), [](const Trazo& t) {
+                return t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() &&
+                       (t.zona == Trazo::Zona::Encabezado || t.zona == Trazo::Zona::Pie);
+            }))
+            arribaPortada_ = std::max(0.0, conEncabezado.front().y - MargenHoja);
         QString este;
         for (const FilaTexto& f : conEncabezado)
             for (const Trazo* t : f.celdas)
