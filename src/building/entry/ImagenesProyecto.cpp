@@ -129,6 +129,10 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         if (!s.UltimoError().isEmpty()) return falla(s.UltimoError());
     }
     orden += ']';
+    // The commit writes every byte copied to the disk: a step of its own
+    // after the last row, so that the bar moves when the rows are copied.
+    const qint64 copia = total;
+    total += copia / 8 + kPesoFila;
     if (antes.empty()) {
         proyecto.DeshacerTransaccion();
         suelte();
@@ -155,6 +159,7 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         {Valor(QString::fromLatin1(orden)), Valor(MaximoBytesFoto())});
     if (aviso) proyecto.AlAvanzarFila({});
     if (!copiadas) return falla(proyecto.UltimoError());
+    Avise(aviso, copia, total);
     if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
     enCurso = false;
     Avise(aviso, total, total);
