@@ -188,9 +188,14 @@ TEST(Compactar1Arbol, TheTreeOpensScrolledToTheDataFolder) {
         const QRect r = c.FolderView1->visualRect(i);
         return i.isValid() && !r.isEmpty() && c.FolderView1->viewport()->rect().contains(r);
     };
-    // Long enough for every folder on the way to be read.
-    for (int i = 0; i < 200; ++i) pruebas::Procese(10);
+    // Every folder on the way is read on the model's own thread: a loaded
+    // machine takes longer, so the tree is given up to ten seconds to come
+    // to the data folder.
     const auto* modelo = static_cast<const QFileSystemModel*>(c.FolderView1->model());
+    const auto llego = [&] {
+        return QDir::cleanPath(modelo->filePath(c.FolderView1->currentIndex())) == QDir::cleanPath(datos) && enVista();
+    };
+    for (int i = 0; i < 200 || (i < 1000 && !llego()); ++i) pruebas::Procese(10);
     EXPECT_EQ(QDir::cleanPath(modelo->filePath(c.FolderView1->currentIndex())), QDir::cleanPath(datos));
     EXPECT_TRUE(enVista()) << "selected folder at y " << c.FolderView1->visualRect(c.FolderView1->currentIndex()).y()
                            << " of a view " << c.FolderView1->viewport()->height() << " high";
