@@ -763,7 +763,9 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
 
 ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& destino) {
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(fuera);
-    if (MismoArchivo(m.ArchivoAcueducto, destino))
+    // The network's own name is taken only where nothing stands any more
+    // (its file was moved or deleted): that puts the file back.
+    if (QFileInfo::exists(m.ArchivoAcueducto) && MismoArchivo(m.ArchivoAcueducto, destino))
         return Error(QStringLiteral("El archivo elegido es el mismo de la red."));
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
     ResultadoArchivo escrito;

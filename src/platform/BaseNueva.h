@@ -19,5 +19,9 @@ namespace orv {
 // protected `destino`).
 bool EscribaBaseNueva(const QString& plantilla, const QString& destino,
                       const std::function<bool(Conexion& c, QString& motivo)>& llenar, QString* error = nullptr);
+// The same with the temporary file made whole first by `base`, given its
+// path (the file is there, empty), instead of from a template.
+bool EscribaBaseNueva(const std::function<bool(const QString& temporal, QString& motivo)>& base, const QString& destino,
+                      const std::function<bool(Conexion& c, QString& motivo)>& llenar, QString* error = nullptr);
 
 }  // namespace orv

@@ -120,11 +120,16 @@ bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modi
                     const AvisoProgreso& aviso = {});
 bool SalvarProyecto(QString* error = nullptr);
 
-// Writes the model whole as a new project file `destino` (made from the
-// template Imagen/Proyecto.orv of the program folder, with the pictures
-// the current file holds), which takes its name only once complete: on
-// failure `destino` is as it was and *error says why.  The current file is
-// never touched.  On success `destino` is the model's file from then on
+// Writes the model whole as a new project file `destino`: a copy of the
+// current file as the program holds it (BaseProyecto, also when the file
+// was moved or deleted since it was opened: CopieRetenidoEnArchivoVacio,
+// so every table goes along, the pictures ImgPiezas and ImgConexiones
+// among them) with the model written over its tables; from the template
+// Imagen/Proyecto.orv only when the program holds no file at all.  It
+// takes its name only once complete: on failure `destino` is as it was and
+// *error says why.  The current file is never touched; its own name is
+// refused while a file stands there, and taken (the file put back) when
+// nothing does.  On success `destino` is the model's file from then on
 // (ArchivoProyecto, TituloArchivoProyecto, BaseProyecto open on it, its
 // fingerprint taken).
 bool SalvarProyectoComo(ModeloProyecto& modelo, const QString& destino, QString* error = nullptr);

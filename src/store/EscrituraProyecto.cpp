@@ -344,31 +344,23 @@ bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* erro
         return false;
     }
     const QString actual = m.ArchivoProyecto;
-    if (MismoArchivo(actual, destino)) {
+    // The project's own name is taken only where nothing stands any more
+    // (its file was moved or deleted): that puts the file back.
+    if (QFileInfo::exists(actual) && MismoArchivo(actual, destino)) {
         if (error) *error = QStringLiteral("El archivo elegido es el mismo del proyecto.");
         return false;
     }
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Proyecto.orv"));
+    m.TablaProyecto.Cerrar();
+    // The new file starts as the whole project file as the program holds
+    // it (the open connection, also when the file was moved or deleted
+    // since): every table goes along, the project's own pictures of the
+    // catalogue among them; the model is then written over its tables.
+    // Only a project the program holds nowhere starts from the template
+    // (its pictures are filled again by the branch screens).
+    const bool retenido = RetieneArchivo(m.BaseProyecto, m.HuellaProyecto, actual) || QFileInfo(actual).isFile();
     Arreglo<long long> filasRamal;
-    const bool escrito = EscribaBaseNueva(plantilla, destino, [&](Conexion& c, QString& motivo) {
-        // The project's own copy of the catalogue pictures goes along, as
-        // the file holds it now; a file that no longer holds them leaves
-        // the new file's empty (the branch screens fill them again).
-        if (QFileInfo(actual).isFile() &&
-            c.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS orv_anterior"), {Valor(actual)})) {
-            for (const char* tabla : {"ImgPiezas", "ImgConexiones"}) {
-                const QString t = QLatin1String(tabla);
-                if (!c.IniciarTransaccion()) break;
-                if (c.Ejecutar(QStringLiteral("DELETE FROM main.%1").arg(t)) &&
-                    c.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, ExisteFoto, Foto) "
-                                              "SELECT Clave, ExisteFoto, Foto FROM orv_anterior.%1")
-                                   .arg(t)))
-                    c.ConfirmarTransaccion();
-                else
-                    c.DeshacerTransaccion();
-            }
-            c.Ejecutar(QStringLiteral("DETACH DATABASE orv_anterior"));
-        }
+    auto llene = [&](Conexion& c, QString& motivo) {
         if (!c.IniciarTransaccion()) {
             motivo = c.UltimoError();
             return false;
@@ -383,7 +375,14 @@ bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* erro
             return false;
         }
         return true;
-    }, error);
+    };
+    const bool escrito =
+        retenido ? EscribaBaseNueva(
+                       [&](const QString& temporal, QString& motivo) {
+                           return CopieRetenidoEnArchivoVacio(m.BaseProyecto, m.HuellaProyecto, actual, temporal, motivo);
+                       },
+                       destino, llene, error)
+                 : EscribaBaseNueva(plantilla, destino, llene, error);
     if (!escrito) return false;
     // The new file is the project's from now on.
     m.ArchivoProyecto = QFileInfo(destino).absoluteFilePath();

@@ -3,6 +3,7 @@
 #include "platform/ArchivosTemporales.h"
 #include "platform/DecodificacionImagen.h"
 #include "platform/Formatos.h"
+#include "platform/HuellaArchivo.h"
 #include "platform/Textos.h"
 
 #include <QBuffer>
@@ -231,16 +232,9 @@ ResultadoBusqueda BuscarRegistro(Recordset& tabla, const QString& criterio, QStr
 
 // ----------------------------- CompactarBase -------------------------------
 
-bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNuevo) {
-    ArchivoTemporal archivoTemporal(destino);
-    if (!archivoTemporal.Abierto()) {
-        motivo = QStringLiteral("No se puede crear el archivo: ") + archivoTemporal.Error() + QLatin1Char('.');
-        return false;
-    }
-    const QString temporal = archivoTemporal.Ruta();
+bool CopieEnArchivoVacio(Conexion& c, const QString& archivo, QString& motivo) {
     sqlite3* db = c.Manejador();
     if (!db) {
-        QFile::remove(temporal);
         motivo = QStringLiteral("La base de datos no está abierta.");
         return false;
     }
@@ -248,7 +242,7 @@ bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNu
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &s, nullptr);
     if (rc == SQLITE_OK) {
-        const QByteArray t = temporal.toUtf8();
+        const QByteArray t = archivo.toUtf8();
         sqlite3_bind_text(s, 1, t.constData(), t.size(), SQLITE_TRANSIENT);
         rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -257,8 +251,21 @@ bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNu
         MotivoBaseDatos(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_system_errno(db));
     sqlite3_finalize(s);
     if (rc != SQLITE_OK) {
-        QFile::remove(temporal);
         motivo = MensajeFalla(mensaje);
+        return false;
+    }
+    return true;
+}
+
+bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNuevo) {
+    ArchivoTemporal archivoTemporal(destino);
+    if (!archivoTemporal.Abierto()) {
+        motivo = QStringLiteral("No se puede crear el archivo: ") + archivoTemporal.Error() + QLatin1Char('.');
+        return false;
+    }
+    const QString temporal = archivoTemporal.Ruta();
+    if (!CopieEnArchivoVacio(c, temporal, motivo)) {
+        QFile::remove(temporal);
         return false;
     }
     if (soloNuevo && QFileInfo::exists(destino)) {
@@ -271,6 +278,58 @@ bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNu
         return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether `ahora` (the file now under the name) is the file `huella` was
+// taken of.
+bool MismoArchivoQue(const HuellaArchivo& huella, const HuellaArchivo& ahora) {
+    return huella.Existe && ahora.Existe && huella.Dispositivo == ahora.Dispositivo && huella.Nodo == ahora.Nodo;
+}
+
+QString SinArchivo(const HuellaArchivo& huella, const QString& ruta) {
+    return MovidoOEliminado(huella, ruta) ? TextoMovidoOEliminado()
+                                          : QStringLiteral("No existe el archivo: ") + QDir::toNativeSeparators(ruta);
+}
+
+}  // namespace
+
+bool RetieneArchivo(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta) {
+    if (!retenida.EstaAbierta() ||
+        QFileInfo(retenida.Ruta()).absoluteFilePath() != QFileInfo(ruta).absoluteFilePath())
+        return false;
+    const HuellaArchivo ahora = HuellaDe(ruta);
+    return !ahora.Existe || MismoArchivoQue(huella, ahora);
+}
+
+bool CopieArchivoRetenido(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
+                          const QString& destino, QString& motivo) {
+    if (RetieneArchivo(retenida, huella, ruta)) return CopieBase(retenida, destino, motivo);
+    if (!QFileInfo(ruta).isFile()) {
+        motivo = SinArchivo(huella, ruta);
+        return false;
+    }
+    if (CopieArchivoEntero(ruta, destino, &motivo)) return true;
+    if (motivo.trimmed().isEmpty()) motivo = QStringLiteral("No se pudo copiar el archivo ") + QDir::toNativeSeparators(ruta);
+    return false;
+}
+
+bool CopieRetenidoEnArchivoVacio(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
+                                 const QString& archivo, QString& motivo) {
+    if (RetieneArchivo(retenida, huella, ruta)) return CopieEnArchivoVacio(retenida, archivo, motivo);
+    if (!QFileInfo(ruta).isFile()) {
+        motivo = SinArchivo(huella, ruta);
+        return false;
+    }
+    Conexion c;
+    AbrirBase(c, ruta);
+    if (!c.EstaAbierta()) {
+        motivo = QStringLiteral("No se puede abrir el archivo ") + QDir::toNativeSeparators(ruta) + QStringLiteral(": ") +
+                 c.UltimoError();
+        return false;
+    }
+    return CopieEnArchivoVacio(c, archivo, motivo);
 }
 
 bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QString& destino) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/BaseDatos.h"
+#include "platform/HuellaArchivo.h"
 
 #include <QImage>
 #include <QString>
@@ -89,6 +90,30 @@ bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QStrin
 // name, so a database whose file was moved or deleted while open is saved
 // whole.  False with the reason in `motivo` otherwise.
 bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNuevo = false);
+// VACUUM INTO `archivo`, which must not exist or be empty (a temporary file
+// its writer holds): the whole of the open database `c`.  False with the
+// reason in `motivo`.
+bool CopieEnArchivoVacio(Conexion& c, const QString& archivo, QString& motivo);
+
+// A project or a network file is held open (`retenida`) while it is the
+// current one, so that the program still has it whole when another program
+// moves or deletes it.  Whether `retenida` holds the file named `ruta`:
+// open on that name, and the file there is still the one `huella` was
+// taken of, or nothing is there any more (moved or deleted while held).
+// A file another program put under the name is not the one held.
+bool RetieneArchivo(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta);
+// Save As of such a file: the whole of it, as the program holds it, written
+// as `destino` (replaced whole, or left as it was): through the connection
+// when it holds the file (RetieneArchivo), otherwise the file under its
+// name.  With neither, or on any failure, false with the reason in
+// `motivo` (never empty; TextoMovidoOEliminado() for a file taken away).
+// `retenida` stays open whatever happens.
+bool CopieArchivoRetenido(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
+                          const QString& destino, QString& motivo);
+// The same into the empty temporary file `archivo`, as the first step of a
+// file that is then written over (BaseNueva.h).
+bool CopieRetenidoEnArchivoVacio(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
+                                 const QString& archivo, QString& motivo);
 bool CompactarBase(const QString& origen, const QString& destino);
 
 // The picture of the current record's Foto field (the complete bytes of a BMP

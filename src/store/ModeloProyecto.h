@@ -104,6 +104,12 @@ struct ResultadosAnalisis;
 // TituloArchivoProyecto are left as they were.  Never fails.
 void ValoresIniciales(ModeloProyecto& modelo, ResultadosAnalisis& resultados);
 void ValoresIniciales();   // on Proyecto() and Resultados()
+// ValoresIniciales when a screen on the project closes: the arrays and
+// results go back, but the project's file stays open (BaseProyecto) while
+// it is the current project, so that Save As still has it whole when
+// another program moves or deletes it (the next command's ValoresIniciales
+// closes it before the project is read again).
+void SuelteArreglosProyecto(ModeloProyecto& modelo, ResultadosAnalisis& resultados);
 
 // Re-dimensions the model to the branch count NumeroRamales (N, negative
 // counts as 0), keeping the contents of the indices that remain: the

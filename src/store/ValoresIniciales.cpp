@@ -66,6 +66,13 @@ void ValoresIniciales(ModeloProyecto& m, ResultadosAnalisis& r) {
 
 void ValoresIniciales() { ValoresIniciales(Proyecto(), Resultados()); }
 
+void SuelteArreglosProyecto(ModeloProyecto& m, ResultadosAnalisis& r) {
+    m.TablaProyecto.Cerrar();
+    Conexion retenida = std::move(m.BaseProyecto);
+    ValoresIniciales(m, r);
+    m.BaseProyecto = std::move(retenida);
+}
+
 void RedimensioneVariables(ModeloProyecto& m) {
     if (m.NumeroRamales < 0) m.NumeroRamales = 0;
     const int n = m.NumeroRamales;

@@ -19,6 +19,7 @@
 #include "reports/ui/ImpreDatosAcueducto.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
+#include "store/GeneralADO.h"
 #include "store/ui/MensajesProyecto.h"
 #include "store/ui/MsgBox.h"
 
@@ -65,6 +66,7 @@ void Aviso(const QString& texto, const QString& encabezado, int icono = 2) {
 void TomeArchivo(MenuPrincipal& m, const QString& ruta) {
     ModeloAcueducto& a = ElAcueducto();
     const QFileInfo f(ruta);
+    if (f.absoluteFilePath() != QFileInfo(a.ArchivoAcueducto).absoluteFilePath()) BaseAcueducto().Cerrar();
     a.TituloArchivoAcueducto = f.fileName();
     a.ArchivoAcueducto = f.absoluteFilePath();
     EscribaTitulo(m);
@@ -86,8 +88,14 @@ bool LeaRed(bool conResultados) {
     a.DatosAcueductoModificados = false;
     BorreArreglosAcueducto(a);
     if (conResultados) BorreResultadosAcueducto(a);
+    BaseAcueducto().Cerrar();
     const ResultadoArchivo r = LeerProyectoAcueducto(a);
-    if (r.Correcto) return true;
+    if (r.Correcto) {
+        // Held from now on (a file that cannot be held is still worked on
+        // by its name, as before).
+        AbrirBase(BaseAcueducto(), a.ArchivoAcueducto);
+        return true;
+    }
     PunteroNormal();
     Aviso(a.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje + QLatin1Char('\n') +
               QStringLiteral("Revise el Archivo de Datos..."),
@@ -103,6 +111,11 @@ void MuestreDatos(MenuPrincipal& m) {
 }
 
 }  // namespace
+
+Conexion& BaseAcueducto() {
+    static Conexion base;
+    return base;
+}
 
 QString TituloPrincipalAcueducto(const QString& tituloArchivo) {
     return (QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral(" (Redes)    Proyecto: [ ") +
@@ -189,26 +202,38 @@ void SalvarComoACU(MenuPrincipal& m) {
         }
         const QString& ruta = *elegido;
         const QString titulo = QFileInfo(ruta).fileName();
-        if (MismoTitulo(titulo, a.TituloArchivoAcueducto)) {
+        // The own name is refused while the network's file stands there;
+        // where nothing stands any more it puts the file back.
+        if (MismoTitulo(titulo, a.TituloArchivoAcueducto) && QFileInfo::exists(a.ArchivoAcueducto)) {
             Aviso(MensajeMismoNombre(a.TituloArchivoAcueducto, titulo), QStringLiteral("Salvar Proyecto Como..."));
             continue;
         }
-        // The copy becomes current only once it has taken the chosen name
+        // The network as the program holds it: the open file (also when it
+        // was moved or deleted since it was read), else the file under its
+        // name.  It stays held until the copy has taken the chosen name
         // whole; until then the file there stays as it was.
+        Conexion& base = BaseAcueducto();
+        const bool retenida = RetieneArchivo(base, a.HuellaAcueducto, a.ArchivoAcueducto);
         QString motivo;
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = CopieArchivoEntero(a.ArchivoAcueducto, ruta, &motivo);
+            copiado = CopieArchivoRetenido(base, a.HuellaAcueducto, a.ArchivoAcueducto, ruta, motivo);
         }
         if (!copiado) {
             PunteroNormal();
+            if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
             Aviso(MensajeNoSeSalvo(a.TituloArchivoAcueducto, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."), 3);
             EscribaTitulo(m);
             return;
         }
         a.TituloArchivoAcueducto = titulo;
         a.ArchivoAcueducto = ruta;
+        // The copy is the network held from now on, and the model stands
+        // for it as it is.
+        a.HuellaAcueducto = HuellaDe(ruta);
+        if (retenida) AbrirBase(base, ruta);
+        else base.Cerrar();
         EscribaTitulo(m);
         return;
     }
@@ -227,9 +252,11 @@ void EliminarProyectosACU(MenuPrincipal& m) {
         MsgBox().Mensaje = MensajeEliminarProyecto2(titulo);
         MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoEliminar, TituloMensajesMiravel, 1, 1, 2);
         if (MsgBox().RespuestaMensaje == 1) {
+            const bool esActual = MismoTitulo(titulo, a.TituloArchivoAcueducto);
+            if (esActual) BaseAcueducto().Cerrar();
             if (!QFile::remove(f.absoluteFilePath()) && f.exists()) {
                 Aviso(QStringLiteral("No se Pudo Eliminar el Proyecto: ") + titulo, EncabezadoEliminar, 3);
-            } else if (MismoTitulo(titulo, a.TituloArchivoAcueducto)) {
+            } else if (esActual) {
                 a.TituloArchivoAcueducto.clear();
                 m.SSActiveToolBars1->Habilitado(IdSalvar, false);
             }

@@ -14,7 +14,14 @@
 
 namespace orv {
 
+class Conexion;
 class MenuPrincipal;
+
+// The current network's file, held open from the moment a command read it
+// until another network becomes current or the file is deleted, so that
+// Save As still has it whole when another program moves or deletes it
+// (store/GeneralADO.h, RetieneArchivo).
+Conexion& BaseAcueducto();
 
 void ACUNuevoProyecto(MenuPrincipal& m);
 void ACUAbrirProyecto(MenuPrincipal& m);

@@ -5,6 +5,7 @@
 #include "MensajesProyecto.h"
 #include "MsgBox.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/HuellaArchivo.h"
 #include "platform/ui/Ventanas.h"
 
@@ -39,7 +40,8 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
         const auto ruta = ConfirmeNombreGuardado(*elegido, oferta.Nombre, EncabezadoComo, oferta.Caption);
         if (!ruta) continue;
         const QString titulo = QFileInfo(*ruta).fileName();
-        if (titulo.trimmed().toUpper() == oferta.Titulo.trimmed().toUpper()) {
+        if (titulo.trimmed().toUpper() == oferta.Titulo.trimmed().toUpper() &&
+            (oferta.Archivo.isEmpty() || QFileInfo::exists(oferta.Archivo))) {
             MsgBox().Mensaje = MensajeMismoNombre(oferta.Titulo, titulo);
             MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
             continue;
@@ -52,6 +54,7 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
         }
         if (!salvado) {
             PunteroNormal();
+            if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
             MsgBox().Mensaje = MensajeNoSeSalvo(oferta.Titulo, titulo, motivo);
             MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 3);
         }

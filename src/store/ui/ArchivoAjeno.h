@@ -24,14 +24,17 @@ struct OfertaOtroNombre {
     QString Motivo;        // the writer's reason: the file was changed by
                            // another program (also when empty), or it was
                            // moved or deleted (it holds TextoMovidoOEliminado)
+    QString Archivo;       // the current file's full path
 };
 
 // Says that the file was changed by another program (or that it was moved
 // or deleted, as the reason says) and asks "¿Desea Salvar los Datos con
 // Otro Nombre?" (Sí / No).  On "Sí" the save dialog
-// asks for the name (the current file's own title is refused, as Save As
-// refuses it) and `salveComo` writes the model there whole, giving its
-// reason when it cannot (then told, and nothing is saved).  True when the
+// asks for the name (the current file's own title is refused while a file
+// stands at the current file's path, as Save As refuses it; where nothing
+// stands any more it is taken, and the file is put back) and `salveComo`
+// writes the model there whole, giving its reason when it cannot (then
+// told, and nothing is saved).  True when the
 // model was saved under the new name; false when the user answered "No",
 // cancelled, or the write failed: the edits are still unsaved.
 bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,

@@ -271,7 +271,9 @@ TEST_F(ComandosProyectoPrueba, ModifyGivesTheProjectsArraysBackWhenTheDataScreen
     EXPECT_EQ(Proyecto().NumeroRamales, 0);
     EXPECT_TRUE(Proyecto().NodoI.Vacio());
     EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
-    EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+    // The file stays held while it is the current project (Save As still
+    // has it whole if another program takes it away).
+    EXPECT_TRUE(Proyecto().BaseProyecto.EstaAbierta());
     EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Vivienda con Tanque Elevado.plm"));
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
 }

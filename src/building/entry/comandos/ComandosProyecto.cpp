@@ -16,7 +16,9 @@
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
+#include "store/GeneralADO.h"
 #include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
 #include "store/ui/CargaProyecto.h"
 #include "store/ui/MensajesProyecto.h"
 #include "store/ui/MsgBox.h"
@@ -65,8 +67,9 @@ void MostrarDatosRamales(MenuPrincipal& m) {
     }
     // The edits were saved or given up as the screen closed: the project's
     // arrays go back (the next command reads the file afresh; its name and
-    // title stay).
-    ValoresIniciales();
+    // title stay).  The file stays held, so that Save As still has it
+    // whole if another program moves or deletes it meanwhile.
+    SuelteArreglosProyecto(Proyecto(), Resultados());
 }
 
 void AvisoArchivo(const QString& texto, const QString& encabezado) {
@@ -146,28 +149,36 @@ void SalvarComo(MenuPrincipal& m) {
         }
         const QString& ruta = *elegido;
         const QString titulo = QFileInfo(ruta).fileName();
-        if (MismoTitulo(titulo, p.TituloArchivoProyecto)) {
+        // The own name is refused while the project's file stands there;
+        // where nothing stands any more it puts the file back.
+        if (MismoTitulo(titulo, p.TituloArchivoProyecto) && QFileInfo::exists(p.ArchivoProyecto)) {
             MsgBox().Mensaje = MensajeMismoNombre(p.TituloArchivoProyecto, titulo);
             MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Salvar Proyecto Como..."), TituloProyectoMiravel, 0, 0, 2);
             continue;
         }
+        // The project as the program holds it: the open connection (also
+        // when the file was moved or deleted since it was opened), else the
+        // file.  The connection stays open until the copy has taken the
+        // chosen name whole; until then the file there stays as it was.
         p.TablaProyecto.Cerrar();
-        p.BaseProyecto.Cerrar();
-        // The copy becomes current only once it has taken the chosen name
-        // whole; until then the file there stays as it was.
+        const bool abierta = p.BaseProyecto.EstaAbierta();
         QString motivo;
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = CopieArchivoEntero(p.ArchivoProyecto, ruta, &motivo);
+            copiado = CopieArchivoRetenido(p.BaseProyecto, p.HuellaProyecto, p.ArchivoProyecto, ruta, motivo);
         }
         if (!copiado) {
+            if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
             AvisoArchivo(MensajeNoSeSalvo(p.TituloArchivoProyecto, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
             m.EscribaTituloEdificacion();
             return;
         }
         p.TituloArchivoProyecto = titulo;
         p.ArchivoProyecto = ruta;
+        // The copy is the project held from now on.
+        if (abierta) AbrirBaseProyecto(p);
+        else p.BaseProyecto.Cerrar();
         m.EscribaTituloEdificacion();
         return;
     }

@@ -372,7 +372,7 @@ bool DatosRamales::GuardeProyecto() {
             m.TituloArchivoProyecto, QStringLiteral("*.plm|*.plm"),
             QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")),
             [](const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("plm")}, QStringLiteral("plm")); },
-            TituloProyectoMiravel, error};
+            TituloProyectoMiravel, error, m.ArchivoProyecto};
         if (!SalveConOtroNombre(this, oferta, [&m](const QString& destino, QString& motivo) {
                 return SalvarProyectoComo(m, destino, &motivo);
             }))

@@ -1,0 +1,280 @@
+// Save As of a building project or a town network whose file another
+// program moved or deleted after the program opened it: every route (the
+// main window's "Salvar Como" and the data screen's offer of another name
+// after "Salvar") writes the whole file from what the program holds, the
+// project's own pictures included, under another name or under its own
+// (which puts the file back).  The file written must equal, table by table
+// and row by row, what the same route writes with the file in place.
+#include "PruebasUi.h"
+
+#include "aqueduct/ModeloAcueducto.h"
+#include "aqueduct/ui/ComandosAcueducto.h"
+#include "aqueduct/ui/DatosAcueducto.h"
+#include "aqueduct/ui/EstadoPantallasAcu.h"
+#include "building/entry/comandos/ComandosProyecto.h"
+#include "building/entry/ui/DatosRamales.h"
+#include "platform/BaseDatos.h"
+#include "platform/Entorno.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+#include "store/ModeloProyecto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <sqlite3.h>
+
+using namespace orv;
+using namespace orv::pruebas;
+
+namespace {
+
+// Every value of a row: its storage class and its bytes (a real by its bits).
+using Fila = std::vector<std::pair<int, QByteArray>>;
+using Tablas = std::map<QString, std::vector<Fila>>;
+
+// Every table of the database file `ruta` and its rows in the order they
+// are stored.
+Tablas LeaTablas(const QString& ruta) {
+    Tablas t;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        ADD_FAILURE() << "cannot open " << ruta.toStdString();
+        return t;
+    }
+    QStringList nombres;
+    {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                           &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            nombres << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    for (const QString& nombre : nombres) {
+        auto& filas = t[nombre];
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql = ("SELECT * FROM \"" + nombre + "\" ORDER BY rowid").toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+            continue;
+        }
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            Fila f;
+            for (int k = 0; k < sqlite3_column_count(s); ++k) {
+                const int tipo = sqlite3_column_type(s, k);
+                QByteArray b;
+                if (tipo == SQLITE_INTEGER) {
+                    b = QByteArray::number(static_cast<qlonglong>(sqlite3_column_int64(s, k)));
+                } else if (tipo == SQLITE_FLOAT) {
+                    const double d = sqlite3_column_double(s, k);
+                    b.resize(sizeof d);
+                    std::memcpy(b.data(), &d, sizeof d);
+                } else if (tipo != SQLITE_NULL) {
+                    const void* p = sqlite3_column_blob(s, k);
+                    b = QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(s, k));
+                }
+                f.emplace_back(tipo, b);
+            }
+            filas.push_back(std::move(f));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return t;
+}
+
+void CompareTablas(const Tablas& escrito, const Tablas& esperado) {
+    QStringList a, b;
+    for (const auto& [n, f] : escrito) a << n;
+    for (const auto& [n, f] : esperado) b << n;
+    EXPECT_EQ(a, b);
+    for (const auto& [nombre, filas] : esperado) {
+        SCOPED_TRACE(nombre.toStdString());
+        const auto it = escrito.find(nombre);
+        if (it == escrito.end()) continue;
+        ASSERT_EQ(it->second.size(), filas.size());
+        for (std::size_t r = 0; r < filas.size(); ++r) EXPECT_TRUE(it->second[r] == filas[r]) << "row " << r + 1;
+    }
+}
+
+enum class Red { Proyecto, Acueducto };
+enum class Quitar { Nada, Eliminado, Movido };
+enum class Ruta { Menu, Oferta };
+
+class SalvarComoRetenido : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinicieGuion();
+        OlvideComandos();
+        RegistreComandosProyecto();
+        RegistreComandosAcueducto();
+        ValoresIniciales();
+        Proyecto().TituloArchivoProyecto.clear();
+        Proyecto().ArchivoProyecto.clear();
+        ElAcueducto() = ModeloAcueducto{};
+        PantallasAcu() = EstadoPantallasAcu{};
+        ParametrosArranque par;
+        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        par.CarpetaBase = base_.path();
+        par.CarpetaDocumentos = documentos_.path();
+        par.Localidad = QLocale::c();
+        m = std::make_unique<MenuPrincipal>(par);
+        ReinicieGuion();
+    }
+    void TearDown() override {
+        ValoresIniciales();
+        BaseAcueducto().Cerrar();
+        m.reset();
+        OlvideComandos();
+        ElAcueducto() = ModeloAcueducto{};
+        ReinicieGuion();
+    }
+
+    QString Carpeta(Red red) const {
+        const QString c = QDir(ElEntorno().DirectorioDatos)
+                              .filePath(red == Red::Proyecto ? QStringLiteral("Proyectos") : QStringLiteral("Redes"));
+        QDir().mkpath(c);
+        return c;
+    }
+    QString Extension(Red red) const { return red == Red::Proyecto ? QStringLiteral(".plm") : QStringLiteral(".acu"); }
+
+    // A fresh copy of the shipped example (Edificio_ApartamentoTipo, with
+    // its own pictures, or Maturín) named `nombre`.
+    QString Ejemplo(Red red, const QString& nombre) const {
+        const QString ruta = QDir(Carpeta(red)).filePath(nombre + Extension(red));
+        QFile::remove(ruta);
+        const QString fuente = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") +
+                               (red == Red::Proyecto ? QStringLiteral("Edificio_ApartamentoTipo.orv")
+                                                     : QStringLiteral("Maturin.orv"));
+        EXPECT_TRUE(QFile::copy(fuente, ruta));
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        return ruta;
+    }
+
+    // Opens the example `ruta` as the current file and runs the route:
+    // the main window's Modify, the data screen (the project's name typed
+    // anew on it with real keys), then, with the file taken away as
+    // `quitar` says, the data screen's "Salvar" (whose offer of another
+    // name writes `destino`) or, once the screen is closed, the main
+    // window's Save As onto `destino`.  With the file in place the offer
+    // route saves the file where it is.  Returns the file that holds what
+    // the route wrote.
+    QString Corra(Red red, Ruta ruta, Quitar quitar, const QString& archivo, const QString& destino) {
+        const bool proyecto = red == Red::Proyecto;
+        m->Tab1Click(proyecto ? 1 : 2);
+        Estado().ModoRed = proyecto ? 0 : 1;
+        const QString movido = QDir(Carpeta(red)).filePath(QStringLiteral("llevado a otra parte") + Extension(red));
+        QFile::remove(movido);
+        auto quite = [&] {
+            if (quitar == Quitar::Eliminado) {
+                EXPECT_TRUE(QFile::remove(archivo));
+            } else if (quitar == Quitar::Movido) {
+                EXPECT_TRUE(QFile::rename(archivo, movido));
+            }
+        };
+        Guion().Archivo(archivo);
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
+        ReinicieGuion();
+        Guion().AlMostrar([&](QWidget* w) {
+            QLineEdit* texto = nullptr;
+            QPushButton* salvar = nullptr;
+            if (auto* d = qobject_cast<DatosRamales*>(w)) {
+                texto = d->Text1;
+                salvar = d->LSButton2;
+            } else if (auto* d = qobject_cast<DatosAcueducto*>(w)) {
+                texto = d->Text1;
+                salvar = d->LSButton2;
+            }
+            ASSERT_NE(texto, nullptr);
+            texto->setFocus();
+            texto->selectAll();
+            QTest::keyClicks(texto, QStringLiteral("Nombre Tecleado"));
+            if (ruta == Ruta::Oferta) {
+                quite();
+                if (quitar != Quitar::Nada) {
+                    Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
+                    Guion().Archivo(destino);
+                }
+                QTest::mouseClick(salvar, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(salvar, Qt::LeftButton);
+            }
+            w->close();
+        });
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_Modificar") : QStringLiteral("ID_A_Modificar"));
+        EXPECT_EQ(Guion().AccionesPendientes(), 0);
+        if (ruta == Ruta::Oferta) {
+            bool ofrecida = false;
+            for (const auto& p : Guion().Preguntas)
+                ofrecida = ofrecida || p.Encabezado == QStringLiteral("Archivo Movido o Eliminado...");
+            EXPECT_EQ(ofrecida, quitar != Quitar::Nada);
+            for (const auto& p : Guion().Preguntas)
+                EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
+            return quitar == Quitar::Nada ? archivo : destino;
+        }
+        quite();
+        ReinicieGuion();
+        Guion().Archivo(destino);
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_SalvarComo") : QStringLiteral("ID_A_Salvar"));
+        EXPECT_TRUE(!Guion().Preguntas.empty() && Guion().Preguntas.front().Clase == ClaseDialogo::GuardarArchivo);
+        for (const auto& p : Guion().Preguntas)
+            EXPECT_NE(p.Clase, ClaseDialogo::Mensaje) << p.Texto.toStdString();
+        EXPECT_EQ(proyecto ? Proyecto().ArchivoProyecto : ElAcueducto().ArchivoAcueducto, destino);
+        return destino;
+    }
+
+    QTemporaryDir base_, documentos_;
+    std::unique_ptr<MenuPrincipal> m;
+};
+
+}  // namespace
+
+TEST_F(SalvarComoRetenido, EveryRouteWritesTheWholeFileOfAFileMovedOrDeleted) {
+    for (const Red red : {Red::Proyecto, Red::Acueducto}) {
+        for (const Ruta ruta : {Ruta::Menu, Ruta::Oferta}) {
+            SCOPED_TRACE(std::string(red == Red::Proyecto ? "project" : "network") +
+                         (ruta == Ruta::Menu ? ", menu Save As" : ", the data screen's offer"));
+            // What the route writes with the file in place.
+            const QString enSuLugar = Ejemplo(red, QStringLiteral("en su lugar"));
+            const QString copia = QDir(Carpeta(red)).filePath(QStringLiteral("copia") + Extension(red));
+            QFile::remove(copia);
+            const Tablas esperado = LeaTablas(Corra(red, ruta, Quitar::Nada, enSuLugar, copia));
+            if (red == Red::Proyecto) {
+                ASSERT_EQ(esperado.at(QStringLiteral("ImgPiezas")).size(), 6u);
+                ASSERT_EQ(esperado.at(QStringLiteral("ImgConexiones")).size(), 4u);
+                ASSERT_GT(esperado.at(QStringLiteral("DatosRamales")).size(), 0u);
+            } else {
+                ASSERT_GT(esperado.at(QStringLiteral("Tramos")).size(), 0u);
+            }
+            for (const Quitar quitar : {Quitar::Eliminado, Quitar::Movido}) {
+                for (const bool propio : {false, true}) {
+                    SCOPED_TRACE(std::string(quitar == Quitar::Eliminado ? "deleted" : "moved") +
+                                 (propio ? ", its own name" : ", another name"));
+                    const QString archivo = Ejemplo(red, QStringLiteral("quitado"));
+                    const QString otro = QDir(Carpeta(red)).filePath(QStringLiteral("otro nombre") + Extension(red));
+                    QFile::remove(otro);
+                    const QString destino = propio ? archivo : otro;
+                    const QString escrito = Corra(red, ruta, quitar, archivo, destino);
+                    ASSERT_TRUE(QFileInfo::exists(escrito));
+                    CompareTablas(LeaTablas(escrito), esperado);
+                }
+            }
+        }
+    }
+}
