@@ -150,6 +150,19 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
             }
             for (const QString& a : ambiguos) hacia.remove(a);
         }
+        // Whether each node has data of its own, before any label gone
+        // passed its data on in this numbering.
+        std::vector<char> propios(static_cast<std::size_t>(nn) + 1, 0);
+        for (int k = 1; k <= nn; ++k) propios[static_cast<std::size_t>(k)] = conDatos(dato(k)) ? 1 : 0;
+        for (int k : llegados) propios[static_cast<std::size_t>(k)] = 0;
+        auto sinDatosPropios = [&propios](int k) { return k > 0 && !propios[static_cast<std::size_t>(k)]; };
+        // The node each label gone was typed into, and how many labels gone
+        // were typed into it: only one can give it its data.
+        std::vector<int> recibidos(static_cast<std::size_t>(nn) + 1, 0);
+        for (int j : idos)
+            if (!pasados.contains(claveVieja(j)) && hacia.contains(claveVieja(j)))
+                ++recibidos[static_cast<std::size_t>(numero.value(hacia.value(claveVieja(j)), 0))];
+        std::vector<char> tomado(static_cast<std::size_t>(nn) + 1, 0);
         for (int j : idos) {
             const QString& de = claveVieja(j);
             if (pasados.contains(de)) continue;
@@ -160,13 +173,25 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
                     destino = k;
                     ++candidatos;
                 }
+            // Else the node its last tramo ends were typed into, when that
+            // node has no data of its own: the file says as much as the
+            // memory of this sitting, so a rename finished another day
+            // ends as one typed at once.
+            const int unido = hacia.contains(de) ? numero.value(hacia.value(de), 0) : 0;
+            if (candidatos != 1 && sinDatosPropios(unido) && recibidos[static_cast<std::size_t>(unido)] == 1 &&
+                !tomado[static_cast<std::size_t>(unido)] && !conDatos(dato(unido))) {
+                destino = unido;
+                candidatos = 1;
+            }
             if (candidatos == 1) {
                 dato(destino) = suyo;
+                tomado[static_cast<std::size_t>(destino)] = 1;
                 hechos.Pasos.push_back({de, nombre(destino)});
             } else if (conDatos(suyo)) {
                 CambiosNodos::Descarte d;
                 d.nodo = de;
                 d.hacia = hacia.value(de);
+                d.haciaSinDatos = unido > 0 && sinDatosPropios(unido);
                 d.consumo = suyo.consumo;
                 d.terreno = suyo.terreno;
                 d.nivel = suyo.nivel;

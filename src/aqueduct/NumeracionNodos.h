@@ -17,12 +17,21 @@
 //  - a label that leaves every tramo while one new label takes its place
 //    at the ends that changed is a rename: the new label takes its data;
 //  - a new label typed at an end of a label that stays in other tramos is a
-//    new node without data, which remembers that label (OrigenNodoAcu): when
-//    that label later leaves its last tramo (the rename typed in every
-//    tramo, one after the other), its data come to the new node, unless the
-//    new node has data of its own by then;
-//  - a label that leaves the tramos otherwise (joined to a node that already
-//    was one, cleared, its tramos deleted) drops its data.
+//    new node without data (the rename typed in one tramo after the other);
+//  - a label whose last tramo ends are typed into a node that has no data of
+//    its own (no demand given by node, no ground elevation given, no level)
+//    passes its data to that node.  The rule reads only what the network
+//    holds, so a rename finished after a save, a close of the screen or a
+//    reopen of the file ends as one typed at once.  When the node was
+//    given data of its own meanwhile it keeps them, and the label's are
+//    dropped; when several labels gone are typed into it at once, none
+//    passes its data;
+//  - within one sitting the new node also remembers the label it took the
+//    place of (OrigenNodoAcu): when that label leaves its last tramo in
+//    another way (its tramos deleted), its data come to the new node, unless
+//    the new node has data of its own by then;
+//  - a label that leaves the tramos otherwise (joined to a node that has
+//    data of its own, cleared, its tramos deleted) drops its data.
 // What was dropped, and what is new without data, is told (CambiosNodos).
 #pragma once
 
@@ -43,6 +52,8 @@ struct CambiosNodos {
     struct Descarte {    // `nodo` left every tramo and its data were dropped
         QString nodo;
         QString hacia;   // the label its tramo ends were changed to (empty when none)
+        bool haciaSinDatos = false;   // that node had no data of its own (other labels
+                                      // gone were typed into it as well)
         double consumo = 0, terreno = 0, nivel = 0;   // l/s, m, m
         bool conCota = false;                         // the elevation had been given
     };

@@ -132,6 +132,13 @@ QString AvisoCambiosNodos(const ModeloAcueducto& m, const CambiosNodos& c) {
         if (d.hacia.isEmpty())
             partes << QStringLiteral("El Nodo ( %1 ) ya no está en ningún Tramo: se Descartan sus Datos (%2).")
                           .arg(d.nodo, cuales);
+        else if (d.haciaSinDatos)
+            // Several labels typed into a node without data: none of them
+            // is chosen, and the node is never said to have data of its own.
+            partes << QStringLiteral("El Nodo ( %1 ) se Unió al Nodo ( %2 ) junto con otros Nodos:\n"
+                                     "se Descartan los Datos de %1 (%3);\n"
+                                     "Entre los Datos de %2 en los Datos de los Nodos.")
+                          .arg(d.nodo, d.hacia, cuales);
         else
             partes << QStringLiteral("El Nodo ( %1 ) se Unió al Nodo ( %2 ), que Conserva sus Propios Datos:\n"
                                      "se Descartan los Datos de %1 (%3).")

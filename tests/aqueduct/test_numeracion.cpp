@@ -2,6 +2,7 @@
 // that follow their labels.
 #include "RedPrueba.h"
 
+#include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/ArchivoNodos.h"
 #include "aqueduct/NumeracionNodos.h"
 #include "platform/Entorno.h"
@@ -246,6 +247,10 @@ struct PasoEtiqueta {
     int tramo, extremo;          // extremo 1 start (I), 2 end (J)
     const char* etiqueta;
     const char* cotaPropia = nullptr;   // then this node's ground elevation is typed: 60 m
+    // Before this step the network is saved and read again from its file (another
+    // sitting); after it, no numbering when `numerada` is false (cells typed together).
+    bool reabierta = false;
+    bool numerada = true;
 };
 struct Renombre {
     const char* nombre;
@@ -264,8 +269,24 @@ TEST_P(RenombresPasoAPaso, DataGoWhereTheLabelWent) {
     PongaTramos(m, {{"T", "A"}, {"A", "B"}, {"B", "C"}, {"C", "D"}, {"B", "D"}});
     PongaNodos(m, {{"T", 0, 80, 100}, {"A", 1, 71, 0}, {"B", 2, 72, 0}, {"C", 3, 73, 0}, {"D", 2.5, 95, 0}});
     CambiosNodos c;
+    ASSERT_TRUE(ArmeNodosAcueducto(m));
     for (const PasoEtiqueta& p : GetParam().pasos) {
+        if (p.reabierta) {
+            m.ArchivoAcueducto = dir.filePath(QStringLiteral("Red.acu"));
+            if (!QFile::exists(m.ArchivoAcueducto)) {
+                ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), m.ArchivoAcueducto));
+                QFile(m.ArchivoAcueducto).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            }
+            const ResultadoArchivo salvada = SalvarProyectoAcueducto(m);
+            ASSERT_TRUE(salvada.Correcto) << salvada.Mensaje.toStdString();
+            ModeloAcueducto leida;
+            leida.ArchivoAcueducto = m.ArchivoAcueducto;
+            const ResultadoArchivo r = LeerProyectoAcueducto(leida);
+            ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+            m = std::move(leida);
+        }
         (p.extremo == 1 ? m.InicioTramo : m.FinalTramo)[p.tramo] = QString::fromUtf8(p.etiqueta);
+        if (!p.numerada) continue;
         ASSERT_TRUE(ArmeNodosAcueducto(m, nullptr, &c));
         if (p.cotaPropia) FijeCotaTerreno(m, NumeroDe(m, QString::fromUtf8(p.cotaPropia)), 60);
     }
@@ -287,7 +308,9 @@ TEST_P(RenombresPasoAPaso, DataGoWhereTheLabelWent) {
     }
     EXPECT_EQ(vistos.size(), GetParam().datos.size());
     std::vector<std::string> dicho;
-    for (const auto& d : c.Descartes) dicho.push_back((d.nodo + QLatin1Char('>') + d.hacia).toStdString());
+    for (const auto& d : c.Descartes)
+        dicho.push_back((d.nodo + QLatin1Char('>') + d.hacia + (d.haciaSinDatos ? QStringLiteral("?") : QString()))
+                            .toStdString());
     for (const auto& n : c.Nuevos) dicho.push_back((n.nodo + QLatin1Char('<') + n.de).toStdString());
     EXPECT_EQ(dicho, GetParam().dicho);
 }
@@ -329,7 +352,25 @@ INSTANTIATE_TEST_SUITE_P(
         Renombre{"splitInTwo", {{4, 2, "D1"}, {5, 2, "D2"}},
                  {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {0, kVacia, 0}},
                   {"D2", {2.5, 95, 0}}},
-                 {}}),
+                 {}},
+        // The rename finished in another sitting (saved, read again from the
+        // file): D1 has no data of its own, so D's come to it, as at once.
+        Renombre{"renamedOverTwoSittings", {{4, 2, "D1"}, {5, 2, "D1", nullptr, true}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {2.5, 95, 0}}}, {}},
+        // A (tramos 1 and 2) the same way, its second tramo first.
+        Renombre{"renamedBackwardsOverTwoSittings", {{2, 1, "A1"}, {1, 2, "A1", nullptr, true}},
+                 {{"T", {0, 80, 100}}, {"A1", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D", {2.5, 95, 0}}}, {}},
+        // D1 given an elevation of its own in the first sitting: D's are
+        // dropped in the second, and said as before.
+        Renombre{"newNodeWithDataOfItsOwnOverTwoSittings", {{4, 2, "D1", "D1"}, {5, 2, "D1", nullptr, true}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"C", {3, 73, 0}}, {"D1", {0, 60, 0}}},
+                 {"D>D1"}},
+        // C and D typed into X (new, without data) at once: neither passes
+        // its data, and X is not said to keep data of its own.
+        Renombre{"twoLabelsIntoANodeWithoutData",
+                 {{4, 2, "X"}, {5, 2, "X", nullptr, true, false}, {3, 2, "X", nullptr, false, false}, {4, 1, "X"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"X", {0, kVacia, 0}}},
+                 {"C>X?", "D>X?"}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Numeracion, SolverNumberingCarriesDataAndSetsBandWidth) {

@@ -216,3 +216,31 @@ TEST(RecalculeNodos, DemandsFromTramosWithOption1) {
 }
 
 }  // namespace
+
+// What a label change tells: a node joined to one that keeps its own data,
+// and labels joined at once to a node without data, which is never said to
+// keep data of its own.
+TEST(AvisoCambiosNodos, JoinedToANodeWithOrWithoutDataOfItsOwn) {
+    ModeloAcueducto m;
+    m.OpcionConsumo = 2;
+    CambiosNodos c;
+    CambiosNodos::Descarte d;
+    d.nodo = QStringLiteral("D");
+    d.hacia = QStringLiteral("A");
+    d.consumo = 3.5;
+    d.terreno = 97;
+    d.conCota = true;
+    c.Descartes.push_back(d);
+    EXPECT_EQ(AvisoCambiosNodos(m, c),
+              QStringLiteral("El Nodo ( D ) se Unió al Nodo ( A ), que Conserva sus Propios Datos:\n"
+                             "se Descartan los Datos de D (Consumo Medio %1 lps,  Cota Terreno %2 m).")
+                  .arg(FormatearNumero(3.5, 3), FormatearNumero(97, 2)));
+    c.Descartes.back().hacia = QStringLiteral("X");
+    c.Descartes.back().haciaSinDatos = true;
+    const QString aviso = AvisoCambiosNodos(m, c);
+    EXPECT_FALSE(aviso.contains(QStringLiteral("Propios Datos"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("El Nodo ( D ) se Unió al Nodo ( X ) junto con otros Nodos:\n"
+                                                "se Descartan los Datos de D (")))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.endsWith(QStringLiteral("Entre los Datos de X en los Datos de los Nodos."))) << aviso.toStdString();
+}

@@ -1,0 +1,228 @@
+// A node label retyped tramo by tramo over two sittings of the network
+// data screen, through the main window's commands, with real keys in the
+// tramo grid: the node's data, and the analysis, end as the unrenamed
+// network's.
+#include "PruebasUi.h"
+#include "RedesPrueba.h"
+
+#include "aqueduct/CalculoMalla.h"
+#include "aqueduct/ui/ComandosAcueducto.h"
+#include "aqueduct/ui/DatosAcueducto.h"
+#include "aqueduct/ui/EstadoPantallasAcu.h"
+#include "building/entry/comandos/ComandosProyecto.h"
+#include "platform/BaseDatos.h"
+#include "platform/Entorno.h"
+#include "platform/grid/Spread.h"
+#include "platform/ui/Dialogos.h"
+#include "shell/EstadoPrograma.h"
+#include "shell/MenuPrincipal.h"
+#include "shell/TablaComandos.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace orv;
+using namespace orv::prueba;
+using namespace orv::pruebas;
+
+namespace {
+
+// The user clicks cell (col, fila) of the grid and types `texto` and Enter, key by key.
+void Escriba(Spread& s, int col, int fila, const QString& texto) {
+    s.ShowCell(col, fila);
+    QTest::mouseClick(s.viewport(), Qt::LeftButton, {}, s.CellRect(col, fila).center());
+    ASSERT_EQ(s.ActiveCol(), col);
+    ASSERT_EQ(s.ActiveRow(), fila);
+    QTest::keyClicks(&s, texto.left(1));
+    QLineEdit* editor = s.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no editor opened on " << col << ", " << fila;
+    QTest::keyClicks(editor, texto.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A label typed over a tramo end: column 1 start (I), 2 end (J).
+struct Tecleo {
+    int tramo, columna;
+    const char* etiqueta;
+};
+
+class RenombreEnDosSesiones : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReinicieGuion();
+        OlvideComandos();
+        RegistreComandosProyecto();
+        RegistreComandosAcueducto();
+        ElAcueducto() = ModeloAcueducto{};
+        PantallasAcu() = EstadoPantallasAcu{};
+        ParametrosArranque par;
+        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+        par.CarpetaBase = base_.path();
+        par.CarpetaDocumentos = documentos_.path();
+        par.Localidad = QLocale::c();
+        menu = std::make_unique<MenuPrincipal>(par);
+        ReinicieGuion();
+        menu->Tab1Click(2);
+        redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
+        QDir().mkpath(redes);
+    }
+    void TearDown() override {
+        menu.reset();
+        OlvideComandos();
+        ElAcueducto() = ModeloAcueducto{};
+        ReinicieGuion();
+    }
+
+    // The network as its file holds it, solved for the average demand.
+    static ModeloAcueducto Resuelta(const QString& archivo) {
+        ModeloAcueducto r;
+        r.ArchivoAcueducto = archivo;
+        EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
+        r.CasoDemanda = 1;
+        EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
+        return r;
+    }
+
+    // "Editar" on the open network: the screen reads the file, the labels
+    // are typed in the tramo grid, "Salvar", "Retorno".  Returns what the
+    // screen said while the labels were typed.
+    std::vector<Pregunta> Sesion(const std::vector<Tecleo>& tecleos) {
+        ReinicieGuion();
+        bool mostrada = false;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* d = qobject_cast<DatosAcueducto*>(w);
+            ASSERT_NE(d, nullptr);
+            mostrada = true;
+            d->resize(1400, 900);
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            QTest::mouseClick(d->Siguiente, Qt::LeftButton);
+            ASSERT_EQ(d->Pagina(), 2);
+            for (const Tecleo& t : tecleos) Escriba(*d->Spread1, t.columna, t.tramo, QString::fromUtf8(t.etiqueta));
+            QTest::mouseClick(d->LSButton2, Qt::LeftButton);   // Salvar
+            EXPECT_FALSE(ElAcueducto().DatosAcueductoModificados);
+            QTest::mouseClick(d->LSButton3, Qt::LeftButton);   // Retorno
+        });
+        menu->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
+        EXPECT_TRUE(mostrada);
+        return Guion().Preguntas;
+    }
+
+    // "Abrir" with the file chosen in the dialog.
+    void Abra(const QString& ruta) {
+        ReinicieGuion();
+        Guion().Archivo(ruta);
+        menu->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
+        ASSERT_EQ(ElAcueducto().ArchivoAcueducto, QFileInfo(ruta).absoluteFilePath());
+    }
+
+    QTemporaryDir base_, documentos_;
+    std::unique_ptr<MenuPrincipal> menu;
+    QString redes;
+};
+
+// Fault mended: the memory that the new label took the old one's place
+// lived for one sitting only.  Retyped in one tramo, saved and the screen
+// closed, then retyped in the others after "Editar" read the file again,
+// the old label's data were dropped ("... que Conserva sus Propios Datos")
+// although the new node had none: the analysis lost the node's demand, a
+// tank its level.  Now a label typed into a node without data of its own
+// passes its data there, whatever came between the steps.
+TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
+    struct Caso {
+        const char* nombre;
+        bool maturin;                    // Maturín, demands by node; else the small network below
+        std::vector<Tecleo> primera, segunda;
+        std::map<QString, QString> renombres;   // new label -> old label
+        bool reabraArchivo;              // "Abrir" the file again between the sittings
+    };
+    // The small network: tank R ends tramos 1 and 11; K ends tramos 9 and 10.
+    ModeloAcueducto pequena;
+    pequena.OpcionConsumo = 2;
+    PongaTramos(pequena, {{"R", "A", 150, 0.2, 120}, {"A", "B", 200, 0.15}, {"B", "C", 180, 0.1}, {"C", "D", 220, 0.1},
+                          {"D", "E", 200, 0.1}, {"E", "F", 150, 0.1}, {"F", "A", 250, 0.15}, {"B", "G", 120, 0.1},
+                          {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}, {"R", "F", 300, 0.15}});
+    PongaNodos(pequena, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
+                         {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
+    const Caso casos[] = {
+        // A1 ends tramos 1 (J), 3 and 4 (I); the tank TQ-1 starts tramo 2.
+        {"maturin", true, {{1, 2, "DD"}, {2, 1, "TQ-9"}}, {{3, 1, "DD"}, {4, 1, "DD"}}, {{"DD", "A1"}, {"TQ-9", "TQ-1"}},
+         false},
+        {"maturinReabierta", true, {{1, 2, "DD"}, {2, 1, "TQ-9"}}, {{3, 1, "DD"}, {4, 1, "DD"}},
+         {{"DD", "A1"}, {"TQ-9", "TQ-1"}}, true},
+        {"tanqueEnDosTramos", false, {{9, 2, "K1"}, {1, 1, "R2"}}, {{10, 2, "K1"}, {11, 1, "R2"}},
+         {{"K1", "K"}, {"R2", "R"}}, false},
+        {"tanqueEnDosTramosReabierta", false, {{9, 2, "K1"}, {1, 1, "R2"}}, {{10, 2, "K1"}, {11, 1, "R2"}},
+         {{"K1", "K"}, {"R2", "R"}}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString archivo = QDir(redes).filePath(QString::fromLatin1(c.nombre) + QStringLiteral(".acu"));
+        if (c.maturin) {
+            QFile::remove(archivo);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Maturin.orv"), archivo));
+            QFile(archivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(archivo));
+            ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Generales SET OpcionConsumo = 2")));
+        } else {
+            QFile::remove(archivo);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), archivo));
+            QFile(archivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            ModeloAcueducto red = pequena;
+            red.ArchivoAcueducto = archivo;
+            ASSERT_TRUE(SalvarProyectoAcueducto(red).Correcto);
+        }
+        const ModeloAcueducto antes = Resuelta(archivo);
+        ASSERT_GE(antes.NumeroFuentes, 1);
+
+        Abra(archivo);
+        Sesion(c.primera);
+        if (c.reabraArchivo) Abra(archivo);
+        const std::vector<Pregunta> dicho = Sesion(c.segunda);
+        for (const Pregunta& p : dicho) {
+            EXPECT_FALSE(p.Texto.contains(QStringLiteral("Propios Datos"))) << p.Texto.toStdString();
+            EXPECT_FALSE(p.Texto.contains(QStringLiteral("se Descartan"))) << p.Texto.toStdString();
+        }
+
+        // The file holds the renamed nodes with the old ones' data, and
+        // solves as before, node by node and tramo by tramo.
+        const ModeloAcueducto despues = Resuelta(archivo);
+        ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
+        auto anterior = [&c](const QString& etiqueta) {
+            for (const auto& [nueva, vieja] : c.renombres)
+                if (vieja == etiqueta) return nueva;
+            return etiqueta;
+        };
+        for (int j = 1; j <= antes.NumeroNodosAcu; ++j) {
+            const QString etiqueta = anterior(antes.NombreNodoAcu[j]);
+            SCOPED_TRACE(etiqueta.toStdString());
+            const int i = NumeroDe(despues, etiqueta);
+            ASSERT_GE(i, 1);
+            EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
+            EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
+            EXPECT_EQ(CotaTerrenoVacia(despues, i), CotaTerrenoVacia(antes, j));
+            EXPECT_EQ(despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
+            EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
+            EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+        }
+        for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+        // The renamed tank is still the network's source.
+        ASSERT_EQ(despues.NumeroFuentes, antes.NumeroFuentes);
+        for (int f = 1; f <= antes.NumeroFuentes; ++f)
+            EXPECT_EQ(despues.NombreNodoAcu[despues.NodoFuente[f]], anterior(antes.NombreNodoAcu[antes.NodoFuente[f]]));
+    }
+}
+
+}  // namespace
