@@ -1,6 +1,7 @@
 // ArchivosEnUso.cpp — one look at the open files, mappings and locks of
 // every visible process (see the header).
 #include "ArchivosEnUso.h"
+#include "HilosDeTrabajo.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <thread>
 #include <cstring>
 #include <string>
-#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -92,17 +92,18 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados) {
     };
     const unsigned hilos = std::clamp<std::size_t>(pids.size() / 32, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<Hallazgos> hallazgos(hilos);
-    std::vector<std::thread> otros;
-    for (unsigned k = 1; k < hilos; ++k) {
-        try {
-            otros.emplace_back(trabaje, std::ref(hallazgos[k]));
-        } catch (const std::system_error&) {
-            break;   // the threads there are share the work
-        }
+    {
+        // The threads there are share the work; /proc is let go on every
+        // way out.
+        struct Cierre {
+            int fd;
+            ~Cierre() { ::close(fd); }
+        } cierre{proc};
+        HilosDeTrabajo otros;
+        otros.Inicie(hilos - 1, [&](std::size_t k) { trabaje(hallazgos[k]); });
+        trabaje(hallazgos[0]);
+        otros.Espere();
     }
-    trabaje(hallazgos[0]);
-    for (std::thread& t : otros) t.join();
-    ::close(proc);
     for (const Hallazgos& h : hallazgos) {
         abiertos_.insert(h.abiertos.begin(), h.abiertos.end());
         nodosMapeados_.insert(h.nodosMapeados.begin(), h.nodosMapeados.end());

@@ -1,6 +1,7 @@
 #include "RevisionLibro.h"
 
 #include "ArchivosTemporales.h"
+#include "HilosDeTrabajo.h"
 #include "NumerosEnFormaC.h"
 
 #include <QDir>
@@ -9,8 +10,6 @@
 #include <future>
 #include <mutex>
 #include <string>
-#include <system_error>
-#include <thread>
 
 namespace orv {
 
@@ -102,34 +101,27 @@ void EnSegundoPlano(const AvisoProgreso& aviso, const std::function<void(const A
         trabajo(avance);
     });
     std::future<void> hecho = tarea.get_future();
-    std::thread hilo;
-    try {
-        hilo = std::thread(std::move(tarea));
-    } catch (const std::system_error&) {
+    // The thread is waited for on every way out, a report that throws
+    // included.
+    HilosDeTrabajo hilo;
+    if (hilo.Inicie(1, [&tarea](std::size_t) { tarea(); }) == 0) {
         // No thread to be had: the work here, the bar still until it ends.
         trabajo({});
         return;
     }
-    // The thread is waited for on every way out, a report that throws
-    // included.
-    try {
-        while (hecho.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
-            qint64 h = 0, t = 0;
-            bool medido = false;
-            {
-                const std::lock_guard<std::mutex> l(estado.m);
-                medido = estado.medido;
-                h = estado.hecho;
-                t = estado.total;
-            }
-            if (medido) aviso(h, t);
-            else digaSinMedida();
+    while (hecho.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
+        qint64 h = 0, t = 0;
+        bool medido = false;
+        {
+            const std::lock_guard<std::mutex> l(estado.m);
+            medido = estado.medido;
+            h = estado.hecho;
+            t = estado.total;
         }
-    } catch (...) {
-        hilo.join();
-        throw;
+        if (medido) aviso(h, t);
+        else digaSinMedida();
     }
-    hilo.join();
+    hilo.Espere();
     hecho.get();
     // The C form could not be had there (no memory for it): the work here,
     // where the caller holds it.

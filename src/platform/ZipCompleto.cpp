@@ -1,4 +1,5 @@
 #include "ZipCompleto.h"
+#include "platform/HilosDeTrabajo.h"
 
 #include <QFile>
 
@@ -531,16 +532,25 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
         const std::lock_guard<std::mutex> l(avisando);
         avance(std::min(hecho, porLeer), porLeer);
     };
-    const auto trabaje = [&] {
+    // Each thread reads through a handle of its own on the file; the
+    // calling thread through the one the directory was read with.  A thread
+    // that cannot open the file (no handle left) leaves its parts to the
+    // others: the calling thread reads whatever nobody else took.
+    const auto trabaje = [&](unzFile abierto) {
         try {
-            Unz propio = AbraZip(ruta);
+            Unz propio;
+            if (!abierto) {
+                propio = AbraZip(ruta);
+                if (!propio) return;
+                abierto = propio.get();
+            }
             std::vector<char> bloque(Bloque);
             for (std::size_t k = siguiente++; k < orden.size(); k = siguiente++) {
                 const std::size_t i = orden[k];
                 if (i > primeraFalla.load()) continue;
                 FallaZip r = FallaZip::Corta;
-                if (propio && unzSetOffset64(propio.get(), partes[i].lugar) == UNZ_OK)
-                    r = LeaParte(propio.get(), partes[i].info, partes[i].nombre, partes[i].hoja, bloque, {},
+                if (unzSetOffset64(abierto, partes[i].lugar) == UNZ_OK)
+                    r = LeaParte(abierto, partes[i].info, partes[i].nombre, partes[i].hoja, bloque, {},
                                  avance ? leidos : std::function<void(std::size_t)>());
                 resultados[i] = r;
                 if (r == FallaZip::Ninguna) continue;
@@ -554,12 +564,16 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
             primeraFalla.store(0);
         }
     };
+    // As many threads as the system gives, up to three more: the parts are
+    // read the same by any number of them.
     const std::size_t hilos =
         std::min<std::size_t>({partes.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
-    std::vector<std::thread> otros;
-    for (std::size_t h = 1; h < hilos; ++h) otros.emplace_back(trabaje);
-    trabaje();
-    for (std::thread& t : otros) t.join();
+    {
+        HilosDeTrabajo otros;
+        if (hilos > 1) otros.Inicie(hilos - 1, [&](std::size_t) { trabaje(nullptr); });
+        trabaje(u.get());
+        otros.Espere();
+    }
     if (excepcion) std::rethrow_exception(excepcion);
     if (primeraFalla.load() < partes.size()) return resultados[primeraFalla.load()];
     if (directorio != FallaZip::Ninguna) return directorio;

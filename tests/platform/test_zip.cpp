@@ -3,6 +3,7 @@
 // sheets read back with the rows they were given, and why one that was not
 // written whole was not.
 #include "platform/ArchivosTemporales.h"
+#include "platform/HilosDeTrabajo.h"
 #include "platform/RevisionLibro.h"
 #include "platform/ZipCompleto.h"
 
@@ -13,9 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -472,5 +477,129 @@ TEST(Zip, ElMotivoDeUnLibroNoEscritoDiceDondeFue) {
         EXPECT_EQ(c.motivo.contains(disco), c.corta) << c.motivo.toStdString();
         EXPECT_EQ(c.motivo.contains(temporal), c.enTemporal) << c.motivo.toStdString();
         EXPECT_EQ(c.motivo.contains(interno), !c.corta) << c.motivo.toStdString();
+    }
+}
+
+namespace {
+
+// While alive, the system gives `n` more threads and no more.
+class HilosLimitados {
+public:
+    explicit HilosLimitados(int n) { HilosQueQuedanEnPrueba().store(n); }
+    ~HilosLimitados() { HilosQueQuedanEnPrueba().store(-1); }
+};
+
+// While alive, the process may open one file more and no more (the lowest
+// free descriptor is the only one under the limit).
+class UnArchivoMas {
+public:
+    UnArchivoMas() {
+        ::getrlimit(RLIMIT_NOFILE, &antes_);
+        const int libre = ::dup(0);
+        ::close(libre);
+        rlimit ahora = antes_;
+        ahora.rlim_cur = static_cast<rlim_t>(libre) + 1;
+        puesto_ = libre >= 0 && ::setrlimit(RLIMIT_NOFILE, &ahora) == 0;
+    }
+    ~UnArchivoMas() { ::setrlimit(RLIMIT_NOFILE, &antes_); }
+    bool Puesto() const { return puesto_; }
+
+private:
+    rlimit antes_{};
+    bool puesto_ = false;
+};
+
+// A workbook of four sheets and a picture, each sheet larger than the one
+// before; `cortada` (1-4, 0 none) is a sheet whose working file was cut.
+std::vector<FilasHoja> LibroDeCuatro(const QString& ruta, int cortada) {
+    std::vector<std::pair<std::string, std::string>> partes{
+        {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}};
+    std::vector<FilasHoja> dadas;
+    for (int h = 1; h <= 4; ++h) {
+        const std::string parte = "xl/worksheets/sheet" + std::to_string(h) + ".xml";
+        const int filas = 500 * h;
+        std::string xml = HojaXml(1, h == cortada ? filas / 2 : filas);
+        partes.emplace_back(parte, xml);
+        dadas.push_back(FilasHoja::Seguidas(parte, 1, static_cast<std::uint32_t>(filas), static_cast<std::uint64_t>(filas)));
+    }
+    partes.emplace_back("xl/media/image1.png", "no es XML <");
+    ZipDe(ruta, partes);
+    return dadas;
+}
+
+}  // namespace
+
+// The read-back gives the same answer with the threads the system gives:
+// all it asks for, none (the calling thread alone), the first and no more;
+// and when the threads it has cannot open the file (no handle left), the
+// calling thread reads their parts: a whole workbook is never said cut.
+TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
+    QTemporaryDir dir;
+    for (int cortada = 0; cortada <= 4; ++cortada) {
+        SCOPED_TRACE(cortada);
+        const QString ruta = dir.filePath(QStringLiteral("libro%1.xlsx").arg(cortada));
+        const std::vector<FilasHoja> dadas = LibroDeCuatro(ruta, cortada);
+        const FallaZip esperada = cortada == 0 ? FallaZip::Ninguna : FallaZip::ParteCortada;
+        FallaZip unHilo = FallaZip::Escritura;
+        {
+            const HilosLimitados ninguno(0);
+            unHilo = RevisionZip(ruta, dadas);
+        }
+        EXPECT_EQ(unHilo, esperada);
+        EXPECT_EQ(RevisionZip(ruta, dadas), unHilo);
+        for (int quedan : {1, 2}) {
+            SCOPED_TRACE(quedan);
+            const HilosLimitados limite(quedan);
+            std::uint64_t leido = 0, total = 0;
+            EXPECT_EQ(RevisionZip(ruta, dadas, {}, [&](std::uint64_t h, std::uint64_t t) { leido = h, total = t; }), unHilo);
+            if (cortada == 0) EXPECT_EQ(leido, total);
+        }
+        {
+            const UnArchivoMas unoMas;
+            ASSERT_TRUE(unoMas.Puesto());
+            EXPECT_EQ(RevisionZip(ruta, dadas), unHilo);
+        }
+        // Every thread given back: the file opens again.
+        EXPECT_EQ(RevisionZip(ruta, dadas), unHilo);
+    }
+}
+
+// The parts are read the largest first, but the answer is the fault of the
+// first part found wrong in the zip's order, whichever was read first and
+// on however many threads; and a part reader that throws (here the report
+// of how far it has read) throws to the caller, who is never told the
+// workbook is whole.
+TEST(Zip, LaRevisionDaLaFallaDeLaPrimeraParteYNoCallaUnaExcepcion) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("dos.zip"));
+    int codigo = -1;
+    // A small sheet cut early in the zip; a larger part after it, of a
+    // compression not read here.
+    const QString hecho = Python(QStringLiteral("import sys, zipfile\n"
+                                                "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                                                "z.writestr('[Content_Types].xml', '<Types/>')\n"
+                                                "z.writestr('xl/worksheets/sheet1.xml', sys.argv[2])\n"
+                                                "z.writestr('xl/media/image1.bin', bytes(range(256)) * 4000, zipfile.ZIP_BZIP2)\n"
+                                                "z.close()\n"),
+                                 {ruta, QString::fromStdString(HojaXml(1, 30, "</sheetData>"))}, &codigo);
+    ASSERT_EQ(codigo, 0) << hecho.toStdString();
+    for (int quedan : {-1, 0, 1}) {
+        SCOPED_TRACE(quedan);
+        const HilosLimitados limite(quedan);
+        EXPECT_EQ(RevisionZip(ruta), FallaZip::ParteCortada);
+    }
+
+    const QString entero = dir.filePath(QStringLiteral("entero.xlsx"));
+    const std::vector<FilasHoja> dadas = LibroDeCuatro(entero, 0);
+    for (int quedan : {-1, 0, 1}) {
+        SCOPED_TRACE(quedan);
+        const HilosLimitados limite(quedan);
+        std::optional<FallaZip> dicha;
+        EXPECT_THROW(dicha = RevisionZip(entero, dadas, {},
+                                         [](std::uint64_t hecho, std::uint64_t) {
+                                             if (hecho > 0) throw std::runtime_error("sin memoria");
+                                         }),
+                     std::runtime_error);
+        EXPECT_FALSE(dicha.has_value());
     }
 }

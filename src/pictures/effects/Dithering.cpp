@@ -2,6 +2,7 @@
 #include "Dithering.h"
 
 #include "Dibujo.h"
+#include "platform/HilosDeTrabajo.h"
 
 #include <array>
 #include <memory>
@@ -316,10 +317,14 @@ void Difundir(const Lienzo& z, double nivel, std::uint8_t kernel, std::uint8_t m
             }
         });
     };
-    std::vector<std::thread> hilos;
-    for (int c = 1; c < 3; ++c) hilos.emplace_back(canal, c);
-    canal(0);
-    for (std::thread& h : hilos) h.join();
+    {
+        // A channel whose thread could not be started is diffused here.
+        HilosDeTrabajo hilos;
+        const std::size_t otros = hilos.Inicie(2, [&canal](std::size_t c) { canal(static_cast<int>(c)); });
+        canal(0);
+        for (std::size_t c = otros + 1; c < 3; ++c) canal(static_cast<int>(c));
+        hilos.Espere();
+    }
     const PalabrasTonos tonos(3, n, claro, oscuro);
     ParaleloFilas(H, [&](int desde, int hasta) {
         for (int y = desde; y < hasta; ++y) {

@@ -2,10 +2,13 @@
 // the row-band splitter.
 #include "Pixeles.h"
 
+#include "platform/HilosDeTrabajo.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -186,13 +189,25 @@ public:
         static Reparto r;
         return r;
     }
+    // The workers stopped, to be started again by the next job.
+    void Detenga() {
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            cerrar_ = true;
+        }
+        hay_.notify_all();
+        obreros_.Espere();
+        const std::lock_guard<std::mutex> l(m_);
+        cerrar_ = false;
+        arrancado_ = false;
+    }
     // False when another job is running (then the caller works alone).
     bool Ejecute(int alto, int piezas, const std::function<void(int, int)>& trabajo) {
         std::uint64_t g;
         {
             const std::lock_guard<std::mutex> l(m_);
             if (trabajo_ != nullptr) return false;
-            if (obreros_.empty()) Arranque();
+            if (!arrancado_) Arranque();
             trabajo_ = &trabajo;
             alto_ = alto;
             piezas_ = piezas;
@@ -216,23 +231,22 @@ public:
             fin_.wait(l, [&] { return hechas_ == piezas_; });
         }
         trabajo_ = nullptr;
+        // A piece that threw on any thread throws here, once every piece
+        // is done.
+        if (fallo_) std::rethrow_exception(std::exchange(fallo_, nullptr));
         return true;
     }
 
 private:
     Reparto() = default;
-    ~Reparto() {
-        {
-            const std::lock_guard<std::mutex> l(m_);
-            cerrar_ = true;
-        }
-        hay_.notify_all();
-        for (std::thread& t : obreros_) t.join();
-    }
+    ~Reparto() { Detenga(); }
+    // As many workers as the system gives (perhaps none: the caller then
+    // takes every piece).
     void Arranque() {
+        arrancado_ = true;
         const unsigned n = std::thread::hardware_concurrency();
         const int obreros = std::max(1, static_cast<int>(std::min(n == 0 ? 1u : n, 32u)) - 1);
-        for (int i = 0; i < obreros; ++i) obreros_.emplace_back([this] { Obrero(); });
+        obreros_.Inicie(static_cast<std::size_t>(obreros), [this](std::size_t) { Obrero(); });
     }
     void Obrero() {
         std::uint64_t vista = 0;
@@ -261,7 +275,12 @@ private:
             }
             const int desde = static_cast<int>(static_cast<long long>(alto_) * k / piezas_);
             const int hasta = static_cast<int>(static_cast<long long>(alto_) * (k + 1) / piezas_);
-            (*t)(desde, hasta);
+            try {
+                (*t)(desde, hasta);
+            } catch (...) {
+                const std::lock_guard<std::mutex> l(m_);
+                if (!fallo_) fallo_ = std::current_exception();
+            }
             int filas = 0;
             int alto = 0;
             {
@@ -277,7 +296,9 @@ private:
 
     std::mutex m_;
     std::condition_variable hay_, fin_;
-    std::vector<std::thread> obreros_;
+    HilosDeTrabajo obreros_;
+    bool arrancado_ = false;
+    std::exception_ptr fallo_;
     const std::function<void(int, int)>* trabajo_ = nullptr;
     int alto_ = 0, piezas_ = 0, siguiente_ = 0, hechas_ = 0, filasHechas_ = 0;
     std::uint64_t generacion_ = 0;
@@ -285,6 +306,8 @@ private:
 };
 
 }  // namespace
+
+void DetengaObreros() { Reparto::Uno().Detenga(); }
 
 void ParaleloFilas(int alto, const std::function<void(int, int)>& trabajo) {
     if (alto <= 0) return;

@@ -174,6 +174,9 @@ void ParaleloFilas(int alto, const std::function<void(int desde, int hasta)>& tr
 // The number of cores ParaleloFilas counts on (1 forces one pass; 0 restores the default).
 void FijarHilos(int hilos);
 int Hilos();
+// The workers of ParaleloFilas stopped; the next call starts them again
+// (a test starts them under conditions of its own).
+void DetengaObreros();
 
 // While alive, the passes over the rows that the effects make on this
 // thread say how far each has gone through `aviso`: rows done of the

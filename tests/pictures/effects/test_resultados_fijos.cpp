@@ -16,6 +16,7 @@
 #include "pictures/effects/EfectosRGB.h"
 #include "pictures/effects/Pixeles.h"
 #include "pictures/effects/TesalImagen.h"
+#include "platform/HilosDeTrabajo.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,11 @@ TEST(ResultadosFijos, CadaEfectoDaLaMismaImagenQueSiempre) {
 
 // Pictures large enough for many bands and long rows, where the effects that
 // look at neighbours run their fast inner loops over whole runs of pixels:
-// the same fingerprints with every core, with one, and with the plain loops.
+// the same fingerprints with every core, with one, with the plain loops,
+// and with the threads the system gives when it gives fewer than asked
+// for: the workers of the bands only the first (the three channels of the
+// colour dithering then all on the calling thread), or none of them (a
+// channel's thread then the only one to be had).
 TEST(ResultadosFijos, FotosGrandesDanLaMismaImagenPorCualquierCamino) {
     const auto efectos = Efectos();
     std::map<std::string, const Efecto*> porNombre;
@@ -202,9 +207,15 @@ TEST(ResultadosFijos, FotosGrandesDanLaMismaImagenPorCualquierCamino) {
     const Caso grandes[] = {
 #include "huellas_grandes.inc"
     };
-    for (int camino = 0; camino < 3; ++camino) {
+    for (int camino = 0; camino < 5; ++camino) {
         FijarHilos(camino == 1 ? 1 : 0);
         PermitirInstruccionesAnchas(camino != 2);
+        if (camino >= 3) {
+            DetengaObreros();
+            orv::HilosQueQuedanEnPrueba().store(camino == 3 ? 1 : 0);
+            ParaleloFilas(1000, [](int, int) {});   // the workers started as far as they can be
+            orv::HilosQueQuedanEnPrueba().store(camino == 3 ? 0 : 1);
+        }
         for (const Caso& c : grandes) {
             auto it = porNombre.find(c.efecto);
             ASSERT_NE(it, porNombre.end()) << c.efecto;
@@ -216,6 +227,8 @@ TEST(ResultadosFijos, FotosGrandesDanLaMismaImagenPorCualquierCamino) {
             EXPECT_EQ(h, c.huella) << "camino " << camino << ": " << linea;
         }
     }
+    orv::HilosQueQuedanEnPrueba().store(-1);
+    DetengaObreros();
     FijarHilos(0);
     PermitirInstruccionesAnchas(true);
 }
