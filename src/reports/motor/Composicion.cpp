@@ -783,6 +783,22 @@ private:
         }
     }
 
+    // The room the closing band of table `t` draws in below its last row
+    // `fila` (its ink, not its blank room); none when it could not stand
+    // on one page with the table's header and that row anyway.
+    double AltoDelCierre(const Plantilla& p, const DatosReporte& d, const TablaPlantilla& t, const TablaDatos& td,
+                         const std::vector<Valor>& fila) {
+        if (t.cierre.elementos.empty()) return 0.0;
+        Pagina& prueba = borrador_;
+        prueba.trazos.clear();
+        prueba.horizontal = p.horizontal;
+        Coloque(prueba, p, d, t.cierre, 0, &td, &fila);
+        const double tinta = Tinta(prueba.trazos);
+        prueba.trazos.clear();
+        const double cuerpo = limite_ - MargenHoja - AltoEncabezado(p, d);
+        return tinta + t.cabecera.Alto() + t.detalle.Alto() < cuerpo ? tinta : 0.0;
+    }
+
     void Flujo(const Plantilla& p, const DatosReporte& d, bool nueva, int indice) {
         if (nueva || doc_.paginas.empty()) NuevaPagina(p, d);
         if (!solo_) Bloque(p, d, p.inicio, nullptr, nullptr, nullptr);
@@ -796,7 +812,14 @@ private:
             const int primera = solo_ ? std::clamp(solo_->primera, 0, filas) : 0;
             const int ultima = solo_ ? std::clamp(solo_->ultima, primera - 1, filas - 1) : filas - 1;
             const int campoGrupo = solo_ || t.grupo.isEmpty() ? -1 : td.Indice(t.grupo);
-            Bloque(p, d, t.cabecera, &td, nullptr, &t, primera > ultima ? 0.0 : t.detalle.Alto());
+            // The header keeps the first row with it (and the closing band
+            // too, where that row is the last).
+            double conLaCabecera = 0.0;
+            if (primera <= ultima) {
+                conLaCabecera = t.detalle.Alto();
+                if (primera == ultima) conLaCabecera += AltoDelCierre(p, d, t, td, td.filas[static_cast<std::size_t>(ultima)]);
+            }
+            Bloque(p, d, t.cabecera, &td, nullptr, &t, conLaCabecera);
             for (int f = primera; f <= ultima; ++f) {
                 const auto& fila = td.filas[static_cast<std::size_t>(f)];
                 if (campoGrupo >= 0) {
@@ -808,7 +831,10 @@ private:
                         grupoAbierto_ = static_cast<int>(doc_.grupos.size()) - 1;
                     }
                 }
-                Bloque(p, d, t.detalle, &td, &fila, &t);
+                // The last row keeps the table's closing band (its rule, a
+                // legend) on its page: a page never holds the closing band
+                // under the repeated headings alone.
+                Bloque(p, d, t.detalle, &td, &fila, &t, f == ultima ? AltoDelCierre(p, d, t, td, fila) : 0.0);
                 if (avisoFilas_) AviseFila(avisoFilas_, ++filasHechas_, filasTotal_);
             }
             grupoAbierto_ = -1;
