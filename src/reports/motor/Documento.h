@@ -100,7 +100,10 @@ public:
 };
 
 // Pages shown one at a time, in any order (the preview's): `Una(k)` gives
-// page k laid out, valid until another page is asked for.
+// page k laid out.  The reference is sure to stay valid, and to show page
+// k, until another page is asked for; a kind may keep it longer and says
+// so (PaginasVista: while the page is among the last few asked for;
+// PaginasDeDocumento: as long as the document).
 class PaginasVisibles : public PaginasReporte {
 public:
     virtual const Pagina& Una(std::size_t k) = 0;

@@ -304,17 +304,17 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
 const Pagina& PaginasVista::Una(std::size_t k) {
     for (auto it = desplegadas_.begin(); it != desplegadas_.end(); ++it)
         if (it->k == k) {
-            if (it != desplegadas_.begin()) {
-                Desplegada d = std::move(*it);
-                desplegadas_.erase(it);
-                desplegadas_.push_front(std::move(d));
-            }
+            // Relinked to the front, not moved: the page stays where it
+            // lies, and what was handed out for it stays valid.
+            desplegadas_.splice(desplegadas_.begin(), desplegadas_, it);
             return desplegadas_.front().pagina;
         }
-    Desplegada d;
-    d.k = k;
-    Despliegue(k, d.pagina);
-    desplegadas_.push_front(std::move(d));
+    // Laid out apart, then linked in: a page that cannot be laid out
+    // leaves the pages held as they were.
+    std::list<Desplegada> nueva(1);
+    nueva.front().k = k;
+    Despliegue(k, nueva.front().pagina);
+    desplegadas_.splice(desplegadas_.begin(), nueva);
     if (desplegadas_.size() > PaginasRecordadas) desplegadas_.pop_back();
     return desplegadas_.front().pagina;
 }

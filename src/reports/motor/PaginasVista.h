@@ -22,7 +22,7 @@
 #include <QImage>
 
 #include <cstddef>
-#include <deque>
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -36,6 +36,10 @@ public:
 
     QString Titulo() const override { return plantilla_.titulo; }
     std::size_t Cuantas() override { return paquetes_.size(); }
+    // Page k laid out.  The page is held, and the reference stays valid and
+    // shows page k, until PaginasRecordadas other pages have been asked for
+    // after it (the least recently asked is let go first) or these pages
+    // die: asking for a page held again never moves it.
     const Pagina& Una(std::size_t k) override;
     // Every page in order (printing, exporting), leaving the pages shown
     // held as they are: what Una gave stays valid.
@@ -74,7 +78,8 @@ private:
         double valor;
     };
     std::vector<Repetido> conocidos_;         // repeated texts, their widths and numbers
-    std::deque<Desplegada> desplegadas_;      // the last shown first
+    // The last shown first; a list, so that a page held never moves.
+    std::list<Desplegada> desplegadas_;
     std::size_t bytes_ = 0;   // of the packed pages
 };
 

@@ -10,7 +10,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -19,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -51,6 +54,17 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     EtiquetaPagina = new QLabel(this);
     EtiquetaPagina->setMinimumWidth(130);
     EtiquetaPagina->setAlignment(Qt::AlignCenter);
+    EtiquetaIrA = new QLabel(QStringLiteral("Ir a la página:"), this);
+    CajaPagina = new QLineEdit(this);
+    CajaPagina->setObjectName(QStringLiteral("CajaPagina"));
+    CajaPagina->setToolTip(QStringLiteral("Escriba el número de la página y pulse Intro"));
+    // Digits only, nine at most: any number typed is held to the pages there are.
+    CajaPagina->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,9}")), CajaPagina));
+    CajaPagina->setAlignment(Qt::AlignCenter);
+    CajaPagina->setFixedWidth(CajaPagina->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    CajaPagina->installEventFilter(this);
+    EtiquetaIrA->setBuddy(CajaPagina);
     ComboZoom = new QComboBox(this);
     ComboZoom->setFocusPolicy(Qt::NoFocus);
     ComboZoom->addItem(QStringLiteral("Ancho de página"), 0);
@@ -78,7 +92,7 @@ VisorReporte::VisorReporte(QWidget* padre) : QWidget(padre) {
     auto* barra = new QHBoxLayout;
     barra->setContentsMargins(4, 2, 4, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{BotonPrimera, BotonAnterior, EtiquetaPagina, BotonSiguiente,
-                                                      BotonUltima, ComboZoom})
+                                                      BotonUltima, EtiquetaIrA, CajaPagina, ComboZoom})
         barra->addWidget(w);
     barra->addStretch(1);
     auto* v = new QVBoxLayout(this);
@@ -227,6 +241,17 @@ void VisorReporte::IrAPagina(int n) {
     emit PaginaCambiada(pagina_);
 }
 
+void VisorReporte::IrAPaginaEscrita() {
+    const QString escrito = CajaPagina->text().trimmed();
+    CajaPagina->clear();
+    setFocus();   // Page Up / Page Down go on from the page shown
+    if (escrito.isEmpty()) return;
+    bool ok = false;
+    const qlonglong n = escrito.toLongLong(&ok);
+    if (!ok) return;
+    IrAPagina(static_cast<int>(std::clamp<qlonglong>(n, 1, std::max(1, NumeroPaginas()))));
+}
+
 void VisorReporte::FijarZoom(int porcentaje) {
     zoom_ = porcentaje;
     const int i = ComboZoom->findData(porcentaje);
@@ -258,6 +283,7 @@ void VisorReporte::Actualice() {
     BotonAnterior->setEnabled(pagina_ > 1);
     BotonSiguiente->setEnabled(pagina_ < total);
     BotonUltima->setEnabled(pagina_ < total);
+    CajaPagina->setEnabled(total > 0);
     Hoja->pagina = PaginaMostrada();
     Hoja->escala = Escala();
     const double ancho = Hoja->pagina ? Hoja->pagina->Ancho() : AnchoCarta;
@@ -292,6 +318,15 @@ void VisorReporte::keyPressEvent(QKeyEvent* e) {
 // size, which the layout may set after this widget's resize (on the first
 // show it does).
 bool VisorReporte::eventFilter(QObject* objeto, QEvent* e) {
+    // Enter in the page box goes to the page and goes no further: the
+    // screen's default button must not take it.
+    if (objeto == CajaPagina && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            IrAPaginaEscrita();
+            return true;
+        }
+    }
     if (objeto == Area->viewport() && e->type() == QEvent::Resize && zoom_ <= 0) Actualice();
     if (objeto == Hoja && e->type() == QEvent::MouseMove) {
         // A group under the pointer shows the hand: a click opens it.

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QTabBar;
 class QToolButton;
@@ -62,6 +63,10 @@ public:
     QToolButton* BotonSiguiente;
     QToolButton* BotonUltima;
     QLabel* EtiquetaPagina;
+    // The page box: a page number typed and Enter shows that page (held
+    // to the first and the last).
+    QLabel* EtiquetaIrA;
+    QLineEdit* CajaPagina;
     QComboBox* ComboZoom;
     QTabBar* PestanasVistas;
     QScrollArea* Area;
@@ -89,6 +94,8 @@ private:
     // The page shown, laid out; none when it cannot be (told once).
     const reportes::Pagina* PaginaMostrada();
     void CambieVista(int indice);
+    // The page typed in the page box, shown; the box emptied.
+    void IrAPaginaEscrita();
     void AbraGrupo(const reportes::GrupoDocumento& g);
     std::vector<Vista> vistas_;
     int actual_ = 0;

@@ -359,3 +359,50 @@ TEST_F(EntradasRamales, AHeldStepButtonRepeats) {
     QTest::mouseRelease(p->LSButton6, Qt::LeftButton);
     EXPECT_LE(p->Spread2->ActiveRow(), pasos + 1 - 3);
 }
+
+// The branch list shows every node label whole, 20 characters long, on
+// both screens at the smallest size they let themselves be made: each
+// label's advance in its cell's font fits the room its cell shows.
+TEST_F(EntradasRamales, TheBranchListShowsEveryLabelWholeAtTheSmallestSize) {
+    const QStringList etiquetas = {QStringLiteral("HIDRONEUMATICOSOTANO"), QStringLiteral("BANOPRINCIPALPISO001"),
+                                   QStringLiteral("MONTANTE00001"),        QStringLiteral("MONTANTE00002"),
+                                   QStringLiteral("MMMMMMMMMMMMMMMMMMMM"), QStringLiteral("N5")};
+    Modelo(static_cast<int>(etiquetas.size()) - 1);
+    ModeloProyecto& m = Proyecto();
+    for (int i = 1; i < etiquetas.size(); ++i) {
+        m.NodoI(i) = etiquetas[i - 1];
+        m.NodoJ(i) = etiquetas[i];
+    }
+    auto revise = [&](PantallaEntradasRamal& p, const char* nombre) {
+        SCOPED_TRACE(nombre);
+        p.resize(1, 1);
+        QApplication::processEvents();
+        ASSERT_GT(p.width(), 1);
+        Spread& r = *p.Spread2;
+        // The list itself lies whole inside the window.
+        const QRect lista(r.mapTo(&p, QPoint(0, 0)), r.size());
+        EXPECT_TRUE(p.rect().contains(lista)) << lista.width() << " en " << p.width();
+        for (int f = 1; f <= r.MaxRows(); ++f) {
+            r.SetTopRow(f);   // the list is short at this size: each row scrolled into view
+            QApplication::processEvents();
+            for (int c = 1; c <= 2; ++c) {
+                const QString texto = r.GetText(c, f);
+                ASSERT_FALSE(texto.isEmpty());
+                // The room the painter gives the text: the visible cell less
+                // its margins (3 pixels left, 4 right).
+                const QRect celda = r.CellRect(c, f);
+                const qreal avance = QFontMetricsF(r.CellFont(c, f)).horizontalAdvance(texto);
+                EXPECT_LE(avance, celda.adjusted(3, 1, -4, -2).width())
+                    << texto.toStdString() << " (columna " << c << ", fila " << f << ") en " << celda.width() << " píxeles";
+            }
+        }
+    };
+    {
+        auto p = Abra<PiezasRamales>(1);
+        revise(*p, "PiezasRamales");
+    }
+    {
+        auto p = Abra<ConexionesRamales>(1);
+        revise(*p, "ConexionesRamales");
+    }
+}

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -382,4 +383,101 @@ TEST_F(VistaLarga, SinMemoriaParaUnaPaginaLoDiceYSigue) {
         if (p.Texto.contains(QStringLiteral("No hay memoria suficiente"))) ++avisos;
     EXPECT_EQ(avisos, 1);
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
+}
+
+namespace {
+
+// The preview's pages, counting the pages asked for.
+class PaginasContadas final : public PaginasVisibles {
+public:
+    explicit PaginasContadas(PaginasVisibles& p) : p_(p) {}
+    QString Titulo() const override { return p_.Titulo(); }
+    std::size_t Cuantas() override { return p_.Cuantas(); }
+    const Pagina& Una(std::size_t k) override {
+        ++pedidas;
+        return p_.Una(k);
+    }
+    const std::vector<GrupoDocumento>& Grupos() const override { return p_.Grupos(); }
+    int pedidas = 0;
+
+private:
+    PaginasVisibles& p_;
+};
+
+}  // namespace
+
+// A page number typed in the page box and Enter shows that page, held to
+// the first and the last, asking for no more pages than the button of the
+// last page does; the preview's own keys go on from there.
+TEST_F(VistaLarga, UnNumeroEscritoEnLaCajaDePaginaMuestraEsaPagina) {
+    VerResultados v;
+    v.showNormal();
+    v.resize(1000, 800);
+    pruebas::Procese();
+    VisorReporte& visor = *v.CRViewer1;
+    PaginasContadas contadas(ElEstadoReportes().Reporte->Previa());
+    visor.MostrarPaginas(&contadas);
+    pruebas::Procese();
+    const int n = paginasPdf_;
+    ASSERT_EQ(visor.NumeroPaginas(), n);
+    ASSERT_TRUE(visor.CajaPagina->isVisible());
+    // The pages one jump asks for: the button of the last page is the yardstick.
+    contadas.pedidas = 0;
+    QTest::mouseClick(visor.BotonUltima, Qt::LeftButton);
+    pruebas::Procese();
+    ASSERT_EQ(visor.PaginaActual(), n);
+    const int porUltima = contadas.pedidas;
+    ASSERT_GT(porUltima, 0);
+    struct Caso {
+        QString escrito;
+        int pagina;
+    };
+    const Caso casos[] = {{QString::number(n / 2), n / 2}, {QStringLiteral("0"), 1}, {QStringLiteral("7"), 7},
+                          {QStringLiteral("999999999"), n}, {QStringLiteral("00012"), 12}, {QStringLiteral("1"), 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.escrito.toStdString());
+        QTest::mouseClick(visor.CajaPagina, Qt::LeftButton);
+        QTest::keyClicks(visor.CajaPagina, c.escrito);
+        contadas.pedidas = 0;
+        QTest::keyClick(visor.CajaPagina, Qt::Key_Return);
+        pruebas::Procese();
+        EXPECT_EQ(visor.PaginaActual(), c.pagina);
+        EXPECT_EQ(visor.EtiquetaPagina->text(), QStringLiteral("Página %1 de %2").arg(c.pagina).arg(n));
+        EXPECT_LE(contadas.pedidas, porUltima);
+        EXPECT_TRUE(v.isVisible());   // Enter went to the box, not to a button of the screen
+        ASSERT_NE(visor.Hoja->pagina, nullptr);
+        EXPECT_TRUE(visor.CajaPagina->text().isEmpty());
+    }
+    // Letters are not taken; Page Down goes on from the page typed.
+    QTest::mouseClick(visor.CajaPagina, Qt::LeftButton);
+    QTest::keyClicks(visor.CajaPagina, QStringLiteral("x9"));
+    EXPECT_EQ(visor.CajaPagina->text(), QStringLiteral("9"));
+    QTest::keyClick(visor.CajaPagina, Qt::Key_Enter);
+    pruebas::Procese();
+    EXPECT_EQ(visor.PaginaActual(), 9);
+    QTest::keyClick(&visor, Qt::Key_PageDown);
+    pruebas::Procese();
+    EXPECT_EQ(visor.PaginaActual(), 10);
+}
+
+// A page handed out stays the page it was while it is held: asking for
+// others, and for it again, never moves it or fills it with another.
+TEST_F(VistaLarga, UnaPaginaEntregadaSigueSiendoLaMismaMientrasSeGuarda) {
+    PaginasVista& previa = ElEstadoReportes().Reporte->Previa();
+    const Pagina& cero = previa.Una(0);
+    const Pagina copia = cero;
+    ASSERT_FALSE(copia.trazos.empty());
+    for (std::size_t k : {1, 2, 1}) {
+        const Pagina& otra = previa.Una(k);
+        EXPECT_NE(&otra, &cero);
+        MismaPagina(cero, copia, 1);
+    }
+    // Asked for again, it is the same page in the same place.
+    EXPECT_EQ(&previa.Una(0), &cero);
+    MismaPagina(cero, copia, 1);
+    // Page 1 held through other pages asked for, fewer than the pages kept.
+    const Pagina& uno = previa.Una(1);
+    const Pagina copiaUno = uno;
+    for (std::size_t k : {2, 1, 2, 1}) previa.Una(k);
+    MismaPagina(uno, copiaUno, 2);
 }

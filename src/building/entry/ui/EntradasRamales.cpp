@@ -393,9 +393,21 @@ void PantallaEntradasRamal::ConfigureSpreads() {
     r.SetCellBorder(1, Todas, 1, Todas, BordeContorno, ColorBorde, BordeSolido);
     r.SetCellBorder(2, Todas, 2, Todas, BordeContorno, ColorBorde, BordeSolido);
     r.SetRowHeaderNumbers(true);
+    // The node labels show whole, however long (up to 20 characters): the
+    // two columns grow to the widest label, and the list with them.
+    r.SetColWidthFitsText(1, true);
+    r.SetColWidthFitsText(2, true);
+    AjusteAnchoLista();
+}
+
+void PantallaEntradasRamal::AjusteAnchoLista() {
+    Spread& r = *Spread2;
     int ancho = 0;
     for (int c = 0; c <= 3; ++c) ancho += r.ColWidthPixels(c);
-    r.setFixedWidth(ancho + 24);
+    // Room for the frame and the vertical scroll bar, so that no column is
+    // ever scrolled sideways or cut.
+    const int barra = r.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &r);
+    r.setFixedWidth(ancho + 2 * r.frameWidth() + std::max(barra, 16) + 4);
 }
 
 int PantallaEntradasRamal::RamalMostrado() const { return Spread2->ActiveRow(); }

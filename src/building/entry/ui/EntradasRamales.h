@@ -158,6 +158,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void ConfigureSpreads();
+    // The branch list as wide as its columns, the node labels whole.
+    void AjusteAnchoLista();
     void ColoqueCeldaValor(int fila, bool automatico, double valor);
     void ColoqueFoto(int fila, int clave);
     void VacieFila(int fila);

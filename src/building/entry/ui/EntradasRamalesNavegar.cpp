@@ -95,6 +95,7 @@ void PantallaEntradasRamal::LleneRamales() {
         else r.SetText(3, i, QString());
     }
     r.SetReDraw(true);
+    AjusteAnchoLista();
 }
 
 void PantallaEntradasRamal::CambioCuenta(int col, int fila) {
