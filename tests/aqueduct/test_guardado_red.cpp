@@ -127,6 +127,59 @@ TEST_F(GuardadoRed, TheReversalIsTheProgramsOwnWriteAndWritesNoOtherProgramsFile
     EXPECT_EQ(HuellaDeBytes(ruta), antes);
 }
 
+// The network's file moved, deleted or replaced by another file between
+// reading it and the reversal of its tramos: the reversal writes into
+// neither the file it read (wherever it went) nor the file now under its
+// name, and says why; the model keeps its tramos as they were.
+TEST_F(GuardadoRed, TheReversalWritesNoFileMovedDeletedOrReplacedSinceTheNetworkWasRead) {
+    struct Caso {
+        const char* nombre;
+        bool borrado;   // the file read is gone, not moved
+        bool otro;      // another file put under its name
+    };
+    const Caso casos[] = {
+        {"moved, another file in its place", false, true},
+        {"deleted, another file in its place", true, true},
+        {"moved", false, false},
+    };
+    const QString original = dir.filePath(QStringLiteral("Original.acu"));
+    ASSERT_TRUE(QFile::copy(ruta, original));
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QFile::remove(ruta);
+        ASSERT_TRUE(QFile::copy(original, ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        const QString otro = dir.filePath(QStringLiteral("Otro.acu"));
+        const QString movido = dir.filePath(QStringLiteral("Movido.acu"));
+        QFile::remove(otro);
+        QFile::remove(movido);
+        ASSERT_TRUE(QFile::copy(ruta, otro));
+        QFile::setPermissions(otro, QFile::ReadOwner | QFile::WriteOwner);
+        ModeloAcueducto m = Lea(ruta);
+        const QByteArray leido = HuellaDeBytes(ruta), ajeno = HuellaDeBytes(otro);
+        if (caso.borrado)
+            ASSERT_TRUE(QFile::remove(ruta));
+        else
+            ASSERT_TRUE(QFile::rename(ruta, movido));
+        if (caso.otro) ASSERT_TRUE(QFile::rename(otro, ruta));
+
+        m.CaudalTramo.Redimensionar(m.NumeroTramos);
+        m.CaudalTramo[2] = -1;
+        const ResultadoInversion inv = InviertaTramosNegativos(m);
+        EXPECT_FALSE(inv.Correcto);
+        EXPECT_EQ(inv.Invertidos, 0);
+        if (caso.otro)
+            EXPECT_EQ(inv.Mensaje, kModificado);
+        else
+            EXPECT_TRUE(inv.Mensaje.startsWith(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + ruta))
+                << inv.Mensaje.toStdString();
+        EXPECT_EQ(m.InicioTramo[2], QStringLiteral("A"));
+        if (!caso.borrado) EXPECT_EQ(HuellaDeBytes(movido), leido);
+        if (caso.otro) EXPECT_EQ(HuellaDeBytes(ruta), ajeno);
+        else EXPECT_FALSE(QFile::exists(ruta));
+    }
+}
+
 // A network file protected against writing (mode 0444) is never written in
 // place, whoever runs the program: the save and the reversal are refused
 // with the message every writer gives, and the file stays as it was.

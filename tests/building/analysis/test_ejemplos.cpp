@@ -4,6 +4,7 @@
 
 #include "store/ArchivoProyecto.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +55,13 @@ QStringList Columna(ModeloProyecto& m, const char* columna) {
         v << (EsNulo(c) ? QString() : c.toString());
     }
     return v;
+}
+
+// The file's bytes, hashed ("" when there is no file).
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
 }
 
 bool Finito(const Arreglo<double>& a, int desde, int hasta) {
@@ -201,4 +209,62 @@ TEST(ArchivoAnalisis, AFailedWriteLeavesTheFileAsItWasAndIsReported) {
     EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error en el Archivo del Proyecto..."));
     EXPECT_TRUE(e.Mensaje.Texto.contains(QStringLiteral("registro bloqueado")));
     for (const QString& p : Columna(m, "Predimensionado")) EXPECT_TRUE(p.isNull());   // rolled back
+}
+
+// The project's file moved, deleted or replaced by another file between
+// loading and the analysis, while the connection that read it still holds
+// it open: the analysis writes its branch fields into neither the file it
+// read (wherever it went) nor the file now under its name, and says why.
+// A file kept in write-ahead-log mode (made by another program) is the case
+// the engine itself lets through: it writes the log, not a journal beside
+// the file, so it never looks whether the file is still under its name.
+TEST(ArchivoAnalisis, NothingIsWrittenIntoAFileMovedDeletedOrReplacedSinceTheProjectWasRead) {
+    const QString kMovido = QStringLiteral("El archivo fue movido o eliminado desde que se abrió.");
+    const QString kModificado = QStringLiteral("El archivo fue modificado por otro programa desde que se abrió.");
+    struct Caso {
+        const char* nombre;
+        bool borrado;     // the file read is gone, not moved
+        bool otro;        // another file put under its name
+        bool registro;    // the file kept in write-ahead-log mode
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"moved, another file in its place", false, true, false, kModificado},
+        {"deleted, another file in its place", true, true, false, kModificado},
+        {"moved", false, false, false, kMovido},
+        {"deleted", true, false, false, kMovido},
+        {"write-ahead log, moved, another file in its place", false, true, true, kModificado},
+        {"write-ahead log, moved", false, false, true, kMovido},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Copia copia("Vivienda con Tanque Hidroneumatico");
+        const QString otro = copia.dir.filePath(QStringLiteral("Otro.plm"));
+        const QString movido = copia.dir.filePath(QStringLiteral("Movido.plm"));
+        if (caso.registro) {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(copia.ruta));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("PRAGMA journal_mode=WAL")));
+        }
+        ASSERT_TRUE(QFile::copy(copia.ruta, otro));
+        QFile::setPermissions(otro, QFile::ReadOwner | QFile::WriteOwner);
+        ModeloProyecto m;
+        ResultadosAnalisis r;
+        Cargue(m, r, copia.ruta);
+        const QByteArray leido = Bytes(copia.ruta), ajeno = Bytes(otro);
+        if (caso.borrado)
+            ASSERT_TRUE(QFile::remove(copia.ruta));
+        else
+            ASSERT_TRUE(QFile::rename(copia.ruta, movido));
+        if (caso.otro) ASSERT_TRUE(QFile::rename(otro, copia.ruta));
+
+        const EstadoAnalisis e = EjecuteAnalisis(m, r);
+        EXPECT_FALSE(e.Correcto);
+        EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error en el Archivo del Proyecto..."));
+        EXPECT_TRUE(e.Mensaje.Texto.endsWith(caso.motivo)) << e.Mensaje.Texto.toStdString();
+        m.BaseProyecto.Cerrar();
+        if (!caso.borrado) EXPECT_EQ(Bytes(movido), leido);
+        if (caso.otro) EXPECT_EQ(Bytes(copia.ruta), ajeno);
+        else EXPECT_FALSE(QFile::exists(copia.ruta));
+    }
 }

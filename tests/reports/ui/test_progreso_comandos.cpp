@@ -191,22 +191,35 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
 
     // Each long step had its dialog, and its bar moved while the step ran,
     // never back, and never stood still for long: at most a twentieth of
-    // the step, or 0.15 s in a short step (the bar moves ten times a second
-    // at most).  A bar that stands still for a stage, or levels off before
-    // its end, fails.
-    for (const char* paso : {"Abriendo el proyecto...", "Salvando el proyecto...", "Preparando el reporte...",
-                             "Exportando el reporte..."}) {
+    // the step.  A step has stretches of fixed work in which no report
+    // comes (a table emptied by one statement); the bar may stand still
+    // through one of them, a fortieth of the four steps' work, however
+    // slow the machine's clock runs: the stretch and the steps grow alike
+    // on a busy machine, a fixed second does not.  A bar that stands still
+    // for a stage, or levels off before its end, fails.
+    const char* const pasos[] = {"Abriendo el proyecto...", "Salvando el proyecto...", "Preparando el reporte...",
+                                 "Exportando el reporte..."};
+    std::vector<const Dialogo*> vistos;
+    double trabajo = 0;
+    for (const char* paso : pasos) {
         SCOPED_TRACE(paso);
         const auto d = std::find_if(registro.dialogos.begin(), registro.dialogos.end(), [&](const Dialogo& x) {
             return x.paso == QString::fromUtf8(paso) && !x.valores.empty();
         });
         ASSERT_NE(d, registro.dialogos.end()) << "sin diálogo con barra";
+        ASSERT_GE(d->oculto, d->mostrado) << "el diálogo no se cerró";
+        vistos.push_back(&*d);
+        trabajo += d->Duracion();
+    }
+    const double tramoFijo = trabajo / 40;
+    for (const Dialogo* d : vistos) {
+        SCOPED_TRACE(d->paso.toStdString());
         const std::set<int> distintos(d->valores.begin(), d->valores.end());
         EXPECT_GE(distintos.size(), 3u);
         for (std::size_t i = 1; i < d->valores.size(); ++i) EXPECT_GE(d->valores[i], d->valores[i - 1]);
-        ASSERT_GE(d->oculto, d->mostrado) << "el diálogo no se cerró";
-        EXPECT_LE(d->MayorQuietud(), std::max(0.15, d->Duracion() / 20))
-            << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s";
+        EXPECT_LE(d->MayorQuietud(), std::max(tramoFijo, d->Duracion() / 20))
+            << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s, " << trabajo
+            << " s los cuatro pasos";
     }
     menu.reset();
     ValoresIniciales();
