@@ -21,6 +21,7 @@
 #include "shell/TablaComandos.h"
 #include "store/ModeloProyecto.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -139,7 +140,6 @@ protected:
     }
     void TearDown() override {
         ValoresIniciales();
-        BaseAcueducto().Cerrar();
         m.reset();
         OlvideComandos();
         ElAcueducto() = ModeloAcueducto{};
@@ -216,6 +216,12 @@ protected:
                 QTest::mouseClick(salvar, Qt::LeftButton);
             }
             w->close();
+            // A save that failed leaves edits the screen asks about: the
+            // test never waits on it.
+            if (w->isVisible()) {
+                ADD_FAILURE() << "the data screen stayed open";
+                if (auto* dialogo = qobject_cast<QDialog*>(w)) dialogo->done(QDialog::Rejected);
+            }
         });
         m->ToolClick(proyecto ? QStringLiteral("ID_M1_Modificar") : QStringLiteral("ID_A_Modificar"));
         EXPECT_EQ(Guion().AccionesPendientes(), 0);
@@ -271,8 +277,8 @@ TEST_F(SalvarComoRetenido, EveryRouteWritesTheWholeFileOfAFileMovedOrDeleted) {
                     QFile::remove(otro);
                     const QString destino = propio ? archivo : otro;
                     const QString escrito = Corra(red, ruta, quitar, archivo, destino);
-                    ASSERT_TRUE(QFileInfo::exists(escrito));
-                    CompareTablas(LeaTablas(escrito), esperado);
+                    EXPECT_TRUE(QFileInfo::exists(escrito));
+                    if (QFileInfo::exists(escrito)) CompareTablas(LeaTablas(escrito), esperado);
                 }
             }
         }
