@@ -134,15 +134,29 @@ QByteArrayView SinBlancos(QByteArrayView b) {
 // A label as a message quotes it, its control characters made visible.
 QString EtiquetaVisible(const QString& etiqueta) { return ComoTexto(QuiteBlancos(etiqueta)); }
 
+// Who holds a label of the file, as its messages name it: "El Nodo 5", or
+// "El Tramo 3, en su Nodo Inicial ( I )," with the end of the tramo (label
+// column 0 the start, 1 the end).
+QString QuienTieneEtiqueta(const char* elemento, long long n, std::size_t columna, bool tramo) {
+    QString quien = QStringLiteral("El %1 %2").arg(QLatin1String(elemento)).arg(n);
+    if (tramo)
+        quien += columna == 0 ? QStringLiteral(", en su Nodo Inicial ( I ),") : QStringLiteral(", en su Nodo Final ( J ),");
+    return quien;
+}
+
+// A label of `largo` characters, beyond the label rule, after `quien`.
+QString EtiquetaLarga(const QString& quien, long long largo) {
+    return QStringLiteral("%1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
+        .arg(quien)
+        .arg(largo)
+        .arg(MaximoEtiquetaAcu);
+}
+
 // The reason a label of the file breaks the label rule (EtiquetaValida),
-// after `quien` ("El Tramo 3", "El Nodo 5").
+// after `quien` (QuienTieneEtiqueta).
 QString FalloEtiqueta(const QString& quien, const QString& etiqueta) {
     const qsizetype largo = QuiteBlancos(etiqueta).size();
-    if (largo > MaximoEtiquetaAcu)
-        return QStringLiteral("%1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
-            .arg(quien)
-            .arg(largo)
-            .arg(MaximoEtiquetaAcu);
+    if (largo > MaximoEtiquetaAcu) return EtiquetaLarga(quien, largo);
     return QStringLiteral("%1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): %2.\n"
                           "Una etiqueta es una sola línea de texto.")
         .arg(quien, EtiquetaVisible(etiqueta));
@@ -397,11 +411,8 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
             if (!LeaTexto(q, cEtiqueta[e], kMaximoBytesEtiqueta, etiqueta, &bytes)) {
                 const qsizetype largo = LargoUtf16(SinBlancos(bytes));
                 q.Liberar();
-                return QStringLiteral("El %1 %2 tiene una etiqueta de %3 caracteres: el máximo es %4.")
-                    .arg(elemento)
-                    .arg(PosicionDeFila(c, t.tabla, r))
-                    .arg(largo)
-                    .arg(MaximoEtiquetaAcu);
+                return EtiquetaLarga(QuienTieneEtiqueta(t.elemento, PosicionDeFila(c, t.tabla, r), e, cEtiqueta.size() == 2),
+                                     largo);
             }
         }
         NumeroFila& clave = filas.claves.emplace_back();
@@ -438,7 +449,7 @@ QString FalloFilas(const TablaFilas& t, const FilasLeidas& filas, const std::vec
         const int n = static_cast<int>(i) + 1;
         for (std::size_t e = 0; e < t.etiquetas.size(); ++e)
             if (!EtiquetaValida(filas.etiquetas[e][r]))
-                return FalloEtiqueta(QStringLiteral("El %1 %2").arg(QLatin1String(t.elemento)).arg(n), filas.etiquetas[e][r]);
+                return FalloEtiqueta(QuienTieneEtiqueta(t.elemento, n, e, tramos), filas.etiquetas[e][r]);
         const FilasLeidas::NoNumero* malo = noNumero.isEmpty() ? nullptr : noNumero.value(r, nullptr);
         for (std::size_t v = 0; v < t.numeros.size(); ++v) {
             const CampoAcu regla = t.numeros[v].second;

@@ -55,8 +55,9 @@ struct ResultadoArchivo {
 // Tramos rows.  A stored date is read day first or ISO; any other text gives
 // no date.  Every number is taken at its field's decimals (those the
 // screens show and the save writes), so a file solves the same before and
-// after a save.  The file is refused, with the tramo, node or general field
-// named, for a label outside the label rule (EtiquetaValida), a number
+// after a save.  The file is refused, with the tramo (and, for a label, its
+// end), node or general field named, for a label outside the label rule
+// (EtiquetaValida), a number
 // beyond its field's rule, a text that is no number in a number cell (an
 // empty cell, Null, reads as 0), a Numero that is no whole number, more
 // Tramos or Nodos rows than a network has, or a general text longer than

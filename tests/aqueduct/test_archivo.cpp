@@ -255,7 +255,7 @@ TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
         {QStringLiteral("CREATE TRIGGER t AFTER DELETE ON Tramos BEGIN SELECT 1; END"), "disparador"},
         {QStringLiteral("ALTER TABLE Tramos RENAME TO T2"), ""},   // then a view under its name
         {QStringLiteral("UPDATE Tramos SET Final = '%1' WHERE Numero = 2").arg(largo),
-         "El Tramo 2 tiene una etiqueta de 300 caracteres: el máximo es 255."},
+         "El Tramo 2, en su Nodo Final ( J ), tiene una etiqueta de 300 caracteres: el máximo es 255."},
         {QStringLiteral("UPDATE Nodos SET CotaTerreno = 1e300 WHERE Numero = 3"),
          "El Nodo 3 ( B ) tiene un valor fuera de rango:\nCota del Terreno = 1e+300"},
         {QStringLiteral("UPDATE Tramos SET Demanda = -1e308 WHERE Numero = 1"),

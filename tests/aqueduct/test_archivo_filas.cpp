@@ -227,11 +227,16 @@ TEST(EtiquetaValida, OneLineOfAtMost255CharactersWithoutControlCharacters) {
 TEST_F(ArchivoFilas, ALabelWithControlCharactersIsRefused) {
     const CasoRechazo casos[] = {
         {"UPDATE Tramos SET Inicio = 'A' || char(9) || 'x' WHERE Numero = 2",
-         "El Tramo 2 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\tx»."},
-        {"UPDATE Tramos SET Final = 'B' || char(10) WHERE Numero = 1", "El Tramo 1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\n»."},
+         "El Tramo 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\tx».\n"
+         "Una etiqueta es una sola línea de texto."},
+        {"UPDATE Tramos SET Final = 'B' || char(10) WHERE Numero = 1", "El Tramo 1, en su Nodo Final ( J ), tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\n»."},
+        {"UPDATE Tramos SET Final = 'B' || char(13) || char(10) WHERE Numero = 2",
+         "El Tramo 2, en su Nodo Final ( J ), tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\r\\n»."},
+        {"UPDATE Tramos SET Inicio = 'A' || char(0) || 'x' WHERE Numero = 2",
+         "El Tramo 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\u0000x»."},
         {"UPDATE Nodos SET Nodos = 'B' || char(13) WHERE Nodos = 'B'", "El Nodo 3 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\r»."},
         {"UPDATE Nodos SET Nodos = char(1) || 'T' WHERE Nodos = 'T'", "El Nodo 1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «\\u0001T»."},
-        {"UPDATE Tramos SET Inicio = 'A' || char(8232) || 'B' WHERE Numero = 2", "El Tramo 2 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\u2028B»."},
+        {"UPDATE Tramos SET Inicio = 'A' || char(8232) || 'B' WHERE Numero = 2", "El Tramo 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «A\\u2028B»."},
     };
     ModeloAcueducto base = Nueva();
     base.OpcionConsumo = 2;
@@ -324,7 +329,7 @@ TEST_F(ArchivoFilas, AHugeLabelIsRefusedWithItsLength) {
     PongaTramos(base, {{"T", "A"}, {"A", "B"}, {"B", "C"}});
     ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
     Ejecute({"UPDATE Tramos SET Numero = 0, Final = '  ' || hex(zeroblob(150000)) || '  ' WHERE Numero = 3"});
-    Rechaza(QStringLiteral("El Tramo 1 tiene una etiqueta de 300000 caracteres: el máximo es 255."));
+    Rechaza(QStringLiteral("El Tramo 1, en su Nodo Final ( J ), tiene una etiqueta de 300000 caracteres: el máximo es 255."));
     Ejecute({"UPDATE Tramos SET Final = 'C' WHERE Numero = 0", "UPDATE Nodos SET Nodos = zeroblob(100000) WHERE Numero = 2"});
     Rechaza(QStringLiteral("El Nodo 2 tiene una etiqueta de 100000 caracteres: el máximo es 255."));
 }

@@ -226,3 +226,49 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fault mended: a network file with a tab, a line break or a NUL inside a
+// tramo's label was refused without saying at which end of the tramo.  Now
+// "Editar" names the tramo and its end, as for a label too long.
+TEST_F(RenombreEnDosSesiones, EtiquetaConCaracteresDeControlNombraElTramoYSuExtremo) {
+    const struct {
+        const char* sql;
+        const char* dicho;
+    } casos[] = {
+        {"UPDATE Tramos SET Inicio = 'A' || char(9) || 'B' WHERE Numero = 2",
+         "El Tramo 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control (tabulador, salto de "
+         "línea...): «A\\tB».\nUna etiqueta es una sola línea de texto."},
+        {"UPDATE Tramos SET Final = 'E' || char(13) || char(10) WHERE Numero = 3",
+         "El Tramo 3, en su Nodo Final ( J ), tiene una etiqueta con caracteres de control"},
+        {"UPDATE Tramos SET Final = 'E' || char(0) WHERE Numero = 4",
+         "El Tramo 4, en su Nodo Final ( J ), tiene una etiqueta con caracteres de control"},
+        {"UPDATE Tramos SET Final = hex(zeroblob(150)) WHERE Numero = 5",
+         "El Tramo 5, en su Nodo Final ( J ), tiene una etiqueta de 300 caracteres: el máximo es 255."},
+    };
+    int k = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const QString archivo = QDir(redes).filePath(QStringLiteral("etiqueta%1.acu").arg(++k));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Maturin.orv"), archivo));
+        QFile(archivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        {
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(archivo));
+            ASSERT_TRUE(con.Ejecutar(QString::fromUtf8(c.sql)));
+        }
+        Abra(archivo);
+        ReinicieGuion();
+        Guion().Mensaje(0);
+        Guion().AlMostrar([](QWidget* w) { w->close(); });
+        menu->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
+        EXPECT_EQ(Guion().AccionesPendientes(), 1) << "the screen was shown";
+        ASSERT_EQ(Guion().Preguntas.size(), 1u);
+        const Pregunta& p = Guion().Preguntas[0];
+        EXPECT_EQ(p.Encabezado, QStringLiteral("Error en Lectura de Datos..."));
+        EXPECT_TRUE(p.Texto.contains(QString::fromUtf8(c.dicho))) << p.Texto.toStdString();
+    }
+}
+
+}  // namespace
