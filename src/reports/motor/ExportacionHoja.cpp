@@ -2,14 +2,14 @@
 #include "Composicion.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
-#include "platform/HojaXlsxwriter.h"
+#include "platform/libro/HojaXlsxwriter.h"
 #include "ImagenesHoja.h"
 #include "MedidaLibro.h"
 
 #include "platform/ArchivosTemporales.h"
-#include "platform/NumeroEnLibro.h"
+#include "platform/libro/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
-#include "platform/RevisionLibro.h"
+#include "platform/libro/RevisionLibro.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,10 +4,10 @@
 #include "LibroExcel.h"
 
 #include "platform/ArchivosTemporales.h"
-#include "platform/HojaXlsxwriter.h"
-#include "platform/NumeroEnLibro.h"
+#include "platform/libro/HojaXlsxwriter.h"
+#include "platform/libro/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
-#include "platform/RevisionLibro.h"
+#include "platform/libro/RevisionLibro.h"
 
 #include <QDir>
 #include <QFile>

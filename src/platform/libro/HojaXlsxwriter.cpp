@@ -2,7 +2,7 @@
 // on it (see the header).
 #include "HojaXlsxwriter.h"
 
-#include "ArchivosTemporales.h"
+#include "platform/ArchivosTemporales.h"
 
 #include <cstdlib>
 

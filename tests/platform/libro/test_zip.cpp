@@ -4,8 +4,8 @@
 // written whole was not.
 #include "platform/ArchivosTemporales.h"
 #include "platform/HilosDeTrabajo.h"
-#include "platform/RevisionLibro.h"
-#include "platform/ZipCompleto.h"
+#include "platform/libro/RevisionLibro.h"
+#include "platform/libro/ZipCompleto.h"
 
 #include <QDir>
 #include <QFile>

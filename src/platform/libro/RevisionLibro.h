@@ -9,7 +9,7 @@
 // reads as a zip, but not the sheet's rows.  Links no Qt Widgets.
 #pragma once
 
-#include "Progreso.h"
+#include "platform/Progreso.h"
 #include "ZipCompleto.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "RevisionLibro.h"
 
-#include "ArchivosTemporales.h"
-#include "HilosDeTrabajo.h"
-#include "NumerosEnFormaC.h"
+#include "platform/ArchivosTemporales.h"
+#include "platform/HilosDeTrabajo.h"
+#include "platform/NumerosEnFormaC.h"
 
 #include <QDir>
 
