@@ -160,6 +160,14 @@ std::string Fila(int f) {
 
 const std::string Cierre = "</sheetData></worksheet>";
 
+// A workbook written straight through the library (row by row when
+// `filaPorFila`, else held whole).
+lxw_workbook* LibroEn(const QString& ruta, bool filaPorFila) {
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = filaPorFila ? LXW_TRUE : LXW_FALSE;
+    return workbook_new_opt(QFile::encodeName(ruta).constData(), &opciones);
+}
+
 }  // namespace
 
 // What the read-back finds in a zip that reads whole as a zip: an XML part
@@ -400,10 +408,7 @@ TEST(Zip, UnaParteXmlSeLeeEnteraComoDocumento) {
 TEST(Zip, CadaHojaDelLibroGuardaLasFilasYCeldasQueSeLeDieron) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("filas.xlsx"));
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones);
+    lxw_workbook* libro = LibroEn(ruta, true);
     ASSERT_NE(libro, nullptr);
     lxw_worksheet* celdas = workbook_add_worksheet(libro, "CELDAS");
     lxw_worksheet* altos = workbook_add_worksheet(libro, "ALTOS");
@@ -614,10 +619,7 @@ TEST(Zip, LaRevisionDaLaFallaDeLaPrimeraParteYNoCallaUnaExcepcion) {
 TEST(Zip, LasCeldasDeUnaFilaEscritaDeNuevoSeCuentan) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("vuelta.xlsx"));
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_FALSE;
-    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones);
+    lxw_workbook* libro = LibroEn(ruta, false);
     ASSERT_NE(libro, nullptr);
     lxw_worksheet* hoja = workbook_add_worksheet(libro, "VUELTA");
     CuentaHoja cuenta(true);
