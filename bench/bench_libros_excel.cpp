@@ -23,7 +23,7 @@
 // "retenido_MB" what it still holds once the workbook is gone.
 #include "building/analysis/ui/AnalisisRed.h"
 #include "platform/Entorno.h"
-#include "platform/HojaXlsxwriter.h"
+#include "platform/libro/HojaXlsxwriter.h"
 #include "reports/spreadsheet/LibroAcueducto.h"
 #include "reports/spreadsheet/LibroEdificacion.h"
 #include "reports/spreadsheet/ui/ExportarExcel.h"

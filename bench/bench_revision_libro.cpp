@@ -5,8 +5,8 @@
 // every row and cell of its sheet checked against what it was given.
 // "relacion" is the reading back over the writing, in the same run.
 #include "platform/NumerosEnFormaC.h"
-#include "platform/RevisionLibro.h"
-#include "platform/ZipCompleto.h"
+#include "platform/libro/RevisionLibro.h"
+#include "platform/libro/ZipCompleto.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -26,16 +25,6 @@ namespace orv {
 using namespace temporales;
 
 namespace {
-
-const QLatin1String Prefijo(".~orv-");
-const QLatin1String Sufijo(".tmp");
-
-QString NombreAzar() {
-    static const char letras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    QString n = Prefijo;
-    for (int i = 0; i < LetrasAzar; ++i) n += QLatin1Char(letras[QRandomGenerator::global()->bounded(36)]);
-    return n + Sufijo;
-}
 
 // The mode of a new file: 0666 less the umask.  The umask is read from the
 // process's status where the system shows it, so it is never changed, not
@@ -77,58 +66,12 @@ QString TextoEscrituraIncompleta() {
     return QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
 }
 
-bool EsNombreTemporal(const QString& nombre) {
-    if (nombre.size() != Prefijo.size() + LetrasAzar + Sufijo.size()) return false;
-    if (!nombre.startsWith(Prefijo) || !nombre.endsWith(Sufijo)) return false;
-    for (int i = Prefijo.size(); i < Prefijo.size() + LetrasAzar; ++i) {
-        const QChar c = nombre.at(i);
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
-            return false;
-    }
-    return true;
-}
-
-QString NombreTemporalNuevo(const QString& carpeta) {
-    const QDir d(carpeta);
-    QString ruta;
-    do {
-        ruta = d.filePath(NombreAzar());
-    } while (QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink());
-    return ruta;
-}
-
 std::function<void(const char*, const QString&)>& ObservadorReemplazo() {
     static std::function<void(const char*, const QString&)> f;
     return f;
 }
 
 // ---- ArchivoTemporal --------------------------------------------------------------------------
-
-QString DestinoReal(const QString& ruta) {
-    QString r = QFileInfo(ruta).absoluteFilePath();
-    // As the system follows links: 40 of them at most.
-    for (int paso = 0; paso <= 40; ++paso) {
-        const QByteArray n = Nativo(r);
-        struct stat st{};
-        if (::lstat(n.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            if (paso == 0) return r;
-            // The file a link names, in its folder as the system names it
-            // (a folder reached through links is the same folder).
-            const QFileInfo info(r);
-            const QString carpeta = QFileInfo(info.absolutePath()).canonicalFilePath();
-            return carpeta.isEmpty() ? r : QDir(carpeta).filePath(info.fileName());
-        }
-        QByteArray destino(static_cast<int>(std::max<off_t>(st.st_size, 255)) + 1, Qt::Uninitialized);
-        const ssize_t largo = ::readlink(n.constData(), destino.data(), static_cast<std::size_t>(destino.size()));
-        if (largo < 0 || largo >= destino.size()) return {};
-        destino.truncate(static_cast<int>(largo));
-        const QString nombre = QFile::decodeName(destino);
-        r = QDir::isAbsolutePath(nombre) ? QDir::cleanPath(nombre)
-                                         : QDir::cleanPath(QFileInfo(QFileInfo(r).absolutePath()).canonicalFilePath() +
-                                                           QLatin1Char('/') + nombre);
-    }
-    return {};
-}
 
 namespace {
 

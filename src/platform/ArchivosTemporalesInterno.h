@@ -1,8 +1,8 @@
 // ArchivosTemporalesInterno.h — what the temporary file, the clean-up of
-// leftovers and the whole-file copy share: a path in the system's form, the
-// reason of a failed call, the length of the random part of the names, the
-// replacement's test seam and the identity of a file.  Only their files
-// include it.
+// leftovers, the whole-file copy and the names of temporary files share: a
+// path in the system's form, the reason of a failed call, the length of the
+// random part of the names and a new such name, the replacement's test
+// seam and the identity of a file.  Only their files include it.
 #pragma once
 
 #include "ArchivosTemporales.h"
@@ -15,6 +15,9 @@
 namespace orv::temporales {
 
 constexpr int LetrasAzar = 12;
+
+// A new name of the temporary files' pattern (not yet looked for).
+QString NombreAzar();
 
 inline QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
 

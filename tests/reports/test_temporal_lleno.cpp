@@ -14,6 +14,7 @@
 // moving.
 #include "LectoresExternos.h"
 #include "LimiteTamano.h"
+#include "ProcesoHijo.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "reports/motor/ErrorReporte.h"
@@ -21,6 +22,7 @@
 #include "reports/spreadsheet/LibroExcel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -339,6 +341,104 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     }
     EXPECT_GE(escritos, 1);
 }
+
+class SinCarpetaTrabajo : public ::testing::TestWithParam<size_t> {};
+
+// The entries of a folder, hidden ones included, and of the folders in it,
+// a line each.
+std::string Contenido(const QString& carpeta) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) r << QDir(carpeta).relativeFilePath(it.next());
+    r.sort();
+    return r.join(QLatin1Char('\n')).toStdString();
+}
+
+// The temporary folder the user set cannot hold the private working
+// folder (missing, read-only): every workbook writer refuses, names that
+// folder, leaves the old file as it was and makes nothing anywhere (the
+// library is never left to take the system's shared folder).  And with
+// room for no more than a few KiB in any file, the refused export leaves
+// nothing in its private folder, which then goes.
+TEST_P(SinCarpetaTrabajo, ElLibroNoSeEscribeFueraDeLaCarpetaQueDioElUsuario) {
+    const Escritor& e = Escritores()[GetParam()];
+    SCOPED_TRACE(e.nombre);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString destinos = dir.filePath(QStringLiteral("libros"));
+    const QString soloLectura = dir.filePath(QStringLiteral("solo lectura"));
+    const QString temporal = dir.filePath(QStringLiteral("temporal")), otraCarpeta = dir.filePath(QStringLiteral("otra"));
+    ASSERT_TRUE(QDir().mkpath(destinos) && QDir().mkpath(soloLectura) && QDir().mkpath(temporal) && QDir().mkpath(otraCarpeta));
+    const QString destino = QDir(destinos).filePath(QStringLiteral("Resultados.xlsx"));
+    const QByteArray anterior("libro anterior, que debe quedar como estaba");
+    {
+        QFile f(destino);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(anterior);
+    }
+    const auto comoEstaba = [&] {
+        QFile f(destino);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == anterior;
+    };
+    const std::string antes = Contenido(dir.path());
+    // The reply of a writer as a text: "escrito", or its message.
+    const auto escriba = [&] {
+        const Dicho d = e.escriba(destino, {});
+        return d.escrito ? QStringLiteral("escrito") : d.mensaje;
+    };
+    const QString falta = dir.filePath(QStringLiteral("no existe"));
+    struct Caso {
+        const char* que;
+        QString carpeta;
+        bool soloLectura;
+    } casos[] = {{"missing", falta, false}, {"read-only", soloLectura, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        QString dicho;
+        {
+            const CarpetaTemporal carpeta(c.carpeta);
+            if (c.soloLectura) {
+                const std::optional<QString> enHijo = pruebas::ConCarpetaSoloLectura(c.carpeta, escriba);
+                if (!enHijo) GTEST_SKIP() << "no mount namespace for a read-only folder";
+                dicho = *enHijo;
+            } else {
+                dicho = escriba();
+            }
+        }
+        EXPECT_TRUE(dicho.contains(QStringLiteral("No se pudo crear la carpeta de trabajo en la carpeta temporal ") +
+                                   QDir::toNativeSeparators(c.carpeta)))
+            << dicho.toStdString();
+        EXPECT_TRUE(comoEstaba());
+        EXPECT_EQ(Contenido(dir.path()), antes);
+    }
+
+    // A few KiB at most in any file: refused, nothing left behind.
+    for (const rlim_t limite : {0, 1024, 4096, 8192, 12288, 16384, 20480, 24576, 28672}) {
+        SCOPED_TRACE(limite);
+        Dicho d;
+        {
+            const CarpetaTemporal carpeta(temporal);
+            std::optional<pruebas::LimiteTamano> limitado(limite);
+            ASSERT_TRUE(limitado->Puesto());
+            d = e.escriba(destino, {});
+            limitado.reset();
+            EXPECT_FALSE(d.escrito);
+            EXPECT_TRUE(comoEstaba());
+            // The run's private folder holds nothing of the export.
+            const QString privada = CarpetaTrabajoPrivada();
+            ASSERT_FALSE(privada.isEmpty());
+            EXPECT_EQ(Contenido(privada), "");
+        }
+        // Another temporary folder taken: this one's private folder goes.
+        const CarpetaTemporal otra(otraCarpeta);
+        EXPECT_FALSE(CarpetaTrabajoPrivada().isEmpty());
+        EXPECT_EQ(Contenido(temporal), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritores, SinCarpetaTrabajo, ::testing::Range<size_t>(0, Escritores().size()),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return std::string(Escritores()[i.param].nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Escritores, TemporalLleno, ::testing::Range<size_t>(0, Escritores().size()),
                          [](const ::testing::TestParamInfo<size_t>& i) { return std::string(Escritores()[i.param].nombre); });

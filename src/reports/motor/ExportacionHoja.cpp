@@ -2,14 +2,14 @@
 #include "Composicion.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
-#include "platform/HojaXlsxwriter.h"
+#include "platform/libro/HojaXlsxwriter.h"
 #include "ImagenesHoja.h"
 #include "MedidaLibro.h"
 
 #include "platform/ArchivosTemporales.h"
-#include "platform/NumeroEnLibro.h"
+#include "platform/libro/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
-#include "platform/RevisionLibro.h"
+#include "platform/libro/RevisionLibro.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +110,8 @@ public:
     EscritorHoja(PaginasReporte& paginas, const AvisoProgreso& aviso)
         : paginas_(paginas), aviso_(aviso), etapas_(aviso, {1, 2, 2, 2}), n_(static_cast<qint64>(paginas.Cuantas())),
           imagenes_(hojaxlsx::DibujoPropio()) {}
+    // A workbook given up is closed while its working package is still
+    // held, which then takes the package away with it.
     ~EscritorHoja() {
         if (libro_) workbook_close(libro_);
     }
@@ -190,6 +192,9 @@ private:
     lxw_row_t filas_ = 0;   // of the sheet, empty ones between sections included
 
     lxw_workbook* libro_ = nullptr;
+    // The package's working file (with pictures whose drawing the program
+    // writes), held past the closing of a workbook given up.
+    std::unique_ptr<ArchivoTemporal> paquete_;
     lxw_worksheet* hoja_ = nullptr;
     std::map<QString, lxw_format*> formatos_;
     CuentaHoja cuenta_;   // the rows and cells the sheet was given
@@ -452,12 +457,11 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
 // columns as wide as measured.  With pictures the library places itself,
 // it keeps the whole sheet in memory.
 bool EscritorHoja::AbraLibro(const QString& ruta) {
-    const QByteArray r = QFile::encodeName(ruta);
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = filaConImagen_.empty() || imagenes_.Propio() ? LXW_TRUE : LXW_FALSE;
-    // The library's own working files, in the account's private folder.
-    opciones.tmpdir = const_cast<char*>(CarpetaTrabajoNativa());
-    libro_ = workbook_new_opt(r.constData(), &opciones);
+    bool sinCarpeta = false;
+    const bool filaPorFila = filaConImagen_.empty() || imagenes_.Propio();
+    cuenta_ = CuentaHoja(!filaPorFila);
+    libro_ = hojaxlsx::LibroNuevo(QFile::encodeName(ruta), filaPorFila, &sinCarpeta);
+    if (sinCarpeta) throw MotivoEscritura{TextoSinCarpetaTrabajo()};
     if (!libro_) return false;
     const QByteArray nombreHoja = NombreHoja(paginas_.Titulo()).toUtf8();
     hoja_ = workbook_add_worksheet(libro_, nombreHoja.isEmpty() ? nullptr : nombreHoja.constData());
@@ -661,7 +665,7 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     // With pictures whose drawing the program writes, the package writes a
     // working file in the account's private working folder (where the
     // library keeps its own), held until the workbook has every placement of them from it.
-    std::unique_ptr<ArchivoTemporal> paquete;
+    std::unique_ptr<ArchivoTemporal>& paquete = paquete_;
     if (!filaConImagen_.empty() && imagenes_.Propio()) {
         paquete = std::make_unique<ArchivoTemporal>(ArchivoTrabajoLibro());
         if (!paquete->Abierto()) throw MotivoEscritura{paquete->Error()};

@@ -3,11 +3,11 @@
 #include "ImagenesHoja.h"
 
 #include "ExportacionFlujo.h"
-#include "platform/HojaXlsxwriter.h"
+#include "platform/libro/HojaXlsxwriter.h"
 
 #include "platform/ArchivosTemporales.h"
-#include "platform/RevisionLibro.h"
-#include "platform/ZipCompleto.h"
+#include "platform/libro/RevisionLibro.h"
+#include "platform/libro/ZipCompleto.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,7 +2,7 @@
 // row it belongs to.
 #pragma once
 
-#include "platform/ZipCompleto.h"
+#include "platform/libro/ZipCompleto.h"
 
 #include <xlsxwriter.h>
 

@@ -4,10 +4,10 @@
 #include "LibroExcel.h"
 
 #include "platform/ArchivosTemporales.h"
-#include "platform/HojaXlsxwriter.h"
-#include "platform/NumeroEnLibro.h"
+#include "platform/libro/HojaXlsxwriter.h"
+#include "platform/libro/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
-#include "platform/RevisionLibro.h"
+#include "platform/libro/RevisionLibro.h"
 
 #include <QDir>
 #include <QFile>
@@ -728,13 +728,12 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         QFile::remove(nombreTemporal);
         return falla(QStringLiteral("no hay memoria suficiente"), ErrorSinMemoria);
     }
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
     // The library's own working files, in the account's private folder.
-    opciones.tmpdir = const_cast<char*>(CarpetaTrabajoNativa());
-    lxw_workbook* wb = workbook_new_opt(rutaTemporal.c_str(), &opciones);
+    bool sinCarpeta = false;
+    lxw_workbook* wb = hojaxlsx::LibroNuevo(QByteArray::fromStdString(rutaTemporal), true, &sinCarpeta);
     if (!wb) {
         QFile::remove(nombreTemporal);
+        if (sinCarpeta) return fallaPor(TextoSinCarpetaTrabajo());
         return falla(QStringLiteral("no se pudo crear el archivo"));
     }
     FilasGuardadas filas{aviso};

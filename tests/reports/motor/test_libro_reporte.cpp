@@ -6,7 +6,7 @@
 #include "LectoresExternos.h"
 
 #include "reports/motor/Exportacion.h"
-#include "platform/HojaXlsxwriter.h"
+#include "platform/libro/HojaXlsxwriter.h"
 
 #include <QImage>
 #include <QTemporaryDir>

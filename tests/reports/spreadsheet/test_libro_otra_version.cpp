@@ -3,7 +3,7 @@
 // ranges are merged through the library's own call before their rows, and
 // the rows are the ones the program counts.  Another reader (openpyxl)
 // finds every merge and every row, as on the known version.
-#include "platform/HojaXlsxwriter.h"
+#include "platform/libro/HojaXlsxwriter.h"
 #include "reports/spreadsheet/LibroExcel.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 // screen print it.
 #pragma once
 
-#include "Formatos.h"
+#include "platform/Formatos.h"
 
 #include <xlsxwriter.h>
 

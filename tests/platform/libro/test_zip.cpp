@@ -4,8 +4,8 @@
 // written whole was not.
 #include "platform/ArchivosTemporales.h"
 #include "platform/HilosDeTrabajo.h"
-#include "platform/RevisionLibro.h"
-#include "platform/ZipCompleto.h"
+#include "platform/libro/RevisionLibro.h"
+#include "platform/libro/ZipCompleto.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +159,14 @@ std::string Fila(int f) {
 }
 
 const std::string Cierre = "</sheetData></worksheet>";
+
+// A workbook written straight through the library (row by row when
+// `filaPorFila`, else held whole).
+lxw_workbook* LibroEn(const QString& ruta, bool filaPorFila) {
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = filaPorFila ? LXW_TRUE : LXW_FALSE;
+    return workbook_new_opt(QFile::encodeName(ruta).constData(), &opciones);
+}
 
 }  // namespace
 
@@ -400,10 +408,7 @@ TEST(Zip, UnaParteXmlSeLeeEnteraComoDocumento) {
 TEST(Zip, CadaHojaDelLibroGuardaLasFilasYCeldasQueSeLeDieron) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("filas.xlsx"));
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &opciones);
+    lxw_workbook* libro = LibroEn(ruta, true);
     ASSERT_NE(libro, nullptr);
     lxw_worksheet* celdas = workbook_add_worksheet(libro, "CELDAS");
     lxw_worksheet* altos = workbook_add_worksheet(libro, "ALTOS");
@@ -552,7 +557,9 @@ TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
             const HilosLimitados limite(quedan);
             std::uint64_t leido = 0, total = 0;
             EXPECT_EQ(RevisionZip(ruta, dadas, {}, [&](std::uint64_t h, std::uint64_t t) { leido = h, total = t; }), unHilo);
-            if (cortada == 0) EXPECT_EQ(leido, total);
+            if (cortada == 0) {
+                EXPECT_EQ(leido, total);
+            }
         }
         {
             const UnArchivoMas unoMas;
@@ -602,4 +609,43 @@ TEST(Zip, LaRevisionDaLaFallaDeLaPrimeraParteYNoCallaUnaExcepcion) {
                      std::runtime_error);
         EXPECT_FALSE(dicha.has_value());
     }
+}
+
+// A sheet the library holds whole may be given a row again after later
+// ones: the count takes every cell of such rows once (a new cell of an
+// earlier row, a cell written again, a row given only its height, a row
+// first given after later ones), and the read-back then proves every
+// cell: one more or one row more than the sheet holds is refused.
+TEST(Zip, LasCeldasDeUnaFilaEscritaDeNuevoSeCuentan) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("vuelta.xlsx"));
+    lxw_workbook* libro = LibroEn(ruta, false);
+    ASSERT_NE(libro, nullptr);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, "VUELTA");
+    CuentaHoja cuenta(true);
+    for (lxw_row_t f = 0; f < 10; ++f) cuenta.Celda(f, 0, worksheet_write_number(hoja, f, 0, f, nullptr));
+    cuenta.Celda(3, 1, worksheet_write_string(hoja, 3, 1, "nueva", nullptr));
+    cuenta.Celda(3, 0, worksheet_write_number(hoja, 3, 0, 7, nullptr));
+    cuenta.Celda(20, 70, worksheet_write_number(hoja, 20, 70, 1, nullptr));
+    cuenta.Celda(15, 0, worksheet_write_number(hoja, 15, 0, 1, nullptr));
+    cuenta.Celda(6, 70, worksheet_write_number(hoja, 6, 70, 1, nullptr));
+    cuenta.Fila(5, worksheet_set_row(hoja, 5, 30, nullptr));
+    cuenta.Fila(12, worksheet_set_row(hoja, 12, 30, nullptr));
+    ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
+
+    const FilasHoja dada = cuenta.Hoja(CuentaHoja::Parte(1));
+    EXPECT_TRUE(dada.celdasContadas);
+    EXPECT_EQ(dada.celdas, 10u + 4u);
+    EXPECT_EQ(dada.Filas(), 10u + 3u);
+    EXPECT_EQ(dada.UltimaFila(), 21u);
+    EXPECT_EQ(RevisionZip(ruta, {dada}), FallaZip::Ninguna);
+    FilasHoja otra = dada;
+    ++otra.celdas;
+    EXPECT_EQ(RevisionZip(ruta, {otra}), FallaZip::ParteCortada);
+    otra = dada;
+    --otra.celdas;
+    EXPECT_EQ(RevisionZip(ruta, {otra}), FallaZip::ParteCortada);
+    otra = dada;
+    otra.tramos.emplace_back(30, 1);
+    EXPECT_EQ(RevisionZip(ruta, {otra}), FallaZip::ParteCortada);
 }

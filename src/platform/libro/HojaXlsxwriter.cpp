@@ -2,9 +2,23 @@
 // on it (see the header).
 #include "HojaXlsxwriter.h"
 
+#include "platform/ArchivosTemporales.h"
+
 #include <cstdlib>
 
 namespace orv::hojaxlsx {
+
+lxw_workbook* LibroNuevo(const QByteArray& ruta, bool memoriaConstante, bool* sinCarpeta) {
+    // The library takes a null folder for the system's shared one: a
+    // folder that cannot be made stops the workbook here.
+    const char* carpeta = CarpetaTrabajoNativa();
+    if (sinCarpeta) *sinCarpeta = carpeta == nullptr;
+    if (!carpeta) return nullptr;
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = memoriaConstante ? LXW_TRUE : LXW_FALSE;
+    opciones.tmpdir = const_cast<char*>(carpeta);
+    return workbook_new_opt(ruta.constData(), &opciones);
+}
 
 namespace {
 

@@ -9,7 +9,7 @@
 // reads as a zip, but not the sheet's rows.  Links no Qt Widgets.
 #pragma once
 
-#include "Progreso.h"
+#include "platform/Progreso.h"
 #include "ZipCompleto.h"
 
 #include <QString>
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,19 @@ namespace orv {
 // What a writer gives one sheet of a workbook, counted as the library takes
 // it (a call that returned an error gave nothing): its rows (a row with a
 // cell, or with its own height) and its cells, each once, however often it
-// was written.  Rows and cells as the library numbers them, from 0.  A
-// sheet written row by row gives its rows in order; a write to a row before
-// the last one given still counts the row, but its cells are then not
-// counted.
+// was written.  Rows and cells as the library numbers them, from 0.
+//
+// A sheet written row by row (the library's constant-memory form) gives its
+// rows in order: the library refuses a write to a row before the last one,
+// and only the current row's cells are kept to tell a cell written twice.
+// Should such a write be taken all the same, the row still counts but the
+// sheet's cells are no longer counted: the proof is then of its rows alone.
+// A sheet the library holds whole (`filasDeVuelta`) may be given a row
+// again after later ones: every row's cells are kept, and every cell counts
+// once, in whatever order the rows came.
 class CuentaHoja {
 public:
+    explicit CuentaHoja(bool filasDeVuelta = false) : filasDeVuelta_(filasDeVuelta) {}
     void Celda(lxw_row_t fila, lxw_col_t columna, lxw_error e = LXW_NO_ERROR);
     // Cells `desde` to `hasta` of a row (a merged range's row).
     void Celdas(lxw_row_t fila, lxw_col_t desde, lxw_col_t hasta, lxw_error e = LXW_NO_ERROR);
@@ -51,6 +59,8 @@ private:
     std::vector<std::uint32_t> tocadas_;    // the words of columnas_ set
     std::uint64_t celdas_ = 0;
     bool enOrden_ = true;
+    bool filasDeVuelta_ = false;
+    std::map<lxw_row_t, std::vector<std::uint64_t>> todas_;   // every row's columns, with filasDeVuelta_
 };
 
 // Runs `trabajo` (a workbook's closing and its reading back) on a thread of

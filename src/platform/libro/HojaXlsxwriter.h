@@ -50,6 +50,15 @@ bool DibujoPropio();
 // Test seam: true hands every placement to the library.
 bool& ColocacionDeLaLibreria();
 
+// A new workbook to be written to `ruta` (row by row when
+// `memoriaConstante`), the library's own working files in the account's
+// private working folder under the temporary folder the user set (see
+// CarpetaTrabajoPrivada), never anywhere else.  Null when that folder
+// cannot be made (`sinCarpeta` then says so, and nothing was made
+// anywhere: TextoSinCarpetaTrabajo() names the folder) or the library
+// could not start the workbook.  Every workbook of the program starts here.
+lxw_workbook* LibroNuevo(const QByteArray& ruta, bool memoriaConstante, bool* sinCarpeta = nullptr);
+
 // Merges the cells from (fila1, col1) to (fila2, col2) of `hoja`, writing
 // none of them (their writer gives each its value and format).  On a sheet
 // written row by row, called before the range's first row is written.

@@ -1,8 +1,8 @@
 #include "RevisionLibro.h"
 
-#include "ArchivosTemporales.h"
-#include "HilosDeTrabajo.h"
-#include "NumerosEnFormaC.h"
+#include "platform/ArchivosTemporales.h"
+#include "platform/HilosDeTrabajo.h"
+#include "platform/NumerosEnFormaC.h"
 
 #include <QDir>
 
@@ -37,11 +37,19 @@ void CuentaHoja::Pase(lxw_row_t fila) {
 
 void CuentaHoja::Celda(lxw_row_t fila, lxw_col_t columna, lxw_error e) {
     if (e != LXW_NO_ERROR) return;
+    const std::uint32_t w = columna / 64u;
+    const std::uint64_t bit = std::uint64_t{1} << (columna % 64u);
+    if (filasDeVuelta_) {
+        std::vector<std::uint64_t>& columnas = todas_[fila];
+        if (columnas.size() <= w) columnas.resize(w + 1, 0);
+        if (columnas[w] & bit) return;
+        columnas[w] |= bit;
+        ++celdas_;
+        return;
+    }
     Pase(fila);
     if (!enOrden_) return;
-    const std::uint32_t w = columna / 64u;
     if (columnas_.size() <= w) columnas_.resize(w + 1, 0);
-    const std::uint64_t bit = std::uint64_t{1} << (columna % 64u);
     if (columnas_[w] & bit) return;
     if (columnas_[w] == 0) tocadas_.push_back(w);
     columnas_[w] |= bit;
@@ -53,7 +61,9 @@ void CuentaHoja::Celdas(lxw_row_t fila, lxw_col_t desde, lxw_col_t hasta, lxw_er
 }
 
 void CuentaHoja::Fila(lxw_row_t fila, lxw_error e) {
-    if (e == LXW_NO_ERROR) Pase(fila);
+    if (e != LXW_NO_ERROR) return;
+    if (filasDeVuelta_) todas_[fila];
+    else Pase(fila);
 }
 
 FilasHoja CuentaHoja::Hoja(std::string parte) const {
@@ -62,6 +72,14 @@ FilasHoja CuentaHoja::Hoja(std::string parte) const {
     h.tramos = tramos_;
     h.celdas = celdas_;
     h.celdasContadas = enOrden_;
+    if (filasDeVuelta_) {
+        // The rows in order, as runs.
+        for (const auto& [fila, columnas] : todas_) {
+            const std::uint32_t n = fila + 1;   // the runs number rows from 1
+            if (!h.tramos.empty() && h.tramos.back().first + h.tramos.back().second == n) ++h.tramos.back().second;
+            else h.tramos.emplace_back(n, 1);
+        }
+    }
     return h;
 }
 
