@@ -125,66 +125,86 @@ TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
     EXPECT_EQ(manchadas, 0) << "drawn below the last row from " << primera << " (rule at " << regla << ", footer at " << pie << ")";
 }
 
-// The cover's title band in the rich text laid out by Writer: one filled
-// block from its top to its bottom, as in the PDF, with no white room
-// across it between the two titles or under them.
+// The covers' title band in the rich text laid out by Writer: one filled
+// block from its top to its bottom and from side to side, as in the PDF
+// (the cells of the titles on it are narrower than the band and fill it
+// only beside them, row by row).
 TEST_F(HojasImpresas, LaBandaDelTituloDeLaPortadaEsUnSoloBloqueEnWriter) {
     if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
-    const QString base = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Portada.mdb"));
-    {
-        Conexion c;
-        ASSERT_TRUE(c.Abrir(base));
-        ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM DatosGenerales")));
-        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, Ubicacion, Calculista, Fecha, Empresa, FormatoColor, "
-                                              "Titulo1, Titulo2, Version) VALUES ('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', "
-                                              "'09/03/2026', 'Ingeniería Pérez', 1, 'MEMORIA DESCRIPTIVA', 'INSTALACIONES SANITARIAS', '2024')")));
-    }
-    const QString pdf = Salida(QStringLiteral("portada.pdf")), rtf = Salida(QStringLiteral("portada.rtf"));
-    {
-        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Portada.rpt"));
-        r->UbicarTablas(base);
-        r->Exportar(SalidaPdf, pdf);
-        r->Exportar(SalidaRtf, rtf);
-    }
-    const QString escrito = prueba::ConviertaConLibreOffice(soffice_, rtf, dir_.Ruta(QStringLiteral("writer")),
-                                                            dir_.Ruta(QStringLiteral("perfil_lo")));
-    prueba::GuardeCaptura(pdf);
-    prueba::GuardeCaptura(escrito);
-    prueba::GuardeCaptura(rtf);
-    ASSERT_TRUE(QFileInfo::exists(escrito));
-    EXPECT_EQ(prueba::PaginasPdf(escrito), 1);
-    const QImage a = Hoja(pdf, 1), b = Hoja(escrito, 1);
-    ASSERT_FALSE(a.isNull());
-    ASSERT_FALSE(b.isNull());
-    // The band in the PDF: the dark run down a column just inside its left
-    // edge, beside the titles.
-    const int x = 60;
-    auto tramos = [x](const QImage& i) {
-        std::vector<std::pair<int, int>> r;   // dark runs of 10 or more rows, first and last row
-        for (int y = 0, desde = -1; y <= i.height(); ++y) {
-            const bool oscuro = y < i.height() && qGray(i.pixel(x, y)) < 110;
-            if (oscuro && desde < 0) desde = y;
-            if (!oscuro && desde >= 0) {
-                if (y - desde >= 10) r.emplace_back(desde, y - 1);
-                desde = -1;
-            }
-        }
-        return r;
+    struct Caso {
+        const char* nombre;
+        const char* plantilla;
+        const char* base;
+        const char* tabla;   // of the cover's data
+        const char* datos;   // the cover's data, in colour
     };
-    const auto enPdf = tramos(a), enWriter = tramos(b);
-    ASSERT_EQ(enPdf.size(), 1u);
-    ASSERT_GT(enPdf[0].second - enPdf[0].first, 140);
-    ASSERT_EQ(enWriter.size(), 1u) << "the band in " << enWriter.size() << " blocks";
-    EXPECT_NEAR(enWriter[0].first, enPdf[0].first, 4);
-    EXPECT_NEAR(enWriter[0].second, enPdf[0].second, 4);
-    // Across the page, the band ends where the PDF's does: at the inner
-    // frame, not at the outer one (nothing dark between the two, halfway
-    // down the band).
-    const int medio = (enPdf[0].first + enPdf[0].second) / 2;
-    for (const QImage* i : {&a, &b}) {
-        int oscuros = 0;
-        for (int xx = a.width() - 44; xx <= a.width() - 39; ++xx) oscuros += qGray(i->pixel(xx, medio)) < 110 ? 1 : 0;
-        EXPECT_EQ(oscuros, 0) << (i == &a ? "PDF" : "Writer");
+    const Caso casos[] = {
+        {"edificio", "Reportes/Portada.rpt", "Trabajo.orv", "DatosGenerales",
+         "INSERT INTO DatosGenerales (Proyecto, Ubicacion, Calculista, Fecha, Empresa, FormatoColor, Titulo1, Titulo2, Version) VALUES "
+         "('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', '09/03/2026', 'Ingeniería Pérez', 1, 'MEMORIA DESCRIPTIVA', "
+         "'INSTALACIONES SANITARIAS', '2024')"},
+        {"acueducto", "ReportesACU/Portada.rpt", "Resultados.orv", "Generales",
+         "INSERT INTO Generales (Proyecto, Ubicacion, Calculista, Fecha, Color, Version) VALUES "
+         "('Urbanización Los Samanes', 'Maturín', 'Ing. Núñez', '09/03/2026', 1, '2024')"},
+    };
+    QStringList rtfs, pdfs;
+    for (const Caso& c : casos) {
+        const QString nombre = QString::fromLatin1(c.nombre);
+        const QString base = dir_.Copie(QString::fromLatin1(c.base), QStringLiteral("Trabajo/Portada_%1.mdb").arg(nombre));
+        {
+            Conexion x;
+            ASSERT_TRUE(x.Abrir(base));
+            ASSERT_TRUE(x.Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.tabla)));
+            ASSERT_TRUE(x.Ejecutar(QString::fromUtf8(c.datos)));
+        }
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + QString::fromLatin1(c.plantilla));
+        r->UbicarTablas(base);
+        pdfs << Salida(QStringLiteral("portada_%1.pdf").arg(nombre));
+        rtfs << Salida(QStringLiteral("portada_%1.rtf").arg(nombre));
+        r->Exportar(SalidaPdf, pdfs.back());
+        r->Exportar(SalidaRtf, rtfs.back());
+    }
+    const QStringList escritos =
+        prueba::ConviertaVariosConLibreOffice(soffice_, rtfs, dir_.Ruta(QStringLiteral("writer")), dir_.Ruta(QStringLiteral("perfil_lo")));
+    for (qsizetype k = 0; k < pdfs.size(); ++k) {
+        SCOPED_TRACE(casos[k].nombre);
+        const QString& escrito = escritos[k];
+        prueba::GuardeCaptura(escrito);
+        ASSERT_TRUE(QFileInfo::exists(escrito));
+        EXPECT_EQ(prueba::PaginasPdf(escrito), 1);
+        const QImage a = Hoja(pdfs[k], 1), b = Hoja(escrito, 1);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_FALSE(b.isNull());
+        // The band in the PDF: the dark run down a column just inside its
+        // left edge, beside the titles.
+        const int x = 60;
+        auto tramos = [x](const QImage& i) {
+            std::vector<std::pair<int, int>> r;   // dark runs of 10 or more rows, first and last row
+            for (int y = 0, desde = -1; y <= i.height(); ++y) {
+                const bool oscuro = y < i.height() && qGray(i.pixel(x, y)) < 110;
+                if (oscuro && desde < 0) desde = y;
+                if (!oscuro && desde >= 0) {
+                    if (y - desde >= 10) r.emplace_back(desde, y - 1);
+                    desde = -1;
+                }
+            }
+            return r;
+        };
+        const auto enPdf = tramos(a), enWriter = tramos(b);
+        ASSERT_EQ(enPdf.size(), 1u);
+        ASSERT_GT(enPdf[0].second - enPdf[0].first, 140);
+        ASSERT_EQ(enWriter.size(), 1u) << "the band in " << enWriter.size() << " blocks";
+        EXPECT_NEAR(enWriter[0].first, enPdf[0].first, 4);
+        EXPECT_NEAR(enWriter[0].second, enPdf[0].second, 4);
+        // Across the page, the band ends where the PDF's does: at the inner
+        // frame, not at the outer one (nothing dark between the two,
+        // halfway down the band).
+        const int medio = (enPdf[0].first + enPdf[0].second) / 2;
+        for (const QImage* i : {&a, &b}) {
+            int oscuros = 0;
+            for (int xx = a.width() - 44; xx <= a.width() - 39; ++xx) oscuros += qGray(i->pixel(xx, medio)) < 110 ? 1 : 0;
+            EXPECT_EQ(oscuros, 0) << (i == &a ? "PDF" : "Writer");
+        }
     }
 }
 

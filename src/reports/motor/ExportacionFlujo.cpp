@@ -125,7 +125,7 @@ std::vector<const Trazo*> Bandas(const Pagina& pg) {
                 izquierda = std::min(izquierda, t.r.normalized().left());
                 derecha = std::max(derecha, t.r.normalized().right());
             }
-        if (filas.size() >= 2 && (izquierda > banda.left() + 1.0 || derecha < banda.right() - 1.0)) r.push_back(&caja);
+        if (!filas.empty() && (izquierda > banda.left() + 1.0 || derecha < banda.right() - 1.0)) r.push_back(&caja);
     }
     return r;
 }

@@ -107,11 +107,11 @@ void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1);
 // formats draw them over the page where the page has them.
 std::vector<const Trazo*> Marcos(const Pagina& pg);
 
-// The bands of a page: boxes filled and not bordered behind texts of two
-// or more rows that leave a side of the box free (the band behind a
-// cover's titles), which the rows' cells can draw only in pieces, one per
-// row, and not beside the texts where no cell reaches; a writer that can
-// draws each as one block where the page has it.
+// The bands of a page: boxes filled and not bordered behind texts that
+// leave a side of the box free (the band behind a cover's titles), which
+// the rows' cells can draw only in pieces, one per row, and not beside
+// the texts where no cell reaches; a writer that can draws each as one
+// block where the page has it.
 std::vector<const Trazo*> Bandas(const Pagina& pg);
 
 // The boxes of a page, in the order they are drawn; without `aparte`
