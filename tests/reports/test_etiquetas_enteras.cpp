@@ -219,6 +219,8 @@ protected:
 
     // Every text that holds a label is set at a legible size, and a label
     // alone in its box is on one line wherever the box holds it at 6 points.
+    // A label too long for its box even at 6 points is broken at 6 points,
+    // not at the template's size: every piece of it is set at 6.
     void CompruebeLetra(const QString& nombre, const Documento& doc) {
         SCOPED_TRACE(nombre.toStdString());
         int vistas = 0;
@@ -230,6 +232,10 @@ protected:
                     continue;
                 ++vistas;
                 EXPECT_GE(t.letra, 6.0f) << t.texto.toStdString();
+                if (t.texto.contains(medida::MarcaContinuacion + QLatin1Char('\n'))) {
+                    EXPECT_NEAR(t.letra, medida::LetraLegible, 0.01) << t.texto.toStdString();
+                    ++partidas_;
+                }
                 if (etiquetas_.contains(unido) && AnchoTexto(unido, 6.0, t.negrita, t.cursiva) <= t.r.width() - 4.0) {
                     EXPECT_FALSE(t.texto.contains(QLatin1Char('\n'))) << t.texto.toStdString();
                     ++unaLinea_;
@@ -271,6 +277,7 @@ protected:
         CompruebeTodos();
         if (!otros_) {
             EXPECT_GT(unaLinea_, 0);
+            EXPECT_GT(partidas_, 0);
         }
     }
 
@@ -283,6 +290,9 @@ protected:
             Exporte(nombre, r);
         });
         CompruebeTodos();
+        if (!otros_) {
+            EXPECT_GT(partidas_, 0);
+        }
     }
 
     struct Impreso {
@@ -291,6 +301,7 @@ protected:
     };
     prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Redes", "salida", "impresos", "oficina", "perfil", "perfil-chromium"};
     int unaLinea_ = 0;     // labels alone in a box that holds them at 6 points
+    int partidas_ = 0;     // texts holding a label broken with the mark
     bool otros_ = false;   // the formats other programs print, in place of the PDF
     QString chromium_, soffice_;
     QStringList etiquetas_;

@@ -112,10 +112,28 @@ std::vector<const Trazo*> Marcos(const Pagina& pg) {
     return r;
 }
 
-std::vector<const Trazo*> Cajas(const Pagina& pg) {
+std::vector<const Trazo*> Bandas(const Pagina& pg) {
+    std::vector<const Trazo*> r;
+    for (const Trazo& caja : pg.trazos) {
+        if (!EsCaja(caja) || caja.conBorde || !caja.conFondo) continue;
+        const QRectF banda = caja.r.normalized();
+        std::set<long long> filas;   // the tops of the texts on it
+        double izquierda = banda.right(), derecha = banda.left();   // where they reach across it
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() && t.zona == caja.zona && banda.contains(t.r.normalized().center())) {
+                filas.insert(std::llround(t.r.top() * 2));
+                izquierda = std::min(izquierda, t.r.normalized().left());
+                derecha = std::max(derecha, t.r.normalized().right());
+            }
+        if (!filas.empty() && (izquierda > banda.left() + 1.0 || derecha < banda.right() - 1.0)) r.push_back(&caja);
+    }
+    return r;
+}
+
+std::vector<const Trazo*> Cajas(const Pagina& pg, const std::vector<const Trazo*>& aparte) {
     std::vector<const Trazo*> r;
     for (const Trazo& t : pg.trazos)
-        if (EsCaja(t)) r.push_back(&t);
+        if (EsCaja(t) && std::find(aparte.begin(), aparte.end(), &t) == aparte.end()) r.push_back(&t);
     return r;
 }
 
@@ -226,7 +244,7 @@ std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& f
             }
         }
         if (primera == filas.size()) continue;
-        const ReglaFila regla{l.left(), l.right(), {true, t.color, t.grosor}};
+        const ReglaFila regla{l.left(), l.right(), {true, t.color, t.grosor}, y};
         // A line where a row starts closes the row above it (a row's rule,
         // the rule that closes a table), or else tops the first row.
         if (fila != filas.size() && y - filas[fila].y < 1.0) fila = anterior;
@@ -315,6 +333,20 @@ TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
         r.anchos.back() = ultimo;
     }
     return r;
+}
+
+bool Continua(const TablaFlujo& tabla, std::size_t i) {
+    for (std::size_t j = 0; j <= i && j < tabla.filas.size(); ++j)
+        for (const CeldaFlujo& c : tabla.filas[j])
+            if (j + static_cast<std::size_t>(c.filas) > i + 1) return true;
+    return false;
+}
+
+double HuecoBajoFila(const std::vector<FilaTexto>& todas, std::size_t fi, const TablaFlujo& tabla, std::size_t i, double alto) {
+    double propio = AltoPropio(todas[fi]);
+    if (i < tabla.reglas.size())
+        for (const ReglaFila& r : tabla.reglas[i].abajo) propio = std::max(propio, std::min(alto, r.y - todas[fi].y));
+    return alto - propio > HuecoBajoCelda && !Continua(tabla, i) ? alto - propio : 0.0;
 }
 
 std::vector<PiezaFila> RecorridoFilas::Fila(std::size_t i) {

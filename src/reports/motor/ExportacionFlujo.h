@@ -59,6 +59,12 @@ double AltoFila(const std::vector<FilaTexto>& filas, std::size_t i);
 // tallest cell.
 double AltoPropio(const FilaTexto& fila);
 
+// Where a row is taller than its own cells by more than this (points: the
+// room before the footer, between two parts of the page), that room is not
+// the row's: the flow formats give it a row of its own, so that the cells,
+// their borders and the rule under them end where the page ends them.
+inline constexpr double HuecoBajoCelda = 3.0;
+
 // The fill and the box a cell of the flow formats shows: of the boxes
 // drawn under the point, the fill of the last one; a box around the cell
 // itself (as wide as the cell) gives its border; the cell's own fill and
@@ -85,6 +91,7 @@ struct Caja {
 struct ReglaFila {
     double desde = 0, hasta = 0;   // points
     Caja::Regla regla;
+    double y = 0;                  // where it runs down the page, points
 };
 struct ReglasFila {
     std::vector<ReglaFila> arriba, abajo;
@@ -100,8 +107,16 @@ void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1);
 // formats draw them over the page where the page has them.
 std::vector<const Trazo*> Marcos(const Pagina& pg);
 
-// The boxes of a page, in the order they are drawn.
-std::vector<const Trazo*> Cajas(const Pagina& pg);
+// The bands of a page: boxes filled and not bordered behind texts that
+// leave a side of the box free (the band behind a cover's titles), which
+// the rows' cells can draw only in pieces, one per row, and not beside
+// the texts where no cell reaches; a writer that can draws each as one
+// block where the page has it.
+std::vector<const Trazo*> Bandas(const Pagina& pg);
+
+// The boxes of a page, in the order they are drawn; without `aparte`
+// (boxes a writer draws on its own, such as Bandas).
+std::vector<const Trazo*> Cajas(const Pagina& pg, const std::vector<const Trazo*>& aparte = {});
 
 Caja CajaEn(const std::vector<const Trazo*>& cajas, QPointF punto, const Trazo* celda);
 
@@ -166,6 +181,15 @@ struct Sangrias {
 };
 Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c);
 
+// Whether a cell of row i or of a row above goes on into the row after i.
+bool Continua(const TablaFlujo& tabla, std::size_t i);
+
+// The room under the cells of row `i` of a part's table `tabla` (row `fi`
+// of the page's rows `todas`), as tall as `alto` points on the page, that
+// the flow formats give a row of its own (HuecoBajoCelda); 0 where the
+// row keeps it (a cell goes on into the next row).
+double HuecoBajoFila(const std::vector<FilaTexto>& todas, std::size_t fi, const TablaFlujo& tabla, std::size_t i, double alto);
+
 // What a row of the grid holds, left to right: its cells, the columns still
 // taken by a cell of a row above (`Sigue`, as wide as that cell), and runs
 // of empty columns, each run under one fill.
@@ -179,7 +203,9 @@ struct PiezaFila {
 
 class RecorridoFilas {
 public:
-    RecorridoFilas(const Pagina& pg, const TablaFlujo& tabla) : tabla_(tabla), cajas_(Cajas(pg)), ocupada_(tabla.columnas.size()) {}
+    // The cells take their fills from the page's boxes but `aparte`.
+    RecorridoFilas(const Pagina& pg, const TablaFlujo& tabla, const std::vector<const Trazo*>& aparte = {})
+        : tabla_(tabla), cajas_(Cajas(pg, aparte)), ocupada_(tabla.columnas.size()) {}
 
     std::vector<PiezaFila> Fila(std::size_t i);
 

@@ -20,12 +20,10 @@ using namespace flujo;
 
 namespace {
 
-// Where a row is taller than a cell's box by more than this (points: the
-// room before the footer, between two parts of the page), the cell keeps
-// its content where the page has it, at the top of the row, rather than in
-// the middle of the room.
-constexpr double HuecoBajoCelda = 3.0;
-
+// Where a row is taller than a cell's box by more than HuecoBajoCelda (a
+// cell beside one that goes on into the next rows), the cell keeps its
+// content where the page has it, at the top of the row, rather than in the
+// middle of the room.
 // The style that holds a cell's content `alto` points tall in the middle
 // of its box `caja`, as on the page, in a row `fila` tall that starts at
 // `y`; empty where the box fills the row.
@@ -135,6 +133,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
         // The page's first row as far down the sheet as on the page, and
         // its frames where the page draws them.
         const std::vector<const Trazo*> marcos = Marcos(pg);
+        const std::vector<const Trazo*> cajasPagina = Cajas(pg);
         const double arribaPagina = todas.empty() ? 0.0 : std::max(0.0, todas.front().y - MargenHoja);
         o << "<div class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\"";
         if (arribaPagina > 0.05 || !marcos.empty()) {
@@ -178,6 +177,12 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                 // sheet's foot, so that the browser's rounding never spills
                 // the page onto a second sheet.
                 if (tramo.desde + i + 1 == todas.size()) alto = std::min(alto, pg.Alto() - MargenHoja - todas.back().y - 2.0);
+                // Room under the row's cells (before the footer, between two
+                // parts of the page) is a row of its own, as in the rich
+                // text: the cells' borders and the rule under them end where
+                // the page ends them, not at the foot of the room.
+                const double hueco = HuecoBajoFila(todas, tramo.desde + i, tabla, i, alto);
+                alto -= hueco;
                 o << "<tr style=\"height:" << QString::number(alto, 'f', 1) << "pt\">";
                 for (const PiezaFila& p : recorrido.Fila(i)) {
                     if (p.clase == PiezaFila::Clase::Sigue) continue;
@@ -222,6 +227,16 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                     }
                 }
                 o << "</tr>\n";
+                if (hueco > 0) {
+                    // The room keeps the fill the page has under it (a band
+                    // behind two titles), and no border.
+                    const double izq = static_cast<double>(tabla.columnas.front()) / 2.0;
+                    Caja fondo = CajaEn(cajasPagina, QPointF(izq + ancho / 2.0, filas[i].y + alto + hueco / 2.0), nullptr);
+                    fondo.conBorde = false;
+                    o << "<tr style=\"height:" << QString::number(hueco, 'f', 1) << "pt\"><td colspan=\"" << anchos.size() << "\"";
+                    if (const QString estilo = EstiloCaja(fondo); !estilo.isEmpty()) o << " style=\"" << estilo << "\"";
+                    o << "></td></tr>\n";
+                }
             }
             o << "</table>\n";
         }

@@ -36,18 +36,6 @@ QByteArray Rtf(const QString& s) {
 
 int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); }
 
-// Where a row is taller than its cells by more than this (points), the
-// room below them is a row of its own.
-constexpr double HuecoBajoCelda = 3.0;
-
-// Whether a cell of row i or of a row above goes on into the row after i.
-bool Continua(const flujo::TablaFlujo& tabla, std::size_t i) {
-    for (std::size_t j = 0; j <= i && j < tabla.filas.size(); ++j)
-        for (const flujo::CeldaFlujo& c : tabla.filas[j])
-            if (j + static_cast<std::size_t>(c.filas) > i + 1) return true;
-    return false;
-}
-
 // The space between a cell's border and its content on each side: \trgaph,
 // in twips.  Less than the page's own (2 points), so that a line the
 // report set in its box never finds less room in the word processor.
@@ -171,13 +159,14 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
         if (k == 0) horizontal = pg.horizontal;
         // Every fill (the room between rows takes the one under it).
+        const std::vector<const Trazo*> bandas = Bandas(pg);
         for (const Trazo* c : Cajas(pg))
             if (c->conFondo) indice(c->fondo);
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
             const TablaFlujo tabla = TablaDe(pg, filas);
-            RecorridoFilas recorrido(pg, tabla);
+            RecorridoFilas recorrido(pg, tabla, bandas);
             for (std::size_t i = 0; i < filas.size(); ++i)
                 for (const PiezaFila& p : recorrido.Fila(i)) {
                     caja(p.caja);
@@ -216,28 +205,36 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
             else o += "\\pgwsxn12240\\pghsxn15840";
             o += "\n";
         }
-        // The page's frames, drawn behind its text where the page has them,
-        // anchored in the tiny paragraph that opens the page.
+        // The page's frames and bands, drawn behind its text where the page
+        // has them and in its order, anchored in the tiny paragraph that
+        // opens the page: a band is one block, as on the page, not a fill
+        // in pieces under each row of cells.
         const std::vector<const Trazo*> marcos = Marcos(pg);
-        const bool abre = k > 0 || !marcos.empty();
+        const std::vector<const Trazo*> bandas = Bandas(pg);
+        const bool abre = k > 0 || !marcos.empty() || !bandas.empty();
         if (abre) {
             o += "\\pard\\plain\\fs2";
-            for (const Trazo* m : marcos) {
-                const QRectF r = m->r.normalized();
-                const QRgb c = m->borde;
+            auto color = [](QRgb c) { return QByteArray::number(qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c)); };
+            int z = 0;
+            for (const Trazo& t : pg.trazos) {
+                const bool marco = std::find(marcos.begin(), marcos.end(), &t) != marcos.end();
+                if (!marco && std::find(bandas.begin(), bandas.end(), &t) == bandas.end()) continue;
+                const QRectF r = t.r.normalized();
                 o += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(Twips(r.left() - MargenHoja)) + "\\shptop" +
                      QByteArray::number(Twips(r.top() - MargenHoja)) + "\\shpright" + QByteArray::number(Twips(r.right() - MargenHoja)) +
                      "\\shpbottom" + QByteArray::number(Twips(r.bottom() - MargenHoja)) +
-                     "\\shpfhdr0\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz0"
-                     "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
-                     "{\\sp{\\sn lineColor}{\\sv " +
-                     QByteArray::number(qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c)) + "}}{\\sp{\\sn lineWidth}{\\sv " +
-                     QByteArray::number(std::lround(std::max(0.25, static_cast<double>(m->grosor)) * 12700.0)) + "}}}}";
+                     "\\shpfhdr0\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz" + QByteArray::number(z++) +
+                     "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fBehindDocument}{\\sv 1}}";
+                if (marco)
+                    o += "{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn lineColor}{\\sv " + color(t.borde) + "}}{\\sp{\\sn lineWidth}{\\sv " +
+                         QByteArray::number(std::lround(std::max(0.25, static_cast<double>(t.grosor)) * 12700.0)) + "}}}}";
+                else
+                    o += "{\\sp{\\sn fFilled}{\\sv 1}}{\\sp{\\sn fillColor}{\\sv " + color(t.fondo) + "}}{\\sp{\\sn fLine}{\\sv 0}}}}";
             }
             o += "\\par\n";
         }
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
-        const std::vector<const Trazo*> cajasPagina = Cajas(pg);
+        const std::vector<const Trazo*> cajasPagina = Cajas(pg, bandas);
         // The page's first row as far down the sheet as on the page: an
         // empty row above it (less the paragraph that opens the page).
         if (!todas.empty()) {
@@ -251,7 +248,7 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         for (const Tramo& tramo : Tramos(todas)) {
             const std::vector<FilaTexto> filas = FilasDe(todas, tramo);
             const TablaFlujo tabla = TablaDe(pg, filas);
-            RecorridoFilas recorrido(pg, tabla);
+            RecorridoFilas recorrido(pg, tabla, bandas);
             const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
             for (std::size_t i = 0; i < filas.size(); ++i) {
                 // Cells are centred on the row's height, as the page draws
@@ -270,11 +267,8 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 // stand at the top of the room, as on the page, and not in
                 // its middle; a cell that goes on into the next rows keeps
                 // them together.
-                double hueco = 0;
-                if (const double propio = AltoPropio(todas[fi]); alto - propio > HuecoBajoCelda && !Continua(tabla, i)) {
-                    hueco = alto - propio;
-                    alto = propio;
-                }
+                const double hueco = HuecoBajoFila(todas, fi, tabla, i, alto);
+                alto -= hueco;
                 double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
                 // The row's cells, each a text or the picture whose lines
                 // follow it.
