@@ -122,6 +122,13 @@ public:
     // program's own statements can call it, never a view or a trigger of a
     // file.  An empty function removes it.  False when the engine refused.
     bool AlAvanzarFila(std::function<void(long long n)> aviso);
+    // The first `bytes` bytes of the blob in field `campo` of row `fila` of
+    // `tabla` in the file attached as `esquema` ("main": the connection's
+    // own), read without the rest, and its whole length in `largo`; empty
+    // with `largo` -1 when the row is missing or the value is no blob.
+    // Read inside the connection's transaction when one is open.
+    QByteArray InicioBlob(const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,
+                          int bytes, qint64* largo = nullptr);
     QString UltimoError() const;
     // The engine's result code of the last failure (SQLITE_CANTOPEN when the
     // file is missing), 0 after a success.

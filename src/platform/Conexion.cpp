@@ -253,6 +253,26 @@ bool Conexion::AlAvanzarFila(std::function<void(long long)> aviso) {
                                       nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+QByteArray Conexion::InicioBlob(const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,
+                                int bytes, qint64* largo) {
+    if (largo) *largo = -1;
+    if (!EstaAbierta() || bytes < 0) return {};
+    d->estado->NuevaConsulta();
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(d->db(), esquema.toUtf8().constData(), tabla.toUtf8().constData(),
+                          campo.toUtf8().constData(), fila, 0, &blob) != SQLITE_OK) {
+        if (blob) sqlite3_blob_close(blob);
+        return {};
+    }
+    const int n = sqlite3_blob_bytes(blob);
+    QByteArray b(std::min(n, bytes), Qt::Uninitialized);
+    const bool leido = sqlite3_blob_read(blob, b.data(), static_cast<int>(b.size()), 0) == SQLITE_OK;
+    sqlite3_blob_close(blob);
+    if (!leido) return {};
+    if (largo) *largo = n;
+    return b;
+}
+
 bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo, const QString& esquema) {
     if (!EstaAbierta()) {
         if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;

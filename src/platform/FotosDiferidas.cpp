@@ -453,10 +453,15 @@ EstadoCampoFoto JuzgueCampoFoto(const Recordset& tabla, int posicion, int campo,
         // Not a blob, or a row no longer holding its key: no picture of it.
         return tabla.LargoCampo(posicion, campo) == -2 ? EstadoCampoFoto::Ilegible : EstadoCampoFoto::SinFoto;
     }
-    if (!RevisionCabecera(primeros, n, true).isEmpty()) return EstadoCampoFoto::Ilegible;
+    if (JuzgueInicioFoto(primeros, n) != EstadoCampoFoto::ConFoto) return EstadoCampoFoto::Ilegible;
     if (inicio) *inicio = primeros;
     if (largo) *largo = n;
     return EstadoCampoFoto::ConFoto;
+}
+
+EstadoCampoFoto JuzgueInicioFoto(const QByteArray& inicio, qint64 largo) {
+    if (largo < 0) return EstadoCampoFoto::Ilegible;
+    return RevisionCabecera(inicio, largo, true).isEmpty() ? EstadoCampoFoto::ConFoto : EstadoCampoFoto::Ilegible;
 }
 
 FotoDiferida::FotoDiferida(const UbicacionFoto& u, Regla regla) {

@@ -61,6 +61,11 @@ UbicacionFoto UbicacionEn(const Recordset& tabla, int posicion, const QString& c
 enum class EstadoCampoFoto { SinFoto, ConFoto, Ilegible };
 EstadoCampoFoto JuzgueCampoFoto(const Recordset& tabla, int posicion, int campo, QByteArray* inicio = nullptr,
                                 qint64* largo = nullptr);
+// The same rule on a blob's first bytes (LargoCabecerasBmp of them, or the
+// whole blob when it is shorter) and its whole length, read by the caller:
+// a picture or bytes that are no picture.  Every route that copies or
+// prints a stored picture of the catalogue or the project judges it so.
+EstadoCampoFoto JuzgueInicioFoto(const QByteArray& inicio, qint64 largo);
 
 // What a read gave.
 struct ResultadoFoto {

@@ -306,6 +306,74 @@ TEST_F(ReportesGenerales, CatalogoSoloEncabezadoYTablasDelCatalogoVivo) {
     }
 }
 
+// The catalogue's report prints a picture only where the browse screen
+// shows one: a Foto of zeros, a cut BMP, a PNG and a JPEG print none (each
+// flagged ExisteFoto), the real BMP prints, in every picture variant.
+TEST_F(ReportesGenerales, CatalogoImprimeSoloLasImagenesQueLaPantallaMuestra) {
+    OpcionesGenerales o;
+    o.tipo = 3;
+    LleneCatalogo(trabajo_, o, e_);
+    const QString catalogo = Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    const QByteArray bmp = FotoBmp();
+    ASSERT_FALSE(bmp.isEmpty());
+    const QImage imagen = QImage::fromData(bmp, "BMP");
+    ASSERT_FALSE(imagen.isNull());
+    auto codificada = [&](const char* formato) {
+        QByteArray b;
+        QBuffer buffer(&b);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(imagen.save(&buffer, formato));
+        return b;
+    };
+    struct Caso {
+        int clave;
+        const char* nombre;
+        QByteArray foto;
+        bool imprime;
+    };
+    const Caso casos[] = {
+        {1, "ceros", QByteArray(3 * 1024 * 1024, '\0'), false},
+        {2, "BMP cortado", bmp.left(bmp.size() / 2), false},
+        {3, "PNG", codificada("PNG"), false},
+        {4, "JPEG", codificada("JPG"), false},
+        {5, "BMP", bmp, true},
+    };
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(catalogo));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Piezas SET ExisteFoto = 0, Foto = NULL")));
+        for (const Caso& k : casos)
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Piezas SET ExisteFoto = 1, Foto = ?1 WHERE ClavePieza = ?2"),
+                                   {k.foto, k.clave}));
+    }
+    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("BDPiezasFoto.rpt")));
+    r->UbicarTablas(catalogo);
+    r->UbicarTabla(QStringLiteral("DatosGenerales"), trabajo_);
+    // The picture boxes in the order of the rows, key 1 first.
+    std::vector<QImage> cajas;
+    for (const Pagina& pg : r->Paginas().paginas)
+        for (const Trazo& t : pg.trazos)
+            if (t.clase == Trazo::Clase::Imagen) cajas.push_back(t.imagen);
+    ASSERT_GE(cajas.size(), std::size(casos));
+    for (const Caso& k : casos) {
+        const QImage& i = cajas[static_cast<std::size_t>(k.clave - 1)];
+        EXPECT_EQ(!i.isNull(), k.imprime) << k.nombre;
+        if (k.imprime) EXPECT_EQ(i.width() * imagen.height(), i.height() * imagen.width()) << k.nombre;
+    }
+    EXPECT_EQ(std::count_if(cajas.begin(), cajas.end(), [](const QImage& i) { return !i.isNull(); }), 1);
+    // The PDF, read by another program, holds that one picture alone.
+    const QString pdf = Pdf(QStringLiteral("BDPiezasFoto.rpt"),
+                            [&](Reporte& x) {
+                                x.UbicarTablas(catalogo);
+                                x.UbicarTabla(QStringLiteral("DatosGenerales"), trabajo_);
+                            },
+                            QStringLiteral("catalogo_fotos.pdf"));
+    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                  .size(),
+              2 + 1);
+}
+
 TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnterior) {
     const QString a = Proyecto(QStringLiteral("O'Brien/Edificio 'A'.plm"), QStringLiteral("ALFA"), 3);
     const QString b = Proyecto(QStringLiteral("Otra/B.plm"), QStringLiteral("BETA"), 1);
@@ -467,6 +535,60 @@ TEST_F(ReportesGenerales, CampoQueNoEsImagenSeJuzgaPorSuCabeceraYNoSeCopia) {
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ifnull(ExisteFoto, 0) FROM ImprePiezasRamales WHERE Ramal = 1 "
                                               "ORDER BY rowid")),
               (QStringList{QStringLiteral("3|1"), QStringLiteral("7|0"), QStringLiteral("8|0"), QStringLiteral("9|0")}));
+}
+
+// The refill copies only the pictures the report prints: of the picture
+// variant's class, the first picture of each key a branch names.  The
+// other rows come without their bytes (a key no branch names, a second row
+// of a key, the other class, a variant without pictures), so the work
+// database does not hold the project's pictures twice.
+TEST_F(ReportesGenerales, ElRellenoCopiaSoloLasImagenesQueElReporteImprime) {
+    const QString ruta = Proyecto(QStringLiteral("Solo.plm"), QStringLiteral("GAMA"), 2);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        for (int k : {4, 5, 3})   // 4 and 5: no branch names them; a second row of key 3
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, FotoBmp()}));
+        for (int k : {2, 9})
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgConexiones VALUES (?1, 1, ?2)"), {k, FotoBmp()}));
+    }
+    struct Caso {
+        int tipo;
+        bool imagenes;
+        QStringList piezas, conexiones;   // Clave|ExisteFoto|bytes copied
+    };
+    const QStringList piezasSinBytes{QStringLiteral("3|1|0"), QStringLiteral("4|1|0"), QStringLiteral("5|1|0"),
+                                     QStringLiteral("3|1|0")};
+    const QStringList conexionesSinBytes{QStringLiteral("2|1|0"), QStringLiteral("9|1|0")};
+    const Caso casos[] = {
+        {6, true, {QStringLiteral("3|1|1"), QStringLiteral("4|1|0"), QStringLiteral("5|1|0"), QStringLiteral("3|1|0")},
+         conexionesSinBytes},
+        {7, true, piezasSinBytes, {QStringLiteral("2|1|1"), QStringLiteral("9|1|0")}},
+        {6, false, piezasSinBytes, conexionesSinBytes},
+        {5, true, piezasSinBytes, conexionesSinBytes},
+    };
+    for (const Caso& k : casos) {
+        OpcionesGenerales o;
+        o.tipo = k.tipo;
+        o.imagenes = k.imagenes;
+        LleneProyecto(proyecto_, o, ruta, e_);
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NOT NULL FROM ImgPiezas ORDER BY rowid")),
+                  k.piezas)
+            << k.tipo << ' ' << k.imagenes;
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NOT NULL FROM ImgConexiones ORDER BY rowid")),
+                  k.conexiones)
+            << k.tipo << ' ' << k.imagenes;
+        // Every row still says that its key has a picture.
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT DISTINCT Clave, ExisteFoto FROM ImprePiezasRamales")),
+                  QStringList{QStringLiteral("3|1")})
+            << k.tipo << ' ' << k.imagenes;
+    }
+    // The printed picture, byte for byte, once.
+    OpcionesGenerales o;
+    o.tipo = 6;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, hex(Foto) FROM FotosPiezasRamales")),
+              QStringList{QStringLiteral("3|") + QString::fromLatin1(FotoBmp().toHex().toUpper())});
 }
 
 TEST_F(ReportesGenerales, ProyectoSinDatosGeneralesOSinArchivoSeInformaYNadaCambia) {

@@ -62,32 +62,41 @@ void AbrirTablaImagenes(Conexion& proyecto, Recordset& tabla, ClaseEntrada clase
     tabla.Abrir(proyecto, TablaImagenes(clase), {QStringLiteral("Foto")}, QStringLiteral("Clave"));
 }
 
-ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
-                                          QString* error, const AvisoProgreso& aviso) {
+namespace {
+
+std::function<void(EtapaRelleno, long long)>& Demora() {
+    static std::function<void(EtapaRelleno, long long)> d;
+    return d;
+}
+
+void Espere(EtapaRelleno etapa, long long fila = 0) {
+    if (Demora()) Demora()(etapa, fila);
+}
+
+// The work of a refill on the project's connection alone, from the attach
+// of the catalogue to its detach: what may run on a thread of its own.
+ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCatalogo, ClaseEntrada clase,
+                                  QString* error, const AvisoProgreso& aviso,
+                                  const std::function<void(qint64)>& paso) {
     const bool piezas = clase == ClaseEntrada::Piezas;
-    if (piezas) AbrirTablaPiezas(bd);
-    else AbrirTablaConexiones(bd);
-    Recordset& catalogo = TablaCatalogo(bd, clase);
-    if (!catalogo.EstaAbierto() || catalogo.RecordCount() < 1) return ResultadoRelleno::CatalogoVacio;
-    if (!proyecto.EstaAbierta()) {
-        Anote(error, QStringLiteral("El archivo del proyecto no está abierto"));
-        return ResultadoRelleno::Fallo;
-    }
     const QString tabla = TablaImagenes(clase);
     const QString origen = piezas ? QStringLiteral("Piezas") : QStringLiteral("Conexiones");
     const QString clave = piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion");
+    auto empiece = [&](qint64 desde, qint64 hasta, qint64 total) {
+        Avise(aviso, desde, total);
+        if (paso) paso(hasta);
+    };
     // The pictures go from file to file inside the engine, in one
-    // statement: none of them passes through the program, they are copied
-    // at the engine's own speed and the progress moves with every row.  The
-    // catalogue is attached under a name of the program's own, its path
-    // bound, and read only through its real table.
+    // statement: none of them passes through the program and they are
+    // copied at the engine's own speed.  The catalogue is attached under a
+    // name of the program's own, its path bound, and read only through its
+    // real table.
     const QString esquema = QStringLiteral("orv_catalogo");
     const QString fuente = esquema + QLatin1Char('.') + origen;
     auto suelte = [&] { proyecto.Ejecutar(QStringLiteral("DETACH DATABASE ") + esquema); };
     suelte();   // left attached by a refill inside a transaction of the caller
-    if (!proyecto.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS ") + esquema, {Valor(bd.BaseCatalogo.Ruta())})) {
+    if (!proyecto.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS ") + esquema, {Valor(archivoCatalogo)})) {
         Anote(error, proyecto.UltimoError());
-        catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     }
     bool enCurso = false;   // the transaction of the refill, begun
@@ -95,7 +104,6 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
         Anote(error, texto);
         if (enCurso) proyecto.DeshacerTransaccion();
         suelte();
-        catalogo.MoveFirst();
         return ResultadoRelleno::Fallo;
     };
     QString motivo;
@@ -108,65 +116,115 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
     enCurso = true;
 
     // The rows in key order, each weighed by the bytes it copies (and a
-    // little more, so that rows without a picture count too).
+    // little more, so that rows without a picture count too), and judged
+    // on its first bytes by the rule of the screens: only the rows that
+    // hold a picture are copied with it.
     constexpr qint64 kPesoFila = 4096;
     std::vector<qint64> antes;   // the weight of the rows before each
     QByteArray orden = "[";      // their rowids, in that order
-    qint64 total = 0;
+    QByteArray conFoto = "[";    // the rowids of those that hold a picture
+    qint64 copia = 0;
     {
         Sentencia s;
-        if (!s.Preparar(proyecto, QStringLiteral("SELECT rowid, CASE WHEN typeof(Foto) = 'blob' AND length(Foto) <= ?1 "
-                                                 "THEN length(Foto) ELSE 0 END FROM ") +
+        if (!s.Preparar(proyecto, QStringLiteral("SELECT rowid, ExisteFoto, typeof(Foto) = 'blob', length(Foto) FROM ") +
                                       fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(", rowid")))
             return falla(s.UltimoError());
-        s.EnlazarEntero(1, MaximoBytesFoto());
         while (s.Siguiente()) {
+            const qint64 fila = s.Columna(0).toLongLong();
+            qint64 largo = s.Columna(2).toLongLong() != 0 ? s.Columna(3).toLongLong() : -1;
+            bool foto = largo >= 0 && largo <= MaximoBytesFoto() && Verdadero(s.Columna(1));
+            if (foto) {
+                qint64 leido = -1;
+                const QByteArray inicio = proyecto.InicioBlob(esquema, origen, QStringLiteral("Foto"), fila,
+                                                              LargoCabecerasBmp, &leido);
+                foto = leido == largo && JuzgueInicioFoto(inicio, largo) == EstadoCampoFoto::ConFoto;
+            }
             if (!antes.empty()) orden += ',';
-            orden += QByteArray::number(s.Columna(0).toLongLong());
-            antes.push_back(total);
-            total += s.Columna(1).toLongLong() + kPesoFila;
+            orden += QByteArray::number(fila);
+            if (foto) {
+                if (conFoto.size() > 1) conFoto += ',';
+                conFoto += QByteArray::number(fila);
+            }
+            antes.push_back(copia);
+            copia += (foto ? largo : 0) + kPesoFila;
         }
         if (!s.UltimoError().isEmpty()) return falla(s.UltimoError());
     }
     orden += ']';
-    // The commit writes every byte copied to the disk: a step of its own
-    // after the last row, so that the bar moves when the rows are copied.
-    const qint64 copia = total;
-    total += copia / 8 + kPesoFila;
+    conFoto += ']';
     if (antes.empty()) {
         proyecto.DeshacerTransaccion();
         suelte();
-        catalogo.MoveFirst();
         return ResultadoRelleno::CatalogoVacio;
     }
-    Avise(aviso, 0, total);
+    // The old rows: their deletion walks every page of their pictures.
+    qint64 borrado = kPesoFila;
+    {
+        Sentencia s;
+        if (s.Preparar(proyecto, QStringLiteral("SELECT count(*), total(CASE WHEN typeof(Foto) = 'blob' THEN "
+                                                "length(Foto) END) FROM main.") + tabla) &&
+            s.Siguiente())
+            borrado += s.Columna(0).toLongLong() * kPesoFila + static_cast<qint64>(s.Columna(1).toDouble()) / 2;
+    }
+    // The commit writes every byte copied to the disk: a step of its own
+    // after the last row.
+    const qint64 total = borrado + copia + copia / 8 + kPesoFila;
 
+    empiece(0, borrado, total);
+    Espere(EtapaRelleno::Borrado);
     if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
     // One statement in the order read: each row's progress is heard as the
-    // engine comes to it.  A field longer than any picture is no picture:
-    // it is not copied (its length is known without reading it).
-    if (aviso)
-        proyecto.AlAvanzarFila([&](long long n) {
-            if (n >= 0 && n < static_cast<long long>(antes.size())) Avise(aviso, antes[static_cast<std::size_t>(n)], total);
-        });
+    // engine comes to it, and the step that row is runs up to the next.
+    const std::size_t filas = antes.size();
+    proyecto.AlAvanzarFila([&](long long n) {
+        if (n < 0 || n >= static_cast<long long>(filas)) return;
+        const std::size_t k = static_cast<std::size_t>(n);
+        empiece(borrado + antes[k], borrado + (k + 1 < filas ? antes[k + 1] : copia), total);
+        Espere(EtapaRelleno::Fila, n);
+    });
     const bool copiadas = proyecto.Ejecutar(
         QStringLiteral("INSERT INTO main.") + tabla + QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
-            QStringLiteral(", CASE WHEN typeof(p.Foto) = 'blob' AND length(p.Foto) > ?2 THEN 0 ELSE p.ExisteFoto END, "
-                           "CASE WHEN typeof(p.Foto) = 'blob' AND length(p.Foto) > ?2 THEN NULL ELSE p.Foto END "
+            QStringLiteral(", CASE WHEN p.rowid IN (SELECT value FROM json_each(?2)) THEN p.ExisteFoto ELSE 0 END, "
+                           "CASE WHEN p.rowid IN (SELECT value FROM json_each(?2)) THEN p.Foto END "
                            "FROM json_each(?1) o CROSS JOIN ") +
-            fuente + QStringLiteral(" p ON p.rowid = o.value") +
-            (aviso ? QStringLiteral(" WHERE orv_avance(o.key)") : QString()),
-        {Valor(QString::fromLatin1(orden)), Valor(MaximoBytesFoto())});
-    if (aviso) proyecto.AlAvanzarFila({});
+            fuente + QStringLiteral(" p ON p.rowid = o.value WHERE orv_avance(o.key)"),
+        {Valor(QString::fromLatin1(orden)), Valor(QString::fromLatin1(conFoto))});
+    proyecto.AlAvanzarFila({});
     if (!copiadas) return falla(proyecto.UltimoError());
-    Avise(aviso, copia, total);
+    empiece(borrado + copia, total, total);
+    Espere(EtapaRelleno::Confirmacion);
     if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
     enCurso = false;
     Avise(aviso, total, total);
     suelte();
-    ++Revision();
-    catalogo.MoveFirst();
     return ResultadoRelleno::Rellenada;
+}
+
+}  // namespace
+
+void FijeDemoraRelleno(std::function<void(EtapaRelleno, long long)> demora) { Demora() = std::move(demora); }
+
+ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
+                                          QString* error, const AvisoProgreso& aviso,
+                                          const EjecucionRelleno& ejecucion) {
+    if (clase == ClaseEntrada::Piezas) AbrirTablaPiezas(bd);
+    else AbrirTablaConexiones(bd);
+    Recordset& catalogo = TablaCatalogo(bd, clase);
+    if (!catalogo.EstaAbierto() || catalogo.RecordCount() < 1) return ResultadoRelleno::CatalogoVacio;
+    if (!proyecto.EstaAbierta()) {
+        Anote(error, QStringLiteral("El archivo del proyecto no está abierto"));
+        return ResultadoRelleno::Fallo;
+    }
+    const QString archivo = bd.BaseCatalogo.Ruta();
+    ResultadoRelleno r = ResultadoRelleno::Fallo;
+    QString motivo;
+    const auto trabajo = [&] { r = CopieDelCatalogo(proyecto, archivo, clase, &motivo, aviso, ejecucion.paso); };
+    if (ejecucion.enFondo) ejecucion.enFondo(trabajo);
+    else trabajo();
+    if (r == ResultadoRelleno::Fallo) Anote(error, motivo);
+    if (r == ResultadoRelleno::Rellenada) ++Revision();
+    catalogo.MoveFirst();
+    return r;
 }
 
 bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase) {

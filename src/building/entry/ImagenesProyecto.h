@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -48,17 +49,44 @@ enum class ResultadoRelleno {
     Fallo,           // the rewrite failed and was undone: the table is as it was
 };
 
+// How a refill runs its work in the engine.
+struct EjecucionRelleno {
+    // Runs the work given to its end (on another thread while the caller's
+    // windows keep painting, or on the calling one); empty: on the calling
+    // thread.  The work touches the project's connection alone, which no
+    // one else may use meanwhile; `aviso` and `paso` are then heard on the
+    // thread that runs it.
+    std::function<void(const std::function<void()>& trabajo)> enFondo;
+    // Heard as each step begins, after `aviso` said where it starts: where
+    // it will end, in the same units.  A step the engine cannot report on
+    // (the deletion of the old rows, one large row, the commit) lies
+    // between the two.
+    std::function<void(qint64 hasta)> paso;
+};
+
 // Refills the picture table of the class from the catalogue: all rows
 // deleted, then one row per catalogue entry in key order with its key, its
-// ExisteFoto and its Foto, value for value (a Foto longer than any picture
-// becomes none: Null, ExisteFoto 0).  The shared recordset of the
-// catalogue (TablaPiezas / TablaConexiones) is opened afresh and left on
-// its first record; the rows are copied from the catalogue's file inside
-// the engine, so no picture passes through the program, and `aviso` hears
-// the bytes copied after every row.  A catalogue whose table is a view or
-// carries a trigger is refused.
+// ExisteFoto and its Foto.  Each field is judged on its first bytes and
+// its length by the rule the screens and the reports follow
+// (JuzgueInicioFoto): a field that is no picture (bytes of another kind,
+// a cut or damaged BMP, garbage of any length, a Foto whose ExisteFoto
+// says there is none) becomes none, Null with ExisteFoto 0, and is never
+// read past its headers.  The shared recordset of the catalogue
+// (TablaPiezas / TablaConexiones) is opened afresh and left on its first
+// record; the pictures are copied from the catalogue's file inside the
+// engine, in one transaction (a failure leaves the table as it was), and
+// `aviso` hears the work done, the deletion of the old rows, every row
+// and the commit each a step of its own.  A catalogue whose table is a
+// view or carries a trigger is refused.
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
-                                          QString* error = nullptr, const AvisoProgreso& aviso = {});
+                                          QString* error = nullptr, const AvisoProgreso& aviso = {},
+                                          const EjecucionRelleno& ejecucion = {});
+
+// A test stands in for a slow disk with it: called on the thread of the
+// work at the start of the deletion of the old rows, of each row copied
+// (its rank from 0) and of the commit.  An empty function removes it.
+enum class EtapaRelleno { Borrado, Fila, Confirmacion };
+void FijeDemoraRelleno(std::function<void(EtapaRelleno etapa, long long fila)> demora);
 
 // True when the picture table of the class holds no row (or is missing).
 bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase);

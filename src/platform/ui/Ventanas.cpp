@@ -20,6 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace orv {
 
@@ -199,6 +204,109 @@ void AvanceEnBarra::Muestre(qint64 hecho, qint64 total, bool ahora) {
 
 AvisoProgreso AvanceEnBarra::Aviso() {
     return [this](qint64 hecho, qint64 total) { Muestre(hecho, total); };
+}
+
+struct TrabajoEnFondo::Estado {
+    std::mutex m;
+    std::condition_variable fin;
+    bool terminado = false;
+    qint64 hecho = 0, total = 0, hasta = 0;
+    int reportes = 0;   // reports heard so far
+};
+
+TrabajoEnFondo::TrabajoEnFondo(std::function<void(qint64, qint64)> muestre)
+    : muestre_(std::move(muestre)), estado_(std::make_shared<Estado>()) {}
+TrabajoEnFondo::~TrabajoEnFondo() = default;
+
+AvisoProgreso TrabajoEnFondo::Aviso() {
+    return [e = estado_](qint64 hecho, qint64 total) {
+        std::lock_guard<std::mutex> l(e->m);
+        e->hecho = hecho;
+        e->total = total;
+        e->hasta = std::max(e->hasta, hecho);
+        ++e->reportes;
+    };
+}
+
+std::function<void(qint64)> TrabajoEnFondo::Paso() {
+    return [e = estado_](qint64 hasta) {
+        std::lock_guard<std::mutex> l(e->m);
+        e->hasta = std::max(hasta, e->hecho);
+        ++e->reportes;
+    };
+}
+
+void TrabajoEnFondo::Ejecute(const std::function<void()>& trabajo) {
+    std::exception_ptr excepcion;
+    const std::shared_ptr<Estado> e = estado_;
+    {
+        std::lock_guard<std::mutex> l(e->m);
+        e->terminado = false;
+    }
+    auto corra = [&, e] {
+        try {
+            trabajo();
+        } catch (...) {
+            excepcion = std::current_exception();
+        }
+        std::lock_guard<std::mutex> l(e->m);
+        e->terminado = true;
+        e->fin.notify_all();
+    };
+    std::thread hilo;
+    try {
+        hilo = std::thread(corra);
+    } catch (const std::system_error&) {
+        corra();   // no thread to be had: the work runs here, as every step did
+    }
+    // What is shown: the last report, or past it within the step it began.
+    qint64 mostrado = 0;
+    bool ocupado = false;   // a busy bar shows
+    int reportesVistos = 0;
+    QElapsedTimer quieto;   // since the last report or creep
+    quieto.start();
+    for (;;) {
+        qint64 hecho, total, hasta;
+        int reportes;
+        {
+            std::unique_lock<std::mutex> l(e->m);
+            if (e->fin.wait_for(l, std::chrono::milliseconds(50), [&] { return e->terminado; })) break;
+            hecho = e->hecho;
+            total = e->total;
+            hasta = e->hasta;
+            reportes = e->reportes;
+        }
+        if (reportes != reportesVistos) {
+            reportesVistos = reportes;
+            quieto.start();
+            if (total > 0 && (hecho > mostrado || ocupado)) {
+                mostrado = std::max(mostrado, hecho);
+                ocupado = false;
+                if (muestre_) muestre_(mostrado, total);
+            }
+        } else if (total > 0 && !ocupado && quieto.elapsed() >= 250) {
+            // One call into the engine that says nothing until it ends: the
+            // bar creeps within its step, more slowly the nearer its end.
+            quieto.start();
+            const qint64 unidad = std::max<qint64>(1, total / 1000);
+            const qint64 desde = std::max(mostrado, hecho);
+            const qint64 queda = hasta - desde - unidad;
+            if (queda >= unidad) {
+                mostrado = desde + std::max(unidad, queda / 32);
+                if (muestre_) muestre_(mostrado, total);
+            } else {
+                ocupado = true;   // no room left: a busy bar
+                if (muestre_) muestre_(0, 0);
+            }
+        }
+        AtiendaPintura(true);
+    }
+    if (hilo.joinable()) hilo.join();
+    {
+        std::lock_guard<std::mutex> l(e->m);
+        if (muestre_ && e->total > 0) muestre_(e->hecho, e->total);
+    }
+    if (excepcion) std::rethrow_exception(excepcion);
 }
 
 static QPointer<QWidget>& Bloqueada() {

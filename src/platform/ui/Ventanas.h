@@ -12,7 +12,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 
 class QHBoxLayout;
 class QProgressBar;
@@ -87,6 +89,38 @@ private:
     QProgressBar* barra_;
     int escala_ = 1000;
     QElapsedTimer reloj_;   // since the bar last moved
+};
+
+// A long step whose work runs on a thread of its own while the windows
+// keep painting (the work uses nothing the interface thread uses
+// meanwhile).  The work reports through Aviso() (what is done of the
+// total) and Paso() (where the step it begins will end), from its thread;
+// `muestre` hears it on the interface thread, at most ten times a second.
+// While a step runs on with no report (a deletion of many rows, one large
+// row, a commit: one call into the engine), what is shown creeps towards
+// the step's end, a thousandth of the total at least four times a second,
+// without reaching it; once there is no room left, the total is given as
+// 0 (a busy bar).
+class TrabajoEnFondo {
+public:
+    explicit TrabajoEnFondo(std::function<void(qint64 hecho, qint64 total)> muestre);
+    ~TrabajoEnFondo();
+    TrabajoEnFondo(const TrabajoEnFondo&) = delete;
+    TrabajoEnFondo& operator=(const TrabajoEnFondo&) = delete;
+
+    AvisoProgreso Aviso();
+    std::function<void(qint64 hasta)> Paso();
+    // Runs `trabajo` to its end on a thread of its own (on the calling
+    // thread when no thread can be made), showing its progress and letting
+    // the windows repaint meanwhile (AtiendaPintura); the user's input waits.
+    // An exception of the work reaches the caller once the thread ended.
+    void Ejecute(const std::function<void()>& trabajo);
+
+    struct Estado;
+
+private:
+    std::function<void(qint64, qint64)> muestre_;
+    std::shared_ptr<Estado> estado_;
 };
 
 // The window a long step started from, over which its progress shows: the

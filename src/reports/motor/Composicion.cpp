@@ -3,6 +3,7 @@
 #include "ComposicionMedida.h"
 
 #include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
 
@@ -344,8 +345,13 @@ private:
     // A picture field: the bytes of a picture file, decoded by the rule of
     // stored pictures; no larger than its box needs at 200 dots per inch.
     // Anything else, a damaged BMP and a corrupt JPEG are no picture.
-    static QImage Imagen(const Valor& v, double w, double h) {
+    // With `soloBmp`, only a BMP picture as the screens judge a stored one.
+    static QImage Imagen(const Valor& v, double w, double h, bool soloBmp) {
         if (v.typeId() != QMetaType::QByteArray) return {};
+        if (soloBmp) {
+            const QByteArray b = v.toByteArray();
+            if (JuzgueInicioFoto(b.left(LargoCabecerasBmp), b.size()) != EstadoCampoFoto::ConFoto) return {};
+        }
         const QSize maximo(std::max(1, static_cast<int>(std::ceil(w * 200.0 / 72.0))),
                            std::max(1, static_cast<int>(std::ceil(h * 200.0 / 72.0))));
         return LeaImagenGuardadaReducida(v.toByteArray(), maximo, nullptr);
@@ -360,7 +366,8 @@ private:
         auto& imagenes = compartidas_ ? compartidas_->porElemento[&e] : const_cast<Compilado&>(comp).imagenes;
         const auto hecha = imagenes.find(f->second);
         if (hecha != imagenes.end()) return hecha->second;
-        const QImage i = Imagen(comp.tablaFoto->filas[f->second][static_cast<std::size_t>(comp.columnaFoto)], e.w, e.h);
+        const QImage i = Imagen(comp.tablaFoto->filas[f->second][static_cast<std::size_t>(comp.columnaFoto)], e.w, e.h,
+                                e.soloBmp);
         imagenes.emplace(f->second, i);
         return i;
     }
@@ -428,7 +435,7 @@ private:
                     t.imagen = ImagenPorClave(e, comp, fila);
                 } else {
                     const Valor* v = comp.partes.empty() ? nullptr : ValorParte(comp.partes.front(), fila);
-                    if (v) t.imagen = Imagen(*v, e.w, e.h);
+                    if (v) t.imagen = Imagen(*v, e.w, e.h, e.soloBmp);
                 }
             } else {
                 t.clase = Trazo::Clase::Texto;

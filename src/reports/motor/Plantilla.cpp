@@ -239,6 +239,11 @@ Elemento LeerElemento(const Linea& l, const QString& nombre, int n) {
                 Falla(nombre, n, QStringLiteral("la imagen buscada por clave lleva | {Tabla.Campo} y clave=Campo"));
             e.clave = clave->second;
         }
+        const auto regla = l.attrs.find(QStringLiteral("regla"));
+        if (regla != l.attrs.end()) {
+            if (regla->second != QLatin1String("bmp")) Falla(nombre, n, QStringLiteral("la regla de una imagen es regla=bmp"));
+            e.soloBmp = true;
+        }
     }
     return e;
 }

@@ -18,7 +18,10 @@
 //   rect  x=0 y=0 w=540 h=20 fondo=#E4EBD6 [borde=#84A3C1]
 //   imagen x=0 y=0 w=60 h=45 [borde=#84A3C1] | {Foto}   a picture field (the
 //                                    bytes of a BMP/JPEG/PNG file), fitted in
-//                                    its box keeping its proportions
+//                                    its box keeping its proportions;
+//                                    regla=bmp: only a BMP picture as the
+//                                    screens judge a stored one (its headers
+//                                    against its length), anything else none
 //   tabla ImpreUnidadesGasto orden=Numero [grupo=NumeroRamal [rotulo=Ramal]]
 //                           rows in a row with the same NumeroRamal form a
 //                           group: a click on it in the preview opens a
@@ -94,6 +97,9 @@ struct Elemento {
     // row of that table whose field of this name equals the detail row's
     // (`clave=Clave`); empty: the field as it stands.
     QString clave;
+    // `regla=bmp`: the field prints only when the screens would show it, a
+    // BMP file whose headers agree with its length (JuzgueInicioFoto).
+    bool soloBmp = false;
     int linea = 0;         // of the template, for messages
 };
 

@@ -122,8 +122,10 @@ private:
 // goes on at the next statement, it never stands at the end of one).
 class AvanceRelleno {
 public:
-    AvanceRelleno(Conexion& c, AvisoProgreso aviso, std::vector<qint64> trabajos)
-        : c_(c), aviso_(std::move(aviso)), trabajos_(std::move(trabajos)) {
+    // `paso` (optional) hears, as each statement begins, where it will end.
+    AvanceRelleno(Conexion& c, AvisoProgreso aviso, std::vector<qint64> trabajos,
+                  std::function<void(qint64 hasta)> paso = {})
+        : c_(c), aviso_(std::move(aviso)), avisoPaso_(std::move(paso)), trabajos_(std::move(trabajos)) {
         for (qint64& t : trabajos_) t = std::max<qint64>(t, 1);
         total_ = std::accumulate(trabajos_.begin(), trabajos_.end(), qint64(0));
         if (aviso_) c_.AlTrabajar([this](long long hechas) { Avise(aviso_, antes_ + std::min<qint64>(hechas, Actual()), total_); });
@@ -137,6 +139,7 @@ public:
         if (paso_ >= 0) antes_ += Actual();
         ++paso_;
         Avise(aviso_, antes_, total_);
+        if (avisoPaso_) avisoPaso_(antes_ + Actual());
     }
     void Termine() { Avise(aviso_, total_, total_); }
 
@@ -144,6 +147,7 @@ private:
     qint64 Actual() const { return paso_ >= 0 && paso_ < static_cast<int>(trabajos_.size()) ? trabajos_[static_cast<std::size_t>(paso_)] : 0; }
     Conexion& c_;
     AvisoProgreso aviso_;
+    std::function<void(qint64)> avisoPaso_;
     std::vector<qint64> trabajos_;
     qint64 total_ = 0, antes_ = 0;
     int paso_ = -1;

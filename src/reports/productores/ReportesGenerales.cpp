@@ -238,7 +238,7 @@ QByteArray FotosValidas(const QString& archivo, const QString& tabla) {
 }  // namespace
 
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
-                   const AvisoProgreso& aviso) {
+                   const AvisoProgreso& aviso, const std::function<void(qint64)>& paso) {
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
         Falla(QStringLiteral("El proyecto no ha sido guardado todavía: guárdelo antes de imprimir sus datos."),
               archivo.isEmpty() ? QString() : QDir::toNativeSeparators(archivo));
@@ -258,7 +258,7 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
     trabajos.push_back(1);
     trabajos.push_back(std::accumulate(filas.begin(), filas.end(), qint64(0)) * 4);
     Relleno w(base);
-    AvanceRelleno avance(w.Base(), aviso, std::move(trabajos));
+    AvanceRelleno avance(w.Base(), aviso, std::move(trabajos), paso);
     for (const char* t : tablas) {
         avance.Siguiente();
         w.Vaciar(QString::fromLatin1(t));
@@ -274,9 +274,16 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         // The pictures: each row judged on its headers first (the file is
         // held by the copies above until the refill ends, so it cannot
         // change meanwhile); a field that is no picture is copied as none,
-        // never read.  The project stays attached until the work database
-        // is closed.
+        // never read.  Of the pictures, only those the report prints come
+        // with their bytes: in the class of a picture variant, the first
+        // picture of each key that a branch names (as the search by key
+        // below finds it).  The project stays attached until the work
+        // database is closed.
         const QByteArray validas = FotosValidas(archivo, tabla);
+        const bool impresa = o.imagenes && ((o.tipo == 6 && tabla == QLatin1String("ImgPiezas")) ||
+                                            (o.tipo == 7 && tabla == QLatin1String("ImgConexiones")));
+        const QString datosClase = tabla == QLatin1String("ImgPiezas") ? QStringLiteral("DatosPiezas")
+                                                                       : QStringLiteral("DatosConexiones");
         if (!adjunto)
             w.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS orv_proyecto"), {archivo},
                        QStringLiteral("No se puede abrir el proyecto %1.").arg(QDir::toNativeSeparators(archivo)));
@@ -286,10 +293,13 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
             Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
                   motivo);
         w.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, ExisteFoto, Foto) SELECT i.Clave, CASE WHEN i.rowid IN "
-                                  "(SELECT value FROM json_each(?1)) THEN i.ExisteFoto ELSE 0 END, CASE WHEN i.rowid IN "
-                                  "(SELECT value FROM json_each(?1)) THEN i.Foto END FROM orv_proyecto.%1 i ORDER BY i.rowid")
-                       .arg(tabla),
-                   {QString::fromLatin1(validas)},
+                                  "(SELECT value FROM json_each(?1)) THEN i.ExisteFoto ELSE 0 END, CASE WHEN ?2 AND i.rowid IN "
+                                  "(SELECT min(j.rowid) FROM orv_proyecto.%1 j WHERE j.rowid IN (SELECT value FROM "
+                                  "json_each(?1)) AND j.ExisteFoto <> 0 GROUP BY j.Clave) AND EXISTS (SELECT 1 FROM "
+                                  "orv_proyecto.%2 d WHERE d.Clave = i.Clave) THEN i.Foto END FROM orv_proyecto.%1 i "
+                                  "ORDER BY i.rowid")
+                       .arg(tabla, datosClase),
+                   {QString::fromLatin1(validas), impresa ? 1 : 0},
                    QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, QDir::toNativeSeparators(archivo)));
     }
     avance.Siguiente();
@@ -316,9 +326,10 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         const QString filas = QString::fromLatin1(c.filas), fotos = QString::fromLatin1(c.fotos),
                       imagenes = QString::fromLatin1(c.imagenes), datos = QString::fromLatin1(c.datos),
                       columnas = QString::fromLatin1(c.columnas);
-        // A field longer than any picture is none: it is judged on its
-        // length, and never copied or read.
-        const QString conFoto = QStringLiteral("i.ExisteFoto <> 0 AND i.Foto IS NOT NULL AND length(i.Foto) <= ?1");
+        // Each row was judged as it was copied: a field that is no picture
+        // came with ExisteFoto 0, one the report does not print without
+        // its bytes.
+        const QString conFoto = QStringLiteral("i.ExisteFoto <> 0");
         // A work database made by an earlier edition lacks the table of pictures.
         avance.Siguiente();
         w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(fotos), {},
@@ -331,7 +342,7 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, "
                                   "(SELECT 1 FROM %4 i WHERE i.Clave = d.Clave AND %5) FROM %6 d ORDER BY d.rowid")
                        .arg(filas, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, conFoto, datos),
-                   {MaximoBytesFoto()}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
+                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
         avance.Siguiente();
         w.Vaciar(fotos);
         avance.Siguiente();

@@ -15,6 +15,8 @@
 // project file as last saved.  Headless.
 #pragma once
 
+#include <functional>
+
 #include "TrabajoResultados.h"
 
 #include "building/analysis/TanqueHidroneumatico.h"
@@ -73,9 +75,14 @@ void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorn
 // Copies the seven tables of the project file `archivo` as saved, stamps
 // colour, company and title on its general data row, and lists the
 // fixtures and fittings of every branch with the picture of their key
-// (ImprePiezasRamales, ImpreConexionesRamales).  `aviso` hears how far the
-// copy has gone.
+// (ImprePiezasRamales, ImpreConexionesRamales).  Of the project's pictures
+// only those the report prints are copied (the first picture of each key a
+// branch names, in the class of a picture variant); the others' rows come
+// without their bytes.  `aviso` hears how far the copy has gone, and
+// `paso` where each statement begun will end (so that a statement that
+// copies large pictures can be shown moving).  Touches nothing but its own
+// connections: it may run on a thread of its own.
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
-                   const AvisoProgreso& aviso = {});
+                   const AvisoProgreso& aviso = {}, const std::function<void(qint64 hasta)>& paso = {});
 
 }  // namespace orv::reportes

@@ -94,7 +94,17 @@ void ImpreGeneral::Exportar() {
             case 2: LleneHidroneumatico(base, o, fuente_.hidro, Proyecto(), e); break;
             case 3:
             case 4: LleneCatalogo(base, o, e); break;
-            default: LleneProyecto(base, o, Proyecto().ArchivoProyecto, e, progreso->Aviso()); break;
+            default: {
+                // The copy of the project runs on a thread of its own: the
+                // dialog paints at once and its bar moves through the
+                // statements that copy large pictures.
+                const QString archivo = Proyecto().ArchivoProyecto;
+                TrabajoEnFondo fondo([&](qint64 hecho, qint64 total) { Avise(progreso->Aviso(), hecho, total); });
+                const AvisoProgreso aviso = fondo.Aviso();
+                const auto paso = fondo.Paso();
+                fondo.Ejecute([&] { LleneProyecto(base, o, archivo, e, aviso, paso); });
+                break;
+            }
         }
         const QString plantilla = PlantillaGeneral(o.tipo, o.imagenes);
         if (o.tipo == 3 || o.tipo == 4) {

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -159,9 +160,9 @@ TEST_F(Entradas, RefillCopiesEveryCatalogueEntryInKeyOrderOnlyWhenAsked) {
 }
 
 // Each class copies its own catalogue table, value for value; a field
-// longer than any picture becomes none (Null, ExisteFoto 0) and the others
-// stay as they are; the progress hears the bytes copied, forward only, up
-// to the whole.
+// longer than any picture, or of zeros within the bound, becomes none
+// (Null, ExisteFoto 0) and the pictures stay as they are; the progress
+// hears the work done, forward only, up to the whole.
 TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPicture) {
     struct Caso {
         ClaseEntrada clase;
@@ -185,7 +186,7 @@ TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPictu
                   ResultadoRelleno::Rellenada)
             << c.catalogo;
         const QStringList copia = prueba::Filas(proyecto_, ("SELECT Clave, ExisteFoto, hex(Foto) FROM " + i + " ORDER BY rowid").constData());
-        const QByteArray larga = "typeof(Foto) = 'blob' AND length(Foto) > 3000";
+        const QByteArray larga = "(typeof(Foto) = 'blob' AND length(Foto) > 3000) OR " + k + " = 4";
         const QStringList fuente = prueba::Filas(catalogo_, ("SELECT " + k + ", CASE WHEN " + larga + " THEN 0 ELSE ExisteFoto END, "
                                                              "CASE WHEN " + larga + " THEN '' ELSE hex(Foto) END FROM " + t +
                                                              " ORDER BY " + k).constData());
@@ -193,7 +194,7 @@ TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPictu
         EXPECT_EQ(copia.size(), c.filas) << c.catalogo;
         EXPECT_EQ(copia.value(2), QStringLiteral("3|0|")) << c.catalogo;
         EXPECT_TRUE(copia.value(1).startsWith(QStringLiteral("2|1|424D"))) << c.catalogo;
-        EXPECT_TRUE(copia.value(3).startsWith(QStringLiteral("4|1|0000"))) << c.catalogo;
+        EXPECT_EQ(copia.value(3), QStringLiteral("4|0|")) << c.catalogo;
         ASSERT_FALSE(avance.empty());
         EXPECT_EQ(avance.back().first, avance.back().second) << c.catalogo;
         for (std::size_t n = 1; n < avance.size(); ++n) EXPECT_GE(avance[n].first, avance[n - 1].first);
@@ -206,6 +207,56 @@ TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPictu
     ASSERT_TRUE(s.Preparar(Proyecto(), QStringLiteral("SELECT count(*) FROM pragma_database_list")));
     ASSERT_TRUE(s.Siguiente());
     EXPECT_EQ(s.Columna(0).toInt(), 1);
+}
+
+// The first copy judges each catalogue field on its first bytes by the
+// rule of the screens: zeros under the length bound, a cut BMP, a PNG, a
+// JPEG and a BMP flagged as none reach the project as none (Null,
+// ExisteFoto 0), so the project does not grow by them; a real BMP picture
+// arrives byte for byte.
+TEST_F(Entradas, RefillCopiesOnlyWhatTheScreensJudgeAPicture) {
+    const QByteArray bmp = Bmp(Qt::blue, 30, 30);
+    const QImage imagen = QImage::fromData(bmp, "BMP");
+    ASSERT_FALSE(imagen.isNull());
+    auto codificada = [&](const char* formato) {
+        QByteArray b;
+        QBuffer buffer(&b);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(imagen.save(&buffer, formato));
+        return b;
+    };
+    struct Caso {
+        int clave;
+        const char* nombre;
+        QByteArray foto;
+        int existe;
+        bool llega;
+    };
+    const Caso casos[] = {
+        {2, "ceros", QByteArray(8 * 1024 * 1024, '\0'), 1, false},
+        {3, "BMP cortado", bmp.left(bmp.size() - 7), 1, false},
+        {4, "PNG", codificada("PNG"), 1, false},
+        {5, "JPEG", codificada("JPG"), 1, false},
+        {6, "BMP sin ExisteFoto", bmp, 0, false},
+        {7, "BMP", bmp, 1, true},
+    };
+    for (const Caso& k : casos)
+        prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET ExisteFoto = " + QByteArray::number(k.existe) + ", Foto = x'" +
+                                     k.foto.toHex() + "' WHERE ClavePieza = " + QByteArray::number(k.clave) + ";")
+                                        .constData());
+    const qint64 antes = QFileInfo(proyecto_).size();
+    ASSERT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas), ResultadoRelleno::Rellenada);
+    for (const Caso& k : casos) {
+        const QStringList fila = prueba::Filas(
+            proyecto_, ("SELECT ExisteFoto, hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k.clave)).constData());
+        EXPECT_EQ(fila, QStringList{k.llega ? QStringLiteral("1|") + QString::fromLatin1(k.foto.toHex().toUpper())
+                                            : QStringLiteral("0|")})
+            << k.nombre;
+    }
+    // The other keys keep the catalogue's own pictures.
+    EXPECT_EQ(prueba::Filas(proyecto_, "SELECT count(*) FROM ImgPiezas WHERE Foto IS NOT NULL"),
+              QStringList{QStringLiteral("17")});
+    EXPECT_LT(QFileInfo(proyecto_).size() - antes, 4 * 1024 * 1024);
 }
 
 // A catalogue is someone else's file: its table is read only when it is a

@@ -4,6 +4,7 @@
 // moving shows it.  The copy is then read back from both files directly.
 #include "EntradasRamalesPrueba.h"
 
+#include "building/entry/ImagenesProyecto.h"
 #include "building/entry/ui/PiezasRamales.h"
 
 #include "../../store/AyudaPruebas.h"
@@ -11,12 +12,17 @@
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace orv;
@@ -24,39 +30,116 @@ using orv::pruebas::EntradasRamales;
 
 namespace {
 
-// Every value the bar of a progress dialog takes, with the time it took it
-// (from the moment the dialog showed).
+using Reloj = std::chrono::steady_clock;
+
+qint64 Ms(Reloj::time_point t0, Reloj::time_point t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t - t0).count();
+}
+
+// Every value the bar of a progress dialog takes and the moment of its
+// first paint, on one clock.
 class RegistroBarra final : public QObject {
 public:
     struct Paso {
-        qint64 ms;
+        Reloj::time_point t;
         int valor;
     };
     QString paso;
     std::vector<Paso> pasos;
     int maximo = 0;
     int dialogos = 0;
+    Reloj::time_point mostrado, pintado;
+    bool conPintura = false;
 
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !conPintura) {
+            for (QObject* x = o; x; x = x->parent()) {
+                if (auto* d = qobject_cast<QProgressDialog*>(x); d && d->isVisible()) {
+                    conPintura = true;
+                    pintado = Reloj::now();
+                    break;
+                }
+            }
+            return false;
+        }
         if (e->type() != QEvent::Show) return false;
         auto* d = qobject_cast<QProgressDialog*>(o);
         if (!d) return false;
         ++dialogos;
         paso = d->labelText();
-        reloj_.start();
-        pasos.push_back({0, -1});
+        mostrado = Reloj::now();
         if (auto* b = d->findChild<QProgressBar*>()) {
             QObject::connect(b, &QProgressBar::valueChanged, this, [this, b](int v) {
-                maximo = b->maximum();
-                pasos.push_back({reloj_.elapsed(), v});
+                if (b->maximum() > 0) maximo = b->maximum();
+                pasos.push_back({Reloj::now(), v});
             });
         }
         return false;
     }
+    // The bar's changes inside a stretch of time.
+    int CambiosEntre(Reloj::time_point desde, Reloj::time_point hasta) const {
+        return static_cast<int>(std::count_if(pasos.begin(), pasos.end(),
+                                              [&](const Paso& p) { return p.t > desde && p.t < hasta; }));
+    }
+};
+
+// A slow disk stood in for: the work of the copy held still at the steps
+// named, each hold's start and end kept (heard on the copy's thread).
+class Demoras {
+public:
+    struct Tramo {
+        EtapaRelleno etapa;
+        Reloj::time_point desde, hasta;
+    };
+    Demoras(std::vector<std::pair<EtapaRelleno, long long>> donde, int ms) : donde_(std::move(donde)), ms_(ms) {
+        FijeDemoraRelleno([this](EtapaRelleno etapa, long long fila) {
+            for (const auto& [e, f] : donde_) {
+                if (e != etapa || (etapa == EtapaRelleno::Fila && f != fila)) continue;
+                const Reloj::time_point t = Reloj::now();
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms_));
+                std::lock_guard<std::mutex> l(m_);
+                tramos_.push_back({etapa, t, Reloj::now()});
+            }
+        });
+    }
+    ~Demoras() { FijeDemoraRelleno({}); }
+    std::vector<Tramo> Tramos() {
+        std::lock_guard<std::mutex> l(m_);
+        return tramos_;
+    }
 
 private:
-    QElapsedTimer reloj_;
+    std::vector<std::pair<EtapaRelleno, long long>> donde_;
+    int ms_;
+    std::mutex m_;
+    std::vector<Tramo> tramos_;
 };
+
+// What every long copy must show, whatever the machine's load: the dialog
+// painted with its text at once, the bar only forward and full at the end,
+// moving at least once a second of the step on the average, and moving
+// through each step the engine says nothing of (each hold: a large row, a
+// deletion, a commit on a slow disk), however long it lasts.
+void RevisaBarra(const RegistroBarra& registro, const std::vector<Demoras::Tramo>& tramos, std::size_t retenciones,
+                 Reloj::time_point inicio) {
+    ASSERT_EQ(registro.dialogos, 1);
+    EXPECT_EQ(registro.paso, QStringLiteral("Copiando las imágenes del catálogo..."));
+    ASSERT_TRUE(registro.conPintura);
+    EXPECT_LE(Ms(inicio, registro.pintado), 500) << "el diálogo se pintó tarde";
+    ASSERT_GE(registro.pasos.size(), 2u);
+    EXPECT_EQ(registro.pasos.back().valor, registro.maximo);   // full at the end
+    for (std::size_t i = 1; i < registro.pasos.size(); ++i)
+        EXPECT_GT(registro.pasos[i].valor, registro.pasos[i - 1].valor) << i;   // only forward
+    const qint64 paso = Ms(registro.mostrado, registro.pasos.back().t);
+    EXPECT_GE(static_cast<double>(registro.pasos.size()) * 1000.0 / std::max<qint64>(paso, 1), 1.0)
+        << registro.pasos.size() << " cambios en " << paso << " ms";
+    ASSERT_EQ(tramos.size(), retenciones);
+    for (const Demoras::Tramo& t : tramos) {
+        EXPECT_GT(registro.pintado, Reloj::time_point{});
+        EXPECT_GE(registro.CambiosEntre(t.desde, t.hasta), 2)
+            << "la barra no se movió en " << Ms(t.desde, t.hasta) << " ms de la etapa " << static_cast<int>(t.etapa);
+    }
+}
 
 // A BMP file of a large 24-bit picture whose pixel rows are zeros but for
 // one byte that tells each key's picture from the others.
@@ -81,10 +164,11 @@ QByteArray BmpGrande(int lado, int marca) {
 
 }  // namespace
 
-// 22 catalogue fixtures with pictures of 24 MB each (528 MB): the copy takes
-// a second or more, well past the moment after which the dialog shows, and
-// its bar never stands still for a second.  The project then holds every
-// catalogue row, in key order, byte for byte.
+// 22 catalogue fixtures with pictures of 24 MB each (528 MB): the dialog
+// shows at once, and its bar keeps moving through every row and through
+// the steps the engine says nothing of (a row and the commit held still on
+// a slow disk).  The project then holds every catalogue row, in key order,
+// byte for byte.
 TEST_F(EntradasRamales, TheFirstCopyOfLargeCataloguePicturesShowsABarThatKeepsMoving) {
     Modelo(1);
     {
@@ -111,20 +195,20 @@ TEST_F(EntradasRamales, TheFirstCopyOfLargeCataloguePicturesShowsABarThatKeepsMo
     ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas"), QStringList{QStringLiteral("0")});
 
     RegistroBarra registro;
-    qApp->installEventFilter(&registro);
-    auto p = Abra<PiezasRamales>(1);
-    qApp->removeEventFilter(&registro);
-
-    ASSERT_EQ(registro.dialogos, 1);
-    EXPECT_EQ(registro.paso, QStringLiteral("Copiando las imágenes del catálogo..."));
-    ASSERT_GE(registro.pasos.size(), 2u);
-    EXPECT_EQ(registro.pasos.back().valor, registro.maximo);   // full at the end
-    qint64 quieta = 0;
-    for (std::size_t i = 1; i < registro.pasos.size(); ++i) {
-        quieta = std::max(quieta, registro.pasos[i].ms - registro.pasos[i - 1].ms);
-        EXPECT_GT(registro.pasos[i].valor, registro.pasos[i - 1].valor) << i;   // only forward
+    std::vector<Demoras::Tramo> tramos;
+    const Reloj::time_point inicio = Reloj::now();
+    {
+        // One large row and the commit each held still for 1.5 s, as a
+        // disk with other work on it holds them.
+        Demoras demoras({{EtapaRelleno::Fila, 10}, {EtapaRelleno::Confirmacion, 0}}, 1500);
+        qApp->installEventFilter(&registro);
+        auto p = Abra<PiezasRamales>(1);
+        qApp->removeEventFilter(&registro);
+        tramos = demoras.Tramos();
     }
-    EXPECT_LE(quieta, 1000) << "la barra estuvo quieta " << quieta << " ms de " << registro.pasos.back().ms;
+    // The dialog shows once the copy's size is known, before any row is copied.
+    RevisaBarra(registro, tramos, 2, registro.mostrado);
+    EXPECT_LT(Ms(inicio, registro.mostrado), Ms(inicio, tramos.front().desde));
 
     // Read back through the engine: each row of the project equals the
     // catalogue's row of the same rank in key order, picture included.
@@ -163,4 +247,70 @@ TEST_F(EntradasRamales, TheFirstCopyOfLargeCataloguePicturesShowsABarThatKeepsMo
     sqlite3_finalize(b);
     sqlite3_close(db);
     sqlite3_close(dc);
+}
+
+// "Imagen" over large pictures already stored: the dialog is painted with
+// its text before the old rows are deleted, and the bar keeps moving
+// through the deletion and the commit (each held still on a slow disk) as
+// through the rows.  The project then holds the catalogue's new pictures.
+TEST_F(EntradasRamales, ImagenOverLargeStoredPicturesPaintsAtOnceAndItsBarKeepsMoving) {
+    Modelo(1);
+    auto ponga = [&](int marca) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(catalogo_.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE Piezas SET Foto = ?1, ExisteFoto = 1 WHERE ClavePieza = ?2", -1, &s,
+                                     nullptr),
+                  SQLITE_OK);
+        for (int k = 1; k <= 6; ++k) {
+            const QByteArray foto = BmpGrande(2828, k + marca);
+            sqlite3_bind_blob64(s, 1, foto.constData(), static_cast<sqlite3_uint64>(foto.size()), SQLITE_STATIC);
+            sqlite3_bind_int(s, 2, k);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    ponga(0);
+    auto p = Abra<PiezasRamales>(1);   // the first copy: six large pictures stored
+    ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE length(Foto) > 20000000"),
+              QStringList{QStringLiteral("6")});
+    ponga(100);
+
+    RegistroBarra registro;
+    std::vector<Demoras::Tramo> tramos;
+    Reloj::time_point inicio;
+    {
+        Demoras demoras({{EtapaRelleno::Borrado, 0}, {EtapaRelleno::Fila, 3}, {EtapaRelleno::Confirmacion, 0}}, 1500);
+        Guion().Mensaje(1);
+        qApp->installEventFilter(&registro);
+        inicio = Reloj::now();
+        QTest::mouseClick(p->LSButton4, Qt::LeftButton);
+        qApp->removeEventFilter(&registro);
+        tramos = demoras.Tramos();
+    }
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Actualizar las Imágenes..."));
+    RevisaBarra(registro, tramos, 3, inicio);
+    // Painted before the deletion of the old rows began.
+    ASSERT_FALSE(tramos.empty());
+    EXPECT_EQ(tramos.front().etapa, EtapaRelleno::Borrado);
+    EXPECT_LT(registro.pintado, tramos.front().desde);
+    EXPECT_EQ(prueba::Filas(ruta_, "SELECT Clave, hex(substr(Foto, 1, 2)), length(Foto) FROM ImgPiezas WHERE Clave <= 6 "
+                                   "ORDER BY rowid"),
+              prueba::Filas(catalogo_, "SELECT ClavePieza, hex(substr(Foto, 1, 2)), length(Foto) FROM Piezas "
+                                       "WHERE ClavePieza <= 6 ORDER BY ClavePieza"));
+    // Each picture is the new one: its mark where the new picture has it.
+    const qint64 largo = 54 + qint64{8484} * 2828;
+    for (int k = 1; k <= 6; ++k) {
+        const qint64 donde = 54 + ((k + 100) * 7919) % (largo - 54);
+        EXPECT_EQ(prueba::Filas(ruta_, ("SELECT unicode(CAST(substr(Foto, " + QByteArray::number(donde + 1) +
+                                        ", 1) AS TEXT)) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k))
+                                           .constData()),
+                  QStringList{QString::number(k + 100)})
+            << k;
+    }
+    p->close();
 }

@@ -23,18 +23,31 @@ namespace orv {
 namespace {
 
 // The copy of the catalogue's pictures into the project: a moment with the
-// shipped catalogue, a minute with one of very large pictures.  The pointer
-// is busy throughout; the progress dialog shows from the start when the
-// bytes to copy are many, else once the copy has taken a second.
+// shipped catalogue, a minute with one of very large pictures.  The copy
+// runs in the engine on a thread of its own, so that the windows keep
+// painting and the bar keeps moving through the steps the engine says
+// nothing of (the deletion of the old rows, a large row, the commit).  The
+// pointer is busy throughout; the progress dialog shows from the start
+// when asked (a copy the user ordered), or when the bytes to copy are
+// many, or once the copy has taken a second.
 class ProgresoRelleno {
 public:
-    explicit ProgresoRelleno(QWidget* pantalla) : pantalla_(pantalla) { reloj_.start(); }
-    AvisoProgreso Aviso() {
-        return [this](qint64 hecho, qint64 total) {
-            if (!dialogo_ && hecho < total && (total >= kBytesALaVista || reloj_.elapsed() >= 1000))
-                dialogo_.emplace(QStringLiteral("Copiando las imágenes del catálogo..."), pantalla_);
+    ProgresoRelleno(QWidget* pantalla, bool alInicio) : pantalla_(pantalla) {
+        reloj_.start();
+        if (alInicio) dialogo_.emplace(TextoPaso(), pantalla_);
+    }
+    static QString TextoPaso() { return QStringLiteral("Copiando las imágenes del catálogo..."); }
+    ResultadoRelleno Rellene(ModeloProyecto& m, ClaseEntrada clase, QString* error) {
+        TrabajoEnFondo fondo([this](qint64 hecho, qint64 total) {
+            if (!dialogo_ && (total <= 0 || hecho < total) &&
+                (total >= kBytesALaVista || reloj_.elapsed() >= 1000))
+                dialogo_.emplace(TextoPaso(), pantalla_);
             if (dialogo_) Avise(dialogo_->Aviso(), hecho, total);
-        };
+        });
+        EjecucionRelleno ejecucion;
+        ejecucion.enFondo = [&fondo](const std::function<void()>& trabajo) { fondo.Ejecute(trabajo); };
+        ejecucion.paso = fondo.Paso();
+        return RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), clase, error, fondo.Aviso(), ejecucion);
     }
 
 private:
@@ -60,8 +73,8 @@ void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
     QString error;
     ResultadoRelleno r;
     {
-        ProgresoRelleno progreso(this);
-        r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error, progreso.Aviso());
+        ProgresoRelleno progreso(this, false);
+        r = progreso.Rellene(m, t_.Clase, &error);
     }
     AbraTablaImagenes();
     if (r == ResultadoRelleno::Fallo)
@@ -80,8 +93,10 @@ void PantallaEntradasRamal::ActualizarImagenes() {
         QString error;
         ResultadoRelleno r;
         {
-            ProgresoRelleno progreso(this);
-            r = RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), t_.Clase, &error, progreso.Aviso());
+            // Shown and painted before the work starts: the deletion of
+            // large pictures already stored takes a while by itself.
+            ProgresoRelleno progreso(this, true);
+            r = progreso.Rellene(m, t_.Clase, &error);
         }
         AbraTablaImagenes();
         if (r == ResultadoRelleno::Rellenada) {
