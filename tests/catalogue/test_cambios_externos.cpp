@@ -11,6 +11,7 @@
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 
+#include <QScrollBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -371,4 +372,37 @@ TEST_F(CambiosExternos, AFileLockedByAnotherProgramIsSaidToBeBusy) {
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith("La Base de Datos de Piezas y Conexiones está ocupada por otro programa"))
         << Guion().Preguntas[0].Texto.toStdString();
+}
+
+// The catalogue file moved or deleted under the browse screen: the first
+// rows scrolled into view after it say so at once (the same notice as the
+// commands), not empty pictures with no word; said once, not at every
+// scroll.
+TEST_F(CambiosExternos, RowsScrolledIntoViewAfterTheFileIsGoneSayItAtOnce) {
+    Abra();
+    const auto pantalla = PantallaMostrada();
+    BDPiezas& p = *pantalla;
+    ASSERT_GT(p.Spread1->verticalScrollBar()->maximum(), 0);   // rows out of view
+    ASSERT_TRUE(QFile::remove(ruta));
+    ReinicieGuion();
+    for (int i = 0; i < 3; ++i) Guion().Mensaje(0);   // No to saving it elsewhere, the notices
+    p.Spread1->setFocus();
+    QTest::keyClick(p.Spread1, Qt::Key_PageDown);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(Guion().Preguntas.empty());
+    const QString aviso = Guion().Preguntas[0].Texto;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("El archivo fue movido o eliminado desde que se abrió."))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(ruta)) << aviso.toStdString();
+    EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Archivo Movido o Eliminado..."));
+    // Said once: further scrolling asks nothing more.
+    const auto dichas = Guion().Preguntas.size();
+    QTest::keyClick(p.Spread1, Qt::Key_PageDown);
+    QTest::keyClick(p.Spread1, Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_EQ(Guion().Preguntas.size(), dichas);
+    p.close();
+    Cierre();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), ruta));
+    QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
 }

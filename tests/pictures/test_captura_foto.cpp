@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QTreeView>
 #include <QImageReader>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,4 +316,30 @@ TEST_F(Captura, EffectsExportAndCaptureWorkOnTheLoadedPictureAtFullSize) {
     EXPECT_EQ(p.red(), p.green());
     EXPECT_EQ(p.green(), p.blue());
     EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// The folder tree opens at the folder the list shows (the remembered one):
+// selected and in view once the folders on its way are read, not at "/".
+TEST_F(Captura, TheFolderTreeOpensAtTheRememberedFolder) {
+    OrvPicture opener;
+    Fotos().CaminoImagen = Carpeta();
+    CapturaFotoF2 c(&opener);
+    c.show();
+    const auto* modelo = static_cast<const QFileSystemModel*>(c.FolderView1->model());
+    const auto enVista = [&c] {
+        const QModelIndex i = c.FolderView1->currentIndex();
+        const QRect r = c.FolderView1->visualRect(i);
+        return i.isValid() && !r.isEmpty() && c.FolderView1->viewport()->rect().contains(r);
+    };
+    // The folders are read on the model's own thread: a loaded machine is
+    // given up to ten seconds to come to the folder.
+    const auto llego = [&] {
+        return QDir::cleanPath(modelo->filePath(c.FolderView1->currentIndex())) == QDir::cleanPath(Carpeta()) && enVista();
+    };
+    for (int i = 0; i < 200 || (i < 1000 && !llego()); ++i) pruebas::Procese(10);
+    EXPECT_EQ(QDir::cleanPath(modelo->filePath(c.FolderView1->currentIndex())), QDir::cleanPath(Carpeta()));
+    EXPECT_TRUE(enVista()) << "selected folder at y " << c.FolderView1->visualRect(c.FolderView1->currentIndex()).y()
+                           << " of a view " << c.FolderView1->viewport()->height() << " high";
+    pruebas::Captura(&c, QStringLiteral("CapturaFotoArbol"));
+    c.close();
 }

@@ -40,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -547,6 +548,89 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) 
         QFile f(protegido);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4 anterior\n"));
+    }
+    ElEstadoReportes().Reporte.reset();
+}
+
+namespace {
+
+// The texts of a dialog's labels, check boxes, radio buttons, group titles
+// and lists that do not show whole in their controls: one line each.
+QStringList TextosCortados(QWidget* d) {
+    QStringList cortados;
+    auto limpio = [](QString t) { return t.remove(QLatin1Char('&')); };
+    for (QLabel* l : d->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(d) || l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText) continue;
+        const int avance = l->fontMetrics().horizontalAdvance(limpio(l->text()));
+        if (avance > l->contentsRect().width())
+            cortados << QStringLiteral("«%1»: %2 de %3 px").arg(l->text()).arg(l->contentsRect().width()).arg(avance);
+    }
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(d) || b->text().isEmpty()) continue;
+        if (b->width() < b->minimumSizeHint().width() || b->width() < b->sizeHint().width())
+            cortados << QStringLiteral("«%1»: %2 de %3 px").arg(b->text()).arg(b->width()).arg(b->sizeHint().width());
+    }
+    for (QGroupBox* g : d->findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(d) || g->title().isEmpty()) continue;
+        if (g->width() < g->minimumSizeHint().width())
+            cortados << QStringLiteral("«%1»: %2 de %3 px").arg(g->title()).arg(g->width()).arg(g->minimumSizeHint().width());
+    }
+    for (QComboBox* c : d->findChildren<QComboBox*>()) {
+        if (!c->isVisibleTo(d)) continue;
+        QStyleOptionComboBox op;
+        op.initFrom(c);
+        const QRect texto = c->style()->subControlRect(QStyle::CC_ComboBox, &op, QStyle::SC_ComboBoxEditField, c);
+        for (int i = 0; i < c->count(); ++i) {
+            const int avance = c->fontMetrics().horizontalAdvance(c->itemText(i));
+            if (avance > texto.width())
+                cortados << QStringLiteral("«%1»: %2 de %3 px").arg(c->itemText(i)).arg(texto.width()).arg(avance);
+        }
+    }
+    return cortados;
+}
+
+}  // namespace
+
+// The print dialog of the preview shows each of its texts whole, in
+// Spanish: its labels ("Fichero de salida:"), its choices and its lists.
+TEST_F(PantallasReportes, ElDialogoDeImprimirMuestraSusTextosEnteros) {
+    ASSERT_TRUE(InstaleTraduccionQt()) << "qt6-translations-l10n is not installed";
+    const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
+    ASSERT_TRUE(prueba::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    for (const bool archivo : {false, true}) {
+        SCOPED_TRACE(archivo ? "a un archivo" : "a la impresora");
+        VerResultados v;
+        v.Impresora().setOutputFormat(archivo ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+        QStringList cortados;
+        bool visto = false;
+        Guion().AlMostrar([&](QWidget* d) {
+            ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
+            pruebas::Procese(50);
+            visto = true;
+            cortados = TextosCortados(d);
+            Captura(d, archivo ? QStringLiteral("DialogoImprimirArchivo") : QStringLiteral("DialogoImprimirImpresora"));
+            // As small as it lets itself be made, too.
+            d->resize(1, 1);
+            pruebas::Procese(50);
+            cortados << TextosCortados(d);
+            // And with its options shown.
+            QPushButton* opciones = nullptr;
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->isVisible() && b->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Opciones"))) opciones = b;
+            EXPECT_TRUE(opciones);
+            if (opciones) {
+                QTest::mouseClick(opciones, Qt::LeftButton);
+                pruebas::Procese(50);
+                cortados << TextosCortados(d);
+                Captura(d, archivo ? QStringLiteral("DialogoImprimirArchivoOpciones")
+                                   : QStringLiteral("DialogoImprimirImpresoraOpciones"));
+            }
+            static_cast<QDialog*>(d)->reject();
+        });
+        QTest::mouseClick(v.Button1, Qt::LeftButton);
+        EXPECT_TRUE(visto);
+        EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
     }
     ElEstadoReportes().Reporte.reset();
 }

@@ -130,6 +130,10 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
         Timer1->stop();
     });
     connect(Spread1, &Spread::GotFocus, this, [this] { Spread1->SetOperationMode(0); });
+    // Rows scrolled into view read their pictures from the file: a file
+    // moved or deleted since it was opened is said at once, not left to
+    // show empty pictures until a command finds it gone.
+    connect(Spread1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { CompruebeArchivoAlDesplazar(); });
     connect(Spread1, &Spread::LostFocus, this, [this] {
         if (tabla_ == TablaCatalogo::Piezas)
             Spread1->SetOperationMode(Spread1->MaxRows() > 0 ? 2 : 1);
@@ -427,6 +431,19 @@ void PantallaCatalogo::Eliminar() {
         }
     }
     Spread1->setFocus();
+}
+
+void PantallaCatalogo::CompruebeArchivoAlDesplazar() {
+    if (!CatalogoMovidoOEliminado(bases_.BaseCatalogo)) {
+        archivoIdoDicho_ = false;   // back where it was: a later loss is said again
+        return;
+    }
+    if (archivoIdoDicho_) return;   // said once; the commands say it again
+    archivoIdoDicho_ = true;
+    // After the scroll that found it: no question in the middle of a scroll.
+    QTimer::singleShot(0, this, [this] {
+        if (!cerrada_ && isVisible()) ArchivoListo();
+    });
 }
 
 bool PantallaCatalogo::ArchivoListo() {

@@ -111,6 +111,9 @@ private:
     // False, with its message, when the file was replaced (it is opened
     // again) or another program holds it locked.
     bool ArchivoListo();
+    // Said once when rows scroll into view after the file was moved or deleted.
+    void CompruebeArchivoAlDesplazar();
+    bool archivoIdoDicho_ = false;
     void ConfigureSpread();
     void ColoqueFila(int fila);
     void AlClick(int col, int fila);

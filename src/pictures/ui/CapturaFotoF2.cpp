@@ -6,6 +6,7 @@
 #include "pictures/efectos_ui/frmEfectoImagenOrv.h"
 
 #include "pictures/CaminoImagen.h"
+#include "platform/ui/ArbolCarpetas.h"
 #include "pictures/LecturaImagen.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
@@ -85,6 +86,7 @@ CapturaFotoF2::CapturaFotoF2(OrvPicture* formularioFoto, QWidget* padre, const F
     FolderView1 = new QTreeView(LSFrame1);
     FolderView1->setModel(carpetas_);
     for (int c = 1; c < carpetas_->columnCount(); ++c) FolderView1->hideColumn(c);
+    enArbol_ = new CarpetaEnArbol(FolderView1, carpetas_);
     FolderView1->header()->hide();
     FileView1 = new QListView(LSFrame1);
     FileView1->setModel(archivos_);
@@ -237,10 +239,7 @@ void CapturaFotoF2::IrACarpeta(const QString& carpeta) {
     if (c.isEmpty() || !QFileInfo(c).isDir()) c = QDir::homePath();
     c = QDir(c).absolutePath();
     FileView1->setRootIndex(archivos_->setRootPath(c));
-    const QModelIndex i = carpetas_->index(c);
-    FolderView1->setCurrentIndex(i);
-    FolderView1->expand(i);
-    FolderView1->scrollTo(i);
+    enArbol_->Fije(c);
     if (ShComboBox1->findText(c) < 0) ShComboBox1->insertItem(0, c);
     ShComboBox1->setCurrentText(c);
 }

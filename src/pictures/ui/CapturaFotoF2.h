@@ -29,6 +29,8 @@ class QTreeView;
 
 namespace orv {
 
+class CarpetaEnArbol;
+
 class OrvPicture;
 class OrvToolTip;
 
@@ -95,6 +97,7 @@ private:
     std::shared_ptr<PedidoFoto> pedidoInicial_;
     QFileSystemModel* carpetas_;
     QFileSystemModel* archivos_;
+    CarpetaEnArbol* enArbol_;   // the tree follows the folder shown
     QImage Image1;          // the picture as loaded from the chosen file
     QImage Picture4;        // the picture the area tool works on
     QImage mostrada_;          // the preview's picture, at full size

@@ -314,14 +314,29 @@ public:
         return generico.isNull() ? icon(File) : generico;
     }
 
+    // The type column, in Spanish: the program's own files by their kind,
+    // any other file by the desktop's name of its type.
     QString type(const QFileInfo& info) const override {
-        // Folders, links, devices and FIFOs: Qt names them without reading.
-        if (!info.isFile()) return QFileIconProvider::type(info);
+        if (info.isRoot()) return QStringLiteral("Unidad");
+        if (info.isDir()) return QStringLiteral("Carpeta");
+        if (info.isSymLink() && !info.exists()) return QStringLiteral("Enlace roto");
+        if (!info.isFile()) return QStringLiteral("Archivo especial");   // a device, a FIFO, a socket
+        const QString propio = TipoPropio(info.suffix().toLower());
+        if (!propio.isEmpty()) return propio;
         const QMimeType tipo = TipoPorNombre(info);
+        if (tipo.isDefault()) return info.suffix().isEmpty() ? QStringLiteral("Archivo")
+                                                             : QStringLiteral("Archivo %1").arg(info.suffix().toUpper());
         return tipo.comment().isEmpty() ? tipo.name() : tipo.comment();
     }
 
 private:
+    static QString TipoPropio(const QString& extension) {
+        if (extension == QLatin1String("plm")) return QStringLiteral("Proyecto de Miravel (.plm)");
+        if (extension == QLatin1String("acu")) return QStringLiteral("Red de Zuruvodera (.acu)");
+        if (extension == QLatin1String("mdb")) return QStringLiteral("Base de Datos de Orv-Miravel (.mdb)");
+        if (extension == QLatin1String("orv")) return QStringLiteral("Archivo de Orv-Miravel (.orv)");
+        return {};
+    }
     QMimeType TipoPorNombre(const QFileInfo& info) const {
         return mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
     }

@@ -76,6 +76,14 @@ public:
         // home folder for the file entry; ours replaces it.
         if (visible && printer()->outputFileName().isEmpty())
             if (auto* nombre = findChild<QLineEdit*>(QStringLiteral("filename"))) nombre->setText(propuesta_);
+        // Qt sizes this dialog to its controls each time they change (its
+        // options shown or hidden, a printer chosen); a width fixed before
+        // it filled its boxes would cut its labels ("Fichero de salida:")
+        // and the printer's name.  It takes its own sizing back.
+        if (visible && layout()) {
+            layout()->setSizeConstraint(QLayout::SetFixedSize);
+            layout()->activate();
+        }
     }
 
     void accept() override {

@@ -5,6 +5,7 @@
 
 #include "platform/Entorno.h"
 #include "platform/Textos.h"
+#include "platform/ui/ArbolCarpetas.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvToolTip.h"
 #include "platform/ui/Ventanas.h"
@@ -90,15 +91,7 @@ Compactar1::Compactar1(QWidget* padre) : PantallaModal(padre) {
 
     connect(FolderView1, &QTreeView::clicked, this,
             [this](const QModelIndex& i) { MuestreCarpeta(carpetas_->filePath(i)); });
-    // The tree is read folder by folder after it shows: each folder on the
-    // way to the current one that comes in pushes it down, so the tree
-    // follows it until the whole way is read.
-    connect(carpetas_, &QFileSystemModel::directoryLoaded, this, [this](const QString& leida) {
-        const QString actual = QDir::cleanPath(CarpetaActual);
-        const QString carpeta = QDir::cleanPath(leida);
-        if (actual == carpeta || actual.startsWith(carpeta.endsWith(QLatin1Char('/')) ? carpeta : carpeta + QLatin1Char('/')))
-            QTimer::singleShot(0, this, [this] { VeaCarpetaActual(); });
-    });
+    enArbol_ = new CarpetaEnArbol(FolderView1, carpetas_);
     connect(SSCommand1, &QPushButton::clicked, this, [this] {
         FileView1->selectAll();
         FileView1->setFocus();
@@ -119,23 +112,8 @@ Compactar1::Compactar1(QWidget* padre) : PantallaModal(padre) {
 
 void Compactar1::MuestreCarpeta(const QString& carpeta) {
     CarpetaActual = carpeta;
-    const QModelIndex i = carpetas_->index(carpeta);
-    if (i.isValid()) FolderView1->setCurrentIndex(i);
-    VeaCarpetaActual();
+    enArbol_->Fije(carpeta);
     RecargueLista();
-}
-
-void Compactar1::VeaCarpetaActual() {
-    const QModelIndex i = carpetas_->index(CarpetaActual);
-    if (!i.isValid() || !FolderView1->isVisible()) return;
-    // Shown whole: it stays where it is when it already is.
-    if (FolderView1->viewport()->rect().contains(FolderView1->visualRect(i))) return;
-    FolderView1->scrollTo(i, QAbstractItemView::PositionAtCenter);
-}
-
-void Compactar1::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    VeaCarpetaActual();
 }
 
 void Compactar1::RecargueLista() {

@@ -21,6 +21,8 @@ class QFileSystemModel;
 
 namespace orv {
 
+class CarpetaEnArbol;
+
 class OrvToolTip;
 
 class Compactar1 : public PantallaModal {
@@ -48,14 +50,10 @@ public:
     void MuestreCarpeta(const QString& carpeta);   // as a click in the tree
     void Aceptar();                                // Command2
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void RecargueLista();
-    // Brings the current folder into the middle of the tree.
-    void VeaCarpetaActual();
     QFileSystemModel* carpetas_;
+    CarpetaEnArbol* enArbol_;   // the tree follows the folder shown
 };
 
 // "¡Se Repararon Y Compactaron ( n ) Archivos con Exito!"

@@ -3,6 +3,7 @@
 // screen with its preview.
 #include "AyudaEntrada.h"
 #include "EntradasRamalesPrueba.h"
+#include "PruebasUi.h"
 
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/ConexionesRamales.h"
@@ -378,7 +379,13 @@ TEST_F(EntradasRamales, TheBranchListShowsEveryLabelWholeAtTheSmallestSize) {
         p.resize(1, 1);
         QApplication::processEvents();
         ASSERT_GT(p.width(), 1);
+        pruebas::Captura(&p, QStringLiteral("%1Minima").arg(QLatin1String(nombre)));
         Spread& r = *p.Spread2;
+        // The node labels of the branch shown, above its entries.
+        for (QLabel* l : {p.LSLabel1, p.LSLabel2}) {
+            const qreal avance = QFontMetricsF(l->font()).horizontalAdvance(l->text());
+            EXPECT_LE(avance, l->contentsRect().width()) << l->text().toStdString();
+        }
         // The list itself lies whole inside the window.
         const QRect lista(r.mapTo(&p, QPoint(0, 0)), r.size());
         EXPECT_TRUE(p.rect().contains(lista)) << lista.width() << " en " << p.width();

@@ -356,3 +356,34 @@ TEST_F(TablaRamales, RaisingAndLoweringTheCount) {
     Guion().Mensaje(0);
     d->close();
 }
+
+// The branch button names the branch the cursor is on after the rows
+// change under it: the last branch deleted leaves no button of a branch
+// that is gone, whether by the Eliminar button, the grid's menu or a
+// smaller count.
+TEST_F(TablaRamales, TheBranchButtonNeverNamesABranchThatIsGone) {
+    Modelo(6);
+    auto d = Abra();
+    // The cursor on branch 6 with a click, as the user puts it there.
+    d->Spread1->SetTopRow(6);
+    QApplication::processEvents();
+    const QRect celda = d->Spread1->CellRect(3, 6);
+    ASSERT_FALSE(celda.isEmpty());
+    QTest::mouseClick(d->Spread1->viewport(), Qt::LeftButton, {}, celda.center());
+    ASSERT_EQ(d->Spread1->ActiveRow(), 6);
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 6 )"));
+    Guion().Mensaje(1);
+    QTest::mouseClick(d->LSButton10, Qt::LeftButton);
+    ASSERT_EQ(Proyecto().NumeroRamales, 5);
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( %1 )").arg(d->Spread1->ActiveRow()));
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 5 )"));
+    // Every branch deleted: "Ramal ( 0 )".
+    for (int i = 0; i < 5; ++i) {
+        Guion().Mensaje(1);
+        QTest::mouseClick(d->LSButton10, Qt::LeftButton);
+    }
+    ASSERT_EQ(Proyecto().NumeroRamales, 0);
+    EXPECT_EQ(d->LRamal->text(), QStringLiteral("Ramal ( 0 )"));
+    Guion().Mensaje(0);
+    d->close();
+}

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sys/stat.h>
 
 #include <chrono>
@@ -293,6 +295,48 @@ TEST_F(Dialogos, FileDialogsShowTheirDetailColumnsWhole) {
         EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(Pantalla().contains(marco)) << "dialog at " << marco.x() << "," << marco.y() << " " << marco.width()
                                                 << "x" << marco.height();
+    }
+}
+
+// The type column of the file dialogs speaks Spanish: a folder is a
+// "Carpeta", and the program's own files are named by their kind, not
+// "desconocido".
+TEST_F(Dialogos, FileDialogsNameTheTypesInSpanish) {
+    InstaleTraduccionQt();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Proyectos viejos")));
+    for (const char* nombre : {"Edificio.plm", "Maturín.acu", "BD_Piezas.mdb", "Tapiz.orv", "notas.zzq"}) {
+        QFile f(dir.filePath(QString::fromUtf8(nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const std::map<QString, QString> esperados = {
+        {QStringLiteral("Proyectos viejos"), QStringLiteral("Carpeta")},
+        {QStringLiteral("Edificio.plm"), QStringLiteral("Proyecto de Miravel (.plm)")},
+        {QString::fromUtf8("Maturín.acu"), QStringLiteral("Red de Zuruvodera (.acu)")},
+        {QStringLiteral("BD_Piezas.mdb"), QStringLiteral("Base de Datos de Orv-Miravel (.mdb)")},
+        {QStringLiteral("Tapiz.orv"), QStringLiteral("Archivo de Orv-Miravel (.orv)")},
+        {QStringLiteral("notas.zzq"), QStringLiteral("Archivo ZZQ")},
+    };
+    for (const bool abrir : {true, false}) {
+        SCOPED_TRACE(abrir ? "open dialog" : "save dialog");
+        std::map<QString, QString> tipos;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* vista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_TRUE(vista);
+            for (int i = 0; i < 300 && vista->model()->rowCount(vista->rootIndex()) < 6; ++i) pruebas::Procese(10);
+            pruebas::Procese(50);
+            for (int r = 0; r < vista->model()->rowCount(vista->rootIndex()); ++r)
+                tipos[vista->model()->index(r, 0, vista->rootIndex()).data().toString()] =
+                    vista->model()->index(r, 2, vista->rootIndex()).data().toString();
+            pruebas::Captura(w, abrir ? QStringLiteral("DialogoAbrirTipos") : QStringLiteral("DialogoGuardarTipos"));
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        if (abrir)
+            EXPECT_FALSE(PedirArchivoAbrir(nullptr, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("Todos|*"), dir.path()));
+        else
+            EXPECT_FALSE(PedirArchivoGuardar(nullptr, QStringLiteral("Crear un Nuevo Proyecto"), QStringLiteral("Todos|*"), dir.path()));
+        for (const auto& [nombre, tipo] : esperados) EXPECT_EQ(tipos[nombre], tipo) << nombre.toStdString();
     }
 }
 

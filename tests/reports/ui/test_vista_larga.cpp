@@ -448,6 +448,7 @@ TEST_F(VistaLarga, UnNumeroEscritoEnLaCajaDePaginaMuestraEsaPagina) {
         ASSERT_NE(visor.Hoja->pagina, nullptr);
         EXPECT_TRUE(visor.CajaPagina->text().isEmpty());
     }
+    pruebas::Captura(&v, QStringLiteral("VistaPreviaCajaPagina"));
     // Letters are not taken; Page Down goes on from the page typed.
     QTest::mouseClick(visor.CajaPagina, Qt::LeftButton);
     QTest::keyClicks(visor.CajaPagina, QStringLiteral("x9"));

@@ -200,6 +200,8 @@ private:
     void LlenarTablaInicial();       // the load's own fill of the branch grid
     void LlenarFila(int i);
     void EscribaLRamal(int fila);
+    // After the rows changed: the button (and the preview) follow the cursor's branch.
+    void RamalActivoMostrado();
 
     bool llenando_ = false;          // fills from the program raise nothing
     bool cerrando_ = false;

@@ -359,8 +359,7 @@ void DatosRamales::AplicarNumeroRamales() {
     RedimensioneVariables();
     ColoqueRamales();
     m.ProyectoModificado = true;
-    if (m.NumeroRamales == 0) EscribaLRamal(0);
-    else EscribaLRamal(qBound(1, Spread1->ActiveRow(), static_cast<int>(m.NumeroRamales)));
+    RamalActivoMostrado();
 }
 
 void DatosRamales::BotonBuscar() {
@@ -450,7 +449,17 @@ void DatosRamales::EliminarRamal(int& fila) {
     if (!EliminarRamalModelo(m, k)) return;
     Long2->FijarValor(m.NumeroRamales);
     ColoqueRamales();
+    RamalActivoMostrado();
     m.ProyectoModificado = true;
+}
+
+void DatosRamales::RamalActivoMostrado() {
+    // The grid's rows changed under the cursor: the button and the preview
+    // name the branch the cursor is on now, never one that is gone.
+    const int n = Proyecto().NumeroRamales;
+    const int fila = n > 0 ? qBound(1, Spread1->ActiveRow(), n) : 0;
+    EscribaLRamal(fila);
+    if (fila > 0 && Check5->isChecked()) Vista->Refresque(fila);
 }
 
 void DatosRamales::BotonCrear() {
@@ -476,6 +485,7 @@ void DatosRamales::InsertarRamal(int& fila) {
     if (!InsertarRamalModelo(m, fila)) return;
     Long2->FijarValor(m.NumeroRamales);
     ColoqueRamales();
+    RamalActivoMostrado();
     m.ProyectoModificado = true;
 }
 

@@ -408,6 +408,11 @@ void PantallaEntradasRamal::AjusteAnchoLista() {
     // ever scrolled sideways or cut.
     const int barra = r.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &r);
     r.setFixedWidth(ancho + 2 * r.frameWidth() + std::max(barra, 16) + 4);
+    // The node labels above the entries show the same labels, in bold:
+    // as wide as the widest column, with room for the bold letters.
+    const int etiqueta = std::max(r.ColWidthPixels(1), r.ColWidthPixels(2));
+    for (QLabel* l : {LSLabel1, LSLabel2})
+        l->setMinimumWidth(std::max(110, etiqueta + etiqueta / 5 + 2 * l->frameWidth() + 8));
 }
 
 int PantallaEntradasRamal::RamalMostrado() const { return Spread2->ActiveRow(); }
