@@ -33,11 +33,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
@@ -49,6 +53,8 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+
+#include <sys/resource.h>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -417,6 +423,101 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQ
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
     ElEstadoReportes().Reporte.reset();
+}
+
+namespace {
+
+// The process's address space now ("VmSize" of /proc/self/status), in bytes.
+rlim_t EspacioActual() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmSize:")) return linea.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024;
+    return 0;
+}
+
+}  // namespace
+
+// Too little memory for the report (the address space held a few MB above
+// what a fresh process already has): the message says what failed, and
+// offers the export to a file only when the file is not what failed.
+// Nothing is left where the file was to go.  Each output runs in a fresh
+// process of this program (SinMemoriaEnUnProcesoNuevo): no thread could
+// start under the limit, and a forked copy would wait on the threads of
+// this one.
+TEST_F(PantallasReportes, SinMemoriaElAvisoDiceQueFallo) {
+    const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
+    ASSERT_TRUE(prueba::CreeBase(base, 400000));
+    struct Caso {
+        const char* nombre;
+        QString archivo;
+        SalidaSinMemoria donde;
+    };
+    const Caso casos[] = {
+        {"preview", QString(), SalidaSinMemoria::Vista},
+        {"PDF", QDir(exportados_).filePath(QStringLiteral("grande.pdf")), SalidaSinMemoria::Archivo},
+        {"HTML", QDir(exportados_).filePath(QStringLiteral("grande.htm")), SalidaSinMemoria::Archivo},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QString dicho = dir_.Ruta(QStringLiteral("dicho.txt"));
+        QFile::remove(dicho);
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("ORV_PRUEBA_SIN_MEMORIA"),
+                       QStringList{QString::fromLatin1(caso.nombre), base, caso.archivo, dicho}.join(QLatin1Char('\n')));
+        hijo.setProcessEnvironment(entorno);
+        hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=PantallasReportes.SinMemoriaEnUnProcesoNuevo")});
+        ASSERT_TRUE(hijo.waitForFinished(600000));
+        EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(hijo.exitCode(), 0);
+        QFile f(dicho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "el proceso no dijo nada";
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("Error en Reporte... | ") + TextoSinMemoria(caso.donde));
+        if (!caso.archivo.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(caso.archivo));
+        }
+    }
+    EXPECT_TRUE(TextoSinMemoria(SalidaSinMemoria::Vista).contains(QStringLiteral("exporte el reporte a un archivo")));
+    EXPECT_TRUE(TextoSinMemoria(SalidaSinMemoria::Impresora).contains(QStringLiteral("exporte el reporte a un archivo")));
+    EXPECT_FALSE(TextoSinMemoria(SalidaSinMemoria::Archivo).contains(QStringLiteral("exporte")));
+}
+
+// The fresh process of SinMemoriaElAvisoDiceQueFallo (skipped otherwise):
+// the output named, under the limit, and what was said written down.
+TEST_F(PantallasReportes, SinMemoriaEnUnProcesoNuevo) {
+    const QStringList pedido = qEnvironmentVariable("ORV_PRUEBA_SIN_MEMORIA").split(QLatin1Char('\n'));
+    if (pedido.size() != 4) GTEST_SKIP() << "sólo en el proceso de SinMemoriaElAvisoDiceQueFallo";
+    const QString& salida = pedido[0];
+    ElEstadoReportes().Reporte = prueba::ReportePrueba(pedido[1]);
+    Elegir(salida == QLatin1String("PDF")    ? &OpcionExportar::Option1
+           : salida == QLatin1String("HTML") ? &OpcionExportar::Option2
+                                             : &OpcionExportar::LSOption1,
+           pedido[2]);
+    Guion().Mensaje(0);
+    // The painting threads start before the limit: none could start under
+    // it, and a paint would wait for them for ever.
+    {
+        QImage lienzo(2048, 2048, QImage::Format_ARGB32_Premultiplied);
+        QPainter pintor(&lienzo);
+        pintor.fillRect(lienzo.rect(), QColor(10, 20, 30, 128));
+        pintor.drawLine(0, 0, 2047, 2047);
+    }
+    struct rlimit r{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &r), 0);
+    r.rlim_cur = EspacioActual() + 24 * 1024 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &r), 0);
+    SalidaReporte(nullptr);
+    QStringList textos;
+    for (const Pregunta& p : Guion().Preguntas)
+        if (p.Clase == ClaseDialogo::Mensaje) textos << p.Encabezado + QStringLiteral(" | ") + p.Texto;
+    r.rlim_cur = r.rlim_max;
+    ::setrlimit(RLIMIT_AS, &r);
+    QFile f(pedido[3]);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(textos.join(QStringLiteral("\n--\n")).toUtf8());
 }
 
 // "Sí" to open an exported file when the desktop has no program for its

@@ -27,10 +27,23 @@ void MuestreErrorReporte(const ErrorReporte& e, const QString& encabezado) {
     MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
 }
 
-void MuestreSinMemoria(const QString& encabezado) {
+QString TextoSinMemoria(SalidaSinMemoria donde) {
+    switch (donde) {
+    case SalidaSinMemoria::Vista:
+        return QStringLiteral("No hay memoria suficiente para mostrar el reporte.\n"
+                              "Cierre otros programas, o exporte el reporte a un archivo, e intente de nuevo.");
+    case SalidaSinMemoria::Impresora:
+        return QStringLiteral("No hay memoria suficiente para imprimir el reporte.\n"
+                              "Cierre otros programas, o exporte el reporte a un archivo, e intente de nuevo.");
+    case SalidaSinMemoria::Archivo: break;
+    }
+    return QStringLiteral("No hay memoria suficiente para escribir el reporte en el archivo.\n"
+                          "Cierre otros programas e intente de nuevo.");
+}
+
+void MuestreSinMemoria(const QString& encabezado, SalidaSinMemoria donde) {
     PunteroNormal();
-    MsgBox().Mensaje = QStringLiteral("No hay memoria suficiente para terminar el reporte.\n"
-                                      "Cierre otros programas, o exporte el reporte a un archivo, e intente de nuevo.");
+    MsgBox().Mensaje = TextoSinMemoria(donde);
     MostrarMensaje(MsgBox().Mensaje, encabezado, QStringLiteral("Proyecto de Miravel"), 0, 0, 2);
 }
 
@@ -70,6 +83,8 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
     st.ExportacionAceptada = false;
     AtiendaPintura(true);   // what the closed dialog covered, before the long step
     if (!st.Reporte) return;
+    const SalidaSinMemoria salida =
+        st.FormatoExportacion == SalidaVista ? SalidaSinMemoria::Vista : SalidaSinMemoria::Archivo;
     try {
         if (st.FormatoExportacion == SalidaVista) {
             // Laid out before the screen shows, so an error is reported here.
@@ -107,7 +122,7 @@ void SalidaReporte(QWidget* productor, const EncabezadosSalida& encabezados) {
         // What was laid out goes first, so that the message can show.
         st.Reporte.reset();
         DevuelvaMemoriaLibre();
-        MuestreSinMemoria(encabezados.error);
+        MuestreSinMemoria(encabezados.error, salida);
         return;
     }
     // The report's rows and pages are gone with it; so is the room they took.

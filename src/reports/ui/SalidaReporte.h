@@ -45,9 +45,17 @@ void AbraReporte(const QString& carpeta, const QString& plantilla, const QString
 // "Proyecto de Miravel", button "Aceptar" and the error icon.
 void MuestreErrorReporte(const reportes::ErrorReporte& e, const QString& encabezado);
 
+// What the memory ran out for: the report shown on the screen, printed on
+// a printer, or written to a file (exported, or printed to a file).
+enum class SalidaSinMemoria { Vista, Impresora, Archivo };
+
 // Says that the memory ran out before the report was finished (the report
-// is let go by the caller; the program goes on), under the heading.
-void MuestreSinMemoria(const QString& encabezado);
+// is let go by the caller; the program goes on), under the heading, in
+// words that fit what failed: an export to a file is offered only when the
+// file was not what failed.
+void MuestreSinMemoria(const QString& encabezado, SalidaSinMemoria donde);
+// The text said.
+QString TextoSinMemoria(SalidaSinMemoria donde);
 
 // Opens the folder of the exported reports with the desktop's program.
 void AbraCarpetaExportados();

@@ -160,7 +160,7 @@ VerResultados::VerResultados(QWidget* padre) : PantallaModal(padre) {
             MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));
             return std::nullopt;
         } catch (const std::bad_alloc&) {
-            MuestreSinMemoria(QStringLiteral("Error en Reporte..."));
+            MuestreSinMemoria(QStringLiteral("Error en Reporte..."), SalidaSinMemoria::Vista);
             return std::nullopt;
         }
     });
@@ -211,6 +211,7 @@ QPrinter& VerResultados::Impresora() {
 void VerResultados::Imprimir() {
     EstadoReportes& st = ElEstadoReportes();
     if (st.Reporte) {
+        SalidaSinMemoria salida = SalidaSinMemoria::Vista;
         try {
             PaginasVisibles& doc = st.Reporte->Previa();
             QPrinter& impresora = Impresora();
@@ -231,6 +232,7 @@ void VerResultados::Imprimir() {
                 if (!archivo.isEmpty()) impresora.setOutputFileName(archivo);
                 bool impreso = false;
                 QString motivo;
+                salida = archivo.isEmpty() ? SalidaSinMemoria::Impresora : SalidaSinMemoria::Archivo;
                 {
                     CursorEspera espera;
                     impresora.setFullPage(true);
@@ -274,7 +276,7 @@ void VerResultados::Imprimir() {
         } catch (const ErrorReporte&) {
             // printing ignores run-time errors
         } catch (const std::bad_alloc&) {
-            MuestreSinMemoria(QStringLiteral("Imprimir el Reporte..."));
+            MuestreSinMemoria(QStringLiteral("Imprimir el Reporte..."), salida);
         }
     }
     PunteroNormal();
@@ -323,7 +325,7 @@ void VerResultados::Exportar() {
         } catch (const ErrorReporte& e) {
             MuestreErrorReporte(e, QStringLiteral("Error en Reporte..."));
         } catch (const std::bad_alloc&) {
-            MuestreSinMemoria(QStringLiteral("Error en Reporte..."));
+            MuestreSinMemoria(QStringLiteral("Error en Reporte..."), SalidaSinMemoria::Archivo);
         }
     }
     st.ExportacionAceptada = false;

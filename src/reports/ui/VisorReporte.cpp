@@ -153,7 +153,7 @@ const Pagina* VisorReporte::PaginaMostrada() {
         // The page is not shown; the program goes on, and says why once.
         if (!avisado_) {
             avisado_ = true;
-            QTimer::singleShot(0, this, [] { MuestreSinMemoria(QStringLiteral("Vista Previa del Reporte...")); });
+            QTimer::singleShot(0, this, [] { MuestreSinMemoria(QStringLiteral("Vista Previa del Reporte..."), SalidaSinMemoria::Vista); });
         }
     } catch (const ErrorReporte& e) {
         if (!avisado_) {
