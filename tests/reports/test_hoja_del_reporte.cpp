@@ -228,6 +228,28 @@ protected:
         }
     }
 
+    // The covers of the building's and the town's reports.
+    void Portadas() {
+        etiquetas_.clear();
+        const std::pair<const char*, const char*> casos[] = {{"Reportes", "Trabajo.orv"}, {"ReportesACU", "Resultados.orv"}};
+        for (const auto& [carpeta, plantilla] : casos) {
+            const QString nombre = QString::fromLatin1(carpeta);
+            const QString base = dir_.Copie(QString::fromLatin1(plantilla), QStringLiteral("Trabajo/Portada%1.mdb").arg(nombre));
+            {
+                Conexion c;
+                ASSERT_TRUE(c.Abrir(base));
+                const QString tabla = nombre == QLatin1String("Reportes") ? QStringLiteral("DatosGenerales") : QStringLiteral("Generales");
+                ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM ") + tabla));
+                ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO %1 (Proyecto, Ubicacion, Calculista, Fecha, Version) VALUES "
+                                                      "('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', '09/03/2026', '2024')")
+                                           .arg(tabla)));
+            }
+            auto r = prueba::ReporteDe(nombre, QStringLiteral("Portada.rpt"), base, false);
+            Exporte(QStringLiteral("portada-") + nombre, *r);
+            EXPECT_GT(libros_.back().titulo, 0);
+        }
+    }
+
     // Every workbook printed by Calc, in one run.
     void Imprima() {
         QStringList xlsx;
@@ -319,6 +341,7 @@ TEST_F(HojaDelReporte, CalcNoImprimeNingunaPalabraMenorDeSeisPuntos) {
     Edificios(true);
     Redes(false);
     Redes(true);
+    Portadas();
     Imprima();
     for (const Libro& l : libros_) {
         SCOPED_TRACE(l.nombre.toStdString());
@@ -344,6 +367,11 @@ TEST_F(HojaDelReporte, CalcNoImprimeNingunaPalabraMenorDeSeisPuntos) {
             }
             EXPECT_GT(titulo, 0) << primera.toStdString();
             EXPECT_GE(titulo, otro) << primera.toStdString();
+            // The program's line once: the sheet's footer, not the block too.
+            EXPECT_EQ(std::count_if(cajas.begin(), cajas.end(), [](const Caja& c) {
+                          return c.pagina == 1 && c.palabra.startsWith(QLatin1String("Orv-"));
+                      }),
+                      1);
         }
     }
 }

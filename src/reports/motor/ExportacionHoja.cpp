@@ -191,7 +191,16 @@ private:
     // A page's rows: a table's header repeated on the following pages of a
     // section is left out, each section has its header once, over its rows.
     std::vector<FilaTexto> FilasDe(const Pagina& pg, std::size_t k) const {
-        return SinRepetidos(Filas(pg, nuevaSeccion_[k], false));
+        std::vector<FilaTexto> filas = Filas(pg, nuevaSeccion_[k], false);
+        if (k == 0 && lineaEnPortada_) SinLineaPrograma(filas);
+        return SinRepetidos(std::move(filas));
+    }
+    // The cover's own program line left out of its rows: the sheet's footer
+    // prints it, once, at the foot of the printed page as on the cover.
+    void SinLineaPrograma(std::vector<FilaTexto>& filas) const {
+        for (FilaTexto& f : filas)
+            std::erase_if(f.celdas, [this](const Trazo* t) { return t->clase == Trazo::Clase::Texto && t->texto == pie_; });
+        std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
     }
     static std::vector<FilaTexto> SinRepetidos(std::vector<FilaTexto> filas);
     std::vector<CeldaHoja> CeldasDe(const FilaTexto& f) const;
@@ -226,6 +235,7 @@ private:
     bool horizontal_ = false;
     QString pie_;   // the program's line of the first page's footer
     bool numerada_ = false;   // the first page's footer prints its number
+    bool lineaEnPortada_ = false;   // pie_ is the line a cover prints in its body
     // A cover (a first page with neither header nor footer): how far down
     // its first row stands below the page's margin, in points; its block
     // starts that far down the sheet, as on the page.
@@ -324,7 +334,10 @@ void EscritorHoja::VeaSeccionesYColumnas() {
             // its body, at its foot: the sheet's footer too.
             if (pie_.isEmpty())
                 for (const Trazo& t : pg.trazos)
-                    if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) pie_ = t.texto;
+                    if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) {
+                        pie_ = t.texto;
+                        lineaEnPortada_ = true;
+                    }
         }
         std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
         if (k == 0 && !conEncabezado.empty() &&
@@ -333,6 +346,7 @@ void EscritorHoja::VeaSeccionesYColumnas() {
                        (t.zona == Trazo::Zona::Encabezado || t.zona == Trazo::Zona::Pie);
             }))
             arribaPortada_ = std::max(0.0, conEncabezado.front().y - MargenHoja);
+        if (k == 0 && lineaEnPortada_) SinLineaPrograma(conEncabezado);
         QString este;
         for (const FilaTexto& f : conEncabezado)
             for (const Trazo* t : f.celdas)
@@ -395,6 +409,8 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
         p.letra = std::max(1.0f, t->letra);
         p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
         p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
+        // A text the page wraps keeps at least the page's height in its row.
+        if (t->texto.contains(QLatin1Char('\n'))) p.alto = static_cast<float>(t->r.height());
         // The text kept for counting its lines where it may come to wrap:
         // wider than its columns on the page at the size the sheet may set
         // it at (a third larger than a page's smallest).
