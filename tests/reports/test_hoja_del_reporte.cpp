@@ -187,6 +187,9 @@ protected:
         }
         for (const Pagina& pg : doc.paginas)
             for (const Trazo& t : pg.trazos)
+                if (t.texto.contains(medida::MarcaContinuacion)) ++partidos_;
+        for (const Pagina& pg : doc.paginas)
+            for (const Trazo& t : pg.trazos)
                 if (t.clase == Trazo::Clase::Texto && t.zona == Trazo::Zona::Cuerpo && !t.repetido && !t.texto.isEmpty() &&
                     (t.color & 0xFFFFFF) != 0)
                     ++l.coloreados[QString::number(t.color & 0xFFFFFF, 16).rightJustified(6, QLatin1Char('0')).toUpper() +
@@ -266,6 +269,7 @@ protected:
     QString soffice_;
     QStringList etiquetas_;
     std::vector<Libro> libros_;
+    int partidos_ = 0;   // texts the pages break inside a word, with the mark
 };
 
 // The cells of every report spreadsheet of the long copies: no
@@ -275,6 +279,7 @@ TEST_F(HojaDelReporte, CadaCeldaTieneSuTextoEntero) {
     Edificios(true);
     Redes(true);
     Edificios(false);
+    EXPECT_GT(partidos_, 0) << "no page broke a word: the cells are not put to the test";
     static const QStringList sueltas{QStringLiteral("y"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("u"),
                                      QStringLiteral("de"), QStringLiteral("del"), QStringLiteral("la"), QStringLiteral("las"),
                                      QStringLiteral("los"), QStringLiteral("el"), QStringLiteral("en"), QStringLiteral("a"),
