@@ -87,7 +87,8 @@ QStringList PalabrasUnidas(std::vector<Palabra> p, const QStringList& apiladas =
                 // word of the cell's next line, at its left edge, which
                 // reads on from it.
                 if (b.x > a.x + a.ancho) continue;
-                if (b.x + b.ancho < a.x && (apiladas.isEmpty() || !esParte(palabra + b.texto))) continue;
+                if (!palabra.endsWith(marca) && !esParte(palabra + b.texto)) continue;
+                if (b.x + b.ancho < a.x && apiladas.isEmpty()) continue;
                 if (mejor == p.size() || b.y < p[mejor].y ||
                     (b.y == p[mejor].y && std::fabs(b.x - a.x) < std::fabs(p[mejor].x - a.x)))
                     mejor = j;
