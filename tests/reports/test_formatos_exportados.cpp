@@ -10,6 +10,7 @@
 #include "LectoresExternos.h"
 #include "LectoresFlujo.h"
 
+#include "reports/motor/ComposicionMedida.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
 #include "reports/productores/TrabajoResultados.h"
@@ -424,8 +425,9 @@ TEST_F(FormatosExportados, LibroConLaPaginaYLosFormatosDelReporte) {
 }
 
 // The workbook shows the report as its pages do (LibreOffice cut the texts
-// the report wraps and showed no marks): a text the report wraps keeps its
-// lines, wraps, and its row is as tall as the text on the page; the titles'
+// the report wraps and showed no marks): a text the report wraps is the
+// field's own text in its cell, without the page's line breaks, and where
+// the cell wraps it its row is as tall as the text on the page; the titles'
 // bands and the marks of the losses table (critical node, valve, height
 // difference) fill their cells, the critical node's boxed.
 TEST_F(FormatosExportados, LibroConLosRenglonesYLasMarcasDelReporte) {
@@ -440,13 +442,17 @@ TEST_F(FormatosExportados, LibroConLosRenglonesYLasMarcasDelReporte) {
         for (const Trazo& t : pg.trazos) {
             if (t.clase != Trazo::Clase::Texto || !t.texto.contains(QLatin1Char('\n')) || t.zona == Trazo::Zona::Pie) continue;
             std::optional<QJsonObject> celda;
-            for (const QJsonValue& v : celdas)
-                if (v.toObject().value(QStringLiteral("valor")).toString() == t.texto) celda = v.toObject();
+            for (const QJsonValue& v : celdas) {
+                const QString valor = v.toObject().value(QStringLiteral("valor")).toString();
+                EXPECT_NE(valor, t.texto) << "the page's lines in a cell: " << t.texto.toStdString();
+                if (valor == medida::TextoEntero(t)) celda = v.toObject();
+            }
             if (!celda) continue;   // a repeated header, written once
             ++envueltos;
-            EXPECT_TRUE(celda->value(QStringLiteral("ajuste")).toBool()) << t.texto.toStdString();
             const QString fila = QString::number(celda->value(QStringLiteral("fila")).toInt());
-            EXPECT_GE(altos.value(fila).toDouble(), t.r.height() - 0.01) << t.texto.toStdString();
+            if (celda->value(QStringLiteral("ajuste")).toBool()) {
+                EXPECT_GE(altos.value(fila).toDouble(), t.r.height() - 0.01) << t.texto.toStdString();
+            }
         }
     EXPECT_GE(envueltos, 3) << "the losses table's two-line headings at least";
     // One-line texts do not wrap.

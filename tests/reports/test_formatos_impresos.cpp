@@ -504,6 +504,11 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
         // ones out of it stay out.
         auto enBloque = [&](const std::pair<int, int>& x) { return x.first >= f0 && x.first <= f1 && x.second >= c0 && x.second <= c1; };
         for (const QString& t : dentro) {
+            // The program's line is the sheet's printed footer, not a cell.
+            if (t.startsWith(QLatin1String("Orv-"))) {
+                EXPECT_FALSE(textos.count(t)) << t.toStdString();
+                continue;
+            }
             ASSERT_TRUE(textos.count(t)) << t.toStdString();
             EXPECT_TRUE(enBloque(textos.at(t))) << t.toStdString();
         }

@@ -473,7 +473,8 @@ private:
                 }
                 if (ajuste) {
                     const QStringList lineas = Partir(t.texto, letra, e.negrita, e.cursiva, util);
-                    t.texto = lineas.join(QLatin1Char('\n'));
+                    QString unidas = lineas.join(QLatin1Char('\n'));
+                    if (unidas != t.texto) t.fuente = std::exchange(t.texto, std::move(unidas));
                     const double necesita = AltoLineas(lineas.size(), letra, e.negrita, e.cursiva);
                     // In the page header and footer a text too long for
                     // its one line keeps that line, cut with the mark, so
@@ -486,6 +487,7 @@ private:
                         t.letra = static_cast<float>(letra);
                         const double fin = unaLinea ? t.r.top() + std::max(e.h, 0.0) : y + banda;
                         t.texto = LineasCortadas(lineas, LineasQueCaben(t, fin), letra, e.negrita, e.cursiva, util);
+                        FuenteDeLineas(t);
                         const qsizetype quedan = t.texto.count(QLatin1Char('\n')) + 1;
                         t.r.setHeight(std::max(e.h, std::min(AltoLineas(quedan, letra, e.negrita, e.cursiva), y + banda - t.r.top())));
                         if (e.ajuste && t.r.height() > e.h) {
@@ -770,8 +772,10 @@ private:
                     const qsizetype k = LineasQueCaben(t, corte);
                     Trazo resto = t;
                     t.texto = lineas.mid(0, k).join(QLatin1Char('\n'));
+                    FuenteDeLineas(t);
                     t.r.setHeight(AltoLineas(k, t.letra, t.negrita, t.cursiva));
                     resto.texto = lineas.mid(k).join(QLatin1Char('\n'));
+                    FuenteDeLineas(resto);
                     resto.r = QRectF(resto.r.left(), resto.r.top() + static_cast<double>(k) * Metricas(t.letra, t.negrita, t.cursiva).lineSpacing(),
                                      resto.r.width(), AltoLineas(lineas.size() - k, t.letra, t.negrita, t.cursiva));
                     coloque(std::move(t));

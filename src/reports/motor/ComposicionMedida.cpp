@@ -105,6 +105,22 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
     return r;
 }
 
+QString Unidas(const QString& lineas) {
+    QString r;
+    r.reserve(lineas.size());
+    const QStringList partes = lineas.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < partes.size(); ++i) {
+        const QString& l = partes[i];
+        if (i + 1 < partes.size() && l.endsWith(MarcaContinuacion)) {
+            r += QStringView(l).chopped(MarcaContinuacion.size());
+        } else {
+            r += l;
+            if (i + 1 < partes.size()) r += QLatin1Char(' ');
+        }
+    }
+    return r;
+}
+
 QString LineasCortadas(const QStringList& lineas, qsizetype k, double letra, bool negrita, bool cursiva, double ancho) {
     k = std::clamp<qsizetype>(k, 1, lineas.size());
     QStringList r = lineas.mid(0, k);
@@ -177,6 +193,7 @@ bool Recorte(Trazo& t, double tope) {
             const qsizetype k = LineasQueCaben(t, tope);
             if (k >= lineas.size()) return true;
             t.texto = k < 1 ? QString() : LineasCortadas(lineas, k, t.letra, t.negrita, t.cursiva, std::max(1.0, t.r.width() - 2 * Relleno));
+            FuenteDeLineas(t);
             t.ancho = -1;
             t.esNumero = false;
             return true;

@@ -95,6 +95,23 @@ inline const QString MarcaContinuacion = QStringLiteral("\u2010");
 // measured once or twice, however long the text or its words.
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho);
 
+// The lines of a laid-out text read as one text again: a line that ends in
+// MarcaContinuacion goes on in the next one without it, the others are
+// followed by a blank.
+QString Unidas(const QString& lineas);
+
+// The text `t` stands for, unbroken: its own (`fuente`) where the layout
+// wrapped it, else its lines as they are.
+inline QString TextoEntero(const Trazo& t) { return t.fuente.isEmpty() ? t.texto : t.fuente; }
+
+// After `t.texto` was cut to some of its lines (the part of a page, a text
+// cut short), its own text follows: the lines it keeps, read as one.
+inline void FuenteDeLineas(Trazo& t) {
+    if (t.fuente.isEmpty()) return;
+    t.fuente = Unidas(t.texto);
+    if (t.fuente == t.texto) t.fuente.clear();
+}
+
 // The mark that ends a text cut short.
 inline const QString MarcaCorte = QStringLiteral("…");
 

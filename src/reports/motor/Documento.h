@@ -46,6 +46,11 @@ struct Trazo {
     QRectF r;                // a line runs from r.topLeft() to r.bottomRight()
     double valor = 0;        // the number, when esNumero
     QString texto;           // lines of a wrapped text joined by '\n'
+    // The field's own text a wrapped text's lines were laid out from (its
+    // words whole, without the continuation marks and the line breaks the
+    // layout put in); empty when `texto` is the text itself.  The
+    // spreadsheet's cells hold it; the pages keep the lines.
+    QString fuente;
     QString patron;          // the number's pattern ("#,##0.00"); empty: stored form
     QImage imagen;           // a picture, fitted in r keeping its proportions
 };

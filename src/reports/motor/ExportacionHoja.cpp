@@ -1,5 +1,6 @@
 // ExportacionHoja.cpp — the report as a spreadsheet workbook (.xlsx), written row by row.
 #include "Composicion.h"
+#include "ComposicionMedida.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
 #include "platform/libro/HojaXlsxwriter.h"
@@ -32,8 +33,6 @@ namespace {
 
 // The height, in points, of one line of the workbook's default font (11 pt).
 constexpr double AltoLineaLibro = 15.0;
-// The widest a column of the workbook gets for one text, in characters.
-constexpr double AnchoMaximoColumna = 60.0;
 
 // A text or a picture of a row of the sheet and the columns it takes: a
 // text wider than its column (a title over the table) takes the columns
@@ -44,14 +43,52 @@ struct CeldaHoja {
     int hasta;
 };
 
-// A wrapped text, whose row's height waits for the columns' widths.
-struct Ajuste {
-    lxw_row_t fila;
-    int desde, hasta;
-    QString texto;
-    bool negrita;
-    double altoFila = 0;   // the row's height from its pictures and the report's lines (15 at least)
+// What a text or a picture of a row asks of the sheet's columns and of its
+// row, found on the walk that measures the rows and settled once every row
+// is known (EscritorHoja::AjusteAnchosYAltos).  Widths in pixels (1/96 inch)
+// as MedidaLibro measures a text at its size, LetraMedida, without the
+// cell's margins; a picture's as drawn.
+struct Pedido {
+    lxw_row_t fila = 0;
+    int desde = 0, hasta = 0;   // the columns it takes
+    bool texto = false;
+    bool negrita = false;
+    bool numero = false;        // a number field, shown on one line
+    float letra = 0;            // the page's size of the text
+    float ancho = 0;            // of its widest line
+    float palabra = 0;          // a picture's width
+    float alto = 0;             // a picture's height, points
+    int lineas = 1;             // of its own
+    QString partible;           // a text that may wrap, kept to count its lines
 };
+
+// The size MedidaLibro measures texts at, in points.
+constexpr double LetraMedida = 11.0;
+constexpr double PixelesPorPunto = 96.0 / 72.0;
+// The smallest size a text of the sheet prints at once the sheet is scaled
+// to one page wide (a little over the page's smallest, 6 points, for the
+// rounding of the widths and of the scale).
+constexpr double LetraImpresa = 6.2;
+// The sheet's printed margins (half an inch), in points.
+constexpr double MargenImpresion = 36.0;
+// A column's width is counted in characters of the workbook's font: a
+// column of w characters is w * 7 + 5 pixels wide where the workbook shows
+// in its own font, and as many points (a third wider) where an office
+// program shows it in the family the reports print with (that font
+// missing).  The widths are found in pixels, the room a text takes in the
+// reports' family, which is wider than the workbook's, and the sheet's print
+// is scaled as if each pixel were a point: it fits the page in either.
+// The room a cell leaves on its sides of a text, in pixels.
+constexpr double MargenCelda = 7.0;
+// The width, in characters, of a column of `pixeles` (a narrow one counted
+// as the program counts it, twelve pixels a character).
+inline double Caracteres(double pixeles) {
+    return pixeles >= 12.0 ? MedidaLibro::Caracteres(pixeles) : std::max(0.25, std::ceil(pixeles / 12.0 * 4.0) / 4.0);
+}
+// The pixels of a column of `caracteres`.
+inline double Pixeles(double caracteres) { return caracteres >= 1.0 ? MedidaLibro::Columna(caracteres) : std::floor(caracteres * 12.0); }
+// A line of text at size `letra` in a cell, in points (the workbook's 15 at 11).
+inline double AltoLinea(double letra) { return letra * AltoLineaLibro / LetraMedida; }
 
 // The sides of a page's frame (a box drawn around several texts, a cover's)
 // a cell of the sheet lies on, as its borders there: the frame is drawn
@@ -81,10 +118,16 @@ QString ClaveRegla(const Caja::Regla& r) {
 // The sheet's name: the report's title, the characters a sheet's name may
 // not hold made blanks, and cut after its last word that fits in the 31
 // characters a name may have (a first word longer than that cut after its
-// 31st character, never inside a character written in two halves).
+// 31st character, never inside a character written in two halves).  A name
+// cut short never ends in a word that joins others ("Resultados del
+// Análisis y", "Piezas Sanitarias en los"): those are left out too.
 QString NombreHoja(QString titulo) {
     for (QChar& c : titulo)
         if (QStringView(u"[]:*?/\\").contains(c)) c = QLatin1Char(' ');
+    titulo = titulo.simplified();
+    // A name may not start or end with an apostrophe.
+    while (titulo.startsWith(QLatin1Char('\''))) titulo.remove(0, 1);
+    while (titulo.endsWith(QLatin1Char('\''))) titulo.chop(1);
     constexpr qsizetype Largo = 31;
     if (titulo.size() <= Largo) return titulo;
     qsizetype corte = Largo;
@@ -94,7 +137,21 @@ QString NombreHoja(QString titulo) {
     }
     if (titulo.at(corte - 1).isHighSurrogate()) --corte;
     titulo.truncate(corte);
-    while (titulo.endsWith(QLatin1Char(' '))) titulo.chop(1);
+    static const QStringList enlaces{QStringLiteral("y"),   QStringLiteral("e"),    QStringLiteral("o"),    QStringLiteral("u"),
+                                     QStringLiteral("ni"),  QStringLiteral("de"),   QStringLiteral("del"),  QStringLiteral("la"),
+                                     QStringLiteral("las"), QStringLiteral("el"),   QStringLiteral("los"),  QStringLiteral("lo"),
+                                     QStringLiteral("un"),  QStringLiteral("una"),  QStringLiteral("en"),   QStringLiteral("a"),
+                                     QStringLiteral("al"),  QStringLiteral("con"),  QStringLiteral("por"),  QStringLiteral("para"),
+                                     QStringLiteral("sin"), QStringLiteral("sobre"), QStringLiteral("entre"), QStringLiteral("que"),
+                                     QStringLiteral("-"),   QStringLiteral(","),    QStringLiteral(";")};
+    for (;;) {
+        while (titulo.endsWith(QLatin1Char(' ')) || titulo.endsWith(QLatin1Char(',')) || titulo.endsWith(QLatin1Char(';')) ||
+               titulo.endsWith(QLatin1Char('-')))
+            titulo.chop(1);
+        const qsizetype blanco = titulo.lastIndexOf(QLatin1Char(' '));
+        if (blanco <= 0 || !enlaces.contains(titulo.mid(blanco + 1), Qt::CaseInsensitive)) break;
+        titulo.truncate(blanco);
+    }
     return titulo;
 }
 
@@ -124,7 +181,7 @@ private:
     void VeaSeccionesYColumnas();
     void MidaFilas();
     void MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas);
-    void AjusteAltosDeTextos();
+    void AjusteAnchosYAltos();
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
@@ -136,7 +193,16 @@ private:
     // A page's rows: a table's header repeated on the following pages of a
     // section is left out, each section has its header once, over its rows.
     std::vector<FilaTexto> FilasDe(const Pagina& pg, std::size_t k) const {
-        return SinRepetidos(Filas(pg, nuevaSeccion_[k], false));
+        std::vector<FilaTexto> filas = Filas(pg, nuevaSeccion_[k], false);
+        if (k == 0 && lineaEnPortada_) SinLineaPrograma(filas);
+        return SinRepetidos(std::move(filas));
+    }
+    // The cover's own program line left out of its rows: the sheet's footer
+    // prints it, once, at the foot of the printed page as on the cover.
+    void SinLineaPrograma(std::vector<FilaTexto>& filas) const {
+        for (FilaTexto& f : filas)
+            std::erase_if(f.celdas, [this](const Trazo* t) { return t->clase == Trazo::Clase::Texto && t->texto == pie_; });
+        std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
     }
     static std::vector<FilaTexto> SinRepetidos(std::vector<FilaTexto> filas);
     std::vector<CeldaHoja> CeldasDe(const FilaTexto& f) const;
@@ -171,6 +237,7 @@ private:
     bool horizontal_ = false;
     QString pie_;   // the program's line of the first page's footer
     bool numerada_ = false;   // the first page's footer prints its number
+    bool lineaEnPortada_ = false;   // pie_ is the line a cover prints in its body
     // A cover (a first page with neither header nor footer): how far down
     // its first row stands below the page's margin, in points; its block
     // starts that far down the sheet, as on the page.
@@ -188,7 +255,8 @@ private:
     std::size_t texto_ = 0;   // of ajusteDe_, as the rows are written
     std::vector<double> altoDe_;
     std::vector<bool> filaConImagen_;
-    std::vector<Ajuste> ajustes_;
+    std::vector<Pedido> pedidos_;
+    std::vector<double> base_;   // the columns' widths on the page, pixels
     lxw_row_t filas_ = 0;   // of the sheet, empty ones between sections included
 
     lxw_workbook* libro_ = nullptr;
@@ -252,6 +320,7 @@ void EscritorHoja::RecorraFilas(int etapa, Vacia&& vacia, Cada&& cada) {
 // edges of every text the sheet shows.
 void EscritorHoja::VeaSeccionesYColumnas() {
     std::set<long long> bordes;
+    double derecha = 0;   // the right edge of the texts and pictures, points
     QString encabezado;
     paginas_.Recorra([&](const Pagina& pg, std::size_t k) {
         etapas_.Avance(0, static_cast<qint64>(k), n_);
@@ -270,7 +339,10 @@ void EscritorHoja::VeaSeccionesYColumnas() {
             // its body, at its foot: the sheet's footer too.
             if (pie_.isEmpty())
                 for (const Trazo& t : pg.trazos)
-                    if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) pie_ = t.texto;
+                    if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) {
+                        pie_ = t.texto;
+                        lineaEnPortada_ = true;
+                    }
         }
         std::vector<FilaTexto> conEncabezado = Filas(pg, true, false);
         if (k == 0 && !conEncabezado.empty() &&
@@ -279,6 +351,7 @@ void EscritorHoja::VeaSeccionesYColumnas() {
                        (t.zona == Trazo::Zona::Encabezado || t.zona == Trazo::Zona::Pie);
             }))
             arribaPortada_ = std::max(0.0, conEncabezado.front().y - MargenHoja);
+        if (k == 0 && lineaEnPortada_) SinLineaPrograma(conEncabezado);
         QString este;
         for (const FilaTexto& f : conEncabezado)
             for (const Trazo* t : f.celdas)
@@ -286,12 +359,21 @@ void EscritorHoja::VeaSeccionesYColumnas() {
         nuevaSeccion_.push_back(k == 0 || este != encabezado);
         encabezado = std::move(este);
         for (const FilaTexto& f : nuevaSeccion_[k] ? SinRepetidos(std::move(conEncabezado)) : FilasDe(pg, k))
-            for (const Trazo* t : f.celdas)
+            for (const Trazo* t : f.celdas) {
                 if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
+                derecha = std::max(derecha, t->r.normalized().right());
+            }
         return true;
     });
     cols_.assign(bordes.begin(), bordes.end());
     anchos_.assign(std::max<std::size_t>(cols_.size(), 1), 6.0);
+    // The columns as wide as on the page: each to where the next starts,
+    // the last to the right edge of what the pages print.
+    base_.assign(anchos_.size(), 0.0);
+    for (std::size_t c = 0; c < cols_.size(); ++c) {
+        const double fin = c + 1 < cols_.size() ? static_cast<double>(cols_[c + 1]) / 2.0 : derecha;
+        base_[c] = std::max(0.0, fin - static_cast<double>(cols_[c]) / 2.0) * PixelesPorPunto;
+    }
 }
 
 void EscritorHoja::MidaFilas() {
@@ -299,97 +381,112 @@ void EscritorHoja::MidaFilas() {
         1, [](lxw_row_t) {}, [&](lxw_row_t fila, const FilaTexto& f, const Pagina&, std::size_t) { MidaFila(fila, CeldasDe(f)); });
 }
 
-// Every text shows whole: a text of one column widens its column to hold it
-// (up to a limit); one wider than its columns then is set smaller to fit
-// them (in the page header it wraps, its row grown to hold its lines,
-// counted when the columns have their widths).  A text the report wraps
-// keeps its lines.  A picture sits beside its row's texts, at its size on
-// the page; the row grows to hold the tallest.
+// What every text and picture of a row asks of the sheet, kept for the
+// columns' widths: the sheet's columns are as wide as the page's, and its
+// texts as large as the page sets them, so that the sheet printed one page
+// wide prints them at the page's size.  A cell holds its text whole (the
+// field's own text, not the page's lines): a text of several words wraps at
+// its blanks in its columns, as the page wraps it; a word the columns do not
+// hold (a label the page broke with the mark) widens the cell's last column.
 void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas) {
-    double altoFila = 0;   // of the tallest picture or wrapped text in the row
     for (const CeldaHoja& celda : celdas) {
         const Trazo* t = celda.t;
-        const lxw_col_t c = celda.columna;
+        Pedido p;
+        p.fila = fila;
+        p.desde = static_cast<int>(celda.columna);
+        p.hasta = celda.hasta;
         if (EsImagen(*t)) {
             const QSizeF tam = TamanoImagen(*t);
             if (filaConImagen_.size() <= fila) filaConImagen_.resize(fila + 1, false);
             filaConImagen_[fila] = true;
-            altoFila = std::max(altoFila, tam.height() + 4.0);
-            anchos_[c] = std::max(anchos_[c], std::min(60.0, tam.width() / 5.5 + 1));
+            // As many characters as the picture's pixels take in the
+            // workbook's own font (seven a character).
+            p.palabra = static_cast<float>(tam.width() * PixelesPorPunto + 4.0);
+            p.alto = static_cast<float>(tam.height() + 4.0);
+            pedidos_.push_back(std::move(p));
             continue;
         }
-        const int hasta = celda.hasta;
-        const double ancho = medida_.Texto(t->texto, t->negrita);
-        // A text of the page header (the project's name and location, the
-        // date) spans the columns under it and wraps there: it never widens
-        // the table's columns, which the sheet's fitting to one page wide
-        // would then shrink, the whole table with them.
-        const bool encabezado = t->zona == Trazo::Zona::Encabezado;
-        if (hasta == static_cast<int>(c))
-            anchos_[c] = std::max({anchos_[c], std::min(AnchoMaximoColumna, t->r.width() / 5.5),
-                                   encabezado ? 0.0 : std::min(AnchoMaximoColumna, MedidaLibro::Caracteres(ancho))});
-        double disponible = 0, unidades = 0;
-        for (int x = static_cast<int>(c); x <= hasta; ++x) {
-            disponible += MedidaLibro::Columna(anchos_[static_cast<std::size_t>(x)]);
-            unidades += anchos_[static_cast<std::size_t>(x)];
-        }
-        if (!encabezado && hasta > static_cast<int>(c) && ancho > disponible) {
-            // A merge widens its last column, no wider than its share of
-            // the page.
-            double& ultima = anchos_[static_cast<std::size_t>(hasta)];
-            const double mas = std::min((ancho - disponible) / 7.0, t->r.width() / 5.5 - unidades);
-            if (mas > 0) {
-                const double antes = ultima;
-                ultima = std::min(AnchoMaximoColumna, ultima + std::ceil(mas * 4.0) / 4.0);
-                disponible += MedidaLibro::Columna(ultima) - MedidaLibro::Columna(antes);
-            }
-        }
-        // A text of the body the columns do not hold at the workbook's size
-        // is set smaller, as the page sets it in its box, until its widest
-        // line fits: its lines stay the page's, never broken again where the
-        // page does not break them (a label at its own hyphens).
-        const bool encoge = !encabezado && ancho > disponible;
-        double letra = 0;
-        if (encoge) {
-            const double margen = medida_.Linea(QStringView(), t->negrita);
-            letra = std::max(1.0, std::floor(22.0 * (disponible - margen) / (ancho - margen)) / 2.0);
-        }
-        const bool ajuste = t->texto.contains(QLatin1Char('\n')) || (!encoge && ancho > disponible);
-        ajusteDe_.push_back(ajuste);
-        letraDe_.push_back(letra);
-        if (ajuste && !encoge) ajustes_.push_back({fila, static_cast<int>(c), hasta, t->texto, t->negrita});
-        // A wrapped text keeps its lines, and its row the height the page
-        // gives it, or more: the sheet shows its texts in the workbook's
-        // own font, whose line is 15 points high.
-        const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
-        if (lineas > 1) altoFila = std::max({altoFila, t->r.height(), AltoLineaLibro * lineas});
+        const QString texto = medida::TextoEntero(*t);
+        const double margen = medida_.Linea(QStringView(), t->negrita);
+        p.texto = true;
+        p.negrita = t->negrita;
+        p.numero = t->esNumero;
+        p.letra = std::max(1.0f, t->letra);
+        p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
+        p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
+        // A text the page wraps keeps at least the page's height in its row.
+        if (t->texto.contains(QLatin1Char('\n'))) p.alto = static_cast<float>(t->r.height());
+        // The text kept for counting its lines where it may come to wrap:
+        // wider than its columns on the page at the size the sheet may set
+        // it at (a third larger than a page's smallest).
+        double pagina = 0;
+        for (int x = p.desde; x <= p.hasta; ++x) pagina += base_[static_cast<std::size_t>(x)];
+        if (!t->esNumero && (p.lineas > 1 || p.ancho * std::max(8.5, 1.4 * p.letra) / LetraMedida + MargenCelda > pagina))
+            p.partible = texto;
+        pedidos_.push_back(std::move(p));
     }
-    if (altoFila > 0) {
-        if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
-        altoDe_[fila] = std::max(AltoLineaLibro, altoFila);
-    }
-    for (auto a = ajustes_.rbegin(); a != ajustes_.rend() && a->fila == fila; ++a) a->altoFila = std::max(AltoLineaLibro, altoFila);
 }
 
-// The rows of wrapped texts as tall as their lines in the columns' final
-// widths.
-void EscritorHoja::AjusteAltosDeTextos() {
-    for (std::size_t i = 0; i < ajustes_.size();) {
-        const lxw_row_t f = ajustes_[i].fila;
-        const double anterior = ajustes_[i].altoFila;
-        double alto = anterior;
-        for (; i < ajustes_.size() && ajustes_[i].fila == f; ++i) {
-            const Ajuste& a = ajustes_[i];
-            double disponible = 0;
-            for (int x = a.desde; x <= a.hasta; ++x) disponible += MedidaLibro::Columna(anchos_[static_cast<std::size_t>(x)]);
-            alto = std::max(alto, AltoLineaLibro * medida_.Lineas(a.texto, a.negrita, disponible));
+// The columns' widths, each text's size and whether it wraps, and the rows'
+// heights, from what the rows asked.  The columns start as wide as the
+// page's; a cell too narrow for its word widens its last column.  Should the
+// sheet then be wider than the printed page, its print is scaled down to one
+// page wide: every text smaller than LetraImpresa there is set larger, as
+// much as the scale takes away, and the widths found again, until the scale
+// stays.
+void EscritorHoja::AjusteAnchosYAltos() {
+    const double util = (horizontal_ ? AltoCarta : AnchoCarta) - 2 * MargenImpresion;
+    const std::size_t n = anchos_.size();
+    std::vector<double> px(n);
+    double escala = 1.0;
+    auto letraDe = [&](const Pedido& p) { return std::max<double>(p.letra, LetraImpresa / escala); };
+    // A text's width at its size, pixels, with the cell's margins.
+    auto anchoDe = [](double pixeles, double letra) { return pixeles * letra / LetraMedida + MargenCelda; };
+    for (int vuelta = 0; vuelta < 16; ++vuelta) {
+        for (std::size_t c = 0; c < n; ++c) px[c] = base_[c];
+        for (const Pedido& p : pedidos_) {
+            // A number (which a cell never wraps) and a picture widen
+            // their columns to hold them; a text wraps in its own.
+            if (p.texto && !p.numero) continue;
+            const double pide = p.texto ? anchoDe(p.ancho, letraDe(p)) : p.palabra;
+            double hay = 0;
+            for (int x = p.desde; x <= p.hasta; ++x) hay += px[static_cast<std::size_t>(x)];
+            if (pide > hay) px[static_cast<std::size_t>(p.hasta)] += pide - hay;
         }
-        if (alto > anterior) {
-            if (altoDe_.size() <= f) altoDe_.resize(f + 1, 0.0);
-            altoDe_[f] = alto;
+        double ancho = 0;
+        for (std::size_t c = 0; c < n; ++c) ancho += Pixeles(Caracteres(px[c]));
+        const double nueva = std::min(1.0, util / ancho);
+        if (nueva >= escala - 1e-3) break;
+        escala = nueva * 0.98;   // the print's scale is rounded down to a whole percent
+    }
+    for (std::size_t c = 0; c < n; ++c) anchos_[c] = Caracteres(px[c]);
+    // Each text's size and wrap, and the rows as tall as their lines.
+    ajusteDe_.clear();
+    letraDe_.clear();
+    for (const Pedido& p : pedidos_) {
+        double alto = p.alto;
+        if (p.texto) {
+            const double letra = std::ceil(letraDe(p) * 2.0) / 2.0;
+            double hay = 0;
+            for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
+            const bool ajuste = !p.numero && (p.lineas > 1 || anchoDe(p.ancho, letra) > hay);
+            // The lines of a wrapped text, as MedidaLibro counts them at its
+            // own size in as much room as the cell gives at the text's.
+            const double margen = medida_.Linea(QStringView(), p.negrita);
+            const double util = std::max(1.0, hay - MargenCelda);
+            const int lineas = !ajuste ? 1
+                               : !p.partible.isEmpty() ? medida_.Lineas(p.partible, p.negrita, util * LetraMedida / letra + margen)
+                                                       : static_cast<int>(std::ceil(p.ancho * letra / LetraMedida / util));
+            ajusteDe_.push_back(ajuste);
+            letraDe_.push_back(letra);
+            alto = std::max(alto, AltoLinea(letra) * lineas + 2.0);
+        }
+        if (alto > AltoLineaLibro + 0.01) {
+            if (altoDe_.size() <= p.fila) altoDe_.resize(p.fila + 1, 0.0);
+            altoDe_[p.fila] = std::max(altoDe_[p.fila], alto);
         }
     }
-    std::vector<Ajuste>().swap(ajustes_);
+    std::vector<Pedido>().swap(pedidos_);
 }
 
 // One format per field pattern, weight, size, alignment, wrap and mark: the
@@ -401,8 +498,14 @@ void EscritorHoja::AjusteAltosDeTextos() {
 lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio, double letra, const LadosMarco& marco) {
     const QString patron = t && t->esNumero ? t->patron : QString();
     const bool negrita = t && t->negrita;
+    const bool cursiva = t && t->cursiva;
     const int alinea = t ? static_cast<int>(t->alinea) : -1;
-    QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(alinea) +
+    const QRgb color = t ? t->color & 0xFFFFFF : 0;
+    // Every trait the format sets is in its key: two texts share a format
+    // only when they look alike (a row printed faded never lends its colour
+    // to a black one).
+    QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(cursiva) + QString::number(alinea) +
+                    QLatin1Char('|') + QString::number(color, 16) + QLatin1Char('|') +
                     QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + QString::number(letra) +
                     QLatin1Char('|') + EstiloCaja(caja);
     if (marco.Alguno())
@@ -412,6 +515,7 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
     if (it != formatos_.end()) return it->second;
     lxw_format* f = workbook_add_format(libro_);
     if (negrita) format_set_bold(f);
+    if (cursiva) format_set_italic(f);
     if (!patron.isEmpty()) format_set_num_format(f, patron.toUtf8().constData());
     format_set_align(f, enMedio ? LXW_ALIGN_VERTICAL_CENTER : LXW_ALIGN_VERTICAL_TOP);
     if (t)
@@ -420,7 +524,7 @@ lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste,
                                                                : LXW_ALIGN_LEFT);
     if (ajuste) format_set_text_wrap(f);
     if (letra > 0) format_set_font_size(f, letra);
-    if (t && (t->color & 0xFFFFFF) != 0) format_set_font_color(f, t->color & 0xFFFFFF);
+    if (color != 0) format_set_font_color(f, color);
     if (caja.conFondo) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
         format_set_bg_color(f, caja.fondo & 0xFFFFFF);
@@ -561,7 +665,8 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
         lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
-        const QByteArray u = t->texto.toUtf8();
+        // The cell holds the field's own text, not the page's lines.
+        const QByteArray u = medida::TextoEntero(*t).toUtf8();
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
         if (hasta > static_cast<int>(c)) {
@@ -661,7 +766,7 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
 bool EscritorHoja::Escriba(const QString& archivo) {
     VeaSeccionesYColumnas();
     MidaFilas();
-    AjusteAltosDeTextos();
+    AjusteAnchosYAltos();
     // With pictures whose drawing the program writes, the package writes a
     // working file in the account's private working folder (where the
     // library keeps its own), held until the workbook has every placement of them from it.

@@ -21,6 +21,7 @@ enum : unsigned char {
     Latino = 16,       // a text of one byte a letter (ISO 8859-1)
     Conocido = 32,     // a text (its width, its number) of the table of repeated texts
     Debajo = 64,       // the top of the stroke is the bottom of the previous one
+    ConFuente = 128,   // a wrapped text with its own text (Trazo::fuente) after its lines
 };
 
 // The texts kept once for the pages that repeat them (a fixture's name, a
@@ -254,6 +255,7 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                         if (conocido < conocidos_.size()) marca = (marca & ~ConAncho) | Conocido;
                     }
                     if (!(marca & Conocido) && EsLatino(t.texto)) marca |= Latino;
+                    if (!t.fuente.isEmpty()) marca |= ConFuente;
                 }
                 b.push_back(static_cast<char>(marca));
                 if (!(marca & (MismaY | Debajo))) Bytes(b, t.r.y());
@@ -270,6 +272,10 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                         for (const QChar c : t.texto) b.push_back(static_cast<char>(c.unicode()));
                     else
                         b.append(reinterpret_cast<const char*>(t.texto.utf16()), static_cast<std::size_t>(t.texto.size()) * 2);
+                }
+                if (marca & ConFuente) {
+                    Entero(b, static_cast<std::size_t>(t.fuente.size()));
+                    b.append(reinterpret_cast<const char*>(t.fuente.utf16()), static_cast<std::size_t>(t.fuente.size()) * 2);
                 }
                 if (t.clase == Trazo::Clase::Imagen) {
                     if (t.imagen.isNull()) {
@@ -359,6 +365,7 @@ void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
         } else if (marca & ConTexto) {
             t.texto = (marca & Latino) ? l.Latino(l.Entero()) : l.Texto(l.Entero());
         }
+        if (marca & ConFuente) t.fuente = l.Texto(l.Entero());
         if (t.clase == Trazo::Clase::Imagen) {
             const std::size_t img = l.Entero();
             if (img > imagenes_.size()) Lector::Falle();

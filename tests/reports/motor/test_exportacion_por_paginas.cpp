@@ -180,7 +180,8 @@ TEST_F(ExportacionPorPaginas, CadaFormatoSaleIgualQueDesdeLaVistaPrevia) {
 
 // The workbook is written row by row: each picture still lies within its own
 // row (its anchor starts and ends there), that row is as tall as the picture
-// needs, and the rows without pictures keep the line's height.
+// needs, and the rows without pictures keep the height of their text's line
+// (at the page's size: a title's a little taller than the workbook's line).
 TEST_F(ExportacionPorPaginas, CadaImagenDelLibroQuedaEnSuFila) {
     const QString libro = dir_.filePath(QStringLiteral("fotos.xlsx"));
     Abra()->Exportar(SalidaHoja, libro);
@@ -206,7 +207,7 @@ TEST_F(ExportacionPorPaginas, CadaImagenDelLibroQuedaEnSuFila) {
     EXPECT_GE(lineas[1].toDouble(), 22.0) << lineas[1].toStdString();   // a 22-point picture's row
     const QStringList otras = lineas[2].split(QLatin1Char(' '));
     ASSERT_EQ(otras.size(), 2);
-    EXPECT_LT(otras[0].toDouble(), 0.01);   // the line's height
+    EXPECT_LT(otras[0].toDouble(), 5.0);   // a line's height
     EXPECT_EQ(otras[1], QStringLiteral("0")) << "rows without pictures taller than a line";
 }
 

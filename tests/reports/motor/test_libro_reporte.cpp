@@ -204,18 +204,21 @@ TEST(LibroReporte, LasFilasSinImagenDeUnaLineaYLosTextosJuntoAImagenesEnMedio) {
 }
 
 // The sheet takes the report's title, cut after its last whole word within
-// the 31 characters a sheet's name may have.
+// the 31 characters a sheet's name may have, and never after a word that
+// joins others ("y", "en los"): the name reads as a name.
 TEST(LibroReporte, ElNombreDeLaHojaSeCortaEntrePalabras) {
     const struct {
         const char* titulo;
         const char* hoja;
     } casos[] = {
-        {"Resultados del Análisis y Diseño de la Red", "Resultados del Análisis y"},
+        {"Resultados del Análisis y Diseño de la Red", "Resultados del Análisis"},
+        {"Piezas Sanitarias en los Ramales de la Red", "Piezas Sanitarias"},
+        {"Tabla de Unidades de Gasto y Gasto Probable", "Tabla de Unidades de Gasto"},
         {"Pérdidas y Presiones Disponible", "Pérdidas y Presiones Disponible"},      // 31: whole
         {"Pérdidas y Presiones Disponible en el Nodo", "Pérdidas y Presiones Disponible"},   // a word ends at 31
-        {"Predimensionado  de  los   Ramales", "Predimensionado  de  los"},
+        {"Predimensionado  de  los   Ramales", "Predimensionado de los Ramales"},   // runs of blanks made one
         {"Electroencefalografistasdelhospital central", "Electroencefalografistasdelhosp"},   // no word fits
-        {"Cómputos: Piezas/Conexiones [todas]", "Cómputos  Piezas Conexiones"},
+        {"Cómputos: Piezas/Conexiones [todas]", "Cómputos Piezas Conexiones"},
     };
     QTemporaryDir dir;
     QStringList libros;

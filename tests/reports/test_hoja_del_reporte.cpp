@@ -1,0 +1,384 @@
+// The report spreadsheet read as a spreadsheet and printed by LibreOffice
+// Calc.  Each text cell holds the field's own text (a label whole in one
+// cell, no continuation mark, no line break the page put in); Calc's print,
+// one page wide, sets no word smaller than 6 points; the texts printed faded
+// on the page are the faded cells; the cover's title is its largest text;
+// the sheet's name reads as a name.  The cases: every report of the shipped
+// building examples and networks, a building copy with 20-character labels
+// and 150-character fields, a network copy with 24-character labels.
+#include "ApoyoReportes.h"
+#include "LectoresExternos.h"
+#include "ReportesDeEjemplos.h"
+
+#include "platform/BaseDatos.h"
+#include "reports/motor/ComposicionMedida.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/Reporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+// A text of exactly `largo` characters made of words, ending in a letter.
+QString Texto(const QString& palabras, int largo) {
+    QString r = palabras.repeated(largo / static_cast<int>(palabras.size()) + 2).left(largo);
+    while (r.back() == QLatin1Char(' ') || r.back() == QLatin1Char(',')) r.back() = QLatin1Char('x');
+    return r;
+}
+
+// The words of a printed PDF with the height of their boxes (pdftotext
+// -bbox): "page|height|word".
+struct Caja {
+    int pagina = 0;
+    double alto = 0;
+    QString palabra;
+};
+
+std::vector<Caja> Cajas(const QString& pdf) {
+    const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<Caja> r;
+    int pagina = 0;
+    static const QRegularExpression e(QStringLiteral("<page |yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    for (auto it = e.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        r.push_back({pagina, m.captured(2).toDouble() - m.captured(1).toDouble(), m.captured(3)});
+    }
+    return r;
+}
+
+// A box's height in Calc's print for a letter of `letra` points (the
+// workbook's font, read by pdftotext as 1.3 times its size).
+constexpr double CajaPorPunto = 1.3;
+
+// Every cell of every sheet of the workbook as openpyxl reads it, one line
+// each: "sheet\trow\tcolumn\tcolour\tsize\tvalue" (the value with its line
+// breaks as "\n"); "#sheet\tname" for each sheet.
+QStringList CeldasLibro(const QString& xlsx) {
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "for i, ws in enumerate(wb.worksheets):\n"
+        "    print('#sheet\\t%s' % ws.title)\n"
+        "    for row in ws.iter_rows():\n"
+        "        for c in row:\n"
+        "            if isinstance(c.value, str) and c.value.strip():\n"
+        "                col = c.font.color.rgb if c.font and c.font.color is not None and isinstance(c.font.color.rgb, str) else '-'\n"
+        "                print('%d\\t%d\\t%d\\t%s\\t%s\\t%s' % (i, c.row, c.column, col, c.font.sz if c.font else '-',\n"
+        "                      c.value.replace('\\n', '\\\\n')))\n");
+    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+struct Libro {
+    QString nombre, xlsx, pdf;
+    std::map<QString, int> coloreados;   // the page's texts of the body printed in a colour, "colour|text"
+    QStringList etiquetas;   // the labels of the long copies, to be found whole
+    std::vector<double> letras;   // of the page's texts
+    double titulo = 0;            // the cover's title size on the page (0: no cover)
+    QString textoTitulo;
+};
+
+class HojaDelReporte : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.Valida());
+        ElEntorno().SeparadorDecimal = QLatin1Char(',');
+        ElEntorno().SeparadorMiles = QLatin1Char('.');
+        ElEntorno().TextoEdicion = QStringLiteral("2024");
+        soffice_ = prueba::LibreOffice();
+    }
+
+    // The building example with every node label renamed to one word of 20
+    // characters or fewer, and its name and location 150 characters long.
+    QString EdificioLargo(const char* ejemplo) {
+        const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/largo.plm"));
+        Conexion c;
+        EXPECT_TRUE(c.Abrir(ruta));
+        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"),
+                               {Texto(QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, "), 150),
+                                Texto(QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, "), 150)}));
+        QHash<QString, QString> nuevo;
+        auto etiqueta = [&](const QString& viejo) {
+            const QString v = viejo.trimmed();
+            if (v.isEmpty()) return v;
+            if (!nuevo.contains(v)) {
+                const int n = static_cast<int>(nuevo.size());
+                nuevo.insert(v, n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
+                                : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
+                                         : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0')));
+            }
+            return nuevo.value(v);
+        };
+        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, NodoI, Nodoj FROM DatosRamales"))) {
+            const QStringList f = fila.split(QLatin1Char('|'));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosRamales SET NodoI = ?1, Nodoj = ?2 WHERE Numero = ?3"),
+                                   {etiqueta(f[1]), etiqueta(f[2]), f[0].toInt()}));
+        }
+        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Nodo FROM DatosNodos"))) {
+            const QStringList f = fila.split(QLatin1Char('|'));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosNodos SET Nodo = ?1 WHERE Numero = ?2"), {etiqueta(f[1]), f[0].toInt()}));
+        }
+        c.Cerrar();
+        etiquetas_ = QStringList(nuevo.cbegin(), nuevo.cend());
+        return ruta;
+    }
+
+    // The network with every node label renamed to one of 24 characters.
+    QString RedLarga(const char* red) {
+        const QString ruta = dir_.Copie(QString::fromUtf8(red) + QStringLiteral(".orv"), QStringLiteral("Redes/largo.acu"));
+        Conexion c;
+        EXPECT_TRUE(c.Abrir(ruta));
+        QHash<QString, QString> nuevo;
+        auto etiqueta = [&](const QString& viejo) {
+            const QString v = viejo.trimmed();
+            if (!nuevo.contains(v)) nuevo.insert(v, QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(nuevo.size() + 1, 2, 10, QLatin1Char('0')));
+            return nuevo.value(v);
+        };
+        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Inicio, Final FROM Tramos"))) {
+            const QStringList f = fila.split(QLatin1Char('|'));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"),
+                                   {etiqueta(f[1]), etiqueta(f[2]), f[0].toInt()}));
+        }
+        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Nodos FROM Nodos"))) {
+            const QStringList f = fila.split(QLatin1Char('|'));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = ?1 WHERE Numero = ?2"), {etiqueta(f[1]), f[0].toInt()}));
+        }
+        c.Cerrar();
+        etiquetas_ = QStringList(nuevo.cbegin(), nuevo.cend());
+        return ruta;
+    }
+
+    void Exporte(const QString& nombre, Reporte& r) {
+        Libro l;
+        l.nombre = nombre;
+        l.xlsx = dir_.Ruta(QStringLiteral("hojas/") + nombre + QStringLiteral(".xlsx"));
+        r.Exportar(SalidaHoja, l.xlsx);
+        prueba::GuardeCaptura(l.xlsx);
+        l.etiquetas = etiquetas_;
+        const Documento& doc = r.Paginas();
+        // A cover: a first page with neither header nor footer.
+        if (!doc.paginas.empty()) {
+            const Pagina& pg = doc.paginas.front();
+            const bool portada = std::none_of(pg.trazos.begin(), pg.trazos.end(), [](const Trazo& t) {
+                return t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() && t.zona != Trazo::Zona::Cuerpo;
+            });
+            if (portada)
+                for (const Trazo& t : pg.trazos)
+                    if (t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() && t.letra > l.titulo) {
+                        l.titulo = t.letra;
+                        l.textoTitulo = t.texto;
+                    }
+        }
+        for (const Pagina& pg : doc.paginas)
+            for (const Trazo& t : pg.trazos)
+                if (t.texto.contains(medida::MarcaContinuacion)) ++partidos_;
+        for (const Pagina& pg : doc.paginas)
+            for (const Trazo& t : pg.trazos)
+                if (t.clase == Trazo::Clase::Texto && t.zona == Trazo::Zona::Cuerpo && !t.repetido && !t.texto.isEmpty() &&
+                    (t.color & 0xFFFFFF) != 0)
+                    ++l.coloreados[QString::number(t.color & 0xFFFFFF, 16).rightJustified(6, QLatin1Char('0')).toUpper() +
+                                   QLatin1Char('|') + medida::TextoEntero(t)];
+        libros_.push_back(l);
+    }
+
+    void Edificios(bool largo) {
+        const QStringList ejemplos = largo ? QStringList{QStringLiteral("Edificio_GeneralesConserjeria")}
+                                           : QStringList{std::begin(prueba::EjemplosEdificio), std::end(prueba::EjemplosEdificio)};
+        for (const QString& e : ejemplos) {
+            etiquetas_.clear();
+            const QString proyecto = largo ? EdificioLargo("Edificio_GeneralesConserjeria")
+                                           : dir_.Copie(e + QStringLiteral(".orv"), QStringLiteral("Proyectos/") + e + QStringLiteral(".plm"));
+            const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
+            const QString datos = dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
+            QString corto = e;
+            corto.remove(QLatin1Char(' '));
+            prueba::ReportesEdificio(proyecto, trabajo, datos, (largo ? QStringLiteral("largo-") : QString()) + corto,
+                                     [this](const QString& nombre, Reporte& r) { Exporte(nombre, r); });
+        }
+    }
+
+    void Redes(bool largo) {
+        const QStringList redes = largo ? QStringList{QStringLiteral("Maturin")}
+                                        : QStringList{std::begin(prueba::RedesEjemplo), std::end(prueba::RedesEjemplo)};
+        for (const QString& n : redes) {
+            etiquetas_.clear();
+            const QString red = largo ? RedLarga("Maturin")
+                                      : dir_.Copie(n + QStringLiteral(".orv"), QStringLiteral("Redes/") + n + QStringLiteral(".acu"));
+            const QString resultados = dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/Resultados.mdb"));
+            const QString datos = dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb"));
+            prueba::ReportesRed(red, resultados, datos, (largo ? QStringLiteral("largo-") : QString()) + n,
+                                [this](const QString& nombre, Reporte& r) {
+                                    // Each kind once: the cases print the same reports.
+                                    if (nombre.contains(QLatin1String("caso1")) || nombre.contains(QLatin1String("caso3"))) return;
+                                    Exporte(nombre, r);
+                                });
+        }
+    }
+
+    // The covers of the building's and the town's reports.
+    void Portadas() {
+        etiquetas_.clear();
+        const std::pair<const char*, const char*> casos[] = {{"Reportes", "Trabajo.orv"}, {"ReportesACU", "Resultados.orv"}};
+        for (const auto& [carpeta, plantilla] : casos) {
+            const QString nombre = QString::fromLatin1(carpeta);
+            const QString base = dir_.Copie(QString::fromLatin1(plantilla), QStringLiteral("Trabajo/Portada%1.mdb").arg(nombre));
+            {
+                Conexion c;
+                ASSERT_TRUE(c.Abrir(base));
+                const QString tabla = nombre == QLatin1String("Reportes") ? QStringLiteral("DatosGenerales") : QStringLiteral("Generales");
+                ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM ") + tabla));
+                ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO %1 (Proyecto, Ubicacion, Calculista, Fecha, Version) VALUES "
+                                                      "('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', '09/03/2026', '2024')")
+                                           .arg(tabla)));
+            }
+            auto r = prueba::ReporteDe(nombre, QStringLiteral("Portada.rpt"), base, false);
+            Exporte(QStringLiteral("portada-") + nombre, *r);
+            EXPECT_GT(libros_.back().titulo, 0);
+        }
+    }
+
+    // Every workbook printed by Calc, in one run.
+    void Imprima() {
+        QStringList xlsx;
+        for (const Libro& l : libros_) xlsx << l.xlsx;
+        const QStringList pdfs =
+            prueba::ConviertaVariosConLibreOffice(soffice_, xlsx, dir_.Ruta(QStringLiteral("calc")), dir_.Ruta(QStringLiteral("perfil")));
+        for (std::size_t i = 0; i < libros_.size(); ++i) {
+            libros_[i].pdf = pdfs[static_cast<int>(i)];
+            prueba::GuardeCaptura(libros_[i].pdf);
+        }
+    }
+
+    prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Redes", "hojas", "calc", "perfil"};
+    QString soffice_;
+    QStringList etiquetas_;
+    std::vector<Libro> libros_;
+    int partidos_ = 0;   // texts the pages break inside a word, with the mark
+};
+
+// The cells of every report spreadsheet of the long copies: no
+// continuation mark, no line break the field does not have, every label
+// whole in a cell; each sheet's name reads as a name.
+TEST_F(HojaDelReporte, CadaCeldaTieneSuTextoEntero) {
+    Edificios(true);
+    Redes(true);
+    Edificios(false);
+    EXPECT_GT(partidos_, 0) << "no page broke a word: the cells are not put to the test";
+    static const QStringList sueltas{QStringLiteral("y"), QStringLiteral("e"), QStringLiteral("o"), QStringLiteral("u"),
+                                     QStringLiteral("de"), QStringLiteral("del"), QStringLiteral("la"), QStringLiteral("las"),
+                                     QStringLiteral("los"), QStringLiteral("el"), QStringLiteral("en"), QStringLiteral("a"),
+                                     QStringLiteral("al"), QStringLiteral("con"), QStringLiteral("por"), QStringLiteral("para")};
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        const QStringList celdas = CeldasLibro(l.xlsx);
+        ASSERT_FALSE(celdas.isEmpty());
+        QStringList textos;
+        for (const QString& c : celdas) {
+            if (c.startsWith(QLatin1String("#sheet\t"))) {
+                const QString nombre = c.mid(7);
+                EXPECT_LE(nombre.size(), 31);
+                EXPECT_FALSE(nombre.endsWith(QLatin1Char(' ')));
+                EXPECT_FALSE(sueltas.contains(nombre.section(QLatin1Char(' '), -1), Qt::CaseInsensitive)) << nombre.toStdString();
+                continue;
+            }
+            const QString v = c.section(QLatin1Char('\t'), 5);
+            EXPECT_FALSE(v.contains(medida::MarcaContinuacion)) << v.toStdString();
+            EXPECT_FALSE(v.contains(QLatin1String("\\n"))) << v.toStdString();
+            textos << v;
+        }
+        // The labels the page prints in a colour (a branch's repeated
+        // labels faded) are the cells in that colour, and no others.
+        std::map<QString, int> coloreadas;
+        for (const QString& c : celdas) {
+            if (c.startsWith(QLatin1Char('#'))) continue;
+            const QString color = c.section(QLatin1Char('\t'), 3, 3);
+            const QString v = c.section(QLatin1Char('\t'), 5);
+            if (color == QLatin1String("-") || color.right(6) == QLatin1String("000000") || !l.etiquetas.contains(v)) continue;
+            ++coloreadas[color.right(6).toUpper() + QLatin1Char('|') + v];
+        }
+        std::map<QString, int> enPagina;
+        for (const auto& [k, n] : l.coloreados)
+            if (l.etiquetas.contains(k.section(QLatin1Char('|'), 1))) enPagina[k] = n;
+        auto muestra = [](const std::map<QString, int>& m) {
+            QStringList r;
+            for (const auto& [k, n] : m) r << QStringLiteral("%1 x%2").arg(k).arg(n);
+            return r.join(QStringLiteral(", ")).toStdString();
+        };
+        EXPECT_EQ(muestra(coloreadas), muestra(enPagina));
+        int vistas = 0;
+        for (const QString& e : l.etiquetas) {
+            const bool entera = std::any_of(textos.begin(), textos.end(), [&e](const QString& t) { return t.contains(e); });
+            vistas += entera;
+            // A piece of the label alone in a cell (the page's line) would
+            // be found without the label whole.
+            EXPECT_FALSE(std::any_of(textos.begin(), textos.end(), [&e](const QString& t) {
+                return !t.contains(e) && t.size() >= 6 && e.startsWith(t);
+            })) << e.toStdString();
+        }
+        if (!l.etiquetas.isEmpty() && (l.nombre.contains(QLatin1String("Resultado")) || l.nombre.contains(QLatin1String("Nodos")))) {
+            EXPECT_GT(vistas, 0);
+        }
+    }
+}
+
+// Calc's print of every report spreadsheet (every kind, the shipped
+// examples, the networks and the long copies), one page wide: no word set
+// below 6 points; a cover's title is its largest text, as on the page.
+TEST_F(HojaDelReporte, CalcNoImprimeNingunaPalabraMenorDeSeisPuntos) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    Edificios(false);
+    Edificios(true);
+    Redes(false);
+    Redes(true);
+    Portadas();
+    Imprima();
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(l.pdf));
+        const std::vector<Caja> cajas = Cajas(l.pdf);
+        ASSERT_FALSE(cajas.empty());
+        double menor = 1e9;
+        QString cual;
+        for (const Caja& c : cajas)
+            if (c.alto < menor) {
+                menor = c.alto;
+                cual = c.palabra;
+            }
+        EXPECT_GE(menor / CajaPorPunto, 5.95) << "«" << cual.toStdString() << "» a " << menor / CajaPorPunto << " puntos";
+        if (l.titulo > 0) {
+            // The title's first word, the tallest of the first page.
+            const QString primera = l.textoTitulo.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('\n'), 0, 0);
+            double titulo = 0, otro = 0;
+            for (const Caja& c : cajas) {
+                if (c.pagina != 1) continue;
+                if (c.palabra == primera) titulo = std::max(titulo, c.alto);
+                else otro = std::max(otro, c.alto);
+            }
+            EXPECT_GT(titulo, 0) << primera.toStdString();
+            EXPECT_GE(titulo, otro) << primera.toStdString();
+            // The program's line once: the sheet's footer, not the block too.
+            EXPECT_EQ(std::count_if(cajas.begin(), cajas.end(), [](const Caja& c) {
+                          return c.pagina == 1 && c.palabra.startsWith(QLatin1String("Orv-"));
+                      }),
+                      1);
+        }
+    }
+}
+
+}  // namespace
