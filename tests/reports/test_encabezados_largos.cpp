@@ -104,8 +104,11 @@ protected:
         for (const auto& s : p.subreportes) todas.push_back(s.get());
         for (const Plantilla* t : todas)
             for (const TablaPlantilla& tabla : t->tablas)
-                if (c.ExisteTabla(tabla.nombre) && tabla.nombre != generales)
-                    for (int i = 0; i < 60; ++i) EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(tabla.nombre)));
+                if (c.ExisteTabla(tabla.nombre) && tabla.nombre != generales) {
+                    for (int i = 0; i < 60; ++i) {
+                        EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(tabla.nombre)));
+                    }
+                }
         return base;
     }
 
@@ -162,8 +165,9 @@ TEST_P(EncabezadosLargos, CadaCampoEnteroYNadaSeMonta) {
             // The header's fields: whole, on as many lines as they need.
             if (t.zona == Trazo::Zona::Encabezado && !t.texto.contains(QLatin1Char('_')))
                 for (const Campo& c : campos)
-                    if (t.texto.startsWith(QString::fromUtf8(c.rotulo).trimmed()))
+                    if (t.texto.startsWith(QString::fromUtf8(c.rotulo).trimmed())) {
                         EXPECT_EQ(lineasJuntas(t), QString::fromUtf8(c.rotulo) + c.valor) << "page " << k + 1;
+                    }
         }
         EXPECT_TRUE(programa) << "page " << k + 1;
         for (const Trazo& t : pg.trazos) {

@@ -358,7 +358,9 @@ TEST_F(ReportesGenerales, CatalogoImprimeSoloLasImagenesQueLaPantallaMuestra) {
     for (const Caso& k : casos) {
         const QImage& i = cajas[static_cast<std::size_t>(k.clave - 1)];
         EXPECT_EQ(!i.isNull(), k.imprime) << k.nombre;
-        if (k.imprime) EXPECT_EQ(i.width() * imagen.height(), i.height() * imagen.width()) << k.nombre;
+        if (k.imprime) {
+            EXPECT_EQ(i.width() * imagen.height(), i.height() * imagen.width()) << k.nombre;
+        }
     }
     EXPECT_EQ(std::count_if(cajas.begin(), cajas.end(), [](const QImage& i) { return !i.isNull(); }), 1);
     // The PDF, read by another program, holds that one picture alone.
