@@ -701,7 +701,9 @@ TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
 // than its columns in the workbook's font either has its column widened
 // (a fixture's name, a heading) or wraps in a row tall enough for its lines
 // (the project and location lines over the table).  Read with openpyxl;
-// a text's width is taken as one column unit a letter, 1.3 a capital.
+// a text's width is taken as one column unit a letter, 1.3 a capital, at
+// the workbook's 11 points, and a line as 15 points tall, both in
+// proportion to the cell's own size (the sheet keeps the page's sizes).
 TEST_F(ReportesGenerales, LaHojaMuestraCadaTextoEntero) {
     const QString ruta = Proyecto(QStringLiteral("Textos.plm"),
                                   QStringLiteral("Sede Administrativa de la Gerencia de Servicios Generales y Conserjería"), 3);
@@ -735,12 +737,13 @@ TEST_F(ReportesGenerales, LaHojaMuestraCadaTextoEntero) {
         "        if not isinstance(c.value, str):\n"
         "            continue\n"
         "        tramo = tramos.get((c.row, c.column), ancho(c.column))\n"
+        "        escala = (c.font.sz or 11) / 11.0\n"
         "        lineas = 0\n"
         "        for l in c.value.split('\\n'):\n"
-        "            largo = sum(1.3 if x.isupper() else 1.0 for x in l)\n"
+        "            largo = escala * sum(1.3 if x.isupper() else 1.0 for x in l)\n"
         "            lineas += max(1, math.ceil(largo / tramo)) if c.alignment.wrap_text else (1 if largo <= tramo else 0)\n"
         "        alto = ws.row_dimensions[c.row].height or 15\n"
-        "        entero = lineas > 0 and alto >= 15 * lineas - 0.5\n"
+        "        entero = lineas > 0 and alto >= 15 * escala * lineas - 0.5\n"
         "        print('%s|%s|%d|%.1f|%.1f|%d' % (c.value.replace('\\n', ' / '), c.coordinate, entero, tramo, alto,\n"
         "                                     bool(c.alignment.wrap_text)))\n");
     int codigo = -1;
