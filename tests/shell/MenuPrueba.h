@@ -34,7 +34,8 @@ inline std::unique_ptr<MenuPrincipal> AbraMenuPrincipal(const QString& base, con
     return std::make_unique<MenuPrincipal>(par);
 }
 
-// A command of the program's table registers its commands.
+// What puts a group of the program's commands in the command table
+// (RegistreComandosProyecto and its like).
 using RegistroComandos = void (*)();
 
 // Before a main-window test: the dialog script cleared, the command table
