@@ -330,11 +330,9 @@ public:
             if (previsto > 0 && previsto <= limite_) Recorte(limite_ - previsto);
         }
         QString motivo;
-        QImage imagen = decodificar(&motivo);
+        QImage imagen = DecodifiqueSinGuardar(&motivo, decodificada, decodificar);
         if (error && imagen.isNull()) *error = motivo;
-        if (decodificada) *decodificada = true;
         QMutexLocker l(&m_);
-        ++decodificadas_;
         Guarde(k, imagen, motivo);
         return imagen;
     }
