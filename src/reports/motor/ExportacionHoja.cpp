@@ -163,9 +163,10 @@ QString NombreHoja(QString titulo) {
 // constant-memory form), so a report of any length holds one row: the
 // columns' widths and the rows' heights are found first, in walks of their
 // own over the pages.  The steps, in order: the sections and the columns;
-// the widths and heights; the rows of wrapped texts; the workbook made, its
-// rows written with their pictures, its page set up; the workbook closed
-// (which writes the package) with its pictures' drawing.
+// the columns' widths; the workbook made, its rows written with their
+// pictures (each row's texts set, and its height found, as it is written),
+// its page set up; the workbook closed (which writes the package) with its
+// pictures' drawing.
 class EscritorHoja {
 public:
     EscritorHoja(PaginasReporte& paginas, const AvisoProgreso& aviso)
