@@ -75,7 +75,7 @@ bool FilasDirectas::TextoLlano(std::string_view t) {
     const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     if (blanco(t.front()) || blanco(t.back())) return false;
     for (const char c : t)
-        if (c == '&' || c == '<' || c == '>' || (static_cast<unsigned char>(c) < 0x20)) return false;
+        if (c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
     return true;
 }
 

@@ -454,7 +454,8 @@ TEST(LibroExcel, PlainRowsAreWrittenAsTheLibraryWritesThem) {
     const QString textos[] = {QStringLiteral("N1"), QStringLiteral("CONEXIÓN 12"), QStringLiteral("1 1/2\""),
                               QStringLiteral("a & b"), QStringLiteral("<menor>"), QStringLiteral(" blanco"),
                               QStringLiteral("blanco "), QStringLiteral("dos\nlíneas"), QStringLiteral("tab\tdentro"),
-                              QStringLiteral("'comillas'"), QString(32767, QLatin1Char('x')), QString(9000, QChar(0xE9))};
+                              QStringLiteral("del\x7f y \x01"), QStringLiteral("'comillas'"),
+                              QString(32767, QLatin1Char('x')), QString(9000, QChar(0xE9))};
     for (int k = 1; k <= 3; ++k) {
         HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA %1").arg(k));
         if (k == 2) h.AltoFilas(20);
