@@ -22,6 +22,10 @@
 // right by the library's own rules); and a range is merged through the
 // library's call, given no text and no format (so that it writes no cell),
 // before the rows of the range are written.
+//
+// The results workbooks' plain rows are written here too, as that version
+// writes a row of a sheet written row by row (FilasDirectas): on any other
+// version every row goes through the library's cell calls.
 #pragma once
 
 #include <xlsxwriter.h>
@@ -72,6 +76,9 @@ lxw_error UnaCeldas(lxw_worksheet* hoja, lxw_row_t fila1, lxw_col_t col1, lxw_ro
 // per-cell allocation, its ordered list and its formatted printing.  A row
 // is plain when it has no height of its own, no link, and only texts with
 // nothing to escape (TextoLlano); any other row is left to the library.
+// So is the last row a sheet is given: the library keeps that one until
+// the workbook closes, and only then numbers the styles it brings (a style
+// takes its number from the library when a cell of it is first written).
 // On another version of the library (or when a test asks for the library's
 // rows) Posible() is false and every row is the library's.
 class FilasDirectas {
