@@ -3,9 +3,17 @@
 
 #include "ErrorReporte.h"
 
+#include "platform/HilosDeTrabajo.h"
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -30,8 +38,13 @@ enum : unsigned char {
 constexpr std::size_t MaximoConocidos = 1 << 16;
 constexpr qsizetype LargoConocido = 48;
 
-// The packed pages are kept in blocks of this size.
+// The deflated blocks are kept in stretches of this size.
 constexpr std::size_t TamanoTrozo = 4 << 20;
+
+// A fast level: the pages of a block repeat each other so much that the
+// slower levels gain little (the first three are zlib's fast ones; the
+// second deflates these pages best of them).
+constexpr int NivelBloques = 2;
 
 void Entero(std::string& b, std::size_t v) {
     while (v >= 0x80) {
@@ -183,6 +196,88 @@ bool EsLatino(const QString& t) {
     return true;
 }
 
+// Hands the blocks of packed pages, in their order, to `selle` on a thread
+// of its own, so that the walk goes on while they are deflated; on the
+// calling thread when the system gives no thread.  A few blocks wait at
+// most: beyond them the walk waits for room.  Every way out stops the
+// thread and waits for it.
+class DeflacionAparte {
+public:
+    explicit DeflacionAparte(std::function<void(std::string&)> selle) : selle_(std::move(selle)) {
+        conHilo_ = hilo_.Inicie(1, [this](std::size_t) { Trabaje(); }) == 1;
+    }
+    DeflacionAparte(const DeflacionAparte&) = delete;
+    DeflacionAparte& operator=(const DeflacionAparte&) = delete;
+    ~DeflacionAparte() {
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            fin_ = abandono_ = true;
+        }
+        cv_.notify_all();
+    }
+
+    // Takes the block (left empty).
+    void Entregue(std::string& bloque) {
+        if (conHilo_) {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [&] { return cola_.size() < EnEspera || fallo_; });
+            if (!fallo_) {
+                cola_.push_back(std::move(bloque));
+                bloque.clear();
+                cv_.notify_all();
+                return;
+            }
+            l.unlock();
+            Termine();                 // throws what the thread failed with
+            throw std::bad_alloc();    // (a thread that failed always threw)
+        }
+        selle_(bloque);
+        bloque.clear();
+    }
+    // Waits until every block handed has been deflated; throws what
+    // deflating one threw.
+    void Termine() {
+        if (!conHilo_) return;
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            fin_ = true;
+        }
+        cv_.notify_all();
+        conHilo_ = false;
+        hilo_.Espere();
+    }
+
+private:
+    static constexpr std::size_t EnEspera = 8;
+    void Trabaje() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            cv_.wait(l, [&] { return !cola_.empty() || fin_; });
+            if (cola_.empty() || abandono_) return;
+            std::string bloque = std::move(cola_.front());
+            cola_.pop_front();
+            cv_.notify_all();
+            l.unlock();
+            try {
+                selle_(bloque);
+            } catch (...) {
+                l.lock();
+                fallo_ = true;
+                cv_.notify_all();
+                throw;
+            }
+            l.lock();
+        }
+    }
+    std::function<void(std::string&)> selle_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::string> cola_;
+    bool fin_ = false, abandono_ = false, fallo_ = false;
+    bool conHilo_ = false;
+    HilosDeTrabajo hilo_;   // last: waited for before the rest goes
+};
+
 }  // namespace
 
 PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& datos, const AvisoProgreso& aviso)
@@ -191,10 +286,14 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
     std::unordered_map<std::pair<double, double>, std::size_t, HashColumna, MismaColumna> columnas;
     std::unordered_map<qint64, std::size_t> imagenes;
     std::unordered_map<Palabra, std::size_t, HashPalabra> conocidos;
-    std::string b;
+    std::string b, abierto;
     conocidos.reserve(MaximoConocidos);
     ImagenesReporte decodificadas;
     RecorridoPaginas recorrido;
+    // The blocks are deflated apart while the walk goes on: until it ends,
+    // only that thread touches what holds them.
+    std::size_t entregados = 0, enAbierto = 0;
+    DeflacionAparte deflacion([this](std::string& bloque) { SelleBloque(bloque); });
     // The count is not known yet: the pages come without their headers and
     // footers, placed when each page is shown.
     recorrido.soloCuerpo = true;
@@ -287,24 +386,65 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                     }
                 }
             }
-            // Kept in large blocks: few allocations, none among the
-            // walk's own.
-            if (trozos_.empty() || trozos_.back().size() + b.size() > trozos_.back().capacity()) {
-                trozos_.emplace_back();
-                trozos_.back().reserve(std::max<std::size_t>(TamanoTrozo, b.size()));
+            if (!abierto.empty() && abierto.size() + b.size() > std::numeric_limits<std::uint32_t>::max()) {
+                deflacion.Entregue(abierto);
+                ++entregados;
+                enAbierto = 0;
             }
-            std::vector<char>& t = trozos_.back();
-            paquetes_.push_back({trozos_.size() - 1, t.size(), b.size()});
-            t.insert(t.end(), b.begin(), b.end());
-            bytes_ += b.size();
+            paquetes_.push_back({static_cast<std::uint32_t>(entregados), static_cast<std::uint32_t>(abierto.size()),
+                                 static_cast<std::uint32_t>(b.size())});
+            abierto += b;
+            empaquetados_ += b.size();
+            if (++enAbierto == PaginasPorBloque) {
+                deflacion.Entregue(abierto);
+                ++entregados;
+                enAbierto = 0;
+            }
             return true;
         },
         &decodificadas, aviso, &recorrido);
+    if (!abierto.empty()) {
+        deflacion.Entregue(abierto);
+        ++entregados;
+    }
+    deflacion.Termine();
+    if (bloques_.size() != entregados) Lector::Falle();
     plantillas_ = std::move(recorrido.plantillas);
     grupos_ = std::move(recorrido.grupos);
     paquetes_.shrink_to_fit();
+    bloques_.shrink_to_fit();
     if (!trozos_.empty()) trozos_.back().shrink_to_fit();
+    bytes_ += paquetes_.size() * sizeof(Paquete) + bloques_.size() * sizeof(Bloque);
     if (plantillas_.size() != paquetes_.size()) Lector::Falle();
+}
+
+void PaginasVista::SelleBloque(std::string& abierto) {
+    const QByteArray z = qCompress(reinterpret_cast<const uchar*>(abierto.data()), static_cast<qsizetype>(abierto.size()),
+                                   NivelBloques);
+    if (z.isEmpty()) throw std::bad_alloc();
+    const auto largo = static_cast<std::size_t>(z.size());
+    // Kept in large stretches: few allocations, none among the walk's own.
+    if (trozos_.empty() || trozos_.back().size() + largo > trozos_.back().capacity()) {
+        trozos_.emplace_back();
+        trozos_.back().reserve(std::max(TamanoTrozo, largo));
+    }
+    std::vector<char>& t = trozos_.back();
+    bloques_.push_back({trozos_.size() - 1, t.size(), largo});
+    t.insert(t.end(), z.constData(), z.constData() + largo);
+    bytes_ += largo;
+    abierto.clear();
+}
+
+const QByteArray& PaginasVista::Inflado(std::size_t bloque) {
+    if (bloqueInflado_ == bloque + 1) return inflado_;
+    if (bloque >= bloques_.size()) Lector::Falle();
+    const Bloque& q = bloques_[bloque];
+    bloqueInflado_ = 0;
+    inflado_ = qUncompress(reinterpret_cast<const uchar*>(trozos_[q.trozo].data() + q.inicio),
+                           static_cast<qsizetype>(q.largo));
+    if (inflado_.isEmpty()) Lector::Falle();
+    bloqueInflado_ = bloque + 1;
+    return inflado_;
 }
 
 const Pagina& PaginasVista::Una(std::size_t k) {
@@ -334,10 +474,12 @@ void PaginasVista::Recorra(const std::function<bool(const Pagina&, std::size_t)>
     }
 }
 
-void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
+void PaginasVista::Despliegue(std::size_t k, Pagina& pg) {
     if (k >= paquetes_.size()) Lector::Falle();
     const Paquete& q = paquetes_[k];
-    Lector l(trozos_[q.trozo].data() + q.inicio, q.largo);
+    const QByteArray& bloque = Inflado(q.bloque);
+    if (std::size_t{q.inicio} + q.largo > static_cast<std::size_t>(bloque.size())) Lector::Falle();
+    Lector l(bloque.constData() + q.inicio, q.largo);
     pg.trazos.clear();
     pg.horizontal = l.Byte() != 0;
     const std::size_t n = l.Entero();
