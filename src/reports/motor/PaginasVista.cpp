@@ -99,6 +99,7 @@ public:
         return t;
     }
     bool AlFinal() const { return p_ == fin_; }
+    std::size_t Quedan() const { return static_cast<std::size_t>(fin_ - p_); }
     [[noreturn]] static void Falle() {
         throw ErrorReporte(ErrorFormatoReporte, QStringLiteral("Una página guardada de la vista previa no se pudo leer."));
     }
@@ -153,26 +154,6 @@ struct HashEstilo {
 // The same number to the bit (a place is kept as it was laid out).
 bool Igual(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-struct Palabra {
-    QString texto;
-    float ancho;
-    double valor;
-    bool operator==(const Palabra& o) const {
-        return std::memcmp(&ancho, &o.ancho, sizeof ancho) == 0 && std::memcmp(&valor, &o.valor, sizeof valor) == 0 &&
-               texto == o.texto;
-    }
-};
-
-struct HashPalabra {
-    std::size_t operator()(const Palabra& p) const {
-        std::uint32_t a;
-        std::uint64_t v;
-        std::memcpy(&a, &p.ancho, sizeof a);
-        std::memcpy(&v, &p.valor, sizeof v);
-        return static_cast<std::size_t>(qHash(p.texto) ^ ((std::uint64_t(a) ^ v) * 0x9E3779B97F4A7C15ull));
-    }
-};
-
 struct HashColumna {
     std::size_t operator()(const std::pair<double, double>& c) const {
         std::uint64_t a, b;
@@ -195,6 +176,51 @@ bool EsLatino(const QString& t) {
         if (c.unicode() > 0xFF) return false;
     return true;
 }
+
+// A repeated text as the table of repeated texts keeps it: its width, its
+// number, then its letters, one byte each when they all fit, else two.
+void EscribaConocido(std::string& b, const QString& texto, float ancho, double valor) {
+    b.clear();
+    Bytes(b, ancho);
+    Bytes(b, valor);
+    const bool latino = EsLatino(texto);
+    b.push_back(static_cast<char>(latino));
+    if (latino)
+        for (const QChar c : texto) b.push_back(static_cast<char>(c.unicode()));
+    else
+        b.append(reinterpret_cast<const char*>(texto.utf16()), static_cast<std::size_t>(texto.size()) * 2);
+}
+
+// Finds a repeated text in the table by its bytes while the pages are
+// packed: open addressing over twice as many places as the table may
+// hold texts, each place the number of a text.
+class IndiceConocidos {
+public:
+    IndiceConocidos() : lugares_(2 * MaximoConocidos, Vacio) {}
+    // The number of the text written in `clave` (EscribaConocido), added
+    // to the table when new and there is room; `npos` when not in it.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t Busque(const std::string& clave, std::vector<char>& textos, std::vector<std::uint32_t>& inicios) {
+        const std::size_t mascara = lugares_.size() - 1;
+        for (std::size_t i = qHash(QByteArrayView(clave.data(), static_cast<qsizetype>(clave.size()))) & mascara;;
+             i = (i + 1) & mascara) {
+            const std::uint32_t j = lugares_[i];
+            if (j == Vacio) {
+                if (inicios.size() - 1 >= MaximoConocidos) return npos;
+                lugares_[i] = static_cast<std::uint32_t>(inicios.size() - 1);
+                textos.insert(textos.end(), clave.begin(), clave.end());
+                inicios.push_back(static_cast<std::uint32_t>(textos.size()));
+                return lugares_[i];
+            }
+            const std::size_t largo = inicios[j + 1] - inicios[j];
+            if (largo == clave.size() && std::memcmp(textos.data() + inicios[j], clave.data(), largo) == 0) return j;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t Vacio = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> lugares_;
+};
 
 // Hands the blocks of packed pages, in their order, to `selle` on a thread
 // of its own, so that the walk goes on while they are deflated; on the
@@ -285,14 +311,13 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
     std::unordered_map<Estilo, std::size_t, HashEstilo> estilos;
     std::unordered_map<std::pair<double, double>, std::size_t, HashColumna, MismaColumna> columnas;
     std::unordered_map<qint64, std::size_t> imagenes;
-    std::unordered_map<Palabra, std::size_t, HashPalabra> conocidos;
-    std::string b, abierto;
-    conocidos.reserve(MaximoConocidos);
+    IndiceConocidos conocidos;
+    inicioConocidos_.assign(1, 0);
+    std::string b, abierto, clave;
     ImagenesReporte decodificadas;
     RecorridoPaginas recorrido;
     // The blocks are deflated apart while the walk goes on: until it ends,
     // only that thread touches what holds them.
-    std::size_t entregados = 0, enAbierto = 0;
     DeflacionAparte deflacion([this](std::string& bloque) { SelleBloque(bloque); });
     // The count is not known yet: the pages come without their headers and
     // footers, placed when each page is shown.
@@ -337,21 +362,13 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                 else if (Igual(t.r.y(), y + alto)) marca |= Debajo;
                 if (Igual(t.r.height(), alto)) marca |= MismoAlto;
                 if (t.ancho != -1) marca |= ConAncho;
-                std::size_t conocido = 0;
+                std::size_t conocido = IndiceConocidos::npos;
                 if (!t.texto.isEmpty()) {
                     marca |= ConTexto;
                     if (t.texto.size() <= LargoConocido) {
-                        Palabra clave{t.texto, t.ancho, t.valor};
-                        const auto it = conocidos.find(clave);
-                        if (it != conocidos.end()) {
-                            conocido = it->second;
-                        } else if (conocidos.size() < MaximoConocidos) {
-                            conocido = conocidos.emplace(std::move(clave), conocidos_.size()).first->second;
-                            conocidos_.push_back({t.texto, t.ancho, t.valor});
-                        } else {
-                            conocido = conocidos_.size();
-                        }
-                        if (conocido < conocidos_.size()) marca = (marca & ~ConAncho) | Conocido;
+                        EscribaConocido(clave, t.texto, t.ancho, t.valor);
+                        conocido = conocidos.Busque(clave, conocidos_, inicioConocidos_);
+                        if (conocido != IndiceConocidos::npos) marca = (marca & ~ConAncho) | Conocido;
                     }
                     if (!(marca & Conocido) && EsLatino(t.texto)) marca |= Latino;
                     if (!t.fuente.isEmpty()) marca |= ConFuente;
@@ -386,35 +403,27 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                     }
                 }
             }
-            if (!abierto.empty() && abierto.size() + b.size() > std::numeric_limits<std::uint32_t>::max()) {
-                deflacion.Entregue(abierto);
-                ++entregados;
-                enAbierto = 0;
-            }
-            paquetes_.push_back({static_cast<std::uint32_t>(entregados), static_cast<std::uint32_t>(abierto.size()),
-                                 static_cast<std::uint32_t>(b.size())});
+            // A block is at most a few megabytes; one that a length of
+            // four bytes cannot tell does not fit in memory either.
+            if (abierto.size() + b.size() > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+            paquetes_.push_back(static_cast<std::uint32_t>(b.size()));
             abierto += b;
             empaquetados_ += b.size();
-            if (++enAbierto == PaginasPorBloque) {
-                deflacion.Entregue(abierto);
-                ++entregados;
-                enAbierto = 0;
-            }
+            if (paquetes_.size() % PaginasPorBloque == 0) deflacion.Entregue(abierto);
             return true;
         },
         &decodificadas, aviso, &recorrido);
-    if (!abierto.empty()) {
-        deflacion.Entregue(abierto);
-        ++entregados;
-    }
+    if (!abierto.empty()) deflacion.Entregue(abierto);
     deflacion.Termine();
-    if (bloques_.size() != entregados) Lector::Falle();
+    if (bloques_.size() != (paquetes_.size() + PaginasPorBloque - 1) / PaginasPorBloque) Lector::Falle();
     plantillas_ = std::move(recorrido.plantillas);
     grupos_ = std::move(recorrido.grupos);
     paquetes_.shrink_to_fit();
     bloques_.shrink_to_fit();
+    conocidos_.shrink_to_fit();
+    inicioConocidos_.shrink_to_fit();
     if (!trozos_.empty()) trozos_.back().shrink_to_fit();
-    bytes_ += paquetes_.size() * sizeof(Paquete) + bloques_.size() * sizeof(Bloque);
+    bytes_ += paquetes_.size() * sizeof(std::uint32_t) + bloques_.size() * sizeof(Bloque);
     if (plantillas_.size() != paquetes_.size()) Lector::Falle();
 }
 
@@ -476,10 +485,13 @@ void PaginasVista::Recorra(const std::function<bool(const Pagina&, std::size_t)>
 
 void PaginasVista::Despliegue(std::size_t k, Pagina& pg) {
     if (k >= paquetes_.size()) Lector::Falle();
-    const Paquete& q = paquetes_[k];
-    const QByteArray& bloque = Inflado(q.bloque);
-    if (std::size_t{q.inicio} + q.largo > static_cast<std::size_t>(bloque.size())) Lector::Falle();
-    Lector l(bloque.constData() + q.inicio, q.largo);
+    // The page lies after the pages before it in its block.
+    const std::size_t primera = k - k % PaginasPorBloque;
+    std::size_t inicio = 0;
+    for (std::size_t j = primera; j < k; ++j) inicio += paquetes_[j];
+    const QByteArray& bloque = Inflado(k / PaginasPorBloque);
+    if (inicio + paquetes_[k] > static_cast<std::size_t>(bloque.size())) Lector::Falle();
+    Lector l(bloque.constData() + inicio, paquetes_[k]);
     pg.trazos.clear();
     pg.horizontal = l.Byte() != 0;
     const std::size_t n = l.Entero();
@@ -499,11 +511,13 @@ void PaginasVista::Despliegue(std::size_t k, Pagina& pg) {
         if (marca & ConAncho) t.ancho = l.Valor<float>();
         if (marca & Conocido) {
             const std::size_t j = l.Entero();
-            if (j >= conocidos_.size()) Lector::Falle();
-            const Repetido& r = conocidos_[j];
-            t.texto = r.texto;
-            t.ancho = r.ancho;
-            t.valor = r.valor;
+            if (j + 1 >= inicioConocidos_.size()) Lector::Falle();
+            Lector r(conocidos_.data() + inicioConocidos_[j], inicioConocidos_[j + 1] - inicioConocidos_[j]);
+            t.ancho = r.Valor<float>();
+            t.valor = r.Valor<double>();
+            const bool latino = r.Byte() != 0;
+            t.texto = latino ? r.Latino(r.Quedan()) : r.Texto(r.Quedan() / 2);
+            if (!r.AlFinal()) Lector::Falle();
         } else if (marca & ConTexto) {
             t.texto = (marca & Latino) ? l.Latino(l.Entero()) : l.Texto(l.Entero());
         }

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <string>
 #include <utility>
@@ -62,7 +63,7 @@ public:
     // How many laid-out pages are kept at once.
     static constexpr std::size_t PaginasRecordadas = 3;
     // How many packed pages are deflated together.
-    static constexpr std::size_t PaginasPorBloque = 32;
+    static constexpr std::size_t PaginasPorBloque = 128;
 
 private:
     struct Desplegada {
@@ -79,12 +80,11 @@ private:
     struct Bloque {
         std::size_t trozo, inicio, largo;   // the deflated bytes in trozos_
     };
-    struct Paquete {
-        std::uint32_t bloque, inicio, largo;   // the page's body in its block inflated
-    };
     std::vector<std::vector<char>> trozos_;  // large stretches of deflated blocks
     std::vector<Bloque> bloques_;
-    std::vector<Paquete> paquetes_;          // where each page's body lies, packed
+    // The length of each page's body, packed: block k / PaginasPorBloque
+    // holds page k after the pages before it there (grown without copies).
+    std::deque<std::uint32_t> paquetes_;
     QByteArray inflado_;                     // the block inflated last
     std::size_t bloqueInflado_ = 0;          // its number, plus one; 0 none
     std::vector<int> plantillas_;             // the template of each page
@@ -92,12 +92,10 @@ private:
     std::vector<Trazo> estilos_;              // what strokes share, but their place and text
     std::vector<std::pair<double, double>> columnas_;   // x and width of the strokes
     std::vector<QImage> imagenes_;            // each picture once
-    struct Repetido {
-        QString texto;
-        float ancho;
-        double valor;
-    };
-    std::vector<Repetido> conocidos_;         // repeated texts, their widths and numbers
+    // Repeated texts, their widths and numbers, one after the other, and
+    // where each begins (the last, where the table ends).
+    std::vector<char> conocidos_;
+    std::vector<std::uint32_t> inicioConocidos_;
     // The last shown first; a list, so that a page held never moves.
     std::list<Desplegada> desplegadas_;
     std::size_t bytes_ = 0;          // of the deflated blocks and where they lie
