@@ -39,7 +39,7 @@ constexpr std::size_t MaximoConocidos = 1 << 16;
 constexpr qsizetype LargoConocido = 48;
 
 // The deflated blocks are kept in stretches of this size.
-constexpr std::size_t TamanoTrozo = 4 << 20;
+constexpr std::size_t TamanoTrozo = 1 << 20;
 
 // A fast level: the pages of a block repeat each other so much that the
 // slower levels gain little (the first three are zlib's fast ones; the
@@ -418,11 +418,9 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
     if (bloques_.size() != (paquetes_.size() + PaginasPorBloque - 1) / PaginasPorBloque) Lector::Falle();
     plantillas_ = std::move(recorrido.plantillas);
     grupos_ = std::move(recorrido.grupos);
-    paquetes_.shrink_to_fit();
-    bloques_.shrink_to_fit();
-    conocidos_.shrink_to_fit();
-    inicioConocidos_.shrink_to_fit();
-    if (!trozos_.empty()) trozos_.back().shrink_to_fit();
+    // Nothing is copied to a tighter fit: at the end of the walk such a
+    // copy would be the most the preview ever holds, and room reserved
+    // but never written takes no memory.
     bytes_ += paquetes_.size() * sizeof(std::uint32_t) + bloques_.size() * sizeof(Bloque);
     if (plantillas_.size() != paquetes_.size()) Lector::Falle();
 }
