@@ -447,9 +447,12 @@ const QByteArray& PaginasVista::Inflado(std::size_t bloque) {
     if (bloque >= bloques_.size()) Lector::Falle();
     const Bloque& q = bloques_[bloque];
     bloqueInflado_ = 0;
+    inflado_ = QByteArray();   // never two blocks held at once
     inflado_ = qUncompress(reinterpret_cast<const uchar*>(trozos_[q.trozo].data() + q.inicio),
                            static_cast<qsizetype>(q.largo));
-    if (inflado_.isEmpty()) Lector::Falle();
+    // The blocks are this program's own, deflated whole: one that does
+    // not inflate found no memory for its pages.
+    if (inflado_.isEmpty()) throw std::bad_alloc();
     bloqueInflado_ = bloque + 1;
     return inflado_;
 }

@@ -2,12 +2,14 @@
 // by page as the exports lay it out, each page kept packed (a stroke in a
 // few bytes: its style, column and repeated text as numbers of tables kept
 // once) and laid out again from those bytes when it is shown.  The packed
-// pages are kept deflated, a few pages to a block (pages alike deflate
-// together far better than one by one): a page shown inflates its block
-// alone, in well under a millisecond.  Only the few pages shown last are
-// held laid out, however long the report: the preview of the largest
+// pages are kept deflated, PaginasPorBloque pages to a block (pages alike
+// deflate together far better than one by one), the blocks deflated on a
+// thread of their own while the walk goes on: a page shown inflates its
+// block alone, in well under a millisecond.  Only the few pages shown last
+// are held laid out, however long the report: the preview of the largest
 // project takes no more memory than its exports take, and any page comes
-// back in a few milliseconds.
+// back in a few milliseconds.  The pages are asked for from one thread at
+// a time (the block inflated last is kept for the pages beside it).
 //
 // A page is packed without its header and footer, which show the page
 // count, not known until the walk ends; they are placed when the page is
