@@ -3,9 +3,17 @@
 
 #include "ErrorReporte.h"
 
+#include "platform/HilosDeTrabajo.h"
+
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -30,8 +38,13 @@ enum : unsigned char {
 constexpr std::size_t MaximoConocidos = 1 << 16;
 constexpr qsizetype LargoConocido = 48;
 
-// The packed pages are kept in blocks of this size.
-constexpr std::size_t TamanoTrozo = 4 << 20;
+// The deflated blocks are kept in stretches of this size.
+constexpr std::size_t TamanoTrozo = 1 << 20;
+
+// A fast level: the pages of a block repeat each other so much that the
+// slower levels gain little (the first three are zlib's fast ones; the
+// second deflates these pages best of them).
+constexpr int NivelBloques = 2;
 
 void Entero(std::string& b, std::size_t v) {
     while (v >= 0x80) {
@@ -86,6 +99,7 @@ public:
         return t;
     }
     bool AlFinal() const { return p_ == fin_; }
+    std::size_t Quedan() const { return static_cast<std::size_t>(fin_ - p_); }
     [[noreturn]] static void Falle() {
         throw ErrorReporte(ErrorFormatoReporte, QStringLiteral("Una página guardada de la vista previa no se pudo leer."));
     }
@@ -140,26 +154,6 @@ struct HashEstilo {
 // The same number to the bit (a place is kept as it was laid out).
 bool Igual(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-struct Palabra {
-    QString texto;
-    float ancho;
-    double valor;
-    bool operator==(const Palabra& o) const {
-        return std::memcmp(&ancho, &o.ancho, sizeof ancho) == 0 && std::memcmp(&valor, &o.valor, sizeof valor) == 0 &&
-               texto == o.texto;
-    }
-};
-
-struct HashPalabra {
-    std::size_t operator()(const Palabra& p) const {
-        std::uint32_t a;
-        std::uint64_t v;
-        std::memcpy(&a, &p.ancho, sizeof a);
-        std::memcpy(&v, &p.valor, sizeof v);
-        return static_cast<std::size_t>(qHash(p.texto) ^ ((std::uint64_t(a) ^ v) * 0x9E3779B97F4A7C15ull));
-    }
-};
-
 struct HashColumna {
     std::size_t operator()(const std::pair<double, double>& c) const {
         std::uint64_t a, b;
@@ -183,6 +177,133 @@ bool EsLatino(const QString& t) {
     return true;
 }
 
+// A repeated text as the table of repeated texts keeps it: its width, its
+// number, then its letters, one byte each when they all fit, else two.
+void EscribaConocido(std::string& b, const QString& texto, float ancho, double valor) {
+    b.clear();
+    Bytes(b, ancho);
+    Bytes(b, valor);
+    const bool latino = EsLatino(texto);
+    b.push_back(static_cast<char>(latino));
+    if (latino)
+        for (const QChar c : texto) b.push_back(static_cast<char>(c.unicode()));
+    else
+        b.append(reinterpret_cast<const char*>(texto.utf16()), static_cast<std::size_t>(texto.size()) * 2);
+}
+
+// Finds a repeated text in the table by its bytes while the pages are
+// packed: open addressing over twice as many places as the table may
+// hold texts, each place the number of a text.
+class IndiceConocidos {
+public:
+    IndiceConocidos() : lugares_(2 * MaximoConocidos, Vacio) {}
+    // The number of the text written in `clave` (EscribaConocido), added
+    // to the table when new and there is room; `npos` when not in it.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t Busque(const std::string& clave, std::vector<char>& textos, std::vector<std::uint32_t>& inicios) {
+        const std::size_t mascara = lugares_.size() - 1;
+        for (std::size_t i = qHash(QByteArrayView(clave.data(), static_cast<qsizetype>(clave.size()))) & mascara;;
+             i = (i + 1) & mascara) {
+            const std::uint32_t j = lugares_[i];
+            if (j == Vacio) {
+                if (inicios.size() - 1 >= MaximoConocidos) return npos;
+                lugares_[i] = static_cast<std::uint32_t>(inicios.size() - 1);
+                textos.insert(textos.end(), clave.begin(), clave.end());
+                inicios.push_back(static_cast<std::uint32_t>(textos.size()));
+                return lugares_[i];
+            }
+            const std::size_t largo = inicios[j + 1] - inicios[j];
+            if (largo == clave.size() && std::memcmp(textos.data() + inicios[j], clave.data(), largo) == 0) return j;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t Vacio = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> lugares_;
+};
+
+// Hands the blocks of packed pages, in their order, to `selle` on a thread
+// of its own, so that the walk goes on while they are deflated; on the
+// calling thread when the system gives no thread.  A few blocks wait at
+// most: beyond them the walk waits for room.  Every way out stops the
+// thread and waits for it.
+class DeflacionAparte {
+public:
+    explicit DeflacionAparte(std::function<void(std::string&)> selle) : selle_(std::move(selle)) {
+        conHilo_ = hilo_.Inicie(1, [this](std::size_t) { Trabaje(); }) == 1;
+    }
+    DeflacionAparte(const DeflacionAparte&) = delete;
+    DeflacionAparte& operator=(const DeflacionAparte&) = delete;
+    ~DeflacionAparte() {
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            fin_ = abandono_ = true;
+        }
+        cv_.notify_all();
+    }
+
+    // Takes the block (left empty).
+    void Entregue(std::string& bloque) {
+        if (conHilo_) {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [&] { return cola_.size() < EnEspera || fallo_; });
+            if (!fallo_) {
+                cola_.push_back(std::move(bloque));
+                bloque.clear();
+                cv_.notify_all();
+                return;
+            }
+            l.unlock();
+            Termine();                 // throws what the thread failed with
+            throw std::bad_alloc();    // (a thread that failed always threw)
+        }
+        selle_(bloque);
+        bloque.clear();
+    }
+    // Waits until every block handed has been deflated; throws what
+    // deflating one threw.
+    void Termine() {
+        if (!conHilo_) return;
+        {
+            const std::lock_guard<std::mutex> l(m_);
+            fin_ = true;
+        }
+        cv_.notify_all();
+        conHilo_ = false;
+        hilo_.Espere();
+    }
+
+private:
+    static constexpr std::size_t EnEspera = 8;
+    void Trabaje() {
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            cv_.wait(l, [&] { return !cola_.empty() || fin_; });
+            if (cola_.empty() || abandono_) return;
+            std::string bloque = std::move(cola_.front());
+            cola_.pop_front();
+            cv_.notify_all();
+            l.unlock();
+            try {
+                selle_(bloque);
+            } catch (...) {
+                l.lock();
+                fallo_ = true;
+                cv_.notify_all();
+                throw;
+            }
+            l.lock();
+        }
+    }
+    std::function<void(std::string&)> selle_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::string> cola_;
+    bool fin_ = false, abandono_ = false, fallo_ = false;
+    bool conHilo_ = false;
+    HilosDeTrabajo hilo_;   // last: waited for before the rest goes
+};
+
 }  // namespace
 
 PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& datos, const AvisoProgreso& aviso)
@@ -190,11 +311,14 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
     std::unordered_map<Estilo, std::size_t, HashEstilo> estilos;
     std::unordered_map<std::pair<double, double>, std::size_t, HashColumna, MismaColumna> columnas;
     std::unordered_map<qint64, std::size_t> imagenes;
-    std::unordered_map<Palabra, std::size_t, HashPalabra> conocidos;
-    std::string b;
-    conocidos.reserve(MaximoConocidos);
+    IndiceConocidos conocidos;
+    inicioConocidos_.assign(1, 0);
+    std::string b, abierto, clave;
     ImagenesReporte decodificadas;
     RecorridoPaginas recorrido;
+    // The blocks are deflated apart while the walk goes on: until it ends,
+    // only that thread touches what holds them.
+    DeflacionAparte deflacion([this](std::string& bloque) { SelleBloque(bloque); });
     // The count is not known yet: the pages come without their headers and
     // footers, placed when each page is shown.
     recorrido.soloCuerpo = true;
@@ -238,21 +362,13 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                 else if (Igual(t.r.y(), y + alto)) marca |= Debajo;
                 if (Igual(t.r.height(), alto)) marca |= MismoAlto;
                 if (t.ancho != -1) marca |= ConAncho;
-                std::size_t conocido = 0;
+                std::size_t conocido = IndiceConocidos::npos;
                 if (!t.texto.isEmpty()) {
                     marca |= ConTexto;
                     if (t.texto.size() <= LargoConocido) {
-                        Palabra clave{t.texto, t.ancho, t.valor};
-                        const auto it = conocidos.find(clave);
-                        if (it != conocidos.end()) {
-                            conocido = it->second;
-                        } else if (conocidos.size() < MaximoConocidos) {
-                            conocido = conocidos.emplace(std::move(clave), conocidos_.size()).first->second;
-                            conocidos_.push_back({t.texto, t.ancho, t.valor});
-                        } else {
-                            conocido = conocidos_.size();
-                        }
-                        if (conocido < conocidos_.size()) marca = (marca & ~ConAncho) | Conocido;
+                        EscribaConocido(clave, t.texto, t.ancho, t.valor);
+                        conocido = conocidos.Busque(clave, conocidos_, inicioConocidos_);
+                        if (conocido != IndiceConocidos::npos) marca = (marca & ~ConAncho) | Conocido;
                     }
                     if (!(marca & Conocido) && EsLatino(t.texto)) marca |= Latino;
                     if (!t.fuente.isEmpty()) marca |= ConFuente;
@@ -287,24 +403,58 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                     }
                 }
             }
-            // Kept in large blocks: few allocations, none among the
-            // walk's own.
-            if (trozos_.empty() || trozos_.back().size() + b.size() > trozos_.back().capacity()) {
-                trozos_.emplace_back();
-                trozos_.back().reserve(std::max<std::size_t>(TamanoTrozo, b.size()));
-            }
-            std::vector<char>& t = trozos_.back();
-            paquetes_.push_back({trozos_.size() - 1, t.size(), b.size()});
-            t.insert(t.end(), b.begin(), b.end());
-            bytes_ += b.size();
+            // A block is at most a few megabytes; one that a length of
+            // four bytes cannot tell does not fit in memory either.
+            if (abierto.size() + b.size() > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+            paquetes_.push_back(static_cast<std::uint32_t>(b.size()));
+            abierto += b;
+            empaquetados_ += b.size();
+            if (paquetes_.size() % PaginasPorBloque == 0) deflacion.Entregue(abierto);
             return true;
         },
         &decodificadas, aviso, &recorrido);
+    if (!abierto.empty()) deflacion.Entregue(abierto);
+    deflacion.Termine();
+    if (bloques_.size() != (paquetes_.size() + PaginasPorBloque - 1) / PaginasPorBloque) Lector::Falle();
     plantillas_ = std::move(recorrido.plantillas);
     grupos_ = std::move(recorrido.grupos);
-    paquetes_.shrink_to_fit();
-    if (!trozos_.empty()) trozos_.back().shrink_to_fit();
+    // Nothing is copied to a tighter fit: at the end of the walk such a
+    // copy would be the most the preview ever holds, and room reserved
+    // but never written takes no memory.
+    bytes_ += paquetes_.size() * sizeof(std::uint32_t) + bloques_.size() * sizeof(Bloque);
     if (plantillas_.size() != paquetes_.size()) Lector::Falle();
+}
+
+void PaginasVista::SelleBloque(std::string& abierto) {
+    const QByteArray z = qCompress(reinterpret_cast<const uchar*>(abierto.data()), static_cast<qsizetype>(abierto.size()),
+                                   NivelBloques);
+    if (z.isEmpty()) throw std::bad_alloc();
+    const auto largo = static_cast<std::size_t>(z.size());
+    // Kept in large stretches: few allocations, none among the walk's own.
+    if (trozos_.empty() || trozos_.back().size() + largo > trozos_.back().capacity()) {
+        trozos_.emplace_back();
+        trozos_.back().reserve(std::max(TamanoTrozo, largo));
+    }
+    std::vector<char>& t = trozos_.back();
+    bloques_.push_back({trozos_.size() - 1, t.size(), largo});
+    t.insert(t.end(), z.constData(), z.constData() + largo);
+    bytes_ += largo;
+    abierto.clear();
+}
+
+const QByteArray& PaginasVista::Inflado(std::size_t bloque) {
+    if (bloqueInflado_ == bloque + 1) return inflado_;
+    if (bloque >= bloques_.size()) Lector::Falle();
+    const Bloque& q = bloques_[bloque];
+    bloqueInflado_ = 0;
+    inflado_ = QByteArray();   // never two blocks held at once
+    inflado_ = qUncompress(reinterpret_cast<const uchar*>(trozos_[q.trozo].data() + q.inicio),
+                           static_cast<qsizetype>(q.largo));
+    // The blocks are this program's own, deflated whole: one that does
+    // not inflate found no memory for its pages.
+    if (inflado_.isEmpty()) throw std::bad_alloc();
+    bloqueInflado_ = bloque + 1;
+    return inflado_;
 }
 
 const Pagina& PaginasVista::Una(std::size_t k) {
@@ -334,10 +484,15 @@ void PaginasVista::Recorra(const std::function<bool(const Pagina&, std::size_t)>
     }
 }
 
-void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
+void PaginasVista::Despliegue(std::size_t k, Pagina& pg) {
     if (k >= paquetes_.size()) Lector::Falle();
-    const Paquete& q = paquetes_[k];
-    Lector l(trozos_[q.trozo].data() + q.inicio, q.largo);
+    // The page lies after the pages before it in its block.
+    const std::size_t primera = k - k % PaginasPorBloque;
+    std::size_t inicio = 0;
+    for (std::size_t j = primera; j < k; ++j) inicio += paquetes_[j];
+    const QByteArray& bloque = Inflado(k / PaginasPorBloque);
+    if (inicio + paquetes_[k] > static_cast<std::size_t>(bloque.size())) Lector::Falle();
+    Lector l(bloque.constData() + inicio, paquetes_[k]);
     pg.trazos.clear();
     pg.horizontal = l.Byte() != 0;
     const std::size_t n = l.Entero();
@@ -357,11 +512,13 @@ void PaginasVista::Despliegue(std::size_t k, Pagina& pg) const {
         if (marca & ConAncho) t.ancho = l.Valor<float>();
         if (marca & Conocido) {
             const std::size_t j = l.Entero();
-            if (j >= conocidos_.size()) Lector::Falle();
-            const Repetido& r = conocidos_[j];
-            t.texto = r.texto;
-            t.ancho = r.ancho;
-            t.valor = r.valor;
+            if (j + 1 >= inicioConocidos_.size()) Lector::Falle();
+            Lector r(conocidos_.data() + inicioConocidos_[j], inicioConocidos_[j + 1] - inicioConocidos_[j]);
+            t.ancho = r.Valor<float>();
+            t.valor = r.Valor<double>();
+            const bool latino = r.Byte() != 0;
+            t.texto = latino ? r.Latino(r.Quedan()) : r.Texto(r.Quedan() / 2);
+            if (!r.AlFinal()) Lector::Falle();
         } else if (marca & ConTexto) {
             t.texto = (marca & Latino) ? l.Latino(l.Entero()) : l.Texto(l.Entero());
         }

@@ -1,10 +1,15 @@
 // PaginasVista.h — the pages of the preview: the report laid out once, page
 // by page as the exports lay it out, each page kept packed (a stroke in a
 // few bytes: its style, column and repeated text as numbers of tables kept
-// once) and laid out again from those bytes when it is shown.  Only the few
-// pages shown last are held laid out, however long the report: the preview
-// of the largest project takes about the memory its exports take, and any
-// page comes back in a few milliseconds.
+// once) and laid out again from those bytes when it is shown.  The packed
+// pages are kept deflated, PaginasPorBloque pages to a block (pages alike
+// deflate together far better than one by one), the blocks deflated on a
+// thread of their own while the walk goes on: a page shown inflates its
+// block alone, in well under a millisecond.  Only the few pages shown last
+// are held laid out, however long the report: the preview of the largest
+// project takes no more memory than its exports take, and any page comes
+// back in a few milliseconds.  The pages are asked for from one thread at
+// a time (the block inflated last is kept for the pages beside it).
 //
 // A page is packed without its header and footer, which show the page
 // count, not known until the walk ends; they are placed when the page is
@@ -19,10 +24,14 @@
 
 #include "platform/Progreso.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,39 +57,51 @@ public:
 
     // Pages held laid out now (the ones shown last).
     std::size_t Desplegadas() const { return desplegadas_.size(); }
-    // Bytes the packed pages take.
+    // Bytes the packed pages take, deflated, with what tells where each lies.
     std::size_t BytesGuardados() const { return bytes_; }
+    // Bytes of the packed pages before they were deflated.
+    std::size_t BytesEmpaquetados() const { return empaquetados_; }
 
     // How many laid-out pages are kept at once.
     static constexpr std::size_t PaginasRecordadas = 3;
+    // How many packed pages are deflated together.
+    static constexpr std::size_t PaginasPorBloque = 128;
 
 private:
     struct Desplegada {
         std::size_t k = 0;
         Pagina pagina;
     };
-    void Despliegue(std::size_t k, Pagina& pg) const;
+    void Despliegue(std::size_t k, Pagina& pg);
+    // Deflates the pages packed in `abierto` as one block.
+    void SelleBloque(std::string& abierto);
+    // The block of packed pages inflated.
+    const QByteArray& Inflado(std::size_t bloque);
     const Plantilla& plantilla_;
     const std::vector<DatosReporte>& datos_;
-    struct Paquete {
-        std::size_t trozo, inicio, largo;
+    struct Bloque {
+        std::size_t trozo, inicio, largo;   // the deflated bytes in trozos_
     };
-    std::vector<std::vector<char>> trozos_;  // blocks of packed pages
-    std::vector<Paquete> paquetes_;          // where each page's body lies, packed
+    std::vector<std::vector<char>> trozos_;  // large stretches of deflated blocks
+    std::vector<Bloque> bloques_;
+    // The length of each page's body, packed: block k / PaginasPorBloque
+    // holds page k after the pages before it there (grown without copies).
+    std::deque<std::uint32_t> paquetes_;
+    QByteArray inflado_;                     // the block inflated last
+    std::size_t bloqueInflado_ = 0;          // its number, plus one; 0 none
     std::vector<int> plantillas_;             // the template of each page
     std::vector<GrupoDocumento> grupos_;
     std::vector<Trazo> estilos_;              // what strokes share, but their place and text
     std::vector<std::pair<double, double>> columnas_;   // x and width of the strokes
     std::vector<QImage> imagenes_;            // each picture once
-    struct Repetido {
-        QString texto;
-        float ancho;
-        double valor;
-    };
-    std::vector<Repetido> conocidos_;         // repeated texts, their widths and numbers
+    // Repeated texts, their widths and numbers, one after the other, and
+    // where each begins (the last, where the table ends).
+    std::vector<char> conocidos_;
+    std::vector<std::uint32_t> inicioConocidos_;
     // The last shown first; a list, so that a page held never moves.
     std::list<Desplegada> desplegadas_;
-    std::size_t bytes_ = 0;   // of the packed pages
+    std::size_t bytes_ = 0;          // of the deflated blocks and where they lie
+    std::size_t empaquetados_ = 0;   // of the packed pages, not deflated
 };
 
 }  // namespace orv::reportes

@@ -9,6 +9,7 @@
 #include "PruebasUi.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/HilosDeTrabajo.h"
 #include "platform/ui/Dialogos.h"
 #include "reports/motor/Composicion.h"
 #include "reports/motor/Exportacion.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 
 using namespace orv;
@@ -475,4 +478,53 @@ TEST_F(VistaLarga, UnaPaginaEntregadaSigueSiendoLaMismaMientrasSeGuarda) {
     const Pagina copiaUno = uno;
     for (std::size_t k : {2, 1, 2, 1}) previa.Una(k);
     MismaPagina(uno, copiaUno, 2);
+}
+
+namespace {
+
+// A page drawn by the reports' painter, as the preview draws it.
+QImage Dibujo(const Pagina& pg) {
+    QImage i(static_cast<int>(std::ceil(pg.Ancho())), static_cast<int>(std::ceil(pg.Alto())), QImage::Format_RGB32);
+    i.fill(Qt::white);
+    QPainter p(&i);
+    DibujePagina(p, pg, 1.0);
+    p.end();
+    return i;
+}
+
+}  // namespace
+
+// Every page, asked for out of order, far from the page before and back,
+// is drawn to the pixel as the export lays it out; and the pages kept take
+// little memory a page: the pages of a report repeat each other, and are
+// kept deflated together.  The same when the system gives no thread to
+// deflate them apart from the walk.
+TEST_F(VistaLarga, CadaPaginaSeDibujaComoLaExportadaYOcupaPoco) {
+    const std::size_t n = static_cast<std::size_t>(paginasPdf_);
+    std::vector<int> todas;
+    for (std::size_t k = 1; k <= n; ++k) todas.push_back(static_cast<int>(k));
+    const std::vector<Pagina> exportadas = PaginasExportadas(todas);
+    // Pages from both ends inward, then a jump back to the first.
+    std::vector<std::size_t> orden;
+    for (std::size_t a = 0, b = n - 1; a <= b; ++a, --b) {
+        orden.push_back(b);
+        if (a != b) orden.push_back(a);
+        if (b == 0) break;
+    }
+    orden.push_back(0);
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "con un hilo aparte" : "sin hilo aparte");
+        HilosQueQuedanEnPrueba() = conHilo ? -1 : 0;
+        const auto r = Abra();
+        PaginasVista& previa = r->Previa();
+        HilosQueQuedanEnPrueba() = -1;
+        ASSERT_EQ(previa.Cuantas(), n);
+        for (std::size_t k : orden) {
+            const Pagina& pg = previa.Una(k);
+            MismaPagina(pg, exportadas[k], static_cast<int>(k + 1));
+            ASSERT_EQ(Dibujo(pg), Dibujo(exportadas[k])) << "página " << k + 1;
+        }
+        // About 1,500 bytes a page packed one by one; deflated together, under 400.
+        EXPECT_LE(previa.BytesGuardados(), n * 512);
+    }
 }
