@@ -264,6 +264,8 @@ TEST(DatosDelReporte, UnTextoQueSeRepiteEnUnaColumnaSeGuardaUnaVez) {
     for (std::size_t f = 0; f < t.filas.size(); ++f) {
         ASSERT_EQ(texto(f, pieza), QStringLiteral("LAVAMANOS %1").arg(f % 3));
         ASSERT_EQ(texto(f, nota), QStringLiteral("Nota %1").arg(f));
-        if (f >= 3) ASSERT_EQ(texto(f, pieza).constData(), texto(f % 3, pieza).constData()) << "fila " << f;
+        if (f >= 3) {
+            ASSERT_EQ(texto(f, pieza).constData(), texto(f % 3, pieza).constData()) << "fila " << f;
+        }
     }
 }
