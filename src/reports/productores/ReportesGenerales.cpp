@@ -330,7 +330,8 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         Falla(ilegibles, motivo);
     {
         Sentencia s;
-        if (!s.Preparar(w.Base(), QStringLiteral("SELECT 1 FROM orv_proyecto.ImgPiezas LIMIT 1"))) Falla(ilegibles, s.UltimoError());
+        if (!s.Preparar(w.Base(), QStringLiteral("SELECT 1 FROM orv_proyecto.ImgPiezas LIMIT 1")))
+            Falla(ilegibles, s.UltimoError());
         s.Siguiente();
         if (!s.UltimoError().isEmpty()) Falla(ilegibles, s.UltimoError());
     }
@@ -424,7 +425,8 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, (SELECT 1 FROM %4 i WHERE i.Clave = "
                                   "d.Clave AND i.ExisteFoto <> 0) FROM %5 d ORDER BY d.rowid")
                        .arg(filasClase, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, datos),
-                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filasClase, QDir::toNativeSeparators(base)));
+                   {},
+                   QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filasClase, QDir::toNativeSeparators(base)));
         avance.Siguiente();
         EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
         w.Vaciar(fotos);
