@@ -5,10 +5,10 @@
 #include "platform/Entorno.h"
 #include "shell/MenuPrincipal.h"
 
+#include "MenuPrueba.h"
 #include "ProcesoNuevo.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,12 +22,7 @@ struct MenuBanco {
     MenuBanco() {
         AnoteCarpeta(base);
         AnoteCarpeta(documentos);
-        ParametrosArranque par;
-        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        par.CarpetaBase = base.path();
-        par.CarpetaDocumentos = documentos.path();
-        par.Localidad = QLocale::c();
-        menu = std::make_unique<MenuPrincipal>(par);
+        menu = pruebas::AbraMenuPrincipal(base.path(), documentos.path());
         menu->show();
         QApplication::processEvents();
         ElEntorno().TextoEdicion = QStringLiteral("2024");

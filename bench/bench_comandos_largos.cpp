@@ -11,6 +11,9 @@
 //   exportar_pdf   the data screen, "Piezas Sanitarias", "Reporte", with the
 //                  pictures, "Exportar" to PDF, not opened; every screen closed
 //   exportar_html  the same without the pictures, to HTML
+//   exportar_html_fotos, exportar_rtf, exportar_hoja
+//                  the same with the pictures, to HTML, rich text and the
+//                  report spreadsheet
 //   vista          the same with the pictures, "Impresión Normal...", the
 //                  preview shown, its last page, a middle one and the one
 //                  before the last shown ("Última página", a jump, "Página
@@ -236,7 +239,8 @@ void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) 
         AlMostrar<ImpreGeneral>("reporte", [fotos, opcion, archivo](ImpreGeneral& r) {
             r.Check3->setChecked(fotos);
             AlMostrar<OpcionExportar>("formato", [opcion, archivo](OpcionExportar& o) {
-                (opcion == 1 ? o.Option1 : opcion == 2 ? o.Option2 : o.LSOption1)->setChecked(true);
+                QRadioButton* const boton[] = {o.LSOption1, o.Option1, o.Option2, o.Option3, o.Option4};
+                boton[opcion >= 1 && opcion <= 4 ? opcion : 0]->setChecked(true);
                 if (opcion != 6) {
                     Guion().Archivo(archivo);
                     Guion().Mensaje(0);   // the open question: No
@@ -318,12 +322,26 @@ int Hijo(const std::string& medida, const QString& proyecto) {
                 Marque("salvado");
             });
         } else {
-            const bool pdf = medida == "exportar_pdf";
-            const bool vista = medida == "vista";
-            const QString archivo = salida.filePath(pdf ? QStringLiteral("reporte.pdf") : QStringLiteral("reporte.htm"));
-            DatosYCierre([pdf, vista, archivo](DatosRamales& d) {
+            // The format, its option and the file's extension.
+            struct Formato {
+                const char* medida;
+                int opcion;
+                bool fotos;
+                const char* extension;
+            };
+            static constexpr Formato formatos[] = {{"exportar_pdf", 1, true, "pdf"},
+                                                   {"exportar_html", 2, false, "htm"},
+                                                   {"exportar_html_fotos", 2, true, "htm"},
+                                                   {"exportar_hoja", 3, true, "xlsx"},
+                                                   {"exportar_rtf", 4, true, "rtf"},
+                                                   {"vista", 6, true, ""}};
+            const auto f = std::find_if(std::begin(formatos), std::end(formatos),
+                                        [&](const Formato& x) { return medida == x.medida; });
+            if (f == std::end(formatos)) return 2;
+            const QString archivo = salida.filePath(QStringLiteral("reporte.") + QLatin1String(f->extension));
+            DatosYCierre([f, archivo](DatosRamales& d) {
                 finPaso = -1;
-                AlReporte(d, pdf || vista, vista ? 6 : pdf ? 1 : 2, archivo);
+                AlReporte(d, f->fotos, f->opcion, archivo);
             });
         }
     } else if (medida == "tanque" || medida == "computos" || medida == "analisis") {
@@ -489,8 +507,8 @@ int main(int argc, char** argv) {
     programa = ruta;
     QApplication app(argc, argv);
     for (const char* medida :
-         {"abrir", "salvar", "exportar_pdf", "exportar_html", "vista", "tanque", "computos", "analisis", "catalogo",
-          "catalogo_grande"}) {
+         {"abrir", "salvar", "exportar_pdf", "exportar_html", "exportar_html_fotos", "exportar_rtf", "exportar_hoja", "vista",
+          "tanque", "computos", "analisis", "catalogo", "catalogo_grande"}) {
         benchmark::RegisterBenchmark((std::string("BM_Comando/") + medida).c_str(),
                                      [medida](benchmark::State& st) { Medir(st, medida); })
             ->UseManualTime()

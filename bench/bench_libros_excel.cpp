@@ -11,8 +11,8 @@
 // million cells), each measure in a fresh process with the results screen
 // open (the bench runs itself again as a child per measure):
 //   pantalla   the screen's "Exportar a Excel" after its dialogs: the grids
-//              taken, the workbook built and saved, with the panel's
-//              progress heard (the code the command calls);
+//              taken, the workbook built, saved and read back whole, with
+//              the panel's progress heard (the code the command calls);
 //   libxlsxwriter  the yardstick: libxlsxwriter alone writing the same
 //              cells, formats, merges and widths in constant-memory mode
 //              (taken from the built workbook before the clock starts).

@@ -15,6 +15,7 @@
 // time; the ratio of the first to the second is what counts.  The
 // pictures' size can be made smaller with ORV_BANCO_LADO (side of a square
 // picture in points) where the disk cannot hold 4 GB.
+#include "CopiasBanco.h"
 #include "FotosGrandes.h"
 
 #include "building/entry/ImagenesProyecto.h"
@@ -38,24 +39,16 @@ using namespace orv;
 
 namespace {
 
-QTemporaryDir& Carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
-
-QString Catalogo() { return Carpeta().filePath(QStringLiteral("catalogo.mdb")); }
-QString ProyectoVacio() { return Carpeta().filePath(QStringLiteral("vacio.plm")); }
-QString ProyectoPrueba() { return Carpeta().filePath(QStringLiteral("proyecto.plm")); }
+QString Catalogo() { return banco::CarpetaBanco().filePath(QStringLiteral("catalogo.mdb")); }
+QString ProyectoVacio() { return banco::CarpetaBanco().filePath(QStringLiteral("vacio.plm")); }
+QString ProyectoPrueba() { return banco::CarpetaBanco().filePath(QStringLiteral("proyecto.plm")); }
 
 void Prepare() {
     static bool hecho = false;
     if (hecho) return;
     hecho = true;
-    if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), Catalogo()) ||
-        !QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ProyectoVacio()))
-        std::abort();
-    for (const QString& f : {Catalogo(), ProyectoVacio()})
-        QFile(f).setPermissions(QFile(f).permissions() | QFileDevice::WriteOwner);
+    banco::CopiePlantillaBanco("BDPiezasConexiones.orv", Catalogo());
+    banco::CopiePlantillaBanco("Proyecto.orv", ProyectoVacio());
     const char* sql = "UPDATE Piezas SET ExisteFoto = 1, Foto = ?1 WHERE ClavePieza = ?2";
     const QByteArray lado = qgetenv("ORV_BANCO_LADO");
     if (lado.isEmpty()) {
@@ -88,21 +81,12 @@ void Prepare() {
     if (!BasesDatos().BaseCatalogo.EstaAbierta()) std::abort();
 }
 
-// A fresh empty project in place of the last one (its size and the page
-// cache of the catalogue are not what is measured).
-void ProyectoNuevo() {
-    QFile::remove(ProyectoPrueba());
-    QFile::remove(ProyectoPrueba() + QStringLiteral("-journal"));
-    if (!QFile::copy(ProyectoVacio(), ProyectoPrueba())) std::abort();
-    QFile(ProyectoPrueba()).setPermissions(QFile(ProyectoPrueba()).permissions() | QFileDevice::WriteOwner);
-}
-
 void BM_RellenoPrograma(benchmark::State& state) {
     Prepare();
     qint64 avisos = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ProyectoNuevo();
+        banco::CopiaNueva(ProyectoVacio(), ProyectoPrueba());
         Conexion c;
         if (!c.Abrir(ProyectoPrueba())) std::abort();
         state.ResumeTiming();
@@ -118,26 +102,9 @@ void BM_RellenoPrograma(benchmark::State& state) {
 
 void BM_InsertSelectMotor(benchmark::State& state) {
     Prepare();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ProyectoNuevo();
-        sqlite3* db = nullptr;
-        if (sqlite3_open(ProyectoPrueba().toUtf8().constData(), &db) != SQLITE_OK) std::abort();
-        state.ResumeTiming();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS c", -1, &st, nullptr);
-        const QByteArray ruta = Catalogo().toUtf8();
-        sqlite3_bind_text(st, 1, ruta.constData(), static_cast<int>(ruta.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE) std::abort();
-        sqlite3_finalize(st);
-        if (sqlite3_exec(db,
-                         "BEGIN IMMEDIATE; DELETE FROM ImgPiezas; "
-                         "INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) "
-                         "SELECT ClavePieza, ExisteFoto, Foto FROM c.Piezas ORDER BY ClavePieza; COMMIT;",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            std::abort();
-        sqlite3_close(db);
-    }
+    banco::CopiasDelMotor(state, ProyectoVacio(), ProyectoPrueba(), Catalogo(), "ATTACH DATABASE ?1 AS c",
+                          "BEGIN IMMEDIATE; DELETE FROM ImgPiezas; INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) "
+                          "SELECT ClavePieza, ExisteFoto, Foto FROM c.Piezas ORDER BY ClavePieza; COMMIT;");
 }
 
 }  // namespace
@@ -150,10 +117,5 @@ BENCHMARK(BM_RellenoPrograma)->Name("relleno_programa")->Unit(benchmark::kSecond
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     QCoreApplication app(argc, argv);
-    ElEntorno().DirectorioDatos = Carpeta().path();
-    ElEntorno().DirectorioTemporales = Carpeta().path();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banco::CorraBancos(argc, argv);
 }

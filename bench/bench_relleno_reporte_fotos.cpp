@@ -15,6 +15,8 @@
 // and ends once its transaction is committed.  Figures are seconds of wall
 // time: the first must stay within 1.5 times the second plus 1 s.  The
 // pictures' side can be made smaller with ORV_BANCO_LADO (points).
+#include "CopiasBanco.h"
+
 #include "platform/BaseDatos.h"
 #include "platform/DecodificacionImagen.h"
 #include "platform/Entorno.h"
@@ -29,6 +31,7 @@
 #include <sqlite3.h>
 
 #include <clocale>
+#include <mutex>
 #include <cstdlib>
 
 using namespace orv;
@@ -38,58 +41,43 @@ namespace {
 
 constexpr int kFotos = 28, kRamales = 6;
 
-QTemporaryDir& Carpeta() {
-    static QTemporaryDir d;
-    return d;
-}
-
-QString Proyecto() { return Carpeta().filePath(QStringLiteral("proyecto.plm")); }
-QString TrabajoVacio() { return Carpeta().filePath(QStringLiteral("vacio.mdb")); }
-QString Trabajo() { return Carpeta().filePath(QStringLiteral("Proyecto.mdb")); }
+QString Proyecto() { return banco::CarpetaBanco().filePath(QStringLiteral("proyecto.plm")); }
+QString TrabajoVacio() { return banco::CarpetaBanco().filePath(QStringLiteral("vacio.mdb")); }
+QString Trabajo() { return banco::CarpetaBanco().filePath(QStringLiteral("Proyecto.mdb")); }
 
 void Prepare() {
-    static bool hecho = false;
-    if (hecho) return;
-    hecho = true;
-    if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), Proyecto()) ||
-        !QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/ProyectoReportes.orv"), TrabajoVacio()))
-        std::abort();
-    for (const QString& f : {Proyecto(), TrabajoVacio()})
-        QFile(f).setPermissions(QFile(f).permissions() | QFileDevice::WriteOwner);
-    const QByteArray l = qgetenv("ORV_BANCO_LADO");
-    const int lado = l.isEmpty() ? 2828 : l.toInt();
-    QImage base(lado, lado, QImage::Format_RGB32);
-    for (int y = 0; y < lado; ++y)
-        for (int x = 0; x < lado; ++x) base.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
-    Conexion c;
-    if (!c.Abrir(Proyecto()) || !c.IniciarTransaccion()) std::abort();
-    c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, FormatoColor) VALUES ('BANCO', 1)"));
-    for (int k = 1; k <= kFotos; ++k) {
-        base.setPixel(0, 0, qRgb(k, k, k));
-        if (!c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, CodifiqueBmp(base)})) std::abort();
-    }
-    for (int i = 1; i <= kRamales; ++i) {
-        c.Ejecutar(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, NPiezas, NConexiones) "
-                                  "VALUES (?1, ?2, ?3, 2.5, 1, 0)"),
-                   {i, QStringLiteral("N%1").arg(i), QStringLiteral("N%1").arg(i + 1)});
-        // Keys 5, 10, ... 30 of 28 pictures: 5 to 25 printed, and key 3 below.
-        c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, ?2, 'PIEZA', 1, 1, 1)"), {i, i < kRamales ? 5 * i : 3});
-    }
-    if (!c.ConfirmarTransaccion()) std::abort();
-}
-
-void TrabajoNuevo() {
-    QFile::remove(Trabajo());
-    QFile::remove(Trabajo() + QStringLiteral("-journal"));
-    if (!QFile::copy(TrabajoVacio(), Trabajo())) std::abort();
-    QFile(Trabajo()).setPermissions(QFile(Trabajo()).permissions() | QFileDevice::WriteOwner);
+    static std::once_flag hecho;
+    std::call_once(hecho, [] {
+        banco::CopiePlantillaBanco("Proyecto.orv", Proyecto());
+        banco::CopiePlantillaBanco("ProyectoReportes.orv", TrabajoVacio());
+        const QByteArray l = qgetenv("ORV_BANCO_LADO");
+        const int lado = l.isEmpty() ? 2828 : l.toInt();
+        QImage base(lado, lado, QImage::Format_RGB32);
+        for (int y = 0; y < lado; ++y)
+            for (int x = 0; x < lado; ++x) base.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        Conexion c;
+        if (!c.Abrir(Proyecto()) || !c.IniciarTransaccion()) std::abort();
+        c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, FormatoColor) VALUES ('BANCO', 1)"));
+        for (int k = 1; k <= kFotos; ++k) {
+            base.setPixel(0, 0, qRgb(k, k, k));
+            if (!c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, CodifiqueBmp(base)})) std::abort();
+        }
+        for (int i = 1; i <= kRamales; ++i) {
+            c.Ejecutar(QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, NPiezas, NConexiones) "
+                                      "VALUES (?1, ?2, ?3, 2.5, 1, 0)"),
+                       {i, QStringLiteral("N%1").arg(i), QStringLiteral("N%1").arg(i + 1)});
+            // Keys 5, 10, ... 30 of 28 pictures: 5 to 25 printed, and key 3 below.
+            c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, ?2, 'PIEZA', 1, 1, 1)"), {i, i < kRamales ? 5 * i : 3});
+        }
+        if (!c.ConfirmarTransaccion()) std::abort();
+    });
 }
 
 void BM_RellenoPrograma(benchmark::State& state) {
     Prepare();
     for (auto _ : state) {
         state.PauseTiming();
-        TrabajoNuevo();
+        banco::CopiaNueva(TrabajoVacio(), Trabajo());
         state.ResumeTiming();
         OpcionesGenerales o;
         o.tipo = 6;
@@ -101,26 +89,10 @@ void BM_RellenoPrograma(benchmark::State& state) {
 
 void BM_CopiaMotor(benchmark::State& state) {
     Prepare();
-    for (auto _ : state) {
-        state.PauseTiming();
-        TrabajoNuevo();
-        sqlite3* db = nullptr;
-        if (sqlite3_open(Trabajo().toUtf8().constData(), &db) != SQLITE_OK) std::abort();
-        state.ResumeTiming();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS p", -1, &st, nullptr);
-        const QByteArray ruta = Proyecto().toUtf8();
-        sqlite3_bind_text(st, 1, ruta.constData(), static_cast<int>(ruta.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) != SQLITE_DONE) std::abort();
-        sqlite3_finalize(st);
-        if (sqlite3_exec(db,
-                         "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS FotosPiezasRamales (Clave INTEGER, Foto BLOB); "
-                         "INSERT INTO FotosPiezasRamales (Clave, Foto) SELECT Clave, Foto FROM p.ImgPiezas "
-                         "WHERE Clave IN (SELECT Clave FROM p.DatosPiezas) ORDER BY rowid; COMMIT;",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            std::abort();
-        sqlite3_close(db);
-    }
+    banco::CopiasDelMotor(state, TrabajoVacio(), Trabajo(), Proyecto(), "ATTACH DATABASE ?1 AS p",
+                          "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS FotosPiezasRamales (Clave INTEGER, Foto BLOB); "
+                          "INSERT INTO FotosPiezasRamales (Clave, Foto) SELECT Clave, Foto FROM p.ImgPiezas "
+                          "WHERE Clave IN (SELECT Clave FROM p.DatosPiezas) ORDER BY rowid; COMMIT;");
     state.counters["trabajo_MB"] = static_cast<double>(QFileInfo(Trabajo()).size()) / (1024 * 1024);
 }
 
@@ -132,10 +104,5 @@ BENCHMARK(BM_RellenoPrograma)->Unit(benchmark::kSecond)->UseRealTime()->Iteratio
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     QGuiApplication app(argc, argv);
-    ElEntorno().DirectorioDatos = Carpeta().path();
-    ElEntorno().DirectorioTemporales = Carpeta().path();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return banco::CorraBancos(argc, argv);
 }

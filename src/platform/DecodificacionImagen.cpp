@@ -330,11 +330,9 @@ public:
             if (previsto > 0 && previsto <= limite_) Recorte(limite_ - previsto);
         }
         QString motivo;
-        QImage imagen = decodificar(&motivo);
+        QImage imagen = DecodifiqueSinGuardar(&motivo, decodificada, decodificar);
         if (error && imagen.isNull()) *error = motivo;
-        if (decodificada) *decodificada = true;
         QMutexLocker l(&m_);
-        ++decodificadas_;
         Guarde(k, imagen, motivo);
         return imagen;
     }
@@ -366,6 +364,18 @@ public:
         lista_.splice(lista_.begin(), lista_, mejor);
         *imagen = lista_.front().imagen;
         return true;
+    }
+    // A decoding counted among the others but not kept: for a holder that
+    // keeps what it makes of the image, not the image.
+    template <class Decodificar>
+    QImage DecodifiqueSinGuardar(QString* error, bool* decodificada, Decodificar decodificar) {
+        QString motivo;
+        QImage imagen = decodificar(&motivo);
+        if (error && imagen.isNull()) *error = motivo;
+        if (decodificada) *decodificada = true;
+        QMutexLocker l(&m_);
+        ++decodificadas_;
+        return imagen;
     }
     // An image whose bytes were just written from it: kept as if decoded.
     void Recuerde(const Clave& k, const QImage& imagen) {
@@ -778,7 +788,7 @@ QImage LeaImagenGuardada(const QByteArray& bytes, QString* error) {
 
 QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error) {
     if (DemasiadoLarga(bytes, error)) return QImage();
-    return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).ImagenReducida(maximo, error);
+    return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).ImagenReducida(maximo, error, nullptr, false);
 }
 
 int ImagenesRecordadas::Decodificadas() { return LasRecordadas().Decodificadas(); }
@@ -845,7 +855,7 @@ QImage FotoGuardada::Imagen(QString* error, bool* decodificada) const {
                                   });
 }
 
-QImage FotoGuardada::ImagenReducida(QSize caja, QString* error, bool* decodificada) const {
+QImage FotoGuardada::ImagenReducida(QSize caja, QString* error, bool* decodificada, bool guardeEntera) const {
     if (!caja.isValid() || caja.isEmpty()) return Imagen(error, decodificada);
     const int regla = NumeroRegla(regla_);
     const Recordadas::Clave reducida{largo_, h1_, h2_, regla, caja.width(), caja.height()};
@@ -867,8 +877,15 @@ QImage FotoGuardada::ImagenReducida(QSize caja, QString* error, bool* decodifica
     }
     const QByteArray& bytes = bytes_;
     // A picture of few points is decoded whole and kept whole: it serves
-    // every size at once, for less than a large one's reduced copy.
-    if (PuntosPrevistos(bytes) <= kPuntosSinReducir) return Ajustada(Imagen(error, decodificada), caja);
+    // every size at once, for less than a large one's reduced copy; for a
+    // holder that keeps the fitted image, decoded whole and let go once
+    // fitted.
+    if (PuntosPrevistos(bytes) <= kPuntosSinReducir) {
+        if (guardeEntera) return Ajustada(Imagen(error, decodificada), caja);
+        return Ajustada(LasRecordadas().DecodifiqueSinGuardar(error, decodificada, [&](QString* motivo) {
+            return regla == ReglaBmp ? LeaBmpSinRecordar(bytes, motivo) : LeaImagenGuardadaSinRecordar(bytes, motivo);
+        }), caja);
+    }
     return LasRecordadas().Busque(reducida, 0, error, decodificada, [&](QString* motivo) {
         return regla == ReglaBmp ? LeaBmpReducidaSinRecordar(bytes, caja, motivo)
                                  : LeaImagenGuardadaReducidaSinRecordar(bytes, caja, motivo);

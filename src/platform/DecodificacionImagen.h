@@ -115,8 +115,10 @@ FormatoImagen FormatoDe(QIODevice& origen);
 // Decoded once per run, see ImagenesRecordadas.
 QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
 // The same picture no larger than `maximo` (in proportion), for a place
-// that shows it that small (a report's picture field): decoded at about
-// that size and kept under it (FotoGuardada::ImagenReducida).
+// that shows it that small and keeps what it is given (a report's picture
+// field): decoded at about that size and kept under it
+// (FotoGuardada::ImagenReducida), a picture of few points decoded whole
+// and not kept whole.
 QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error);
 
 // The stored pictures decoded so far in this run, kept by the content of
@@ -180,9 +182,12 @@ public:
     // averaged block by block as it is read, a JPEG reduced by its
     // decoder), or fitted from the whole image when that is still kept,
     // and kept among the remembered pictures under its box, so that the
-    // whole picture is neither decoded again nor held for it.  An invalid
+    // whole picture is neither decoded again nor held for it.  A picture
+    // of few points is decoded whole and kept whole instead (it serves
+    // every box), unless `guardeEntera` is false: then it is fitted and
+    // let go, for a holder that keeps the fitted image itself.  An invalid
     // or empty box: the whole image (Imagen).
-    QImage ImagenReducida(QSize caja, QString* error = nullptr, bool* decodificada = nullptr) const;
+    QImage ImagenReducida(QSize caja, QString* error = nullptr, bool* decodificada = nullptr, bool guardeEntera = true) const;
 
 private:
     QByteArray bytes_;

@@ -260,3 +260,28 @@ TEST(DecodificacionImagen, PicturesKeptAreBounded) {
     EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 10);
     ImagenesRecordadas::Olvidar();
 }
+
+// A report's picture field keeps the fitted image itself: a picture of few
+// points is decoded whole for it, fitted and let go, nothing of it kept
+// among the remembered pictures; one already kept whole is fitted from it,
+// nothing decoded.  The fitted image is the one fitted from the kept whole.
+TEST(DecodificacionImagen, AReportsSmallPictureIsFittedAndNotKeptWhole) {
+    ImagenesRecordadas::Olvidar();
+    const QByteArray bytes = Bytes(Degradado(320, 240), "BMP");
+    const int antes = ImagenesRecordadas::Decodificadas();
+    const QImage ajustada = LeaImagenGuardadaReducida(bytes, QSize(80, 80), nullptr);
+    EXPECT_EQ(ajustada.size(), QSize(80, 60));
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 1);
+    EXPECT_EQ(ImagenesRecordadas::Guardadas(), 0);
+    EXPECT_EQ(ImagenesRecordadas::Bytes(), 0);
+    // Kept whole by a screen: fitted from it, the same image.
+    LeaImagenGuardada(bytes, nullptr);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 2);
+    EXPECT_EQ(LeaImagenGuardadaReducida(bytes, QSize(80, 80), nullptr), ajustada);
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - antes, 2);
+    // A refusal is said as before.
+    QString error;
+    EXPECT_TRUE(LeaImagenGuardadaReducida(bytes.left(bytes.size() - 50), QSize(80, 80), &error).isNull());
+    EXPECT_EQ(error, TextoImagenDanada());
+    ImagenesRecordadas::Olvidar();
+}

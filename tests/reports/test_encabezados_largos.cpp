@@ -26,17 +26,10 @@ using namespace orv::reportes;
 
 namespace {
 
-// A text of exactly `largo` characters made of words, ending in a letter.
-QString Texto(const QString& palabras, int largo) {
-    QString r = palabras.repeated(largo / static_cast<int>(palabras.size()) + 2).left(largo);
-    while (r.back() == QLatin1Char(' ') || r.back() == QLatin1Char(',')) r.back() = QLatin1Char('x');
-    return r;
-}
-
-const QString Nombre150 = Texto(QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, "), 150);
-const QString Nombre140 = Texto(QStringLiteral("Acueducto Rural Sector Los Guaritos, Ramal Norte y Estanque Elevado, "), 140);
-const QString Ubicacion = Texto(QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, "), 150);
-const QString Calculista = Texto(QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, "), 70);
+const QString Nombre150 = prueba::ProyectoLargo();
+const QString Nombre140 = prueba::TextoDeLargo(QStringLiteral("Acueducto Rural Sector Los Guaritos, Ramal Norte y Estanque Elevado, "), 140);
+const QString Ubicacion = prueba::UbicacionLarga();
+const QString Calculista = prueba::TextoDeLargo(QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, "), 70);
 const QString Usuario = QStringLiteral("Ingeniería Pérez");
 
 struct Fuente {

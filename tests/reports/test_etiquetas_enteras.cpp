@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -137,52 +136,26 @@ Lectura LeaEtiquetas(const QString& pdf, const QStringList& etiquetas, bool enCe
     return l;
 }
 
-class EtiquetasEnteras : public ::testing::Test {
+class EtiquetasEnteras : public prueba::ReportesImpresos {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().SeparadorDecimal = QLatin1Char(',');
-        ElEntorno().SeparadorMiles = QLatin1Char('.');
-        ElEntorno().TextoEdicion = QStringLiteral("2024");
-        chromium_ = prueba::Chromium();
-        soffice_ = prueba::LibreOffice();
-    }
+    EtiquetasEnteras()
+        : ReportesImpresos({"Trabajo", "Proyectos", "Redes", "salida", "impresos", "oficina", "perfil", "perfil-chromium"}, true) {}
 
     // The building example with every node label renamed to one word of up
     // to 20 characters, most of them 20.
     QString EdificioConEtiquetasLargas(const char* ejemplo) {
         const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/largo.plm"));
-        Conexion c;
-        EXPECT_TRUE(c.Abrir(ruta));
-        QHash<QString, QString> nuevo;
-        auto etiqueta = [&](const QString& viejo) {
-            const QString v = viejo.trimmed();
-            if (v.isEmpty()) return v;
-            if (!nuevo.contains(v)) {
-                const int n = static_cast<int>(nuevo.size());
-                // Two shorter ones: one a 6-point size holds whole in the
-                // tables' label columns, one it does not.
-                const QString e = n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
-                                  : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
-                                  : n == 2 ? QStringLiteral("VESTIBULOPB1")
-                                  : n == 3 ? QStringLiteral("DEPOSITOAZOTEA")
-                                           : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0'));
-                EXPECT_LE(e.size(), 20);
-                nuevo.insert(v, e);
-            }
-            return nuevo.value(v);
-        };
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, NodoI, Nodoj FROM DatosRamales"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosRamales SET NodoI = ?1, Nodoj = ?2 WHERE Numero = ?3"),
-                                   {etiqueta(f[1]), etiqueta(f[2]), f[0].toInt()}));
-        }
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Nodo FROM DatosNodos"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosNodos SET Nodo = ?1 WHERE Numero = ?2"), {etiqueta(f[1]), f[0].toInt()}));
-        }
-        c.Cerrar();
-        etiquetas_ = QStringList(nuevo.cbegin(), nuevo.cend());
+        etiquetas_ = prueba::RenombreEtiquetas(ruta, true, [](int n) {
+            // Two shorter ones: one a 6-point size holds whole in the
+            // tables' label columns, one it does not.
+            const QString e = n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
+                              : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
+                              : n == 2 ? QStringLiteral("VESTIBULOPB1")
+                              : n == 3 ? QStringLiteral("DEPOSITOAZOTEA")
+                                       : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0'));
+            EXPECT_LE(e.size(), 20);
+            return e;
+        });
         return ruta;
     }
 
@@ -190,26 +163,9 @@ protected:
     // characters ("ESTACION-BOMBEO-NORTE-01").
     QString RedConEtiquetasLargas(const char* red) {
         const QString ruta = dir_.Copie(QString::fromUtf8(red) + QStringLiteral(".orv"), QStringLiteral("Redes/largo.acu"));
-        Conexion c;
-        EXPECT_TRUE(c.Abrir(ruta));
-        QHash<QString, QString> nuevo;
-        auto etiqueta = [&](const QString& viejo) {
-            const QString v = viejo.trimmed();
-            if (!nuevo.contains(v)) nuevo.insert(v, QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(nuevo.size() + 1, 2, 10, QLatin1Char('0')));
-            return nuevo.value(v);
-        };
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Inicio, Final FROM Tramos"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"),
-                                   {etiqueta(f[1]), etiqueta(f[2]), f[0].toInt()}));
-        }
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Nodos FROM Nodos"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = ?1 WHERE Numero = ?2"), {etiqueta(f[1]), f[0].toInt()}));
-        }
-        c.Cerrar();
-        for (const QString& e : nuevo) EXPECT_EQ(e.size(), 24);
-        etiquetas_ = QStringList(nuevo.cbegin(), nuevo.cend());
+        etiquetas_ = prueba::RenombreEtiquetas(
+            ruta, false, [](int n) { return QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(n + 1, 2, 10, QLatin1Char('0')); });
+        for (const QString& e : etiquetas_) EXPECT_EQ(e.size(), 24);
         return ruta;
     }
 
@@ -323,11 +279,9 @@ protected:
         QString nombre, pdf;
         QStringList etiquetas;
     };
-    prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Redes", "salida", "impresos", "oficina", "perfil", "perfil-chromium"};
     int unaLinea_ = 0;     // labels alone in a box that holds them at 6 points
     int partidas_ = 0;     // texts holding a label broken with the mark
     bool otros_ = false;   // the formats other programs print, in place of the PDF
-    QString chromium_, soffice_;
     QStringList etiquetas_;
     std::vector<Impreso> impresos_;
     QStringList paraOficina_;

@@ -36,13 +36,6 @@ using namespace orv::reportes;
 
 namespace {
 
-// A text of exactly `largo` characters made of words, ending in a letter.
-QString Texto(const QString& palabras, int largo) {
-    QString r = palabras.repeated(largo / static_cast<int>(palabras.size()) + 2).left(largo);
-    while (r.back() == QLatin1Char(' ') || r.back() == QLatin1Char(',')) r.back() = QLatin1Char('x');
-    return r;
-}
-
 // The words of a PDF as pdftotext reads them, each with how many times it
 // appears.
 std::map<QString, int> Palabras(const QString& pdf) {
@@ -81,12 +74,9 @@ std::vector<std::pair<QString, double>> Numeros(const QString& pdf, int pagina) 
     return v;
 }
 
-class FormatosImpresos : public ::testing::Test {
+class FormatosImpresos : public prueba::ReportesImpresos {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().TextoEdicion = QStringLiteral("2024");
-    }
+    FormatosImpresos() : ReportesImpresos({"Trabajo", "Proyectos", "Impresos"}, false) {}
 
     // The example project copied with a long name and location, and every
     // node label made 20 characters long.
@@ -94,9 +84,7 @@ protected:
         const QString ruta = dir_.Copie(QStringLiteral("Edificio_GeneralesConserjeria.orv"), QStringLiteral("Proyectos/Largo.plm"));
         Conexion c;
         EXPECT_TRUE(c.Abrir(ruta));
-        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"),
-                               {Texto(QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, "), 150),
-                                Texto(QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, "), 150)}));
+        prueba::DatosGeneralesLargos(c);
         const QStringList nodos = prueba::FilasConsulta(ruta, QStringLiteral("SELECT Nodo FROM DatosNodos ORDER BY Numero"));
         EXPECT_FALSE(nodos.isEmpty());
         for (int i = 0; i < nodos.size(); ++i) {
@@ -136,7 +124,6 @@ protected:
         return r;
     }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Impresos"};
     QString proyecto_;
 };
 
@@ -313,12 +300,7 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
     auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Portada.rpt"));
     r->UbicarTablas(base);
     const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
-    const QString pdf = salida.filePath(QStringLiteral("portada.pdf")), htm = salida.filePath(QStringLiteral("portada.htm")),
-                  rtf = salida.filePath(QStringLiteral("portada.rtf")), xlsx = salida.filePath(QStringLiteral("portada.xlsx"));
-    r->Exportar(SalidaPdf, pdf);
-    r->Exportar(SalidaHtml, htm);
-    r->Exportar(SalidaRtf, rtf);
-    r->Exportar(SalidaHoja, xlsx);
+    const auto [pdf, htm, rtf, xlsx] = prueba::ExporteEnTodos(*r, salida.path(), QStringLiteral("portada"));
     const QString impreso = salida.filePath(QStringLiteral("portada_chromium.pdf"));
     prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
     const QString writer = dir_.Ruta(QStringLiteral("writer"));

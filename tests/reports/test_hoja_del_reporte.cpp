@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -31,13 +30,6 @@ using namespace orv;
 using namespace orv::reportes;
 
 namespace {
-
-// A text of exactly `largo` characters made of words, ending in a letter.
-QString Texto(const QString& palabras, int largo) {
-    QString r = palabras.repeated(largo / static_cast<int>(palabras.size()) + 2).left(largo);
-    while (r.back() == QLatin1Char(' ') || r.back() == QLatin1Char(',')) r.back() = QLatin1Char('x');
-    return r;
-}
 
 // The words of a printed PDF with the height of their boxes (pdftotext
 // -bbox): "page|height|word".
@@ -94,73 +86,32 @@ struct Libro {
     QString textoTitulo;
 };
 
-class HojaDelReporte : public ::testing::Test {
+class HojaDelReporte : public prueba::ReportesImpresos {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().SeparadorDecimal = QLatin1Char(',');
-        ElEntorno().SeparadorMiles = QLatin1Char('.');
-        ElEntorno().TextoEdicion = QStringLiteral("2024");
-        soffice_ = prueba::LibreOffice();
-    }
+    HojaDelReporte() : ReportesImpresos({"Trabajo", "Proyectos", "Redes", "hojas", "calc", "perfil"}, true) {}
 
     // The building example with every node label renamed to one word of 20
     // characters or fewer, and its name and location 150 characters long.
     QString EdificioLargo(const char* ejemplo) {
         const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/largo.plm"));
-        Conexion c;
-        EXPECT_TRUE(c.Abrir(ruta));
-        EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"),
-                               {Texto(QStringLiteral("Edificio Residencial Torre Norte - Servicios Generales, Conserjería y Áreas Comunes, "), 150),
-                                Texto(QStringLiteral("Avenida Principal de Los Palos Grandes con Calle Santa Teresa, Caracas, "), 150)}));
-        QHash<QString, QString> nuevo;
-        auto etiqueta = [&](const QString& viejo) {
-            const QString v = viejo.trimmed();
-            if (v.isEmpty()) return v;
-            if (!nuevo.contains(v)) {
-                const int n = static_cast<int>(nuevo.size());
-                nuevo.insert(v, n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
-                                : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
-                                         : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0')));
-            }
-            return nuevo.value(v);
-        };
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, NodoI, Nodoj FROM DatosRamales"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosRamales SET NodoI = ?1, Nodoj = ?2 WHERE Numero = ?3"),
-                                   {etiqueta(f[1]), etiqueta(f[2]), f[0].toInt()}));
+        {
+            Conexion c;
+            EXPECT_TRUE(c.Abrir(ruta));
+            prueba::DatosGeneralesLargos(c);
         }
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Nodo FROM DatosNodos"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosNodos SET Nodo = ?1 WHERE Numero = ?2"), {etiqueta(f[1]), f[0].toInt()}));
-        }
-        c.Cerrar();
-        etiquetas_ = QStringList(nuevo.cbegin(), nuevo.cend());
+        etiquetas_ = prueba::RenombreEtiquetas(ruta, true, [](int n) {
+            return n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
+                   : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
+                            : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0'));
+        });
         return ruta;
     }
 
     // The network with every node label renamed to one of 24 characters.
     QString RedLarga(const char* red) {
         const QString ruta = dir_.Copie(QString::fromUtf8(red) + QStringLiteral(".orv"), QStringLiteral("Redes/largo.acu"));
-        Conexion c;
-        EXPECT_TRUE(c.Abrir(ruta));
-        QHash<QString, QString> nuevo;
-        auto etiqueta = [&](const QString& viejo) {
-            const QString v = viejo.trimmed();
-            if (!nuevo.contains(v)) nuevo.insert(v, QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(nuevo.size() + 1, 2, 10, QLatin1Char('0')));
-            return nuevo.value(v);
-        };
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Inicio, Final FROM Tramos"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"),
-                                   {etiqueta(f[1]), etiqueta(f[2]), f[0].toInt()}));
-        }
-        for (const QString& fila : prueba::FilasConsulta(ruta, QStringLiteral("SELECT Numero, Nodos FROM Nodos"))) {
-            const QStringList f = fila.split(QLatin1Char('|'));
-            EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = ?1 WHERE Numero = ?2"), {etiqueta(f[1]), f[0].toInt()}));
-        }
-        c.Cerrar();
-        etiquetas_ = QStringList(nuevo.cbegin(), nuevo.cend());
+        etiquetas_ = prueba::RenombreEtiquetas(
+            ruta, false, [](int n) { return QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(n + 1, 2, 10, QLatin1Char('0')); });
         return ruta;
     }
 
@@ -197,32 +148,34 @@ protected:
         libros_.push_back(l);
     }
 
+    // The examples printed: the one the long copy is made of, or all.
+    template <std::size_t N>
+    static QStringList Ejemplos(bool largo, const char* elLargo, const char* const (&todos)[N]) {
+        return largo ? QStringList{QString::fromUtf8(elLargo)} : QStringList{std::begin(todos), std::end(todos)};
+    }
+
     void Edificios(bool largo) {
-        const QStringList ejemplos = largo ? QStringList{QStringLiteral("Edificio_GeneralesConserjeria")}
-                                           : QStringList{std::begin(prueba::EjemplosEdificio), std::end(prueba::EjemplosEdificio)};
-        for (const QString& e : ejemplos) {
+        for (const QString& e : Ejemplos(largo, "Edificio_GeneralesConserjeria", prueba::EjemplosEdificio)) {
             etiquetas_.clear();
             const QString proyecto = largo ? EdificioLargo("Edificio_GeneralesConserjeria")
                                            : dir_.Copie(e + QStringLiteral(".orv"), QStringLiteral("Proyectos/") + e + QStringLiteral(".plm"));
-            const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
-            const QString datos = dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
             QString corto = e;
             corto.remove(QLatin1Char(' '));
-            prueba::ReportesEdificio(proyecto, trabajo, datos, (largo ? QStringLiteral("largo-") : QString()) + corto,
+            prueba::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+                                     dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
+                                     (largo ? QStringLiteral("largo-") : QString()) + corto,
                                      [this](const QString& nombre, Reporte& r) { Exporte(nombre, r); });
         }
     }
 
     void Redes(bool largo) {
-        const QStringList redes = largo ? QStringList{QStringLiteral("Maturin")}
-                                        : QStringList{std::begin(prueba::RedesEjemplo), std::end(prueba::RedesEjemplo)};
-        for (const QString& n : redes) {
+        for (const QString& n : Ejemplos(largo, "Maturin", prueba::RedesEjemplo)) {
             etiquetas_.clear();
             const QString red = largo ? RedLarga("Maturin")
                                       : dir_.Copie(n + QStringLiteral(".orv"), QStringLiteral("Redes/") + n + QStringLiteral(".acu"));
-            const QString resultados = dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/Resultados.mdb"));
-            const QString datos = dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb"));
-            prueba::ReportesRed(red, resultados, datos, (largo ? QStringLiteral("largo-") : QString()) + n,
+            prueba::ReportesRed(red, dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/Resultados.mdb")),
+                                dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb")),
+                                (largo ? QStringLiteral("largo-") : QString()) + n,
                                 [this](const QString& nombre, Reporte& r) {
                                     // Each kind once: the cases print the same reports.
                                     if (nombre.contains(QLatin1String("caso1")) || nombre.contains(QLatin1String("caso3"))) return;
@@ -265,8 +218,6 @@ protected:
         }
     }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "Proyectos", "Redes", "hojas", "calc", "perfil"};
-    QString soffice_;
     QStringList etiquetas_;
     std::vector<Libro> libros_;
     int partidos_ = 0;   // texts the pages break inside a word, with the mark

@@ -54,18 +54,10 @@ bool Blanca(const QImage& i, int y, int x0, int x1) {
     return true;
 }
 
-class HojasImpresas : public ::testing::Test {
+class HojasImpresas : public prueba::ReportesImpresos {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().TextoEdicion = QStringLiteral("2024");
-        chromium_ = prueba::Chromium();
-        soffice_ = prueba::LibreOffice();
-    }
+    HojasImpresas() : ReportesImpresos({"Trabajo", "BDatos", "Impresos"}, false) {}
     QString Salida(const QString& nombre) const { return dir_.Ruta(QStringLiteral("Impresos/") + nombre); }
-
-    prueba::CarpetaDatos dir_{"Trabajo", "BDatos", "Impresos"};
-    QString chromium_, soffice_;
 };
 
 }  // namespace

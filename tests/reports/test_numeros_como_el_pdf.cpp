@@ -69,15 +69,9 @@ struct Exportado {
     Cuenta cuerpo;   // the numbers of its fields
 };
 
-class NumerosComoElPdf : public ::testing::Test {
+class NumerosComoElPdf : public prueba::ReportesImpresos {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.Valida());
-        ElEntorno().SeparadorDecimal = QLatin1Char(',');
-        ElEntorno().SeparadorMiles = QLatin1Char('.');
-        ElEntorno().TextoEdicion = QStringLiteral("2024");
-        soffice_ = prueba::LibreOffice();
-    }
+    NumerosComoElPdf() : ReportesImpresos({"Trabajo", "pdf", "hojas", "calc", "perfil", "Redes", "Proyectos"}, true) {}
 
     // The report written to PDF and to the spreadsheet, kept for the check.
     void Exporte(const QString& nombre, Reporte& r) {
@@ -121,8 +115,6 @@ protected:
         EXPECT_GT(numeros, 0);
     }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "pdf", "hojas", "calc", "perfil", "Redes", "Proyectos"};
-    QString soffice_;
     std::vector<Exportado> exportados_;
 };
 

@@ -259,7 +259,21 @@ Cortes CortesDe(const QString& libro) {
     return r;
 }
 
-class TemporalLleno : public ::testing::TestWithParam<size_t> {};
+// A workbook writer of the table, and a folder of the test's own.
+class ConEscritor : public ::testing::TestWithParam<size_t> {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    QTemporaryDir dir_;
+};
+
+// The file a writer replaces, holding `anterior`.
+void EscribaAnterior(const QString& destino, const QByteArray& anterior) {
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(anterior);
+}
+
+class TemporalLleno : public ConEscritor {};
 
 // The temporary folder fills while the rows are given (a file size limit
 // on every file the writer makes), and has room again when they are packed:
@@ -272,15 +286,13 @@ class TemporalLleno : public ::testing::TestWithParam<size_t> {};
 TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     const Escritor& e = Escritores()[GetParam()];
     SCOPED_TRACE(e.nombre);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString temporal = dir.filePath(QStringLiteral("temporal"));
-    const QString destinos = dir.filePath(QStringLiteral("libros"));
+    const QString temporal = dir_.filePath(QStringLiteral("temporal"));
+    const QString destinos = dir_.filePath(QStringLiteral("libros"));
     ASSERT_TRUE(QDir().mkpath(temporal) && QDir().mkpath(destinos));
     const CarpetaTemporal carpeta(temporal);
 
     // The workbook as an unlimited write gives it.
-    const QString entero = dir.filePath(QStringLiteral("entero.xlsx"));
+    const QString entero = dir_.filePath(QStringLiteral("entero.xlsx"));
     bool dadasAlguna = false;
     const Dicho libre = e.escriba(entero, [&](qint64 hecho, qint64 total) { dadasAlguna = dadasAlguna || e.filasDadas(hecho, total); });
     ASSERT_TRUE(libre.escrito) << libre.mensaje.toStdString();
@@ -303,11 +315,7 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     int escritos = 0;
     for (const qint64 limite : limites) {
         SCOPED_TRACE(limite);
-        {
-            QFile f(destino);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(anterior);
-        }
+        ASSERT_NO_FATAL_FAILURE(EscribaAnterior(destino, anterior));
         std::optional<pruebas::LimiteTamano> limitado;
         bool puesto = false;
         const Dicho d = e.escriba(destino, [&](qint64 hecho, qint64 total) {
@@ -342,7 +350,7 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
     EXPECT_GE(escritos, 1);
 }
 
-class SinCarpetaTrabajo : public ::testing::TestWithParam<size_t> {};
+class SinCarpetaTrabajo : public ConEscritor {};
 
 // The entries of a folder, hidden ones included, and of the folders in it,
 // a line each.
@@ -364,30 +372,24 @@ std::string Contenido(const QString& carpeta) {
 TEST_P(SinCarpetaTrabajo, ElLibroNoSeEscribeFueraDeLaCarpetaQueDioElUsuario) {
     const Escritor& e = Escritores()[GetParam()];
     SCOPED_TRACE(e.nombre);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString destinos = dir.filePath(QStringLiteral("libros"));
-    const QString soloLectura = dir.filePath(QStringLiteral("solo lectura"));
-    const QString temporal = dir.filePath(QStringLiteral("temporal")), otraCarpeta = dir.filePath(QStringLiteral("otra"));
+    const QString destinos = dir_.filePath(QStringLiteral("libros"));
+    const QString soloLectura = dir_.filePath(QStringLiteral("solo lectura"));
+    const QString temporal = dir_.filePath(QStringLiteral("temporal")), otraCarpeta = dir_.filePath(QStringLiteral("otra"));
     ASSERT_TRUE(QDir().mkpath(destinos) && QDir().mkpath(soloLectura) && QDir().mkpath(temporal) && QDir().mkpath(otraCarpeta));
     const QString destino = QDir(destinos).filePath(QStringLiteral("Resultados.xlsx"));
     const QByteArray anterior("libro anterior, que debe quedar como estaba");
-    {
-        QFile f(destino);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(anterior);
-    }
+    ASSERT_NO_FATAL_FAILURE(EscribaAnterior(destino, anterior));
     const auto comoEstaba = [&] {
         QFile f(destino);
         return f.open(QIODevice::ReadOnly) && f.readAll() == anterior;
     };
-    const std::string antes = Contenido(dir.path());
+    const std::string antes = Contenido(dir_.path());
     // The reply of a writer as a text: "escrito", or its message.
     const auto escriba = [&] {
         const Dicho d = e.escriba(destino, {});
         return d.escrito ? QStringLiteral("escrito") : d.mensaje;
     };
-    const QString falta = dir.filePath(QStringLiteral("no existe"));
+    const QString falta = dir_.filePath(QStringLiteral("no existe"));
     struct Caso {
         const char* que;
         QString carpeta;
@@ -410,7 +412,7 @@ TEST_P(SinCarpetaTrabajo, ElLibroNoSeEscribeFueraDeLaCarpetaQueDioElUsuario) {
                                    QDir::toNativeSeparators(c.carpeta)))
             << dicho.toStdString();
         EXPECT_TRUE(comoEstaba());
-        EXPECT_EQ(Contenido(dir.path()), antes);
+        EXPECT_EQ(Contenido(dir_.path()), antes);
     }
 
     // A few KiB at most in any file: refused, nothing left behind.

@@ -4,6 +4,8 @@
 
 #include "platform/ArchivosTemporales.h"
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace orv::hojaxlsx {
@@ -59,6 +61,143 @@ lxw_error UnaCeldas(lxw_worksheet* hoja, lxw_row_t fila1, lxw_col_t col1, lxw_ro
     return worksheet_merge_range(hoja, fila1, col1, fila2, col2, "", nullptr);
 #endif
 }
+
+bool& FilasDeLaLibreria() {
+    static bool forzada = false;
+    return forzada;
+}
+
+bool FilasDirectas::TextoLlano(std::string_view t) {
+    // The library refuses texts of more than 32,767 characters: a text of
+    // no more bytes than that is never one.
+    if (t.empty() || t.size() > 32767) return false;
+    // The C library's blanks at either end take the "preserve" mark.
+    const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    if (blanco(t.front()) || blanco(t.back())) return false;
+    for (const char c : t)
+        if (c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+#if LXW_VERSION_ID == 114
+bool FilasDirectas::Posible(const lxw_worksheet* hoja) {
+    return hoja && Conocida() && !FilasDeLaLibreria() && hoja->optimize && hoja->optimize_row && hoja->file &&
+           !hoja->default_row_zeroed && hoja->default_row_height > 0;
+}
+
+namespace {
+
+// A number as the library prints it ("%.16G").
+std::size_t Cifras(double valor, char (&cifras)[40]) {
+    const auto r = std::to_chars(cifras, cifras + sizeof cifras, valor, std::chars_format::general, 16);
+    for (char* p = cifras; p < r.ptr; ++p)
+        if (*p == 'e') *p = 'E';
+    return static_cast<std::size_t>(r.ptr - cifras);
+}
+
+}  // namespace
+
+FilasDirectas::FilasDirectas(lxw_worksheet* hoja) : hoja_(hoja) {}
+
+// The rows as libxlsxwriter 1.1.4 writes a row of a sheet written row by
+// row (lxw_worksheet_write_single_row): "<row r=\"N\">", with a height
+// when the row's is not the library's default of 15 points, each cell in
+// column order, "</row>"; a cell "<c r=\"B12\" s=\"5\">" with its style's
+// number left out when it is 0, a number as "%.16G" prints it, a text inline.
+// The row's height is the one the library gives the next row it writes:
+// the last height set on a row (it keeps that a height was set, and puts
+// back 15 points after each row), else the sheet's default.
+
+void FilasDirectas::Empiece(lxw_row_t fila) {
+    // The library's own row, when it still holds one, goes first.
+    if (hoja_->optimize_row->row_changed || hoja_->optimize_row->data_changed) lxw_worksheet_write_single_row(hoja_);
+    const lxw_row* siguiente = hoja_->optimize_row;
+    const double alto = siguiente->height_changed ? siguiente->height : hoja_->default_row_height;
+    if (alto != altoFila_ || cierreFila_.empty()) {
+        altoFila_ = alto;
+        cierreFila_.clear();
+        if (alto != LXW_DEF_ROW_HEIGHT) {
+            char cifras[40];
+            cierreFila_ = "\" ht=\"";
+            cierreFila_.append(cifras, Cifras(alto, cifras));
+            cierreFila_ += "\" customHeight=\"1";
+        }
+        cierreFila_ += "\">";
+    }
+    fila_ = fila;
+    celdas_ = false;
+    const auto r = std::to_chars(numeroFila_, numeroFila_ + sizeof numeroFila_, static_cast<std::uint64_t>(fila) + 1);
+    largoFila_ = static_cast<std::size_t>(r.ptr - numeroFila_);
+    linea_.clear();
+    linea_ += "<row r=\"";
+    linea_.append(numeroFila_, largoFila_);
+    linea_ += cierreFila_;
+}
+
+void FilasDirectas::Celda(lxw_col_t columna, lxw_format* formato) {
+    celdas_ = true;
+    // The sheet's extent, as each write of the library widens it.
+    if (fila_ < hoja_->dim_rowmin) hoja_->dim_rowmin = fila_;
+    if (fila_ > hoja_->dim_rowmax) hoja_->dim_rowmax = fila_;
+    if (columna < hoja_->dim_colmin) hoja_->dim_colmin = columna;
+    if (columna > hoja_->dim_colmax) hoja_->dim_colmax = columna;
+    char letras[4];
+    int n = 0;
+    for (std::uint32_t c = static_cast<std::uint32_t>(columna) + 1; c > 0; c = (c - 1) / 26)
+        letras[n++] = static_cast<char>('A' + (c - 1) % 26);
+    linea_ += "<c r=\"";
+    while (n > 0) linea_ += letras[--n];
+    linea_.append(numeroFila_, largoFila_);
+    linea_ += '"';
+    // The style's number, given in the order the library asks for it.
+    const std::int32_t estilo = formato ? lxw_format_get_xf_index(formato) : 0;
+    if (estilo != 0) {
+        char cifras[12];
+        const auto r = std::to_chars(cifras, cifras + sizeof cifras, estilo);
+        linea_ += " s=\"";
+        linea_.append(cifras, static_cast<std::size_t>(r.ptr - cifras));
+        linea_ += '"';
+    }
+}
+
+void FilasDirectas::Numero(lxw_col_t columna, double valor, lxw_format* formato) {
+    Celda(columna, formato);
+    char cifras[40];
+    linea_ += "><v>";
+    linea_.append(cifras, Cifras(valor, cifras));
+    linea_ += "</v></c>";
+}
+
+void FilasDirectas::Texto(lxw_col_t columna, std::string_view utf8, lxw_format* formato) {
+    Celda(columna, formato);
+    linea_ += " t=\"inlineStr\"><is><t>";
+    linea_ += utf8;
+    linea_ += "</t></is></c>";
+}
+
+void FilasDirectas::Blanco(lxw_col_t columna, lxw_format* formato) {
+    Celda(columna, formato);
+    linea_ += "/>";
+}
+
+lxw_error FilasDirectas::Termine() {
+    if (!celdas_) return LXW_NO_ERROR;
+    linea_ += "</row>";
+    // A write that falls short is found when the workbook is read back, as
+    // for the library's own rows.
+    std::fwrite(linea_.data(), 1, linea_.size(), hoja_->file);
+    return LXW_NO_ERROR;
+}
+#else
+bool FilasDirectas::Posible(const lxw_worksheet*) { return false; }
+FilasDirectas::FilasDirectas(lxw_worksheet* hoja) : hoja_(hoja) {}
+void FilasDirectas::Empiece(lxw_row_t) {}
+void FilasDirectas::Celda(lxw_col_t, lxw_format*) {}
+void FilasDirectas::Numero(lxw_col_t, double, lxw_format*) {}
+void FilasDirectas::Texto(lxw_col_t, std::string_view, lxw_format*) {}
+void FilasDirectas::Blanco(lxw_col_t, lxw_format*) {}
+lxw_error FilasDirectas::Termine() { return LXW_ERROR_PARAMETER_VALIDATION; }
+#endif
 
 const std::string& ParteDibujo() {
     static const std::string parte = "xl/drawings/drawing1.xml";

@@ -22,6 +22,10 @@
 // right by the library's own rules); and a range is merged through the
 // library's call, given no text and no format (so that it writes no cell),
 // before the rows of the range are written.
+//
+// The results workbooks' plain rows are written here too, as that version
+// writes a row of a sheet written row by row (FilasDirectas): on any other
+// version every row goes through the library's cell calls.
 #pragma once
 
 #include <xlsxwriter.h>
@@ -31,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace orv::hojaxlsx {
 
@@ -63,6 +68,54 @@ lxw_workbook* LibroNuevo(const QByteArray& ruta, bool memoriaConstante, bool* si
 // none of them (their writer gives each its value and format).  On a sheet
 // written row by row, called before the range's first row is written.
 lxw_error UnaCeldas(lxw_worksheet* hoja, lxw_row_t fila1, lxw_col_t col1, lxw_row_t fila2, lxw_col_t col2);
+
+// The plain rows of a sheet written row by row, written here straight into
+// the library's working file of the sheet, byte for byte as the library
+// itself writes such a row (its cells' references, styles, numbers with
+// sixteen significant digits, inline texts), without the library's
+// per-cell allocation, its ordered list and its formatted printing.  A row
+// is plain when it has no height of its own, no link, and only texts with
+// nothing to escape (TextoLlano); any other row is left to the library.
+// So is the last row a sheet is given: the library keeps that one until
+// the workbook closes, and only then numbers the styles it brings (a style
+// takes its number from the library when a cell of it is first written).
+// On another version of the library (or when a test asks for the library's
+// rows) Posible() is false and every row is the library's.
+class FilasDirectas {
+public:
+    // Whether the rows of `hoja` may be written here: the known version,
+    // a sheet written row by row whose unused rows are not hidden.
+    static bool Posible(const lxw_worksheet* hoja);
+    // A text written as it stands: no character the library escapes or
+    // marks (&, <, >, control characters, blanks at either end), and not
+    // longer than the library takes.
+    static bool TextoLlano(std::string_view utf8);
+
+    explicit FilasDirectas(lxw_worksheet* hoja);
+    // Row `fila` (from 0) begins; the row the library still holds is
+    // written first.  Rows come in order, each after the library's.
+    void Empiece(lxw_row_t fila);
+    void Numero(lxw_col_t columna, double valor, lxw_format* formato);
+    void Texto(lxw_col_t columna, std::string_view utf8, lxw_format* formato);
+    void Blanco(lxw_col_t columna, lxw_format* formato);
+    // The row written into the sheet's working file (nothing when it got
+    // no cell).
+    lxw_error Termine();
+
+private:
+    void Celda(lxw_col_t columna, lxw_format* formato);
+    lxw_worksheet* hoja_;
+    lxw_row_t fila_ = 0;
+    bool celdas_ = false;
+    std::string linea_;
+    std::string cierreFila_;   // of a row's start tag, after its number
+    double altoFila_ = 0;      // the height cierreFila_ gives
+    char numeroFila_[12] = {};
+    std::size_t largoFila_ = 0;
+};
+
+// Test seam: true leaves every row to the library.
+bool& FilasDeLaLibreria();
 
 // The drawing part of the workbook's only sheet.
 const std::string& ParteDibujo();

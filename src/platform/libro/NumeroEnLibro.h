@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Formatos.h"
+#include "platform/libro/HojaXlsxwriter.h"
 
 #include <xlsxwriter.h>
 
@@ -17,6 +18,12 @@ namespace orv {
 inline lxw_error EscribaNumeroComoSeMuestra(lxw_worksheet* hoja, lxw_row_t fila, lxw_col_t columna, double valor,
                                             int decimales, lxw_format* formato) {
     return worksheet_write_number(hoja, fila, columna, NumeroComoSeMuestra(valor, decimales), formato);
+}
+
+// The same into a row written straight into the sheet.
+inline void EscribaNumeroComoSeMuestra(hojaxlsx::FilasDirectas& fila, lxw_col_t columna, double valor, int decimales,
+                                       lxw_format* formato) {
+    fila.Numero(columna, NumeroComoSeMuestra(valor, decimales), formato);
 }
 
 }  // namespace orv

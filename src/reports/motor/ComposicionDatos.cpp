@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <map>
 #include <memory>
@@ -100,6 +101,34 @@ qint64 FilasPorLeer(const Plantilla& p, const std::map<QString, QString>& ubicac
     return total;
 }
 
+// The texts of a column held once each: a text that comes again down the
+// column (a fixture's name on every branch) shares the first one's
+// characters.  A column of texts that hardly repeat stops looking after
+// MaximoTextos different ones.
+class TextosRepetidos {
+public:
+    void Comparta(Valor& v) {
+        if (lleno_ || v.typeId() != QMetaType::QString) return;
+        const QString texto = v.toString();
+        const auto it = textos_.constFind(texto);
+        if (it != textos_.cend()) {
+            v = *it;
+            return;
+        }
+        if (textos_.size() >= MaximoTextos) {
+            lleno_ = true;
+            textos_.clear();
+            return;
+        }
+        textos_.insert(texto);
+    }
+
+private:
+    static constexpr qsizetype MaximoTextos = 4096;
+    QSet<QString> textos_;
+    bool lleno_ = false;
+};
+
 DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx, Lectura& lectura) {
     DatosReporte datos;
     const auto usados = CamposUsados(p);
@@ -129,9 +158,14 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
                 if (t.Indice(campo) < 0)
                     throw ErrorReporte(ErrorTablaReporte,
                                        QStringLiteral("No existe el campo %1 en la tabla %2.").arg(campo, tabla));
+        std::vector<TextosRepetidos> repetidos(static_cast<std::size_t>(t.campos.size()));
         while (s.Siguiente()) {
             std::vector<Valor> fila(static_cast<std::size_t>(t.campos.size()));
-            for (int i = 0; i < t.campos.size(); ++i) fila[static_cast<std::size_t>(i)] = s.Columna(i);
+            for (int i = 0; i < t.campos.size(); ++i) {
+                Valor& v = fila[static_cast<std::size_t>(i)];
+                v = s.Columna(i);
+                repetidos[static_cast<std::size_t>(i)].Comparta(v);
+            }
             t.filas.push_back(std::move(fila));
             AviseFila(lectura.aviso, ++lectura.hechas, lectura.total, 1024);
         }

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace orv::reportes {
@@ -44,8 +45,9 @@ struct CeldaHoja {
 };
 
 // What a text or a picture of a row asks of the sheet's columns and of its
-// row, found on the walk that measures the rows and settled once every row
-// is known (EscritorHoja::AjusteAnchosYAltos).  Widths in pixels (1/96 inch)
+// row: of the columns, found on the walk that measures the rows and settled
+// once every row is known (EscritorHoja::AjusteAnchos); of its row, as the
+// row is written (EscritorHoja::AsientoDe).  Widths in pixels (1/96 inch)
 // as MedidaLibro measures a text at its size, LetraMedida, without the
 // cell's margins; a picture's as drawn.
 struct Pedido {
@@ -89,6 +91,8 @@ inline double Caracteres(double pixeles) {
 inline double Pixeles(double caracteres) { return caracteres >= 1.0 ? MedidaLibro::Columna(caracteres) : std::floor(caracteres * 12.0); }
 // A line of text at size `letra` in a cell, in points (the workbook's 15 at 11).
 inline double AltoLinea(double letra) { return letra * AltoLineaLibro / LetraMedida; }
+// A text's width at size `letra`, pixels (`pixeles` at LetraMedida), with the cell's margins.
+inline double AnchoConMargen(double pixeles, double letra) { return pixeles * letra / LetraMedida + MargenCelda; }
 
 // The sides of a page's frame (a box drawn around several texts, a cover's)
 // a cell of the sheet lies on, as its borders there: the frame is drawn
@@ -159,9 +163,10 @@ QString NombreHoja(QString titulo) {
 // constant-memory form), so a report of any length holds one row: the
 // columns' widths and the rows' heights are found first, in walks of their
 // own over the pages.  The steps, in order: the sections and the columns;
-// the widths and heights; the rows of wrapped texts; the workbook made, its
-// rows written with their pictures, its page set up; the workbook closed
-// (which writes the package) with its pictures' drawing.
+// the columns' widths; the workbook made, its rows written with their
+// pictures (each row's texts set, and its height found, as it is written),
+// its page set up; the workbook closed (which writes the package) with its
+// pictures' drawing.
 class EscritorHoja {
 public:
     EscritorHoja(PaginasReporte& paginas, const AvisoProgreso& aviso)
@@ -180,8 +185,20 @@ public:
 private:
     void VeaSeccionesYColumnas();
     void MidaFilas();
+    Pedido PedidoDe(lxw_row_t fila, const CeldaHoja& celda);
     void MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas);
-    void AjusteAnchosYAltos();
+    void AjusteAnchos();
+    // What a cell is set at: its text's size (0: the workbook's) and wrap,
+    // and the height it asks of its row, points.
+    struct Asiento {
+        bool ajuste = false;
+        double letra = 0;
+        double alto = 0;
+    };
+    Asiento AsientoDe(const Pedido& p);
+    // The size a text is set at before rounding: the page's, or larger
+    // where the print's scale would make it smaller than LetraImpresa.
+    double LetraDe(const Pedido& p) const { return std::max<double>(p.letra, LetraImpresa / escala_); }
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
@@ -245,17 +262,17 @@ private:
     std::vector<long long> cols_;
 
     // Found by the second walk for the third, which writes the rows: the
-    // columns' widths, whether each text wraps and the size of its letter
-    // (0: the workbook's; in the order the texts come), each row's height
-    // (0: the sheet's own), the rows with pictures.
+    // columns' widths, the print's scale, the rows with pictures; each
+    // row's height (0: the sheet's own) as the third walk writes it.
     std::vector<double> anchos_;
+    double escala_ = 1.0;
     MedidaLibro medida_;
-    std::vector<bool> ajusteDe_;
-    std::vector<double> letraDe_;
-    std::size_t texto_ = 0;   // of ajusteDe_, as the rows are written
     std::vector<double> altoDe_;
     std::vector<bool> filaConImagen_;
-    std::vector<Pedido> pedidos_;
+    std::vector<Pedido> pedidos_;   // the widest asks of the columns, in the order they came
+    // The widest ask so far of each kind over the same columns: the
+    // columns (first and last), whether a picture, a number's size.
+    std::map<std::tuple<int, int, bool, float>, float> mayores_;
     std::vector<double> base_;   // the columns' widths on the page, pixels
     lxw_row_t filas_ = 0;   // of the sheet, empty ones between sections included
 
@@ -381,74 +398,90 @@ void EscritorHoja::MidaFilas() {
         1, [](lxw_row_t) {}, [&](lxw_row_t fila, const FilaTexto& f, const Pagina&, std::size_t) { MidaFila(fila, CeldasDe(f)); });
 }
 
-// What every text and picture of a row asks of the sheet, kept for the
-// columns' widths: the sheet's columns are as wide as the page's, and its
-// texts as large as the page sets them, so that the sheet printed one page
-// wide prints them at the page's size.  A cell holds its text whole (the
-// field's own text, not the page's lines): a text of several words wraps at
-// its blanks in its columns, as the page wraps it; a word the columns do not
-// hold (a label the page broke with the mark) widens the cell's last column.
+// What a text or a picture of a row asks of the sheet: the sheet's columns
+// are as wide as the page's, and its texts as large as the page sets them,
+// so that the sheet printed one page wide prints them at the page's size.
+// A cell holds its text whole (the field's own text, not the page's lines):
+// a text of several words wraps at its blanks in its columns, as the page
+// wraps it; a word the columns do not hold (a label the page broke with the
+// mark) widens the cell's last column.
+Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
+    const Trazo* t = celda.t;
+    Pedido p;
+    p.fila = fila;
+    p.desde = static_cast<int>(celda.columna);
+    p.hasta = celda.hasta;
+    if (EsImagen(*t)) {
+        const QSizeF tam = TamanoImagen(*t);
+        // As many characters as the picture's pixels take in the
+        // workbook's own font (seven a character).
+        p.palabra = static_cast<float>(tam.width() * PixelesPorPunto + 4.0);
+        p.alto = static_cast<float>(tam.height() + 4.0);
+        return p;
+    }
+    const QString texto = medida::TextoEntero(*t);
+    const double margen = medida_.Linea(QStringView(), t->negrita);
+    p.texto = true;
+    p.negrita = t->negrita;
+    p.numero = t->esNumero;
+    p.letra = std::max(1.0f, t->letra);
+    p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
+    p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
+    // A text the page wraps keeps at least the page's height in its row.
+    if (t->texto.contains(QLatin1Char('\n'))) p.alto = static_cast<float>(t->r.height());
+    // The text kept for counting its lines where it may come to wrap:
+    // wider than its columns on the page at the size the sheet may set
+    // it at (a third larger than a page's smallest).
+    double pagina = 0;
+    for (int x = p.desde; x <= p.hasta; ++x) pagina += base_[static_cast<std::size_t>(x)];
+    if (!t->esNumero && (p.lineas > 1 || p.ancho * std::max(8.5, 1.4 * p.letra) / LetraMedida + MargenCelda > pagina))
+        p.partible = texto;
+    return p;
+}
+
+// What a row asks of the columns' widths: its numbers (which a cell never
+// wraps) and its pictures; a text wraps in its own columns and asks
+// nothing of them.  Of the asks of one kind over the same columns (and, a
+// number, at the same size), one no wider than an earlier one changes no
+// width: only the widest so far is kept, so that a report of any length
+// keeps a few asks of each column, not one per cell.
 void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas) {
     for (const CeldaHoja& celda : celdas) {
         const Trazo* t = celda.t;
-        Pedido p;
-        p.fila = fila;
-        p.desde = static_cast<int>(celda.columna);
-        p.hasta = celda.hasta;
-        if (EsImagen(*t)) {
-            const QSizeF tam = TamanoImagen(*t);
+        const bool imagen = EsImagen(*t);
+        if (imagen) {
             if (filaConImagen_.size() <= fila) filaConImagen_.resize(fila + 1, false);
             filaConImagen_[fila] = true;
-            // As many characters as the picture's pixels take in the
-            // workbook's own font (seven a character).
-            p.palabra = static_cast<float>(tam.width() * PixelesPorPunto + 4.0);
-            p.alto = static_cast<float>(tam.height() + 4.0);
-            pedidos_.push_back(std::move(p));
+        } else if (!t->esNumero) {
             continue;
         }
-        const QString texto = medida::TextoEntero(*t);
-        const double margen = medida_.Linea(QStringView(), t->negrita);
-        p.texto = true;
-        p.negrita = t->negrita;
-        p.numero = t->esNumero;
-        p.letra = std::max(1.0f, t->letra);
-        p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
-        p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
-        // A text the page wraps keeps at least the page's height in its row.
-        if (t->texto.contains(QLatin1Char('\n'))) p.alto = static_cast<float>(t->r.height());
-        // The text kept for counting its lines where it may come to wrap:
-        // wider than its columns on the page at the size the sheet may set
-        // it at (a third larger than a page's smallest).
-        double pagina = 0;
-        for (int x = p.desde; x <= p.hasta; ++x) pagina += base_[static_cast<std::size_t>(x)];
-        if (!t->esNumero && (p.lineas > 1 || p.ancho * std::max(8.5, 1.4 * p.letra) / LetraMedida + MargenCelda > pagina))
-            p.partible = texto;
+        Pedido p = PedidoDe(fila, celda);
+        const float pide = imagen ? p.palabra : p.ancho;
+        const auto [it, nuevo] = mayores_.try_emplace({p.desde, p.hasta, imagen, imagen ? 0.0f : p.letra}, pide);
+        if (!nuevo) {
+            if (pide <= it->second) continue;
+            it->second = pide;
+        }
+        p.partible.clear();
         pedidos_.push_back(std::move(p));
     }
 }
 
-// The columns' widths, each text's size and whether it wraps, and the rows'
-// heights, from what the rows asked.  The columns start as wide as the
-// page's; a cell too narrow for its word widens its last column.  Should the
-// sheet then be wider than the printed page, its print is scaled down to one
-// page wide: every text smaller than LetraImpresa there is set larger, as
-// much as the scale takes away, and the widths found again, until the scale
-// stays.
-void EscritorHoja::AjusteAnchosYAltos() {
+// The columns' widths from what the rows asked.  The columns start as wide
+// as the page's; a cell too narrow for its number or picture widens its
+// last column.  Should the sheet then be wider than the printed page, its
+// print is scaled down to one page wide: every text smaller than
+// LetraImpresa there is set larger, as much as the scale takes away, and
+// the widths found again, until the scale stays.
+void EscritorHoja::AjusteAnchos() {
     const double util = (horizontal_ ? AltoCarta : AnchoCarta) - 2 * MargenImpresion;
     const std::size_t n = anchos_.size();
     std::vector<double> px(n);
-    double escala = 1.0;
-    auto letraDe = [&](const Pedido& p) { return std::max<double>(p.letra, LetraImpresa / escala); };
-    // A text's width at its size, pixels, with the cell's margins.
-    auto anchoDe = [](double pixeles, double letra) { return pixeles * letra / LetraMedida + MargenCelda; };
+    escala_ = 1.0;
     for (int vuelta = 0; vuelta < 16; ++vuelta) {
         for (std::size_t c = 0; c < n; ++c) px[c] = base_[c];
         for (const Pedido& p : pedidos_) {
-            // A number (which a cell never wraps) and a picture widen
-            // their columns to hold them; a text wraps in its own.
-            if (p.texto && !p.numero) continue;
-            const double pide = p.texto ? anchoDe(p.ancho, letraDe(p)) : p.palabra;
+            const double pide = p.texto ? AnchoConMargen(p.ancho, LetraDe(p)) : p.palabra;
             double hay = 0;
             for (int x = p.desde; x <= p.hasta; ++x) hay += px[static_cast<std::size_t>(x)];
             if (pide > hay) px[static_cast<std::size_t>(p.hasta)] += pide - hay;
@@ -456,37 +489,34 @@ void EscritorHoja::AjusteAnchosYAltos() {
         double ancho = 0;
         for (std::size_t c = 0; c < n; ++c) ancho += Pixeles(Caracteres(px[c]));
         const double nueva = std::min(1.0, util / ancho);
-        if (nueva >= escala - 1e-3) break;
-        escala = nueva * 0.98;   // the print's scale is rounded down to a whole percent
+        if (nueva >= escala_ - 1e-3) break;
+        escala_ = nueva * 0.98;   // the print's scale is rounded down to a whole percent
     }
     for (std::size_t c = 0; c < n; ++c) anchos_[c] = Caracteres(px[c]);
-    // Each text's size and wrap, and the rows as tall as their lines.
-    ajusteDe_.clear();
-    letraDe_.clear();
-    for (const Pedido& p : pedidos_) {
-        double alto = p.alto;
-        if (p.texto) {
-            const double letra = std::ceil(letraDe(p) * 2.0) / 2.0;
-            double hay = 0;
-            for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
-            const bool ajuste = !p.numero && (p.lineas > 1 || anchoDe(p.ancho, letra) > hay);
-            // The lines of a wrapped text, as MedidaLibro counts them at its
-            // own size in as much room as the cell gives at the text's.
-            const double margen = medida_.Linea(QStringView(), p.negrita);
-            const double util = std::max(1.0, hay - MargenCelda);
-            const int lineas = !ajuste ? 1
-                               : !p.partible.isEmpty() ? medida_.Lineas(p.partible, p.negrita, util * LetraMedida / letra + margen)
-                                                       : static_cast<int>(std::ceil(p.ancho * letra / LetraMedida / util));
-            ajusteDe_.push_back(ajuste);
-            letraDe_.push_back(letra);
-            alto = std::max(alto, AltoLinea(letra) * lineas + 2.0);
-        }
-        if (alto > AltoLineaLibro + 0.01) {
-            if (altoDe_.size() <= p.fila) altoDe_.resize(p.fila + 1, 0.0);
-            altoDe_[p.fila] = std::max(altoDe_[p.fila], alto);
-        }
-    }
     std::vector<Pedido>().swap(pedidos_);
+    mayores_.clear();
+}
+
+// A text's size and whether it wraps, and the height its cell asks of its
+// row (a picture's too), once the widths are known: found as each row is
+// written.
+EscritorHoja::Asiento EscritorHoja::AsientoDe(const Pedido& p) {
+    Asiento a;
+    a.alto = p.alto;
+    if (!p.texto) return a;
+    a.letra = std::ceil(LetraDe(p) * 2.0) / 2.0;
+    double hay = 0;
+    for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
+    a.ajuste = !p.numero && (p.lineas > 1 || AnchoConMargen(p.ancho, a.letra) > hay);
+    // The lines of a wrapped text, as MedidaLibro counts them at its own
+    // size in as much room as the cell gives at the text's.
+    const double margen = medida_.Linea(QStringView(), p.negrita);
+    const double util = std::max(1.0, hay - MargenCelda);
+    const int lineas = !a.ajuste ? 1
+                       : !p.partible.isEmpty() ? medida_.Lineas(p.partible, p.negrita, util * LetraMedida / a.letra + margen)
+                                               : static_cast<int>(std::ceil(p.ancho * a.letra / LetraMedida / util));
+    a.alto = std::max(a.alto, AltoLinea(a.letra) * lineas + 2.0);
+    return a;
 }
 
 // One format per field pattern, weight, size, alignment, wrap and mark: the
@@ -577,7 +607,6 @@ bool EscritorHoja::AbraLibro(const QString& ruta) {
 }
 
 bool EscritorHoja::EscribaFilas() {
-    texto_ = 0;
     // The boxes of the page whose rows are being written.
     std::size_t pagina = static_cast<std::size_t>(-1);
     std::vector<const Trazo*> cajas;
@@ -629,6 +658,17 @@ std::vector<MarcoHoja> EscritorHoja::MarcosDe(const Pagina& pg, const std::vecto
 
 void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
                                const std::vector<const Trazo*>& cajas, const ReglasFila& reglas, const std::vector<MarcoHoja>& marcos) {
+    // What each cell is set at, and the row as tall as its cells ask.
+    std::vector<Asiento> asientos;
+    asientos.reserve(celdas.size());
+    for (const CeldaHoja& celda : celdas) {
+        asientos.push_back(AsientoDe(PedidoDe(fila, celda)));
+        const double alto = asientos.back().alto;
+        if (alto > AltoLineaLibro + 0.01) {
+            if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
+            altoDe_[fila] = std::max(altoDe_[fila], alto);
+        }
+    }
     PongaAlto(fila);
     // The sides of the page's frames each column of the row lies on (of
     // two frames on one side, a frame inside a frame, the heavier line).
@@ -650,7 +690,8 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
     }
     double altoTexto = 0;   // of its texts' lines
     std::vector<bool> escrita(anchos_.size(), false);
-    for (const CeldaHoja& celda : celdas) {
+    for (std::size_t i = 0; i < celdas.size(); ++i) {
+        const CeldaHoja& celda = celdas[i];
         const Trazo* t = celda.t;
         const lxw_col_t c = celda.columna;
         const int hasta = celda.hasta;
@@ -659,9 +700,8 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
             continue;
         }
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;
-        const bool ajuste = texto_ < ajusteDe_.size() && ajusteDe_[texto_];
-        const double letra = texto_ < letraDe_.size() ? letraDe_[texto_] : 0.0;
-        ++texto_;
+        const bool ajuste = asientos[i].ajuste;
+        const double letra = asientos[i].letra;
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
         lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
@@ -766,7 +806,7 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
 bool EscritorHoja::Escriba(const QString& archivo) {
     VeaSeccionesYColumnas();
     MidaFilas();
-    AjusteAnchosYAltos();
+    AjusteAnchos();
     // With pictures whose drawing the program writes, the package writes a
     // working file in the account's private working folder (where the
     // library keeps its own), held until the workbook has every placement of them from it.

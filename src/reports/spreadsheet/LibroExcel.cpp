@@ -601,20 +601,89 @@ public:
             if (c < h.estilos_.size()) columnas[c] = {h.estilos_[c].begin(), h.estilos_[c].end(), 0};
         auto celda = h.celdas_.begin();
         std::vector<const HojaExcel::Bloque*> bloques;
-        std::string texto;
+        // A row's cells, gathered before they are written.  A plain row
+        // is written straight into the sheet (hojaxlsx::FilasDirectas) once
+        // the next row with anything comes; any other row, and the last
+        // of the sheet (which the library keeps until the workbook closes,
+        // giving its styles their numbers then), through the library.
+        struct CeldaFila {
+            lxw_col_t k;
+            Valor::Clase clase;
+            double numero;
+            std::uint32_t estilo;
+        };
+        struct FilaReunida {
+            lxw_row_t r = 0;
+            std::vector<CeldaFila> celdas;
+            std::vector<std::string> textos;
+        };
+        FilaReunida fila, pendiente;
+        fila.textos.resize(static_cast<std::size_t>(maxCol));
+        pendiente.textos.resize(static_cast<std::size_t>(maxCol));
+        bool hayPendiente = false;
+        const bool directas = hojaxlsx::FilasDirectas::Posible(ws);
+        hojaxlsx::FilasDirectas directa(ws);
+        const auto escribaDirecta = [&](const FilaReunida& fr) {
+            directa.Empiece(fr.r);
+            for (const CeldaFila& cf : fr.celdas) {
+                lxw_format* fmt = cf.estilo == 0 ? normal : FormatoDe(cf.estilo);
+                if (cf.clase == Valor::Clase::Numero)
+                    EscribaNumeroComoSeMuestra(directa, cf.k, cf.numero, DecimalesDe(cf.estilo), fmt);
+                else if (cf.clase == Valor::Clase::Texto)
+                    directa.Texto(cf.k, fr.textos[static_cast<std::size_t>(cf.k)], fmt);
+                else
+                    directa.Blanco(cf.k, fmt);
+                cuenta.Celda(fr.r, cf.k);
+            }
+            return directa.Termine();
+        };
+        const auto escribaLibreria = [&](const FilaReunida& fr) {
+            for (const CeldaFila& cf : fr.celdas) {
+                const lxw_col_t k = cf.k;
+                lxw_format* fmt = cf.estilo == 0 ? normal : FormatoDe(cf.estilo);
+                lxw_error e = LXW_NO_ERROR;
+                const auto vinculo = vinculos.empty()
+                                         ? vinculos.end()
+                                         : vinculos.find({static_cast<int>(fr.r) + 1, static_cast<int>(k) + 1});
+                if (vinculo != vinculos.end()) {
+                    const std::string url = "internal:" + Utf8(vinculo->second->destino);
+                    e = worksheet_write_url_opt(ws, fr.r, k, url.c_str(), fmt, Utf8(vinculo->second->texto).c_str(),
+                                                nullptr);
+                } else if (cf.clase == Valor::Clase::Numero) {
+                    e = EscribaNumeroComoSeMuestra(ws, fr.r, k, cf.numero, DecimalesDe(cf.estilo), fmt);
+                } else if (cf.clase == Valor::Clase::Texto) {
+                    e = worksheet_write_string(ws, fr.r, k, fr.textos[static_cast<std::size_t>(k)].c_str(), fmt);
+                } else {
+                    e = worksheet_write_blank(ws, fr.r, k, fmt);
+                }
+                if (e != LXW_NO_ERROR) return e;
+                cuenta.Celda(fr.r, k);
+            }
+            return LXW_NO_ERROR;
+        };
+        // The plain row held back, written now that another row comes.
+        const auto escribaPendiente = [&] {
+            if (!hayPendiente) return LXW_NO_ERROR;
+            hayPendiente = false;
+            return escribaDirecta(pendiente);
+        };
         for (int f = 1; f <= maxFila; ++f) {
             filas_.Fila();
             auto alto = h.altos_.find(f);
+            const auto r = static_cast<lxw_row_t>(f - 1);
             if (alto != h.altos_.end()) {
-                const lxw_error e = worksheet_set_row(ws, static_cast<lxw_row_t>(f - 1), alto->second, nullptr);
+                lxw_error e = escribaPendiente();
+                if (e == LXW_NO_ERROR) e = worksheet_set_row(ws, r, alto->second, nullptr);
                 if (e != LXW_NO_ERROR) return e;
-                cuenta.Fila(static_cast<lxw_row_t>(f - 1));
+                cuenta.Fila(r);
             }
             // The blocks on this row, the latest first.
             bloques.clear();
             for (auto b = h.bloques_.rbegin(); b != h.bloques_.rend(); ++b)
                 if (f >= b->r.fila1 && f <= b->r.fila2) bloques.push_back(&*b);
-            const auto r = static_cast<lxw_row_t>(f - 1);
+            fila.r = r;
+            fila.celdas.clear();
+            bool llana = directas && alto == h.altos_.end();
             for (int c = 1; c <= maxCol; ++c) {
                 Recorrido& col = columnas[static_cast<std::size_t>(c) - 1];
                 while (col.siguiente != col.fin && col.siguiente->first <= f) {
@@ -633,27 +702,29 @@ public:
                         }
                 }
                 const auto k = static_cast<lxw_col_t>(c - 1);
-                lxw_format* fmt = col.estilo == 0 ? normal : FormatoDe(col.estilo);
-                lxw_error e = LXW_NO_ERROR;
-                bool escrita = true;
-                const auto vinculo = vinculos.empty() ? vinculos.end() : vinculos.find({f, c});
-                if (vinculo != vinculos.end()) {
-                    const std::string url = "internal:" + Utf8(vinculo->second->destino);
-                    e = worksheet_write_url_opt(ws, r, k, url.c_str(), fmt, Utf8(vinculo->second->texto).c_str(),
-                                                nullptr);
-                } else if (v.clase == Valor::Clase::Numero) {
-                    e = EscribaNumeroComoSeMuestra(ws, r, k, v.numero, DecimalesDe(col.estilo), fmt);
-                } else if (v.clase == Valor::Clase::Texto) {
-                    texto = Utf8(v.texto);
-                    e = worksheet_write_string(ws, r, k, texto.c_str(), fmt);
-                } else if (col.estilo != 0) {
-                    e = worksheet_write_blank(ws, r, k, fmt);
-                } else {
-                    escrita = false;
+                const bool vinculo = !vinculos.empty() && vinculos.count({f, c}) != 0;
+                if (v.clase == Valor::Clase::Vacio && col.estilo == 0 && !vinculo) continue;
+                if (vinculo) llana = false;
+                if (v.clase == Valor::Clase::Texto) {
+                    std::string& t = fila.textos[static_cast<std::size_t>(k)];
+                    t = Utf8(v.texto);
+                    llana = llana && hojaxlsx::FilasDirectas::TextoLlano(t);
                 }
-                if (e != LXW_NO_ERROR) return e;
-                if (escrita) cuenta.Celda(r, k);
+                fila.celdas.push_back({k, v.clase, v.numero, col.estilo});
             }
+            if (fila.celdas.empty()) continue;
+            lxw_error e = escribaPendiente();
+            if (e != LXW_NO_ERROR) return e;
+            if (llana) {
+                std::swap(fila, pendiente);
+                hayPendiente = true;
+            } else if ((e = escribaLibreria(fila)) != LXW_NO_ERROR) {
+                return e;
+            }
+        }
+        if (hayPendiente) {
+            const lxw_error e = escribaLibreria(pendiente);
+            if (e != LXW_NO_ERROR) return e;
         }
         if (h.horizontal_) worksheet_set_landscape(ws);
         if (h.ajusteAncho_ >= 0)

@@ -12,7 +12,10 @@
 // blocks: a block is read from its source (the results tables) only when a
 // value is asked for and at the save, which writes the rows strictly in
 // order (libxlsxwriter's constant-memory mode).  So a sheet of a million
-// rows stays small in memory from its making to its saving.
+// rows stays small in memory from its making to its saving.  Its plain rows
+// (numbers, blanks and texts with nothing to escape) go straight into the
+// library's working file of the sheet, byte for byte as the library would
+// write them (hojaxlsx::FilasDirectas); every other row through the library.
 //
 // The save never touches the user's existing file until the new workbook is
 // complete: it is written to a temporary file in the same folder and then

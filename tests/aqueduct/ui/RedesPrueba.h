@@ -2,10 +2,15 @@
 // with network files made from the templates or from a small model.
 #pragma once
 
+#include "MenuPrueba.h"
 #include "RedPrueba.h"
 
 #include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/CalculoMalla.h"
 #include "aqueduct/ModeloAcueducto.h"
+#include "aqueduct/ui/ComandosAcueducto.h"
+#include "aqueduct/ui/EstadoPantallasAcu.h"
+#include "building/entry/comandos/ComandosProyecto.h"
 #include "platform/Entorno.h"
 
 #include <QByteArray>
@@ -68,6 +73,38 @@ inline ModeloAcueducto& CargueRed(const QString& ruta) {
     EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
     return m;
 }
+
+// The network as its file `archivo` holds it, solved for the average demand.
+inline ModeloAcueducto RedResuelta(const QString& archivo) {
+    ModeloAcueducto r;
+    r.ArchivoAcueducto = archivo;
+    EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
+    r.CasoDemanda = 1;
+    EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
+    return r;
+}
+
+// A fixture for the main window's network commands: the window `m` in
+// network mode, with the project's and the network's commands, on a blank
+// network; `redes` is the data folder's "Redes", made.
+class MenuAcueductoPrueba : public pruebas::PruebaMenu {
+protected:
+    MenuAcueductoPrueba() : PruebaMenu({RegistreComandosProyecto, RegistreComandosAcueducto}) {}
+    void SetUp() override {
+        ElAcueducto() = ModeloAcueducto{};
+        PantallasAcu() = EstadoPantallasAcu{};
+        PruebaMenu::SetUp();
+        m->Tab1Click(2);
+        redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
+        QDir().mkpath(redes);
+    }
+    void TearDown() override {
+        PruebaMenu::TearDown();
+        ElAcueducto() = ModeloAcueducto{};
+    }
+
+    QString redes;
+};
 
 // A small looped network: tank T (level 100) feeding a square A-B-C-D;
 // tramo 2 is entered from B to A, against its flow.

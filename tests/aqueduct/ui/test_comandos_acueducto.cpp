@@ -37,32 +37,8 @@ using namespace orv::pruebas;
 
 namespace {
 
-class ComandosAcueductoPrueba : public ::testing::Test {
+class ComandosAcueductoPrueba : public MenuAcueductoPrueba {
 protected:
-    void SetUp() override {
-        ReinicieGuion();
-        OlvideComandos();
-        RegistreComandosProyecto();
-        RegistreComandosAcueducto();
-        ElAcueducto() = ModeloAcueducto{};
-        PantallasAcu() = EstadoPantallasAcu{};
-        ParametrosArranque par;
-        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        par.CarpetaBase = base_.path();
-        par.CarpetaDocumentos = documentos_.path();
-        par.Localidad = QLocale::c();
-        m = std::make_unique<MenuPrincipal>(par);
-        ReinicieGuion();
-        m->Tab1Click(2);
-        redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
-        QDir().mkpath(redes);
-    }
-    void TearDown() override {
-        m.reset();
-        OlvideComandos();
-        ElAcueducto() = ModeloAcueducto{};
-        ReinicieGuion();
-    }
     QString Ruta(const QString& nombre) const { return QDir(redes).filePath(nombre); }
     QString Copia(const QString& plantilla, const QString& nombre) const {
         const QString r = Ruta(nombre);
@@ -72,10 +48,6 @@ protected:
         return r;
     }
     bool SalvarHabilitado() const { return m->SSActiveToolBars1->EstaHabilitado(QStringLiteral("ID_A_Salvar")); }
-
-    QTemporaryDir base_, documentos_;
-    std::unique_ptr<MenuPrincipal> m;
-    QString redes;
 };
 
 TEST_F(ComandosAcueductoPrueba, NuevoDesdeLaPlantillaConLosValoresIniciales) {

@@ -453,7 +453,9 @@ TEST_F(DatosAcueductoPrueba, SalvarSobreLoQueOtroProgramaSalvoOfreceOtroNombre) 
         EXPECT_EQ(m->ArchivoAcueducto, mia);
         EXPECT_EQ(m->TituloArchivoAcueducto, QStringLiteral("mia.acu"));
         EXPECT_FALSE(m->DatosAcueductoModificados);
-        if (!cerrando) EXPECT_EQ(d.windowTitle(), QStringLiteral("REDES DE ZURUVODERA   PROYECTO: [ MIA.ACU ]"));
+        if (!cerrando) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("REDES DE ZURUVODERA   PROYECTO: [ MIA.ACU ]"));
+        }
         EXPECT_EQ(CarpetaRedes::Bytes(ruta), delOtro);
         ModeloAcueducto archivo;
         archivo.ArchivoAcueducto = mia;

@@ -632,15 +632,7 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
                       {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}});
     PongaNodos(red, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
                      {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
-    auto resuelta = [](const QString& archivo) {
-        ModeloAcueducto r;
-        r.ArchivoAcueducto = archivo;
-        EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
-        r.CasoDemanda = 1;
-        EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
-        return r;
-    };
-    const ModeloAcueducto antes = resuelta(carpeta.Guarde(red, QStringLiteral("base.acu")));
+    const ModeloAcueducto antes = RedResuelta(carpeta.Guarde(red, QStringLiteral("base.acu")));
 
     struct Caso {
         const char* nombre;
@@ -723,7 +715,7 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
             continue;
         }
         // Renamed, the network solves as before, node by node and tramo by tramo.
-        const ModeloAcueducto despues = resuelta(archivo);
+        const ModeloAcueducto despues = RedResuelta(archivo);
         ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
         for (int j = 1; j <= antes.NumeroNodosAcu; ++j) {
             const QString etiqueta = antes.NombreNodoAcu[j] == QStringLiteral("K") ? nodo : antes.NombreNodoAcu[j];

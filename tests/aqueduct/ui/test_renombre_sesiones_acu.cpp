@@ -57,43 +57,8 @@ struct Tecleo {
     const char* etiqueta;
 };
 
-class RenombreEnDosSesiones : public ::testing::Test {
+class RenombreEnDosSesiones : public MenuAcueductoPrueba {
 protected:
-    void SetUp() override {
-        ReinicieGuion();
-        OlvideComandos();
-        RegistreComandosProyecto();
-        RegistreComandosAcueducto();
-        ElAcueducto() = ModeloAcueducto{};
-        PantallasAcu() = EstadoPantallasAcu{};
-        ParametrosArranque par;
-        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        par.CarpetaBase = base_.path();
-        par.CarpetaDocumentos = documentos_.path();
-        par.Localidad = QLocale::c();
-        menu = std::make_unique<MenuPrincipal>(par);
-        ReinicieGuion();
-        menu->Tab1Click(2);
-        redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
-        QDir().mkpath(redes);
-    }
-    void TearDown() override {
-        menu.reset();
-        OlvideComandos();
-        ElAcueducto() = ModeloAcueducto{};
-        ReinicieGuion();
-    }
-
-    // The network as its file holds it, solved for the average demand.
-    static ModeloAcueducto Resuelta(const QString& archivo) {
-        ModeloAcueducto r;
-        r.ArchivoAcueducto = archivo;
-        EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
-        r.CasoDemanda = 1;
-        EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
-        return r;
-    }
-
     // "Editar" on the open network: the screen reads the file, the labels
     // are typed in the tramo grid, "Salvar", "Retorno".  Returns what the
     // screen said while the labels were typed.
@@ -114,7 +79,7 @@ protected:
             EXPECT_FALSE(ElAcueducto().DatosAcueductoModificados);
             QTest::mouseClick(d->LSButton3, Qt::LeftButton);   // Retorno
         });
-        menu->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
+        m->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
         EXPECT_TRUE(mostrada);
         return Guion().Preguntas;
     }
@@ -123,13 +88,9 @@ protected:
     void Abra(const QString& ruta) {
         ReinicieGuion();
         Guion().Archivo(ruta);
-        menu->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
+        m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
         ASSERT_EQ(ElAcueducto().ArchivoAcueducto, QFileInfo(ruta).absoluteFilePath());
     }
-
-    QTemporaryDir base_, documentos_;
-    std::unique_ptr<MenuPrincipal> menu;
-    QString redes;
 };
 
 // Fault mended: the memory that the new label took the old one's place
@@ -184,7 +145,7 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
             red.ArchivoAcueducto = archivo;
             ASSERT_TRUE(SalvarProyectoAcueducto(red).Correcto);
         }
-        const ModeloAcueducto antes = Resuelta(archivo);
+        const ModeloAcueducto antes = RedResuelta(archivo);
         ASSERT_GE(antes.NumeroFuentes, 1);
 
         Abra(archivo);
@@ -198,7 +159,7 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
 
         // The file holds the renamed nodes with the old ones' data, and
         // solves as before, node by node and tramo by tramo.
-        const ModeloAcueducto despues = Resuelta(archivo);
+        const ModeloAcueducto despues = RedResuelta(archivo);
         ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
         auto anterior = [&c](const QString& etiqueta) {
             for (const auto& [nueva, vieja] : c.renombres)
@@ -262,7 +223,7 @@ TEST_F(RenombreEnDosSesiones, EtiquetaConCaracteresDeControlNombraElTramoYSuExtr
         ReinicieGuion();
         Guion().Mensaje(0);
         Guion().AlMostrar([](QWidget* w) { w->close(); });
-        menu->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
+        m->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
         EXPECT_EQ(Guion().AccionesPendientes(), 1) << "the screen was shown";
         ASSERT_EQ(Guion().Preguntas.size(), 1u);
         const Pregunta& p = Guion().Preguntas[0];

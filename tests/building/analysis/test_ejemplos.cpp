@@ -221,23 +221,26 @@ TEST(ArchivoAnalisis, AFailedWriteLeavesTheFileAsItWasAndIsReported) {
 TEST(ArchivoAnalisis, NothingIsWrittenIntoAFileMovedDeletedOrReplacedSinceTheProjectWasRead) {
     const QString kMovido = QStringLiteral("El archivo fue movido o eliminado desde que se abrió.");
     const QString kModificado = QStringLiteral("El archivo fue modificado por otro programa desde que se abrió.");
+    enum class Fin { Movido, Borrado };   // what becomes of the file read
     struct Caso {
         const char* nombre;
-        bool borrado;     // the file read is gone, not moved
+        Fin fin;
         bool otro;        // another file put under its name
         bool registro;    // the file kept in write-ahead-log mode
-        QString motivo;
     };
     const Caso casos[] = {
-        {"moved, another file in its place", false, true, false, kModificado},
-        {"deleted, another file in its place", true, true, false, kModificado},
-        {"moved", false, false, false, kMovido},
-        {"deleted", true, false, false, kMovido},
-        {"write-ahead log, moved, another file in its place", false, true, true, kModificado},
-        {"write-ahead log, moved", false, false, true, kMovido},
+        {"moved, another file in its place", Fin::Movido, true, false},
+        {"deleted, another file in its place", Fin::Borrado, true, false},
+        {"moved", Fin::Movido, false, false},
+        {"deleted", Fin::Borrado, false, false},
+        {"write-ahead log, moved, another file in its place", Fin::Movido, true, true},
+        {"write-ahead log, moved", Fin::Movido, false, true},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        // Another file under the name is said to be modified; none, the file moved or deleted.
+        const QString motivo = caso.otro ? kModificado : kMovido;
+        const bool borrado = caso.fin == Fin::Borrado;
         Copia copia("Vivienda con Tanque Hidroneumatico");
         const QString otro = copia.dir.filePath(QStringLiteral("Otro.plm"));
         const QString movido = copia.dir.filePath(QStringLiteral("Movido.plm"));
@@ -252,18 +255,22 @@ TEST(ArchivoAnalisis, NothingIsWrittenIntoAFileMovedDeletedOrReplacedSinceThePro
         ResultadosAnalisis r;
         Cargue(m, r, copia.ruta);
         const QByteArray leido = Bytes(copia.ruta), ajeno = Bytes(otro);
-        if (caso.borrado)
+        if (borrado)
             ASSERT_TRUE(QFile::remove(copia.ruta));
         else
             ASSERT_TRUE(QFile::rename(copia.ruta, movido));
-        if (caso.otro) ASSERT_TRUE(QFile::rename(otro, copia.ruta));
+        if (caso.otro) {
+            ASSERT_TRUE(QFile::rename(otro, copia.ruta));
+        }
 
         const EstadoAnalisis e = EjecuteAnalisis(m, r);
         EXPECT_FALSE(e.Correcto);
         EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error en el Archivo del Proyecto..."));
-        EXPECT_TRUE(e.Mensaje.Texto.endsWith(caso.motivo)) << e.Mensaje.Texto.toStdString();
+        EXPECT_TRUE(e.Mensaje.Texto.endsWith(motivo)) << e.Mensaje.Texto.toStdString();
         m.BaseProyecto.Cerrar();
-        if (!caso.borrado) EXPECT_EQ(Bytes(movido), leido);
+        if (!borrado) {
+            EXPECT_EQ(Bytes(movido), leido);
+        }
         if (caso.otro) EXPECT_EQ(Bytes(copia.ruta), ajeno);
         else EXPECT_FALSE(QFile::exists(copia.ruta));
     }

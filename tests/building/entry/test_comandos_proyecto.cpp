@@ -1,6 +1,7 @@
 // The main window's building project commands: New, Open, Modify, Save As
 // and Delete, run through the command table with their file dialogs and
 // questions answered by the script.
+#include "MenuPrueba.h"
 #include "PruebasUi.h"
 
 #include "building/entry/EstadoEntrada.h"
@@ -44,31 +45,13 @@ using namespace orv::pruebas;
 
 namespace {
 
-class ComandosProyectoPrueba : public ::testing::Test {
+class ComandosProyectoPrueba : public PruebaMenu {
 protected:
+    ComandosProyectoPrueba() : PruebaMenu({RegistreComandosProyecto}) {}
     void SetUp() override {
-        ReinicieGuion();
-        OlvideComandos();
-        RegistreComandosProyecto();
-        ValoresIniciales();
-        Proyecto().TituloArchivoProyecto.clear();
-        Proyecto().ArchivoProyecto.clear();
-        Estado().ModoRed = 0;
-        ParametrosArranque par;
-        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        par.CarpetaBase = base_.path();
-        par.CarpetaDocumentos = documentos_.path();
-        par.Localidad = QLocale::c();
-        m = std::make_unique<MenuPrincipal>(par);
-        ReinicieGuion();   // whatever the start-up asked
+        PruebaMenu::SetUp();
         proyectos = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos"));
         QDir().mkpath(proyectos);
-    }
-    void TearDown() override {
-        ValoresIniciales();
-        m.reset();
-        OlvideComandos();
-        ReinicieGuion();
     }
     QString Ruta(const QString& nombre) const { return QDir(proyectos).filePath(nombre); }
     // A saved project file named `nombre` holding `proyecto` as its name.
@@ -103,9 +86,7 @@ protected:
     }
     bool SalvarComoHabilitado() const { return m->SSActiveToolBars1->EstaHabilitado(QStringLiteral("ID_M1_SalvarComo")); }
 
-    QTemporaryDir base_, documentos_;
     QString proyectos;
-    std::unique_ptr<MenuPrincipal> m;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/DecodificacionImagen.h"
 #include "store/BaseDatosCatalogo.h"
 
+#include "../../platform/ImagenesPrueba.h"
 #include "../../store/AyudaPruebas.h"
 
 #include <QBuffer>
@@ -218,13 +219,10 @@ TEST_F(Entradas, RefillCopiesOnlyWhatTheScreensJudgeAPicture) {
     const QByteArray bmp = Bmp(Qt::blue, 30, 30);
     const QImage imagen = QImage::fromData(bmp, "BMP");
     ASSERT_FALSE(imagen.isNull());
-    auto codificada = [&](const char* formato) {
-        QByteArray b;
-        QBuffer buffer(&b);
-        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
-        EXPECT_TRUE(imagen.save(&buffer, formato));
-        return b;
-    };
+    // The same picture written by the toolkit in the other formats.
+    const QByteArray png = pruebas::Bytes(imagen, "PNG"), jpeg = pruebas::Bytes(imagen, "JPG");
+    EXPECT_FALSE(png.isEmpty());
+    EXPECT_FALSE(jpeg.isEmpty());
     struct Caso {
         int clave;
         const char* nombre;
@@ -235,8 +233,8 @@ TEST_F(Entradas, RefillCopiesOnlyWhatTheScreensJudgeAPicture) {
     const Caso casos[] = {
         {2, "ceros", QByteArray(8 * 1024 * 1024, '\0'), 1, false},
         {3, "BMP cortado", bmp.left(bmp.size() - 7), 1, false},
-        {4, "PNG", codificada("PNG"), 1, false},
-        {5, "JPEG", codificada("JPG"), 1, false},
+        {4, "PNG", png, 1, false},
+        {5, "JPEG", jpeg, 1, false},
         {6, "BMP sin ExisteFoto", bmp, 0, false},
         {7, "BMP", bmp, 1, true},
     };

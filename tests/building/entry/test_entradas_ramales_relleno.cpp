@@ -191,6 +191,27 @@ QByteArray BmpGrande(int lado, int marca) {
     return b;
 }
 
+// The catalogue's keys 1 to `cuantas` given large pictures (BmpGrande of
+// 2,828 points, marked k + `marca` for key k), in one transaction.
+void PongaFotosGrandes(const QString& catalogo, int cuantas, int marca) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(catalogo.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE Piezas SET Foto = ?1, ExisteFoto = 1 WHERE ClavePieza = ?2", -1, &s, nullptr),
+              SQLITE_OK);
+    for (int k = 1; k <= cuantas; ++k) {
+        const QByteArray foto = BmpGrande(2828, k + marca);
+        sqlite3_bind_blob64(s, 1, foto.constData(), static_cast<sqlite3_uint64>(foto.size()), SQLITE_STATIC);
+        sqlite3_bind_int(s, 2, k);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 // 22 catalogue fixtures with pictures of 24 MB each (528 MB): the dialog
@@ -200,25 +221,7 @@ QByteArray BmpGrande(int lado, int marca) {
 // byte for byte.
 TEST_F(EntradasRamales, TheFirstCopyOfLargeCataloguePicturesShowsABarThatKeepsMoving) {
     Modelo(1);
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(catalogo_.toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE Piezas SET Foto = ?1, ExisteFoto = 1 WHERE ClavePieza = ?2", -1, &s,
-                                     nullptr),
-                  SQLITE_OK);
-        for (int k = 1; k <= 22; ++k) {
-            const QByteArray foto = BmpGrande(2828, k);
-            sqlite3_bind_blob64(s, 1, foto.constData(), static_cast<sqlite3_uint64>(foto.size()), SQLITE_STATIC);
-            sqlite3_bind_int(s, 2, k);
-            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(PongaFotosGrandes(catalogo_, 22, 0));
     ASSERT_EQ(prueba::Filas(catalogo_, "SELECT count(*), sum(length(Foto)) > 500000000 FROM Piezas"),
               QStringList{QStringLiteral("22|1")});
     ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas"), QStringList{QStringLiteral("0")});
@@ -284,30 +287,11 @@ TEST_F(EntradasRamales, TheFirstCopyOfLargeCataloguePicturesShowsABarThatKeepsMo
 // through the rows.  The project then holds the catalogue's new pictures.
 TEST_F(EntradasRamales, ImagenOverLargeStoredPicturesPaintsAtOnceAndItsBarKeepsMoving) {
     Modelo(1);
-    auto ponga = [&](int marca) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(catalogo_.toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE Piezas SET Foto = ?1, ExisteFoto = 1 WHERE ClavePieza = ?2", -1, &s,
-                                     nullptr),
-                  SQLITE_OK);
-        for (int k = 1; k <= 6; ++k) {
-            const QByteArray foto = BmpGrande(2828, k + marca);
-            sqlite3_bind_blob64(s, 1, foto.constData(), static_cast<sqlite3_uint64>(foto.size()), SQLITE_STATIC);
-            sqlite3_bind_int(s, 2, k);
-            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        ASSERT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    };
-    ponga(0);
+    ASSERT_NO_FATAL_FAILURE(PongaFotosGrandes(catalogo_, 6, 0));
     auto p = Abra<PiezasRamales>(1);   // the first copy: six large pictures stored
     ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE length(Foto) > 20000000"),
               QStringList{QStringLiteral("6")});
-    ponga(100);
+    ASSERT_NO_FATAL_FAILURE(PongaFotosGrandes(catalogo_, 6, 100));
 
     RegistroBarra registro;
     std::vector<Demoras::Tramo> tramos;

@@ -44,6 +44,23 @@ QString Python(const QString& guion, const QStringList& argumentos, int* codigo)
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
 
+// What Python says of the zip `destino` made from the zip `origen`: the
+// lines of `guion` run with both open (`a` and `b`) once `b` reads whole.
+QString ComparacionPython(const QString& origen, const QString& destino, const char* guion, int* codigo) {
+    return Python(QStringLiteral("import sys, zipfile\n"
+                                 "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                 "assert b.testzip() is None\n") +
+                      QString::fromUtf8(guion),
+                  {origen, destino}, codigo);
+}
+
+// A file holding `bytes` in place of whatever was at `ruta`.
+void Escriba(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 }  // namespace
 
 // A part in the middle of the zip, between a stored and a deflated one, is
@@ -80,14 +97,13 @@ TEST(Zip, UnaParteEscritaDeNuevoYLasDemasComoEstaban) {
     ASSERT_TRUE(leida.has_value());
     EXPECT_TRUE(*leida == esperada) << leida->size() << " " << esperada.size();
 
-    const QString comparacion = Python(QStringLiteral("import sys, zipfile, hashlib\n"
-                                                      "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-                                                      "assert b.testzip() is None\n"
-                                                      "print(sorted(a.namelist()) == sorted(b.namelist()))\n"
-                                                      "for n in ('a.txt', 'c.bin'):\n"
-                                                      "    print(n, a.read(n) == b.read(n), a.getinfo(n).compress_type == b.getinfo(n).compress_type)\n"
-                                                      "print(len(b.read('xl/b.xml')))\n"),
-                                       {origen, destino}, &codigo);
+    const QString comparacion =
+        ComparacionPython(origen, destino,
+                          "print(sorted(a.namelist()) == sorted(b.namelist()))\n"
+                          "for n in ('a.txt', 'c.bin'):\n"
+                          "    print(n, a.read(n) == b.read(n), a.getinfo(n).compress_type == b.getinfo(n).compress_type)\n"
+                          "print(len(b.read('xl/b.xml')))\n",
+                          &codigo);
     ASSERT_EQ(codigo, 0) << comparacion.toStdString();
     EXPECT_EQ(comparacion, QStringLiteral("True\na.txt True True\nc.bin True True\n%1").arg(esperada.size()));
 }
@@ -98,11 +114,7 @@ TEST(Zip, SinZipSinParteOSinBytesNoHayReemplazo) {
     QTemporaryDir dir;
     const QString texto = dir.filePath(QStringLiteral("texto.zip")), origen = dir.filePath(QStringLiteral("origen.zip"));
     const QString destino = dir.filePath(QStringLiteral("destino.zip"));
-    {
-        QFile f(texto);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("esto no es un zip, aunque se llame así");
-    }
+    ASSERT_NO_FATAL_FAILURE(Escriba(texto, "esto no es un zip, aunque se llame así"));
     int codigo = -1;
     Python(QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a.xml', '<a/>')\nz.close()\n"), {origen},
            &codigo);
@@ -161,12 +173,17 @@ std::string Fila(int f) {
 const std::string Cierre = "</sheetData></worksheet>";
 
 // A workbook written straight through the library (row by row when
-// `filaPorFila`, else held whole).
-lxw_workbook* LibroEn(const QString& ruta, bool filaPorFila) {
-    lxw_workbook_options opciones{};
-    opciones.constant_memory = filaPorFila ? LXW_TRUE : LXW_FALSE;
-    return workbook_new_opt(QFile::encodeName(ruta).constData(), &opciones);
-}
+// `filaPorFila`, else held whole) into a folder of its own, as `nombre`.
+struct LibroDirecto {
+    LibroDirecto(const char* nombre, bool filaPorFila) : ruta(dir.filePath(QString::fromLatin1(nombre))) {
+        lxw_workbook_options opciones{};
+        opciones.constant_memory = filaPorFila ? LXW_TRUE : LXW_FALSE;
+        libro = workbook_new_opt(QFile::encodeName(ruta).constData(), &opciones);
+    }
+    QTemporaryDir dir;
+    QString ruta;
+    lxw_workbook* libro = nullptr;
+};
 
 }  // namespace
 
@@ -255,10 +272,7 @@ TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaConTodasSusFilas) {
                                          std::pair{"not a zip", QByteArray("no soy un zip")}}) {
         SCOPED_TRACE(que);
         const QString roto = dir.filePath(QStringLiteral("roto.zip"));
-        QFile d(roto);
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        d.write(contenido);
-        d.close();
+        ASSERT_NO_FATAL_FAILURE(Escriba(roto, contenido));
         EXPECT_EQ(RevisionZip(roto), FallaZip::Corta);
         FallaZip falla = FallaZip::Ninguna;
         EXPECT_FALSE(LeaParteZip(roto, Hoja, &falla).has_value());
@@ -273,11 +287,7 @@ TEST(Zip, UnReemplazoQueNoSeHaceDiceElPorque) {
     QTemporaryDir dir;
     const QString origen = dir.filePath(QStringLiteral("origen.zip")), texto = dir.filePath(QStringLiteral("texto.zip"));
     ZipDe(origen, {{"a.xml", "<a/>"}});
-    {
-        QFile f(texto);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("esto no es un zip");
-    }
+    ASSERT_NO_FATAL_FAILURE(Escriba(texto, "esto no es un zip"));
     const auto escriba = [](const Salida& salida) { return salida("<a>b</a>", 8); };
     struct Caso {
         const char* que;
@@ -337,13 +347,12 @@ TEST(Zip, UnZip64SeLeeYSeReemplazaUnaParte) {
     ASSERT_TRUE(ReemplaceParteZip(origen, destino, "xl/b.xml", [](const Salida& salida) { return salida("<b>nueva</b>", 12); }));
     EXPECT_EQ(RevisionZip(destino), FallaZip::Ninguna);
     EXPECT_EQ(LeaParteZip(destino, "xl/b.xml"), std::optional<QByteArray>("<b>nueva</b>"));
-    const QString comparacion = Python(QStringLiteral("import sys, zipfile\n"
-                                                      "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-                                                      "assert b.testzip() is None\n"
-                                                      "print(a.namelist() == b.namelist())\n"
-                                                      "print(all(a.read(n) == b.read(n) for n in a.namelist() if n != 'xl/b.xml'))\n"
-                                                      "print(b.read('xl/b.xml').decode())\n"),
-                                       {origen, destino}, &codigo);
+    const QString comparacion =
+        ComparacionPython(origen, destino,
+                          "print(a.namelist() == b.namelist())\n"
+                          "print(all(a.read(n) == b.read(n) for n in a.namelist() if n != 'xl/b.xml'))\n"
+                          "print(b.read('xl/b.xml').decode())\n",
+                          &codigo);
     ASSERT_EQ(codigo, 0) << comparacion.toStdString();
     EXPECT_EQ(comparacion, QStringLiteral("True\nTrue\n<b>nueva</b>"));
 }
@@ -406,9 +415,9 @@ TEST(Zip, UnaParteXmlSeLeeEnteraComoDocumento) {
 // library does not write), a write the library refused.  A row or a cell
 // more than the sheet holds is refused.
 TEST(Zip, CadaHojaDelLibroGuardaLasFilasYCeldasQueSeLeDieron) {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("filas.xlsx"));
-    lxw_workbook* libro = LibroEn(ruta, true);
+    const LibroDirecto escrito("filas.xlsx", true);
+    const QString& ruta = escrito.ruta;
+    lxw_workbook* libro = escrito.libro;
     ASSERT_NE(libro, nullptr);
     lxw_worksheet* celdas = workbook_add_worksheet(libro, "CELDAS");
     lxw_worksheet* altos = workbook_add_worksheet(libro, "ALTOS");
@@ -617,11 +626,9 @@ TEST(Zip, LaRevisionDaLaFallaDeLaPrimeraParteYNoCallaUnaExcepcion) {
 // first given after later ones), and the read-back then proves every
 // cell: one more or one row more than the sheet holds is refused.
 TEST(Zip, LasCeldasDeUnaFilaEscritaDeNuevoSeCuentan) {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("vuelta.xlsx"));
-    lxw_workbook* libro = LibroEn(ruta, false);
-    ASSERT_NE(libro, nullptr);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, "VUELTA");
+    const LibroDirecto escrito("vuelta.xlsx", false);
+    ASSERT_NE(escrito.libro, nullptr);
+    lxw_worksheet* hoja = workbook_add_worksheet(escrito.libro, "VUELTA");
     CuentaHoja cuenta(true);
     for (lxw_row_t f = 0; f < 10; ++f) cuenta.Celda(f, 0, worksheet_write_number(hoja, f, 0, f, nullptr));
     cuenta.Celda(3, 1, worksheet_write_string(hoja, 3, 1, "nueva", nullptr));
@@ -631,21 +638,21 @@ TEST(Zip, LasCeldasDeUnaFilaEscritaDeNuevoSeCuentan) {
     cuenta.Celda(6, 70, worksheet_write_number(hoja, 6, 70, 1, nullptr));
     cuenta.Fila(5, worksheet_set_row(hoja, 5, 30, nullptr));
     cuenta.Fila(12, worksheet_set_row(hoja, 12, 30, nullptr));
-    ASSERT_EQ(workbook_close(libro), LXW_NO_ERROR);
+    ASSERT_EQ(workbook_close(escrito.libro), LXW_NO_ERROR);
 
     const FilasHoja dada = cuenta.Hoja(CuentaHoja::Parte(1));
     EXPECT_TRUE(dada.celdasContadas);
     EXPECT_EQ(dada.celdas, 10u + 4u);
     EXPECT_EQ(dada.Filas(), 10u + 3u);
     EXPECT_EQ(dada.UltimaFila(), 21u);
-    EXPECT_EQ(RevisionZip(ruta, {dada}), FallaZip::Ninguna);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {dada}), FallaZip::Ninguna);
     FilasHoja otra = dada;
     ++otra.celdas;
-    EXPECT_EQ(RevisionZip(ruta, {otra}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteCortada);
     otra = dada;
     --otra.celdas;
-    EXPECT_EQ(RevisionZip(ruta, {otra}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteCortada);
     otra = dada;
     otra.tramos.emplace_back(30, 1);
-    EXPECT_EQ(RevisionZip(ruta, {otra}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteCortada);
 }

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
@@ -238,6 +239,26 @@ TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitleAndCentredOverItsDialog) {
     EXPECT_TRUE(Pantalla().contains(filtro.caja));
 }
 
+namespace {
+
+// The program's open dialog (`abrir`) or save dialog on `carpeta`: `mire`
+// looks at it as it shows, then it is pictured as "Dialogo{Abrir,Guardar}"
+// + `captura` and closed with Escape, so nothing is chosen.
+void MireDialogoDeArchivo(bool abrir, const QString& carpeta, const QString& captura,
+                          const std::function<void(QWidget*)>& mire) {
+    Guion().AlMostrar([abrir, captura, mire](QWidget* w) {
+        mire(w);
+        pruebas::Captura(w, (abrir ? QStringLiteral("DialogoAbrir") : QStringLiteral("DialogoGuardar")) + captura);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    if (abrir)
+        EXPECT_FALSE(PedirArchivoAbrir(nullptr, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("Todos|*"), carpeta));
+    else
+        EXPECT_FALSE(PedirArchivoGuardar(nullptr, QStringLiteral("Crear un Nuevo Proyecto"), QStringLiteral("Todos|*"), carpeta));
+}
+
+}  // namespace
+
 // The file dialogs open wide enough for their detail columns: the size, the
 // type and the date of every file of the folder read whole (and the
 // columns' titles), beside a name column of a fair width, within the screen.
@@ -264,7 +285,7 @@ TEST_F(Dialogos, FileDialogsShowTheirDetailColumnsWhole) {
         QStringList cortadas;
         QRect marco;
         int filas = 0;
-        Guion().AlMostrar([&](QWidget* w) {
+        MireDialogoDeArchivo(abrir, dir.path(), QStringLiteral("Columnas"), [&](QWidget* w) {
             auto* vista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
             ASSERT_TRUE(vista);
             // The folder is read by the model's own thread after the dialog shows.
@@ -284,13 +305,7 @@ TEST_F(Dialogos, FileDialogsShowTheirDetailColumnsWhole) {
                 }
             }
             marco = w->frameGeometry();
-            pruebas::Captura(w, abrir ? QStringLiteral("DialogoAbrirColumnas") : QStringLiteral("DialogoGuardarColumnas"));
-            QTest::keyClick(w, Qt::Key_Escape);
         });
-        if (abrir)
-            EXPECT_FALSE(PedirArchivoAbrir(nullptr, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("Todos|*"), dir.path()));
-        else
-            EXPECT_FALSE(PedirArchivoGuardar(nullptr, QStringLiteral("Crear un Nuevo Proyecto"), QStringLiteral("Todos|*"), dir.path()));
         EXPECT_EQ(filas, 3);
         EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(Pantalla().contains(marco)) << "dialog at " << marco.x() << "," << marco.y() << " " << marco.width()
@@ -321,7 +336,7 @@ TEST_F(Dialogos, FileDialogsNameTheTypesInSpanish) {
     for (const bool abrir : {true, false}) {
         SCOPED_TRACE(abrir ? "open dialog" : "save dialog");
         std::map<QString, QString> tipos;
-        Guion().AlMostrar([&](QWidget* w) {
+        MireDialogoDeArchivo(abrir, dir.path(), QStringLiteral("Tipos"), [&](QWidget* w) {
             auto* vista = w->findChild<QTreeView*>(QStringLiteral("treeView"));
             ASSERT_TRUE(vista);
             for (int i = 0; i < 300 && vista->model()->rowCount(vista->rootIndex()) < 6; ++i) pruebas::Procese(10);
@@ -329,13 +344,7 @@ TEST_F(Dialogos, FileDialogsNameTheTypesInSpanish) {
             for (int r = 0; r < vista->model()->rowCount(vista->rootIndex()); ++r)
                 tipos[vista->model()->index(r, 0, vista->rootIndex()).data().toString()] =
                     vista->model()->index(r, 2, vista->rootIndex()).data().toString();
-            pruebas::Captura(w, abrir ? QStringLiteral("DialogoAbrirTipos") : QStringLiteral("DialogoGuardarTipos"));
-            QTest::keyClick(w, Qt::Key_Escape);
         });
-        if (abrir)
-            EXPECT_FALSE(PedirArchivoAbrir(nullptr, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("Todos|*"), dir.path()));
-        else
-            EXPECT_FALSE(PedirArchivoGuardar(nullptr, QStringLiteral("Crear un Nuevo Proyecto"), QStringLiteral("Todos|*"), dir.path()));
         for (const auto& [nombre, tipo] : esperados) EXPECT_EQ(tipos[nombre], tipo) << nombre.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 // before it, no page holds the repeated headings and the legend without a
 // row, in the laid-out pages, the preview's, and every exported format.
 // The row counts searched run over two pages filled exactly to their foot.
+#include "ApoyoReportes.h"
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
@@ -144,12 +145,7 @@ TEST_F(CierreConFilas, LaLeyendaQuedaConLasUltimasFilasYNingunaPaginaQuedaSinFil
     auto r = Abra(llenas);
     const std::size_t paginas = r->Paginas().paginas.size();
     auto exportado = Abra(llenas);
-    const QString pdf = dir_.filePath(QStringLiteral("leyenda.pdf")), htm = dir_.filePath(QStringLiteral("leyenda.htm")),
-                  rtf = dir_.filePath(QStringLiteral("leyenda.rtf")), xlsx = dir_.filePath(QStringLiteral("leyenda.xlsx"));
-    exportado->Exportar(SalidaPdf, pdf);
-    exportado->Exportar(SalidaHtml, htm);
-    exportado->Exportar(SalidaRtf, rtf);
-    exportado->Exportar(SalidaHoja, xlsx);
+    const auto [pdf, htm, rtf, xlsx] = prueba::ExporteEnTodos(*exportado, dir_.path(), QStringLiteral("leyenda"));
     {
         std::vector<Contenido> enPdf;
         ASSERT_EQ(prueba::PaginasPdf(pdf), static_cast<int>(paginas));

@@ -230,3 +230,40 @@ TEST_F(ExportacionPorPaginas, ElAvanceVaDeLaLecturaAlFinalSinRetroceder) {
         EXPECT_EQ(avisos.back().first, avisos.back().second);
     }
 }
+
+// The rows read for a report hold a text that repeats down a column once
+// (a fixture's name on every branch of a large project): each row shows it,
+// all of them share its characters.  A column whose texts never repeat
+// reads each as it is.
+TEST(DatosDelReporte, UnTextoQueSeRepiteEnUnaColumnaSeGuardaUnaVez) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(QStringLiteral("Trabajo.mdb"));
+    {
+        QFile(base).open(QIODevice::WriteOnly);
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(base));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("CREATE TABLE Filas (Numero INTEGER, Pieza TEXT, Nota TEXT)")));
+        c.IniciarTransaccion();
+        for (int i = 0; i < 6000; ++i)
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Filas VALUES (?1, ?2, ?3)"),
+                                   {i, QStringLiteral("LAVAMANOS %1").arg(i % 3), QStringLiteral("Nota %1").arg(i)}));
+        ASSERT_TRUE(c.ConfirmarTransaccion());
+    }
+    const Reporte r(Plantilla::LeerTexto(QStringLiteral("reporte titulo=\"Piezas\"\n"
+                                                         "tabla Filas orden=Numero\n"
+                                                         "detalle alto=12\n"
+                                                         "texto x=0 w=200 h=12 | {Pieza} {Nota}\n"
+                                                         "fin\n"),
+                                         QStringLiteral("Piezas.rpt"), QString()));
+    const auto datos = LeaDatos(r.Diseno(), {{{QStringLiteral("filas"), base}}});
+    const TablaDatos& t = datos.front().at(QStringLiteral("filas"));
+    ASSERT_EQ(t.filas.size(), 6000u);
+    const int pieza = t.Indice(QStringLiteral("Pieza")), nota = t.Indice(QStringLiteral("Nota"));
+    auto texto = [&](std::size_t f, int c) { return t.filas[f][static_cast<std::size_t>(c)].toString(); };
+    for (std::size_t f = 0; f < t.filas.size(); ++f) {
+        ASSERT_EQ(texto(f, pieza), QStringLiteral("LAVAMANOS %1").arg(f % 3));
+        ASSERT_EQ(texto(f, nota), QStringLiteral("Nota %1").arg(f));
+        if (f >= 3) ASSERT_EQ(texto(f, pieza).constData(), texto(f % 3, pieza).constData()) << "fila " << f;
+    }
+}

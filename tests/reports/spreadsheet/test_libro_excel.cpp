@@ -2,6 +2,7 @@
 // borders, palette and merges, read back with openpyxl.
 #include "LectorLibro.h"
 
+#include "platform/libro/HojaXlsxwriter.h"
 #include "reports/spreadsheet/LibroExcel.h"
 
 #include <QDir>
@@ -437,4 +438,66 @@ TEST(LibroExcel, NumbersInTheFileDoNotFollowTheCallersLocale) {
     EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("C2"))[QStringLiteral("v")].toDouble(), -0.0625);
     EXPECT_EQ(l.Hoja(QStringLiteral("DATOS"))[QStringLiteral("rows")].toObject()[QStringLiteral("2")].toDouble(), 20.25);
   }
+}
+
+// The plain rows are written into the sheets by the program itself, not by
+// the library's cell calls: every part of the file is the same, byte for
+// byte, as when the library writes every row.  Sheets of the library's row
+// height and of their own, rows of their own height among plain rows,
+// texts the library escapes or marks, numbers of every form, styled blank
+// cells, a link, merges, value tables, and styles first used on a sheet's
+// last row (the library numbers those when the workbook closes).
+TEST(LibroExcel, PlainRowsAreWrittenAsTheLibraryWritesThem) {
+    LibroExcel libro;
+    const double numeros[] = {0.0, -0.0, 1.0, -2.5, 0.1 + 0.2, 1e-5, 1e-7, 123456.125, 1e15, 1e16, 1e20,
+                              123456789012345678.0, -9.87654321e-300, 3.0e300, 2.0 / 3.0, 1048576.0};
+    const QString textos[] = {QStringLiteral("N1"), QStringLiteral("CONEXIÓN 12"), QStringLiteral("1 1/2\""),
+                              QStringLiteral("a & b"), QStringLiteral("<menor>"), QStringLiteral(" blanco"),
+                              QStringLiteral("blanco "), QStringLiteral("dos\nlíneas"), QStringLiteral("tab\tdentro"),
+                              QStringLiteral("del\x7f y \x01"), QStringLiteral("'comillas'"),
+                              QString(32767, QLatin1Char('x')), QString(9000, QChar(0xE9))};
+    for (int k = 1; k <= 3; ++k) {
+        HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA %1").arg(k));
+        if (k == 2) h.AltoFilas(20);
+        if (k == 3) h.AltoFilas(12.75);
+        h.AltoFila(1, 28);
+        h.Escriba(QStringLiteral("B1"), QStringLiteral("Título"));
+        for (int f = 2; f <= 60; ++f) {
+            h.EscribaValor(f, 2, Valor::Numero(numeros[(f + k) % std::size(numeros)]));
+            h.EscribaValor(f, 3, Valor::Texto(textos[(f * 3 + k) % std::size(textos)]));
+            if (f % 7 == 0) h.EscribaValor(f, 30, Valor::Numero(f));   // column AD
+            if (f % 11 == 0) h.AltoFila(f, 30.5);
+        }
+        h.FormatoNumero(QStringLiteral("B2:B40"), QStringLiteral("#,##0.00"));
+        h.Relleno(QStringLiteral("D5:F20"), 41);
+        h.Caja(QStringLiteral("B10:E12"));
+        h.Combine(QStringLiteral("D30:F33"));
+        h.Hipervinculo(QStringLiteral("G25"), QStringLiteral("'HOJA 1'!B2"), QStringLiteral("Ir"));
+        TablaValores t;
+        t.Redimensionar(30, 3);
+        for (int f = 0; f < 30; ++f)
+            for (int c = 0; c < 3; ++c)
+                t.En(f, c) = (f + c) % 4 == 0 ? Valor{} : (c == 1 ? Valor::Texto(textos[f % 3]) : Valor::Numero(f * 0.5 + c));
+        h.EscribaBloque(QStringLiteral("H40"), t);
+        // A style of this sheet's own in its first rows, and the last row
+        // brings styles of its own.
+        h.ColorLetra(QStringLiteral("B3:C4"), 10 + k);
+        h.Fuente(QStringLiteral("B75:C75"), 14 + k, true);
+        h.Relleno(QStringLiteral("B75"), 44 + k);
+        h.EscribaValor(75, 2, Valor::Numero(75));
+        h.EscribaValor(76, 4, Valor{});   // nothing: not a row
+    }
+    ASSERT_TRUE(hojaxlsx::Conocida()) << "written against libxlsxwriter 1.1.4";
+    QTemporaryDir dir;
+    QString partes[2];
+    for (const bool libreria : {false, true}) {
+        hojaxlsx::FilasDeLaLibreria() = libreria;
+        const QString ruta = dir.filePath(libreria ? QStringLiteral("libreria.xlsx") : QStringLiteral("propias.xlsx"));
+        const ResultadoGuardar r = libro.Guarde(ruta);
+        hojaxlsx::FilasDeLaLibreria() = false;
+        ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        partes[libreria] = PartesDelLibro(ruta);
+    }
+    EXPECT_TRUE(partes[0].contains(QStringLiteral("xl/worksheets/sheet3.xml "))) << partes[0].toStdString();
+    EXPECT_EQ(partes[0], partes[1]);
 }

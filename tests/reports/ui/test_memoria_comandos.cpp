@@ -10,6 +10,7 @@
 
 #include "EleccionSalida.h"
 #include "ProyectoLlenoPrueba.h"
+#include "MenuPrueba.h"
 #include "PruebasUi.h"
 
 #include "ProcesoHijo.h"
@@ -85,24 +86,8 @@ void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 // The main window of a child, on the data and documents folders given.
 std::unique_ptr<MenuPrincipal> Menu(const QString& base, const QString& documentos) {
-    ReinicieGuion();
-    OlvideComandos();
-    RegistreComandosProyecto();
-    RegistreImpreGeneral();
-    RegistreComandosCatalogo();
-    ValoresIniciales();
-    Proyecto().TituloArchivoProyecto.clear();
-    Proyecto().ArchivoProyecto.clear();
-    Estado().ModoRed = 0;
-    ParametrosArranque par;
-    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-    par.CarpetaBase = base;
-    par.CarpetaDocumentos = documentos;
-    par.Localidad = QLocale::c();
-    auto menu = std::make_unique<MenuPrincipal>(par);
-    menu->show();
-    ReinicieGuion();
-    return menu;
+    PrepareComandos({RegistreComandosProyecto, RegistreImpreGeneral, RegistreComandosCatalogo});
+    return MenuDePrueba(base, documentos, true);
 }
 
 QString RutaProyecto() {

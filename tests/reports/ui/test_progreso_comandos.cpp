@@ -7,6 +7,7 @@
 // the time it took it.
 #include "EleccionSalida.h"
 #include "ProyectoLlenoPrueba.h"
+#include "MenuPrueba.h"
 #include "PruebasUi.h"
 
 #include "building/entry/EstadoEntrada.h"
@@ -119,23 +120,9 @@ void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 }  // namespace
 
 TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
-    ReinicieGuion();
-    OlvideComandos();
-    RegistreComandosProyecto();
-    RegistreImpreGeneral();
-    ValoresIniciales();
-    Proyecto().TituloArchivoProyecto.clear();
-    Proyecto().ArchivoProyecto.clear();
-    Estado().ModoRed = 0;
+    PrepareComandos({RegistreComandosProyecto, RegistreImpreGeneral});
     QTemporaryDir base, documentos;
-    ParametrosArranque par;
-    par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-    par.CarpetaBase = base.path();
-    par.CarpetaDocumentos = documentos.path();
-    par.Localidad = QLocale::c();
-    auto menu = std::make_unique<MenuPrincipal>(par);
-    menu->show();
-    ReinicieGuion();
+    auto menu = MenuDePrueba(base.path(), documentos.path(), true);
 
     const QString proyectos = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos"));
     QDir().mkpath(proyectos);
@@ -221,8 +208,5 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
             << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s, " << trabajo
             << " s los cuatro pasos";
     }
-    menu.reset();
-    ValoresIniciales();
-    OlvideComandos();
-    ReinicieGuion();
+    TermineComandos(menu);
 }

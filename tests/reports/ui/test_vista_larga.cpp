@@ -165,6 +165,15 @@ protected:
     }
     void TearDown() override { ElEstadoReportes().Reporte.reset(); }
 
+    // The results screen showing the report, shown at 1000 x 800.
+    static std::unique_ptr<VerResultados> Pantalla() {
+        auto v = std::make_unique<VerResultados>();
+        v->showNormal();
+        v->resize(1000, 800);
+        pruebas::Procese();
+        return v;
+    }
+
     static std::unique_ptr<Reporte> Abra() {
         auto r = std::make_unique<Reporte>(
             Plantilla::LeerTexto(QString::fromUtf8(PlantillaLarga), QStringLiteral("Largo.rpt"), QString()));
@@ -201,11 +210,8 @@ int VistaLarga::paginasPdf_ = 0;
 // However far the pages are walked, a few are held laid out at once; the
 // count is the export's.
 TEST_F(VistaLarga, GuardaPocasPaginasDesplegadasPorLargoQueSea) {
-    VerResultados v;
-    v.showNormal();
-    v.resize(1000, 800);
-    pruebas::Procese();
-    VisorReporte& visor = *v.CRViewer1;
+    const auto v = Pantalla();
+    VisorReporte& visor = *v->CRViewer1;
     Reporte& r = *ElEstadoReportes().Reporte;
     ASSERT_EQ(visor.NumeroPaginas(), paginasPdf_);
     EXPECT_EQ(visor.EtiquetaPagina->text(), QStringLiteral("Página 1 de %1").arg(paginasPdf_));
@@ -237,11 +243,8 @@ TEST_F(VistaLarga, GuardaPocasPaginasDesplegadasPorLargoQueSea) {
 // as the export lays them out, and its text as pdftotext reads it in the
 // exported file.
 TEST_F(VistaLarga, LaPaginaTrasUnSaltoEsLaDelPdfExportado) {
-    VerResultados v;
-    v.showNormal();
-    v.resize(1000, 800);
-    pruebas::Procese();
-    VisorReporte& visor = *v.CRViewer1;
+    const auto v = Pantalla();
+    VisorReporte& visor = *v->CRViewer1;
     const int n = paginasPdf_;
     struct Salto {
         const char* como;
@@ -275,11 +278,8 @@ TEST_F(VistaLarga, LaPaginaTrasUnSaltoEsLaDelPdfExportado) {
 
 // A click on a group of a page far into the report opens that group's view.
 TEST_F(VistaLarga, UnClicEnUnGrupoDeUnaPaginaLejanaAbreSuVista) {
-    VerResultados v;
-    v.showNormal();
-    v.resize(1000, 800);
-    pruebas::Procese();
-    VisorReporte& visor = *v.CRViewer1;
+    const auto v = Pantalla();
+    VisorReporte& visor = *v->CRViewer1;
     const std::vector<GrupoDocumento>& grupos = ElEstadoReportes().Reporte->Previa().Grupos();
     ASSERT_EQ(grupos.size(), static_cast<std::size_t>(Ramales));
     const GrupoDocumento& g = grupos[Ramales - 3];
@@ -299,11 +299,8 @@ TEST_F(VistaLarga, UnClicEnUnGrupoDeUnaPaginaLejanaAbreSuVista) {
 // writes; printing to a file through the preview writes the exported PDF;
 // and the page shown stays the one the preview holds (painted after them).
 TEST_F(VistaLarga, ExportarEImprimirDesdeLaVistaDanLoMismoQueLaExportacion) {
-    VerResultados v;
-    v.showNormal();
-    v.resize(1000, 800);
-    pruebas::Procese();
-    VisorReporte& visor = *v.CRViewer1;
+    const auto v = Pantalla();
+    VisorReporte& visor = *v->CRViewer1;
     visor.IrAPagina(5);
     pruebas::Procese();
     const Pagina* mostrada = visor.Hoja->pagina;
@@ -345,7 +342,7 @@ TEST_F(VistaLarga, ExportarEImprimirDesdeLaVistaDanLoMismoQueLaExportacion) {
     EXPECT_EQ(TextoPdf(impreso), TextoPdf(pdf_));
     ASSERT_EQ(&r.Previa().Una(4), mostrada);
     MismaPagina(*visor.Hoja->pagina, copia, 5);
-    v.repaint();
+    v->repaint();
 }
 
 namespace {
@@ -410,11 +407,8 @@ private:
 // the first and the last, asking for no more pages than the button of the
 // last page does; the preview's own keys go on from there.
 TEST_F(VistaLarga, UnNumeroEscritoEnLaCajaDePaginaMuestraEsaPagina) {
-    VerResultados v;
-    v.showNormal();
-    v.resize(1000, 800);
-    pruebas::Procese();
-    VisorReporte& visor = *v.CRViewer1;
+    const auto v = Pantalla();
+    VisorReporte& visor = *v->CRViewer1;
     PaginasContadas contadas(ElEstadoReportes().Reporte->Previa());
     visor.MostrarPaginas(&contadas);
     pruebas::Procese();
@@ -444,11 +438,11 @@ TEST_F(VistaLarga, UnNumeroEscritoEnLaCajaDePaginaMuestraEsaPagina) {
         EXPECT_EQ(visor.PaginaActual(), c.pagina);
         EXPECT_EQ(visor.EtiquetaPagina->text(), QStringLiteral("Página %1 de %2").arg(c.pagina).arg(n));
         EXPECT_LE(contadas.pedidas, porUltima);
-        EXPECT_TRUE(v.isVisible());   // Enter went to the box, not to a button of the screen
+        EXPECT_TRUE(v->isVisible());   // Enter went to the box, not to a button of the screen
         ASSERT_NE(visor.Hoja->pagina, nullptr);
         EXPECT_TRUE(visor.CajaPagina->text().isEmpty());
     }
-    pruebas::Captura(&v, QStringLiteral("VistaPreviaCajaPagina"));
+    pruebas::Captura(v.get(), QStringLiteral("VistaPreviaCajaPagina"));
     // Letters are not taken; Page Down goes on from the page typed.
     QTest::mouseClick(visor.CajaPagina, Qt::LeftButton);
     QTest::keyClicks(visor.CajaPagina, QStringLiteral("x9"));

@@ -6,6 +6,7 @@
 // (which puts the file back).  The file written must equal, table by table
 // and row by row, what the same route writes with the file in place.
 #include "PruebasUi.h"
+#include "RedesPrueba.h"
 
 #include "aqueduct/ModeloAcueducto.h"
 #include "aqueduct/ui/ComandosAcueducto.h"
@@ -118,34 +119,9 @@ enum class Red { Proyecto, Acueducto };
 enum class Quitar { Nada, Eliminado, Movido };
 enum class Ruta { Menu, Oferta };
 
-class SalvarComoRetenido : public ::testing::Test {
+// Each route below puts the window in the mode of the file it saves.
+class SalvarComoRetenido : public prueba::MenuAcueductoPrueba {
 protected:
-    void SetUp() override {
-        ReinicieGuion();
-        OlvideComandos();
-        RegistreComandosProyecto();
-        RegistreComandosAcueducto();
-        ValoresIniciales();
-        Proyecto().TituloArchivoProyecto.clear();
-        Proyecto().ArchivoProyecto.clear();
-        ElAcueducto() = ModeloAcueducto{};
-        PantallasAcu() = EstadoPantallasAcu{};
-        ParametrosArranque par;
-        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        par.CarpetaBase = base_.path();
-        par.CarpetaDocumentos = documentos_.path();
-        par.Localidad = QLocale::c();
-        m = std::make_unique<MenuPrincipal>(par);
-        ReinicieGuion();
-    }
-    void TearDown() override {
-        ValoresIniciales();
-        m.reset();
-        OlvideComandos();
-        ElAcueducto() = ModeloAcueducto{};
-        ReinicieGuion();
-    }
-
     QString Carpeta(Red red) const {
         const QString c = QDir(ElEntorno().DirectorioDatos)
                               .filePath(red == Red::Proyecto ? QStringLiteral("Proyectos") : QStringLiteral("Redes"));
@@ -244,9 +220,6 @@ protected:
         EXPECT_EQ(proyecto ? Proyecto().ArchivoProyecto : ElAcueducto().ArchivoAcueducto, destino);
         return destino;
     }
-
-    QTemporaryDir base_, documentos_;
-    std::unique_ptr<MenuPrincipal> m;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The main window's tank and take-off commands, run through the command
 // table on a main window started on a data folder of its own.
+#include "MenuPrueba.h"
 #include "PruebasUi.h"
 
 #include "building/analysis/ui/Computos.h"
@@ -24,32 +25,9 @@ using namespace orv;
 
 namespace {
 
-class ComandosTanque : public ::testing::Test {
+class ComandosTanque : public pruebas::PruebaMenu {
 protected:
-    void SetUp() override {
-        pruebas::ReinicieGuion();
-        OlvideComandos();
-        RegistreComandosTanqueComputos();
-        ValoresIniciales();
-        Proyecto().TituloArchivoProyecto.clear();
-        Proyecto().ArchivoProyecto.clear();
-        Estado().ModoRed = 0;
-        ParametrosArranque par;
-        par.RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
-        par.CarpetaBase = base_.path();
-        par.CarpetaDocumentos = documentos_.path();
-        par.Localidad = QLocale::c();
-        m = std::make_unique<MenuPrincipal>(par);
-        pruebas::ReinicieGuion();
-    }
-    void TearDown() override {
-        ValoresIniciales();
-        m.reset();
-        OlvideComandos();
-        pruebas::ReinicieGuion();
-    }
-    QTemporaryDir base_, documentos_;
-    std::unique_ptr<MenuPrincipal> m;
+    ComandosTanque() : PruebaMenu({RegistreComandosTanqueComputos}) {}
 };
 
 TEST_F(ComandosTanque, TakeOffWithoutProjectAsksForOneAndCancelEndsIt) {
