@@ -388,7 +388,9 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
               QStringList{QStringLiteral("ALFA|PIEZAS|Ingeniería Pérez|0")});
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosRamales")), QStringList{QStringLiteral("3")});
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosNodos")), QStringList{QStringLiteral("4")});
-    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, length(Foto) > 100 FROM ImgPiezas")),
+    // The picture rows come without their bytes: the picture printed is
+    // held by FotosPiezasRamales alone.
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NULL FROM ImgPiezas")),
               QStringList{QStringLiteral("3|1|1")});
 
     const QString pdfA = Pdf(QStringLiteral("PiezasRamalesFoto.rpt"),
@@ -451,11 +453,13 @@ TEST_F(ReportesGenerales, FotosDeLosRamalesUnaPorClaveYLasMismasPaginas) {
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, length(Foto) > 100 FROM FotosPiezasRamales ORDER BY Clave")),
               (QStringList{QStringLiteral("3|1"), QStringLiteral("5|1")}));
 
-    // The same report over a table with the picture in every row.
+    // The same report over a table with the picture in every row, taken
+    // from the project itself.
     Conexion w;
     ASSERT_TRUE(w.Abrir(proyecto_));
+    ASSERT_TRUE(w.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS p"), {ruta}));
     ASSERT_TRUE(w.Ejecutar(QStringLiteral(
-        "CREATE TABLE FilasConFoto AS SELECT r.*, (SELECT i.Foto FROM ImgPiezas i WHERE i.Clave = r.Clave "
+        "CREATE TABLE FilasConFoto AS SELECT r.*, (SELECT i.Foto FROM p.ImgPiezas i WHERE i.Clave = r.Clave "
         "AND i.ExisteFoto <> 0 AND i.Foto IS NOT NULL ORDER BY i.rowid LIMIT 1) AS Foto FROM ImprePiezasRamales r ORDER BY r.rowid")));
     w.Cerrar();
     QFile plantilla(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
@@ -533,17 +537,18 @@ TEST_F(ReportesGenerales, CampoQueNoEsImagenSeJuzgaPorSuCabeceraYNoSeCopia) {
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, hex(Foto) FROM FotosPiezasRamales ORDER BY Clave")),
               QStringList{QStringLiteral("3|") + QString::fromLatin1(FotoBmp().toHex().toUpper())});
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NULL FROM ImgPiezas ORDER BY rowid")),
-              (QStringList{QStringLiteral("3|1|0"), QStringLiteral("7|0|1"), QStringLiteral("8|0|1"), QStringLiteral("9|0|1")}));
+              (QStringList{QStringLiteral("3|1|1"), QStringLiteral("7|0|1"), QStringLiteral("8|0|1"), QStringLiteral("9|0|1")}));
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ifnull(ExisteFoto, 0) FROM ImprePiezasRamales WHERE Ramal = 1 "
                                               "ORDER BY rowid")),
               (QStringList{QStringLiteral("3|1"), QStringLiteral("7|0"), QStringLiteral("8|0"), QStringLiteral("9|0")}));
 }
 
-// The refill copies only the pictures the report prints: of the picture
-// variant's class, the first picture of each key a branch names.  The
-// other rows come without their bytes (a key no branch names, a second row
-// of a key, the other class, a variant without pictures), so the work
-// database does not hold the project's pictures twice.
+// The refill copies only the pictures the report prints, and stores each
+// once: of the picture variant's class, the first picture of each key a
+// branch names, in the table the report reads.  The rows of the picture
+// tables come without their bytes (a key no branch names, a second row of
+// a key, the other class, a variant without pictures, the printed picture
+// itself), so the work database does not hold the project's pictures twice.
 TEST_F(ReportesGenerales, ElRellenoCopiaSoloLasImagenesQueElReporteImprime) {
     const QString ruta = Proyecto(QStringLiteral("Solo.plm"), QStringLiteral("GAMA"), 2);
     {
@@ -557,33 +562,41 @@ TEST_F(ReportesGenerales, ElRellenoCopiaSoloLasImagenesQueElReporteImprime) {
     struct Caso {
         int tipo;
         bool imagenes;
-        QStringList piezas, conexiones;   // Clave|ExisteFoto|bytes copied
+        QStringList piezas, conexiones;   // Clave|bytes of the pictures stored for the report
     };
-    const QStringList piezasSinBytes{QStringLiteral("3|1|0"), QStringLiteral("4|1|0"), QStringLiteral("5|1|0"),
-                                     QStringLiteral("3|1|0")};
-    const QStringList conexionesSinBytes{QStringLiteral("2|1|0"), QStringLiteral("9|1|0")};
+    const QString foto = QString::number(FotoBmp().size());
     const Caso casos[] = {
-        {6, true, {QStringLiteral("3|1|1"), QStringLiteral("4|1|0"), QStringLiteral("5|1|0"), QStringLiteral("3|1|0")},
-         conexionesSinBytes},
-        {7, true, piezasSinBytes, {QStringLiteral("2|1|1"), QStringLiteral("9|1|0")}},
-        {6, false, piezasSinBytes, conexionesSinBytes},
-        {5, true, piezasSinBytes, conexionesSinBytes},
+        {6, true, {QStringLiteral("3|") + foto}, {}},
+        {7, true, {}, {QStringLiteral("2|") + foto}},
+        {6, false, {}, {}},
+        {5, true, {}, {}},
     };
     for (const Caso& k : casos) {
         OpcionesGenerales o;
         o.tipo = k.tipo;
         o.imagenes = k.imagenes;
         LleneProyecto(proyecto_, o, ruta, e_);
-        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NOT NULL FROM ImgPiezas ORDER BY rowid")),
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, length(Foto) FROM FotosPiezasRamales ORDER BY rowid")),
                   k.piezas)
             << k.tipo << ' ' << k.imagenes;
-        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NOT NULL FROM ImgConexiones ORDER BY rowid")),
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, length(Foto) FROM FotosConexionesRamales ORDER BY rowid")),
                   k.conexiones)
+            << k.tipo << ' ' << k.imagenes;
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NULL FROM ImgPiezas ORDER BY rowid")),
+                  (QStringList{QStringLiteral("3|1|1"), QStringLiteral("4|1|1"), QStringLiteral("5|1|1"),
+                               QStringLiteral("3|1|1")}))
+            << k.tipo << ' ' << k.imagenes;
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, ExisteFoto, Foto IS NULL FROM ImgConexiones ORDER BY rowid")),
+                  (QStringList{QStringLiteral("2|1|1"), QStringLiteral("9|1|1")}))
             << k.tipo << ' ' << k.imagenes;
         // Every row still says that its key has a picture.
         EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT DISTINCT Clave, ExisteFoto FROM ImprePiezasRamales")),
                   QStringList{QStringLiteral("3|1")})
             << k.tipo << ' ' << k.imagenes;
+        // No picture's bytes anywhere else in the work database.
+        EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT (SELECT count(Foto) FROM ImgPiezas) + "
+                                                  "(SELECT count(Foto) FROM ImgConexiones)")),
+                  QStringList{QStringLiteral("0")});
     }
     // The printed picture, byte for byte, once.
     OpcionesGenerales o;

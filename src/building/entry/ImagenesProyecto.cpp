@@ -64,20 +64,12 @@ void AbrirTablaImagenes(Conexion& proyecto, Recordset& tabla, ClaseEntrada clase
 
 namespace {
 
-std::function<void(EtapaRelleno, long long)>& Demora() {
-    static std::function<void(EtapaRelleno, long long)> d;
-    return d;
-}
-
-void Espere(EtapaRelleno etapa, long long fila = 0) {
-    if (Demora()) Demora()(etapa, fila);
-}
-
 // The work of a refill on the project's connection alone, from the attach
 // of the catalogue to its detach: what may run on a thread of its own.
 ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCatalogo, ClaseEntrada clase,
                                   QString* error, const AvisoProgreso& aviso,
                                   const std::function<void(qint64)>& paso) {
+    EmpieceEtapaRelleno(EtapaRelleno::Inicio);
     const bool piezas = clase == ClaseEntrada::Piezas;
     const QString tabla = TablaImagenes(clase);
     const QString origen = piezas ? QStringLiteral("Piezas") : QStringLiteral("Conexiones");
@@ -171,7 +163,7 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     const qint64 total = borrado + copia + copia / 8 + kPesoFila;
 
     empiece(0, borrado, total);
-    Espere(EtapaRelleno::Borrado);
+    EmpieceEtapaRelleno(EtapaRelleno::Borrado);
     if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
     // One statement in the order read: each row's progress is heard as the
     // engine comes to it, and the step that row is runs up to the next.
@@ -180,7 +172,7 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
         if (n < 0 || n >= static_cast<long long>(filas)) return;
         const std::size_t k = static_cast<std::size_t>(n);
         empiece(borrado + antes[k], borrado + (k + 1 < filas ? antes[k + 1] : copia), total);
-        Espere(EtapaRelleno::Fila, n);
+        EmpieceEtapaRelleno(EtapaRelleno::Fila, n);
     });
     const bool copiadas = proyecto.Ejecutar(
         QStringLiteral("INSERT INTO main.") + tabla + QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
@@ -192,7 +184,7 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     proyecto.AlAvanzarFila({});
     if (!copiadas) return falla(proyecto.UltimoError());
     empiece(borrado + copia, total, total);
-    Espere(EtapaRelleno::Confirmacion);
+    EmpieceEtapaRelleno(EtapaRelleno::Confirmacion);
     if (!proyecto.ConfirmarTransaccion()) return falla(proyecto.UltimoError());
     enCurso = false;
     Avise(aviso, total, total);
@@ -201,8 +193,6 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
 }
 
 }  // namespace
-
-void FijeDemoraRelleno(std::function<void(EtapaRelleno, long long)> demora) { Demora() = std::move(demora); }
 
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
                                           QString* error, const AvisoProgreso& aviso,

@@ -11,6 +11,7 @@
 
 #include "EntradasRamal.h"
 #include "platform/DecodificacionImagen.h"
+#include "platform/EtapasRelleno.h"
 #include "platform/FotosDiferidas.h"
 #include "platform/Progreso.h"
 
@@ -82,11 +83,9 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
                                           QString* error = nullptr, const AvisoProgreso& aviso = {},
                                           const EjecucionRelleno& ejecucion = {});
 
-// A test stands in for a slow disk with it: called on the thread of the
-// work at the start of the deletion of the old rows, of each row copied
-// (its rank from 0) and of the commit.  An empty function removes it.
-enum class EtapaRelleno { Borrado, Fila, Confirmacion };
-void FijeDemoraRelleno(std::function<void(EtapaRelleno etapa, long long fila)> demora);
+// A test stands in for a slow disk through FijeDemoraRelleno (EtapasRelleno.h):
+// a refill says its beginning, the deletion of the old rows, each row
+// copied (its rank from 0) and the commit.
 
 // True when the picture table of the class holds no row (or is missing).
 bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase);

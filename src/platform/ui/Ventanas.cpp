@@ -286,9 +286,11 @@ void TrabajoEnFondo::Ejecute(const std::function<void()>& trabajo) {
             }
         } else if (total > 0 && !ocupado && quieto.elapsed() >= 250) {
             // One call into the engine that says nothing until it ends: the
-            // bar creeps within its step, more slowly the nearer its end.
+            // bar creeps within its step, more slowly the nearer its end,
+            // by a thousandth of the total at least (rounded up, so that
+            // each creep moves a bar of a thousand steps).
             quieto.start();
-            const qint64 unidad = std::max<qint64>(1, total / 1000);
+            const qint64 unidad = std::max<qint64>(1, (total + 999) / 1000);
             const qint64 desde = std::max(mostrado, hecho);
             const qint64 queda = hasta - desde - unidad;
             if (queda >= unidad) {

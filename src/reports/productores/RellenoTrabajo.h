@@ -128,7 +128,10 @@ public:
         : c_(c), aviso_(std::move(aviso)), avisoPaso_(std::move(paso)), trabajos_(std::move(trabajos)) {
         for (qint64& t : trabajos_) t = std::max<qint64>(t, 1);
         total_ = std::accumulate(trabajos_.begin(), trabajos_.end(), qint64(0));
-        if (aviso_) c_.AlTrabajar([this](long long hechas) { Avise(aviso_, antes_ + std::min<qint64>(hechas, Actual()), total_); });
+        if (aviso_)
+            c_.AlTrabajar([this](long long hechas) {
+                Avise(aviso_, antes_ + std::max(dentro_, std::min<qint64>(hechas, Actual())), total_);
+            });
     }
     ~AvanceRelleno() { c_.AlTrabajar({}); }
     AvanceRelleno(const AvanceRelleno&) = delete;
@@ -138,8 +141,18 @@ public:
     void Siguiente() {
         if (paso_ >= 0) antes_ += Actual();
         ++paso_;
+        dentro_ = 0;
         Avise(aviso_, antes_, total_);
         if (avisoPaso_) avisoPaso_(antes_ + Actual());
+    }
+    // Inside the statement begun, whose rows say how far it has gone (a
+    // row of large pictures, in which the engine's count of instructions
+    // hardly moves): `desde` of its work is done, and the part that runs
+    // on up to `hasta` begins.
+    void Dentro(qint64 desde, qint64 hasta) {
+        dentro_ = std::clamp<qint64>(desde, dentro_, Actual());
+        Avise(aviso_, antes_ + dentro_, total_);
+        if (avisoPaso_) avisoPaso_(antes_ + std::clamp<qint64>(hasta, dentro_, Actual()));
     }
     void Termine() { Avise(aviso_, total_, total_); }
 
@@ -150,6 +163,7 @@ private:
     std::function<void(qint64)> avisoPaso_;
     std::vector<qint64> trabajos_;
     qint64 total_ = 0, antes_ = 0;
+    qint64 dentro_ = 0;   // of the statement begun, the work its rows said done
     int paso_ = -1;
 };
 

@@ -3,6 +3,7 @@
 #include "ReportesGenerales.h"
 
 #include "platform/DecodificacionImagen.h"
+#include "platform/EtapasRelleno.h"
 
 #include "RellenoTrabajo.h"
 
@@ -235,35 +236,155 @@ QByteArray FotosValidas(const QString& archivo, const QString& tabla) {
     return filas + ']';
 }
 
+// A class of entries of the branches and the tables of its pictures.
+struct ClaseFotos {
+    const char* filas;      // the entries of every branch, in the work database
+    const char* fotos;      // the picture of each key printed, in the work database
+    const char* imagenes;   // the project's pictures (and their rows in the work database)
+    const char* datos;      // the project's entries
+    const char* columnas;   // the fields of an entry
+    int tipo;               // the kind of report that prints its pictures
+};
+const ClaseFotos kClases[] = {
+    {"ImprePiezasRamales", "FotosPiezasRamales", "ImgPiezas", "DatosPiezas",
+     "Ramal, Clave, Pieza, UnidadesGasto, Cantidad", 6},
+    {"ImpreConexionesRamales", "FotosConexionesRamales", "ImgConexiones", "DatosConexiones",
+     "Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, OpcionAutomatico", 7},
+};
+
+// The pictures a report prints, in the project's order: of each key a
+// branch names, its first row that holds a picture (as a search by key
+// finds it), when it is not longer than a picture may be.
+struct FotosImpresas {
+    QByteArray filas = "[";         // their rowids in the project, as a JSON array
+    std::vector<qint64> antes{0};   // the bytes of those before each, and of all last
+};
+FotosImpresas Impresas(Conexion& c, const ClaseFotos& k, const QByteArray& validas, const QString& archivo) {
+    FotosImpresas r;
+    Sentencia s;
+    const QString imagenes = QString::fromLatin1(k.imagenes);
+    if (!s.Preparar(c, QStringLiteral("SELECT i.rowid, length(i.Foto) FROM orv_proyecto.%1 i WHERE i.rowid IN "
+                                      "(SELECT min(j.rowid) FROM orv_proyecto.%1 j WHERE j.rowid IN (SELECT value FROM "
+                                      "json_each(?1)) AND j.ExisteFoto <> 0 GROUP BY j.Clave) AND i.Clave IN (SELECT "
+                                      "d.Clave FROM orv_proyecto.%2 d) AND length(i.Foto) <= ?2 ORDER BY i.rowid")
+                                   .arg(imagenes, QString::fromLatin1(k.datos))))
+        Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
+              s.UltimoError());
+    s.EnlazarTexto(1, QString::fromLatin1(validas));
+    s.EnlazarEntero(2, MaximoBytesFoto());
+    while (s.Siguiente()) {
+        if (r.filas.size() > 1) r.filas += ',';
+        r.filas += QByteArray::number(s.Columna(0).toLongLong());
+        r.antes.push_back(r.antes.back() + s.Columna(1).toLongLong());
+    }
+    if (!s.UltimoError().isEmpty())
+        Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
+              s.UltimoError());
+    r.filas += ']';
+    return r;
+}
+
+// The rows and the bytes of the pictures a table of the work database
+// holds (its length alone is read of each picture).
+std::pair<qint64, qint64> FilasYBytes(Conexion& c, const QString& tabla) {
+    Sentencia s;
+    if (s.Preparar(c, QStringLiteral("SELECT count(*), total(length(Foto)) FROM main.%1").arg(tabla)) && s.Siguiente())
+        return {s.Columna(0).toLongLong(), static_cast<qint64>(s.Columna(1).toDouble())};
+    return {0, 0};
+}
+
+// While alive, the rows of the statement running say how far it has gone.
+class AvanceFilas {
+public:
+    AvanceFilas(Conexion& c, std::function<void(long long)> aviso) : c_(c) { c_.AlAvanzarFila(std::move(aviso)); }
+    ~AvanceFilas() { c_.AlAvanzarFila({}); }
+    AvanceFilas(const AvanceFilas&) = delete;
+    AvanceFilas& operator=(const AvanceFilas&) = delete;
+
+private:
+    Conexion& c_;
+};
+
 }  // namespace
 
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
                    const AvisoProgreso& aviso, const std::function<void(qint64)>& paso) {
+    EmpieceEtapaRelleno(EtapaRelleno::Inicio);
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
         Falla(QStringLiteral("El proyecto no ha sido guardado todavía: guárdelo antes de imprimir sus datos."),
               archivo.isEmpty() ? QString() : QDir::toNativeSeparators(archivo));
     static const char* const tablas[] = {"DatosGenerales", "DatosRamales", "DatosPiezas", "DatosConexiones",
                                          "DatosNodos",     "ImgPiezas",    "ImgConexiones"};
+    const QString nombre = QDir::toNativeSeparators(archivo);
+    const QString ilegibles = QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(nombre);
+    Relleno w(base);
+    // The project attached and read at once: it is held from here until
+    // the work database is closed, so it cannot change while its rows are
+    // judged (on a connection of their own) and copied.
+    w.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS orv_proyecto"), {archivo},
+               QStringLiteral("No se puede abrir el proyecto %1.").arg(nombre));
+    QString motivo;
+    if (!w.Base().SoloTablasPropias({QStringLiteral("ImgPiezas"), QStringLiteral("ImgConexiones"),
+                                     QStringLiteral("DatosPiezas"), QStringLiteral("DatosConexiones")},
+                                    &motivo, QStringLiteral("orv_proyecto")))
+        Falla(ilegibles, motivo);
+    {
+        Sentencia s;
+        if (!s.Preparar(w.Base(), QStringLiteral("SELECT 1 FROM orv_proyecto.ImgPiezas LIMIT 1")))
+            Falla(ilegibles, s.UltimoError());
+        s.Siguiente();
+        if (!s.UltimoError().isEmpty()) Falla(ilegibles, s.UltimoError());
+    }
+    // Each picture row judged on its headers: a field that is no picture
+    // is copied as none, never read.  Of the pictures, only those the
+    // report prints are copied, once: in the class of a picture variant,
+    // the first picture of each key that a branch names.  The rows of the
+    // project's picture tables come without their bytes.
+    QByteArray validas[2];
+    FotosImpresas impresas[2];
+    for (int c = 0; c < 2; ++c) {
+        validas[c] = FotosValidas(archivo, QString::fromLatin1(kClases[c].imagenes));
+        if (o.imagenes && o.tipo == kClases[c].tipo) impresas[c] = Impresas(w.Base(), kClases[c], validas[c], archivo);
+    }
+
     // The work of each statement below, in the engine's instructions: a
     // copied row takes some 20 to 25, a row of the entries with the search
     // for its key's picture 2 more for each picture row, an emptied row
-    // about the time of 8.
+    // about the time of 8.  A picture's bytes weigh as many instructions
+    // as the time they take to copy: a sixteenth of them (half that to
+    // delete, an eighth more to commit).
+    constexpr qint64 kBytesPorInstruccion = 16;
     const std::vector<qint64> filas = aviso ? FilasDe(archivo, tablas, 7) : std::vector<qint64>(7, 0);
+    std::pair<qint64, qint64> viejas[2][2];   // what the work tables of pictures held: rows and bytes
+    qint64 bytesImpresos = 0;
+    for (int c = 0; c < 2; ++c) {
+        bytesImpresos += impresas[c].antes.back();
+        if (!aviso) continue;
+        viejas[c][0] = FilasYBytes(w.Base(), QString::fromLatin1(kClases[c].imagenes));
+        if (w.Base().ExisteTabla(QString::fromLatin1(kClases[c].fotos)))
+            viejas[c][1] = FilasYBytes(w.Base(), QString::fromLatin1(kClases[c].fotos));
+    }
     std::vector<qint64> trabajos;
-    for (qint64 f : filas) trabajos.push_back(f * 8);
+    for (std::size_t t = 0; t < 7; ++t)
+        trabajos.push_back(filas[t] * 8 + (t >= 5 ? viejas[t - 5][0].second / (2 * kBytesPorInstruccion) : 0));
     for (qint64 f : filas) trabajos.push_back(f * 25);
     trabajos.push_back(1);
-    for (const auto& [datos, imagenes] : {std::pair{filas[2], filas[5]}, std::pair{filas[3], filas[6]}})
-        for (qint64 t : {qint64(1), datos * 8, datos * (25 + imagenes * 5 / 2), imagenes, imagenes * 10}) trabajos.push_back(t);
+    for (int c = 0; c < 2; ++c) {
+        const qint64 datos = filas[2 + static_cast<std::size_t>(c)], imagenes = filas[5 + static_cast<std::size_t>(c)];
+        const qint64 impresasFilas = static_cast<qint64>(impresas[c].antes.size()) - 1;
+        for (qint64 t : {qint64(1), datos * 8, datos * (25 + imagenes * 5 / 2),
+                         viejas[c][1].first * 8 + viejas[c][1].second / (2 * kBytesPorInstruccion),
+                         impresasFilas * 10 + impresas[c].antes.back() / kBytesPorInstruccion})
+            trabajos.push_back(t);
+    }
     trabajos.push_back(1);
-    trabajos.push_back(std::accumulate(filas.begin(), filas.end(), qint64(0)) * 4);
-    Relleno w(base);
+    trabajos.push_back(std::accumulate(filas.begin(), filas.end(), qint64(0)) * 4 +
+                       bytesImpresos / (8 * kBytesPorInstruccion));
     AvanceRelleno avance(w.Base(), aviso, std::move(trabajos), paso);
     for (const char* t : tablas) {
         avance.Siguiente();
         w.Vaciar(QString::fromLatin1(t));
     }
-    bool adjunto = false;
     for (const char* t : tablas) {
         avance.Siguiente();
         const QString tabla = QString::fromLatin1(t);
@@ -271,87 +392,63 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
             w.CopiarDe(tabla, archivo);
             continue;
         }
-        // The pictures: each row judged on its headers first (the file is
-        // held by the copies above until the refill ends, so it cannot
-        // change meanwhile); a field that is no picture is copied as none,
-        // never read.  Of the pictures, only those the report prints come
-        // with their bytes: in the class of a picture variant, the first
-        // picture of each key that a branch names (as the search by key
-        // below finds it).  The project stays attached until the work
-        // database is closed.
-        const QByteArray validas = FotosValidas(archivo, tabla);
-        const bool impresa = o.imagenes && ((o.tipo == 6 && tabla == QLatin1String("ImgPiezas")) ||
-                                            (o.tipo == 7 && tabla == QLatin1String("ImgConexiones")));
-        const QString datosClase = tabla == QLatin1String("ImgPiezas") ? QStringLiteral("DatosPiezas")
-                                                                       : QStringLiteral("DatosConexiones");
-        if (!adjunto)
-            w.Ejecutar(QStringLiteral("ATTACH DATABASE ?1 AS orv_proyecto"), {archivo},
-                       QStringLiteral("No se puede abrir el proyecto %1.").arg(QDir::toNativeSeparators(archivo)));
-        adjunto = true;
-        QString motivo;
-        if (!w.Base().SoloTablasPropias({tabla}, &motivo, QStringLiteral("orv_proyecto")))
-            Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
-                  motivo);
+        const int c = tabla == QLatin1String(kClases[0].imagenes) ? 0 : 1;
         w.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, ExisteFoto, Foto) SELECT i.Clave, CASE WHEN i.rowid IN "
-                                  "(SELECT value FROM json_each(?1)) THEN i.ExisteFoto ELSE 0 END, CASE WHEN ?2 AND i.rowid IN "
-                                  "(SELECT min(j.rowid) FROM orv_proyecto.%1 j WHERE j.rowid IN (SELECT value FROM "
-                                  "json_each(?1)) AND j.ExisteFoto <> 0 GROUP BY j.Clave) AND EXISTS (SELECT 1 FROM "
-                                  "orv_proyecto.%2 d WHERE d.Clave = i.Clave) THEN i.Foto END FROM orv_proyecto.%1 i "
-                                  "ORDER BY i.rowid")
-                       .arg(tabla, datosClase),
-                   {QString::fromLatin1(validas), impresa ? 1 : 0},
-                   QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, QDir::toNativeSeparators(archivo)));
+                                  "(SELECT value FROM json_each(?1)) THEN i.ExisteFoto ELSE 0 END, NULL "
+                                  "FROM orv_proyecto.%1 i ORDER BY i.rowid")
+                       .arg(tabla),
+                   {QString::fromLatin1(validas[c])},
+                   QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, nombre));
     }
     avance.Siguiente();
     if (!w.HayFilas(kDatosGenerales))
         Falla(QStringLiteral("El proyecto %1 no tiene datos generales.").arg(QFileInfo(archivo).fileName()), {});
     // The entries of every branch, each saying whether its key has a
-    // picture, and the picture of each key placed once (the first row of
-    // the key that holds one, as a search by key finds it): the reports
-    // that show them join the two by key as the page is laid out.
-    struct Clase {
-        const char* filas;
-        const char* fotos;
-        const char* imagenes;
-        const char* datos;
-        const char* columnas;
-    };
-    static const Clase clases[] = {
-        {"ImprePiezasRamales", "FotosPiezasRamales", "ImgPiezas", "DatosPiezas",
-         "Ramal, Clave, Pieza, UnidadesGasto, Cantidad"},
-        {"ImpreConexionesRamales", "FotosConexionesRamales", "ImgConexiones", "DatosConexiones",
-         "Ramal, Clave, Conexion, LongitudEquivalente, Cantidad, OpcionAutomatico"},
-    };
-    for (const Clase& c : clases) {
-        const QString filas = QString::fromLatin1(c.filas), fotos = QString::fromLatin1(c.fotos),
-                      imagenes = QString::fromLatin1(c.imagenes), datos = QString::fromLatin1(c.datos),
-                      columnas = QString::fromLatin1(c.columnas);
-        // Each row was judged as it was copied: a field that is no picture
-        // came with ExisteFoto 0, one the report does not print without
-        // its bytes.
-        const QString conFoto = QStringLiteral("i.ExisteFoto <> 0");
+    // picture, and the picture of each key printed placed once: the
+    // reports that show them join the two by key as the page is laid out.
+    for (int c = 0; c < 2; ++c) {
+        const ClaseFotos& k = kClases[c];
+        const QString filasClase = QString::fromLatin1(k.filas), fotos = QString::fromLatin1(k.fotos),
+                      imagenes = QString::fromLatin1(k.imagenes), datos = QString::fromLatin1(k.datos),
+                      columnas = QString::fromLatin1(k.columnas);
         // A work database made by an earlier edition lacks the table of pictures.
         avance.Siguiente();
         w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(fotos), {},
                    QStringLiteral("No se puede crear la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
         avance.Siguiente();
-        w.Vaciar(filas);
+        w.Vaciar(filasClase);
         QStringList dePrefijo;
         for (const QString& col : columnas.split(QStringLiteral(", "))) dePrefijo << QStringLiteral("d.") + col;
+        // Each row was judged as it was copied: a field that is no picture
+        // came with ExisteFoto 0.
         avance.Siguiente();
-        w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, "
-                                  "(SELECT 1 FROM %4 i WHERE i.Clave = d.Clave AND %5) FROM %6 d ORDER BY d.rowid")
-                       .arg(filas, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, conFoto, datos),
-                   {}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filas, QDir::toNativeSeparators(base)));
+        w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, (SELECT 1 FROM %4 i WHERE i.Clave = "
+                                  "d.Clave AND i.ExisteFoto <> 0) FROM %5 d ORDER BY d.rowid")
+                       .arg(filasClase, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, datos),
+                   {},
+                   QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filasClase, QDir::toNativeSeparators(base)));
         avance.Siguiente();
+        EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
         w.Vaciar(fotos);
         avance.Siguiente();
-        w.Ejecutar(QStringLiteral("INSERT INTO %1 (Clave, Foto) SELECT i.Clave, i.Foto FROM %2 i "
-                                  "WHERE i.rowid = (SELECT min(j.rowid) FROM %2 j WHERE j.Clave = i.Clave "
-                                  "AND j.ExisteFoto <> 0 AND j.Foto IS NOT NULL AND length(j.Foto) <= ?1) "
-                                  "AND EXISTS (SELECT 1 FROM %3 d WHERE d.Clave = i.Clave) ORDER BY i.rowid")
-                       .arg(fotos, imagenes, datos),
-                   {MaximoBytesFoto()}, QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+        const FotosImpresas& impresa = impresas[c];
+        const std::size_t n = impresa.antes.size() - 1;
+        if (n == 0) continue;
+        // The pictures go from file to file inside the engine, each row
+        // heard as the engine comes to it (the bytes of one large picture
+        // are a step of their own).
+        AvanceFilas porFila(w.Base(), [&](long long r) {
+            if (r < 0 || static_cast<std::size_t>(r) >= n) return;
+            const std::size_t i = static_cast<std::size_t>(r);
+            avance.Dentro(static_cast<qint64>(i) * 10 + impresa.antes[i] / kBytesPorInstruccion,
+                          static_cast<qint64>(i + 1) * 10 + impresa.antes[i + 1] / kBytesPorInstruccion);
+            EmpieceEtapaRelleno(EtapaRelleno::Fila, r);
+        });
+        w.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM json_each(?1) o "
+                                  "CROSS JOIN orv_proyecto.%2 i ON i.rowid = o.value WHERE orv_avance(o.key)")
+                       .arg(fotos, imagenes),
+                   {QString::fromLatin1(impresa.filas)},
+                   QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
     }
     avance.Siguiente();
     w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "
@@ -359,6 +456,7 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
                {o.color ? 1 : 0, e.UsuarioPrograma, o.titulo.trimmed()},
                QStringLiteral("No se pueden escribir los datos generales en %1.").arg(QDir::toNativeSeparators(base)));
     avance.Siguiente();
+    EmpieceEtapaRelleno(EtapaRelleno::Confirmacion);
     w.Confirmar();
     avance.Termine();
 }

@@ -74,13 +74,16 @@ void LleneHidroneumatico(const QString& base, const OpcionesGenerales& o, const 
 void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorno& e);
 // Copies the seven tables of the project file `archivo` as saved, stamps
 // colour, company and title on its general data row, and lists the
-// fixtures and fittings of every branch with the picture of their key
-// (ImprePiezasRamales, ImpreConexionesRamales).  Of the project's pictures
-// only those the report prints are copied (the first picture of each key a
-// branch names, in the class of a picture variant); the others' rows come
-// without their bytes.  `aviso` hears how far the copy has gone, and
-// `paso` where each statement begun will end (so that a statement that
-// copies large pictures can be shown moving).  Touches nothing but its own
+// fixtures and fittings of every branch, each saying whether its key has a
+// picture (ImprePiezasRamales, ImpreConexionesRamales).  The rows of the
+// project's picture tables come without their bytes: the pictures the
+// report prints (in the class of a picture variant, the first picture of
+// each key a branch names) are stored once, one row per key, in
+// FotosPiezasRamales / FotosConexionesRamales, where the report reads
+// them.  `aviso` hears how far the copy has gone, and `paso` where each
+// statement or picture begun will end (so that a statement that copies
+// large pictures can be shown moving); the steps a slow disk makes long
+// are said through EmpieceEtapaRelleno (EtapasRelleno.h).  Touches nothing but its own
 // connections: it may run on a thread of its own.
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
                    const AvisoProgreso& aviso = {}, const std::function<void(qint64 hasta)>& paso = {});

@@ -2,14 +2,26 @@
 // empty copies every catalogue picture into the project: with large
 // pictures the copy takes a while, and a progress dialog whose bar keeps
 // moving shows it.  The copy is then read back from both files directly.
+// "Imagen" copies them again, and "Reporte" copies the pictures a report
+// prints into its work database, each under a bar that keeps moving.
 #include "EntradasRamalesPrueba.h"
 
 #include "building/entry/ImagenesProyecto.h"
 #include "building/entry/ui/PiezasRamales.h"
+#include "reports/productores/ReportesGenerales.h"
+#include "reports/ui/ComandoImpreGeneral.h"
+#include "reports/ui/ImpreGeneral.h"
+#include "reports/ui/OpcionExportar.h"
+#include "store/ui/ReporteGeneral.h"
 
+#include "../../reports/LectoresExternos.h"
 #include "../../store/AyudaPruebas.h"
 
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -36,14 +49,16 @@ qint64 Ms(Reloj::time_point t0, Reloj::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t - t0).count();
 }
 
-// Every value the bar of a progress dialog takes and the moment of its
-// first paint, on one clock.
+// Every value the bar of a progress dialog takes and the moment its text
+// was first painted, on one clock (of the dialog named `solo` alone, when
+// given).
 class RegistroBarra final : public QObject {
 public:
     struct Paso {
         Reloj::time_point t;
         int valor;
     };
+    QString solo;
     QString paso;
     std::vector<Paso> pasos;
     int maximo = 0;
@@ -53,18 +68,17 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && !conPintura) {
-            for (QObject* x = o; x; x = x->parent()) {
-                if (auto* d = qobject_cast<QProgressDialog*>(x); d && d->isVisible()) {
-                    conPintura = true;
-                    pintado = Reloj::now();
-                    break;
-                }
+            auto* texto = qobject_cast<QLabel*>(o);
+            auto* d = texto ? qobject_cast<QProgressDialog*>(texto->parent()) : nullptr;
+            if (d && d->isVisible() && Nuestro(d) && !texto->text().isEmpty() && texto->text() == d->labelText()) {
+                conPintura = true;
+                pintado = Reloj::now();
             }
             return false;
         }
         if (e->type() != QEvent::Show) return false;
         auto* d = qobject_cast<QProgressDialog*>(o);
-        if (!d) return false;
+        if (!d || !Nuestro(d)) return false;
         ++dialogos;
         paso = d->labelText();
         mostrado = Reloj::now();
@@ -76,6 +90,7 @@ public:
         }
         return false;
     }
+    bool Nuestro(const QProgressDialog* d) const { return solo.isEmpty() || d->labelText() == solo; }
     // The bar's changes inside a stretch of time.
     int CambiosEntre(Reloj::time_point desde, Reloj::time_point hasta) const {
         return static_cast<int>(std::count_if(pasos.begin(), pasos.end(),
@@ -93,8 +108,12 @@ public:
     };
     Demoras(std::vector<std::pair<EtapaRelleno, long long>> donde, int ms) : donde_(std::move(donde)), ms_(ms) {
         FijeDemoraRelleno([this](EtapaRelleno etapa, long long fila) {
+            {
+                std::lock_guard<std::mutex> l(m_);
+                primeras_.try_emplace(etapa, Reloj::now());
+            }
             for (const auto& [e, f] : donde_) {
-                if (e != etapa || (etapa == EtapaRelleno::Fila && f != fila)) continue;
+                if (e != etapa || f != fila) continue;
                 const Reloj::time_point t = Reloj::now();
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms_));
                 std::lock_guard<std::mutex> l(m_);
@@ -107,23 +126,31 @@ public:
         std::lock_guard<std::mutex> l(m_);
         return tramos_;
     }
+    // When the step was first heard, held or not (the epoch: never).
+    Reloj::time_point Primera(EtapaRelleno etapa) {
+        std::lock_guard<std::mutex> l(m_);
+        const auto i = primeras_.find(etapa);
+        return i == primeras_.end() ? Reloj::time_point{} : i->second;
+    }
 
 private:
     std::vector<std::pair<EtapaRelleno, long long>> donde_;
     int ms_;
     std::mutex m_;
     std::vector<Tramo> tramos_;
+    std::map<EtapaRelleno, Reloj::time_point> primeras_;
 };
 
 // What every long copy must show, whatever the machine's load: the dialog
 // painted with its text at once, the bar only forward and full at the end,
-// moving at least once a second of the step on the average, and moving
-// through each step the engine says nothing of (each hold: a large row, a
-// deletion, a commit on a slow disk), however long it lasts.
+// moving at least once a second of the step on the average, and at least
+// once a second of each step the engine says nothing of (each hold: a
+// large row, a deletion, a commit on a slow disk), however long it lasts.
 void RevisaBarra(const RegistroBarra& registro, const std::vector<Demoras::Tramo>& tramos, std::size_t retenciones,
-                 Reloj::time_point inicio) {
+                 Reloj::time_point inicio,
+                 const QString& texto = QStringLiteral("Copiando las imágenes del catálogo...")) {
     ASSERT_EQ(registro.dialogos, 1);
-    EXPECT_EQ(registro.paso, QStringLiteral("Copiando las imágenes del catálogo..."));
+    EXPECT_EQ(registro.paso, texto);
     ASSERT_TRUE(registro.conPintura);
     EXPECT_LE(Ms(inicio, registro.pintado), 500) << "el diálogo se pintó tarde";
     ASSERT_GE(registro.pasos.size(), 2u);
@@ -136,8 +163,10 @@ void RevisaBarra(const RegistroBarra& registro, const std::vector<Demoras::Tramo
     ASSERT_EQ(tramos.size(), retenciones);
     for (const Demoras::Tramo& t : tramos) {
         EXPECT_GT(registro.pintado, Reloj::time_point{});
-        EXPECT_GE(registro.CambiosEntre(t.desde, t.hasta), 2)
-            << "la barra no se movió en " << Ms(t.desde, t.hasta) << " ms de la etapa " << static_cast<int>(t.etapa);
+        const int cambios = registro.CambiosEntre(t.desde, t.hasta);
+        EXPECT_GE(qint64{cambios} * 1000, Ms(t.desde, t.hasta))
+            << "la barra cambió " << cambios << " veces en " << Ms(t.desde, t.hasta) << " ms de la etapa "
+            << static_cast<int>(t.etapa);
     }
 }
 
@@ -296,5 +325,86 @@ TEST_F(EntradasRamales, ImagenOverLargeStoredPicturesPaintsAtOnceAndItsBarKeepsM
                   QStringList{QString::number(k + 100)})
             << k;
     }
+    p->close();
+}
+
+// "Reporte", a title typed, then "Exportar" on the fixtures screen of a
+// project with pictures, the report's fill held still where a slow disk
+// holds it (the deletion of the pictures a former report left, a picture
+// copied, the commit): "Preparando el reporte..." is painted with its text
+// at once, before the fill reads anything, and its bar keeps moving
+// through every held step.  The report then asks for its format and is
+// exported with the pictures its branches name.
+TEST_F(EntradasRamales, ReporteExportarPaintsItsPreparationAtOnceAndItsBarKeepsMoving) {
+    Modelo(3);   // fixture keys 1 to 3 named by the branches
+    QString error;
+    ASSERT_TRUE(SalvarProyecto(Proyecto(), &error)) << error.toStdString();
+    auto p = Abra<PiezasRamales>(1);   // the first visit stores the catalogue's pictures
+    ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE Clave <= 3 AND length(Foto) > 1000"),
+              QStringList{QStringLiteral("3")});
+    // The work database, holding the pictures of a former report.
+    const QDir datos(ElEntorno().DirectorioDatos);
+    ASSERT_TRUE(datos.mkpath(QStringLiteral("Trabajo")) && datos.mkpath(QStringLiteral("ReportesExportados")));
+    const QString trabajo = datos.filePath(QStringLiteral("Trabajo/Proyecto.mdb"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/ProyectoReportes.orv"), trabajo));
+    QFile(trabajo).setPermissions(QFile(trabajo).permissions() | QFileDevice::WriteOwner);
+    reportes::OpcionesGenerales anterior;
+    anterior.tipo = 6;
+    reportes::LleneProyecto(trabajo, anterior, ruta_, ElEntorno());
+    ASSERT_EQ(prueba::Filas(trabajo, "SELECT count(*) FROM FotosPiezasRamales"), QStringList{QStringLiteral("3")});
+
+    RegistreImpreGeneral();
+    const QString pdf = datos.filePath(QStringLiteral("ReportesExportados/piezas.pdf"));
+    RegistroBarra registro;
+    registro.solo = QStringLiteral("Preparando el reporte...");
+    std::vector<Demoras::Tramo> tramos;
+    Reloj::time_point clic, relleno;
+    bool exportado = false;
+    {
+        Demoras demoras({{EtapaRelleno::Borrado, 0}, {EtapaRelleno::Fila, 1}, {EtapaRelleno::Confirmacion, 0}}, 1500);
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* g = qobject_cast<ImpreGeneral*>(w);
+            ASSERT_TRUE(g);
+            EXPECT_TRUE(g->Check3->isEnabled() && g->Check3->isChecked());   // with the pictures
+            g->Text1->selectAll();
+            Teclas(g->Text1, QStringLiteral("piezas con imagenes"));
+            // The format: PDF into the file given, not opened afterwards.
+            Guion().AlMostrar([&](QWidget* x) {
+                auto* o = qobject_cast<OpcionExportar*>(x);
+                ASSERT_TRUE(o);
+                QTest::mouseClick(o->Option1, Qt::LeftButton);
+                QTest::mouseClick(o->LSButton8, Qt::LeftButton);
+                exportado = true;
+            });
+            Guion().Archivo(pdf);
+            Guion().Mensaje(0);
+            qApp->installEventFilter(&registro);
+            clic = Reloj::now();
+            QTest::mouseClick(g->Command2, Qt::LeftButton);
+            qApp->removeEventFilter(&registro);
+            QTest::mouseClick(g->Button2, Qt::LeftButton);
+        });
+        QTest::mouseClick(p->LSButton9, Qt::LeftButton);
+        tramos = demoras.Tramos();
+        relleno = demoras.Primera(EtapaRelleno::Inicio);
+    }
+    AbridorImpreGeneral() = nullptr;
+    EXPECT_TRUE(exportado);
+    EXPECT_TRUE(Guion().Errores.isEmpty()) << Guion().Errores.join(QLatin1Char('\n')).toStdString();
+    RevisaBarra(registro, tramos, 3, clic, QStringLiteral("Preparando el reporte..."));
+    // Painted before the fill began to read the project.
+    ASSERT_GT(relleno, Reloj::time_point{});
+    EXPECT_LT(registro.pintado, relleno);
+    // The report of the saved project, with the title typed and a picture
+    // on each of its 6 rows (branch i names keys 1 to i).
+    const QString texto = prueba::TextoPdf(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("PIEZAS CON IMAGENES"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("P3.3")));
+    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                      .size() - 2,
+              6);
+    EXPECT_EQ(prueba::Filas(trabajo, "SELECT Clave, length(Foto) FROM FotosPiezasRamales ORDER BY rowid"),
+              prueba::Filas(ruta_, "SELECT Clave, length(Foto) FROM ImgPiezas WHERE Clave <= 3 ORDER BY rowid"));
     p->close();
 }
