@@ -253,7 +253,30 @@ bool ArchivoTemporal::PongaDerechos() {
     return true;
 }
 
-bool ArchivoTemporal::Reemplace() {
+namespace {
+
+// The file's data sent to disk piece by piece, each piece waited for and
+// told; stops quietly where the file system cannot do it by pieces (the
+// whole flush that follows does it all).
+void EnvieADiscoPorPartes(int fd, const AvisoProgreso& aviso) {
+    constexpr off_t pieza = off_t{8} << 20;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return;
+    const off_t total = st.st_size;
+    Avise(aviso, 0, total);
+    for (off_t hecho = 0; hecho < total;) {
+        const off_t n = std::min<off_t>(pieza, total - hecho);
+        if (::sync_file_range(fd, hecho, n,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+            return;
+        hecho += n;
+        Avise(aviso, hecho, total);
+    }
+}
+
+}  // namespace
+
+bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
     if (fd_ < 0 || reemplazado_) {
         if (error_.isEmpty()) error_ = TextoSistema(EBADF);
         return false;
@@ -268,6 +291,7 @@ bool ArchivoTemporal::Reemplace() {
     if (!PongaDerechos()) return false;
     // The data reach the disk before the name does: a power loss leaves
     // the old file or the new one, never an empty one under its name.
+    if (aviso) EnvieADiscoPorPartes(fd_, aviso);
     if (::fsync(fd_) != 0) {
         error_ = TextoSistema(errno);
         return false;

@@ -20,6 +20,8 @@
 // link of that name, another account's file, a file still held.
 #pragma once
 
+#include "Progreso.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -230,7 +232,11 @@ public:
 
     // Flushes the file to disk, renames it over the target and flushes the
     // folder.  On failure the target is as it was and Error() says why.
-    bool Reemplace();
+    // With `aviso`, the data go to disk a few megabytes at a time, each
+    // piece told (bytes on disk of the file's size), so that a large file's
+    // flush, seconds on a busy disk, is heard as it goes; the flush of the
+    // whole file follows as without it.
+    bool Reemplace(const AvisoProgreso& aviso = {});
 
 private:
     bool PongaDerechos();

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -38,7 +39,8 @@ QString ConExtension(const QString& ruta, int formato) {
 
 namespace {
 
-void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTemporal& temporal)>& escribir) {
+void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTemporal& temporal)>& escribir,
+                  const AvisoProgreso& cierre) {
     const QString nombre = QDir::toNativeSeparators(QFileInfo(destino).absoluteFilePath());
     auto falla = [&](const QString& por) {
         throw ErrorReporte(ErrorEscrituraArchivo, QStringLiteral("No se puede escribir el archivo %1.\n%2").arg(nombre, por));
@@ -79,23 +81,58 @@ void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTempo
         QFile::remove(temporal);
         falla(TextoEscrituraIncompleta());
     }
-    if (!archivoTemporal.Reemplace()) falla(archivoTemporal.Error());
+    if (!archivoTemporal.Reemplace(cierre)) falla(archivoTemporal.Error());
 }
 
 }  // namespace
 
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir) {
-    EscribaSeguro(destino, [&](ArchivoTemporal& temporal) { return escribir(temporal.Ruta()); });
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir,
+                          const AvisoProgreso& cierre) {
+    EscribaSeguro(destino, [&](ArchivoTemporal& temporal) { return escribir(temporal.Ruta()); }, cierre);
 }
 
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFileDevice& salida)>& escribir) {
-    EscribaSeguro(destino, [&](ArchivoTemporal& temporal) {
-        QFile& salida = temporal.Archivo();
-        return salida.isOpen() && escribir(salida);
-    });
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFileDevice& salida)>& escribir,
+                          const AvisoProgreso& cierre) {
+    EscribaSeguro(
+        destino,
+        [&](ArchivoTemporal& temporal) {
+            QFile& salida = temporal.Archivo();
+            return salida.isOpen() && escribir(salida);
+        },
+        cierre);
 }
 
 // ---- one export -------------------------------------------------------------------------------
+
+namespace {
+
+// An export's bar: the writing of the file (nineteen twentieths), then its
+// flush to disk.  What the writer says without a measure (0 of 0: a bar
+// that moves by itself) is passed on as it is.
+class PartesEscritura {
+public:
+    explicit PartesEscritura(const AvisoProgreso& aviso) : aviso_(aviso) {}
+    AvisoProgreso De(int parte) const {
+        if (!aviso_) return {};
+        return [this, parte](qint64 hecho, qint64 total) {
+            if (total <= 0) {
+                aviso_(0, 0);
+                return;
+            }
+            const qint64 inicio = parte == 0 ? 0 : kEscritura;
+            const qint64 peso = parte == 0 ? kEscritura : kTotal - kEscritura;
+            aviso_(inicio + peso * std::clamp<qint64>(hecho, 0, total) / total, kTotal);
+        };
+    }
+    void Termine() const { Avise(aviso_, kTotal, kTotal); }
+
+private:
+    static constexpr qint64 kTotal = 20000;
+    static constexpr qint64 kEscritura = 19000;
+    const AvisoProgreso& aviso_;
+};
+
+}  // namespace
 
 void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
     // The page and its pictures change together: the pictures go to a new
@@ -111,23 +148,34 @@ void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, 
                                         QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
                                             carpetaImagenes->Error()));
     }
+    // Writing the file, then its flush to disk (seconds for a large one on
+    // a busy disk), heard as it goes.
+    const PartesEscritura etapas(aviso);
     if (formato == SalidaHoja) {
         // libxlsxwriter writes the file by its name (and reads it back).
-        EscribaArchivoSeguro(archivo, [&](const QString& temporal) { return EscribaHoja(doc, temporal, aviso); });
+        EscribaArchivoSeguro(
+            archivo, [&](const QString& temporal) { return EscribaHoja(doc, temporal, etapas.De(0)); }, etapas.De(1));
+        etapas.Termine();
         return;
     }
     // The other formats write to the temporary file's own device, which
     // tells of a write that fell short even when the writer (the PDF
     // engine) does not.
-    EscribaArchivoSeguro(archivo, [&](QFileDevice& salida) {
-        switch (formato) {
-            case SalidaPdf: return EscribaPdf(doc, &salida, aviso);
-            case SalidaHtml: return EscribaHtml(doc, salida, carpetaImagenes->Ruta(), aviso) && carpetaImagenes->Sincronice();
-            case SalidaRtf: return EscribaRtf(doc, salida, aviso);
-            default: return false;
-        }
-    });
+    const AvisoProgreso escritura = etapas.De(0);
+    EscribaArchivoSeguro(
+        archivo,
+        [&](QFileDevice& salida) {
+            switch (formato) {
+                case SalidaPdf: return EscribaPdf(doc, &salida, escritura);
+                case SalidaHtml:
+                    return EscribaHtml(doc, salida, carpetaImagenes->Ruta(), escritura) && carpetaImagenes->Sincronice();
+                case SalidaRtf: return EscribaRtf(doc, salida, escritura);
+                default: return false;
+            }
+        },
+        etapas.De(1));
     if (carpetaImagenes) carpetaImagenes->Conserve();
+    etapas.Termine();
 }
 
 void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {

@@ -59,11 +59,14 @@ struct MotivoEscritura {
 // Runs `escribir` on a temporary path beside `destino` and renames the
 // result over `destino`.  Throws ErrorReporte when the target cannot be
 // written, `escribir` returns false or throws MotivoEscritura; the
-// temporary file is removed.
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir);
+// temporary file is removed.  `cierre` hears the written file's flush to
+// disk (ArchivoTemporal::Reemplace).
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(const QString& temporal)>& escribir,
+                          const AvisoProgreso& cierre = {});
 // The same for a writer that writes to a device (the temporary file's
 // own): a write it could not complete fails the export even when the
 // writer does not notice it.
-void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFileDevice& salida)>& escribir);
+void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFileDevice& salida)>& escribir,
+                          const AvisoProgreso& cierre = {});
 
 }  // namespace orv::reportes

@@ -853,8 +853,9 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         QFile::remove(nombreTemporal);
         return fallaPor(MotivoFallaLibro(revision));
     }
-    // The new workbook is complete on disk before it takes the old one's place.
-    if (!temporal.Reemplace())
+    // The new workbook is complete on disk before it takes the old one's
+    // place; its flush, seconds for a large one, keeps the bar moving.
+    if (!temporal.Reemplace([&aviso](qint64, qint64) { Avise(aviso, 0, 0); }))
         return falla(QStringLiteral("no se pudo reemplazar el archivo existente: ") + temporal.Error());
     res.Correcto = true;
     return res;

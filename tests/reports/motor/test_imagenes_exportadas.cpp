@@ -17,8 +17,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -413,9 +415,21 @@ TEST(ImagenesExportadas, CadaFormatoAvisaSuAvance) {
     QTemporaryDir dir;
     for (int formato : {SalidaPdf, SalidaHtml, SalidaHoja, SalidaRtf}) {
         std::vector<std::pair<qint64, qint64>> avisos;
+        // How many reports were told when the file had been flushed whole.
+        std::size_t alFlujo = 0;
+        orv::ObservadorReemplazo() = [&](const char* paso, const QString&) {
+            if (std::string(paso) == "archivo") alFlujo = avisos.size();
+        };
         ExporteDocumento(doc, formato, dir.filePath(QStringLiteral("avance.") + ExtensionFormato(formato)),
                          [&avisos](qint64 hecho, qint64 total) { avisos.emplace_back(hecho, total); });
+        orv::ObservadorReemplazo() = nullptr;
         SCOPED_TRACE(formato);
+        // The file's flush to disk is heard as it goes, after the writing
+        // (its last twentieth of the bar) and before the file takes its name.
+        ASSERT_GT(alFlujo, 0u);
+        EXPECT_TRUE(std::any_of(avisos.begin(), avisos.begin() + static_cast<std::ptrdiff_t>(alFlujo), [](const auto& a) {
+            return a.first * 20 > a.second * 19;
+        }));
         ASSERT_GE(avisos.size(), static_cast<std::size_t>(Paginas));
         for (std::size_t i = 0; i < avisos.size(); ++i) {
             EXPECT_GT(avisos[i].second, 0);

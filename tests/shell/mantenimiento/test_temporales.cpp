@@ -427,6 +427,40 @@ TEST(TemporalesPrograma, AWholeFileCopyReplacesItsTargetOnlyWithTheWholeCopy) {
     EXPECT_EQ(pasos, (std::vector<std::string>{"archivo", "renombre", "carpeta"}));
 }
 
+// A large file's flush to disk is heard piece by piece, every piece before
+// the file is flushed whole and takes its name; the file is whole.
+TEST(TemporalesPrograma, ALargeFilesFlushIsHeardPieceByPieceBeforeItTakesItsName) {
+    QTemporaryDir dir;
+    const QString destino = dir.filePath(QStringLiteral("Grande.bin"));
+    Escriba(destino, "antes");
+    QByteArray datos(20 * 1024 * 1024 + 12345, '\0');
+    for (qsizetype i = 0; i < datos.size(); ++i) datos[i] = static_cast<char>((i * 7919) >> 3);
+    std::vector<std::pair<qint64, qint64>> avisos;
+    std::size_t antesDelArchivo = 0;
+    ObservadorReemplazo() = [&](const char* paso, const QString&) {
+        if (std::string(paso) == "archivo") antesDelArchivo = avisos.size();
+    };
+    {
+        ArchivoTemporal t(destino);
+        ASSERT_TRUE(t.Abierto());
+        ASSERT_EQ(t.Archivo().write(datos), datos.size());
+        ASSERT_TRUE(t.Reemplace([&](qint64 hecho, qint64 total) { avisos.emplace_back(hecho, total); }));
+    }
+    ObservadorReemplazo() = nullptr;
+    EXPECT_EQ(Lea(destino), datos);
+    // 0, 8, 16 MiB and the end: each told once, forward, of the file's size.
+    ASSERT_GE(avisos.size(), 4u);
+    EXPECT_EQ(antesDelArchivo, avisos.size());
+    for (std::size_t i = 0; i < avisos.size(); ++i) {
+        EXPECT_EQ(avisos[i].second, datos.size());
+        if (i > 0) {
+            EXPECT_GT(avisos[i].first, avisos[i - 1].first);
+        }
+    }
+    EXPECT_EQ(avisos.front().first, 0);
+    EXPECT_EQ(avisos.back().first, datos.size());
+}
+
 TEST(TemporalesPrograma, ThisRunsOwnFilesAndUnfinishedReplacementsStay) {
     QTemporaryDir dir;
     const QString destino = dir.filePath(QStringLiteral("Nota.txt"));
