@@ -161,7 +161,9 @@ TEST_F(GuardadoRed, TheReversalWritesNoFileMovedDeletedOrReplacedSinceTheNetwork
             ASSERT_TRUE(QFile::remove(ruta));
         else
             ASSERT_TRUE(QFile::rename(ruta, movido));
-        if (caso.otro) ASSERT_TRUE(QFile::rename(otro, ruta));
+        if (caso.otro) {
+            ASSERT_TRUE(QFile::rename(otro, ruta));
+        }
 
         m.CaudalTramo.Redimensionar(m.NumeroTramos);
         m.CaudalTramo[2] = -1;
@@ -174,7 +176,9 @@ TEST_F(GuardadoRed, TheReversalWritesNoFileMovedDeletedOrReplacedSinceTheNetwork
             EXPECT_TRUE(inv.Mensaje.startsWith(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + ruta))
                 << inv.Mensaje.toStdString();
         EXPECT_EQ(m.InicioTramo[2], QStringLiteral("A"));
-        if (!caso.borrado) EXPECT_EQ(HuellaDeBytes(movido), leido);
+        if (!caso.borrado) {
+            EXPECT_EQ(HuellaDeBytes(movido), leido);
+        }
         if (caso.otro) EXPECT_EQ(HuellaDeBytes(ruta), ajeno);
         else EXPECT_FALSE(QFile::exists(ruta));
     }

@@ -243,7 +243,7 @@ TEST_F(BaseDatosTest, SnapshotOfATable) {
 // whether it is Null; every read, an edit, an addition, a reader kept past
 // moves, deletions and the connection's end give what the file holds.
 TEST_F(BaseDatosTest, DeferredFieldIsReadFromTheFileWhenAskedFor) {
-    for (const QString fuente : {QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), QStringLiteral("Piezas")}) {
+    for (const QString& fuente : {QStringLiteral("SELECT * FROM Piezas ORDER BY ClavePieza"), QStringLiteral("Piezas")}) {
         SCOPED_TRACE(fuente.toStdString());
         Recordset r;
         ASSERT_TRUE(r.Abrir(c, fuente, {QStringLiteral("foto")})) << r.UltimoError().toStdString();
