@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -104,37 +103,9 @@ void EscribaArchivoSeguro(const QString& destino, const std::function<bool(QFile
 
 // ---- one export -------------------------------------------------------------------------------
 
-namespace {
 
-// An export's bar: the writing of the file (nineteen twentieths), then its
-// flush to disk.  What the writer says without a measure (0 of 0: a bar
-// that moves by itself) is passed on as it is.
-class PartesEscritura {
-public:
-    explicit PartesEscritura(const AvisoProgreso& aviso) : aviso_(aviso) {}
-    AvisoProgreso De(int parte) const {
-        if (!aviso_) return {};
-        return [this, parte](qint64 hecho, qint64 total) {
-            if (total <= 0) {
-                aviso_(0, 0);
-                return;
-            }
-            const qint64 inicio = parte == 0 ? 0 : kEscritura;
-            const qint64 peso = parte == 0 ? kEscritura : kTotal - kEscritura;
-            aviso_(inicio + peso * std::clamp<qint64>(hecho, 0, total) / total, kTotal);
-        };
-    }
-    void Termine() const { Avise(aviso_, kTotal, kTotal); }
-
-private:
-    static constexpr qint64 kTotal = 20000;
-    static constexpr qint64 kEscritura = 19000;
-    const AvisoProgreso& aviso_;
-};
-
-}  // namespace
-
-void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
+void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, const AvisoProgreso& aviso,
+                      const AvisoProgreso& cierre) {
     // The page and its pictures change together: the pictures go to a new
     // folder that only the new page names, and the old page's folder goes
     // once the new page has taken its place.
@@ -148,20 +119,16 @@ void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, 
                                         QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
                                             carpetaImagenes->Error()));
     }
-    // Writing the file, then its flush to disk (seconds for a large one on
-    // a busy disk), heard as it goes.
-    const PartesEscritura etapas(aviso);
     if (formato == SalidaHoja) {
         // libxlsxwriter writes the file by its name (and reads it back).
         EscribaArchivoSeguro(
-            archivo, [&](const QString& temporal) { return EscribaHoja(doc, temporal, etapas.De(0)); }, etapas.De(1));
-        etapas.Termine();
+            archivo, [&](const QString& temporal) { return EscribaHoja(doc, temporal, aviso); }, cierre);
         return;
     }
     // The other formats write to the temporary file's own device, which
     // tells of a write that fell short even when the writer (the PDF
     // engine) does not.
-    const AvisoProgreso escritura = etapas.De(0);
+    const AvisoProgreso& escritura = aviso;
     EscribaArchivoSeguro(
         archivo,
         [&](QFileDevice& salida) {
@@ -173,14 +140,14 @@ void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, 
                 default: return false;
             }
         },
-        etapas.De(1));
+        cierre);
     if (carpetaImagenes) carpetaImagenes->Conserve();
-    etapas.Termine();
 }
 
-void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso) {
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso,
+                      const AvisoProgreso& cierre) {
     PaginasDeDocumento paginas(doc);
-    ExporteDocumento(paginas, formato, archivo, aviso);
+    ExporteDocumento(paginas, formato, archivo, aviso, cierre);
 }
 
 }  // namespace orv::reportes

@@ -33,8 +33,11 @@ QString ConExtension(const QString& ruta, int formato);
 // `archivo`, reporting its pages as they are written through `aviso`.
 // Every writer holds one page at a time (and the workbook one row).
 // Throws ErrorReporte.
-void ExporteDocumento(PaginasReporte& paginas, int formato, const QString& archivo, const AvisoProgreso& aviso = {});
-void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso = {});
+// `cierre` hears the written file's flush to disk, after the writing.
+void ExporteDocumento(PaginasReporte& paginas, int formato, const QString& archivo, const AvisoProgreso& aviso = {},
+                      const AvisoProgreso& cierre = {});
+void ExporteDocumento(const Documento& doc, int formato, const QString& archivo, const AvisoProgreso& aviso = {},
+                      const AvisoProgreso& cierre = {});
 
 // The writers, with no temporary file of their own: the page and the rich
 // text to a device (the temporary file's), the workbook to a path.  The HTML

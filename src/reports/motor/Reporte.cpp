@@ -4,6 +4,9 @@
 #include "Composicion.h"
 #include "Exportacion.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace orv::reportes {
 
 std::unique_ptr<Reporte> Reporte::Abrir(const QString& ruta) {
@@ -123,15 +126,44 @@ private:
 
 }  // namespace
 
+namespace {
+
+// An export's bar: the writing of the file (nineteen twentieths), then its
+// flush to disk (seconds for a large file on a busy disk).  What the writer says without a measure (0 of 0: a bar
+// that moves by itself) is passed on as it is.
+class PartesEscritura {
+public:
+    explicit PartesEscritura(AvisoProgreso aviso) : aviso_(std::move(aviso)) {}
+    AvisoProgreso De(int parte) const {
+        if (!aviso_) return {};
+        return [this, parte](qint64 hecho, qint64 total) {
+            if (total <= 0) {
+                aviso_(0, 0);
+                return;
+            }
+            const qint64 inicio = parte == 0 ? 0 : kEscritura;
+            const qint64 peso = parte == 0 ? kEscritura : kTotal - kEscritura;
+            aviso_(inicio + peso * std::clamp<qint64>(hecho, 0, total) / total, kTotal);
+        };
+    }
+    void Termine() const { Avise(aviso_, kTotal, kTotal); }
+
+private:
+    static constexpr qint64 kTotal = 20000;
+    static constexpr qint64 kEscritura = 19000;
+    AvisoProgreso aviso_;
+};
+
+}  // namespace
+
 void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso& aviso) {
     // The pages the preview holds are written as they are; otherwise the
     // report is laid out page by page as the file is written, never whole.
-    if (documento_) {
-        ExporteDocumento(*documento_, formato, archivo, aviso);
-        return;
-    }
-    if (previa_) {
-        ExporteDocumento(*previa_, formato, archivo, aviso);
+    if (documento_ || previa_) {
+        const PartesEscritura partes(aviso);
+        if (documento_) ExporteDocumento(*documento_, formato, archivo, partes.De(0), partes.De(1));
+        else ExporteDocumento(*previa_, formato, archivo, partes.De(0), partes.De(1));
+        partes.Termine();
         return;
     }
     // Reading the tables, counting the pages, writing them (most of the
@@ -140,7 +172,9 @@ void Reporte::Exportar(int formato, const QString& archivo, const AvisoProgreso&
     const EtapasProgreso etapas(aviso, {1, 2, 8, 1});
     {
         PaginasCompuestas paginas(*plantilla_, LeaDatos(*plantilla_, ubicaciones_, etapas.De(0)), etapas.De(1));
-        ExporteDocumento(paginas, formato, archivo, etapas.De(2));
+        const PartesEscritura partes(etapas.De(2));
+        ExporteDocumento(paginas, formato, archivo, partes.De(0), partes.De(1));
+        partes.Termine();
         paginas.Suelte(etapas.De(3));
     }
     etapas.Termine();

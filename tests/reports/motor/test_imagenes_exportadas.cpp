@@ -414,22 +414,23 @@ TEST(ImagenesExportadas, CadaFormatoAvisaSuAvance) {
     const Documento doc = FotosPorClave(Paginas, 4);
     QTemporaryDir dir;
     for (int formato : {SalidaPdf, SalidaHtml, SalidaHoja, SalidaRtf}) {
-        std::vector<std::pair<qint64, qint64>> avisos;
-        // How many reports were told when the file had been flushed whole.
+        std::vector<std::pair<qint64, qint64>> avisos, cierre;
+        // How much of the flush was told when the file had been flushed whole.
         std::size_t alFlujo = 0;
         orv::ObservadorReemplazo() = [&](const char* paso, const QString&) {
-            if (std::string(paso) == "archivo") alFlujo = avisos.size();
+            if (std::string(paso) == "archivo") alFlujo = cierre.size();
         };
-        ExporteDocumento(doc, formato, dir.filePath(QStringLiteral("avance.") + ExtensionFormato(formato)),
-                         [&avisos](qint64 hecho, qint64 total) { avisos.emplace_back(hecho, total); });
+        const QString ruta = dir.filePath(QStringLiteral("avance.") + ExtensionFormato(formato));
+        ExporteDocumento(
+            doc, formato, ruta, [&avisos](qint64 hecho, qint64 total) { avisos.emplace_back(hecho, total); },
+            [&cierre](qint64 hecho, qint64 total) { cierre.emplace_back(hecho, total); });
         orv::ObservadorReemplazo() = nullptr;
         SCOPED_TRACE(formato);
-        // The file's flush to disk is heard as it goes, after the writing
-        // (its last twentieth of the bar) and before the file takes its name.
-        ASSERT_GT(alFlujo, 0u);
-        EXPECT_TRUE(std::any_of(avisos.begin(), avisos.begin() + static_cast<std::ptrdiff_t>(alFlujo), [](const auto& a) {
-            return a.first * 20 > a.second * 19;
-        }));
+        // The file's flush to disk is heard, to the file's whole size,
+        // before the file takes its name.
+        ASSERT_FALSE(cierre.empty());
+        EXPECT_EQ(alFlujo, cierre.size());
+        EXPECT_EQ(cierre.back(), std::make_pair(QFileInfo(ruta).size(), QFileInfo(ruta).size()));
         ASSERT_GE(avisos.size(), static_cast<std::size_t>(Paginas));
         for (std::size_t i = 0; i < avisos.size(); ++i) {
             EXPECT_GT(avisos[i].second, 0);
