@@ -4,6 +4,8 @@
 #include "ArchivosTemporales.h"
 #include "ArchivosTemporalesInterno.h"
 
+#include "Acompanantes.h"
+
 #include "ListasAcceso.h"
 #include "Textos.h"
 
@@ -288,6 +290,14 @@ bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
         error_ = TextoProtegidoContraEscritura(destino_);
         return false;
     }
+    // A database takes its name with the files the engine keeps beside
+    // it: a name whose companions are not the user's is not taken, or the
+    // next open would find someone else's journal rolled into the copy.
+    if (EmpiezaComoBaseDeDatos(fd_))
+        if (const QString ajeno = AcompananteAjeno(destino_); !ajeno.isEmpty()) {
+            error_ = ajeno;
+            return false;
+        }
     if (!PongaDerechos()) return false;
     // The data reach the disk before the name does: a power loss leaves
     // the old file or the new one, never an empty one under its name.

@@ -5,6 +5,7 @@
 // include it.
 #pragma once
 
+#include "Acompanantes.h"
 #include "BaseDatos.h"
 
 #include <QDate>
@@ -42,6 +43,9 @@ struct PasosConsulta {
 // extended code, the engine's text (`texto` when given, else its last
 // message) and the system's error it met on the disk.
 inline QString Mensaje(sqlite3* db, int codigo, const char* texto = nullptr) {
+    // A file beside the database the engine was refused: its reason names it.
+    if (FalloDeAcceso(codigo))
+        if (QString ajeno = TomeAcompananteRechazado(); !ajeno.isEmpty()) return ajeno;
     const QString motor = QString::fromUtf8(texto ? texto : db ? sqlite3_errmsg(db) : sqlite3_errstr(codigo));
     int extendido = codigo;
     if (db && (sqlite3_extended_errcode(db) & 0xff) == (codigo & 0xff)) extendido = sqlite3_extended_errcode(db);

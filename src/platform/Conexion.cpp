@@ -1,6 +1,7 @@
 // Conexion.cpp — a connection to one database file: opened defensively,
 // statements run one at a time, transactions and savepoints, and the checks
 // on a file that comes from someone else.
+#include "Acompanantes.h"
 #include "ArchivosTemporales.h"
 #include "BaseDatosInterno.h"
 #include "Textos.h"
@@ -74,6 +75,15 @@ bool Conexion::Abrir(const QString& ruta) {
     d->codigo = 0;
     if (const QString noRegular = ArchivoNoRegular(ruta); !noRegular.isEmpty()) {
         d->Fallo(SQLITE_CANTOPEN, noRegular);
+        return false;
+    }
+    // A journal, log or shared-memory file beside it that is not the
+    // user's is never used, not even looked into; the engine's own opens
+    // of those names are guarded the same way for as long as it runs.
+    VigileAcompanantes();
+    TomeAcompananteRechazado();
+    if (const QString ajeno = AcompananteAjeno(ruta); !ajeno.isEmpty()) {
+        d->Fallo(SQLITE_CANTOPEN, ajeno);
         return false;
     }
     sqlite3* db = nullptr;

@@ -1,5 +1,6 @@
 // CopiaArchivoEntero.cpp — a whole file copied through a temporary file,
 // in the kernel where it can, with the name taken only once it is on disk.
+#include "Acompanantes.h"
 #include "ArchivosTemporales.h"
 #include "ArchivosTemporalesInterno.h"
 
@@ -89,6 +90,9 @@ bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* 
     struct stat sd{};
     if (::stat(Nativo(meta).constData(), &sd) == 0 && MismoArchivo(so, sd)) return true;
     if (!reemplazar && (QFileInfo::exists(meta) || QFileInfo(meta).isSymLink())) return falla(TextoSistema(EEXIST));
+
+    if (EmpiezaComoBaseDeDatos(fo))
+        if (const QString ajeno = AcompananteAjeno(meta); !ajeno.isEmpty()) return falla(ajeno);
 
     ArchivoTemporal copia(meta);
     if (!copia.Abierto()) return falla(copia.Error());
