@@ -252,9 +252,13 @@ TEST_F(AcompanantesTest, PlantedCompanionsAreRefusedAndOwnJournalsRolledBack) {
                                [&] { return Plante(caso.planta, acompanante, diario); });
             },
             tuberia);
-        EXPECT_FALSE(s.abrioTuberia) << "the planted pipe was opened";
-        ASSERT_TRUE(s.termino) << s.texto.toStdString();
-        ASSERT_FALSE(s.texto.startsWith(QStringLiteral("no se"))) << s.texto.toStdString();
+        // A row that could not run is a failure of that row; the others run.
+        if (s.abrioTuberia || !s.termino || s.texto.startsWith(QStringLiteral("no se"))) {
+            ADD_FAILURE() << (s.abrioTuberia ? "the planted pipe was opened" : "the child did not finish") << ": "
+                          << s.texto.toStdString();
+            QFile::remove(acompanante);
+            continue;
+        }
 
         if (caso.planta == Planta::DiarioPropio) {
             // The user's own interrupted write: rolled back, as the engine's
