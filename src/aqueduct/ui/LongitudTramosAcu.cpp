@@ -90,6 +90,10 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : PantallaModal(&dat
     s.SetText(3, FilaEncabezado, QStringLiteral("Nodo ( J )"));
     s.SetText(4, FilaEncabezado, QStringLiteral("Longitud (m)"));
     for (int c = 1; c <= 4; ++c) s.SetColWidth(c, c == 1 ? 8 : 13);
+    // The node labels show whole, however long (up to 24 characters): their
+    // columns grow to the label shown, and the grid with them.
+    s.SetColWidthFitsText(2, true);
+    s.SetColWidthFitsText(3, true);
     ConfigureCeldaNumero(s, 4, 4, 2, AlinDerecha, AlinCentroV, true, false, false);
     s.SetCellBorder(1, 1, 3, 1, BordeIzquierdo | BordeDerecho | BordeSuperior | BordeInferior, QColor(132, 163, 193),
                     BordeSolido);
@@ -124,6 +128,8 @@ void LongitudTramosAcu::ColoquePantalla() {
     double l = 0;
     if (!datos_.Spread1->GetFloat(3, n, &l)) l = 0;
     Spread1->SetFloat(4, 1, l);
+    // The grid never narrower than its columns: the window widens instead.
+    Spread1->setMinimumWidth(Spread1->ContentSize().width());
 }
 
 double LongitudTramosAcu::LongitudActual() const {

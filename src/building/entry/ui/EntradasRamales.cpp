@@ -413,6 +413,13 @@ void PantallaEntradasRamal::AjusteAnchoLista() {
     const int etiqueta = std::max(r.ColWidthPixels(1), r.ColWidthPixels(2));
     for (QLabel* l : {LSLabel1, LSLabel2})
         l->setMinimumWidth(std::max(110, etiqueta + etiqueta / 5 + 2 * l->frameWidth() + 8));
+    // The entries beside the list keep every column in view, never behind a
+    // sideways scroll bar: a wider list widens the window, not the reverse.
+    Spread& s = *Spread1;
+    int entradas = 0;
+    for (int c = 0; c <= s.MaxCols(); ++c) entradas += s.ColWidthPixels(c);
+    const int barraEntradas = s.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &s);
+    s.setMinimumWidth(entradas + 2 * s.frameWidth() + std::max(barraEntradas, 16) + 4);
 }
 
 int PantallaEntradasRamal::RamalMostrado() const { return Spread2->ActiveRow(); }

@@ -123,6 +123,10 @@ LongitudTramosR::LongitudTramosR(DatosRamales& datos, QWidget* padre)
     s.SetColWidth(2, 10);
     s.SetColWidth(3, 10);
     s.SetColWidth(4, 12);
+    // The node labels show whole, however long (up to 20 characters): their
+    // columns grow to the label shown, and the grid with them.
+    s.SetColWidthFitsText(2, true);
+    s.SetColWidthFitsText(3, true);
     s.SetBackColor(1, Todas, 3, Todas, FondoNodo);
     s.SetHAlign(1, Todas, 3, Todas, AlinCentroH);
     ConfigureCeldaNumero(s, 4, 4, 2, AlinCentroH, AlinCentroV, true, false, false);
@@ -158,6 +162,8 @@ void LongitudTramosR::ColoquePantalla() {
     double v = 0.0;
     if (LeerNumero(t.GetText(3, r), v)) Spread1->SetFloat(4, 1, v);
     else Spread1->SetText(4, 1, QString());   // "H. Tanque": no length to show
+    // The grid never narrower than its columns: the window widens instead.
+    Spread1->setMinimumWidth(Spread1->ContentSize().width());
 }
 
 void LongitudTramosR::AlMoverBarra(int r) {
