@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 #include <sqlite3.h>
 
 namespace orv::pruebas {
@@ -86,9 +88,11 @@ public:
         // write waits for it as another program's would.
         sqlite3_busy_timeout(db, 10000);
         char* err = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+        const std::string motivo = err ? err : "";
         sqlite3_free(err);
         sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << motivo;
     }
     void InserteFoto(const char* tabla, int clave, const QString& nombre, const QByteArray& foto) const {
         sqlite3* db = nullptr;
@@ -108,9 +112,10 @@ public:
             sqlite3_bind_null(s, 3);
         else
             sqlite3_bind_blob(s, 3, foto.constData(), foto.size(), SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+        const int rc = sqlite3_step(s);
         sqlite3_finalize(s);
         sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_DONE);
     }
     // Rows as "a|b|c" (Null as "<null>", blobs as "<blob n>").
     QStringList Filas(const QString& sql) const {

@@ -121,7 +121,7 @@ inline QString UbicacionLarga() {
 // The general data of the project or work database `c` given the long
 // name and location.
 inline void DatosGeneralesLargos(orv::Conexion& c) {
-    EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"), {ProyectoLargo(), UbicacionLarga()}));
+    ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1, Ubicacion = ?2"), {ProyectoLargo(), UbicacionLarga()}));
 }
 
 // The node labels of the copy `ruta` of a building project (`edificio`:

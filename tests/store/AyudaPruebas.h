@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <string>
 #include <sqlite3.h>
 
 namespace prueba {
@@ -29,9 +31,10 @@ inline void Ejecutar(const QString& ruta, const QByteArray& sql) {
     ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "") << "\n" << sql.constData();
+    const std::string motivo = err ? err : "";
     sqlite3_free(err);
     sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << motivo << "\n" << sql.constData();
 }
 
 // An empty project file made from resources/proyecto/esquema.sql, the text

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -479,6 +480,11 @@ void Diga(FallaZip* falla, FallaZip f) {
 
 }  // namespace
 
+std::atomic<bool>& RevisionEsperaLosHilosEnPrueba() {
+    static std::atomic<bool> espera{false};
+    return espera;
+}
+
 FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, const std::vector<std::string>& propias,
                      const AvanceRevision& avance) {
     const Unz u = AbraZip(ruta);
@@ -532,11 +538,32 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
         const std::lock_guard<std::mutex> l(avisando);
         avance(std::min(hecho, porLeer), porLeer);
     };
+    // In a test, the calling thread takes no part before every thread
+    // started has tried to open the file and taken its first part (or gone
+    // without one): the order the busiest machine could give.
+    const bool esperaHilos = RevisionEsperaLosHilosEnPrueba().load();
+    std::mutex esperando;
+    std::condition_variable avisoListo;
+    std::size_t listos = 0;
     // Each thread reads through a handle of its own on the file; the
     // calling thread through the one the directory was read with.  A thread
     // that cannot open the file (no handle left) leaves its parts to the
     // others: the calling thread reads whatever nobody else took.
     const auto trabaje = [&](unzFile abierto) {
+        // Said once, on the first part taken or on the way out.
+        struct Listo {
+            const std::function<void()> diga;
+            bool dicho = false;
+            void operator()() {
+                if (!dicho && diga) diga();
+                dicho = true;
+            }
+            ~Listo() { (*this)(); }
+        } listo{abierto || !esperaHilos ? std::function<void()>() : std::function<void()>([&] {
+            const std::lock_guard<std::mutex> l(esperando);
+            ++listos;
+            avisoListo.notify_all();
+        })};
         try {
             Unz propio;
             if (!abierto) {
@@ -546,6 +573,7 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
             }
             std::vector<char> bloque(Bloque);
             for (std::size_t k = siguiente++; k < orden.size(); k = siguiente++) {
+                listo();
                 const std::size_t i = orden[k];
                 if (i > primeraFalla.load()) continue;
                 FallaZip r = FallaZip::Corta;
@@ -565,12 +593,17 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
         }
     };
     // As many threads as the system gives, up to three more: the parts are
-    // read the same by any number of them.
-    const std::size_t hilos =
-        std::min<std::size_t>({partes.size(), std::max(1u, std::thread::hardware_concurrency()), 4});
+    // read the same by any number of them (in a test, as many as it may
+    // take on any machine).
+    const std::size_t hilos = std::min<std::size_t>(
+        {partes.size(), esperaHilos ? 4u : std::max(1u, std::thread::hardware_concurrency()), 4});
     {
         HilosDeTrabajo otros;
-        if (hilos > 1) otros.Inicie(hilos - 1, [&](std::size_t) { trabaje(nullptr); });
+        const std::size_t iniciados = hilos > 1 ? otros.Inicie(hilos - 1, [&](std::size_t) { trabaje(nullptr); }) : 0;
+        if (esperaHilos) {
+            std::unique_lock<std::mutex> l(esperando);
+            avisoListo.wait(l, [&] { return listos == iniciados; });
+        }
         trabaje(u.get());
         otros.Espere();
     }

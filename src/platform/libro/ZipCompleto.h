@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -80,6 +81,11 @@ using AvanceRevision = std::function<void(std::uint64_t hecho, std::uint64_t tot
 // write that fails) must be there and are not read again.
 FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas = {}, const std::vector<std::string>& propias = {},
                      const AvanceRevision& avance = {});
+// Test seam: while true, RevisionZip asks for its most threads on any
+// machine, and its calling thread reads no part before every thread it
+// started has tried to open the file and taken its first part.
+std::atomic<bool>& RevisionEsperaLosHilosEnPrueba();
+
 // RevisionZip found nothing wrong.
 bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas = {});
 

@@ -41,7 +41,7 @@ public:
     QString Copia(const QString& plantilla, const QString& nombre) const {
         const QString ruta = Ruta(nombre);
         QFile::remove(ruta);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta));
+        [&] { ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + plantilla, ruta)) << ruta.toStdString(); }();
         QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
         return ruta;
     }
@@ -50,7 +50,7 @@ public:
     QString Guarde(ModeloAcueducto m, const QString& nombre) const {
         m.ArchivoAcueducto = Copia(QStringLiteral("Malla.orv"), nombre);
         const ResultadoArchivo r = SalvarProyectoAcueducto(m);
-        EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        [&] { ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString(); }();
         return m.ArchivoAcueducto;
     }
 
@@ -63,25 +63,28 @@ private:
     QTemporaryDir dir_;
 };
 
-// The program's network model reset and loaded from `ruta`.
+// The program's network model reset and loaded from `ruta`.  A file that
+// does not load stops the test: call it inside ASSERT_NO_FATAL_FAILURE.
 inline ModeloAcueducto& CargueRed(const QString& ruta) {
     ModeloAcueducto& m = ElAcueducto();
     m = ModeloAcueducto{};
     m.ArchivoAcueducto = ruta;
     m.TituloArchivoAcueducto = QFileInfo(ruta).fileName();
     const ResultadoArchivo r = LeerProyectoAcueducto(m);
-    EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    [&] { ASSERT_TRUE(r.Correcto) << ruta.toStdString() << ": " << r.Mensaje.toStdString(); }();
     return m;
 }
 
-// The network as its file `archivo` holds it, solved for the average demand.
-inline ModeloAcueducto RedResuelta(const QString& archivo) {
-    ModeloAcueducto r;
+// The network as its file `archivo` holds it, solved for the average
+// demand, into `r`; a file that does not load or a network that does not
+// solve stops the test (call it inside ASSERT_NO_FATAL_FAILURE).
+inline void RedResuelta(const QString& archivo, ModeloAcueducto& r) {
+    r = ModeloAcueducto{};
     r.ArchivoAcueducto = archivo;
-    EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
+    const ResultadoArchivo leido = LeerProyectoAcueducto(r);
+    ASSERT_TRUE(leido.Correcto) << archivo.toStdString() << ": " << leido.Mensaje.toStdString();
     r.CasoDemanda = 1;
-    EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
-    return r;
+    ASSERT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
 }
 
 // A fixture for the main window's network commands: the window `m` in

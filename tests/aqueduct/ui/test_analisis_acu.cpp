@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(AnalisisACUPrueba, ResuelveYLlenaLasDosTablas) {
-    ModeloAcueducto& m = Maturin();
+    ASSERT_NO_FATAL_FAILURE(Maturin());
+    ModeloAcueducto& m = ElAcueducto();
     AnalisisACU a;
     ASSERT_EQ(m.ErrorCalculo, 0) << m.MensajeErrorCalculo.toStdString();
     EXPECT_EQ(a.ExisteFuente, 1);
@@ -88,7 +89,8 @@ TEST_F(AnalisisACUPrueba, ResuelveYLlenaLasDosTablas) {
 }
 
 TEST_F(AnalisisACUPrueba, CasoDeIncendioConElCaudalEnElNodoDePresionMinima) {
-    ModeloAcueducto& m = Maturin();
+    ASSERT_NO_FATAL_FAILURE(Maturin());
+    ModeloAcueducto& m = ElAcueducto();
     AnalisisACU a;
     // The node of lowest pressure in the maximum case of this network.
     a.Combo1->setCurrentIndex(2);
@@ -116,7 +118,7 @@ TEST_F(AnalisisACUPrueba, CasoDeIncendioConElCaudalEnElNodoDePresionMinima) {
 TEST_F(AnalisisACUPrueba, SinFuenteSeCierraConSuMensaje) {
     ModeloAcueducto red = RedCuadrada();
     red.CotaBombaEstanqueNodo[1] = -100;
-    CargueRed(carpeta.Guarde(red, QStringLiteral("sinfuente.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(red, QStringLiteral("sinfuente.acu"))));
     AnalisisACU a;
     EXPECT_EQ(a.ExisteFuente, 0);
     EXPECT_TRUE(ElAcueducto().CaudalTramo.Vacio()) << "the solver never ran";
@@ -133,7 +135,7 @@ TEST_F(AnalisisACUPrueba, SinFuenteSeCierraConSuMensaje) {
 TEST_F(AnalisisACUPrueba, CalculoFallidoSeCierraConSuMensaje) {
     ModeloAcueducto red = RedCuadrada();
     red.DiametroTramo[3] = 0;
-    CargueRed(carpeta.Guarde(red, QStringLiteral("falla.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(red, QStringLiteral("falla.acu"))));
     AnalisisACU a;
     EXPECT_EQ(ElAcueducto().ErrorCalculo, 1);
     EXPECT_FALSE(a.ChequeosCierre());
@@ -160,7 +162,8 @@ TEST_F(AnalisisACUPrueba, EtiquetasDesconocidasOLargasNoRompenElCalculo) {
         ASSERT_TRUE(c.Abrir(r));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = 'Z' || Numero WHERE Numero = 2")));
     }
-    ModeloAcueducto& m = CargueRed(r);
+    ASSERT_NO_FATAL_FAILURE(CargueRed(r));
+    ModeloAcueducto& m = ElAcueducto();
     AnalisisACU a;
     ASSERT_TRUE(a.ChequeosCierre()) << m.MensajeErrorCalculo.toStdString();
     EXPECT_EQ(m.NumeroNodosAcu, 5);
@@ -175,7 +178,8 @@ TEST_F(AnalisisACUPrueba, EtiquetasDesconocidasOLargasNoRompenElCalculo) {
 TEST_F(AnalisisACUPrueba, CorregirInvierteLosNegativosEnElArchivo) {
     ModeloAcueducto red = RedCuadrada();
     const QString r = carpeta.Guarde(red, QStringLiteral("cuadrada.acu"));
-    ModeloAcueducto& m = CargueRed(r);
+    ASSERT_NO_FATAL_FAILURE(CargueRed(r));
+    ModeloAcueducto& m = ElAcueducto();
     AnalisisACU a;
     ASSERT_EQ(m.ErrorCalculo, 0) << m.MensajeErrorCalculo.toStdString();
     ASSERT_TRUE(HayCaudalNegativo(m));
@@ -192,7 +196,8 @@ TEST_F(AnalisisACUPrueba, CorregirInvierteLosNegativosEnElArchivo) {
             EXPECT_GE(q, 0) << t;
         }
     }
-    const ModeloAcueducto& archivo = CargueRed(r);
+    ASSERT_NO_FATAL_FAILURE(CargueRed(r));
+    const ModeloAcueducto& archivo = ElAcueducto();
     EXPECT_FALSE(m.DatosAcueductoModificados);
     EXPECT_EQ(archivo.InicioTramo[2], QStringLiteral("A"));
     EXPECT_EQ(archivo.FinalTramo[2], QStringLiteral("B"));
@@ -204,7 +209,7 @@ TEST_F(AnalisisACUPrueba, CorregirSinNegativosAvisa) {
     PongaTramos(red, {{"T", "A"}, {"A", "B"}});
     PongaNodos(red, {{"T", 0, 80, 100}, {"A", 1, 70, 0}, {"B", 1, 70, 0}});
     const QString r = carpeta.Guarde(red, QStringLiteral("cadena.acu"));
-    CargueRed(r);
+    ASSERT_NO_FATAL_FAILURE(CargueRed(r));
     const QByteArray antes = CarpetaRedes::Bytes(r);
     AnalisisACU a;
     a.Corregir();
@@ -215,7 +220,7 @@ TEST_F(AnalisisACUPrueba, CorregirSinNegativosAvisa) {
 // Fault mended: after "Abrir" the case texts and the diameter unit were
 // those of the first network.
 TEST_F(AnalisisACUPrueba, AbrirOtraRedMuestraSusCasosYUnidades) {
-    Maturin();
+    ASSERT_NO_FATAL_FAILURE(Maturin());
     ModeloAcueducto otra = RedCuadrada();
     otra.OpcionDiametroAcu = 1;
     otra.FactorQMax = 3;
@@ -241,7 +246,8 @@ TEST_F(AnalisisACUPrueba, AbrirOtraRedMuestraSusCasosYUnidades) {
 }
 
 TEST_F(AnalisisACUPrueba, EditarSinSalvarConservaYSalvandoRecalcula) {
-    ModeloAcueducto& m = Maturin();
+    ASSERT_NO_FATAL_FAILURE(Maturin());
+    ModeloAcueducto& m = ElAcueducto();
     AnalisisACU a;
     const double q1 = m.CaudalTramo[1];
     Guion().AlMostrar([](QWidget* w) {
@@ -274,7 +280,7 @@ TEST_F(AnalisisACUPrueba, EditarSinSalvarConservaYSalvandoRecalcula) {
 }
 
 TEST_F(AnalisisACUPrueba, BuscarRamalEImprimir) {
-    Maturin();
+    ASSERT_NO_FATAL_FAILURE(Maturin());
     AnalisisACU a;
     Guion().AlMostrar([](QWidget* w) {
         auto* b = qobject_cast<BuscarPartida*>(w);
@@ -309,7 +315,7 @@ TEST_F(AnalisisACUPrueba, BuscarRamalEImprimir) {
 TEST_F(AnalisisACUPrueba, NivelBajoElTerrenoSeAvisaConLosResultados) {
     ModeloAcueducto red = RedCuadrada();
     red.CotaBombaEstanqueNodo[NumeroDe(red, QStringLiteral("C"))] = 16.67;   // ground 48
-    CargueRed(carpeta.Guarde(red, QStringLiteral("bajo.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(red, QStringLiteral("bajo.acu"))));
     AnalisisACU a;
     ASSERT_TRUE(a.ChequeosCierre());
     EXPECT_EQ(a.Spread1->MaxRows(), 5);
@@ -327,7 +333,7 @@ TEST_F(AnalisisACUPrueba, NivelBajoElTerrenoSeAvisaConLosResultados) {
 TEST_F(AnalisisACUPrueba, UnaCotaTerrenoVaciaSeNombraConLosResultados) {
     ModeloAcueducto red = RedCuadrada();
     VacieCotaTerreno(red, NumeroDe(red, QStringLiteral("C")));
-    CargueRed(carpeta.Guarde(red, QStringLiteral("sin cota.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(red, QStringLiteral("sin cota.acu"))));
     AnalisisACU a;
     ASSERT_TRUE(a.ChequeosCierre());
     EXPECT_EQ(a.Spread1->MaxRows(), 5);
@@ -348,7 +354,7 @@ TEST_F(AnalisisACUPrueba, UnaCotaTerrenoVaciaSeNombraConLosResultados) {
 TEST_F(AnalisisACUPrueba, CadaCalculoVerificaLosTramosAntes) {
     ModeloAcueducto red = RedCuadrada();
     red.FinalTramo[3].clear();
-    CargueRed(carpeta.Guarde(red, QStringLiteral("sinj.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(red, QStringLiteral("sinj.acu"))));
     {
         AnalisisACU a;
         EXPECT_TRUE(ElAcueducto().CaudalTramo.Vacio()) << "the solver never ran";
@@ -365,7 +371,8 @@ TEST_F(AnalisisACUPrueba, CadaCalculoVerificaLosTramosAntes) {
 
     // A case change with a tramo cut off from the rest.
     ReinicieGuion();
-    ModeloAcueducto& m = CargueRed(carpeta.Guarde(RedCuadrada(), QStringLiteral("cuadrada.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(RedCuadrada(), QStringLiteral("cuadrada.acu"))));
+    ModeloAcueducto& m = ElAcueducto();
     {
         AnalisisACU a;
         ASSERT_TRUE(a.ChequeosCierre()) << m.MensajeErrorCalculo.toStdString();
@@ -382,7 +389,8 @@ TEST_F(AnalisisACUPrueba, CadaCalculoVerificaLosTramosAntes) {
 
     // "Corregir" with a tramo of length 0.
     ReinicieGuion();
-    ModeloAcueducto& c = CargueRed(carpeta.Guarde(RedCuadrada(), QStringLiteral("cuadrada2.acu")));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(carpeta.Guarde(RedCuadrada(), QStringLiteral("cuadrada2.acu"))));
+    ModeloAcueducto& c = ElAcueducto();
     {
         AnalisisACU a;
         ASSERT_TRUE(a.ChequeosCierre());

@@ -32,7 +32,7 @@ protected:
         ElEntorno().SeparadorMiles = QLatin1Char('.');
         PantallasAcu().EdicionDesdeAnalisis = 0;
         ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("maturin.acu"));
-        m = &CargueRed(ruta);
+        ASSERT_NO_FATAL_FAILURE(m = &CargueRed(ruta));
     }
     void TearDown() override {
         ElAcueducto() = ModeloAcueducto{};

@@ -169,7 +169,7 @@ TEST_F(DatosAcueductoPrueba, ConUnTramoLaBarraQuedaDeshabilitada) {
     ModeloAcueducto uno;
     PongaTramos(uno, {{"T", "A"}});
     PongaNodos(uno, {{"T", 0, 80, 100}, {"A", 1, 70, 0}});
-    m = &CargueRed(carpeta.Guarde(uno, QStringLiteral("uno.acu")));
+    ASSERT_NO_FATAL_FAILURE(m = &CargueRed(carpeta.Guarde(uno, QStringLiteral("uno.acu"))));
     DatosAcueducto d;
     LongitudTramosAcu l(d);
     EXPECT_FALSE(l.VScroll1->isEnabled());
@@ -394,7 +394,7 @@ TEST_F(DatosAcueductoPrueba, SalvarFallidoSeInformaYNoTocaElArchivo) {
     ModeloAcueducto red = RedCuadrada();
     red.ArchivoAcueducto = estricto;
     ASSERT_TRUE(SalvarProyectoAcueducto(red).Correcto);
-    m = &CargueRed(estricto);
+    ASSERT_NO_FATAL_FAILURE(m = &CargueRed(estricto));
     const QByteArray antes = CarpetaRedes::Bytes(estricto);
 
     DatosAcueducto d;
@@ -420,7 +420,7 @@ TEST_F(DatosAcueductoPrueba, SalvarSobreLoQueOtroProgramaSalvoOfreceOtroNombre) 
         SCOPED_TRACE(cerrando ? "closing" : "Salvar");
         ReinicieGuion();
         ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("compartida.acu"));
-        m = &CargueRed(ruta);
+        ASSERT_NO_FATAL_FAILURE(m = &CargueRed(ruta));
         const QString mia = carpeta.Ruta(QStringLiteral("mia.acu"));
         QFile::remove(mia);
         DatosAcueducto d;
@@ -473,7 +473,7 @@ TEST_F(DatosAcueductoPrueba, SalvarUnaRedMovidaOEliminadaLoDiceYOfreceOtroNombre
         SCOPED_TRACE(movida ? "moved" : "deleted");
         ReinicieGuion();
         ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("movible.acu"));
-        m = &CargueRed(ruta);
+        ASSERT_NO_FATAL_FAILURE(m = &CargueRed(ruta));
         const QString otroLugar = carpeta.Ruta(QStringLiteral("otro lugar.acu"));
         const QString mia = carpeta.Ruta(QStringLiteral("mia.acu"));
         QFile::remove(mia);
@@ -533,7 +533,9 @@ TEST_F(DatosAcueductoPrueba, AbrirOtraRedMuestraLaNueva) {
     EXPECT_FALSE(d.Spread2->Lock(2, 1));
     EXPECT_FALSE(m->DatosAcueductoModificados);
     // Maturin's file kept its first tramo.
-    EXPECT_EQ(CargueRed(ruta).InicioTramo[1], QStringLiteral("EB-1"));
+    ASSERT_NO_FATAL_FAILURE(CargueRed(ruta));
+    ASSERT_GE(ElAcueducto().InicioTramo.Ultimo(), 1);
+    EXPECT_EQ(ElAcueducto().InicioTramo[1], QStringLiteral("EB-1"));
 }
 
 TEST_F(DatosAcueductoPrueba, AbrirUnArchivoQueNoEsRedNoCambiaNada) {

@@ -144,7 +144,7 @@ TEST_F(DatosAcueductoPrueba, EnterBajaPorLosNumerosYCruzaLasEtiquetas) {
 TEST_F(DatosAcueductoPrueba, NivelBajoElTerrenoSeAvisaAlVerificar) {
     ModeloAcueducto bajo = RedCuadrada();
     bajo.CotaBombaEstanqueNodo[NumeroDe(bajo, QStringLiteral("A"))] = 16.67;   // ground 50
-    m = &CargueRed(carpeta.Guarde(bajo, QStringLiteral("bajo.acu")));
+    ASSERT_NO_FATAL_FAILURE(m = &CargueRed(carpeta.Guarde(bajo, QStringLiteral("bajo.acu"))));
     DatosAcueducto d;
     Muestre(d);
     QTest::mouseClick(d.Siguiente, Qt::LeftButton);
@@ -400,7 +400,7 @@ void PulseTitulo(Spread& s, int col) {
 // naming the tramo and the node.
 TEST_F(DatosAcueductoPrueba, ConsumoQueDesbordaUnNodoSeRechazaAlTeclearlo) {
     const QString red = carpeta.Guarde(RedDeUnNodoComun(), QStringLiteral("nodo comun.acu"));
-    m = &CargueRed(red);
+    ASSERT_NO_FATAL_FAILURE(m = &CargueRed(red));
     DatosAcueducto d;
     Muestre(d);
     QTest::mouseClick(d.Siguiente, Qt::LeftButton);
@@ -600,7 +600,7 @@ TEST_F(DatosAcueductoPrueba, VolverAConsumoPorTramoQueDesbordaUnNodoSeRechaza) {
     porNodo.OpcionConsumo = 2;
     for (int i = 1; i <= 3; ++i) porNodo.DemandaTramo[i] = 9999999999.99;
     const QString red = carpeta.Guarde(porNodo, QStringLiteral("por nodo.acu"));
-    m = &CargueRed(red);
+    ASSERT_NO_FATAL_FAILURE(m = &CargueRed(red));
     DatosAcueducto d;
     Muestre(d);
     ASSERT_TRUE(d.Option2->isChecked());
@@ -632,7 +632,8 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
                       {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}});
     PongaNodos(red, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
                      {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
-    const ModeloAcueducto antes = RedResuelta(carpeta.Guarde(red, QStringLiteral("base.acu")));
+    ModeloAcueducto antes;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(carpeta.Guarde(red, QStringLiteral("base.acu")), antes));
 
     struct Caso {
         const char* nombre;
@@ -655,7 +656,7 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
         SCOPED_TRACE(c.nombre);
         ReinicieGuion();
         const QString archivo = carpeta.Guarde(red, QString::fromLatin1(c.nombre) + QStringLiteral(".acu"));
-        m = &CargueRed(archivo);
+        ASSERT_NO_FATAL_FAILURE(m = &CargueRed(archivo));
         DatosAcueducto d;
         Muestre(d);
         QTest::mouseClick(d.Siguiente, Qt::LeftButton);
@@ -715,7 +716,8 @@ TEST_F(DatosAcueductoPrueba, UnNodoRenombradoConservaSusDatos) {
             continue;
         }
         // Renamed, the network solves as before, node by node and tramo by tramo.
-        const ModeloAcueducto despues = RedResuelta(archivo);
+        ModeloAcueducto despues;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(archivo, despues));
         ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
         for (int j = 1; j <= antes.NumeroNodosAcu; ++j) {
             const QString etiqueta = antes.NombreNodoAcu[j] == QStringLiteral("K") ? nodo : antes.NombreNodoAcu[j];

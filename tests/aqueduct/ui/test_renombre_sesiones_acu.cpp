@@ -145,7 +145,8 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
             red.ArchivoAcueducto = archivo;
             ASSERT_TRUE(SalvarProyectoAcueducto(red).Correcto);
         }
-        const ModeloAcueducto antes = RedResuelta(archivo);
+        ModeloAcueducto antes;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(archivo, antes));
         ASSERT_GE(antes.NumeroFuentes, 1);
 
         Abra(archivo);
@@ -159,7 +160,8 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
 
         // The file holds the renamed nodes with the old ones' data, and
         // solves as before, node by node and tramo by tramo.
-        const ModeloAcueducto despues = RedResuelta(archivo);
+        ModeloAcueducto despues;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(archivo, despues));
         ASSERT_EQ(despues.NumeroNodosAcu, antes.NumeroNodosAcu);
         auto anterior = [&c](const QString& etiqueta) {
             for (const auto& [nueva, vieja] : c.renombres)

@@ -503,24 +503,33 @@ public:
     ~HilosLimitados() { HilosQueQuedanEnPrueba().store(-1); }
 };
 
-// While alive, the process may open one file more and no more (the lowest
-// free descriptor is the only one under the limit).
-class UnArchivoMas {
+// While alive, the process may open `n` files more and no more (the lowest
+// free descriptors are the only ones under the limit).
+class ArchivosDeMas {
 public:
-    UnArchivoMas() {
+    explicit ArchivosDeMas(int n) {
         ::getrlimit(RLIMIT_NOFILE, &antes_);
-        const int libre = ::dup(0);
-        ::close(libre);
+        std::vector<int> libres;
+        for (int i = 0; i < n; ++i) libres.push_back(::dup(0));
+        for (const int d : libres) ::close(d);
         rlimit ahora = antes_;
-        ahora.rlim_cur = static_cast<rlim_t>(libre) + 1;
-        puesto_ = libre >= 0 && ::setrlimit(RLIMIT_NOFILE, &ahora) == 0;
+        ahora.rlim_cur = static_cast<rlim_t>(libres.back()) + 1;
+        puesto_ = libres.back() >= 0 && ::setrlimit(RLIMIT_NOFILE, &ahora) == 0;
     }
-    ~UnArchivoMas() { ::setrlimit(RLIMIT_NOFILE, &antes_); }
+    ~ArchivosDeMas() { ::setrlimit(RLIMIT_NOFILE, &antes_); }
     bool Puesto() const { return puesto_; }
 
 private:
     rlimit antes_{};
     bool puesto_ = false;
+};
+
+// While alive, a read-back's calling thread waits for the threads it
+// started to take their first parts.
+class HilosPrimero {
+public:
+    HilosPrimero() { RevisionEsperaLosHilosEnPrueba().store(true); }
+    ~HilosPrimero() { RevisionEsperaLosHilosEnPrueba().store(false); }
 };
 
 // A workbook of four sheets and a picture, each sheet larger than the one
@@ -543,12 +552,20 @@ std::vector<FilasHoja> LibroDeCuatro(const QString& ruta, int cortada) {
 
 }  // namespace
 
-// The read-back gives the same answer with the threads the system gives:
-// all it asks for, none (the calling thread alone), the first and no more;
-// and when the threads it has cannot open the file (no handle left), the
-// calling thread reads their parts: a whole workbook is never said cut.
+// The read-back gives the same answer with the threads the system gives
+// (none, one, three) and whichever of them can open the file (all, none
+// but the calling thread, the first only): a thread without a handle
+// leaves its parts to the others, and a whole workbook is never said cut.
+// The threads started take their parts before the calling thread, as a
+// busy machine may run them, on one core as on many.
 TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Abren {
+        const char* que;
+        int archivos;   // files the process may open more; 0 any
+    };
+    const Abren abren[] = {{"all", 0}, {"none", 1}, {"the first only", 2}};
     for (int cortada = 0; cortada <= 4; ++cortada) {
         SCOPED_TRACE(cortada);
         const QString ruta = dir.filePath(QStringLiteral("libro%1.xlsx").arg(cortada));
@@ -559,21 +576,27 @@ TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
             const HilosLimitados ninguno(0);
             unHilo = RevisionZip(ruta, dadas);
         }
-        EXPECT_EQ(unHilo, esperada);
-        EXPECT_EQ(RevisionZip(ruta, dadas), unHilo);
-        for (int quedan : {1, 2}) {
-            SCOPED_TRACE(quedan);
-            const HilosLimitados limite(quedan);
-            std::uint64_t leido = 0, total = 0;
-            EXPECT_EQ(RevisionZip(ruta, dadas, {}, [&](std::uint64_t h, std::uint64_t t) { leido = h, total = t; }), unHilo);
-            if (cortada == 0) {
-                EXPECT_EQ(leido, total);
+        ASSERT_EQ(unHilo, esperada);
+        for (const Abren& a : abren) {
+            for (int quedan : {0, 1, 3}) {
+                SCOPED_TRACE(std::string("threads that open the file: ") + a.que + ", threads: " + std::to_string(quedan));
+                const HilosPrimero primero;
+                const HilosLimitados limite(quedan);
+                std::uint64_t leido = 0, total = 0;
+                FallaZip dicha = FallaZip::Escritura;
+                {
+                    std::optional<ArchivosDeMas> pocos;
+                    if (a.archivos > 0) {
+                        pocos.emplace(a.archivos);
+                        ASSERT_TRUE(pocos->Puesto());
+                    }
+                    dicha = RevisionZip(ruta, dadas, {}, [&](std::uint64_t h, std::uint64_t t) { leido = h, total = t; });
+                }
+                EXPECT_EQ(dicha, unHilo);
+                if (cortada == 0) {
+                    EXPECT_EQ(leido, total);
+                }
             }
-        }
-        {
-            const UnArchivoMas unoMas;
-            ASSERT_TRUE(unoMas.Puesto());
-            EXPECT_EQ(RevisionZip(ruta, dadas), unHilo);
         }
         // Every thread given back: the file opens again.
         EXPECT_EQ(RevisionZip(ruta, dadas), unHilo);
