@@ -6,12 +6,20 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
 namespace orv::reportes {
 
 namespace medida {
+
+namespace {
+std::atomic<qint64> recorridos{0};
+}  // namespace
+
+void CuenteCaracteres(qsizetype n) { recorridos.fetch_add(n, std::memory_order_relaxed); }
+qint64 CaracteresRecorridos() { return recorridos.load(std::memory_order_relaxed); }
 
 const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
     static QImage lienzo = [] {
@@ -36,6 +44,7 @@ const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
 
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     QStringList r;
+    CuenteCaracteres(texto.size());
     const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
     if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
     const double blanco = fm.Avances(QStringLiteral(" ")).front();
@@ -107,6 +116,7 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
 
 QString Unidas(const QString& lineas) {
     QString r;
+    CuenteCaracteres(lineas.size());
     r.reserve(lineas.size());
     const QStringList partes = lineas.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < partes.size(); ++i) {
@@ -144,6 +154,7 @@ QString Corto(const QString& texto, int largo) {
 
 double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     auto mayor = [&](double l) {
+        CuenteCaracteres(texto.size());
         const MetricasFuente& fm = Metricas(l, negrita, cursiva);
         double a = 0;
         for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n')))
@@ -189,6 +200,7 @@ bool Recorte(Trazo& t, double tope) {
         case Trazo::Clase::Texto: {
             t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
             if (t.texto.isEmpty()) return true;
+            CuenteCaracteres(t.texto.size());
             const QStringList lineas = t.texto.split(QLatin1Char('\n'));
             const qsizetype k = LineasQueCaben(t, tope);
             if (k >= lineas.size()) return true;

@@ -77,6 +77,12 @@ private:
     mutable std::array<bool, 256> conocido_{};
 };
 
+// The characters the layout has gone over breaking, joining and cutting
+// texts, since the program started: the measure of its work, which grows
+// with the length of the texts laid out, never faster.
+void CuenteCaracteres(qsizetype n);
+qint64 CaracteresRecorridos();
+
 // Metrics in points: a device of 72 dots per inch.
 const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva);
 
