@@ -6,12 +6,20 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 
 namespace orv::reportes {
 
 namespace medida {
+
+namespace {
+std::atomic<qint64> recorridos{0};
+}  // namespace
+
+void CuenteCaracteres(qsizetype n) { recorridos.fetch_add(n, std::memory_order_relaxed); }
+qint64 CaracteresRecorridos() { return recorridos.load(std::memory_order_relaxed); }
 
 const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
     static QImage lienzo = [] {
@@ -36,12 +44,15 @@ const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva) {
 
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     QStringList r;
+    CuenteCaracteres(texto.size());
     const MetricasFuente& fm = Metricas(letra, negrita, cursiva);
     if (!texto.contains(QLatin1Char('\n')) && fm.horizontalAdvance(texto) <= ancho) return {texto};
     const double blanco = fm.Avances(QStringLiteral(" ")).front();
     const double marca = fm.Avances(MarcaContinuacion).front();
+    // The advances of the word at hand alone: a text of any length needs
+    // no more than its longest word's.
+    std::vector<double> avances;
     for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
-        const std::vector<double> avance = fm.Avances(parrafo);
         const qsizetype largo = parrafo.size();
         QString linea;
         double anchoLinea = 0;
@@ -52,10 +63,12 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
             }
             qsizetype j = i;
             while (j < largo && parrafo[j] != QLatin1Char(' ')) ++j;
+            fm.Avances(QStringView(parrafo).mid(i, j - i), avances);
+            auto avance = [&avances, i](qsizetype k) { return avances[static_cast<std::size_t>(k - i)]; };
             // The word [i, j) after the line, when it fits.
             if (!linea.isEmpty()) {
                 double w = anchoLinea + blanco;
-                for (qsizetype k = i; k < j && w <= ancho; ++k) w += avance[static_cast<std::size_t>(k)];
+                for (qsizetype k = i; k < j && w <= ancho; ++k) w += avance(k);
                 if (w <= ancho) {
                     linea += QLatin1Char(' ');
                     linea += QStringView(parrafo).mid(i, j - i);
@@ -73,9 +86,9 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
             while (true) {
                 double w = 0;
                 qsizetype k = s;
-                while (k < j && !(w + avance[static_cast<std::size_t>(k)] > ancho)) w += avance[static_cast<std::size_t>(k++)];
+                while (k < j && !(w + avance(k) > ancho)) w += avance(k++);
                 if (k == j || j - s <= 1) {
-                    if (k < j) w += avance[static_cast<std::size_t>(k)];   // one character, wider than the line
+                    if (k < j) w += avance(k);   // one character, wider than the line
                     linea = parrafo.mid(s, j - s);
                     anchoLinea = w;
                     break;
@@ -83,8 +96,8 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
                 // The rest does not fit: the characters that fit before the mark.
                 double conMarca = marca;
                 qsizetype n = 0;
-                while (s + n < j && !(conMarca + avance[static_cast<std::size_t>(s + n)] > ancho))
-                    conMarca += avance[static_cast<std::size_t>(s + n++)];
+                while (s + n < j && !(conMarca + avance(s + n) > ancho))
+                    conMarca += avance(s + n++);
                 n = std::max<qsizetype>(1, n);
                 if (parrafo[s + n - 1].isHighSurrogate() && s + n < j && parrafo[s + n].isLowSurrogate()) {
                     if (n > 1) --n;   // a pair is never cut in two
@@ -92,7 +105,7 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
                 }
                 if (s + n >= j) {     // the pair was all that was left
                     linea = parrafo.mid(s, j - s);
-                    anchoLinea = avance[static_cast<std::size_t>(s)];
+                    anchoLinea = avance(s);
                     break;
                 }
                 r << parrafo.mid(s, n) + MarcaContinuacion;
@@ -107,6 +120,7 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
 
 QString Unidas(const QString& lineas) {
     QString r;
+    CuenteCaracteres(lineas.size());
     r.reserve(lineas.size());
     const QStringList partes = lineas.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < partes.size(); ++i) {
@@ -144,6 +158,7 @@ QString Corto(const QString& texto, int largo) {
 
 double LetraDePalabras(const QString& texto, double letra, bool negrita, bool cursiva, double ancho) {
     auto mayor = [&](double l) {
+        CuenteCaracteres(texto.size());
         const MetricasFuente& fm = Metricas(l, negrita, cursiva);
         double a = 0;
         for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n')))
@@ -189,6 +204,7 @@ bool Recorte(Trazo& t, double tope) {
         case Trazo::Clase::Texto: {
             t.r = QRectF(QPointF(t.r.left(), arriba), QPointF(t.r.right(), tope)).normalized();
             if (t.texto.isEmpty()) return true;
+            CuenteCaracteres(t.texto.size());
             const QStringList lineas = t.texto.split(QLatin1Char('\n'));
             const qsizetype k = LineasQueCaben(t, tope);
             if (k >= lineas.size()) return true;

@@ -47,7 +47,14 @@ public:
     // horizontalAdvance adds it up, any other character's as the engine
     // gives it alone (a surrogate pair's on its first unit, 0 on its second).
     std::vector<double> Avances(const QString& texto) const {
-        std::vector<double> r(static_cast<std::size_t>(texto.size()), 0.0);
+        std::vector<double> r;
+        Avances(texto, r);
+        return r;
+    }
+    // The same into `r` (resized to the text's length), for a caller that
+    // measures many pieces of a text one after another.
+    void Avances(QStringView texto, std::vector<double>& r) const {
+        r.assign(static_cast<std::size_t>(texto.size()), 0.0);
         for (qsizetype i = 0; i < texto.size(); ++i) {
             const QChar c = texto[i];
             const char16_t u = c.unicode();
@@ -63,11 +70,10 @@ public:
                 const bool par = c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
                 const char32_t clave = par ? QChar::surrogateToUcs4(c, texto[i + 1]) : u;
                 auto it = otros_.find(clave);
-                if (it == otros_.end()) it = otros_.emplace(clave, fm_.horizontalAdvance(texto.mid(i, par ? 2 : 1))).first;
+                if (it == otros_.end()) it = otros_.emplace(clave, fm_.horizontalAdvance(texto.mid(i, par ? 2 : 1).toString())).first;
                 r[static_cast<std::size_t>(i)] = it->second;
             }
         }
-        return r;
     }
 
 private:
@@ -76,6 +82,12 @@ private:
     mutable std::array<double, 256> avance_{};
     mutable std::array<bool, 256> conocido_{};
 };
+
+// The characters the layout has gone over breaking, joining and cutting
+// texts, since the program started: the measure of its work, which grows
+// with the length of the texts laid out, never faster.
+void CuenteCaracteres(qsizetype n);
+qint64 CaracteresRecorridos();
 
 // Metrics in points: a device of 72 dots per inch.
 const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva);

@@ -6,6 +6,7 @@
 #include "BasePrueba.h"
 
 #include "reports/motor/Composicion.h"
+#include "reports/motor/ComposicionMedida.h"
 
 #include <QTemporaryDir>
 
@@ -191,4 +192,40 @@ TEST_F(BandasAltas, PalabraLargaSeCortaDespuesDeLaUltimaLetraQueCabe) {
         }
         EXPECT_FALSE(lineas[i + 1].front().isLowSurrogate()) << "a pair cut in two";
     }
+}
+
+// A description of tens of pages: the layout goes over each of its
+// characters a fixed number of times, however long it is (a text the page
+// break copied whole, page after page, took time growing with the square
+// of its length), and every character is placed, in order.
+TEST_F(BandasAltas, DescripcionDeDecenasDePaginasSeComponeConElMismoTrabajoPorLetra) {
+    auto texto = [](int largo) {
+        QString s;
+        s.reserve(largo + 16);
+        for (int i = 0; s.size() < largo; ++i) {
+            if (!s.isEmpty()) s += QLatin1Char(' ');
+            for (int k = 0; k < 1 + (i * 5) % 11; ++k) s += QChar(u'a' + (i + k) % 26);
+        }
+        return s.left(largo).trimmed();
+    };
+    double porLetra[2] = {};
+    const int largos[2] = {40000, 160000};
+    for (int i = 0; i < 2; ++i) {
+        const QString descripcion = texto(largos[i]);
+        Cambie(QStringLiteral("UPDATE Filas SET Nombre = ?1 WHERE Numero = 2"), descripcion);
+        const qint64 antes = medida::CaracteresRecorridos();
+        const Documento& d = Componga();
+        porLetra[i] = static_cast<double>(medida::CaracteresRecorridos() - antes) / descripcion.size();
+        ASSERT_GE(d.paginas.size(), 10u * static_cast<unsigned>(i + 1));
+        QString leido;
+        for (const Pagina& pg : d.paginas)
+            for (const Trazo& t : pg.trazos)
+                if (t.clase == Trazo::Clase::Texto && std::abs(t.r.left() - (36 + 60)) < 0.01 && t.texto != QLatin1String("Fila 1") &&
+                    t.texto != QLatin1String("Fila 3"))
+                    leido += t.texto;
+        EXPECT_EQ(leido.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).remove(QChar(0x2010)), QString(descripcion).remove(QLatin1Char(' ')))
+            << largos[i] << " letters";
+    }
+    EXPECT_GT(porLetra[0], 0.0);
+    EXPECT_LT(porLetra[1], porLetra[0] * 1.25) << porLetra[0] << " then " << porLetra[1] << " characters gone over per letter";
 }
