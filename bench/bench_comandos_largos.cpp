@@ -307,9 +307,6 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     }
     ModeloProyecto& m = Proyecto();
     QString herramienta;
-    // Queues the script of one command and names its tool; 0, or the
-    // child's error code.
-    auto prepare = [&](const std::string& medida) -> int {
     if (medida == "abrir" || medida == "salvar" || medida.rfind("exportar", 0) == 0 || medida == "vista") {
         herramienta = QStringLiteral("ID_M1_Modificar");
         Guion().Archivo(ruta);
@@ -428,34 +425,6 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     } else {
         return 2;
     }
-        return 0;
-    };
-
-    // A cycle of commands in one sitting, twice: the preview, the PDF, the
-    // fixtures screen; the resident memory after each against the start.
-    if (medida == "ciclo") {
-        Registro r;
-        registro = &r;
-        r.reloj.start();
-        QApplication::processEvents();
-        DevuelvaMemoriaLibre();
-        const double inicio = banco::ResidenteMB();
-        QString cifras = QString::asprintf("%.1f", inicio);
-        for (int vuelta = 0; vuelta < 2; ++vuelta)
-            for (const char* paso : {"vista", "exportar_pdf", "catalogo"}) {
-                finPaso = -1;
-                inicioPaso = Ahora();
-                if (const int e = prepare(paso)) return e;
-                menu.ToolClick(herramienta);
-                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                QApplication::processEvents();
-                if (Guion().AccionesPendientes() != 0) return 4;
-                cifras += QString::asprintf(" %.1f", banco::ResidenteMB() - inicio);
-            }
-        banco::EscribaCifras(cifras + QLatin1Char('\n'));
-        banco::TermineHijo(0);
-    }
-    if (const int e = prepare(medida)) return e;
 
     Registro r;
     registro = &r;
@@ -523,38 +492,6 @@ void Medir(benchmark::State& st, const char* medida) {
     }
 }
 
-// The cycle: the resident memory after each of its six commands against
-// the start (retenido_k_MB), and the largest of them.
-void MedirCiclo(benchmark::State& st) {
-    PrepareProyecto();
-    for (auto _ : st) {
-        std::string salida;
-        rusage uso{};
-        if (!banco::EjecuteHijo(programa, {programa, "--hijo", "ciclo", RutaGrande().toStdString()}, salida, uso)) {
-            st.SkipWithError("el ciclo no terminó bien");
-            return;
-        }
-        const QList<QByteArray> cifras = banco::PalabrasCifras(salida);
-        double inicio = 0, mayor = 0;
-        if (!banco::Cifra(cifras, 0, inicio)) {
-            st.SkipWithError("el ciclo no dio sus cifras");
-            return;
-        }
-        for (qsizetype i = 1; i <= 6; ++i) {
-            double r = 0;
-            if (!banco::Cifra(cifras, i, r)) {
-                st.SkipWithError("el ciclo no dio sus cifras");
-                return;
-            }
-            st.counters["retenido_" + std::to_string(i) + "_MB"] = r;
-            mayor = std::max(mayor, r);
-        }
-        st.counters["inicio_MB"] = inicio;
-        st.counters["retenido_mayor_MB"] = mayor;
-        st.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -578,7 +515,6 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kSecond)
             ->Iterations(1);
     }
-    benchmark::RegisterBenchmark("BM_Ciclo", MedirCiclo)->Unit(benchmark::kSecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
