@@ -27,7 +27,8 @@ Entorno& ElEntorno();
 QString NombreUsuarioSistema();
 
 // Hands the heap's free memory back to the system (after large blocks,
-// such as a whole project's arrays, were released).
+// such as a whole project's arrays, were released), what every thread
+// freed included: all threads allocate from the one heap.
 void DevuelvaMemoriaLibre();
 
 }  // namespace orv

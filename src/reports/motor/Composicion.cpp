@@ -348,14 +348,12 @@ private:
     // Anything else, a damaged BMP and a corrupt JPEG are no picture.
     // With `soloBmp`, only a BMP picture as the screens judge a stored one.
     static QImage Imagen(const Valor& v, double w, double h, bool soloBmp) {
-        if (v.typeId() != QMetaType::QByteArray) return {};
-        if (soloBmp) {
-            const QByteArray b = v.toByteArray();
-            if (JuzgueInicioFoto(b.left(LargoCabecerasBmp), b.size()) != EstadoCampoFoto::ConFoto) return {};
-        }
+        if (!EsFoto(v)) return {};
+        const QByteArray bytes = BytesDeFoto(v, soloBmp);
+        if (bytes.isEmpty()) return {};
         const QSize maximo(std::max(1, static_cast<int>(std::ceil(w * 200.0 / 72.0))),
                            std::max(1, static_cast<int>(std::ceil(h * 200.0 / 72.0))));
-        return LeaImagenGuardadaReducida(v.toByteArray(), maximo, nullptr);
+        return LeaImagenGuardadaReducida(bytes, maximo, nullptr);
     }
 
     // The picture of the row of its table whose key is the detail row's,
@@ -376,6 +374,7 @@ private:
     static bool Verdadero(const Valor& v) {
         if (EsNulo(v)) return false;
         if (EsNumerico(v)) return v.toDouble() != 0.0;
+        if (v.metaType() == QMetaType::fromType<FotoEnArchivo>()) return v.value<FotoEnArchivo>().largo > 0;
         const QString t = v.toString().trimmed();
         return !t.isEmpty() && t != QLatin1String("0") && t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     }

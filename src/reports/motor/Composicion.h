@@ -37,6 +37,25 @@ struct TablaDatos {
 // Tables by name (lower case).
 using DatosReporte = std::map<QString, TablaDatos>;
 
+// A picture field of a row as read for a report: a blob left in its file,
+// named by its file, table, field and rowid, with its length.  The rows of
+// a report keep this, never the picture's bytes: they are read when the
+// picture is decoded and fitted to its box, and let go then.
+struct FotoEnArchivo {
+    QString archivo, tabla, campo;
+    qint64 fila = 0;
+    qint64 largo = 0;
+};
+
+// The bytes of a picture field: its own bytes, or those of a picture left
+// in its file, read now (empty when the file or its row no longer holds a
+// blob of that length).  With `soloBmp`, only a BMP picture as the screens
+// judge a stored one: anything else is empty, read no further than its
+// headers.
+QByteArray BytesDeFoto(const Valor& v, bool soloBmp);
+// Whether a field holds a picture's bytes, here or left in its file.
+bool EsFoto(const Valor& v);
+
 // Reads every table of the template and of its subreports from the file
 // each one was pointed at (`ubicaciones`: table name in lower case -> file,
 // one map per template: the main one first, then the subreports in order).

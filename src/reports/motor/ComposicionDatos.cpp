@@ -2,14 +2,42 @@
 // databases they were pointed at.
 #include "Composicion.h"
 
+#include "platform/DecodificacionImagen.h"
+#include "platform/FotosDiferidas.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
+#include <limits>
 #include <map>
 #include <memory>
 
 namespace orv::reportes {
+
+bool EsFoto(const Valor& v) {
+    return v.typeId() == QMetaType::QByteArray || v.metaType() == QMetaType::fromType<FotoEnArchivo>();
+}
+
+QByteArray BytesDeFoto(const Valor& v, bool soloBmp) {
+    if (v.metaType() != QMetaType::fromType<FotoEnArchivo>()) {
+        if (v.typeId() != QMetaType::QByteArray) return {};
+        QByteArray b = v.toByteArray();
+        if (soloBmp && JuzgueInicioFoto(b.left(LargoCabecerasBmp), b.size()) != EstadoCampoFoto::ConFoto) return {};
+        return b;
+    }
+    const FotoEnArchivo f = v.value<FotoEnArchivo>();
+    if (f.largo <= 0 || f.largo > std::numeric_limits<int>::max()) return {};
+    Conexion c;
+    if (!QFileInfo(f.archivo).isFile() || !c.Abrir(f.archivo)) return {};
+    qint64 largo = -1;
+    if (soloBmp) {
+        const QByteArray inicio = c.InicioBlob(QStringLiteral("main"), f.tabla, f.campo, f.fila, LargoCabecerasBmp, &largo);
+        if (largo != f.largo || JuzgueInicioFoto(inicio, largo) != EstadoCampoFoto::ConFoto) return {};
+    }
+    QByteArray b = c.InicioBlob(QStringLiteral("main"), f.tabla, f.campo, f.fila, static_cast<int>(f.largo), &largo);
+    return largo == f.largo ? b : QByteArray();
+}
 
 int TablaDatos::Indice(const QString& campo) const {
     for (int i = 0; i < campos.size(); ++i)
@@ -75,6 +103,28 @@ std::map<QString, QStringList> CamposUsados(const Plantilla& p) {
     return r;
 }
 
+// Fields a template prints as pictures, by table (lower case).
+std::map<QString, QStringList> CamposDeImagen(const Plantilla& p) {
+    std::map<QString, QStringList> r;
+    auto banda = [&r](const Banda& b, const QString& detalle) {
+        for (const Elemento& e : b.elementos) {
+            if (e.clase != Elemento::Clase::Imagen) continue;
+            for (const Marca& m : MarcasDe(e.texto)) {
+                const QString tabla = m.tabla.isEmpty() ? detalle : m.tabla;
+                if (tabla.isEmpty() || m.campo.isEmpty()) continue;
+                QStringList& l = r[tabla.toLower()];
+                if (!l.contains(m.campo, Qt::CaseInsensitive)) l << m.campo;
+            }
+        }
+    };
+    for (const Banda* b : {&p.encabezado, &p.pie, &p.inicio, &p.final}) banda(*b, QString());
+    for (const TablaPlantilla& t : p.tablas)
+        for (const Banda* b : {&t.cabecera, &t.detalle, &t.cierre}) banda(*b, t.nombre);
+    return r;
+}
+
+QString Identificador(const QString& nombre) { return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
 // Rows read of all to read, for the progress of a long read.
 struct Lectura {
     const AvisoProgreso& aviso;
@@ -132,6 +182,7 @@ private:
 DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& ubicacion, Conexiones& cx, Lectura& lectura) {
     DatosReporte datos;
     const auto usados = CamposUsados(p);
+    const auto imagenes = CamposDeImagen(p);
     for (const QString& tabla : p.Tablas()) {
         const auto u = ubicacion.find(tabla.toLower());
         if (u == ubicacion.end() || u->second.isEmpty())
@@ -152,6 +203,38 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
             throw ErrorReporte(ErrorBaseDatos, QStringLiteral("No se puede leer la tabla %1: %2").arg(tabla, s.UltimoError()));
         TablaDatos& t = datos[tabla.toLower()];
         for (int i = 0; i < s.Columnas(); ++i) t.campos << s.NombreColumna(i);
+        // The fields printed as pictures are read as their length alone,
+        // with the row's rowid: each picture is read from its row when it
+        // is printed (BytesDeFoto).  A table that cannot be read so (one
+        // without rowids) is read whole.
+        std::vector<bool> foto(static_cast<std::size_t>(t.campos.size()), false);
+        int columnaFila = -1;
+        if (const auto f = imagenes.find(tabla.toLower()); f != imagenes.end()) {
+            QString lista;
+            bool alguna = false;
+            for (int i = 0; i < t.campos.size(); ++i) {
+                const QString campo = Identificador(t.campos[i]);
+                if (!lista.isEmpty()) lista += QStringLiteral(", ");
+                if (f->second.contains(t.campos[i], Qt::CaseInsensitive)) {
+                    foto[static_cast<std::size_t>(i)] = alguna = true;
+                    lista += QStringLiteral("CASE WHEN typeof(%1) = 'blob' THEN length(%1) END AS %1").arg(campo);
+                } else {
+                    lista += campo;
+                }
+            }
+            Sentencia conFila;
+            // A table with a field of that name names no rows by it.
+            if (t.Indice(QStringLiteral("_rowid_")) >= 0) alguna = false;
+            if (alguna && conFila.Preparar(c, QStringLiteral("SELECT %1, _rowid_ FROM \"%2\"").arg(lista, tabla) +
+                                                  (orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY \"%1\"").arg(orden))) &&
+                conFila.Columnas() == t.campos.size() + 1) {
+                s = std::move(conFila);
+                columnaFila = static_cast<int>(t.campos.size());
+            } else {
+                foto.assign(foto.size(), false);
+            }
+        }
+        const QString archivo = QFileInfo(u->second).absoluteFilePath();
         const auto it = usados.find(tabla.toLower());
         if (it != usados.end())
             for (const QString& campo : it->second)
@@ -164,6 +247,11 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
             for (int i = 0; i < t.campos.size(); ++i) {
                 Valor& v = fila[static_cast<std::size_t>(i)];
                 v = s.Columna(i);
+                if (foto[static_cast<std::size_t>(i)]) {
+                    if (!EsNulo(v))
+                        v = QVariant::fromValue(FotoEnArchivo{archivo, tabla, t.campos[i], s.Columna(columnaFila).toLongLong(), v.toLongLong()});
+                    continue;
+                }
                 repetidos[static_cast<std::size_t>(i)].Comparta(v);
             }
             t.filas.push_back(std::move(fila));

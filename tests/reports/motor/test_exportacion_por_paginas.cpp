@@ -6,6 +6,7 @@
 #include "LectoresExternos.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/DecodificacionImagen.h"
 #include "reports/motor/Composicion.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
@@ -267,5 +268,68 @@ TEST(DatosDelReporte, UnTextoQueSeRepiteEnUnaColumnaSeGuardaUnaVez) {
         if (f >= 3) {
             ASSERT_EQ(texto(f, pieza).constData(), texto(f % 3, pieza).constData()) << "fila " << f;
         }
+    }
+}
+
+// The rows of a report keep no picture's bytes: each picture is read from
+// its row when it is decoded and fitted to its box, and let go.  The pages
+// still show each key's own picture, and a picture replaced in its row by
+// another of a different length after the rows were read is no picture
+// (never another row's).
+TEST_F(ExportacionPorPaginas, LasFilasNoGuardanLosBytesDeLasImagenes) {
+    auto r = Abra();
+    const auto datos = LeaDatos(r->Diseno(), {{{QStringLiteral("datosgenerales"), base_}, {QStringLiteral("filas"), base_},
+                                               {QStringLiteral("fotos"), base_}}});
+    auto bytesRetenidos = [&datos] {
+        qint64 n = 0;
+        for (const DatosReporte& d : datos)
+            for (const auto& [nombre, tabla] : d)
+                for (const auto& fila : tabla.filas)
+                    for (const Valor& v : fila)
+                        if (v.typeId() == QMetaType::QByteArray) n += v.toByteArray().size();
+        return n;
+    };
+    EXPECT_EQ(bytesRetenidos(), 0);
+    // The colour of each key's picture at the middle of its box.
+    auto colores = [&] {
+        std::map<QString, QRgb> r;
+        RecorraPaginas(this->Abra()->Diseno(), datos, 0, [&](const Pagina& pg, std::size_t) {
+            QString numero;
+            for (const Trazo& t : pg.trazos) {
+                if (t.clase == Trazo::Clase::Texto && std::abs(t.r.left() - 36) < 0.01) numero = t.texto;
+                if (t.clase == Trazo::Clase::Imagen && !numero.isEmpty())
+                    r[numero] = t.imagen.isNull() ? 0 : t.imagen.pixel(t.imagen.width() / 2, t.imagen.height() / 2) & 0xFFFFFF;
+            }
+            return true;
+        });
+        return r;
+    };
+    const auto antes = colores();
+    ASSERT_EQ(antes.size(), static_cast<std::size_t>(Filas));
+    for (int i = 1; i <= Filas; ++i) {
+        const int k = 1 + i % 3;
+        EXPECT_EQ(antes.at(QString::number(i)), qRgb(70 * k, 40, 220 - 60 * k) & 0xFFFFFF) << "fila " << i;
+    }
+    EXPECT_EQ(bytesRetenidos(), 0);
+
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(base_));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Fotos SET Foto = ?1 WHERE Clave = 2"),
+                               {[] {
+                                    QImage i(120, 80, QImage::Format_RGB32);
+                                    i.fill(Qt::black);
+                                    QByteArray png;
+                                    QBuffer b(&png);
+                                    b.open(QIODevice::WriteOnly);
+                                    i.save(&b, "PNG");
+                                    return png + QByteArray(1, '\0');
+                                }()}));
+    }
+    orv::ImagenesRecordadas::Olvidar();
+    const auto despues = colores();
+    for (int i = 1; i <= Filas; ++i) {
+        const int k = 1 + i % 3;
+        EXPECT_EQ(despues.at(QString::number(i)), k == 2 ? 0u : qRgb(70 * k, 40, 220 - 60 * k) & 0xFFFFFF) << "fila " << i;
     }
 }
