@@ -333,3 +333,82 @@ TEST_F(HojaDelReporte, CalcNoImprimeNingunaPalabraMenorDeSeisPuntos) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of a workbook's sheets, read with openpyxl: "#alto\tsheet\trow\theight"
+// for every row set taller than 409.5 points, then each row's texts as
+// "sheet\trow\ttext1\x1ftext2...".
+QStringList FilasLibro(const QString& xlsx) {
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "for i, ws in enumerate(wb.worksheets):\n"
+        "    for r, d in ws.row_dimensions.items():\n"
+        "        if d.ht is not None and d.ht > 409.5:\n"
+        "            print('#alto\\t%d\\t%d\\t%s' % (i, r, d.ht))\n"
+        "    for row in ws.iter_rows():\n"
+        "        t = [c.value for c in row if isinstance(c.value, str) and c.value.strip()]\n"
+        "        if t:\n"
+        "            print('%d\\t%d\\t%s' % (i, row[0].row, '\\x1f'.join(x.replace('\\n', '\\\\n') for x in t)))\n");
+    int codigo = -1;
+    const QStringList r = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(codigo, 0);
+    return r;
+}
+
+}  // namespace
+
+// A branch's note far longer than a page (loaded from a file: its screen
+// takes 50 characters) runs on over the next pages of the report, and is
+// held whole in one cell of the report spreadsheet: no piece of it in a row
+// of its own, no row taller than a sheet's row may be, no mark of a cut or
+// of a broken word in any cell (the long name of the copy in the pages'
+// header cut with "…" is whole too).
+TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
+    const struct {
+        const char* caso;
+        QString nota;
+    } casos[] = {
+        {"1800 con blancos", prueba::TextoDeLargo(QStringLiteral("Tubería de cobre tipo L colgada del techo del sótano, "), 1800)},
+        {"3154 con blancos", prueba::TextoDeLargo(QStringLiteral("Ramal con llave de paso y válvula de retención al pie, "), 3154)},
+        {"6000 sin blancos", prueba::TextoDeLargo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑ0123456789"), 6000)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(c.nota.size(), QString::fromUtf8(c.caso).section(QLatin1Char(' '), 0, 0).toInt());
+        libros_.clear();
+        const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
+        {
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(proyecto));
+            ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Comentario = ?1 WHERE Numero = 2"), {c.nota}));
+        }
+        prueba::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+                                 dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
+                                 QStringLiteral("nota"), [this](const QString& nombre, Reporte& r) {
+                                     if (nombre.endsWith(QLatin1String("-Predimensionado")) || nombre.endsWith(QLatin1String("-DatosProyecto")))
+                                         Exporte(nombre, r);
+                                 });
+        ASSERT_EQ(libros_.size(), 2u);
+        for (const Libro& l : libros_) {
+            SCOPED_TRACE(l.nombre.toStdString());
+            int enteras = 0;
+            for (const QString& fila : FilasLibro(l.xlsx)) {
+                EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
+                if (fila.startsWith(QLatin1Char('#'))) continue;
+                const QStringList textos = fila.section(QLatin1Char('\t'), 2).split(QChar(0x1f));
+                bool soloPiezas = true;
+                for (const QString& t : textos) {
+                    EXPECT_FALSE(t.contains(medida::MarcaContinuacion)) << fila.left(200).toStdString();
+                    EXPECT_FALSE(t.contains(medida::MarcaCorte)) << fila.left(200).toStdString();
+                    if (t == c.nota) ++enteras;
+                    soloPiezas = soloPiezas && t != c.nota && t.size() >= 20 && c.nota.contains(t.left(t.size() - 1));
+                }
+                EXPECT_FALSE(soloPiezas) << "una fila con solo una parte de la nota: " << fila.left(200).toStdString();
+            }
+            EXPECT_EQ(enteras, 1);
+        }
+    }
+}

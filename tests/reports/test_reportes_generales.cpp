@@ -673,7 +673,8 @@ TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
     }
     EXPECT_EQ(enlaces, imagenes);
 
-    // RTF: every picture embedded as PNG, readable at its pixel size.
+    // RTF: every picture embedded (the catalogue's drawings as PNG),
+    // readable at its pixel size.
     const QString rtf = dir_.filePath(QStringLiteral("piezas.rtf"));
     r->Exportar(4, rtf);
     const QString texto = QString::fromLatin1(lea(rtf));
@@ -853,4 +854,86 @@ TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
         EXPECT_LE(img.alto, 44.0 + 0.5);
         EXPECT_GT(img.alto, 20.0);
     }
+}
+
+namespace {
+
+// A photograph of 164 x 123 pixels as a BMP: soft shades with a grain, as
+// a camera gives them (thousands of colours).
+QByteArray FotografiaBmp() {
+    QImage i(164, 123, QImage::Format_RGB888);
+    unsigned semilla = 12345;
+    for (int y = 0; y < i.height(); ++y)
+        for (int x = 0; x < i.width(); ++x) {
+            semilla = semilla * 1103515245u + 12345u;
+            const int grano = static_cast<int>((semilla >> 16) % 9) - 4;
+            i.setPixel(x, y, qRgb(std::clamp(60 + x + grano, 0, 255), std::clamp(90 + y + grano, 0, 255),
+                                  std::clamp(200 - (x + y) / 3 + grano, 0, 255)));
+        }
+    QByteArray b;
+    QBuffer buffer(&b);
+    buffer.open(QIODevice::WriteOnly);
+    i.save(&buffer, "BMP");
+    return b;
+}
+
+// The pictures a PDF draws, one per placement: the bytes of each as the
+// file stores it (pdfimages' list: two heading lines, then the size of a
+// placement's picture in its 15th column, as "8063B" or "8.1K").
+std::vector<double> BytesDeImagenesPdf(const QString& pdf) {
+    const QStringList l = prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::vector<double> r;
+    for (const QString& linea : l.mid(2)) {
+        const QString tam = linea.simplified().section(QLatin1Char(' '), 14, 14);
+        const double n = QLocale::c().toDouble(tam.chopped(1));
+        r.push_back(tam.endsWith(QLatin1Char('M')) ? n * 1048576 : tam.endsWith(QLatin1Char('K')) ? n * 1024 : n);
+    }
+    return r;
+}
+
+}  // namespace
+
+// A photo report of 500 rows in rich text: each row carries its photograph
+// at the size it is drawn, as JPEG, so that the file grows by little more
+// than the PDF's picture a row; Writer prints every picture, and the text
+// is the PDF's.
+TEST_F(ReportesGenerales, FotosDelRtfAlTamanoConQueSeDibujan) {
+    const QString soffice = prueba::LibreOffice();
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: el RTF no se comprueba en Writer.";
+    const QString ruta = Proyecto(QStringLiteral("Fotos.plm"), QStringLiteral("ALFA"), 500);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE ImgPiezas SET Foto = ?1 WHERE Clave = 3"), {FotografiaBmp()}));
+    }
+    OpcionesGenerales o;
+    o.tipo = 6;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
+    r->UbicarTablas(proyecto_);
+    const QString pdf = dir_.filePath(QStringLiteral("fotos.pdf")), rtf = dir_.filePath(QStringLiteral("fotos.rtf"));
+    r->Exportar(SalidaPdf, pdf);
+    r->Exportar(SalidaRtf, rtf);
+
+    const std::vector<double> enPdf = BytesDeImagenesPdf(pdf);
+    ASSERT_EQ(enPdf.size(), 500u);
+    double bytesPdf = 0;
+    for (double b : enPdf) bytesPdf += b;
+    EXPECT_LE(static_cast<double>(QFileInfo(rtf).size()), 3.0 * bytesPdf)
+        << QFileInfo(rtf).size() << " bytes frente a " << bytesPdf << " de imágenes en el PDF";
+    const QByteArray texto = prueba::BytesArchivo(rtf);
+    EXPECT_EQ(texto.count("{\\pict\\jpegblip"), 500);
+
+    // Writer's print, given the time a busy machine may take over 500 rows.
+    int codigo = -1;
+    const QString writer = dir_.filePath(QStringLiteral("writer"));
+    prueba::Ejecute(soffice,
+                    {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.filePath(QStringLiteral("perfil"))).toString(),
+                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), writer, rtf},
+                    &codigo, 600000);
+    const QString escrito = QDir(writer).filePath(QStringLiteral("fotos.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(escrito)) << "LibreOffice no convirtió el RTF (código " << codigo << ")";
+    EXPECT_EQ(BytesDeImagenesPdf(escrito).size(), 500u);
+    auto palabras = [](const QString& ruta) { return prueba::TextoPdf(ruta).simplified().split(QLatin1Char(' ')); };
+    EXPECT_EQ(palabras(escrito), palabras(pdf));
 }

@@ -208,6 +208,8 @@ bool Recorte(Trazo& t, double tope) {
             const QStringList lineas = t.texto.split(QLatin1Char('\n'));
             const qsizetype k = LineasQueCaben(t, tope);
             if (k >= lineas.size()) return true;
+            // The text cut short keeps the whole as its own (FuenteDeLineas).
+            if (t.fuente.isEmpty()) t.fuente = t.texto;
             t.texto = k < 1 ? QString() : LineasCortadas(lineas, k, t.letra, t.negrita, t.cursiva, std::max(1.0, t.r.width() - 2 * Relleno));
             FuenteDeLineas(t);
             t.ancho = -1;

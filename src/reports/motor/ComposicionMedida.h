@@ -117,11 +117,12 @@ QString Unidas(const QString& lineas);
 inline QString TextoEntero(const Trazo& t) { return t.fuente.isEmpty() ? t.texto : t.fuente; }
 
 // After `t.texto` was cut to some of its lines (the part of a page, a text
-// cut short), its own text follows: the lines it keeps, read as one.
+// cut short), its own text stays the field's whole text: the page shows
+// the lines it keeps, the spreadsheet's cell the text whole, once (the
+// pieces of a text run on over several pages are told apart by
+// TextosPartidos), never a piece ending in a mark.
 inline void FuenteDeLineas(Trazo& t) {
-    if (t.fuente.isEmpty()) return;
-    t.fuente = Unidas(t.texto);
-    if (t.fuente == t.texto) t.fuente.clear();
+    if (!t.fuente.isEmpty() && t.fuente == t.texto) t.fuente.clear();
 }
 
 // The mark that ends a text cut short.

@@ -6,6 +6,7 @@
 #include "platform/libro/HojaXlsxwriter.h"
 #include "ImagenesHoja.h"
 #include "MedidaLibro.h"
+#include "TextosPartidos.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/libro/NumeroEnLibro.h"
@@ -34,6 +35,10 @@ namespace {
 
 // The height, in points, of one line of the workbook's default font (11 pt).
 constexpr double AltoLineaLibro = 15.0;
+// The tallest a row of a sheet may be, in points: a text that asks more
+// (a long note held whole in its cell) keeps all of it in the cell, and
+// its row this tall.
+constexpr double AltoMaximoFila = 409.0;
 
 // A text or a picture of a row of the sheet and the columns it takes: a
 // text wider than its column (a title over the table) takes the columns
@@ -212,7 +217,19 @@ private:
     std::vector<FilaTexto> FilasDe(const Pagina& pg, std::size_t k) const {
         std::vector<FilaTexto> filas = Filas(pg, nuevaSeccion_[k], false);
         if (k == 0 && lineaEnPortada_) SinLineaPrograma(filas);
-        return SinRepetidos(std::move(filas));
+        return SinRepetidos(SinPiezas(std::move(filas), pg, k));
+    }
+    // A text the page goes on with from the page before is in the cell of
+    // its first piece, whole: its other pieces are left out.
+    std::vector<FilaTexto> SinPiezas(std::vector<FilaTexto> filas, const Pagina& pg, std::size_t k) const {
+        if (k >= siguen_.size() || siguen_[k].empty()) return filas;
+        const std::vector<std::size_t>& siguen = siguen_[k];
+        for (FilaTexto& f : filas)
+            std::erase_if(f.celdas, [&](const Trazo* t) {
+                return std::binary_search(siguen.begin(), siguen.end(), static_cast<std::size_t>(t - pg.trazos.data()));
+            });
+        std::erase_if(filas, [](const FilaTexto& f) { return f.celdas.empty(); });
+        return filas;
     }
     // The cover's own program line left out of its rows: the sheet's footer
     // prints it, once, at the foot of the printed page as on the cover.
@@ -260,6 +277,9 @@ private:
     // starts that far down the sheet, as on the page.
     double arribaPortada_ = 0;
     std::vector<long long> cols_;
+    // Of each page, the texts (their places in the page's strokes) that go
+    // on from the page before (TextosPartidos).
+    std::vector<std::vector<std::size_t>> siguen_;
 
     // Found by the second walk for the third, which writes the rows: the
     // columns' widths, the print's scale, the rows with pictures; each
@@ -339,8 +359,10 @@ void EscritorHoja::VeaSeccionesYColumnas() {
     std::set<long long> bordes;
     double derecha = 0;   // the right edge of the texts and pictures, points
     QString encabezado;
+    TextosPartidos partidos;
     paginas_.Recorra([&](const Pagina& pg, std::size_t k) {
         etapas_.Avance(0, static_cast<qint64>(k), n_);
+        siguen_.push_back(partidos.Siga(pg));
         if (k == 0) {
             horizontal_ = pg.horizontal;
             // The program's line of the page's footer ("Orv-Miravel 2024 ·
@@ -375,7 +397,7 @@ void EscritorHoja::VeaSeccionesYColumnas() {
                 if (t->zona == Trazo::Zona::Encabezado) este += t->texto + QLatin1Char('\x1f');
         nuevaSeccion_.push_back(k == 0 || este != encabezado);
         encabezado = std::move(este);
-        for (const FilaTexto& f : nuevaSeccion_[k] ? SinRepetidos(std::move(conEncabezado)) : FilasDe(pg, k))
+        for (const FilaTexto& f : nuevaSeccion_[k] ? SinRepetidos(SinPiezas(std::move(conEncabezado), pg, k)) : FilasDe(pg, k))
             for (const Trazo* t : f.celdas) {
                 if (t->clase == Trazo::Clase::Texto) bordes.insert(Clave(t->r.left()));
                 derecha = std::max(derecha, t->r.normalized().right());
@@ -666,7 +688,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         const double alto = asientos.back().alto;
         if (alto > AltoLineaLibro + 0.01) {
             if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
-            altoDe_[fila] = std::max(altoDe_[fila], alto);
+            altoDe_[fila] = std::min(AltoMaximoFila, std::max(altoDe_[fila], alto));
         }
     }
     PongaAlto(fila);

@@ -2,10 +2,15 @@
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
 
+#include <QBuffer>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace orv::reportes {
@@ -55,30 +60,94 @@ QSizeF TamanoEnCelda(const Trazo& t, double ancho) {
     return tam * (util / tam.width());
 }
 
-// The pictures of one rich-text file, each encoded once: the hexadecimal
-// lines of its PNG, which every placement repeats (rich text has no shared
-// pictures).
+// The pictures of one rich-text file.  Rich text has no shared pictures:
+// every placement carries its picture again, so each is written at the
+// size it is drawn (at most two pixels a point, never more pixels than
+// the picture has) and in the form that keeps it smallest for what it is:
+// a photograph as JPEG, a drawing (few colours, or see-through parts) as
+// PNG.  Each picture at each size is encoded once.
 class ImagenesRtf {
 public:
-    // A picture embedded as PNG, drawn at `tam` (points).
-    QByteArray Cabeza(const Trazo& t, QSizeF tam) const {
-        return "{\\pict\\pngblip\\picw" + QByteArray::number(t.imagen.width()) + "\\pich" +
-               QByteArray::number(t.imagen.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
+    // A placement of `t` drawn at `tam` (points): the head of its picture
+    // group; Lineas() gives the rest.
+    QByteArray Cabeza(const Trazo& t, QSizeF tam) {
+        const Codificada& c = De(t, tam);
+        return "{\\pict" + QByteArray(c.jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" + QByteArray::number(c.pixeles.width()) +
+               "\\pich" + QByteArray::number(c.pixeles.height()) + "\\picwgoal" + QByteArray::number(Twips(tam.width())) +
                "\\pichgoal" + QByteArray::number(Twips(tam.height())) + '\n';
     }
-    const QByteArray& Lineas(const Trazo& t) {
-        const auto it = hechas_.find(t.imagen.cacheKey());
-        if (it != hechas_.end()) return it->second;
-        const QByteArray hex = Png(t.imagen).toHex();
-        QByteArray r;
-        r.reserve(hex.size() + hex.size() / 128 + 2);
-        for (qsizetype i = 0; i < hex.size(); i += 128) r += hex.mid(i, 128) + '\n';
-        r += '}';
-        return hechas_.emplace(t.imagen.cacheKey(), std::move(r)).first->second;
-    }
+    const QByteArray& Lineas(const Trazo& t, QSizeF tam) { return De(t, tam).lineas; }
 
 private:
-    std::unordered_map<qint64, QByteArray> hechas_;
+    struct Codificada {
+        bool jpeg = false;
+        QSize pixeles;
+        QByteArray lineas;   // hexadecimal, 128 digits a line, and the closing brace
+    };
+
+    static constexpr double PixelesPorPunto = 2.0;
+
+    // A photograph: many colours and nothing see-through.
+    static bool EsFoto(const QImage& imagen) {
+        if (imagen.hasAlphaChannel()) {
+            const QImage a = imagen.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < a.height(); ++y) {
+                const auto* linea = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+                for (int x = 0; x < a.width(); ++x)
+                    if (qAlpha(linea[x]) != 255) return false;
+            }
+        }
+        const QImage rgb = imagen.convertToFormat(QImage::Format_RGB32);
+        std::unordered_set<QRgb> colores;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto* linea = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                colores.insert(linea[x] | 0xFF000000u);
+                if (colores.size() > 256) return true;
+            }
+        }
+        return false;
+    }
+
+    static QByteArray Bytes(const QImage& imagen, const char* formato, int calidad) {
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        if (!imagen.save(&b, formato, calidad)) return {};
+        return bytes;
+    }
+
+    const Codificada& De(const Trazo& t, QSizeF tam) {
+        const QSize fuente = t.imagen.size();
+        const int w = std::clamp(static_cast<int>(std::ceil(tam.width() * PixelesPorPunto - 1e-6)), 1, std::max(1, fuente.width()));
+        const int h = std::clamp(static_cast<int>(std::ceil(tam.height() * PixelesPorPunto - 1e-6)), 1, std::max(1, fuente.height()));
+        const auto clave = std::make_tuple(t.imagen.cacheKey(), w, h);
+        const auto it = hechas_.find(clave);
+        if (it != hechas_.end()) return it->second;
+        auto foto = fotos_.find(t.imagen.cacheKey());
+        if (foto == fotos_.end()) foto = fotos_.emplace(t.imagen.cacheKey(), EsFoto(t.imagen)).first;
+        const QImage escalada = QSize(w, h) == fuente ? t.imagen : t.imagen.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Codificada c;
+        c.pixeles = escalada.size();
+        QByteArray bytes = Png(escalada);
+        if (foto->second) {
+            // The smaller of the two: a photograph of a few flat colours
+            // may still be smaller as PNG.
+            QByteArray jpeg = Bytes(escalada.convertToFormat(QImage::Format_RGB32), "JPEG", 90);
+            if (!jpeg.isEmpty() && jpeg.size() < bytes.size()) {
+                bytes = std::move(jpeg);
+                c.jpeg = true;
+            }
+        }
+        const QByteArray hex = bytes.toHex();
+        c.lineas.reserve(hex.size() + hex.size() / 128 + 2);
+        for (qsizetype i = 0; i < hex.size(); i += 128) c.lineas += hex.mid(i, 128) + '\n';
+        c.lineas += '}';
+        return hechas_.emplace(clave, std::move(c)).first->second;
+    }
+
+    std::map<std::tuple<qint64, int, int>, Codificada> hechas_;
+    std::unordered_map<qint64, bool> fotos_;
 };
 
 // A file written through a buffer of a few hundred kilobytes: a long
@@ -272,7 +341,12 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
                 // The row's cells, each a text or the picture whose lines
                 // follow it.
-                std::vector<std::pair<QByteArray, const Trazo*>> celdas;
+                struct CeldaRtf {
+                    QByteArray texto;
+                    const Trazo* imagen = nullptr;
+                    QSizeF tam;   // the picture's, points
+                };
+                std::vector<CeldaRtf> celdas;
                 for (const PiezaFila& p : recorrido.Fila(i)) {
                     const double derecha = recorrido.Derecha(p.hasta);
                     const double ancho = derecha - izquierdaCelda;
@@ -281,14 +355,14 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     if (p.clase == PiezaFila::Clase::Sigue) bordes += "\\clvmrg";
                     bordes += "\\clvertalc" + caja(p.caja) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
                     if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
-                        celdas.emplace_back("\\pard\\intbl\\cell\n", nullptr);
+                        celdas.push_back({"\\pard\\intbl\\cell\n", nullptr, {}});
                         continue;
                     }
                     const Trazo* t = p.celda->t;
                     if (EsImagen(*t)) {
                         const QSizeF tam = TamanoEnCelda(*t, ancho);
                         if (p.celda->filas == 1) alto = std::max(alto, tam.height() + 2.0 * HuecoCelda / 20.0);
-                        celdas.emplace_back("\\pard\\intbl\\qc " + imagenes.Cabeza(*t, tam), t);
+                        celdas.push_back({"\\pard\\intbl\\qc " + imagenes.Cabeza(*t, tam), t, tam});
                         continue;
                     }
                     QByteArray celda = "\\pard\\intbl";
@@ -306,7 +380,7 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     if (t->negrita) celda += "\\b0";
                     if (t->cursiva) celda += "\\i0";
                     celda += "\\cell\n";
-                    celdas.emplace_back(std::move(celda), nullptr);
+                    celdas.push_back({std::move(celda), nullptr, {}});
                 }
                 // Exactly that tall: a word processor adds the borders' width
                 // to a height given as the least, and the page would run long.
@@ -314,10 +388,10 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 o += fila;
                 o += bordes;
                 o += '\n';
-                for (const auto& [texto, imagen] : celdas) {
-                    o += texto;
-                    if (!imagen) continue;
-                    o += imagenes.Lineas(*imagen);
+                for (const CeldaRtf& c : celdas) {
+                    o += c.texto;
+                    if (!c.imagen) continue;
+                    o += imagenes.Lineas(*c.imagen, c.tam);
                     o += "\\cell\n";
                 }
                 o += "\\row\n";
