@@ -5,6 +5,7 @@
 // of the benchmarks with the environment's folders in the run's folder.
 #pragma once
 
+#include "CorridaBanco.h"
 #include "platform/Entorno.h"
 
 #include <QByteArray>
@@ -68,10 +69,7 @@ inline void CopiasDelMotor(benchmark::State& state, const QString& vacio, const 
 inline int CorraBancos(int argc, char** argv) {
     ElEntorno().DirectorioDatos = CarpetaBanco().path();
     ElEntorno().DirectorioTemporales = CarpetaBanco().path();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CorraLosBancos(argc, argv);
 }
 
 }  // namespace orv::banco

@@ -3,6 +3,7 @@
 // the same branches full, thirty fixtures and thirty fittings each): the
 // loader alone (the yardstick) against the program's whole open path, the
 // loader followed by the project data screen filled and shown offscreen.
+#include "CorridaBanco.h"
 #include "store/ResultadosAnalisis.h"
 
 #include "ProyectoGrande.h"
@@ -96,8 +97,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ElEntorno().TextoEdicion = QStringLiteral("2024");
     ElProyecto();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -2,6 +2,7 @@
 // branches with 5 fixtures and 2 fittings each: the project file loaded,
 // the whole calculation chain (with its writes into the file) and the four
 // grids filled.  Also the same without the screen (chain and tables only).
+#include "CorridaBanco.h"
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/tablas/ComandosAnalisis.h"
 
@@ -80,8 +81,5 @@ BENCHMARK(BM_TablasConAviso)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

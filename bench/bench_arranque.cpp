@@ -1,6 +1,7 @@
 // Start-up of the main window to its first shown frame: on a fresh data
 // folder (every folder, template and work database made) and on an
 // existing one (only the work databases reset).
+#include "CorridaBanco.h"
 #include "shell/MenuPrincipal.h"
 
 #include "platform/ui/Dialogos.h"
@@ -59,8 +60,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     orv::Guion().Estricto = true;
     orv::Guion().InterceptarEscritorio = true;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -5,6 +5,7 @@
 // decoded, and scrolling through the whole grid with a paint of each page,
 // counting what the scroll decodes (each picture at most once) and reads
 // from the file (nothing).
+#include "CorridaBanco.h"
 #include "catalogue/Catalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
 #include "platform/grid/Spread.h"
@@ -177,8 +178,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Guion().Estricto = true;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

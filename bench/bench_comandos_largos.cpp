@@ -55,6 +55,7 @@
 // QT_QPA_PLATFORM is left as set (offscreen when unset): under an X
 // display (xvfb-run) the same commands are measured with painting on.
 // The catalogue screen first: the entry screens name a function as its table kind.
+#include "CorridaBanco.h"
 #include "catalogue/ui/PantallaCatalogo.h"
 
 #include "building/analysis/ui/AnalisisRed.h"
@@ -515,8 +516,5 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kSecond)
             ->Iterations(1);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Compaction (check, copy, verify, rename) and material take-off of a
 // building project of 32,766 branches with 10 fixture lines and 10 fitting
 // lines per branch (327,660 of each).
+#include "CorridaBanco.h"
 #include "building/analysis/ComputosMateriales.h"
 #include "building/analysis/ui/Computos.h"
 #include "platform/grid/Spread.h"
@@ -97,8 +98,5 @@ BENCHMARK(BM_PantallaComputos)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -5,6 +5,7 @@
 // entries grid from the model with its pictures; no file access).  Also the
 // same steps with the project data screen as opener, its "Gráficos" preview
 // following every step.
+#include "CorridaBanco.h"
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/PiezasRamales.h"
@@ -137,8 +138,5 @@ BENCHMARK(BM_PasosConVistaDeDatos)->Unit(benchmark::kMillisecond)->Iterations(3)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

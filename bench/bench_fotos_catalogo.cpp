@@ -8,6 +8,7 @@
 // their one bound.  Last, the fixture browse screen itself on a catalogue
 // with those twenty entries, opened and scrolled end to end in a fresh
 // process: time to open, time to scroll, peak and held resident memory.
+#include "CorridaBanco.h"
 #include "catalogue/Catalogo.h"
 #include "catalogue/EscrituraCatalogo.h"
 #include "catalogue/ui/PantallaCatalogo.h"
@@ -425,8 +426,5 @@ int main(int argc, char** argv) {
     }
     PermitaImagenesMaximas();
     BytesBmp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -15,6 +15,7 @@
 //
 // Each measure runs in a fresh process of this program (its memory is the
 // screen's alone); the figures are the child's.
+#include "CorridaBanco.h"
 #include "store/ResultadosAnalisis.h"
 
 #include "FotosGrandes.h"
@@ -276,8 +277,5 @@ int main(int argc, char** argv) {
             return MidaPantallaRamal(a.mid(int(std::strlen(kRamal))), QString::fromLocal8Bit(argv[i + 1]));
         if (a.startsWith(QLatin1String(kCtrlFin))) return MidaCtrlFin(a.mid(int(std::strlen(kCtrlFin))));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -1,5 +1,6 @@
 // bench_imagenes.cpp — a 12-megapixel JPEG (4000 x 3000) through the capture:
 // the file checked and decoded, then fitted to the capture's preview.
+#include "CorridaBanco.h"
 #include "pictures/LecturaImagen.h"
 
 #include <QGuiApplication>
@@ -50,8 +51,5 @@ BENCHMARK(BM_CargarYAjustarJpeg12MP)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

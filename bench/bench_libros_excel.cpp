@@ -21,6 +21,7 @@
 // own).  "pico_MB" is the peak resident memory of the export (the peak is reset
 // before it begins), "antes_MB" the resident memory before it and
 // "retenido_MB" what it still holds once the workbook is gone.
+#include "CorridaBanco.h"
 #include "building/analysis/ui/AnalisisRed.h"
 #include "platform/Entorno.h"
 #include "platform/libro/HojaXlsxwriter.h"
@@ -374,8 +375,5 @@ int main(int argc, char** argv) {
         programa = ruta;
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -15,6 +15,7 @@
 //
 // BM_ComandoContraCargador alternates the two, eight rounds each, and gives
 // their medians and the ratio (target: the command within 2x the loader).
+#include "CorridaBanco.h"
 #include "building/analysis/Analisis.h"
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
@@ -222,8 +223,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ElEntorno().TextoEdicion = QStringLiteral("2024");
     ElProyectoLleno();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

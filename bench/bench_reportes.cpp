@@ -2,6 +2,7 @@
 // (5 fixtures and 2 fittings each), read from the results screen's grids:
 // the all-tables report refilled, laid out and written as PDF; and the
 // preview's first page (template opened, laid out, first page painted).
+#include "CorridaBanco.h"
 #include "building/analysis/ui/AnalisisRed.h"
 
 #include "platform/Entorno.h"
@@ -128,8 +129,5 @@ BENCHMARK(BM_EscrituraPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

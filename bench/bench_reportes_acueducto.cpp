@@ -5,6 +5,7 @@
 //     the template opened and pointed at it, laid out and written as PDF;
 //   - the data report (ArchivoDatos.rpt): the saved network file copied
 //     into Datos.mdb, laid out and written as PDF.
+#include "CorridaBanco.h"
 #include "aqueduct/ArchivoAcueducto.h"
 #include "platform/Entorno.h"
 #include "reports/motor/ErrorReporte.h"
@@ -131,8 +132,5 @@ BENCHMARK(BM_ArchivoDatosPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

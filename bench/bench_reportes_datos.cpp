@@ -2,6 +2,7 @@
 // characters without a blank laid out in a wrapping box, and the project
 // data report of a building project of 32,766 branches, plain and with a
 // 6,000-letter project name and comment and a 6,000-letter branch comment.
+#include "CorridaBanco.h"
 #include "platform/Entorno.h"
 #include "reports/motor/Reporte.h"
 #include "reports/productores/ReportesGenerales.h"
@@ -101,8 +102,5 @@ BENCHMARK(BM_DatosProyecto32766TextosLargos)->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

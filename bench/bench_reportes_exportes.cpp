@@ -12,6 +12,7 @@
 // pictures) to look at.
 // The projects are kept in the temporary folder ("orv_banco_exportes"), so
 // that making them does not count in the peak of the export.
+#include "CorridaBanco.h"
 #include "platform/BaseDatos.h"
 #include "platform/Entorno.h"
 #include "reports/motor/Exportacion.h"
@@ -168,8 +169,5 @@ int main(int argc, char** argv) {
                     ->UseRealTime()
                     ->Iterations(1);
             }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -3,6 +3,7 @@
 // a branch, one picture of about 9 KB per key): the refill of the work
 // database and the layout of every page.  Run each measure in a fresh
 // process (--benchmark_filter) to read its peak memory.
+#include "CorridaBanco.h"
 #include "platform/Entorno.h"
 #include "reports/motor/Reporte.h"
 #include "reports/productores/ReportesGenerales.h"
@@ -107,8 +108,5 @@ BENCHMARK(BM_PiezasRamalesConFotos)->Unit(benchmark::kMillisecond)->Iterations(2
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

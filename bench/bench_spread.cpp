@@ -2,6 +2,7 @@
 // filling it as the screens do (redraw frozen, one SetFloat per cell),
 // reading it back as text, and scrolling through it with a real paint of
 // each page.  Peak memory is reported as the process's VmHWM.
+#include "CorridaBanco.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 
@@ -99,8 +100,5 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Picture viewer on a 12-megapixel picture: one zoom step with the redraw
 // of the viewport, and one mouse move of a selection-box drag with the
 // redraw of the area it left and the box itself.
+#include "CorridaBanco.h"
 #include "pictures/ui/frmVisualizarImagen.h"
 
 #include <QApplication>
@@ -70,8 +71,5 @@ BENCHMARK(BM_ArrastreCaja)->Arg(147)->Arg(600)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -1,3 +1,4 @@
+// Entorno.cpp — the program's shared settings and the locale's separators.
 #include "Entorno.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// Formatos.cpp — numbers and dates as the screens show and read them.
 #include "Formatos.h"
 
 #include <vector>

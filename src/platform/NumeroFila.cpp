@@ -1,3 +1,4 @@
+// NumeroFila.cpp — the Numero of a row of a numbered table, read and checked.
 #include "NumeroFila.h"
 
 #include "Entorno.h"

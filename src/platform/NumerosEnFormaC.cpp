@@ -1,3 +1,4 @@
+// NumerosEnFormaC.cpp — the C form of numbers, held for code we do not own.
 #include "NumerosEnFormaC.h"
 
 namespace orv {

@@ -1,3 +1,4 @@
+// RoundOrv.cpp — the rounding used by every calculation and writer.
 #include "RoundOrv.h"
 
 #include <charconv>

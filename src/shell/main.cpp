@@ -1,4 +1,4 @@
-// orv-miravel: the program's entry point.  The main window is the start-up
+// main.cpp — orv-miravel's entry point.  The main window is the start-up
 // object; the commands of the other modules are plugged in first.
 #include "ComandosPrograma.h"
 #include "MenuPrincipal.h"

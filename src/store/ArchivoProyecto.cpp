@@ -1,3 +1,4 @@
+// ArchivoProyecto.cpp — the building project file (*.plm): open, load whole, write whole.
 #include "ArchivoProyecto.h"
 
 #include "FilasProyecto.h"

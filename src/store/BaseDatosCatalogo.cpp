@@ -1,3 +1,4 @@
+// BaseDatosCatalogo.cpp — the program's fixed connections: the catalogue and its recordsets.
 #include "BaseDatosCatalogo.h"
 
 #include "platform/Entorno.h"

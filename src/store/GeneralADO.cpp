@@ -1,3 +1,4 @@
+// GeneralADO.cpp — the database helpers every part of the program uses.
 #include "GeneralADO.h"
 
 #include "platform/ArchivosTemporales.h"

@@ -1,3 +1,4 @@
+// ModeloProyecto.cpp — the building project in memory.
 #include "ModeloProyecto.h"
 #include "ResultadosAnalisis.h"
 

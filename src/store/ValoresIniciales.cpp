@@ -1,5 +1,5 @@
-// The reset of the building project to new-project defaults, its resize to a
-// new branch count and the heights of its nodes.
+// ValoresIniciales.cpp — the reset of the building project to new-project
+// defaults, its resize to a new branch count and the heights of its nodes.
 #include "ModeloProyecto.h"
 #include "ResultadosAnalisis.h"
 

@@ -63,11 +63,14 @@ protected:
 }  // namespace
 
 // The catalogue with its pictures: on the last page of the HTML page
-// printed by Chromium, the rule that closes the table stands under the
-// last row where the PDF has it, and nothing (no border of the picture
-// column) runs on below it down to the footer.
+// printed by Chromium, and of the rich text laid out by Writer, the rule
+// that closes the table stands under the last row where the PDF has it
+// (each row of the rich text as high as down to its bottom rule), and
+// nothing (no border of the picture column) runs on below it down to the
+// footer.
 TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
-    if (chromium_.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión no se comprueba.";
+    if (chromium_.isEmpty() && soffice_.isEmpty())
+        GTEST_SKIP() << "Ni Chromium ni LibreOffice están instalados: la impresión no se comprueba.";
     const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
     const QString catalogo = dir_.Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
     OpcionesGenerales o;
@@ -79,18 +82,11 @@ TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
     r->UbicarTabla(QStringLiteral("DatosGenerales"), trabajo);
     const int paginas = static_cast<int>(r->Paginas().paginas.size());
     ASSERT_GE(paginas, 2);
-    const QString pdf = Salida(QStringLiteral("fotos.pdf")), htm = Salida(QStringLiteral("fotos.htm")),
-                  impreso = Salida(QStringLiteral("fotos_chromium.pdf"));
+    const QString pdf = Salida(QStringLiteral("fotos.pdf"));
     r->Exportar(SalidaPdf, pdf);
-    r->Exportar(SalidaHtml, htm);
-    prueba::ImprimaHtml(chromium_, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
     prueba::GuardeCaptura(pdf);
-    prueba::GuardeCaptura(impreso);
-    ASSERT_EQ(prueba::PaginasPdf(impreso), paginas);
-    const QImage a = Hoja(pdf, paginas), b = Hoja(impreso, paginas);
+    const QImage a = Hoja(pdf, paginas);
     ASSERT_FALSE(a.isNull());
-    ASSERT_FALSE(b.isNull());
-    ASSERT_EQ(a.size(), b.size());
     // The table spans the page's width between its margins.
     const int x0 = 40, x1 = a.width() - 40;
     // The PDF's closing rule: the lowest dark rule across the table; below
@@ -102,19 +98,44 @@ TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
     int pie = regla + 3;
     while (pie < a.height() && Blanca(a, pie, x0 - 4, x1 + 4)) ++pie;
     ASSERT_GT(pie - regla, 40) << "the last page has room under its last row";
-    // Chromium's: a rule within three points of it, and the room below as
-    // white as the PDF's.
-    std::optional<int> suya;
-    for (int y = regla - 3; y <= regla + 3; ++y)
-        if (Raya(b, y, x0, x1)) suya = y;
-    EXPECT_TRUE(suya) << "no closing rule under the last row, at " << regla;
-    int manchadas = 0, primera = -1;
-    for (int y = regla + 4; y < pie - 4; ++y)
-        if (!Blanca(b, y, x0 - 4, x1 + 4)) {
-            ++manchadas;
-            if (primera < 0) primera = y;
-        }
-    EXPECT_EQ(manchadas, 0) << "drawn below the last row from " << primera << " (rule at " << regla << ", footer at " << pie << ")";
+
+    // Each printed copy: a rule within three points of the PDF's, and the
+    // room below as white as the PDF's.
+    const auto compare = [&](const QString& impreso) {
+        prueba::GuardeCaptura(impreso);
+        ASSERT_EQ(prueba::PaginasPdf(impreso), paginas);
+        const QImage b = Hoja(impreso, paginas);
+        ASSERT_FALSE(b.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        std::optional<int> suya;
+        for (int y = regla - 3; y <= regla + 3; ++y)
+            if (Raya(b, y, x0, x1)) suya = y;
+        EXPECT_TRUE(suya) << "no closing rule under the last row, at " << regla;
+        int manchadas = 0, primera = -1;
+        for (int y = regla + 4; y < pie - 4; ++y)
+            if (!Blanca(b, y, x0 - 4, x1 + 4)) {
+                ++manchadas;
+                if (primera < 0) primera = y;
+            }
+        EXPECT_EQ(manchadas, 0) << "drawn below the last row from " << primera << " (rule at " << regla << ", footer at " << pie << ")";
+    };
+    if (!chromium_.isEmpty()) {
+        SCOPED_TRACE("Chromium");
+        const QString htm = Salida(QStringLiteral("fotos.htm")), impreso = Salida(QStringLiteral("fotos_chromium.pdf"));
+        r->Exportar(SalidaHtml, htm);
+        prueba::ImprimaHtml(chromium_, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+        compare(impreso);
+    }
+    if (!soffice_.isEmpty()) {
+        SCOPED_TRACE("Writer");
+        const QString rtf = Salida(QStringLiteral("fotos.rtf"));
+        r->Exportar(SalidaRtf, rtf);
+        const QStringList escritos = prueba::ConviertaVariosConLibreOffice(soffice_, {rtf}, dir_.Ruta(QStringLiteral("writer")),
+                                                                            dir_.Ruta(QStringLiteral("perfil_lo")));
+        ASSERT_EQ(escritos.size(), 1);
+        ASSERT_TRUE(QFileInfo::exists(escritos[0]));
+        compare(escritos[0]);
+    }
 }
 
 // The covers' title band in the rich text laid out by Writer: one filled

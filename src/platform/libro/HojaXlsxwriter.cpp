@@ -44,6 +44,17 @@ bool& ColocacionDeLaLibreria() {
 
 bool DibujoPropio() { return Conocida() && !ColocacionDeLaLibreria(); }
 
+bool TrabajoCortado(lxw_workbook* libro) {
+    if (!libro) return false;
+    bool cortado = false;
+    lxw_worksheet* hoja = nullptr;
+    LXW_FOREACH_WORKSHEET(hoja, libro) {
+        if (!hoja->optimize || !hoja->file) continue;
+        if (std::fflush(hoja->file) != 0 || std::ferror(hoja->file)) cortado = true;
+    }
+    return cortado;
+}
+
 lxw_error UnaCeldas(lxw_worksheet* hoja, lxw_row_t fila1, lxw_col_t col1, lxw_row_t fila2, lxw_col_t col2) {
     if (!Conocida()) return worksheet_merge_range(hoja, fila1, col1, fila2, col2, "", nullptr);
 #if LXW_VERSION_ID == 114

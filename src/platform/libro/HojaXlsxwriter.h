@@ -49,6 +49,13 @@ bool Conocida();
 // Test seam: true takes the library for another version.
 bool& ComoOtraVersion();
 
+// Whether a working file of rows of `libro` (a sheet written row by row)
+// lost a write: the temporary folder was full, or a file size limit was
+// reached.  Its buffered bytes are written out first.  Asked just before
+// the workbook closes: a sheet then found wrong was cut by the disk, not
+// written wrong.
+bool TrabajoCortado(lxw_workbook* libro);
+
 // Whether the program writes the drawing: the library is the known one,
 // and no test asked for the library's own placement.
 bool DibujoPropio();

@@ -1,3 +1,5 @@
+// RevisionLibro.cpp — a workbook's rows and cells counted, its closing and
+// read-back on a thread of their own, and why it was not written.
 #include "RevisionLibro.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -161,12 +163,20 @@ QString ErrorInterno(const QString& detalle = {}) {
            QStringLiteral("; no es un problema del disco.");
 }
 
+// A sheet the program itself wrote wrong: not the disk's fault, and the
+// user's file was not touched.
+QString HojaMalEscrita() {
+    return QStringLiteral("Error interno del programa: escribió mal una hoja del libro; no es un problema del disco. "
+                          "El archivo anterior se conserva como estaba.");
+}
+
 }  // namespace
 
 QString MotivoFallaLibro(FallaZip falla, bool enTemporal) {
     switch (falla) {
     case FallaZip::Corta: return enTemporal ? FaltaEspacioTemporal() : TextoEscrituraIncompleta();
     case FallaZip::ParteCortada: return FaltaEspacioTemporal();
+    case FallaZip::ParteMal: return HojaMalEscrita();
     case FallaZip::Escritura: return TextoEscrituraIncompleta();
     default: return ErrorInterno();
     }

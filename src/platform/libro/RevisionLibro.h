@@ -84,9 +84,18 @@ QString CarpetaTrabajoLibro();
 // Why a workbook was found not whole or could not be made, as a sentence
 // that ends a message.  A write that fell short: the general reason, and
 // when the temporary folder is the one (a working file cut, or the zip
-// itself lies there: `enTemporal`), the folder named.  Anything else is a
-// fault of the program, never blamed on the disk.
+// itself lies there: `enTemporal`), the folder named.  Anything else (a
+// sheet written wrong among them) is a fault of the program, never blamed
+// on the disk.
 QString MotivoFallaLibro(FallaZip falla, bool enTemporal = false);
+
+// What the read-back of a workbook found, `revision`, told by its cause:
+// a sheet found wrong after a working file of rows lost a write
+// (hojaxlsx::TrabajoCortado, asked before the close) was cut short by the
+// temporary folder; without such a loss it was written wrong.
+inline FallaZip FallaPorCausa(FallaZip revision, bool trabajoCortado) {
+    return trabajoCortado && revision == FallaZip::ParteMal ? FallaZip::ParteCortada : revision;
+}
 
 // The same for an error of libxlsxwriter closing a workbook (written into
 // the temporary folder, with `enTemporal`).

@@ -1,3 +1,4 @@
+// ZipCompleto.cpp — zip files read back part by part (each XML part as it inflates) and one part written anew.
 #include "ZipCompleto.h"
 #include "platform/HilosDeTrabajo.h"
 
@@ -53,6 +54,10 @@ public:
         const char* const fin = b + n;
         while (b < fin && !mal_) b = Paso(b, fin);
     }
+
+    // Whether the document ended before it was whole: well formed as far
+    // as it went, its root not yet closed (or something after it not).
+    bool Cortado() const { return !mal_ && !(fin_ && estado_ == Estado::Texto); }
 
     bool Entero() const {
         if (!fin_ || mal_ || estado_ != Estado::Texto) return false;
@@ -243,7 +248,10 @@ private:
                     estado_ = volver_;
                     return b + 1;
                 }
-                if (entidad_.size() >= 12) return Mal(fin);
+                // A name or a number: anything else (a blank, a '<') is a
+                // bare '&', not a reference cut short.
+                const bool letra = (*b >= 'a' && *b <= 'z') || (*b >= 'A' && *b <= 'Z') || (*b >= '0' && *b <= '9') || *b == '#';
+                if (entidad_.size() >= 12 || !letra) return Mal(fin);
                 entidad_ += *b;
             }
             return fin;
@@ -420,7 +428,10 @@ bool InfoActual(unzFile u, unz_file_info64& info, std::string& nombre) {
 
 // Reads the part where the zip stands whole, handing its bytes to
 // `entregue`: inflated to its stated size with its stated CRC, and an XML
-// part a whole document (a sheet, when `hoja` names it, up to its last row).
+// part a whole document (a sheet, when `hoja` names it, up to its last row):
+// one that ends before its document does was cut short; one that ends
+// where it does but is not well formed, or lacks or adds rows or cells, was
+// written wrong.
 FallaZip LeaParte(unzFile u, const unz_file_info64& info, const std::string& nombre, const FilasHoja* hoja,
                   std::vector<char>& bloque, const Salida& entregue = {}, const std::function<void(std::size_t)>& leidos = {}) {
     if ((info.flag & 1) != 0 || (info.compression_method != 0 && info.compression_method != Z_DEFLATED))
@@ -442,7 +453,7 @@ FallaZip LeaParte(unzFile u, const unz_file_info64& info, const std::string& nom
     // The CRC is checked on closing, once every byte was read.
     const int cierre = unzCloseCurrentFile(u);
     if (n < 0 || cierre != UNZ_OK || total != info.uncompressed_size) return FallaZip::Corta;
-    if (xml && !xml->Entero()) return FallaZip::ParteCortada;
+    if (xml && !xml->Entero()) return xml->Cortado() ? FallaZip::ParteCortada : FallaZip::ParteMal;
     return FallaZip::Ninguna;
 }
 

@@ -32,9 +32,9 @@ enum class FallaZip {
     // a part whose bytes are missing, do not inflate, or do not match their
     // size or CRC; or the file is no zip at all.  A write into it fell short.
     Corta,
-    // The zip reads whole, but an XML part is not a whole document, or a
-    // sheet lacks rows it was given: the file the part was copied from (a
-    // working file of the library that wrote the zip) fell short.
+    // The zip reads whole, but an XML part ends before its document does:
+    // the file the part was copied from (a working file of the library that
+    // wrote the zip, in the temporary folder) fell short.
     ParteCortada,
     // A write into the zip being made failed.
     Escritura,
@@ -43,6 +43,11 @@ enum class FallaZip {
     // long for the zip library, or the caller could not give the new part's
     // bytes, or they would not fit the part.
     Contenido,
+    // The zip reads whole and every XML part ends where its document does,
+    // but one is not well formed (a tag closed by another name, a bare '&'),
+    // or a sheet lacks rows or cells it was given, or holds others: what
+    // was written there was wrong, not cut short.
+    ParteMal,
 };
 
 // A sheet of a workbook and what its writer gave it: its part

@@ -808,6 +808,7 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
         return {escrito, 2 * esperado};
     };
     EnSegundoPlano(aviso, [&](const AvisoProgreso& avance) {
+        const bool trabajoCortado = hojaxlsx::TrabajoCortado(libro);
         const lxw_error cierre = workbook_close(libro);
         if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, !paquete.isEmpty())};
         std::vector<std::string> propias;
@@ -817,9 +818,9 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
                 throw MotivoEscritura{MotivoFallaLibro(falla, true)};
             propias.push_back(hojaxlsx::ParteDibujo());
         }
-        const FallaZip falla = RevisionZip(archivo, dadas, propias, [&avance](std::uint64_t hecho, std::uint64_t total) {
+        const FallaZip falla = FallaPorCausa(RevisionZip(archivo, dadas, propias, [&avance](std::uint64_t hecho, std::uint64_t total) {
             if (avance && total > 0) avance(static_cast<qint64>(total + hecho), static_cast<qint64>(2 * total));
-        });
+        }), trabajoCortado);
         if (falla != FallaZip::Ninguna) throw MotivoEscritura{MotivoFallaLibro(falla)};
     }, sinMedida);
     return true;

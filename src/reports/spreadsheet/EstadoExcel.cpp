@@ -1,3 +1,4 @@
+// EstadoExcel.cpp — the options hand-over of the two spreadsheet exports.
 #include "EstadoExcel.h"
 
 namespace orv {

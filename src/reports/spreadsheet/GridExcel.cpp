@@ -1,3 +1,4 @@
+// GridExcel.cpp — what a workbook copies from a results grid.
 #include "GridExcel.h"
 
 #include "platform/Formatos.h"

@@ -1,3 +1,4 @@
+// IndiceExcel.cpp — the index sheet that opens both analysis workbooks.
 #include "IndiceExcel.h"
 
 #include "platform/Entorno.h"

@@ -840,8 +840,10 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     lxw_error cierre = LXW_NO_ERROR;
     FallaZip revision = FallaZip::Ninguna;
     EnSegundoPlano(aviso, [&](const AvisoProgreso&) {
+        const bool trabajoCortado = hojaxlsx::TrabajoCortado(wb);
         cierre = workbook_close(wb);
-        if (error == LXW_NO_ERROR && cierre == LXW_NO_ERROR) revision = RevisionZip(nombreTemporal, dadas);
+        if (error == LXW_NO_ERROR && cierre == LXW_NO_ERROR)
+            revision = FallaPorCausa(RevisionZip(nombreTemporal, dadas), trabajoCortado);
     });
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {

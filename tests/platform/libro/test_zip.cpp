@@ -29,7 +29,7 @@ using namespace orv;
 
 namespace orv {
 void PrintTo(FallaZip f, std::ostream* os) {
-    static const char* const nombres[] = {"Ninguna", "Corta", "ParteCortada", "Escritura", "Contenido"};
+    static const char* const nombres[] = {"Ninguna", "Corta", "ParteCortada", "Escritura", "Contenido", "ParteMal"};
     *os << nombres[static_cast<int>(f)];
 }
 }  // namespace orv
@@ -215,47 +215,65 @@ TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaConTodasSusFilas) {
     dosTramos.celdas = 5;
     FilasHoja sinCuenta = Dadas(1, 10, 7);
     sinCuenta.celdasContadas = false;
+    // What the answer tells the user: a part cut short, that the temporary
+    // folder lacked room; any other, that the program wrote the sheet wrong,
+    // never the disk.
+    const QString espacio = QStringLiteral("Falta espacio en la carpeta temporal");
+    const QString mal = QStringLiteral("escribió mal una hoja del libro");
+    const std::string sinCierre;
     struct Caso {
         const char* que;
         std::string hoja;
-        bool documento;   // the sheet's XML is a whole document
         std::vector<FilasHoja> dadas;
         FallaZip esperada;
+        FallaZip sola;   // the part read alone, as a document
     } casos[] = {
-        {"whole, every row", HojaXml(1, 15004), true, {Dadas(1, 15004)}, FallaZip::Ninguna},
-        {"whole, rows not asked for", HojaXml(1, 30), true, {}, FallaZip::Ninguna},
-        {"cut inside a value, closed after", cortada, false, {}, FallaZip::ParteCortada},
-        {"cut inside a value, rows asked for", cortada, false, {Dadas(1, 15004)}, FallaZip::ParteCortada},
-        {"cut between rows, closed after", HojaXml(1, 4864), true, {Dadas(1, 15004)}, FallaZip::ParteCortada},
-        {"cut before its root closes", HojaXml(1, 15004, "</sheetData>"), false, {}, FallaZip::ParteCortada},
-        {"a row too many", HojaXml(1, 15005), true, {Dadas(1, 15004)}, FallaZip::ParteCortada},
-        {"no rows but given some", HojaXml(1, 0), true, {Dadas(1, 3)}, FallaZip::ParteCortada},
-        {"no rows, given none", HojaXml(1, 0), true, {Dadas(1, 0)}, FallaZip::Ninguna},
-        {"text after its root", HojaXml(1, 3, "</sheetData></worksheet><worksheet/>"), false, {}, FallaZip::ParteCortada},
-        {"a sheet given that it lacks", HojaXml(1, 3), true, {Dadas(1, 3), FilasHoja::Seguidas("xl/worksheets/sheet2.xml", 1, 3, 3)},
-         FallaZip::Contenido},
-        {"rows 1-652 and the last, the rest lost", conHueco, true, {Dadas(1, 16000)}, FallaZip::ParteCortada},
-        {"lost from one cell's reference to another's", enUnaReferencia, true, {Dadas(1, 15004)}, FallaZip::ParteCortada},
-        {"one row of the middle lost", sinUnaFila, true, {Dadas(1, 200)}, FallaZip::ParteCortada},
-        {"one cell of a row lost", HojaXml(1, 10), true, {Dadas(1, 10, 1)}, FallaZip::ParteCortada},
-        {"a cell more than given", dosCeldas, true, {Dadas(1, 10)}, FallaZip::ParteCortada},
-        {"two cells of a row, as given", dosCeldas, true, {Dadas(1, 10, 1)}, FallaZip::Ninguna},
-        {"a row twice", filaRepetida, true, {Dadas(1, 11)}, FallaZip::ParteCortada},
-        {"rows out of order", fueraDeOrden, true, {Dadas(1, 11)}, FallaZip::ParteCortada},
-        {"rows given in two runs", HojaXml(1, 3, Fila(8) + Fila(9) + Cierre), true, {dosTramos}, FallaZip::Ninguna},
-        {"a row of the gap between the runs", HojaXml(1, 4, Fila(8) + Fila(9) + Cierre), true, {dosTramos}, FallaZip::ParteCortada},
-        {"cells not counted, rows whole", HojaXml(1, 10), true, {sinCuenta}, FallaZip::Ninguna},
+        {"whole, every row", HojaXml(1, 15004), {Dadas(1, 15004)}, FallaZip::Ninguna, FallaZip::Ninguna},
+        {"whole, rows not asked for", HojaXml(1, 30), {}, FallaZip::Ninguna, FallaZip::Ninguna},
+        {"ends inside a tag", HojaXml(1, 50, "<row r=\"51\"><c r=\"G5"), {Dadas(1, 100)}, FallaZip::ParteCortada, FallaZip::ParteCortada},
+        {"ends inside a reference", HojaXml(1, 50, "<row r=\"51\"><c r=\"G51\" t=\"str\"><v>a &am"), {Dadas(1, 100)}, FallaZip::ParteCortada, FallaZip::ParteCortada},
+        {"ends between rows", HojaXml(1, 50, sinCierre), {Dadas(1, 100)}, FallaZip::ParteCortada, FallaZip::ParteCortada},
+        {"ends before its root closes", HojaXml(1, 15004, "</sheetData>"), {}, FallaZip::ParteCortada, FallaZip::ParteCortada},
+        {"cut inside a value, closed after", cortada, {}, FallaZip::ParteMal, FallaZip::ParteMal},
+        {"cut inside a value, rows asked for", cortada, {Dadas(1, 15004)}, FallaZip::ParteMal, FallaZip::ParteMal},
+        {"cut between rows, closed after", HojaXml(1, 4864), {Dadas(1, 15004)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"an unescaped '&'", HojaXml(1, 3, "<row r=\"4\"><c r=\"G4\" t=\"str\"><v>a & b</v></c></row>" + Cierre), {Dadas(1, 4)}, FallaZip::ParteMal, FallaZip::ParteMal},
+        {"a tag closed by another name", HojaXml(1, 3, "<row r=\"4\"><c r=\"G4\"><v>1</c></v></row>" + Cierre), {Dadas(1, 4)}, FallaZip::ParteMal, FallaZip::ParteMal},
+        {"a row too many", HojaXml(1, 15005), {Dadas(1, 15004)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"no rows but given some", HojaXml(1, 0), {Dadas(1, 3)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"no rows, given none", HojaXml(1, 0), {Dadas(1, 0)}, FallaZip::Ninguna, FallaZip::Ninguna},
+        {"text after its root", HojaXml(1, 3, "</sheetData></worksheet><worksheet/>"), {}, FallaZip::ParteMal, FallaZip::ParteMal},
+        {"a sheet given that it lacks", HojaXml(1, 3), {Dadas(1, 3), FilasHoja::Seguidas("xl/worksheets/sheet2.xml", 1, 3, 3)},
+         FallaZip::Contenido, FallaZip::Ninguna},
+        {"rows 1-652 and the last, the rest lost", conHueco, {Dadas(1, 16000)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"lost from one cell's reference to another's", enUnaReferencia, {Dadas(1, 15004)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"a row of the middle missing", sinUnaFila, {Dadas(1, 200)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"a cell too few", HojaXml(1, 10), {Dadas(1, 10, 1)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"a cell more than given", dosCeldas, {Dadas(1, 10)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"two cells of a row, as given", dosCeldas, {Dadas(1, 10, 1)}, FallaZip::Ninguna, FallaZip::Ninguna},
+        {"a row twice", filaRepetida, {Dadas(1, 11)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"rows out of order", fueraDeOrden, {Dadas(1, 11)}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"rows given in two runs", HojaXml(1, 3, Fila(8) + Fila(9) + Cierre), {dosTramos}, FallaZip::Ninguna, FallaZip::Ninguna},
+        {"a row of the gap between the runs", HojaXml(1, 4, Fila(8) + Fila(9) + Cierre), {dosTramos}, FallaZip::ParteMal, FallaZip::Ninguna},
+        {"cells not counted, rows whole", HojaXml(1, 10), {sinCuenta}, FallaZip::Ninguna, FallaZip::Ninguna},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const QString ruta = dir.filePath(QStringLiteral("libro.zip"));
-        ZipDe(ruta, {{"[Content_Types].xml", otras}, {Hoja, c.hoja}, {"xl/media/image1.png", "no es XML <"}});
-        EXPECT_EQ(RevisionZip(ruta, c.dadas), c.esperada);
+        ASSERT_NO_FATAL_FAILURE(ZipDe(ruta, {{"[Content_Types].xml", otras}, {Hoja, c.hoja}, {"xl/media/image1.png", "no es XML <"}}));
+        const FallaZip dicha = RevisionZip(ruta, c.dadas);
+        EXPECT_EQ(dicha, c.esperada);
         EXPECT_EQ(ZipCompleto(ruta, c.dadas), c.esperada == FallaZip::Ninguna);
-        FallaZip falla = FallaZip::Ninguna;
+        if (dicha != FallaZip::Ninguna) {
+            const QString motivo = MotivoFallaLibro(dicha);
+            EXPECT_EQ(motivo.contains(espacio), dicha == FallaZip::ParteCortada) << motivo.toStdString();
+            EXPECT_EQ(motivo.contains(mal), dicha == FallaZip::ParteMal) << motivo.toStdString();
+            EXPECT_FALSE(dicha != FallaZip::ParteCortada && motivo.contains(TextoEscrituraIncompleta())) << motivo.toStdString();
+        }
+        FallaZip falla = FallaZip::Escritura;
         const std::optional<QByteArray> leida = LeaParteZip(ruta, Hoja, &falla);
-        EXPECT_EQ(leida.has_value(), c.documento);
-        EXPECT_EQ(falla, c.documento ? FallaZip::Ninguna : FallaZip::ParteCortada);
+        EXPECT_EQ(leida.has_value(), c.sola == FallaZip::Ninguna);
+        EXPECT_EQ(falla, c.sola);
     }
 
     // The zip's own bytes: cut before its end, or a part's bytes changed.
@@ -366,36 +384,36 @@ TEST(Zip, UnaParteXmlSeLeeEnteraComoDocumento) {
     struct Caso {
         const char* que;
         std::string xml;
-        bool entero;
+        FallaZip esperada;
     } casos[] = {
-        {"empty root", cabeza + "<a/>", true},
-        {"attributes in both quotes, blanks", cabeza + "<a x = \"1\" y='2 > 3'\n><b/>texto</a >\n", true},
-        {"references", "<a t=\"&amp;&quot;&#10;\">&lt;&gt;&apos;&#x1F600;</a>", true},
-        {"comment, instruction and literal text", "<!-- antes --><?pi datos?><a><!-- a -- b --><![CDATA[<no>&]]></a>", true},
-        {"prefixed names", "<x:a xmlns:x=\"u\"><x:b/></x:a>", true},
-        {"nothing", "", false},
-        {"only the declaration", cabeza, false},
-        {"end tag of another name", "<a><b></a></b>", false},
-        {"end tag longer", "<a><b></bb></a>", false},
-        {"unclosed root", "<a><b/>", false},
-        {"attribute without quotes", "<a x=1/>", false},
-        {"attribute without value", "<a x/>", false},
-        {"quote not closed", "<a x=\"1/>", false},
-        {"'<' in a value", "<a x=\"<\"/>", false},
-        {"unknown reference", "<a>&nbsp;</a>", false},
-        {"reference not closed", "<a>&amp</a>", false},
-        {"number reference with letters", "<a>&#12a;</a>", false},
-        {"text before the root", "x<a/>", false},
-        {"two roots", "<a/><b/>", false},
-        {"a document type", "<!DOCTYPE a><a/>", false},
-        {"tag cut and closed", "<a><b x=\"1\"</a>", false},
-        {"comment not closed", "<a><!-- x -></a>", false},
+        {"empty root", cabeza + "<a/>", FallaZip::Ninguna},
+        {"attributes in both quotes, blanks", cabeza + "<a x = \"1\" y='2 > 3'\n><b/>texto</a >\n", FallaZip::Ninguna},
+        {"references", "<a t=\"&amp;&quot;&#10;\">&lt;&gt;&apos;&#x1F600;</a>", FallaZip::Ninguna},
+        {"comment, instruction and literal text", "<!-- antes --><?pi datos?><a><!-- a -- b --><![CDATA[<no>&]]></a>", FallaZip::Ninguna},
+        {"prefixed names", "<x:a xmlns:x=\"u\"><x:b/></x:a>", FallaZip::Ninguna},
+        {"nothing", "", FallaZip::ParteCortada},
+        {"only the declaration", cabeza, FallaZip::ParteCortada},
+        {"end tag of another name", "<a><b></a></b>", FallaZip::ParteMal},
+        {"end tag longer", "<a><b></bb></a>", FallaZip::ParteMal},
+        {"unclosed root", "<a><b/>", FallaZip::ParteCortada},
+        {"attribute without quotes", "<a x=1/>", FallaZip::ParteMal},
+        {"attribute without value", "<a x/>", FallaZip::ParteMal},
+        {"quote not closed", "<a x=\"1/>", FallaZip::ParteCortada},
+        {"'<' in a value", "<a x=\"<\"/>", FallaZip::ParteMal},
+        {"unknown reference", "<a>&nbsp;</a>", FallaZip::ParteMal},
+        {"reference not closed", "<a>&amp</a>", FallaZip::ParteMal},
+        {"number reference with letters", "<a>&#12a;</a>", FallaZip::ParteMal},
+        {"text before the root", "x<a/>", FallaZip::ParteMal},
+        {"two roots", "<a/><b/>", FallaZip::ParteMal},
+        {"a document type", "<!DOCTYPE a><a/>", FallaZip::ParteMal},
+        {"tag cut and closed", "<a><b x=\"1\"</a>", FallaZip::ParteMal},
+        {"comment not closed", "<a><!-- x -></a>", FallaZip::ParteCortada},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         const QString ruta = dir.filePath(QStringLiteral("parte.zip"));
         ZipDe(ruta, {{"a.xml", c.xml}});
-        EXPECT_EQ(RevisionZip(ruta), c.entero ? FallaZip::Ninguna : FallaZip::ParteCortada);
+        EXPECT_EQ(RevisionZip(ruta), c.esperada);
     }
     // A large sheet whose reads end at every kind of place: the same
     // answer as whole.
@@ -405,7 +423,7 @@ TEST(Zip, UnaParteXmlSeLeeEnteraComoDocumento) {
     EXPECT_EQ(RevisionZip(ruta, {Dadas(1, 60000)}), FallaZip::Ninguna);
     grande.erase(grande.size() / 2, 9);
     ZipDe(ruta, {{Hoja, grande}});
-    EXPECT_EQ(RevisionZip(ruta, {Dadas(1, 60000)}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(ruta, {Dadas(1, 60000)}), FallaZip::ParteMal);
 }
 
 // The rows and cells each sheet of a workbook was given, as its writer
@@ -456,10 +474,10 @@ TEST(Zip, CadaHojaDelLibroGuardaLasFilasYCeldasQueSeLeDieron) {
         SCOPED_TRACE(i);
         std::vector<FilasHoja> otras = dadas;
         otras[i].tramos.emplace_back(otras[i].UltimaFila() + 2, 1);
-        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteCortada);
+        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteMal);
         otras = dadas;
         ++otras[i].celdas;
-        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteCortada);
+        EXPECT_EQ(RevisionZip(ruta, otras), FallaZip::ParteMal);
     }
 }
 
@@ -478,6 +496,8 @@ TEST(Zip, ElMotivoDeUnLibroNoEscritoDiceDondeFue) {
         {"the zip cut", MotivoFallaLibro(FallaZip::Corta), true, false},
         {"the zip cut in the temporary folder", MotivoFallaLibro(FallaZip::Corta, true), true, true},
         {"a working file cut", MotivoFallaLibro(FallaZip::ParteCortada), true, true},
+        {"a sheet written wrong", MotivoFallaLibro(FallaZip::ParteMal), false, false},
+        {"a sheet written wrong, read in the temporary folder", MotivoFallaLibro(FallaZip::ParteMal, true), false, false},
         {"a write into the zip", MotivoFallaLibro(FallaZip::Escritura), true, false},
         {"the program's part", MotivoFallaLibro(FallaZip::Contenido), false, false},
         {"the program's part, read in the temporary folder", MotivoFallaLibro(FallaZip::Contenido, true), false, false},
@@ -533,7 +553,7 @@ public:
 };
 
 // A workbook of four sheets and a picture, each sheet larger than the one
-// before; `cortada` (1-4, 0 none) is a sheet whose working file was cut.
+// before; `cortada` (1-4, 0 none) is a sheet whose part ends half way.
 std::vector<FilasHoja> LibroDeCuatro(const QString& ruta, int cortada) {
     std::vector<std::pair<std::string, std::string>> partes{
         {"[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"}};
@@ -541,7 +561,7 @@ std::vector<FilasHoja> LibroDeCuatro(const QString& ruta, int cortada) {
     for (int h = 1; h <= 4; ++h) {
         const std::string parte = "xl/worksheets/sheet" + std::to_string(h) + ".xml";
         const int filas = 500 * h;
-        std::string xml = HojaXml(1, h == cortada ? filas / 2 : filas);
+        std::string xml = h == cortada ? HojaXml(1, filas / 2, "") : HojaXml(1, filas);
         partes.emplace_back(parte, xml);
         dadas.push_back(FilasHoja::Seguidas(parte, 1, static_cast<std::uint32_t>(filas), static_cast<std::uint64_t>(filas)));
     }
@@ -671,11 +691,11 @@ TEST(Zip, LasCeldasDeUnaFilaEscritaDeNuevoSeCuentan) {
     EXPECT_EQ(RevisionZip(escrito.ruta, {dada}), FallaZip::Ninguna);
     FilasHoja otra = dada;
     ++otra.celdas;
-    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteMal);
     otra = dada;
     --otra.celdas;
-    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteMal);
     otra = dada;
     otra.tramos.emplace_back(30, 1);
-    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteCortada);
+    EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteMal);
 }

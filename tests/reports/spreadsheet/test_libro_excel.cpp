@@ -48,17 +48,27 @@ QStringList Archivos(const QString& carpeta) {
 
 // Each part of a workbook file with a digest of its bytes, one a line; the
 // document's properties (they hold the time of saving) left out.
-QString PartesDelLibro(const QString& ruta) {
+// Every part of the workbook `ruta` as Python's zip reader reads it, by
+// name (but for the time of saving in the document's properties).
+pruebas::Partes PartesDelLibro(const QString& ruta) {
     QProcess py;
     py.start(QStringLiteral(ORV_PYTHON3),
              {QStringLiteral("-c"),
-              QStringLiteral("import sys, zipfile, hashlib\n"
+              QStringLiteral("import sys, zipfile, base64\n"
                              "z = zipfile.ZipFile(sys.argv[1])\n"
                              "for n in sorted(z.namelist()):\n"
-                             "    if n != 'docProps/core.xml': print(n, hashlib.sha256(z.read(n)).hexdigest())\n"),
+                             "    if n != 'docProps/core.xml': print(n + '\\t' + base64.b64encode(z.read(n)).decode())\n"),
               ruta});
-    if (!py.waitForFinished(60000)) return QStringLiteral("(python did not finish)");
-    return QString::fromUtf8(py.readAllStandardOutput()) + QString::fromUtf8(py.readAllStandardError());
+    pruebas::Partes partes;
+    [&] {
+        ASSERT_TRUE(py.waitForFinished(60000)) << "python did not finish";
+        ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    }();
+    for (const QByteArray& linea : py.readAllStandardOutput().split('\n')) {
+        const qsizetype tab = linea.indexOf('\t');
+        if (tab > 0) partes[linea.left(tab).toStdString()] = QByteArray::fromBase64(linea.mid(tab + 1));
+    }
+    return partes;
 }
 
 void LibroPequeno(LibroExcel& l) {
@@ -387,9 +397,12 @@ TEST(LibroExcel, SaveReportsItsRowsThenThePackingOnTheCallingThread) {
     // Part for part, byte for byte, the workbook of a save nobody hears (but
     // for the time of saving in the document's properties).
     ASSERT_TRUE(libro.Guarde(dir.filePath(QStringLiteral("sordo.xlsx"))).Correcto);
-    const QString oido = PartesDelLibro(dir.filePath(QStringLiteral("oido.xlsx")));
-    ASSERT_TRUE(oido.contains(QStringLiteral("xl/worksheets/sheet2.xml"))) << oido.toStdString();
-    EXPECT_EQ(oido, PartesDelLibro(dir.filePath(QStringLiteral("sordo.xlsx"))));
+    pruebas::Partes oido;
+    ASSERT_NO_FATAL_FAILURE(oido = PartesDelLibro(dir.filePath(QStringLiteral("oido.xlsx"))));
+    ASSERT_TRUE(oido.count("xl/worksheets/sheet2.xml"));
+    pruebas::Partes sordo;
+    ASSERT_NO_FATAL_FAILURE(sordo = PartesDelLibro(dir.filePath(QStringLiteral("sordo.xlsx"))));
+    EXPECT_EQ(pruebas::DiferenciaPartes(oido, sordo), "");
 }
 
 // libxlsxwriter prints widths, heights, margins and values through the C
@@ -489,15 +502,15 @@ TEST(LibroExcel, PlainRowsAreWrittenAsTheLibraryWritesThem) {
     }
     ASSERT_TRUE(hojaxlsx::Conocida()) << "written against libxlsxwriter 1.1.4";
     QTemporaryDir dir;
-    QString partes[2];
+    pruebas::Partes partes[2];
     for (const bool libreria : {false, true}) {
         hojaxlsx::FilasDeLaLibreria() = libreria;
         const QString ruta = dir.filePath(libreria ? QStringLiteral("libreria.xlsx") : QStringLiteral("propias.xlsx"));
         const ResultadoGuardar r = libro.Guarde(ruta);
         hojaxlsx::FilasDeLaLibreria() = false;
         ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
-        partes[libreria] = PartesDelLibro(ruta);
+        ASSERT_NO_FATAL_FAILURE(partes[libreria] = PartesDelLibro(ruta));
     }
-    EXPECT_TRUE(partes[0].contains(QStringLiteral("xl/worksheets/sheet3.xml "))) << partes[0].toStdString();
-    EXPECT_EQ(partes[0], partes[1]);
+    EXPECT_TRUE(partes[0].count("xl/worksheets/sheet3.xml"));
+    EXPECT_EQ(pruebas::DiferenciaPartes(partes[0], partes[1]), "");
 }

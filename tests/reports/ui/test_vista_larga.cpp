@@ -385,6 +385,49 @@ TEST_F(VistaLarga, SinMemoriaParaUnaPaginaLoDiceYSigue) {
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
 }
 
+// A stored block of the preview's pages that does not inflate (here its
+// bytes spoilt) is told once as memory lacking, not as a page the program
+// stored wrong; the pages of the other blocks still show.
+TEST_F(VistaLarga, UnBloqueQueNoSeInflaEsFaltaDeMemoriaYLosDemasSeVen) {
+    const auto v = Pantalla();
+    VisorReporte& visor = *v->CRViewer1;
+    const int n = paginasPdf_;
+    ASSERT_EQ(visor.NumeroPaginas(), n);
+    ASSERT_NE(visor.Hoja->pagina, nullptr);
+    // The last page's block spoilt; the first block whole.
+    const std::size_t ultimo = static_cast<std::size_t>(n - 1) / PaginasVista::PaginasPorBloque;
+    ASSERT_GT(ultimo, 0u);
+    struct Estropeado {
+        explicit Estropeado(std::size_t b) { BloqueEstropeadoEnPrueba().store(b + 1); }
+        ~Estropeado() { BloqueEstropeadoEnPrueba().store(0); }
+    } estropeado(ultimo);
+    Guion().Mensaje(0);
+    QTest::mouseClick(visor.BotonUltima, Qt::LeftButton);
+    pruebas::Procese();
+    EXPECT_EQ(visor.PaginaActual(), n);
+    EXPECT_EQ(visor.Hoja->pagina, nullptr);
+    int sinMemoria = 0;
+    for (const Pregunta& p : Guion().Preguntas) {
+        EXPECT_FALSE(p.Texto.contains(QStringLiteral("no se pudo leer"))) << p.Texto.toStdString();
+        if (p.Texto.contains(QStringLiteral("No hay memoria suficiente"))) ++sinMemoria;
+    }
+    EXPECT_EQ(sinMemoria, 1);
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+    // Pages of the first block, typed in the page box and stepped to.
+    QTest::mouseClick(visor.CajaPagina, Qt::LeftButton);
+    QTest::keyClicks(visor.CajaPagina, QStringLiteral("60"));
+    QTest::keyClick(visor.CajaPagina, Qt::Key_Return);
+    pruebas::Procese();
+    EXPECT_EQ(visor.PaginaActual(), 60);
+    ASSERT_NE(visor.Hoja->pagina, nullptr);
+    EXPECT_FALSE(visor.Hoja->pagina->trazos.empty());
+    QTest::keyClick(&visor, Qt::Key_PageDown);
+    pruebas::Procese();
+    EXPECT_EQ(visor.PaginaActual(), 61);
+    ASSERT_NE(visor.Hoja->pagina, nullptr);
+    EXPECT_FALSE(visor.Hoja->pagina->trazos.empty());
+}
+
 namespace {
 
 // The preview's pages, counting the pages asked for.

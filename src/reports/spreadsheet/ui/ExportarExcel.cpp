@@ -1,3 +1,4 @@
+// ExportarExcel.cpp — the end of a spreadsheet export on a results screen.
 #include "ExportarExcel.h"
 
 #include "OpcionExcel.h"

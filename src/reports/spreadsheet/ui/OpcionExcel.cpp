@@ -1,3 +1,4 @@
+// OpcionExcel.cpp — the spreadsheet export options dialog.
 #include "OpcionExcel.h"
 
 #include "platform/Entorno.h"
