@@ -2,6 +2,7 @@
 #include "ArchivoAcueducto.h"
 
 #include "NumeracionNodos.h"
+#include "OrigenesNodos.h"
 #include "RangosAcueducto.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -171,7 +172,7 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
     }
     const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
     QString propias;
-    if (!c.SoloTablasPropias(tablas, &propias)) {
+    if (!c.SoloTablasPropias(tablas + QStringList{QLatin1String(TablaOrigenesNodos)}, &propias)) {
         if (motivo) *motivo = MotivoArchivoAcu(propias);
         c.Cerrar();
         return false;
@@ -537,6 +538,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     const std::vector<int> ordenNodos = OrdenDeFilas(nodos.claves);
     for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
     if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
+    const OrigenesNodos origenes = LeaOrigenesNodos(c);
     c.Cerrar();
 
     // Tramos, in the order of Numero; the rows are the tramos, whatever the
@@ -627,6 +629,8 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     // the save writes them and the data screen shows them: stored ones that
     // differ (rows edited or reordered outside the program) do not stand.
     if (nt > 0 && n.OpcionConsumo == 1) DistribuyaConsumoNodos(n);
+    // The renames this file remembers, as the sitting that saved it did.
+    PongaOrigenesNodos(n, origenes);
     // What the save would refuse is not opened either (a node demand that
     // the tramo demands add up beyond its rule).
     if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty()) return falla(fuera);
@@ -704,6 +708,8 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
         lote.Real(RoundOrv(m.CotaBombaEstanqueNodo[k], 2));
     }
     if (!lote.Terminar()) return fallaLote(nodos);
+    if (QString e; !EscribaOrigenesNodos(m, c, e))
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(QLatin1String(TablaOrigenesNodos), MotivoArchivoAcu(e)));
     return {};
 }
 
