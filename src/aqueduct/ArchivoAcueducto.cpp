@@ -2,6 +2,7 @@
 #include "ArchivoAcueducto.h"
 
 #include "NumeracionNodos.h"
+#include "OrigenesNodos.h"
 #include "RangosAcueducto.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -131,35 +132,12 @@ QByteArrayView SinBlancos(QByteArrayView b) {
     return b.sliced(a, z - a);
 }
 
-// A label as a message quotes it, its control characters made visible.
-QString EtiquetaVisible(const QString& etiqueta) { return ComoTexto(QuiteBlancos(etiqueta)); }
-
 // Who holds a label of the file, as its messages name it: "El Nodo 5", or
 // "El Tramo 3, en su Nodo Inicial ( I )," with the end of the tramo (label
 // column 0 the start, 1 the end).
 QString QuienTieneEtiqueta(const char* elemento, long long n, std::size_t columna, bool tramo) {
-    QString quien = QStringLiteral("El %1 %2").arg(QLatin1String(elemento)).arg(n);
-    if (tramo)
-        quien += columna == 0 ? QStringLiteral(", en su Nodo Inicial ( I ),") : QStringLiteral(", en su Nodo Final ( J ),");
-    return quien;
-}
-
-// A label of `largo` characters, beyond the label rule, after `quien`.
-QString EtiquetaLarga(const QString& quien, long long largo) {
-    return QStringLiteral("%1 tiene una etiqueta de %2 caracteres: el máximo es %3.")
-        .arg(quien)
-        .arg(largo)
-        .arg(MaximoEtiquetaAcu);
-}
-
-// The reason a label of the file breaks the label rule (EtiquetaValida),
-// after `quien` (QuienTieneEtiqueta).
-QString FalloEtiqueta(const QString& quien, const QString& etiqueta) {
-    const qsizetype largo = QuiteBlancos(etiqueta).size();
-    if (largo > MaximoEtiquetaAcu) return EtiquetaLarga(quien, largo);
-    return QStringLiteral("%1 tiene una etiqueta con caracteres de control (tabulador, salto de línea...): %2.\n"
-                          "Una etiqueta es una sola línea de texto.")
-        .arg(quien, EtiquetaVisible(etiqueta));
+    if (tramo) return QuienTieneEtiqueta(EtiquetaAcueducto, n, columna == 0);
+    return QStringLiteral("El %1 %2").arg(QLatin1String(elemento)).arg(n);
 }
 
 const std::pair<const char*, CampoAcu> kCamposGenerales[] = {
@@ -194,7 +172,7 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
     }
     const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
     QString propias;
-    if (!c.SoloTablasPropias(tablas, &propias)) {
+    if (!c.SoloTablasPropias(tablas + QStringList{QLatin1String(TablaOrigenesNodos)}, &propias)) {
         if (motivo) *motivo = MotivoArchivoAcu(propias);
         c.Cerrar();
         return false;
@@ -412,7 +390,7 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
                 const qsizetype largo = LargoUtf16(SinBlancos(bytes));
                 q.Liberar();
                 return EtiquetaLarga(QuienTieneEtiqueta(t.elemento, PosicionDeFila(c, t.tabla, r), e, cEtiqueta.size() == 2),
-                                     largo);
+                                     largo, EtiquetaAcueducto);
             }
         }
         NumeroFila& clave = filas.claves.emplace_back();
@@ -449,7 +427,7 @@ QString FalloFilas(const TablaFilas& t, const FilasLeidas& filas, const std::vec
         const int n = static_cast<int>(i) + 1;
         for (std::size_t e = 0; e < t.etiquetas.size(); ++e)
             if (!EtiquetaValida(filas.etiquetas[e][r]))
-                return FalloEtiqueta(QuienTieneEtiqueta(t.elemento, n, e, tramos), filas.etiquetas[e][r]);
+                return FalloEtiqueta(QuienTieneEtiqueta(t.elemento, n, e, tramos), filas.etiquetas[e][r], EtiquetaAcueducto);
         const FilasLeidas::NoNumero* malo = noNumero.isEmpty() ? nullptr : noNumero.value(r, nullptr);
         for (std::size_t v = 0; v < t.numeros.size(); ++v) {
             const CampoAcu regla = t.numeros[v].second;
@@ -560,6 +538,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     const std::vector<int> ordenNodos = OrdenDeFilas(nodos.claves);
     for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
     if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
+    const OrigenesNodos origenes = LeaOrigenesNodos(c);
     c.Cerrar();
 
     // Tramos, in the order of Numero; the rows are the tramos, whatever the
@@ -650,6 +629,8 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     // the save writes them and the data screen shows them: stored ones that
     // differ (rows edited or reordered outside the program) do not stand.
     if (nt > 0 && n.OpcionConsumo == 1) DistribuyaConsumoNodos(n);
+    // The renames this file remembers, as the sitting that saved it did.
+    PongaOrigenesNodos(n, origenes);
     // What the save would refuse is not opened either (a node demand that
     // the tramo demands add up beyond its rule).
     if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty()) return falla(fuera);
@@ -727,6 +708,8 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
         lote.Real(RoundOrv(m.CotaBombaEstanqueNodo[k], 2));
     }
     if (!lote.Terminar()) return fallaLote(nodos);
+    if (QString e; !EscribaOrigenesNodos(m, c, e))
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(QLatin1String(TablaOrigenesNodos), MotivoArchivoAcu(e)));
     return {};
 }
 

@@ -96,9 +96,9 @@ struct ModeloAcueducto {
     Arreglo<std::uint8_t> SinCotaTerrenoNodo;
     // The label whose tramo end was retyped into this node while that label
     // stayed in other tramos: when it leaves the last of them, its data come
-    // here, unless this node has data of its own (NumeracionNodos.h).  Kept
-    // in memory only: a label retyped into this node in its last tramo passes
-    // its data by what the network holds, in this sitting or another.
+    // here, unless this node has data of its own (NumeracionNodos.h).  The
+    // network file keeps it (OrigenesNodos.h), so that this holds in a later
+    // sitting as in this one.
     Arreglo<QString> OrigenNodoAcu;
 
     // ---- derived from the tramos by the numbering ----

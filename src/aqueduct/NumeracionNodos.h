@@ -26,10 +26,12 @@
 //    given data of its own meanwhile it keeps them, and the label's are
 //    dropped; when several labels gone are typed into it at once, none
 //    passes its data;
-//  - within one sitting the new node also remembers the label it took the
-//    place of (OrigenNodoAcu): when that label leaves its last tramo in
-//    another way (its tramos deleted), its data come to the new node, unless
-//    the new node has data of its own by then;
+//  - the new node also remembers the label it took the place of
+//    (OrigenNodoAcu, which the network file keeps: OrigenesNodos.h): when
+//    that label leaves its last tramo in another way (its tramos deleted,
+//    fewer tramos, ends moved by an insert), in this sitting or a later
+//    one, its data come to the new node, unless the new node has data of
+//    its own by then;
 //  - a label that leaves the tramos otherwise (joined to a node that has
 //    data of its own, cleared, its tramos deleted) drops its data.
 // What was dropped, and what is new without data, is told (CambiosNodos).

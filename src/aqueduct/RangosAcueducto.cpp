@@ -67,16 +67,6 @@ QString NodoTiene(int k, const QString& nombre) {
     return QStringLiteral("El Nodo %1 ( %2 ) tiene").arg(k).arg(QuiteBlancos(nombre));
 }
 
-bool CaracterDeControl(QChar ch) {
-    const QChar::Category c = ch.category();
-    return c == QChar::Other_Control || c == QChar::Separator_Line || c == QChar::Separator_Paragraph;
-}
-
-bool EtiquetaValida(const QString& etiqueta) {
-    if (QuiteBlancos(etiqueta).size() > MaximoEtiquetaAcu) return false;
-    return std::none_of(etiqueta.begin(), etiqueta.end(), CaracterDeControl);
-}
-
 bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAcu::CoeficienteC, c); }
 
 QString ValorFueraDeRango(const ModeloAcueducto& m) {

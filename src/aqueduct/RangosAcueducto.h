@@ -13,6 +13,7 @@
 
 #include "ModeloAcueducto.h"
 
+#include "platform/EtiquetaNodo.h"
 #include "platform/RangoCampo.h"
 
 #include <QString>
@@ -56,18 +57,12 @@ QString TramoTiene(int i, const QString& inicio, const QString& fin);
 QString NodoTiene(int k, const QString& nombre);
 
 // Longest node label, in characters, without the blanks around it.
-inline constexpr int MaximoEtiquetaAcu = 255;
+inline constexpr int MaximoEtiquetaAcu = EtiquetaAcueducto.Maximo;
 
-// The one rule of a node label, wherever one is typed or read: one line of
-// at most MaximoEtiquetaAcu characters (blanks around it not counted) with
-// no control character in it (tab, line feed, carriage return, ...; nor a
-// line or paragraph separator), which the grids, the reports and the
-// numbering's work file could not show or keep as one label.
-bool EtiquetaValida(const QString& etiqueta);
-
-// A character no label may hold: a control character or a line or
-// paragraph separator.
-bool CaracterDeControl(QChar ch);
+// The label rule of a town node (EtiquetaNodo.h): one line of at most
+// MaximoEtiquetaAcu characters (blanks around it not counted) with no
+// control character in it.
+inline bool EtiquetaValida(const QString& etiqueta) { return EtiquetaValida(etiqueta, EtiquetaAcueducto); }
 
 // The default C of the general data: 0 (none given; the data screen shows
 // 100) or a C of the C rule.

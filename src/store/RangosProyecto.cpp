@@ -1,6 +1,7 @@
 // RangosProyecto.cpp — limits and decimals of the building-project fields.
 #include "RangosProyecto.h"
 
+#include "platform/EtiquetaNodo.h"
 #include "platform/Formatos.h"
 #include "platform/Textos.h"
 
@@ -73,6 +74,12 @@ QString ValorFueraDeRango(const ModeloProyecto& m) {
 
     const int n = std::max<int>(m.NumeroRamales, 0);
     for (int i = 1; i <= n; ++i) {
+        // A node label of the branch outside the label rule.
+        for (const bool inicio : {true, false}) {
+            const QString fallo = FalloEtiqueta(QuienTieneEtiqueta(EtiquetaEdificio, i, inicio),
+                                                ValorEn(inicio ? m.NodoI : m.NodoJ, i), EtiquetaEdificio);
+            if (!fallo.isEmpty()) return fallo;
+        }
         const std::pair<double, CampoProyecto> ramal[] = {{ValorEn(m.LongitudReal, i), CampoProyecto::LongitudReal},
                                                           {ValorEn(m.ValvulaR, i), CampoProyecto::ValvulaR}};
         for (const auto& [v, campo] : ramal)

@@ -52,9 +52,11 @@ QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto ca
 // when its check box is ticked.  Every other field is always in use.
 bool CampoEnUso(const ModeloProyecto& m, CampoProyecto campo);
 
-// The first number of the project in memory outside its field's rule (the
-// general values, then branch by branch with its lines, then node by node),
-// described for the user; empty when every value fits.
+// The first number of the project in memory outside its field's rule, or
+// node label outside the label rule (the general values, then branch by
+// branch its labels, its numbers and its lines, then node by node),
+// described for the user; empty when every value fits.  The load refuses
+// such a file and the save never writes one.
 QString ValorFueraDeRango(const ModeloProyecto& m);
 
 }  // namespace orv

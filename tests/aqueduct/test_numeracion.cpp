@@ -368,9 +368,21 @@ INSTANTIATE_TEST_SUITE_P(
         // C and D typed into X (new, without data) at once: neither passes
         // its data, and X is not said to keep data of its own.
         Renombre{"twoLabelsIntoANodeWithoutData",
-                 {{4, 2, "X"}, {5, 2, "X", nullptr, true, false}, {3, 2, "X", nullptr, false, false}, {4, 1, "X"}},
+                 {{4, 2, "X", nullptr, false, false}, {5, 2, "X", nullptr, false, false},
+                  {3, 2, "X", nullptr, false, false}, {4, 1, "X"}},
                  {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"X", {0, kVacia, 0}}},
-                 {"C>X?", "D>X?"}}),
+                 {"C>X?", "D>X?"}},
+        // X took D's place at tramo 4 first, then C and D are typed into
+        // it at once: X remembers D (the file keeps it), so D's data come
+        // to X and C's are dropped, in one sitting as over two.
+        Renombre{"twoLabelsIntoANodeThatTookThePlaceOfOne",
+                 {{4, 2, "X"}, {5, 2, "X", nullptr, false, false}, {3, 2, "X", nullptr, false, false}, {4, 1, "X"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"X", {2.5, 95, 0}}},
+                 {"C>X?"}},
+        Renombre{"twoLabelsIntoANodeThatTookThePlaceOfOneOverTwoSittings",
+                 {{4, 2, "X"}, {5, 2, "X", nullptr, true, false}, {3, 2, "X", nullptr, false, false}, {4, 1, "X"}},
+                 {{"T", {0, 80, 100}}, {"A", {1, 71, 0}}, {"B", {2, 72, 0}}, {"X", {2.5, 95, 0}}},
+                 {"C>X?"}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Numeracion, SolverNumberingCarriesDataAndSetsBandWidth) {

@@ -184,28 +184,31 @@ TEST_F(ArchivoProyectoTest, NodeLabelsAreTrimmedOnSave) {
 }
 
 // Only spaces count as blanks: a tab, a line break or a no-break space in a
-// label or a reducer text is part of the text.
+// reducer text is part of the text, and a no-break space in a label.  (A
+// label with a tab or a line break breaks the label rule: the save refuses
+// it, ValuesTheLoadWouldRefuseAreNeverSaved; such rows keep the label A.)
 TEST_F(ArchivoProyectoTest, OnlySpacesAreTrimmedFromLabelsAndReducers) {
     struct Caso {
         QString escrito;
-        const char* etiqueta;   // NodoI as stored
+        const char* etiqueta;   // NodoI as stored (nullptr: no label of the rule)
         const char* reduccion;  // Reduccion as stored ("<null>" for Null)
     };
     const Caso casos[] = {
         {QStringLiteral("  A  "), "A", "  A  "},
-        {QStringLiteral("\tA "), "\tA", "\tA "},
-        {QStringLiteral("A\n"), "A\n", "A\n"},
+        {QStringLiteral("\tA "), nullptr, "\tA "},
+        {QStringLiteral("A\n"), nullptr, "A\n"},
         {QStringLiteral(" A\u00A0"), "A\u00A0", " A\u00A0"},
         {QStringLiteral("   "), "", "<null>"},
-        {QStringLiteral(" \t "), "\t", " \t "},
+        {QStringLiteral(" \t "), nullptr, " \t "},
     };
     for (const Caso& c : casos) {
         Llenar(*m, 1);
-        m->NodoI[1] = c.escrito;
+        m->NodoI[1] = c.etiqueta ? c.escrito : QStringLiteral("A");
         m->Reduccion[1] = c.escrito;
         Salvar(*m);
         EXPECT_EQ(Filas(ruta, "SELECT NodoI, Reduccion FROM DatosRamales"),
-                  QStringList{QString::fromUtf8(c.etiqueta) + QLatin1Char('|') + QString::fromUtf8(c.reduccion)})
+                  QStringList{QString::fromUtf8(c.etiqueta ? c.etiqueta : "A") + QLatin1Char('|') +
+                              QString::fromUtf8(c.reduccion)})
             << c.escrito.toStdString();
     }
 }

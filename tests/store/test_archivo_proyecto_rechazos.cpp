@@ -346,10 +346,19 @@ TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValu
         {"UPDATE DatosConexiones SET LongitudEquivalente = -0.25 WHERE Ramal = 1;",
          "El Ramal 1 ( A - N2 ) tiene un valor fuera de rango:\nLongitud Equivalente = -0.25"},
         {"UPDATE DatosNodos SET CotaPiso = -1e11 WHERE Numero = 2;", "El Nodo 2 ( N2 ) tiene un valor fuera de rango:"},
+        // A node label the branch table would refuse: a control or line
+        // separator character, or more than 20 characters.
+        {"UPDATE DatosRamales SET NodoI = 'B' || char(9) || 'X' WHERE Numero = 2;",
+         "El Ramal 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control (tabulador, salto de línea...): «B\\tX»."},
+        {"UPDATE DatosRamales SET Nodoj = 'B' || char(8232) || 'X' WHERE Numero = 3;",
+         "El Ramal 3, en su Nodo Final ( J ), tiene una etiqueta con caracteres de control"},
+        {"UPDATE DatosRamales SET Nodoj = 'APTO-1-COCINA-BANO012' WHERE Numero = 1;",
+         "El Ramal 1, en su Nodo Final ( J ), tiene una etiqueta de 21 caracteres: el máximo es 20."},
         // at the limits: the file opens
         {"UPDATE DatosGenerales SET Valor2 = 0, CoeficienteC = 2147483647, PresionM = 9999999999.99;", ""},
         {"UPDATE DatosNodos SET CotaPiso = -9999999999.99 WHERE Numero = 2;", ""},
         {"UPDATE DatosRamales SET longitudReal = -0.004 WHERE Numero = 1;", ""},   // 0.00 at two decimals
+        {"UPDATE DatosRamales SET Nodoj = '  APTO-1-COCINA-BANO01  ' WHERE Numero = 1;", ""},
     };
     RevisarLecturas(casos, QStringLiteral("rango.plm"));
 }
@@ -371,6 +380,8 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
         {[](ModeloProyecto& x) { x.CotaPiso(4) = 1e12; }, "El Nodo 4 ( N4 ) tiene un valor fuera de rango:\nCota de Piso = "},
         {[](ModeloProyecto& x) { x.LongitudReal(2) = -1; }, "El Ramal 2 ( N2 - N3 ) tiene un valor fuera de rango:\nLongitud Real = -1.00"},
         {[](ModeloProyecto& x) { x.Valor2 = std::numeric_limits<double>::infinity(); }, "Presión Inicial = "},
+        {[](ModeloProyecto& x) { x.NodoI(2) = QStringLiteral("B\nX"); },
+         "El Ramal 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);

@@ -237,7 +237,7 @@ void DatosAcueducto::ActualizeTramos() {
     for (int i = 1; i <= nt; ++i) {
         // A label the network cannot keep never reaches the model either.
         for (auto [col, destino] : {std::pair{1, &m_.InicioTramo[i]}, std::pair{2, &m_.FinalTramo[i]}})
-            if (const QString t = Spread1->GetText(col, i).trimmed(); EtiquetaValida(t)) *destino = t;
+            if (const QString t = EtiquetaTecleada(Spread1->GetText(col, i), EtiquetaAcueducto); EtiquetaValida(t)) *destino = t;
         // A value outside its field's rule never reaches the model (the edit refused it).
         auto tome = [&](int col, double& destino) {
             const double v = NumeroCelda(*Spread1, col, i);
@@ -260,8 +260,8 @@ void DatosAcueducto::CambioCeldaTramo(int col, int fila) {
     const QString inicio = m_.InicioTramo[fila], fin = m_.FinalTramo[fila];
     const double demanda = m_.DemandaTramo[fila];
     switch (col) {
-        case 1: m_.InicioTramo[fila] = Spread1->GetText(1, fila).trimmed(); break;
-        case 2: m_.FinalTramo[fila] = Spread1->GetText(2, fila).trimmed(); break;
+        case 1: m_.InicioTramo[fila] = EtiquetaTecleada(Spread1->GetText(1, fila), EtiquetaAcueducto); break;
+        case 2: m_.FinalTramo[fila] = EtiquetaTecleada(Spread1->GetText(2, fila), EtiquetaAcueducto); break;
         case 3: m_.LongitudTramo[fila] = NumeroCelda(*Spread1, 3, fila); break;
         case 4: m_.DiametroTramo[fila] = NumeroCelda(*Spread1, 4, fila); break;
         case 5: CoeficienteDesdeNumero(NumeroCelda(*Spread1, 5, fila), m_.CoeficienteCTramo[fila]); break;
@@ -335,18 +335,11 @@ bool DatosAcueducto::RechaceFueraDeRango(Spread* grid, int col, int fila, CampoA
 }
 
 bool DatosAcueducto::RechaceEtiqueta(int col, int fila) {
-    const QString t = Spread1->GetText(col, fila).trimmed();
-    if (EtiquetaValida(t)) return false;
+    if (EtiquetaValida(Spread1->GetText(col, fila).trimmed())) return false;
     llenando_ = true;
     LleneFilaTramo(fila);
     llenando_ = false;
-    AvisoError(QStringLiteral("La Etiqueta del Nodo %1 del Tramo %2 no es Válida:\n"
-                              "una Etiqueta no lleva Tabuladores, Saltos de Línea ni otros Caracteres de Control,\n"
-                              "y tiene a lo más %3 Caracteres...")
-                   .arg(col == 1 ? QStringLiteral("( I )") : QStringLiteral("( J )"))
-                   .arg(fila)
-                   .arg(MaximoEtiquetaAcu),
-               QStringLiteral("Etiqueta no Válida..."));
+    AvisoError(MensajeEtiquetaNoValida(EtiquetaAcueducto, col == 1, fila), TituloEtiquetaNoValida());
     return true;
 }
 

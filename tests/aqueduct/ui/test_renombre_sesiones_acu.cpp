@@ -6,6 +6,8 @@
 #include "RedesPrueba.h"
 
 #include "aqueduct/CalculoMalla.h"
+#include "aqueduct/EdicionAcueducto.h"
+#include "aqueduct/VerificacionRed.h"
 #include "aqueduct/ui/ComandosAcueducto.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -231,6 +234,135 @@ TEST_F(RenombreEnDosSesiones, EtiquetaConCaracteresDeControlNombraElTramoYSuExtr
         const Pregunta& p = Guion().Preguntas[0];
         EXPECT_EQ(p.Encabezado, QStringLiteral("Error en Lectura de Datos..."));
         EXPECT_TRUE(p.Texto.contains(QString::fromUtf8(c.dicho))) << p.Texto.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Fault mended: the memory that a node took a label's place (B2 typed over
+// B at two of B's three tramo ends) lived within one sitting: when B then
+// left its last tramo by "Eliminar", a lower tramo count or an insert and a
+// retype, B2 got B's demand and ground in one sitting and nothing after a
+// save and a reopen.  The file keeps that memory now: each row of steps
+// ends the same, node by node and in the analysis, done at once or with a
+// save and a reopen between its two steps.
+TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
+    CarpetaRedes carpeta;
+    // B ends tramo 2 and starts tramos 3 and 8; the tank R starts tramos 1 and 11.
+    ModeloAcueducto red;
+    red.OpcionConsumo = 2;
+    PongaTramos(red, {{"R", "A", 150, 0.2, 120}, {"A", "B", 200, 0.15}, {"B", "C", 180, 0.1}, {"C", "D", 220, 0.1},
+                      {"D", "E", 200, 0.1}, {"E", "F", 150, 0.1}, {"F", "A", 250, 0.15}, {"B", "G", 120, 0.1},
+                      {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}, {"R", "F", 300, 0.15}});
+    PongaNodos(red, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
+                     {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
+    using Paso = std::function<void(ModeloAcueducto&)>;
+    // The edits as the data screen makes them, each followed by its numbering.
+    auto teclee = [](int tramo, int columna, const char* etiqueta) -> Paso {
+        return [=](ModeloAcueducto& m) {
+            (columna == 1 ? m.InicioTramo : m.FinalTramo)[tramo] = QString::fromUtf8(etiqueta);
+            RecalculeNodos(m);
+        };
+    };
+    auto elimine = [](int tramo) -> Paso {
+        return [=](ModeloAcueducto& m) {
+            ASSERT_TRUE(EliminarTramo(m, tramo));
+            RecalculeNodos(m);
+        };
+    };
+    auto cuente = [](int n) -> Paso {
+        return [=](ModeloAcueducto& m) {
+            CambieNumeroTramos(m, n, m.CoeficienteCAcu);
+            RecalculeNodos(m);
+        };
+    };
+    auto inserte = [](int posicion) -> Paso {
+        return [=](ModeloAcueducto& m) {
+            ASSERT_TRUE(InserteTramo(m, posicion, m.CoeficienteCAcu));
+            RecalculeNodos(m);
+        };
+    };
+    // The tramo inserted at `t` typed in whole, from D to G.
+    auto llene = [](int t) -> Paso {
+        return [=](ModeloAcueducto& m) {
+            m.InicioTramo[t] = QStringLiteral("D");
+            m.FinalTramo[t] = QStringLiteral("G");
+            m.LongitudTramo[t] = 130;
+            m.DiametroTramo[t] = 0.1;
+            RecalculeNodos(m);
+        };
+    };
+    auto pasos = [](std::initializer_list<Paso> l) -> Paso {
+        return [v = std::vector<Paso>(l)](ModeloAcueducto& m) {
+            for (const Paso& p : v) p(m);
+        };
+    };
+    const Paso bEnDos = pasos({teclee(2, 2, "B2"), teclee(3, 1, "B2")});
+    struct Caso {
+        const char* nombre;
+        Paso primero, segundo;
+        const char* nuevo;   // the node that takes the place of
+        const char* viejo;   // this one
+    };
+    const Caso casos[] = {
+        {"tecleo", bEnDos, teclee(8, 1, "B2"), "B2", "B"},
+        {"eliminar", bEnDos, elimine(8), "B2", "B"},
+        {"menosTramos", bEnDos, cuente(7), "B2", "B"},
+        // A tramo inserted before tramo 8 moves its ends to 9, where B is retyped.
+        {"insertarYTeclear", bEnDos, pasos({inserte(8), teclee(9, 1, "B2"), llene(8)}), "B2", "B"},
+        // The tank: R2 typed at one of R's two ends, the other's tramo deleted.
+        {"tanqueEliminar", teclee(1, 1, "R2"), elimine(11), "R2", "R"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // One sitting, and a save and a reopen between the steps.
+        QString archivos[2];
+        for (int sesiones = 1; sesiones <= 2; ++sesiones) {
+            archivos[sesiones - 1] = carpeta.Guarde(red, QStringLiteral("red%1.acu").arg(++n));
+            ModeloAcueducto m;
+            m.ArchivoAcueducto = archivos[sesiones - 1];
+            ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+            RecalculeNodos(m);
+            ASSERT_NO_FATAL_FAILURE(c.primero(m));
+            if (sesiones == 2) {
+                ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+                m = ModeloAcueducto{};
+                m.ArchivoAcueducto = archivos[1];
+                ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+                RecalculeNodos(m);
+            }
+            ASSERT_NO_FATAL_FAILURE(c.segundo(m));
+            const ResultadoArchivo r = SalvarProyectoAcueducto(m);
+            ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        }
+        const ModeloAcueducto una = RedResuelta(archivos[0]);
+        const ModeloAcueducto dos = RedResuelta(archivos[1]);
+        // The new node holds the old one's data.
+        const int k = NumeroDe(una, QString::fromUtf8(c.nuevo));
+        const int j = NumeroDe(red, QString::fromUtf8(c.viejo));
+        ASSERT_GE(k, 1);
+        ASSERT_GE(j, 1);
+        for (int i = 1; i <= una.NumeroNodosAcu; ++i) EXPECT_NE(una.NombreNodoAcu[i], QString::fromUtf8(c.viejo));
+        EXPECT_EQ(una.ConsumoMedioNodo[k], red.ConsumoMedioNodo[j]);
+        EXPECT_EQ(una.CotaTerrenoNodo[k], red.CotaTerrenoNodo[j]);
+        EXPECT_EQ(una.CotaBombaEstanqueNodo[k], red.CotaBombaEstanqueNodo[j]);
+        // Whatever came between the steps, node by node and tramo by tramo.
+        ASSERT_EQ(dos.NumeroNodosAcu, una.NumeroNodosAcu);
+        ASSERT_EQ(dos.NumeroTramos, una.NumeroTramos);
+        for (int i = 1; i <= una.NumeroNodosAcu; ++i) {
+            SCOPED_TRACE(una.NombreNodoAcu[i].toStdString());
+            ASSERT_EQ(dos.NombreNodoAcu[i], una.NombreNodoAcu[i]);
+            EXPECT_EQ(dos.ConsumoMedioNodo[i], una.ConsumoMedioNodo[i]);
+            EXPECT_EQ(dos.CotaTerrenoNodo[i], una.CotaTerrenoNodo[i]);
+            EXPECT_EQ(CotaTerrenoVacia(dos, i), CotaTerrenoVacia(una, i));
+            EXPECT_EQ(dos.CotaBombaEstanqueNodo[i], una.CotaBombaEstanqueNodo[i]);
+            EXPECT_EQ(dos.CotaPiezometrica[i], una.CotaPiezometrica[i]);
+            EXPECT_EQ(dos.CaudalNodo[i], una.CaudalNodo[i]);
+        }
+        for (int t = 1; t <= una.NumeroTramos; ++t) EXPECT_EQ(dos.CaudalTramo[t], una.CaudalTramo[t]) << t;
     }
 }
 

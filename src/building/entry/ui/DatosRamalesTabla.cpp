@@ -11,6 +11,7 @@
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/TextosEntrada.h"
 #include "building/entry/ValidacionEntrada.h"
+#include "platform/EtiquetaNodo.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -142,8 +143,8 @@ void DatosRamales::ConfigurarSpread() {
         s.SetColWidth(c, anchos[c]);
     }
     CeldaTexto etiqueta;
-    etiqueta.longitudMaxima = 20;
-    etiqueta.mayusculas = true;
+    etiqueta.longitudMaxima = EtiquetaEdificio.Maximo;
+    etiqueta.mayusculas = EtiquetaEdificio.Mayusculas;
     s.SetTypeEdit(1, Todas, 2, Todas, etiqueta);
     s.SetHAlign(1, Todas, 2, Todas, AlinCentroH);
     s.SetColWidthFitsText(1, true);   // node labels show whole
@@ -272,11 +273,20 @@ void DatosRamales::CambioCelda(int c, int r) {
     if (!m.NodoI.Valido(r) || !m.ComentarioRamales.Valido(r)) RedimensioneVariables();
     switch (c) {
     case 1:
-        m.NodoI(r) = s.GetText(1, r).trimmed();
+    case 2: {
+        // A label the network cannot keep is refused where it is typed or
+        // pasted: the cell shows the branch's label again.
+        Arreglo<QString>& nodo = c == 1 ? m.NodoI : m.NodoJ;
+        const QString t = EtiquetaTecleada(s.GetText(c, r), EtiquetaEdificio);
+        if (!EtiquetaValida(t, EtiquetaEdificio)) {
+            s.SetText(c, r, nodo(r).trimmed());
+            MsgBox().Mensaje = MensajeEtiquetaNoValida(EtiquetaEdificio, c == 1, r);
+            MostrarMensaje(MsgBox().Mensaje, TituloEtiquetaNoValida(), TituloProyectoMiravel, 0, 0, 2);
+            return;
+        }
+        nodo(r) = t;
         break;
-    case 2:
-        m.NodoJ(r) = s.GetText(2, r).trimmed();
-        break;
+    }
     case 3: {
         double v = 0.0;
         // An emptied length cell stores 0 and shows it.
