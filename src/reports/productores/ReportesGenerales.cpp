@@ -291,6 +291,16 @@ std::pair<qint64, qint64> FilasYBytes(Conexion& c, const QString& tabla) {
     return {0, 0};
 }
 
+// The last row id of a table of the work database, 0 when it is empty.
+// New rows get larger ones while it stays below kUltimaFilaSegura.
+constexpr qint64 kUltimaFilaSegura = qint64(1) << 62;
+qint64 UltimaFila(Conexion& c, const QString& tabla) {
+    Sentencia s;
+    if (s.Preparar(c, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(tabla)) && s.Siguiente())
+        return s.Columna(0).toLongLong();
+    return kUltimaFilaSegura;   // unknown: emptied first
+}
+
 }  // namespace
 
 void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QString& archivo, const Entorno& e,
@@ -304,6 +314,10 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
     const QString nombre = QDir::toNativeSeparators(archivo);
     const QString ilegibles = QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(nombre);
     Relleno w(base);
+    // The work database is the program's own scratch file: what its
+    // refills delete is left in its free pages rather than written over,
+    // which would cost as much as the copy of every picture again.
+    w.Ejecutar(QStringLiteral("PRAGMA main.secure_delete = OFF"), {});
     // The project attached and read at once: it is held from here until
     // the work database is closed, so it cannot change while its rows are
     // judged (on a connection of their own) and copied.
@@ -413,18 +427,25 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
                        .arg(filasClase, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, datos),
                    {},
                    QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filasClase, QDir::toNativeSeparators(base)));
+        // The pictures of the last report stay until the new ones are in:
+        // the new rows take the pages the last refill freed, which need no
+        // copy in the journal, and the old rows go afterwards at little
+        // cost.  Emptied first, the new rows would take pages freed in
+        // this very transaction, each of which the engine must copy first.
         avance.Siguiente();
-        EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
-        w.Vaciar(fotos);
+        const qint64 ultimaVieja = UltimaFila(w.Base(), fotos);
+        if (ultimaVieja >= kUltimaFilaSegura) {
+            EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
+            w.Vaciar(fotos);
+        }
         avance.Siguiente();
         const FotosImpresas& impresa = impresas[c];
         const std::size_t n = impresa.antes.size() - 1;
-        if (n == 0) continue;
         // The pictures go from file to file inside the engine, row by row,
         // each row heard as it comes (the bytes of one large picture are a
         // step of their own).  Each statement is the engine's plain copy of
         // one row: nothing in it can stop it halfway, so the engine keeps no
-        // second copy of the pages the emptied table freed.
+        // second copy of the pages it writes over.
         const QString copiaFila = QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM "
                                                  "orv_proyecto.%2 i WHERE i.rowid = ?1")
                                       .arg(fotos, imagenes);
@@ -435,6 +456,11 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
                           static_cast<qint64>(i + 1) * 10 + impresa.antes[i + 1] / kBytesPorInstruccion);
             EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(i));
             w.Ejecutar(copiaFila, {Valor(impresa.filas[i])}, noSeLlena);
+        }
+        if (ultimaVieja > 0 && ultimaVieja < kUltimaFilaSegura) {
+            EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
+            w.Ejecutar(QStringLiteral("DELETE FROM main.%1 WHERE rowid <= ?1").arg(fotos), {Valor(ultimaVieja)},
+                       QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
         }
     }
     avance.Siguiente();
