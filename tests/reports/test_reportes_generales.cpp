@@ -16,6 +16,7 @@
 #include "reports/productores/ReportesGenerales.h"
 
 #include <QBuffer>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -853,4 +854,121 @@ TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
         EXPECT_LE(img.alto, 44.0 + 0.5);
         EXPECT_GT(img.alto, 20.0);
     }
+}
+
+namespace {
+
+// What the engine writes, counted at its own boundary: a file system in
+// front of the usual one, the default while it lives, that counts the
+// statement journals opened and the bytes written to rollback journals.
+class ConteoEscrituras {
+public:
+    static inline int sentencias = 0;
+    static inline qint64 bytesDiario = 0;
+
+    ConteoEscrituras() {
+        if (!usual_) {
+            usual_ = sqlite3_vfs_find(nullptr);
+            propio_ = *usual_;
+            propio_.zName = "orv_conteo_escrituras";
+            propio_.szOsFile = static_cast<int>(sizeof(Archivo)) + usual_->szOsFile;
+            propio_.xOpen = &Abra;
+        }
+        sqlite3_vfs_register(&propio_, 1);
+        sentencias = 0;
+        bytesDiario = 0;
+    }
+    ~ConteoEscrituras() { sqlite3_vfs_register(usual_, 1); }
+
+private:
+    struct Archivo {
+        sqlite3_file base;
+        sqlite3_file* real;
+        bool diario;
+    };
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<Archivo*>(f)->real; }
+    static int Abra(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int banderas, int* salida) {
+        auto* a = reinterpret_cast<Archivo*>(f);
+        a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+        a->diario = (banderas & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+        if (banderas & SQLITE_OPEN_SUBJOURNAL) ++sentencias;
+        const int rc = usual_->xOpen(usual_, nombre, a->real, banderas, salida);
+        a->base.pMethods = a->real->pMethods ? &metodos_ : nullptr;
+        if (a->real->pMethods) real_ = a->real->pMethods;
+        return rc;
+    }
+    static inline sqlite3_vfs* usual_ = nullptr;
+    static inline sqlite3_vfs propio_{};
+    static inline const sqlite3_io_methods* real_ = nullptr;
+    static inline const sqlite3_io_methods metodos_ = {
+        3,
+        [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            if (reinterpret_cast<Archivo*>(f)->diario) bytesDiario += n;
+            return Real(f)->pMethods->xWrite(Real(f), b, n, o);
+        },
+        [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); },
+        [](sqlite3_file* f, int b) { return Real(f)->pMethods->xSync(Real(f), b); },
+        [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); },
+        [](sqlite3_file* f, int n) { return Real(f)->pMethods->xLock(Real(f), n); },
+        [](sqlite3_file* f, int n) { return Real(f)->pMethods->xUnlock(Real(f), n); },
+        [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); },
+        [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+        [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+        [](sqlite3_file* f, int a, int b, int c, void volatile** p) {
+            return Real(f)->pMethods->xShmMap(Real(f), a, b, c, p);
+        },
+        [](sqlite3_file* f, int a, int b, int c) { return Real(f)->pMethods->xShmLock(Real(f), a, b, c); },
+        [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+        [](sqlite3_file* f, int a) { return Real(f)->pMethods->xShmUnmap(Real(f), a); },
+        [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+            if (Real(f)->pMethods->iVersion < 3) {
+                *p = nullptr;
+                return SQLITE_OK;
+            }
+            return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+        },
+        [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+            return Real(f)->pMethods->iVersion < 3 ? SQLITE_OK : Real(f)->pMethods->xUnfetch(Real(f), o, p);
+        },
+    };
+};
+
+}  // namespace
+
+// The report asked for again over a work database that holds the last
+// report's pictures: the new pictures are copied without the engine
+// keeping another copy of the old ones on the way (no statement journal,
+// and the rollback journal holds far less than the pictures), and the work
+// database ends with the printed pictures alone, byte for byte.
+TEST_F(ReportesGenerales, ElRellenoSobreLasFotosAnterioresNoLasCopiaOtraVez) {
+    const QString ruta = Proyecto(QStringLiteral("Grandes.plm"), QStringLiteral("GRANDES"), 2);
+    QImage grande(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) grande.setPixel(x, y, qRgb(x & 255, y & 255, (x * y) & 255));
+    QByteArray bmp;
+    {
+        QBuffer b(&bmp);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly) && grande.save(&b, "BMP"));
+    }
+    ASSERT_GT(bmp.size(), 256 * 1024);
+    {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE ImgPiezas SET Foto = ?1 WHERE Clave = 3"), {bmp}));
+    }
+    OpcionesGenerales o;
+    o.tipo = 6;
+    o.imagenes = true;
+    const ConteoEscrituras conteo;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    ConteoEscrituras::sentencias = 0;
+    ConteoEscrituras::bytesDiario = 0;
+    LleneProyecto(proyecto_, o, ruta, e_);
+    EXPECT_EQ(ConteoEscrituras::sentencias, 0);
+    EXPECT_LT(ConteoEscrituras::bytesDiario, bmp.size() / 2);
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, hex(Foto) FROM FotosPiezasRamales")),
+              QStringList{QStringLiteral("3|") + QString::fromLatin1(bmp.toHex().toUpper())});
 }
