@@ -10,6 +10,12 @@
 //    its C API, as its own shell does it: the catalogue attached, the table
 //    emptied and one INSERT ... SELECT in one transaction.
 //
+// The same pair runs again on a project whose picture table already holds
+// those pictures ("Imagen" on request: the rows emptied, then copied anew
+// into the pages their deletion freed): relleno_programa_sobre_fotos and
+// insert_select_motor_sobre_fotos, both in CPU and wall time; the first
+// must stay within 1.3 times the second in each.
+//
 // Each iteration starts from a fresh copy of the empty project (not timed)
 // and ends once the transaction is committed.  Figures are seconds of wall
 // time; the ratio of the first to the second is what counts.  The
@@ -42,6 +48,7 @@ namespace {
 QString Catalogo() { return banco::CarpetaBanco().filePath(QStringLiteral("catalogo.mdb")); }
 QString ProyectoVacio() { return banco::CarpetaBanco().filePath(QStringLiteral("vacio.plm")); }
 QString ProyectoPrueba() { return banco::CarpetaBanco().filePath(QStringLiteral("proyecto.plm")); }
+QString ProyectoConFotos() { return banco::CarpetaBanco().filePath(QStringLiteral("confotos.plm")); }
 
 void Prepare() {
     static bool hecho = false;
@@ -79,14 +86,20 @@ void Prepare() {
     }
     AbrirBaseCatalogo(Catalogo());
     if (!BasesDatos().BaseCatalogo.EstaAbierta()) std::abort();
+    // The project that already holds the pictures, as a first copy left it.
+    banco::CopiaNueva(ProyectoVacio(), ProyectoConFotos());
+    Conexion c;
+    if (!c.Abrir(ProyectoConFotos()) ||
+        RellenarImagenesProyecto(c, BasesDatos(), ClaseEntrada::Piezas, nullptr) != ResultadoRelleno::Rellenada)
+        std::abort();
 }
 
-void BM_RellenoPrograma(benchmark::State& state) {
+void Programa(benchmark::State& state, const QString& desde) {
     Prepare();
     qint64 avisos = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        banco::CopiaNueva(ProyectoVacio(), ProyectoPrueba());
+        banco::CopiaNueva(desde, ProyectoPrueba());
         Conexion c;
         if (!c.Abrir(ProyectoPrueba())) std::abort();
         state.ResumeTiming();
@@ -100,9 +113,19 @@ void BM_RellenoPrograma(benchmark::State& state) {
     state.counters["avisos"] = static_cast<double>(avisos) / std::max<benchmark::IterationCount>(1, state.iterations());
 }
 
+void BM_RellenoPrograma(benchmark::State& state) { Programa(state, ProyectoVacio()); }
+void BM_RellenoSobreFotos(benchmark::State& state) { Programa(state, ProyectoConFotos()); }
+
 void BM_InsertSelectMotor(benchmark::State& state) {
     Prepare();
     banco::CopiasDelMotor(state, ProyectoVacio(), ProyectoPrueba(), Catalogo(), "ATTACH DATABASE ?1 AS c",
+                          "BEGIN IMMEDIATE; DELETE FROM ImgPiezas; INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) "
+                          "SELECT ClavePieza, ExisteFoto, Foto FROM c.Piezas ORDER BY ClavePieza; COMMIT;");
+}
+
+void BM_MotorSobreFotos(benchmark::State& state) {
+    Prepare();
+    banco::CopiasDelMotor(state, ProyectoConFotos(), ProyectoPrueba(), Catalogo(), "ATTACH DATABASE ?1 AS c",
                           "BEGIN IMMEDIATE; DELETE FROM ImgPiezas; INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) "
                           "SELECT ClavePieza, ExisteFoto, Foto FROM c.Piezas ORDER BY ClavePieza; COMMIT;");
 }
@@ -113,6 +136,8 @@ void BM_InsertSelectMotor(benchmark::State& state) {
 // alternates them).
 BENCHMARK(BM_InsertSelectMotor)->Name("insert_select_motor")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_RellenoPrograma)->Name("relleno_programa")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_MotorSobreFotos)->Name("insert_select_motor_sobre_fotos")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_RellenoSobreFotos)->Name("relleno_programa_sobre_fotos")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");

@@ -11,6 +11,13 @@
 //    own shell does it: the project attached, one INSERT ... SELECT of
 //    those keys in one transaction.
 //
+// Then the refill of a work database that holds the last report's
+// pictures (the report asked for again): relleno_programa_sobre_fotos,
+// beside the engine's own DELETE of those rows and INSERT ... SELECT of the
+// printed pictures on a copy of the same file (borrado_y_copia_motor): the
+// first within 1.3 times the second in CPU and wall time, and within 1.5
+// times copia_motor plus 1 s.
+//
 // Each iteration starts from a fresh copy of the work database (not timed)
 // and ends once its transaction is committed.  Figures are seconds of wall
 // time: the first must stay within 1.5 times the second plus 1 s.  The
@@ -44,6 +51,14 @@ constexpr int kFotos = 28, kRamales = 6;
 QString Proyecto() { return banco::CarpetaBanco().filePath(QStringLiteral("proyecto.plm")); }
 QString TrabajoVacio() { return banco::CarpetaBanco().filePath(QStringLiteral("vacio.mdb")); }
 QString Trabajo() { return banco::CarpetaBanco().filePath(QStringLiteral("Proyecto.mdb")); }
+QString TrabajoConFotos() { return banco::CarpetaBanco().filePath(QStringLiteral("confotos.mdb")); }
+
+void Llene(const QString& trabajo) {
+    OpcionesGenerales o;
+    o.tipo = 6;
+    o.imagenes = true;
+    LleneProyecto(trabajo, o, Proyecto(), ElEntorno());
+}
 
 void Prepare() {
     static std::once_flag hecho;
@@ -70,6 +85,10 @@ void Prepare() {
             c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (?1, ?2, 'PIEZA', 1, 1, 1)"), {i, i < kRamales ? 5 * i : 3});
         }
         if (!c.ConfirmarTransaccion()) std::abort();
+        c.Cerrar();
+        // The work database as the last report left it.
+        banco::CopiaNueva(TrabajoVacio(), TrabajoConFotos());
+        Llene(TrabajoConFotos());
     });
 }
 
@@ -87,6 +106,24 @@ void BM_RellenoPrograma(benchmark::State& state) {
     state.counters["trabajo_MB"] = static_cast<double>(QFileInfo(Trabajo()).size()) / (1024 * 1024);
 }
 
+void BM_RellenoSobreFotos(benchmark::State& state) {
+    Prepare();
+    for (auto _ : state) {
+        state.PauseTiming();
+        banco::CopiaNueva(TrabajoConFotos(), Trabajo());
+        state.ResumeTiming();
+        Llene(Trabajo());
+    }
+}
+
+void BM_BorradoYCopiaMotor(benchmark::State& state) {
+    Prepare();
+    banco::CopiasDelMotor(state, TrabajoConFotos(), Trabajo(), Proyecto(), "ATTACH DATABASE ?1 AS p",
+                          "BEGIN IMMEDIATE; DELETE FROM FotosPiezasRamales; "
+                          "INSERT INTO FotosPiezasRamales (Clave, Foto) SELECT Clave, Foto FROM p.ImgPiezas "
+                          "WHERE Clave IN (SELECT Clave FROM p.DatosPiezas) ORDER BY rowid; COMMIT;");
+}
+
 void BM_CopiaMotor(benchmark::State& state) {
     Prepare();
     banco::CopiasDelMotor(state, TrabajoVacio(), Trabajo(), Proyecto(), "ATTACH DATABASE ?1 AS p",
@@ -98,6 +135,8 @@ void BM_CopiaMotor(benchmark::State& state) {
 
 BENCHMARK(BM_CopiaMotor)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RellenoPrograma)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BorradoYCopiaMotor)->Name("borrado_y_copia_motor")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RellenoSobreFotos)->Name("relleno_programa_sobre_fotos")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -112,9 +112,8 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     // on its first bytes by the rule of the screens: only the rows that
     // hold a picture are copied with it.
     constexpr qint64 kPesoFila = 4096;
-    std::vector<qint64> antes;   // the weight of the rows before each
-    QByteArray orden = "[";      // their rowids, in that order
-    QByteArray conFoto = "[";    // the rowids of those that hold a picture
+    std::vector<qint64> antes;                   // the weight of the rows before each
+    std::vector<std::pair<qint64, bool>> orden;  // their rowids, in that order, and whether each holds a picture
     qint64 copia = 0;
     {
         Sentencia s;
@@ -131,19 +130,12 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
                                                               LargoCabecerasBmp, &leido);
                 foto = leido == largo && JuzgueInicioFoto(inicio, largo) == EstadoCampoFoto::ConFoto;
             }
-            if (!antes.empty()) orden += ',';
-            orden += QByteArray::number(fila);
-            if (foto) {
-                if (conFoto.size() > 1) conFoto += ',';
-                conFoto += QByteArray::number(fila);
-            }
+            orden.emplace_back(fila, foto);
             antes.push_back(copia);
             copia += (foto ? largo : 0) + kPesoFila;
         }
         if (!s.UltimoError().isEmpty()) return falla(s.UltimoError());
     }
-    orden += ']';
-    conFoto += ']';
     if (antes.empty()) {
         proyecto.DeshacerTransaccion();
         suelte();
@@ -165,23 +157,22 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     empiece(0, borrado, total);
     EmpieceEtapaRelleno(EtapaRelleno::Borrado);
     if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
-    // One statement in the order read: each row's progress is heard as the
-    // engine comes to it, and the step that row is runs up to the next.
+    // Row by row in the order read, each row's progress heard as it comes
+    // and the step that row is running up to the next.  Each statement is
+    // the engine's plain copy of one row: nothing in it can stop it halfway,
+    // so the engine keeps no second copy of the pages the deletion freed.
     const std::size_t filas = antes.size();
-    proyecto.AlAvanzarFila([&](long long n) {
-        if (n < 0 || n >= static_cast<long long>(filas)) return;
-        const std::size_t k = static_cast<std::size_t>(n);
+    const QString copiaFila = QStringLiteral("INSERT INTO main.") + tabla +
+                              QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
+                              QStringLiteral(", CASE WHEN ?2 THEN p.ExisteFoto ELSE 0 END, CASE WHEN ?2 THEN p.Foto END "
+                                             "FROM ") +
+                              fuente + QStringLiteral(" p WHERE p.rowid = ?1");
+    bool copiadas = true;
+    for (std::size_t k = 0; k < filas && copiadas; ++k) {
         empiece(borrado + antes[k], borrado + (k + 1 < filas ? antes[k + 1] : copia), total);
-        EmpieceEtapaRelleno(EtapaRelleno::Fila, n);
-    });
-    const bool copiadas = proyecto.Ejecutar(
-        QStringLiteral("INSERT INTO main.") + tabla + QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
-            QStringLiteral(", CASE WHEN p.rowid IN (SELECT value FROM json_each(?2)) THEN p.ExisteFoto ELSE 0 END, "
-                           "CASE WHEN p.rowid IN (SELECT value FROM json_each(?2)) THEN p.Foto END "
-                           "FROM json_each(?1) o CROSS JOIN ") +
-            fuente + QStringLiteral(" p ON p.rowid = o.value WHERE orv_avance(o.key)"),
-        {Valor(QString::fromLatin1(orden)), Valor(QString::fromLatin1(conFoto))});
-    proyecto.AlAvanzarFila({});
+        EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(k));
+        copiadas = proyecto.Ejecutar(copiaFila, {Valor(orden[k].first), Valor(orden[k].second ? 1 : 0)});
+    }
     if (!copiadas) return falla(proyecto.UltimoError());
     empiece(borrado + copia, total, total);
     EmpieceEtapaRelleno(EtapaRelleno::Confirmacion);

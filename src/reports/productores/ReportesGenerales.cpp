@@ -256,7 +256,7 @@ const ClaseFotos kClases[] = {
 // branch names, its first row that holds a picture (as a search by key
 // finds it), when it is not longer than a picture may be.
 struct FotosImpresas {
-    QByteArray filas = "[";         // their rowids in the project, as a JSON array
+    std::vector<qint64> filas;      // their rowids in the project
     std::vector<qint64> antes{0};   // the bytes of those before each, and of all last
 };
 FotosImpresas Impresas(Conexion& c, const ClaseFotos& k, const QByteArray& validas, const QString& archivo) {
@@ -273,14 +273,12 @@ FotosImpresas Impresas(Conexion& c, const ClaseFotos& k, const QByteArray& valid
     s.EnlazarTexto(1, QString::fromLatin1(validas));
     s.EnlazarEntero(2, MaximoBytesFoto());
     while (s.Siguiente()) {
-        if (r.filas.size() > 1) r.filas += ',';
-        r.filas += QByteArray::number(s.Columna(0).toLongLong());
+        r.filas.push_back(s.Columna(0).toLongLong());
         r.antes.push_back(r.antes.back() + s.Columna(1).toLongLong());
     }
     if (!s.UltimoError().isEmpty())
         Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
               s.UltimoError());
-    r.filas += ']';
     return r;
 }
 
@@ -293,17 +291,15 @@ std::pair<qint64, qint64> FilasYBytes(Conexion& c, const QString& tabla) {
     return {0, 0};
 }
 
-// While alive, the rows of the statement running say how far it has gone.
-class AvanceFilas {
-public:
-    AvanceFilas(Conexion& c, std::function<void(long long)> aviso) : c_(c) { c_.AlAvanzarFila(std::move(aviso)); }
-    ~AvanceFilas() { c_.AlAvanzarFila({}); }
-    AvanceFilas(const AvanceFilas&) = delete;
-    AvanceFilas& operator=(const AvanceFilas&) = delete;
-
-private:
-    Conexion& c_;
-};
+// The last row id of a table of the work database, 0 when it is empty.
+// New rows get larger ones while it stays below kUltimaFilaSegura.
+constexpr qint64 kUltimaFilaSegura = qint64(1) << 62;
+qint64 UltimaFila(Conexion& c, const QString& tabla) {
+    Sentencia s;
+    if (s.Preparar(c, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(tabla)) && s.Siguiente())
+        return s.Columna(0).toLongLong();
+    return kUltimaFilaSegura;   // unknown: emptied first
+}
 
 }  // namespace
 
@@ -318,6 +314,10 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
     const QString nombre = QDir::toNativeSeparators(archivo);
     const QString ilegibles = QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(nombre);
     Relleno w(base);
+    // The work database is the program's own scratch file: what its
+    // refills delete is left in its free pages rather than written over,
+    // which would cost as much as the copy of every picture again.
+    w.Ejecutar(QStringLiteral("PRAGMA main.secure_delete = OFF"), {});
     // The project attached and read at once: it is held from here until
     // the work database is closed, so it cannot change while its rows are
     // judged (on a connection of their own) and copied.
@@ -427,28 +427,41 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
                        .arg(filasClase, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, datos),
                    {},
                    QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filasClase, QDir::toNativeSeparators(base)));
+        // The pictures of the last report stay until the new ones are in:
+        // the new rows take the pages the last refill freed, which need no
+        // copy in the journal, and the old rows go afterwards at little
+        // cost.  Emptied first, the new rows would take pages freed in
+        // this very transaction, each of which the engine must copy first.
         avance.Siguiente();
-        EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
-        w.Vaciar(fotos);
+        const qint64 ultimaVieja = UltimaFila(w.Base(), fotos);
+        if (ultimaVieja >= kUltimaFilaSegura) {
+            EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
+            w.Vaciar(fotos);
+        }
         avance.Siguiente();
         const FotosImpresas& impresa = impresas[c];
         const std::size_t n = impresa.antes.size() - 1;
-        if (n == 0) continue;
-        // The pictures go from file to file inside the engine, each row
-        // heard as the engine comes to it (the bytes of one large picture
-        // are a step of their own).
-        AvanceFilas porFila(w.Base(), [&](long long r) {
-            if (r < 0 || static_cast<std::size_t>(r) >= n) return;
-            const std::size_t i = static_cast<std::size_t>(r);
+        // The pictures go from file to file inside the engine, row by row,
+        // each row heard as it comes (the bytes of one large picture are a
+        // step of their own).  Each statement is the engine's plain copy of
+        // one row: nothing in it can stop it halfway, so the engine keeps no
+        // second copy of the pages it writes over.
+        const QString copiaFila = QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM "
+                                                 "orv_proyecto.%2 i WHERE i.rowid = ?1")
+                                      .arg(fotos, imagenes);
+        const QString noSeLlena =
+            QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base));
+        for (std::size_t i = 0; i < n; ++i) {
             avance.Dentro(static_cast<qint64>(i) * 10 + impresa.antes[i] / kBytesPorInstruccion,
                           static_cast<qint64>(i + 1) * 10 + impresa.antes[i + 1] / kBytesPorInstruccion);
-            EmpieceEtapaRelleno(EtapaRelleno::Fila, r);
-        });
-        w.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM json_each(?1) o "
-                                  "CROSS JOIN orv_proyecto.%2 i ON i.rowid = o.value WHERE orv_avance(o.key)")
-                       .arg(fotos, imagenes),
-                   {QString::fromLatin1(impresa.filas)},
-                   QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+            EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(i));
+            w.Ejecutar(copiaFila, {Valor(impresa.filas[i])}, noSeLlena);
+        }
+        if (ultimaVieja > 0 && ultimaVieja < kUltimaFilaSegura) {
+            EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
+            w.Ejecutar(QStringLiteral("DELETE FROM main.%1 WHERE rowid <= ?1").arg(fotos), {Valor(ultimaVieja)},
+                       QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
+        }
     }
     avance.Siguiente();
     w.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET FormatoColor = ?1, Empresa = ?2, Titulo = ?3 "

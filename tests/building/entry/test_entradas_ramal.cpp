@@ -19,6 +19,11 @@
 
 #include <QtEndian>
 
+#include <sqlite3.h>
+
+#include <set>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -382,4 +387,58 @@ TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
     }
     EXPECT_EQ(cache.Foto(8), nullptr);
     EXPECT_EQ(cache.Foto(1)->Imagen().pixelColor(1, 1), QColor(Qt::green));
+}
+
+namespace {
+
+// The engine's files, counted at the engine's own boundary: a file system
+// in front of the usual one that counts the statement journals opened
+// (spilled to disk once they pass 64 KB), for the connections opened while
+// it is the default.
+struct ConteoDiarios {
+    static inline sqlite3_vfs* usual = nullptr;
+    static inline sqlite3_vfs propio{};
+    static inline int sentencias = 0;
+    static int Abra(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int banderas, int* salida) {
+        if (banderas & SQLITE_OPEN_SUBJOURNAL) ++sentencias;
+        return usual->xOpen(usual, nombre, f, banderas, salida);
+    }
+    ConteoDiarios() {
+        if (!usual) {
+            usual = sqlite3_vfs_find(nullptr);
+            propio = *usual;
+            propio.zName = "orv_conteo_diarios";
+            propio.xOpen = &Abra;
+        }
+        sqlite3_vfs_register(&propio, 1);
+        sentencias = 0;
+    }
+    ~ConteoDiarios() { sqlite3_vfs_register(usual, 1); }
+};
+
+}  // namespace
+
+// "Imagen" over a project that already holds the pictures: the rows are
+// emptied and copied anew into the pages their deletion freed, and the
+// engine keeps no second copy of them on the way (a statement journal
+// would hold every picture once more), while each row is still heard.
+TEST_F(Entradas, ImagenOverStoredPicturesKeepsNoSecondCopyOfThem) {
+    for (int k = 1; k <= 4; ++k)
+        prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET ExisteFoto = 1, Foto = x'" +
+                                     Bmp(QColor(40 * k, 0, 0), 200, 200).toHex() + "' WHERE ClavePieza = " +
+                                     QByteArray::number(k) + ";")
+                                        .constData());
+    const ConteoDiarios conteo;
+    ASSERT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas), ResultadoRelleno::Rellenada);
+    ConteoDiarios::sentencias = 0;
+    std::vector<qint64> avisos;
+    ASSERT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas, nullptr,
+                                       [&](qint64 hecho, qint64) { avisos.push_back(hecho); }),
+              ResultadoRelleno::Rellenada);
+    EXPECT_EQ(ConteoDiarios::sentencias, 0);
+    // The pictures arrived whole, and the bar moved through the rows.
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_EQ(prueba::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
+                  QStringList{QString::fromLatin1(Bmp(QColor(40 * k, 0, 0), 200, 200).toHex().toUpper())});
+    EXPECT_GE(std::set<qint64>(avisos.begin(), avisos.end()).size(), 4u);
 }
