@@ -136,14 +136,13 @@ QStringList CortesImpresos(const QString& xlsx) {
     };
     QStringList cortes;
     QString hoja;
-    int ultimaFila = 0, ultimaCol = 0;
+    int ultimaCol = 0;
     std::vector<int> saltos;
     std::map<int, double> anchos, altos;
     for (const QString& l : ImpresionLibro(xlsx)) {
         const QStringList c = l.split(QLatin1Char('\t'));
         if (c[0] == QLatin1String("#sheet")) {
             hoja = c[1];
-            ultimaFila = c[2].toInt();
             ultimaCol = c[3].toInt();
             saltos.clear();
             for (const QString& b : c[4].split(QLatin1Char(','), Qt::SkipEmptyParts)) saltos.push_back(b.toInt());
