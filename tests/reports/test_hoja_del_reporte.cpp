@@ -10,13 +10,22 @@
 #include "LectoresExternos.h"
 #include "ReportesDeEjemplos.h"
 
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/CalculoMalla.h"
 #include "platform/BaseDatos.h"
 #include "reports/motor/ComposicionMedida.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "reports/spreadsheet/LibroEdificacion.h"
+#include "store/ArchivoProyecto.h"
+#include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -75,6 +84,130 @@ QStringList CeldasLibro(const QString& xlsx) {
         "                print('%d\\t%d\\t%d\\t%s\\t%s\\t%s' % (i, c.row, c.column, col, c.font.sz if c.font else '-',\n"
         "                      c.value.replace('\\n', '\\\\n')))\n");
     return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// What Calc is given to print in each sheet of a workbook, as openpyxl
+// reads it: "#sheet\tname\tlast row\tlast column\tbreaks" (the column
+// breaks: the last column of each page but the last), "w\tcolumn\twidth",
+// "h\trow\theight", and each text cell of the print area
+// "c\trow\tcolumn\tlast row\tlast column\tsize\tbold\twrap\talign\ttext"
+// (its merged range).
+QStringList ImpresionLibro(const QString& xlsx) {
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "from openpyxl.utils import range_boundaries, get_column_letter\n"
+        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+        "for ws in wb.worksheets:\n"
+        "    area = ws.print_area[0] if isinstance(ws.print_area, list) else ws.print_area\n"
+        "    c1, r1, c2, r2 = range_boundaries(area.replace('$', '').split('!')[-1]) if area else (1, 1, ws.max_column, ws.max_row)\n"
+        "    print('#sheet\\t%s\\t%d\\t%d\\t%s' % (ws.title, r2, c2, ','.join(str(b.id) for b in ws.col_breaks.brk)))\n"
+        "    for c in range(1, c2 + 1):\n"
+        "        d = ws.column_dimensions.get(get_column_letter(c))\n"
+        "        print('w\\t%d\\t%s' % (c, d.width if d is not None and d.width else 8.43))\n"
+        "    for r in range(1, r2 + 1):\n"
+        "        d = ws.row_dimensions.get(r)\n"
+        "        print('h\\t%d\\t%s' % (r, d.height if d is not None and d.height else 15))\n"
+        "    merges = {(m.min_row, m.min_col): (m.max_row, m.max_col) for m in ws.merged_cells.ranges}\n"
+        "    for row in ws.iter_rows(min_row=1, max_row=r2):\n"
+        "        for c in row:\n"
+        "            if isinstance(c.value, str) and c.value.strip():\n"
+        "                fr, fc = merges.get((c.row, c.column), (c.row, c.column))\n"
+        "                print('c\\t%d\\t%d\\t%d\\t%d\\t%s\\t%d\\t%d\\t%s\\t%s' % (c.row, c.column, fr, fc, c.font.sz, bool(c.font.b),\n"
+        "                      bool(c.alignment.wrap_text), c.alignment.horizontal or 'general', c.value.replace('\\n', '\\\\n')))\n");
+    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The texts of a printed workbook that do not lie whole in their cells on
+// the page: each cell's text measured in the workbook's font (Arial, or the
+// family of its widths that stands for it), at its size, against the
+// width of its cells (a column of w characters w * 7 + 5 pixels; an office
+// program's are no narrower), with the cell's margins; a wrapped text by
+// its words and its lines against the row's height; a cell a page break
+// crosses only with its text left-aligned and whole before the break; and
+// no text outside the print area.
+QStringList CortesImpresos(const QString& xlsx) {
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(100);
+    QFont negrita = arial;
+    negrita.setBold(true);
+    const QFontMetricsF fm(arial), fmn(negrita);
+    auto ancho = [&](const QString& t, double puntos, bool b) {
+        return (b ? fmn : fm).horizontalAdvance(t) * puntos * 96.0 / 72.0 / 100.0;
+    };
+    QStringList cortes;
+    QString hoja;
+    int ultimaCol = 0;
+    std::vector<int> saltos;
+    std::map<int, double> anchos, altos;
+    for (const QString& l : ImpresionLibro(xlsx)) {
+        const QStringList c = l.split(QLatin1Char('\t'));
+        if (c[0] == QLatin1String("#sheet")) {
+            hoja = c[1];
+            ultimaCol = c[3].toInt();
+            saltos.clear();
+            for (const QString& b : c[4].split(QLatin1Char(','), Qt::SkipEmptyParts)) saltos.push_back(b.toInt());
+            anchos.clear();
+            altos.clear();
+            continue;
+        }
+        if (c[0] == QLatin1String("w")) {
+            anchos[c[1].toInt()] = std::floor(c[2].toDouble() * 7.0 + 5.0);
+            continue;
+        }
+        if (c[0] == QLatin1String("h")) {
+            altos[c[1].toInt()] = c[2].toDouble();
+            continue;
+        }
+        const int fila = c[1].toInt(), col = c[2].toInt(), fila2 = c[3].toInt(), col2 = c[4].toInt();
+        const double puntos = c[5].toDouble();
+        const bool b = c[6] == QLatin1String("1"), ajuste = c[7] == QLatin1String("1");
+        const QString alin = c[8];
+        const QString texto = c.mid(9).join(QLatin1Char('\t')).replace(QLatin1String("\\n"), QLatin1String("\n"));
+        const QString donde = hoja + QStringLiteral("!") + QString::number(col) + QLatin1Char(':') + QString::number(fila) +
+                              QStringLiteral(" «") + texto + QStringLiteral("»");
+        if (col == 1) continue;   // the sheets' margin column, outside the print
+        if (col2 > ultimaCol) {
+            cortes << donde + QStringLiteral(" fuera del área de impresión");
+            continue;
+        }
+        double hay = 0, alto = 0;
+        for (int x = col; x <= col2; ++x) hay += anchos[x];
+        for (int y = fila; y <= fila2; ++y) alto += altos[y];
+        const double util = hay - 7.0;
+        const QStringList lineas = texto.split(QLatin1Char('\n'));
+        double masAncha = 0;
+        int nLineas = 0;
+        for (const QString& linea : lineas) {
+            masAncha = std::max(masAncha, ancho(linea, puntos, b));
+            if (!ajuste) {
+                ++nLineas;
+                continue;
+            }
+            double x = -1;
+            for (const QString& palabra : linea.split(QLatin1Char(' '))) {
+                const double w = ancho(palabra, puntos, b);
+                if (w > util) cortes << donde + QStringLiteral(" palabra «%1» de %2 px en %3").arg(palabra).arg(w).arg(util);
+                if (x >= 0 && x + ancho(QStringLiteral(" "), puntos, b) + w <= util) {
+                    x += ancho(QStringLiteral(" "), puntos, b) + w;
+                    continue;
+                }
+                ++nLineas;
+                x = w;
+            }
+        }
+        if (!ajuste && masAncha > util)
+            cortes << donde + QStringLiteral(" de %1 px en %2").arg(masAncha).arg(util);
+        if (nLineas * puntos * 1.15 > alto + 0.5)
+            cortes << donde + QStringLiteral(" %1 líneas en %2 puntos").arg(nLineas).arg(alto);
+        for (const int s : saltos) {
+            if (s < col || s >= col2) continue;
+            double antes = 0;
+            for (int x = col; x <= s; ++x) antes += anchos[x];
+            if (alin != QLatin1String("left") || masAncha > antes - 7.0)
+                cortes << donde + QStringLiteral(" partido por el salto de página tras la columna %1").arg(s);
+        }
+    }
+    return cortes;
 }
 
 struct Libro {
@@ -218,6 +351,50 @@ protected:
         }
     }
 
+    // The results workbooks ("Exportar a Excel", every sheet and the
+    // index) of the long copies: the building's and the network's.
+    void LibrosDeResultados() {
+        etiquetas_.clear();
+        EstadoExcel estado;
+        estado.CrearIndiceExcel = true;
+        {
+            const QString ruta = EdificioLargo("Edificio_GeneralesConserjeria");
+            ModeloProyecto m;
+            ResultadosAnalisis r;
+            m.ArchivoProyecto = ruta;
+            AbrirBaseProyecto(m);
+            LeerProyecto(m);
+            DatosLibroEdificacion d;
+            ASSERT_TRUE(DatosDeProyecto(m, r, d));
+            m.BaseProyecto.Cerrar();
+            excel::LibroExcel libro;
+            ArmeLibroEdificacion(libro, estado, d, {});
+            Libro l;
+            l.nombre = QStringLiteral("resultados-edificio");
+            l.xlsx = dir_.Ruta(QStringLiteral("hojas/resultados-edificio.xlsx"));
+            l.etiquetas = etiquetas_;
+            ASSERT_TRUE(libro.Guarde(l.xlsx).Correcto);
+            libros_.push_back(l);
+        }
+        {
+            const QString ruta = RedLarga("Maturin");
+            ModeloAcueducto m;
+            m.ArchivoAcueducto = ruta;
+            ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+            m.CasoDemanda = 1;
+            ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+            estado.NumeroHojaExcel = 0;
+            excel::LibroExcel libro;
+            ArmeLibroAcueducto(libro, estado, DatosDeModeloAcueducto(m));
+            Libro l;
+            l.nombre = QStringLiteral("resultados-red");
+            l.xlsx = dir_.Ruta(QStringLiteral("hojas/resultados-red.xlsx"));
+            l.etiquetas = etiquetas_;
+            ASSERT_TRUE(libro.Guarde(l.xlsx).Correcto);
+            libros_.push_back(l);
+        }
+        for (const Libro& l : libros_) prueba::GuardeCaptura(l.xlsx);
+    }
     QStringList etiquetas_;
     std::vector<Libro> libros_;
     int partidos_ = 0;   // texts the pages break inside a word, with the mark
@@ -329,6 +506,45 @@ TEST_F(HojaDelReporte, CalcNoImprimeNingunaPalabraMenorDeSeisPuntos) {
                       }),
                       1);
         }
+    }
+}
+
+// The results workbooks of the long copies (20-character labels and
+// 150-character fields in the building, 24-character labels in the
+// network, whose node descriptions list them) printed by Calc: every label,
+// description and heading line whole in its cells inside the print area,
+// none cut by a page break, and no word below 6 points.
+TEST_F(HojaDelReporte, LosLibrosDeResultadosSeImprimenEnterosYLegibles) {
+    LibrosDeResultados();
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        const QStringList cortes = CortesImpresos(l.xlsx);
+        EXPECT_TRUE(cortes.isEmpty()) << cortes.size() << " textos cortados:\n" << cortes.join(QLatin1Char('\n')).toStdString();
+        // Every label whole in a cell.
+        const QStringList celdas = CeldasLibro(l.xlsx);
+        for (const QString& e : l.etiquetas)
+            EXPECT_TRUE(std::any_of(celdas.begin(), celdas.end(), [&e](const QString& c) { return c.contains(e); }))
+                << e.toStdString();
+    }
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    Imprima();
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(l.pdf));
+        const std::vector<Caja> cajas = Cajas(l.pdf);
+        ASSERT_FALSE(cajas.empty());
+        int menores = 0;
+        double menor = 1e9;
+        QString cual;
+        for (const Caja& c : cajas) {
+            menores += c.alto / CajaPorPunto < 5.95;
+            if (c.alto < menor) {
+                menor = c.alto;
+                cual = c.palabra;
+            }
+        }
+        EXPECT_EQ(menores, 0) << "de " << cajas.size() << " palabras; «" << cual.toStdString() << "» a " << menor / CajaPorPunto
+                              << " puntos";
     }
 }
 

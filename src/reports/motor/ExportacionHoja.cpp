@@ -7,6 +7,7 @@
 #include "ImagenesHoja.h"
 #include "MedidaLibro.h"
 #include "TextosPartidos.h"
+#include "platform/libro/ImpresionLibro.h"
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/libro/NumeroEnLibro.h"
@@ -73,9 +74,8 @@ struct Pedido {
 constexpr double LetraMedida = 11.0;
 constexpr double PixelesPorPunto = 96.0 / 72.0;
 // The smallest size a text of the sheet prints at once the sheet is scaled
-// to one page wide (a little over the page's smallest, 6 points, for the
-// rounding of the widths and of the scale).
-constexpr double LetraImpresa = 6.2;
+// to one page wide: the rule every workbook of the program prints by.
+constexpr double LetraImpresa = libro::LetraImpresa;
 // The sheet's printed margins (half an inch), in points.
 constexpr double MargenImpresion = 36.0;
 // A column's width is counted in characters of the workbook's font: a
@@ -86,14 +86,10 @@ constexpr double MargenImpresion = 36.0;
 // reports' family, which is wider than the workbook's, and the sheet's print
 // is scaled as if each pixel were a point: it fits the page in either.
 // The room a cell leaves on its sides of a text, in pixels.
-constexpr double MargenCelda = 7.0;
-// The width, in characters, of a column of `pixeles` (a narrow one counted
-// as the program counts it, twelve pixels a character).
-inline double Caracteres(double pixeles) {
-    return pixeles >= 12.0 ? MedidaLibro::Caracteres(pixeles) : std::max(0.25, std::ceil(pixeles / 12.0 * 4.0) / 4.0);
-}
-// The pixels of a column of `caracteres`.
-inline double Pixeles(double caracteres) { return caracteres >= 1.0 ? MedidaLibro::Columna(caracteres) : std::floor(caracteres * 12.0); }
+constexpr double MargenCelda = libro::MargenCeldaPixeles;
+// The width, in characters, of a column of `pixeles`, and back.
+inline double Caracteres(double pixeles) { return libro::CaracteresDeColumna(pixeles); }
+inline double Pixeles(double caracteres) { return libro::PixelesDeColumna(caracteres); }
 // A line of text at size `letra` in a cell, in points (the workbook's 15 at 11).
 inline double AltoLinea(double letra) { return letra * AltoLineaLibro / LetraMedida; }
 // A text's width at size `letra`, pixels (`pixeles` at LetraMedida), with the cell's margins.

@@ -2,6 +2,10 @@
 #include "IndiceExcel.h"
 
 #include "platform/Entorno.h"
+#include "platform/libro/ImpresionLibro.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace orv {
 
@@ -42,11 +46,156 @@ HojaExcel& ColoqueHojaResultados(LibroExcel& libro, EstadoExcel& estado, const Q
     return h;
 }
 
-void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ultimaFila, int ultimaColumna) {
+namespace {
+
+// Pixels of the columns col1..col2.
+double PixelesDe(const HojaExcel& h, int col1, int col2) {
+    double r = 0;
+    for (int c = col1; c <= col2; ++c) r += libro::PixelesDeColumna(h.AnchoDe(c));
+    return r;
+}
+
+// The room a cell's text asks: its widest line at its style's size, with
+// the cell's margins.
+double PideTexto(const HojaExcel& h, int fila, int col) {
+    const QString t = h.TextoDe(fila, col);
+    if (t.isEmpty()) return 0;
+    const Estilo& e = h.EstiloDe(fila, col);
+    return libro::AnchoTextoPixeles(t, e.tamano, e.negrita) + libro::MargenCeldaPixeles;
+}
+
+// The merged range a cell starts, or the cell alone.
+Rango RangoDe(const HojaExcel& h, int fila, int col) {
+    for (const Rango& u : h.Uniones())
+        if (u.fila1 == fila && u.col1 == col) return u;
+    return Rango{fila, col, fila, col};
+}
+
+// The merged range `r` made to end at column `hasta` (undone when that
+// leaves one cell).
+void Acorte(HojaExcel& h, const Rango& r, int hasta) {
+    if (hasta <= r.col1) h.Separe(r.fila1, r.col1);
+    else h.Combine(Direccion(r.fila1, r.col1) + QLatin1Char(':') + Direccion(r.fila2, hasta));
+}
+
+// The ranges of rows 1..`hasta` that start in the print area (up to
+// column `ultimaColumna`) kept inside it.
+void AcorteAlArea(HojaExcel& h, int hasta, int ultimaColumna) {
+    for (int f = 1; f <= hasta; ++f)
+        for (int c = 2; c <= ultimaColumna; ++c) {
+            const Rango r = RangoDe(h, f, c);
+            if (r.col2 > ultimaColumna) Acorte(h, r, ultimaColumna);
+        }
+}
+
+// The lines of rows 1..`hasta` (up to column `ultimaColumna`) whole in their cells: a line wider than its
+// cells wraps there, on a row as tall as its lines.
+void LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
+    for (int f = 1; f <= hasta; ++f)
+        for (int c = 2; c <= ultimaColumna; ++c) {
+            const QString t = h.TextoDe(f, c);
+            if (t.isEmpty()) continue;
+            const Rango r = RangoDe(h, f, c);
+            const double hay = PixelesDe(h, r.col1, r.col2);
+            if (PideTexto(h, f, c) <= hay) continue;
+            const Estilo& e = h.EstiloDe(f, c);
+            const int lineas = libro::LineasTexto(t, e.tamano, e.negrita, hay);
+            const QString celdas = Direccion(r.fila1, r.col1) + QLatin1Char(':') + Direccion(r.fila2, r.col2);
+            h.Ajuste(celdas);
+            h.AlineeV(celdas, AlineacionV::Centro);
+            h.AltoFila(f, std::max(h.AltoDe(f), lineas * e.tamano * 1.25 + 4.0));
+        }
+}
+
+}  // namespace
+
+void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ultimaFila, int ultimaColumna,
+                      const std::vector<int>& enteras, int repetidas) {
+    // Labels and descriptions whole: their columns as wide as the widest,
+    // up to a width well inside a page; a longer text (a list of labels)
+    // wraps at its blanks in its cell, on a row as tall as its lines.
+    const double anchoMaximo = libro::PixelesDeColumna(70);
+    for (const int c : enteras) {
+        double pide = 0;
+        for (int f = encabezado2 + 1; f <= ultimaFila; ++f) pide = std::max(pide, PideTexto(hoja, f, c));
+        const double hay = libro::PixelesDeColumna(hoja.AnchoDe(c));
+        if (pide <= hay) continue;
+        const double ancho = std::max(hay, std::min(pide, anchoMaximo));
+        hoja.AnchoColumna(c, libro::CaracteresDeColumna(ancho));
+        if (pide <= ancho) continue;
+        for (int f = encabezado2 + 1; f <= ultimaFila; ++f) {
+            if (PideTexto(hoja, f, c) <= ancho) continue;
+            const Estilo& e = hoja.EstiloDe(f, c);
+            const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), e.tamano, e.negrita, ancho);
+            hoja.Ajuste(Direccion(f, c));
+            hoja.AltoFila(f, std::max(hoja.AltoDe(f), lineas * e.tamano * 1.25 + 4.0));
+        }
+    }
+    // The frame's ranges kept inside the print area.
+    AcorteAlArea(hoja, encabezado1 - 1, ultimaColumna);
+
     hoja.PaginaHorizontal();
-    hoja.AjusteAPaginas(1, 0);
     hoja.RepitaFilas(encabezado1, encabezado2);
     hoja.AreaImpresion(QStringLiteral("B1:") + Direccion(std::max(ultimaFila, encabezado2), ultimaColumna));
+    // Landscape Letter within the default margins (0.7 inch each side).
+    const double util = libro::AltoCartaPuntos - 2 * 0.7 * 72.0;
+    std::vector<double> columnas;
+    for (int c = 2; c <= ultimaColumna; ++c) columnas.push_back(PixelesDe(hoja, c, c));
+    const double letra = hoja.LetraMenor(2, ultimaColumna);
+    const int nRepetidas = std::max(0, repetidas - 1);
+    const int paginas = libro::PaginasDeAncho(columnas, nRepetidas, letra, util);
+    std::vector<int> saltos;
+    if (paginas <= 1) {
+        hoja.AjusteAPaginas(1, 0);
+    } else {
+        // Across pages at the smallest legible scale: each page as wide as
+        // the scale lets it, broken only between columns no heading of the
+        // table's header spans (one wider than its part on the page would
+        // be cut there).
+        const int escala = static_cast<int>(std::ceil(libro::LetraImpresa / letra * 100.0));
+        const double cabe = util * 100.0 / escala;
+        auto partible = [&](int antes) {
+            for (const Rango& u : hoja.Uniones()) {
+                if (u.fila1 < encabezado1 || u.fila1 > encabezado2 || u.col1 >= antes || u.col2 < antes) continue;
+                double pide = 0;
+                for (int f = u.fila1; f <= u.fila2; ++f) pide = std::max(pide, PideTexto(hoja, f, u.col1));
+                if (pide == 0) continue;
+                if (hoja.EstiloDe(u.fila1, u.col1).alinH != AlineacionH::Izquierda || pide > PixelesDe(hoja, u.col1, antes - 1))
+                    return false;
+            }
+            return true;
+        };
+        const double fijas = nRepetidas > 0 ? PixelesDe(hoja, 2, repetidas) : 0.0;
+        double x = 0;
+        int inicio = 2, ultimoPartible = 0;
+        for (int c = 2; c <= ultimaColumna; ++c) {
+            const double w = PixelesDe(hoja, c, c);
+            if (c > inicio && c > repetidas && x + w > cabe) {
+                const int salto = ultimoPartible > inicio ? ultimoPartible : c;
+                saltos.push_back(salto);
+                inicio = salto;
+                x = fijas + PixelesDe(hoja, salto, c - 1);
+                ultimoPartible = 0;
+            }
+            x += w;
+            if (c + 1 <= ultimaColumna && c + 1 > repetidas && partible(c + 1)) ultimoPartible = c + 1;
+        }
+        if (nRepetidas > 0) hoja.RepitaColumnas(2, repetidas);
+        hoja.EscalaConSaltos(escala, saltos);
+        // A frame's range a break crosses ends at the break: its text on
+        // one page.
+        for (int f = 1; f < encabezado1; ++f)
+            for (int c = 2; c <= ultimaColumna; ++c) {
+                if (hoja.TextoDe(f, c).isEmpty()) continue;
+                const Rango r = RangoDe(hoja, f, c);
+                for (const int s : saltos)
+                    if (s > r.col1 && s <= r.col2) {
+                        Acorte(hoja, r, s - 1);
+                        break;
+                    }
+            }
+    }
+    LineasEnteras(hoja, encabezado1 - 1, ultimaColumna);
 }
 
 void ColoqueRetorno(HojaExcel& hoja, const EstadoExcel& estado, const QString& celda) {
@@ -125,10 +274,14 @@ void ColoqueIndiceExcel(LibroExcel& libro, EstadoExcel& estado, LibroAnalisis cu
         for (const EntradaIndice& e : EntradasEdificacion) entrada(e);
     else
         for (const EntradaIndice& e : EntradasAcueducto) entrada(e);
-    // The index prints on one landscape page, its widest line (the project's) whole.
+    // The index prints on one landscape page, as wide as its entries (and
+    // the town's project line), every line whole in it.
+    const int ultimaColumna = edificacion ? 4 : LeaRango(lineaProyecto).col2;
+    AcorteAlArea(h, fila - 1, ultimaColumna);
+    LineasEnteras(h, 7, ultimaColumna);
     h.PaginaHorizontal();
     h.AjusteAPaginas(1, 1);
-    h.AreaImpresion(QStringLiteral("B1:") + Direccion(fila - 1, LeaRango(lineaProyecto).col2));
+    h.AreaImpresion(QStringLiteral("B1:") + Direccion(fila - 1, ultimaColumna));
     h.Seleccione(QStringLiteral("B9"));
 }
 

@@ -136,7 +136,7 @@ void HojaTramos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueduct
     h.ColoqueBordes(QStringLiteral("B10:L%1").arg(std::max(ultima, 11)), true, true, true, true, false, true);
     h.LineaAbajo(QStringLiteral("C10:L10"));
     h.LineaAbajo(QStringLiteral("B11:L11"));
-    ImprimaComoTabla(h, 10, 11, ultima, 12);
+    ImprimaComoTabla(h, 10, 11, ultima, 12, {2, 3, 4}, 4);
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(QStringLiteral("A12"));
     h.Seleccione(QStringLiteral("C12"));
 }
@@ -189,7 +189,7 @@ void HojaNodos(LibroExcel& libro, EstadoExcel& estado, const DatosLibroAcueducto
     }
     h.ColoqueBordes(QStringLiteral("B10:J%1").arg(std::max(ultima, 10)), true, true, true, true, false, true);
     h.LineaAbajo(QStringLiteral("B10:J10"));
-    ImprimaComoTabla(h, 10, 10, ultima, 10);
+    ImprimaComoTabla(h, 10, 10, ultima, 10, {2, 3, 10}, 3);
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(QStringLiteral("A11"));
     h.Seleccione(QStringLiteral("C11"));
 }

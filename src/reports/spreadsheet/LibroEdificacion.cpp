@@ -279,7 +279,18 @@ void HojaResultados(LibroExcel& libro, EstadoExcel& estado, const DatosLibroEdif
     if (k == 2) AgrupeRamales(h, ultima, d.FilasRamalUnidades, d.NumeroRamales, -1, partes.De(Grupos));
     if (k == 3) AgrupeRamales(h, ultima, d.FilasRamalLongitudes, 1, +1, partes.De(Grupos));
     partes.Termine();
-    ImprimaComoTabla(h, 10, 11, ultima, LeaRango(QLatin1String(t.ultimaColumna) + QStringLiteral("1")).col1);
+    // The text columns (labels, descriptions) whole; the branch and its
+    // labels, the leading ones, at the left of every page.
+    std::vector<int> enteras;
+    int repetidas = 0;
+    for (const Columna& c : t.columnas) {
+        if (c.formato || c.alin == AlineacionH::General) continue;
+        const int col = LeaRango(QLatin1String(c.col) + QStringLiteral("1")).col1;
+        enteras.push_back(col);
+        if (c.alin == AlineacionH::Centro && col == repetidas + 1 + (repetidas == 0 ? 1 : 0)) repetidas = col;
+    }
+    ImprimaComoTabla(h, 10, 11, ultima, LeaRango(QLatin1String(t.ultimaColumna) + QStringLiteral("1")).col1, enteras,
+                     repetidas);
     // 8, 9.
     if (estado.InmovilizarPaneles) h.InmovilicePaneles(S(t.congelar));
     h.Seleccione(S(t.seleccion));

@@ -313,9 +313,34 @@ void HojaExcel::Combine(const QString& rango) {
             if ((f != r.fila1 || c != r.col1) && ValorDe(f, c).clase != Valor::Clase::Vacio) EscribaValor(f, c, Valor{});
 }
 
+void HojaExcel::Separe(int fila, int col) {
+    const Rango r{fila, col, fila, col};
+    ordenUniones_.Reemplace(uniones_, r, fila, 1, false, [](const Rango& u) { return u.fila1; },
+                            [fila, col](const Rango& u) { return u.fila1 == fila && u.col1 == col; });
+}
+
 void HojaExcel::AltoFila(int fila, double puntos) { altos_[fila] = puntos; }
 
 void HojaExcel::AnchoColumna(int col, double caracteres) { anchos_[col] = caracteres; }
+
+double HojaExcel::AnchoDe(int col) const {
+    const auto it = anchos_.find(col);
+    return it != anchos_.end() ? it->second : 8.43;
+}
+
+double HojaExcel::AltoDe(int fila) const {
+    const auto it = altos_.find(fila);
+    return it != altos_.end() ? it->second : altoNormal_;
+}
+
+double HojaExcel::LetraMenor(int col1, int col2) const {
+    double r = Estilo{}.tamano;
+    for (int c = col1; c <= col2; ++c) {
+        if (c < 1 || c > static_cast<int>(estilos_.size())) continue;
+        for (const auto& [fila, id] : estilos_[static_cast<std::size_t>(c - 1)]) r = std::min<double>(r, libro_->EstiloN(id).tamano);
+    }
+    return r;
+}
 
 void HojaExcel::AnchoColumnas(const QString& columnas, double caracteres) {
     const QStringList p = columnas.split(QLatin1Char(':'));
@@ -729,6 +754,16 @@ public:
         if (h.horizontal_) worksheet_set_landscape(ws);
         if (h.ajusteAncho_ >= 0)
             worksheet_fit_to_pages(ws, static_cast<std::uint16_t>(h.ajusteAncho_), static_cast<std::uint16_t>(h.ajusteAlto_));
+        if (h.escala_ > 0) worksheet_set_print_scale(ws, static_cast<std::uint16_t>(h.escala_));
+        if (!h.saltos_.empty()) {
+            std::vector<std::uint16_t> saltos;
+            for (const int c : h.saltos_) saltos.push_back(static_cast<std::uint16_t>(c - 1));
+            saltos.push_back(0);
+            worksheet_set_v_pagebreaks(ws, saltos.data());
+        }
+        if (h.repetirColDesde_ >= 1 && h.repetirColHasta_ >= h.repetirColDesde_)
+            worksheet_repeat_columns(ws, static_cast<lxw_col_t>(h.repetirColDesde_ - 1),
+                                     static_cast<lxw_col_t>(h.repetirColHasta_ - 1));
         if (h.repetirDesde_ >= 1 && h.repetirHasta_ >= h.repetirDesde_)
             worksheet_repeat_rows(ws, static_cast<lxw_row_t>(h.repetirDesde_ - 1),
                                   static_cast<lxw_row_t>(h.repetirHasta_ - 1));

@@ -153,6 +153,7 @@ public:
 
     // ---- layout ----
     void Combine(const QString& rango);   // keeps the top-left value
+    void Separe(int fila, int col);       // the merge starting at the cell undone
     void AltoFila(int fila, double puntos);
     void AltoFilas(double puntos) { altoNormal_ = puntos; }   // every row
     void AnchoColumna(int col, double caracteres);
@@ -190,6 +191,20 @@ public:
     void AjusteAPaginas(int ancho, int alto) { ajusteAncho_ = ancho, ajusteAlto_ = alto; }
     void RepitaFilas(int primera, int ultima) { repetirDesde_ = primera, repetirHasta_ = ultima; }
     void AreaImpresion(const QString& rango) { area_ = LeaRango(rango); }
+    // Columns `primera`..`ultima` printed again at the left of every page.
+    void RepitaColumnas(int primera, int ultima) { repetirColDesde_ = primera, repetirColHasta_ = ultima; }
+    // A print at `porciento` of its size, its pages broken before each of
+    // `columnas` (no fitting to pages).
+    void EscalaConSaltos(int porciento, std::vector<int> columnas) {
+        escala_ = porciento, saltos_ = std::move(columnas), ajusteAncho_ = ajusteAlto_ = -1;
+    }
+    const Rango& Area() const { return area_; }
+    // A column's width (characters), the default one when none was set.
+    double AnchoDe(int col) const;
+    // A row's height, points.
+    double AltoDe(int fila) const;
+    // The smallest letter of the styles of columns col1..col2, points.
+    double LetraMenor(int col1, int col2) const;
 
     // A link to a place of this workbook ("'INDICE GENERAL'!B9") on a cell,
     // shown with `texto`.
@@ -248,6 +263,9 @@ private:
     int ajusteAncho_ = -1, ajusteAlto_ = -1;   // -1: no fitting
     int repetirDesde_ = 0, repetirHasta_ = 0;
     Rango area_{0, 0, 0, 0};
+    int repetirColDesde_ = 0, repetirColHasta_ = 0;
+    int escala_ = 0;                  // 0: none set
+    std::vector<int> saltos_;
 };
 
 // The outcome of a save.

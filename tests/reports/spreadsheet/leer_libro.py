@@ -37,6 +37,9 @@ def main(path, max_row):
                 "wide": 1 if ws.page_setup.fitToWidth is None else int(ws.page_setup.fitToWidth),
                 "tall": 1 if ws.page_setup.fitToHeight is None else int(ws.page_setup.fitToHeight),
                 "titles": ws.print_title_rows,
+                "title_cols": ws.print_title_cols or "",
+                "scale": ws.page_setup.scale or 100,
+                "colbreaks": [b.id for b in ws.col_breaks.brk],
                 "area": ",".join(ws.print_area) if isinstance(ws.print_area, list) else ws.print_area,
             },
         }

@@ -72,24 +72,35 @@ const QString N = QStringLiteral("RESULTADOS NODOS");
 TEST_F(LibroAcueductoTest, SheetsPrintAsTablesAndTheIndexOnOnePage) {
     const ModeloAcueducto m = Ejemplo("Maturin.orv");
     const LibroLeido l = Escriba(DatosDeModeloAcueducto(m));
+    // A sheet one page wide would print its 9-point texts under 6 points:
+    // it prints across pages at the smallest legible scale, its leading
+    // label columns at the left of each.
     struct Caso {
         QString hoja;
         int alto;
         const char* titulos;
         QString area;
+        const char* repetidas;   // nullptr: one page wide
     };
     const Caso casos[] = {
-        {QStringLiteral("INDICE GENERAL"), 1, "", QStringLiteral("$B$1:$E$10")},
-        {R, 0, "$10:$11", QStringLiteral("$B$1:$L$%1").arg(m.NumeroTramos + 11)},
-        {N, 0, "$10:$10", QStringLiteral("$B$1:$J$%1").arg(m.NumeroNodosAcu + 10)},
+        {QStringLiteral("INDICE GENERAL"), 1, "", QStringLiteral("$B$1:$E$10"), nullptr},
+        {R, 0, "$10:$11", QStringLiteral("$B$1:$L$%1").arg(m.NumeroTramos + 11), nullptr},
+        {N, 0, "$10:$10", QStringLiteral("$B$1:$J$%1").arg(m.NumeroNodosAcu + 10), "$B:$C"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.hoja.toStdString());
         const QJsonObject p = l.Hoja(c.hoja)[QStringLiteral("print")].toObject();
         EXPECT_EQ(p[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
-        EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
-        EXPECT_EQ(p[QStringLiteral("wide")].toInt(), 1);
-        EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
+        if (c.repetidas) {
+            EXPECT_FALSE(p[QStringLiteral("fit")].toBool());
+            EXPECT_GE(p[QStringLiteral("scale")].toInt(), 69);
+            EXPECT_FALSE(p[QStringLiteral("colbreaks")].toArray().isEmpty());
+            EXPECT_EQ(p[QStringLiteral("title_cols")].toString(), QLatin1String(c.repetidas));
+        } else {
+            EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
+            EXPECT_EQ(p[QStringLiteral("wide")].toInt(), 1);
+            EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
+        }
         EXPECT_EQ(p[QStringLiteral("titles")].toString(), QLatin1String(c.titulos));
         EXPECT_EQ(p[QStringLiteral("area")].toString(), c.area);
     }
@@ -123,7 +134,9 @@ TEST_F(LibroAcueductoTest, ExampleNetworksHoldTheGridNumbersWithIndexAndLinks) {
                   QStringLiteral("Demanda: ( Q Máximo = 2.50 x Qm )"));
         for (const char* u : {"K2:L2", "B2:G2", "B4:K4", "B6:F6", "H6:J6", "B8:L8", "B10:B11", "C10:D10"})
             EXPECT_TRUE(l.Uniones(R).contains(QLatin1String(u))) << u;
-        for (const char* u : {"B2:G2", "B4:K4", "B6:F6", "G6:I6", "B8:J8"})
+        // The node sheet prints over two pages across, the descriptions
+        // on the second: its heading lines end before the page break.
+        for (const char* u : {"B2:G2", "B4:I4", "B6:F6", "G6:I6", "B8:I8"})
             EXPECT_TRUE(l.Uniones(N).contains(QLatin1String(u))) << u;
         EXPECT_EQ(l.Hoja(R)[QStringLiteral("freeze")].toString(), QStringLiteral("A12"));
         EXPECT_EQ(l.Hoja(N)[QStringLiteral("freeze")].toString(), QStringLiteral("A11"));

@@ -89,27 +89,38 @@ QString V(const LibroLeido& l, const QString& h, const QString& c) {
 TEST_F(LibroEdificacionTest, SheetsPrintAsTablesAndTheIndexOnOnePage) {
     const DatosLibroEdificacion d = Ejemplo("Edificio_MontantePH");
     const LibroLeido l = Escriba(d);
+    // A sheet one page wide would print its 9-point texts under 6 points:
+    // it prints across pages at the smallest legible scale, its leading
+    // label columns at the left of each.
     struct Caso {
         QString hoja;
         int ancho, alto;
         const char* titulos;
         QString area;
+        const char* repetidas = nullptr;   // nullptr: one page wide
     };
     const auto area = [](const char* col, int filas) { return QStringLiteral("$B$1:$%1$%2").arg(QLatin1String(col)).arg(filas + 11); };
     const Caso casos[] = {
-        {I, 1, 1, "", QStringLiteral("$B$1:$K$12")},
-        {P1, 1, 0, "$10:$11", area("K", d.Predimensionado.Filas())},
+        {I, 1, 1, "", QStringLiteral("$B$1:$D$12")},
+        {P1, 1, 0, "$10:$11", area("K", d.Predimensionado.Filas()), "$B:$D"},
         {P2, 1, 0, "$10:$11", area("J", d.UnidadesGasto.Filas())},
         {P3, 1, 0, "$10:$11", area("J", d.LongitudesEquivalentes.Filas())},
-        {P4, 1, 0, "$10:$11", area("Q", d.PerdidasPresiones.Filas())},
+        {P4, 1, 0, "$10:$11", area("Q", d.PerdidasPresiones.Filas()), "$B:$D"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.hoja.toStdString());
         const QJsonObject p = l.Hoja(c.hoja)[QStringLiteral("print")].toObject();
         EXPECT_EQ(p[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
-        EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
-        EXPECT_EQ(p[QStringLiteral("wide")].toInt(), c.ancho);
-        EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
+        if (c.repetidas) {
+            EXPECT_FALSE(p[QStringLiteral("fit")].toBool());
+            EXPECT_GE(p[QStringLiteral("scale")].toInt(), 69);
+            EXPECT_FALSE(p[QStringLiteral("colbreaks")].toArray().isEmpty());
+            EXPECT_EQ(p[QStringLiteral("title_cols")].toString(), QLatin1String(c.repetidas));
+        } else {
+            EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
+            EXPECT_EQ(p[QStringLiteral("wide")].toInt(), c.ancho);
+            EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
+        }
         EXPECT_EQ(p[QStringLiteral("titles")].toString(), QLatin1String(c.titulos));
         EXPECT_EQ(p[QStringLiteral("area")].toString(), c.area);
     }

@@ -1,0 +1,112 @@
+// ImpresionLibro.cpp — the room texts take in a workbook's cells, and the
+// pages a sheet prints on.
+#include "ImpresionLibro.h"
+
+#include <QChar>
+#include <QString>
+
+#include <array>
+
+namespace orv::libro {
+
+namespace {
+
+// Advances of the printable ASCII letters (from the blank), thousandths of
+// the letter's size: the regular and the bold face.
+constexpr std::array<short, 95> Regular = {
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,   // ' '../
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,   // 0..?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778,  // @..O
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,   // P.._
+    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,   // `..o
+    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};       // p..~
+constexpr std::array<short, 95> Negrita = {
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278,
+    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,
+    975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,
+    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,
+    333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,
+    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+constexpr double Ancha = 1015;
+
+double Milesimas(QChar c, bool negrita) {
+    char16_t u = c.unicode();
+    if (u < 32 || u > 126) {
+        // An accented letter as wide as its letter.
+        const QString base = c.decomposition();
+        if (!base.isEmpty()) u = base.front().unicode();
+    }
+    if (u < 32 || u > 126) return Ancha;
+    return (negrita ? Negrita : Regular)[u - 32];
+}
+
+double PixelesDePuntos(double milesimas, double puntos) { return milesimas / 1000.0 * puntos * 96.0 / 72.0; }
+
+}  // namespace
+
+double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita) {
+    double r = 0;
+    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
+        double m = 0;
+        for (const QChar c : linea) m += Milesimas(c, negrita);
+        r = std::max(r, PixelesDePuntos(m, puntos));
+    }
+    return r;
+}
+
+int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) {
+    const double util = std::max(1.0, pixeles - MargenCeldaPixeles);
+    const double blanco = PixelesDePuntos(Milesimas(QLatin1Char(' '), negrita), puntos);
+    int n = 0;
+    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
+        double x = -1;
+        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
+            const double w = AnchoTextoPixeles(palabra, puntos, negrita);
+            if (x >= 0 && x + blanco + w <= util) {
+                x += blanco + w;
+                continue;
+            }
+            ++n;
+            x = w;
+            while (x > util) {
+                ++n;
+                x -= util;
+            }
+        }
+        if (x < 0) ++n;
+    }
+    return std::max(n, 1);
+}
+
+int PaginasDeAncho(const std::vector<double>& columnas, int repetidas, double letraMenor, double util) {
+    double total = 0;
+    for (const double c : columnas) total += c;
+    if (total <= 0 || letraMenor <= 0) return 1;
+    // The print's scale rounded down to a whole percent, as an office
+    // program sets it.
+    const double escalaUna = std::floor(std::min(1.0, util / total) * 100.0) / 100.0;
+    if (letraMenor * escalaUna >= LetraImpresa) return 1;
+    // The widest each page may be at the smallest scale that keeps the
+    // words legible; the columns laid along the pages, the repeated ones
+    // at the left of each.
+    const double cabe = util * letraMenor / LetraImpresa;
+    repetidas = std::clamp(repetidas, 0, static_cast<int>(columnas.size()));
+    double fijas = 0;
+    for (int c = 0; c < repetidas; ++c) fijas += columnas[static_cast<std::size_t>(c)];
+    if (fijas >= cabe * 0.5) fijas = 0;   // repeated columns that would fill the page are not repeated
+    int paginas = 1;
+    double x = 0;
+    bool vacia = true;
+    for (std::size_t c = 0; c < columnas.size(); ++c) {
+        const double w = columnas[c];
+        if (!vacia && static_cast<int>(c) >= repetidas && x + w > cabe) {
+            ++paginas;
+            x = fijas;
+        }
+        x += w;
+        vacia = false;
+    }
+    return paginas;
+}
+
+}  // namespace orv::libro

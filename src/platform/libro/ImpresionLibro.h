@@ -1,0 +1,60 @@
+// ImpresionLibro.h — how every workbook of the program is printed whole by
+// an office program: the sizes a column is counted in, the room a text
+// takes in its cell, and the rule that keeps every printed word legible.
+//
+// A column of w characters is w * 7 + 5 pixels wide where the workbook
+// shows in its own font; an office program showing it in another family
+// makes it up to a third wider, as many points as pixels.  So the print is
+// reckoned as if each pixel were a point: it fits the page in either.  No
+// printed word is set below LetraImpresa points: a sheet too wide for that
+// on one page is printed on more pages (down, or across with its label
+// columns repeated), never cut.  Links no Qt Gui.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orv::libro {
+
+// The smallest size a text prints at once its sheet is scaled to the page
+// (a little over the page's smallest, 6 points, for the rounding of the
+// widths and of the scale).
+inline constexpr double LetraImpresa = 6.2;
+// US Letter, points.
+inline constexpr double AnchoCartaPuntos = 612.0;
+inline constexpr double AltoCartaPuntos = 792.0;
+// The room a cell leaves on its sides of a text, in pixels.
+inline constexpr double MargenCeldaPixeles = 7.0;
+
+// The width, in characters, of a column of `pixeles` (a narrow one counted
+// as the program counts it, twelve pixels a character).
+inline double CaracteresDeColumna(double pixeles) {
+    return pixeles >= 12.0 ? std::ceil((pixeles - 5.0) / 7.0 * 4.0) / 4.0
+                           : std::max(0.25, std::ceil(pixeles / 12.0 * 4.0) / 4.0);
+}
+// The pixels of a column of `caracteres`.
+inline double PixelesDeColumna(double caracteres) {
+    return caracteres >= 1.0 ? std::floor(caracteres * 7.0 + 5.0) : std::floor(caracteres * 12.0);
+}
+
+// A text's width in pixels at `puntos` in the workbooks' font (Arial, and
+// the families of the same widths an office program shows in its place),
+// without the cell's margins; the widest of its lines.  A letter the table
+// does not know is taken as wide as the font's widest.
+double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita);
+// The lines the text takes in a cell `pixeles` wide, wrapped at its blanks
+// as an office program wraps it.
+int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles);
+
+// How a sheet `columnas` wide (pixels, in order), whose smallest text is
+// `letraMenor` points, prints on pages `util` points wide: the fewest pages
+// across that keep every word at LetraImpresa or above, the first
+// `repetidas` columns printed again at the left of each page.  One page
+// when the sheet is narrow enough.
+int PaginasDeAncho(const std::vector<double>& columnas, int repetidas, double letraMenor, double util);
+
+}  // namespace orv::libro
