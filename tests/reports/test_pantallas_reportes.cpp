@@ -16,6 +16,7 @@
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
@@ -503,7 +504,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQ
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
                                               QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
-                                              orv::TextoEscrituraIncompleta());
+                                              orv::ConArchivoConservado(orv::TextoEscrituraIncompleta(), true));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
     ElEstadoReportes().Reporte.reset();

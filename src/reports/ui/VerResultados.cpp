@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Textos.h"
+
 #include <algorithm>
 #include <new>
 
@@ -255,7 +257,10 @@ void VerResultados::Imprimir() {
                         } catch (const ErrorReporte& e) {
                             impresora.setOutputFileName(archivo);
                             // A write that did not complete is told as such.
-                            if (e.Descripcion().endsWith(TextoEscrituraIncompleta())) motivo = TextoEscrituraIncompleta();
+                            // The file that stood there is left as it was.
+                            if (e.Descripcion().contains(TextoEscrituraIncompleta()))
+                                motivo = ConArchivoConservado(TextoEscrituraIncompleta(), e.Descripcion().endsWith(
+                                                                  ConArchivoConservado(QString(), true)));
                         }
                     }
                 }
