@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include <dirent.h>
@@ -648,6 +649,33 @@ std::function<void(const QString& nombre)>& ObservadorRetiro() {
 
 // ---- CarpetaImagenes ---------------------------------------------------------------------------
 
+namespace {
+
+// The names of the entries of the open folder `dir` whose kind (S_IFDIR,
+// S_IFREG) is `tipo`, each looked at as it is, never through a link: a link
+// is no folder and no file here, whatever it names (a link into a mount
+// that does not answer would hang whoever follows it).
+QStringList EntradasDeTipo(int dir, mode_t tipo) {
+    QStringList nombres;
+    const int lista = ::dup(dir);
+    DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr;
+    if (!d) {
+        if (lista >= 0) ::close(lista);
+        return nombres;
+    }
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        struct stat st{};
+        if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || (st.st_mode & S_IFMT) != tipo) continue;
+        nombres << QFile::decodeName(e->d_name);
+    }
+    ::closedir(d);
+    return nombres;
+}
+
+}  // namespace
+
 CarpetaImagenes::CarpetaImagenes(const QString& archivo) : archivo_(archivo.isEmpty() ? QString() : DestinoReal(archivo)) {
     // No path: the private working folder it was to lie in could not be made.
     if (archivo.isEmpty()) {
@@ -700,7 +728,7 @@ CarpetaImagenes::~CarpetaImagenes() {
 bool CarpetaImagenes::Sincronice() {
     if (fd_ < 0) return false;
     bool bien = true;
-    for (const QString& nombre : QDir(ruta_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& nombre : EntradasDeTipo(fd_, S_IFREG)) {
         const int f = ::openat(fd_, Nativo(nombre).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (f < 0 || ::fsync(f) != 0) bien = false;
         if (f >= 0) ::close(f);
@@ -721,7 +749,7 @@ void CarpetaImagenes::Conserve() {
     // A file that ended up with no pictures names no folder.
     ::unlinkat(dir, Nativo(Nombre()).constData(), AT_REMOVEDIR);
     // The pictures of the earlier versions of the file, now named by none.
-    const QStringList nombres = QDir(info.absolutePath()).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList nombres = EntradasDeTipo(dir, S_IFDIR);
     {
         Limpieza limpieza;
         QStringList anteriores;

@@ -15,6 +15,13 @@
 
 namespace orv {
 
+QString ConArchivoConservado(const QString& mensaje, bool existia) {
+    if (!existia) return mensaje;
+    const bool finDeLinea = mensaje.endsWith(QLatin1Char('\n'));
+    return mensaje + (finDeLinea || mensaje.isEmpty() ? QString() : QStringLiteral(" ")) +
+           QStringLiteral("El archivo existente no se ha modificado.");
+}
+
 QString TextoErrorSistema(int numero) {
     switch (numero) {
     case EFBIG: return QStringLiteral("el archivo excede el tamaño permitido");

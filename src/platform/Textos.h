@@ -20,6 +20,11 @@ namespace orv {
 // follows a colon: "no queda espacio en el disco", "el disco es de solo
 // lectura"; an error without a text of its own is named by its number.
 QString TextoErrorSistema(int numero);
+// A failed save's message, followed, when a file stood under the name
+// (`existia`), by "El archivo existente no se ha modificado.": every file
+// of the program is written beside its target and put in its place whole,
+// so a failure leaves the old one as it was.
+QString ConArchivoConservado(const QString& mensaje, bool existia);
 // The reason of a failed operation on a Qt file (QFile, QSaveFile): the
 // system's error that Qt met, else the kind of operation that failed.
 QString TextoErrorArchivo(const QFileDevice& archivo);

@@ -89,6 +89,9 @@ void MenuPrincipal::CreeControles() {
 
     Menu1 = menuBar();
     Menu1->setObjectName(QStringLiteral("Menu1"));
+    // A plain widget in the window, never the desktop's global menu: that one
+    // is reached through the platform theme's D-Bus thread.
+    Menu1->setNativeMenuBar(false);
     QStringList menus;
     for (const DefinicionMenu& m : MenusPrincipales()) menus << m.Id;
     SSActiveToolBars1->LlenarBarraMenu(Menu1, menus);

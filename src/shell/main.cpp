@@ -5,11 +5,50 @@
 
 #include "platform/ui/Dialogos.h"
 
+#include "platform/Textos.h"
+
 #include <QApplication>
 
+#include <cerrno>
 #include <clocale>
+#include <cstdio>
+
+#include <pthread.h>
+
+namespace {
+
+void* SinTrabajo(void*) { return nullptr; }
+
+// Whether a thread can be had, as the window system's reader and the
+// drawing of the window need them: an account at its process limit, or a
+// thread stack larger than the address space left, gives none, and Qt would
+// then wait for ever on work that no thread takes.  The error, 0 when one
+// could be had.
+int SinHilos() {
+    pthread_t hilo;
+    const int error = ::pthread_create(&hilo, nullptr, SinTrabajo, nullptr);
+    if (error == 0) ::pthread_join(hilo, nullptr);
+    return error;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Said before anything is drawn, on the standard error (nothing can be
+    // drawn without a thread): why the program does not start.
+    if (const int error = SinHilos()) {
+        const QByteArray texto =
+            (QStringLiteral("Orv-Miravel no puede iniciarse: el sistema no le permite crear un hilo de ejecución (") +
+             orv::TextoErrorSistema(error) +
+             QStringLiteral("). La cuenta llegó a su límite de procesos, o la pila de un hilo no cabe en la memoria "
+                            "que le queda. Cierre otros programas o pida que se aumenten esos límites, e intente de nuevo.\n"))
+                .toUtf8();
+        std::fputs(texto.constData(), stderr);
+        return 1;
+    }
+    // The menu bar is a widget of the window, never the desktop's global
+    // menu (see MenuPrincipal).
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     // Qt has set the C library's locale from the desktop; the program reads
     // and writes its numbers without it, and the writers that call a library

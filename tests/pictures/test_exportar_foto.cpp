@@ -125,6 +125,33 @@ TEST_F(Exportar, TheFileTakesTheChosenFormatsExtension) {
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
 
+// Each format chosen, a name typed without an extension and one typed with
+// the other format's: the file written has the chosen format's extension
+// and begins with its bytes (the dialog offers that format's type alone).
+TEST_F(Exportar, CadaFormatoEscribeSusBytesConSuExtension) {
+    struct Caso {
+        bool jpeg;
+        const char* escrito;
+        const char* archivo;
+    };
+    const Caso casos[] = {{true, "a", "a.jpg"}, {true, "b.bmp", "b.bmp.jpg"}, {false, "c", "c.bmp"}, {false, "d.jpg", "d.jpg.bmp"}};
+    ExportarFoto1 d(imagen_);
+    d.show();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.archivo);
+        QTest::mouseClick(c.jpeg ? d.Option1 : d.Option2, Qt::LeftButton);
+        Guion().Archivo(Fotos(QString::fromUtf8(c.escrito)));
+        Guion().Mensaje(0);
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+        EXPECT_FALSE(QFileInfo::exists(Fotos(QString::fromUtf8(c.escrito))));
+        QFile f(Fotos(QString::fromUtf8(c.archivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray inicio = f.read(3);
+        EXPECT_TRUE(c.jpeg ? inicio.startsWith("\xff\xd8\xff") : inicio.startsWith("BM")) << inicio.toHex().toStdString();
+    }
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
 // A name typed without the extension that names an existing picture once
 // it has it: asked before it is replaced; "No" leaves it as it was.
 TEST_F(Exportar, AnExistingPictureNamedByTheExtensionIsAskedAbout) {

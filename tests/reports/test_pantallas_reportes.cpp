@@ -16,6 +16,7 @@
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvNumero.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -276,6 +278,89 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
 
+namespace {
+
+// The format a file's first bytes show: "pdf", "htm", "xlsx" (a zip), "rtf",
+// or what they are when none of these.
+QString FormatoDeBytes(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(no se abre)");
+    const QByteArray inicio = f.read(64);
+    if (inicio.startsWith("%PDF")) return QStringLiteral("pdf");
+    if (inicio.startsWith("PK\x03\x04")) return QStringLiteral("xlsx");
+    if (inicio.startsWith("{\\rtf")) return QStringLiteral("rtf");
+    const QByteArray pagina = inicio.trimmed().toLower();
+    if (pagina.startsWith("<!doctype") || pagina.startsWith("<html")) return QStringLiteral("htm");
+    return QString::fromLatin1(inicio.left(8).toHex());
+}
+
+}  // namespace
+
+// Every save dialog of the reports with a list of types: the type chosen
+// gives the format and the extension of a name typed without one; a typed
+// extension of another type of the list wins.  The output choice offers
+// its format's type alone: another format's extension typed there is part
+// of the name, and the file gets its own.
+TEST_F(PantallasReportes, ElTipoElegidoDaElFormatoYLaExtension) {
+    const QStringList extensiones = {QStringLiteral("pdf"), QStringLiteral("htm"), QStringLiteral("xlsx"),
+                                     QStringLiteral("rtf")};
+    QRadioButton* OpcionExportar::*opciones[] = {&OpcionExportar::Option1, &OpcionExportar::Option2,
+                                                 &OpcionExportar::Option3, &OpcionExportar::Option4};
+    const QDir exportados(exportados_);
+    Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
+        Productor(p, [&](ImpreResultados& i) {
+            i.Option1->click();
+            Elegir(&OpcionExportar::LSOption1);
+            bool vista = false;
+            Guion().AlMostrar([&](QWidget* w) {
+                auto* v = qobject_cast<VerResultados*>(w);
+                ASSERT_TRUE(v);
+                vista = true;
+                pruebas::Procese();
+                for (int t = 0; t < 4; ++t) {
+                    const QString& propia = extensiones[t];
+                    const QString& otra = extensiones[(t + 1) % 4];
+                    struct Caso {
+                        QString escrito, archivo, formato;
+                    };
+                    // The preview's own dialog (all four types).
+                    const Caso propios[] = {
+                        {QStringLiteral("vista%1").arg(t), QStringLiteral("vista%1.%2").arg(t).arg(propia), propia},
+                        {QStringLiteral("vista%1.%2").arg(t).arg(otra), QStringLiteral("vista%1.%2").arg(t).arg(otra), otra},
+                    };
+                    for (const Caso& c : propios) {
+                        SCOPED_TRACE(("vista, tipo " + propia + ", " + c.escrito).toStdString());
+                        Elegir(&OpcionExportar::LSOption1);
+                        Guion().Archivo(exportados.filePath(c.escrito), t);
+                        v->Button2->click();
+                        EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)) && c.escrito != c.archivo);
+                        EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
+                    }
+                    // The output choice (its format's type alone).
+                    const Caso salida[] = {
+                        {QStringLiteral("salida%1").arg(t), QStringLiteral("salida%1.%2").arg(t).arg(propia), propia},
+                        {QStringLiteral("salida%1.%2").arg(t).arg(otra), QStringLiteral("salida%1.%2.%3").arg(t).arg(otra, propia),
+                         propia},
+                    };
+                    for (const Caso& c : salida) {
+                        SCOPED_TRACE(("salida, tipo " + propia + ", " + c.escrito).toStdString());
+                        Elegir(opciones[t], exportados.filePath(c.escrito));
+                        Guion().Mensaje(0);   // not opened
+                        v->Button2->click();
+                        EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));
+                        EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
+                    }
+                }
+
+                v->btoRetorno->click();
+            });
+            i.Command2->click();
+            EXPECT_TRUE(vista);
+        });
+    });
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
 TEST_F(PantallasReportes, PortadaConSusDosTitulos) {
     Analisis("Vivienda con Tanque Hidroneumatico", [&](AnalisisRed& p) {
         Productor(p, [&](ImpreResultados& i) {
@@ -419,7 +504,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQ
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
                                               QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
-                                              orv::TextoEscrituraIncompleta());
+                                              orv::ConArchivoConservado(orv::TextoEscrituraIncompleta(), true));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
     ElEstadoReportes().Reporte.reset();

@@ -17,6 +17,7 @@
 #include "ProcesoHijo.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/Textos.h"
 #include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/spreadsheet/LibroExcel.h"
@@ -343,6 +344,8 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
             // The general reason, and the full folder named: the target had room.
             EXPECT_TRUE(d.mensaje.contains(TextoEscrituraIncompleta())) << d.mensaje.toStdString();
             EXPECT_TRUE(d.mensaje.contains(nombrada)) << d.mensaje.toStdString();
+            // Every writer says that the old file was kept, in the same words.
+            EXPECT_TRUE(d.mensaje.contains(ConArchivoConservado(QString(), true))) << d.mensaje.toStdString();
         }
         for (const QString& n : QDir(destinos).entryList(QDir::Files | QDir::Hidden))
             EXPECT_FALSE(EsNombreTemporal(n)) << n.toStdString();
@@ -411,6 +414,7 @@ TEST_P(SinCarpetaTrabajo, ElLibroNoSeEscribeFueraDeLaCarpetaQueDioElUsuario) {
         EXPECT_TRUE(dicho.contains(QStringLiteral("No se pudo crear la carpeta de trabajo en la carpeta temporal ") +
                                    QDir::toNativeSeparators(c.carpeta)))
             << dicho.toStdString();
+        EXPECT_TRUE(dicho.contains(ConArchivoConservado(QString(), true))) << dicho.toStdString();
         EXPECT_TRUE(comoEstaba());
         EXPECT_EQ(Contenido(dir_.path()), antes);
     }

@@ -38,17 +38,14 @@ const QString EncabezadoEliminar = QStringLiteral("Eliminar Proyecto Existente..
 
 QString CarpetaRedes() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")); }
 
-// A network file always ends in ".acu".
-QString NombreRed(const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("acu")}, QStringLiteral("acu")); }
-
 // The save dialog of New and Save As, with the extension given before the
 // replace question.  Cancel: std::nullopt; "No" to replacing a file that the
 // extension named: the dialog again.
 std::optional<QString> PidaRedNueva(MenuPrincipal& m, const QString& titulo, const QString& encabezado) {
     for (;;) {
-        const auto elegido = PedirArchivoGuardar(&m, titulo, FiltroAcu, CarpetaRedes(), true, NombreRed);
+        const auto elegido = PedirArchivoGuardar(&m, titulo, FiltroAcu, CarpetaRedes(), true);
         if (!elegido) return std::nullopt;
-        if (const auto ruta = ConfirmeNombreGuardado(*elegido, NombreRed, encabezado, TituloMensajesMiravel))
+        if (const auto ruta = ConfirmeNombreGuardado(*elegido, encabezado, TituloMensajesMiravel))
             return QFileInfo(*ruta).absoluteFilePath();
     }
 }

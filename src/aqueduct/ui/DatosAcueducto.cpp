@@ -467,7 +467,6 @@ bool DatosAcueducto::Salvar() {
         const OfertaOtroNombre oferta{
             m_.TituloArchivoAcueducto, QStringLiteral("*.ACU|*.acu"),
             QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")),
-            [](const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("acu")}, QStringLiteral("acu")); },
             TituloMensajesMiravel, r.Mensaje, m_.ArchivoAcueducto};
         if (!SalveConOtroNombre(this, oferta, [this](const QString& destino, QString& motivo) {
                 const ResultadoArchivo como = SalvarProyectoAcueductoComo(m_, destino);

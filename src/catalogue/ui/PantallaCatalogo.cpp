@@ -474,14 +474,11 @@ void CatalogoReemplazado(QWidget* padre, EstadoBasesDatos& bases) {
                        QStringLiteral("¿Desea Salvar la Base de Datos Abierta con Otro Nombre?");
     MsgBox().RespuestaMensaje =
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Archivo Movido o Eliminado..."), TituloMiravel, 1, 1, 2);
-    const NombreGuardado nombre = [](const QString& r) {
-        return ConExtensionDe(r, {QStringLiteral("mdb")}, QStringLiteral("mdb"));
-    };
     while (MsgBox().RespuestaMensaje == 1) {
         const auto elegido = PedirArchivoGuardar(padre, QStringLiteral("Base de Datos de Piezas y Conexiones  Salvarla como..."),
-                                                 QStringLiteral("*.mdb|*.mdb"), QFileInfo(ruta).absolutePath(), true, nombre);
+                                                 QStringLiteral("*.mdb|*.mdb"), QFileInfo(ruta).absolutePath(), true);
         if (!elegido) break;
-        const auto destino = ConfirmeNombreGuardado(*elegido, nombre, encabezadoComo, TituloMiravel);
+        const auto destino = ConfirmeNombreGuardado(*elegido, encabezadoComo, TituloMiravel);
         if (!destino) continue;
         const QString archivo = QFileInfo(*destino).absoluteFilePath();
         QString motivo;

@@ -101,16 +101,14 @@ bool ExportarFoto1::Exportar() {
         jpeg = false;
     }
     const FormatoExportacion formato = jpeg ? FormatoExportacion::Jpeg : FormatoExportacion::Bmp;
-    const NombreGuardado nombre = [formato](const QString& r) { return RutaConExtension(r, formato); };
-    const std::optional<QString> ruta = PedirArchivoGuardar(
+    const std::optional<ArchivoGuardado> ruta = PedirArchivoGuardar(
         this, QStringLiteral("Salvar la Imagen Seleccionada"),
-        jpeg ? QStringLiteral("Image (*.jpg)|*.jpg") : QStringLiteral("Image (*.bmp)|*.bmp"), CarpetaFotos(), true,
-        nombre);
+        jpeg ? QStringLiteral("Image (*.jpg)|*.jpg") : QStringLiteral("Image (*.bmp)|*.bmp"), CarpetaFotos(), true);
     PunteroNormal();
     if (!ruta) return false;
     AtiendaPintura(true);   // what the closed dialog covered, before the export
-    if (QFileInfo(*ruta).fileName().trimmed().isEmpty()) return false;
-    const std::optional<QString> confirmado = ConfirmeNombreGuardado(*ruta, nombre, EncabezadoExportar, TituloExportar);
+    if (QFileInfo(ruta->Escrito).fileName().trimmed().isEmpty()) return false;
+    const std::optional<QString> confirmado = ConfirmeNombreGuardado(*ruta, EncabezadoExportar, TituloExportar);
     if (!confirmado) return false;
     const QString& archivo = *confirmado;
     QString error;

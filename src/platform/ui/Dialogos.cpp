@@ -103,6 +103,11 @@ void GuionDialogos::Archivo(const QString& ruta) {
     respuestas_.push_back(r);
 }
 
+void GuionDialogos::Archivo(const QString& ruta, int tipo) {
+    Archivo(ruta);
+    respuestas_.back().Tipo = tipo;
+}
+
 void GuionDialogos::Carpeta(const QString& ruta) {
     Respuesta r = Aceptar(ClaseDialogo::Carpeta);
     r.Texto = ruta;
@@ -397,13 +402,17 @@ private:
 
 // Qt's dialog with a typed name to save under made final before Qt's own
 // check of it: the blanks around it go, then it gets the extension of the
-// caller's kind.  The question before replacing a file is Qt's own, in a box
+// type it is written as (NombreSegunTipo, with the type chosen in the
+// dialog's list).  The question before replacing a file is Qt's own, in a box
 // wide enough for the dialog's title that it carries.
 class DialogoArchivo final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
-    NombreGuardado Nombre;
+    QString FiltroOrv;   // save mode: the list of types, in the program's form
+
+    // The type chosen in the dialog's list (0 the first).
+    int TipoElegido() const { return std::max<int>(0, nameFilters().indexOf(selectedNameFilter())); }
 
     void accept() override {
         if (acceptMode() == AcceptSave) {
@@ -460,12 +469,11 @@ private:
         // before the name stays as it was.
         const QString limpio = NombreSinBlancos(escrito);
         if (limpio != escrito) linea->setText(limpio);
-        if (!Nombre) return;
         const QStringList elegidos = selectedFiles();
         if (elegidos.size() != 1) return;
         const QFileInfo elegido(elegidos.constFirst());
         if (elegido.isDir()) return;
-        const QString final = Nombre(elegido.filePath());
+        const QString final = NombreSegunTipo(elegido.filePath(), FiltroOrv, TipoElegido()).Ruta;
         if (final == elegido.filePath()) return;
         const qsizetype barra = limpio.lastIndexOf(QLatin1Char('/'));
         linea->setText(limpio.left(barra + 1) + QFileInfo(final).fileName());
@@ -593,43 +601,91 @@ void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
     if (!d.findChild<QObject*>(NombreTamanoDialogo, Qt::FindDirectChildrenOnly)) new TamanoDialogoArchivo(d);
 }
 
-static std::optional<QString> PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo,
-                                           const QString& filtro, const QString& carpeta, bool confirmar,
-                                           const NombreGuardado& nombre = {}) {
+// The answer of an open or save dialog: accepted or not, the path, and for
+// a save dialog the type chosen in its list.
+static Respuesta PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo, const QString& filtro,
+                              const QString& carpeta, bool confirmar, int tipoInicial = 0) {
     Pregunta p;
     p.Clase = clase;
     p.Titulo = titulo;
     p.Filtro = filtro;
     p.Carpeta = carpeta;
     const QString filtroQt = FiltroQt(filtro);
-    Respuesta r = Preguntar(p, [&] {
+    return Preguntar(p, [&] {
         Respuesta x;
         DialogoArchivo d(padre, titulo, carpeta, filtroQt);
         PrepareDialogoArchivo(d, clase == ClaseDialogo::AbrirArchivo, confirmar);
-        d.Nombre = nombre;
+        d.FiltroOrv = filtro;
+        const QStringList tipos = d.nameFilters();
+        if (tipoInicial > 0 && tipoInicial < tipos.size()) d.selectNameFilter(tipos[tipoInicial]);
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             x.Aceptada = true;
             x.Texto = d.selectedFiles().constFirst();
+            x.Tipo = d.TipoElegido();
         }
         return x;
     });
-    if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
-    // A scripted answer stands for the name as typed: the open dialog's
-    // rule gives it its extension as the real dialog does.
-    if (clase == ClaseDialogo::AbrirArchivo)
-        return NombreParaAbrir(r.Texto, ExtensionesDeFiltro(filtroQt.section(QStringLiteral(";;"), 0, 0)));
-    return r.Texto;
 }
 
 std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
                                          const QString& carpeta) {
-    return PedirArchivo(ClaseDialogo::AbrirArchivo, padre, titulo, filtro, carpeta, false);
+    const Respuesta r = PedirArchivo(ClaseDialogo::AbrirArchivo, padre, titulo, filtro, carpeta, false);
+    if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
+    // A scripted answer stands for the name as typed: the open dialog's
+    // rule gives it its extension as the real dialog does.
+    return NombreParaAbrir(r.Texto, ExtensionesDeFiltro(FiltroQt(filtro).section(QStringLiteral(";;"), 0, 0)));
 }
 
-std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
-                                           const QString& carpeta, bool confirmarSobrescribir,
-                                           const NombreGuardado& nombre) {
-    return PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta, confirmarSobrescribir, nombre);
+ArchivoGuardado NombreSegunTipo(const QString& ruta, const QString& filtro, int tipo) {
+    ArchivoGuardado a;
+    a.Escrito = ruta;
+    a.Ruta = NombreSinBlancos(ruta);
+    QList<QStringList> tipos;
+    for (const QString& f : FiltroQt(filtro).split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+        tipos << ExtensionesDeFiltro(f);
+    if (tipos.isEmpty()) return a;
+    a.Tipo = std::clamp<int>(tipo, 0, static_cast<int>(tipos.size()) - 1);
+    const QFileInfo info(a.Ruta);
+    if (a.Ruta.isEmpty() || info.fileName().trimmed().isEmpty()) return a;
+    // The extension typed names the type, when it is one of the list's.
+    const QString sufijo = info.suffix().toLower();
+    if (!sufijo.isEmpty()) {
+        for (int i = 0; i < tipos.size(); ++i)
+            if (tipos[i].contains(sufijo)) {
+                a.Tipo = i;
+                return a;
+            }
+        // Another spelling of a type's extension: kept as typed ("jpeg",
+        // "html"), or, for a workbook named in the older form, made the
+        // current one.
+        struct Otra {
+            const char* escrita;
+            const char* delTipo;
+            bool cambia;
+        };
+        static constexpr Otra otras[] = {{"jpeg", "jpg", false}, {"html", "htm", false}, {"xls", "xlsx", true}};
+        for (const Otra& o : otras) {
+            if (sufijo != QLatin1String(o.escrita)) continue;
+            for (int i = 0; i < tipos.size(); ++i) {
+                if (!tipos[i].contains(QLatin1String(o.delTipo))) continue;
+                a.Tipo = i;
+                if (o.cambia) a.Ruta = a.Ruta.left(a.Ruta.size() - sufijo.size()) + QLatin1String(o.delTipo);
+                return a;
+            }
+        }
+    }
+    const QStringList& propias = tipos[a.Tipo];
+    if (!propias.isEmpty()) a.Ruta = ConExtensionDe(a.Ruta, propias, propias.constFirst());
+    return a;
+}
+
+std::optional<ArchivoGuardado> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                                   const QString& carpeta, bool confirmarSobrescribir,
+                                                   int tipoInicial) {
+    const Respuesta r =
+        PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta, confirmarSobrescribir, tipoInicial);
+    if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
+    return NombreSegunTipo(r.Texto, filtro, r.Tipo < 0 ? tipoInicial : r.Tipo);
 }
 
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta) {

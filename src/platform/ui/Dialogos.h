@@ -74,6 +74,7 @@ struct Respuesta {
     int Boton = 0;          // message box: the answer of the button (1 Sí, 0 No/Aceptar, 2 Cancelar)
     bool Escape = false;    // message box: the Escape key instead of a button
     QString Texto;          // input text, or the path chosen in a file/folder dialog
+    int Tipo = -1;          // save dialog: the type chosen in its list (0 the first; -1 the one it showed)
     QDate Fecha;
     QColor Color;
 };
@@ -85,6 +86,9 @@ public:
     void EscapeMensaje();               // the Escape key on the next message box
     void Texto(const QString& texto);   // input box accepted with this text
     void Archivo(const QString& ruta);  // open or save dialog accepted with this path
+    // Save dialog accepted with this path typed and the type `tipo` of its
+    // list chosen (0 the first).
+    void Archivo(const QString& ruta, int tipo);
     void Carpeta(const QString& ruta);  // folder chooser accepted with this folder
     void Fecha(const QDate& fecha);     // date picker accepted with this date
     void Color(const QColor& color);    // colour dialog accepted with this colour
@@ -145,18 +149,35 @@ std::optional<QString> PedirTexto(QWidget* padre, const QString& titulo, const Q
 // save dialog asks before overwriting when `confirmarSobrescribir`.
 std::optional<QString> PedirArchivoAbrir(QWidget* padre, const QString& titulo, const QString& filtro,
                                          const QString& carpeta);
-//
-// `nombre` gives a typed name the extension of what the file holds (a
-// ConExtensionDe of the caller's kind).  The real dialog applies it to the
-// typed name before it asks whether to replace an existing file, so that its
-// question names the file that will be written, and returns that name.  A
-// scripted answer stands for the name as typed and comes back as it is; the
-// caller gives it its extension (ConfirmeNombreGuardado in store/ui asks
-// about a name that the extension made).
-using NombreGuardado = std::function<QString(const QString& ruta)>;
-std::optional<QString> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
-                                           const QString& carpeta, bool confirmarSobrescribir = true,
-                                           const NombreGuardado& nombre = {});
+
+// What a save dialog answers: the file to write, with the extension of its
+// type, the type of the dialog's list it is to be written as (0 the first),
+// and the name as the dialog gave it.  The real dialog makes the name final
+// before it asks whether to replace an existing file, so its question names
+// the file that will be written (Escrito == Ruta); a scripted answer stands
+// for the name as typed, and the caller asks about a name that the
+// extension made (ConfirmeNombreGuardado in store/ui).
+struct ArchivoGuardado {
+    QString Ruta;
+    int Tipo = 0;
+    QString Escrito;
+};
+
+// The one rule of every save dialog with a list of types (`filtro` in the
+// program's form): a name ending in an extension of one of the types is
+// written as that type, as typed (the typed extension wins; ".xls" becomes
+// ".xlsx" where the list has a workbook); otherwise it is written as the
+// chosen type `tipo` and gets that type's first extension.  The blanks
+// around the name go.  A list without extensions ("Todos|*") leaves the
+// name as it is.
+ArchivoGuardado NombreSegunTipo(const QString& ruta, const QString& filtro, int tipo);
+
+// The save dialog, showing the type `tipoInicial` of its list; it asks
+// before replacing a file when `confirmarSobrescribir`.  The answer went
+// through NombreSegunTipo with the type chosen in the dialog.
+std::optional<ArchivoGuardado> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                                   const QString& carpeta, bool confirmarSobrescribir = true,
+                                                   int tipoInicial = 0);
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
 std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial);
 std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo = {});

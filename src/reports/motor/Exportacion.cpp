@@ -41,13 +41,21 @@ namespace {
 void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTemporal& temporal)>& escribir,
                   const AvisoProgreso& cierre) {
     const QString nombre = QDir::toNativeSeparators(QFileInfo(destino).absoluteFilePath());
+    // Whatever fails, a file that stood under the name is left as it was,
+    // and the message says so.
+    bool existia = false;
     auto falla = [&](const QString& por) {
-        throw ErrorReporte(ErrorEscrituraArchivo, QStringLiteral("No se puede escribir el archivo %1.\n%2").arg(nombre, por));
+        QString motivo = por.trimmed();
+        if (!motivo.isEmpty() && !motivo.endsWith(QLatin1Char('.'))) motivo += QLatin1Char('.');
+        throw ErrorReporte(ErrorEscrituraArchivo,
+                           QStringLiteral("No se puede escribir el archivo %1.\n%2")
+                               .arg(nombre, existia ? ConArchivoConservado(motivo, true) : por));
     };
     // A link: the file it names is the one replaced (and looked at).
     const QString real = DestinoReal(destino);
     if (real.isEmpty()) falla(TextoErrorSistema(ELOOP));
     const QFileInfo info(real);
+    existia = info.exists() && !info.isDir();
     if (info.fileName().isEmpty()) falla(QStringLiteral("Falta el nombre del archivo."));
     const QFileInfo carpeta(info.absolutePath());
     if (!carpeta.isDir()) falla(QStringLiteral("La carpeta no existe."));
@@ -116,8 +124,9 @@ void ExporteDocumento(PaginasReporte& doc, int formato, const QString& archivo, 
             throw ErrorReporte(ErrorEscrituraArchivo,
                                QStringLiteral("No se puede escribir el archivo %1.\n%2")
                                    .arg(QDir::toNativeSeparators(QFileInfo(archivo).absoluteFilePath()),
-                                        QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
-                                            carpetaImagenes->Error()));
+                                        ConArchivoConservado(QStringLiteral("No se pudo crear la carpeta de sus imágenes: ") +
+                                                                 carpetaImagenes->Error() + QLatin1Char('.'),
+                                                             QFileInfo(archivo).isFile())));
     }
     if (formato == SalidaHoja) {
         // libxlsxwriter writes the file by its name (and reads it back).

@@ -7,6 +7,7 @@
 #include "platform/libro/HojaXlsxwriter.h"
 #include "platform/libro/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
+#include "platform/Textos.h"
 #include "platform/libro/RevisionLibro.h"
 
 #include <QDir>
@@ -799,7 +800,7 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         res.Numero = numero;
         res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
                       QStringLiteral(": ") + motivo + QLatin1Char('.');
-        if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
+        res.Mensaje = ConArchivoConservado(res.Mensaje, existia);
         return res;
     };
     // A reason that is a sentence of its own (a write that fell short, or
@@ -808,7 +809,7 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
         falla(QString());
         res.Mensaje = QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(archivo) +
                       QStringLiteral(". ") + motivo;
-        if (existia) res.Mensaje += QStringLiteral(" El archivo existente no se ha modificado.");
+        res.Mensaje = ConArchivoConservado(res.Mensaje, existia);
         return res;
     };
     if (destino.fileName().isEmpty()) return falla(QStringLiteral("falta el nombre del archivo"));

@@ -82,16 +82,14 @@ void OpcionExportar::Aceptar() {
     st.FormatoExportacion = formato;
     if (formato != SalidaVista) {
         // The file gets the format's extension before any replace question.
-        const NombreGuardado nombre = [formato](const QString& r) { return ConExtension(r, formato); };
-        const std::optional<QString> elegido =
+        const std::optional<ArchivoGuardado> elegido =
             PedirArchivoGuardar(this, TituloDialogo(formato), FiltroDialogo(formato),
-                                ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true, nombre);
-        if (!elegido || elegido->trimmed().isEmpty()) {
+                                ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true);
+        if (!elegido || elegido->Ruta.trimmed().isEmpty()) {
             PunteroNormal();
             return;   // the dialog stays open
         }
-        const std::optional<QString> confirmado =
-            ConfirmeNombreGuardado(*elegido, nombre, QStringLiteral("Exportar el Reporte..."));
+        const std::optional<QString> confirmado = ConfirmeNombreGuardado(*elegido, QStringLiteral("Exportar el Reporte..."));
         if (!confirmado) return;
         const QString& ruta = *confirmado;
         st.ArchivoExportado = ruta;

@@ -27,12 +27,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/Textos.h"
+
 #include <algorithm>
 #include <new>
 
 namespace orv {
 
 namespace {
+
+// The types of the engine's own export, in the order of their formats.
+const QString FiltroExportarVista =
+    QStringLiteral("Adobe Acrobat (PDF)|*.pdf|HTML 4.0|*.htm;*.html|Microsoft Excel|*.xlsx|Microsoft Word (RTF)|*.rtf");
 
 // The folder of the exported reports: where a report printed to a file
 // named without a folder is written (the "Reportes Exportados" button
@@ -251,7 +257,10 @@ void VerResultados::Imprimir() {
                         } catch (const ErrorReporte& e) {
                             impresora.setOutputFileName(archivo);
                             // A write that did not complete is told as such.
-                            if (e.Descripcion().endsWith(TextoEscrituraIncompleta())) motivo = TextoEscrituraIncompleta();
+                            // The file that stood there is left as it was.
+                            if (e.Descripcion().contains(TextoEscrituraIncompleta()))
+                                motivo = ConArchivoConservado(TextoEscrituraIncompleta(), e.Descripcion().endsWith(
+                                                                  ConArchivoConservado(QString(), true)));
                         }
                     }
                 }
@@ -294,26 +303,19 @@ void VerResultados::Exportar() {
         try {
             if (st.FormatoExportacion == SalidaVista) {
                 // The engine's own export: one save dialog for every format,
-                // the format taken from the file's extension; no question after.
-                const auto formatoDe = [](const QString& ruta) {
-                    const QString sufijo = QFileInfo(ruta).suffix().toLower();
-                    if (sufijo == QLatin1String("htm") || sufijo == QLatin1String("html")) return SalidaHtml;
-                    if (sufijo == QLatin1String("xlsx") || sufijo == QLatin1String("xls")) return SalidaHoja;
-                    if (sufijo == QLatin1String("rtf")) return SalidaRtf;
-                    return SalidaPdf;
-                };
-                const NombreGuardado nombre = [formatoDe](const QString& r) { return ConExtension(r, formatoDe(r)); };
-                const std::optional<QString> elegido = PedirArchivoGuardar(
-                    this, QStringLiteral("Exportar el Reporte"),
-                    QStringLiteral("Adobe Acrobat (PDF)|*.pdf|HTML 4.0|*.htm;*.html|Microsoft Excel|*.xlsx|Microsoft Word (RTF)|*.rtf"),
-                    ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true, nombre);
+                // the format the type chosen in it (or the one of a typed
+                // extension of the list); no question after.
+                static constexpr int formatos[] = {SalidaPdf, SalidaHtml, SalidaHoja, SalidaRtf};
+                const std::optional<ArchivoGuardado> elegido = PedirArchivoGuardar(
+                    this, QStringLiteral("Exportar el Reporte"), FiltroExportarVista,
+                    ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true);
                 const std::optional<QString> ruta =
-                    (elegido && !elegido->trimmed().isEmpty())
-                        ? ConfirmeNombreGuardado(*elegido, nombre, QStringLiteral("Exportar el Reporte..."))
+                    (elegido && !elegido->Ruta.trimmed().isEmpty())
+                        ? ConfirmeNombreGuardado(*elegido, QStringLiteral("Exportar el Reporte..."))
                         : std::nullopt;
                 if (ruta) {
                     CursorEspera espera;
-                    st.Reporte->Exportar(formatoDe(*ruta), *ruta);
+                    st.Reporte->Exportar(formatos[std::clamp(elegido->Tipo, 0, 3)], *ruta);
                 }
             } else {
                 {

@@ -35,9 +35,9 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
     if (MsgBox().RespuestaMensaje != 1) return false;
     for (;;) {
         const auto elegido = PedirArchivoGuardar(padre, oferta.Titulo + QStringLiteral("  Salvarlo como..."),
-                                                 oferta.Filtro, oferta.Carpeta, true, oferta.Nombre);
+                                                 oferta.Filtro, oferta.Carpeta, true);
         if (!elegido) return false;
-        const auto ruta = ConfirmeNombreGuardado(*elegido, oferta.Nombre, EncabezadoComo, oferta.Caption);
+        const auto ruta = ConfirmeNombreGuardado(*elegido, EncabezadoComo, oferta.Caption);
         if (!ruta) continue;
         const QString titulo = QFileInfo(*ruta).fileName();
         if (titulo.trimmed().toUpper() == oferta.Titulo.trimmed().toUpper() &&

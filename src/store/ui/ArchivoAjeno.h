@@ -17,9 +17,8 @@ namespace orv {
 
 struct OfertaOtroNombre {
     QString Titulo;        // the current file's title
-    QString Filtro;        // of the save dialog, "*.plm|*.plm"
+    QString Filtro;        // of the save dialog, "*.plm|*.plm": a typed name gets its extension
     QString Carpeta;       // where the save dialog starts
-    NombreGuardado Nombre; // gives a typed name its extension
     QString Caption;       // of the messages
     QString Motivo;        // the writer's reason: the file was changed by
                            // another program (also when empty), or it was

@@ -418,11 +418,10 @@ void AvisoOpcionNoDisponible(const QString& encabezado, const QString& titulo) {
     MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 0);
 }
 
-std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const NombreGuardado& nombre,
-                                              const QString& encabezado, const QString& titulo) {
-    const QString escrito = NombreSinBlancos(elegido);
-    const QString ruta = nombre ? nombre(escrito) : escrito;
-    if (ruta != elegido && QFileInfo::exists(ruta)) {
+std::optional<QString> ConfirmeNombreGuardado(const ArchivoGuardado& elegido, const QString& encabezado,
+                                              const QString& titulo) {
+    const QString& ruta = elegido.Ruta;
+    if (ruta != elegido.Escrito && QFileInfo::exists(ruta)) {
         MsgBox().Mensaje = QStringLiteral("El Archivo ") + QFileInfo(ruta).fileName() +
                            QStringLiteral(" ya Existe.\n¿Desea Reemplazarlo?");
         MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 1, 0, 1);

@@ -99,14 +99,13 @@ bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado,
                          const QString& titulo = QStringLiteral("Proyecto de Miravel"),
                          const QString& faltante = QString());
 
-// The file that a save dialog's answer `elegido` names once `nombre` gave it
-// the extension of what it holds (see PedirArchivoGuardar).  When that made
-// the name of an existing file, the user is asked before it is replaced, as
-// the dialog asks about a name typed in full: "El Archivo x ya Existe.
-// ¿Desea Reemplazarlo?" under `encabezado` and `titulo`.  std::nullopt when
-// the answer is not "Sí".
-std::optional<QString> ConfirmeNombreGuardado(const QString& elegido, const NombreGuardado& nombre,
-                                              const QString& encabezado,
+// The file that a save dialog's answer `elegido` names (its Ruta, with the
+// extension of its type: see PedirArchivoGuardar).  When the extension made
+// the name of an existing file after the dialog's own question, the user is
+// asked before it is replaced, as the dialog asks about a name typed in
+// full: "El Archivo x ya Existe.\n¿Desea Reemplazarlo?" under `encabezado`
+// and `titulo`.  std::nullopt when the answer is not "Sí".
+std::optional<QString> ConfirmeNombreGuardado(const ArchivoGuardado& elegido, const QString& encabezado,
                                               const QString& titulo = QStringLiteral("Proyecto de Miravel"));
 
 class frmMsgBox : public PantallaModal {

@@ -63,7 +63,9 @@ TEST_F(Dialogos, QueuedAnswersAreTakenInOrderAndRecorded) {
 
 TEST_F(Dialogos, FileAnswerServesSaveDialogsToo) {
     Guion().Archivo("/tmp/b.plm");
-    EXPECT_EQ(PedirArchivoGuardar(nullptr, "Salvar", "*.plm|*.plm", "/tmp"), std::optional<QString>("/tmp/b.plm"));
+    const auto r = PedirArchivoGuardar(nullptr, "Salvar", "*.plm|*.plm", "/tmp");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Ruta, "/tmp/b.plm");
 }
 
 TEST_F(Dialogos, AnswerOfAnotherKindIsAScriptError) {
@@ -227,7 +229,7 @@ TEST_F(Dialogos, ReplaceQuestionIsAsWideAsItsTitleAndCentredOverItsDialog) {
     qApp->removeEventFilter(&filtro);
     EXPECT_TRUE(pregunta.contains(QStringLiteral("casa.xlsx"))) << pregunta.toStdString();
     ASSERT_TRUE(r);
-    EXPECT_EQ(QFileInfo(*r).fileName(), QStringLiteral("casa.xlsx"));
+    EXPECT_EQ(QFileInfo(r->Ruta).fileName(), QStringLiteral("casa.xlsx"));
     EXPECT_EQ(filtro.titulo, titulo);
     EXPECT_GE(filtro.ancho, pruebas::AnchoMinimoTitulo(titulo));
     ASSERT_TRUE(filtro.deDialogo);

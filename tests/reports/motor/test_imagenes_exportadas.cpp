@@ -9,6 +9,9 @@
 #include "platform/ArchivosTemporales.h"
 #include "reports/motor/Exportacion.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -184,6 +187,61 @@ TEST(ImagenesExportadas, NadaSeEscribeNiSeBorraFueraDeLaCarpetaDeLaPagina) {
     EXPECT_FALSE(QFileInfo(carpeta).isSymLink());
     EXPECT_TRUE(QFileInfo(pagina + QStringLiteral("_imagenes_abcdefghijkl")).isSymLink());
     EXPECT_FALSE(QImage(QDir(carpeta).filePath(QStringLiteral("imagen001.png"))).isNull());
+}
+
+// Run by the test below in a traced child: the page written twice beside
+// the links it was given.
+TEST(ImagenesExportadas, PaginaJuntoAEnlacesEnUnProcesoTrazado) {
+    const QString pagina = qEnvironmentVariable("ORV_PAGINA_JUNTO_A_ENLACES");
+    if (pagina.isEmpty()) GTEST_SKIP() << "sólo en el proceso de LasCarpetasDeImagenesSeMiranSinSeguirEnlaces";
+    ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
+    ExporteDocumento(ConImagenes(), SalidaHtml, pagina);
+}
+
+// The clean-up of a page's earlier picture folders looks at each entry
+// beside the page as it is: a link named as one of its folders (into a
+// mount that may not answer) is never followed, neither looked at through
+// nor opened.  Every call of the traced child that names the link must
+// keep to the link itself.
+TEST(ImagenesExportadas, LasCarpetasDeImagenesSeMiranSinSeguirEnlaces) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fuera = dir.filePath(QStringLiteral("fuera"));
+    ASSERT_TRUE(QDir().mkpath(fuera) && QDir().mkpath(dir.filePath(QStringLiteral("exportados"))));
+    const QString pagina = dir.filePath(QStringLiteral("exportados/informe.htm"));
+    const QString enlace = QStringLiteral("informe.htm_imagenes_enlaceajeno1");
+    ASSERT_TRUE(QFile::link(fuera, QFileInfo(pagina).dir().filePath(enlace)));
+    const QString registro = dir.filePath(QStringLiteral("llamadas.txt"));
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("ORV_PAGINA_JUNTO_A_ENLACES"), pagina);
+    hijo.setProcessEnvironment(entorno);
+    hijo.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"), QStringLiteral("trace=%file,%stat"),
+                        QStringLiteral("-o"), registro, QCoreApplication::applicationFilePath(),
+                        QStringLiteral("--gtest_filter=ImagenesExportadas.PaginaJuntoAEnlacesEnUnProcesoTrazado")});
+    ASSERT_TRUE(hijo.waitForFinished(300000));
+    const QString salida = QString::fromUtf8(hijo.readAllStandardOutput() + hijo.readAllStandardError());
+    if (salida.contains(QStringLiteral("PTRACE_TRACEME")) || salida.contains(QStringLiteral("Operation not permitted")))
+        GTEST_SKIP() << "no tracing here";
+    ASSERT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    ASSERT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
+    // The page was written, with a folder of its own.
+    ASSERT_FALSE(CarpetaEnlazada(pagina).isEmpty());
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    int vistas = 0;
+    for (const QByteArray& linea : f.readAll().split('\n')) {
+        if (!linea.contains(enlace.toUtf8() + '"')) continue;
+        ++vistas;
+        const bool propia = linea.contains("AT_SYMLINK_NOFOLLOW") || linea.contains("O_NOFOLLOW") ||
+                            QRegularExpression(QStringLiteral("^\\d+\\s+(lstat|readlink|readlinkat|unlinkat)\\("))
+                                .match(QString::fromUtf8(linea))
+                                .hasMatch();
+        EXPECT_TRUE(propia) << "followed the link: " << linea.toStdString();
+    }
+    EXPECT_GE(vistas, 1) << "the link was never looked at";
 }
 
 TEST(ImagenesExportadas, LaFilaDelLibroTomaLaAlturaDeSuImagenMasAlta) {

@@ -553,6 +553,20 @@ TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     EXPECT_EQ(Guion().SinRespuesta, 0);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red"))));
 
+    // Another format's extension typed: part of the name, the workbook's own
+    // added (its dialog offers the workbook's type alone).
+    pruebas::ReinicieGuion();
+    AlAbrirOpciones([](OpcionExcel& d) { d.CheckIE->setChecked(false); });
+    Guion().Archivo(dir.filePath(QStringLiteral("red.pdf")));
+    Guion().Mensaje(0);
+    ExportarExcelAcueducto(nullptr, m, s1, s2, TextoDemandaAcueducto(m, 1));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("red.pdf"))));
+    {
+        QFile f(dir.filePath(QStringLiteral("red.pdf.xlsx")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(4), QByteArray("PK\x03\x04", 4));
+    }
+
     // Without tramo rows the command does nothing.
     pruebas::ReinicieGuion();
     Spread vacio;

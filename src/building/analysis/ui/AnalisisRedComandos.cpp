@@ -242,15 +242,13 @@ void AnalisisRed::ExportarExcel() {
         DevuelvaFoco(Tab1->Tab());
         return;
     }
-    const bool xlsx = ElEntorno().VersionExcel >= 12;
-    const std::optional<QString> archivo = PedirArchivoGuardar(
-        this, QStringLiteral("Exportar Pantalla Actual a EXCEL"),
-        xlsx ? QStringLiteral("Archivos Excel (*.xlsx)|*.xlsx;") : QStringLiteral("Archivos Excel 1997 - 2003 (*.xls)|*.xls;"),
-        ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true, NombreLibroExcel);
+    const std::optional<ArchivoGuardado> archivo =
+        PedirArchivoGuardar(this, QStringLiteral("Exportar Pantalla Actual a EXCEL"), FiltroLibroExcel(),
+                            ElEntorno().DirectorioDatos + QStringLiteral("/ReportesExportados"), true);
     DevuelvaFoco(Tab1->Tab());
     if (!archivo) return;
     CursorEspera espera;
-    ExportarPantallaExcel(*archivo);
+    ExportarPantallaExcel(archivo->Escrito);
 }
 
 void AnalisisRed::ExportarPantallaExcel(const QString& archivo) {

@@ -38,18 +38,15 @@ const QString TituloEliminar = QStringLiteral("Eliminar Proyecto Existente...");
 
 QString CarpetaProyectos() { return QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")); }
 
-// A project file always ends in ".plm".
-QString NombreProyecto(const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("plm")}, QStringLiteral("plm")); }
-
 // The save dialog of New and Save As, with the extension given before the
 // replace question.  Cancel: std::nullopt; "No" to replacing a file that the
 // extension named: the dialog again.
 std::optional<QString> PidaProyectoNuevo(MenuPrincipal& m, const QString& titulo, const QString& filtro,
                                          const QString& encabezado) {
     for (;;) {
-        const auto elegido = PedirArchivoGuardar(&m, titulo, filtro, CarpetaProyectos(), true, NombreProyecto);
+        const auto elegido = PedirArchivoGuardar(&m, titulo, filtro, CarpetaProyectos(), true);
         if (!elegido) return std::nullopt;
-        if (const auto ruta = ConfirmeNombreGuardado(*elegido, NombreProyecto, encabezado, TituloProyectoMiravel))
+        if (const auto ruta = ConfirmeNombreGuardado(*elegido, encabezado, TituloProyectoMiravel))
             return QFileInfo(*ruta).absoluteFilePath();
     }
 }

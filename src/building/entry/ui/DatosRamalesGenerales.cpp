@@ -371,7 +371,6 @@ bool DatosRamales::GuardeProyecto() {
         const OfertaOtroNombre oferta{
             m.TituloArchivoProyecto, QStringLiteral("*.plm|*.plm"),
             QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")),
-            [](const QString& ruta) { return ConExtensionDe(ruta, {QStringLiteral("plm")}, QStringLiteral("plm")); },
             TituloProyectoMiravel, error, m.ArchivoProyecto};
         if (!SalveConOtroNombre(this, oferta, [&m](const QString& destino, QString& motivo) {
                 return SalvarProyectoComo(m, destino, &motivo);

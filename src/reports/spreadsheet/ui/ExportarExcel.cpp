@@ -54,10 +54,14 @@ bool ArmeSinFallar(F arme) {
 
 }  // namespace
 
-QString NombreLibroExcel(const QString& ruta) { return reportes::ConExtension(ruta, reportes::SalidaHoja); }
+QString FiltroLibroExcel() {
+    return ElEntorno().VersionExcel >= 12 ? QStringLiteral("Archivos Excel (*.xlsx)|*.xlsx;")
+                                          : QStringLiteral("Archivos Excel 1997 - 2003 (*.xls)|*.xls;");
+}
 
 std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& titulo) {
-    return ConfirmeNombreGuardado(elegido, NombreLibroExcel, QStringLiteral("Exportar a Excel..."), titulo);
+    return ConfirmeNombreGuardado(NombreSegunTipo(elegido, FiltroLibroExcel(), 0), QStringLiteral("Exportar a Excel..."),
+                                  titulo);
 }
 
 bool GuardeLibroYPregunte(const excel::LibroExcel& libro, const QString& archivo, const QString& encabezado,
@@ -205,14 +209,12 @@ void ExportarExcelAcueducto(QWidget* pantalla, const ModeloAcueducto& m, const S
                             const Spread& Spread2, const QString& demanda) {
     if (Spread1.MaxRows() == 0) return;
     if (!MuestreOpcionExcel(pantalla, LibroAnalisis::Acueducto)) return;
-    const bool xlsx = ElEntorno().VersionExcel >= 12;
-    const std::optional<QString> archivo = PedirArchivoGuardar(
-        pantalla, QStringLiteral("Exportar Pantalla Actual a EXCEL"),
-        xlsx ? QStringLiteral("Archivos Excel (*.xlsx)|*.xlsx;") : QStringLiteral("Archivos Excel 1997 - 2003 (*.xls)|*.xls;"),
-        QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")), true, NombreLibroExcel);
+    const std::optional<ArchivoGuardado> archivo =
+        PedirArchivoGuardar(pantalla, QStringLiteral("Exportar Pantalla Actual a EXCEL"), FiltroLibroExcel(),
+                            QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados")), true);
     if (!archivo) return;
     CursorEspera espera;
-    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, *archivo, pantalla);
+    ExportarPantallaExcelAcueducto(m, Spread1, Spread2, demanda, archivo->Escrito, pantalla);
     PunteroNormal();
 }
 

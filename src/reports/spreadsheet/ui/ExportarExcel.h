@@ -22,14 +22,15 @@ struct ModeloAcueducto;
 struct ModeloProyecto;
 struct ResultadosAnalisis;
 
-// The workbook's path for a name chosen in the save dialog: with ".xlsx"
-// added when it has no such extension (".xls" becomes ".xlsx").  When that
+// The workbook's path for a name chosen in the save dialog (typed as it is):
+// the save dialogs' rule with the workbook type (NombreSegunTipo: ".xlsx"
+// added when it has no such extension, ".xls" becomes ".xlsx").  When that
 // changed name is an existing file, asks whether to replace it (caption
 // `titulo`); std::nullopt when the user declines.
 std::optional<QString> ArchivoLibroExcel(const QString& elegido, const QString& titulo);
 
-// The name of a workbook file: with ".xlsx" (".xls" becomes ".xlsx").
-QString NombreLibroExcel(const QString& ruta);
+// The type list of the workbooks' save dialogs ("Archivos Excel (*.xlsx)").
+QString FiltroLibroExcel();
 
 // Saves `libro` as `archivo`; true when saved.  `guardado`, when given, runs
 // once the file is written or refused and before anything is shown (a
