@@ -48,10 +48,10 @@ public:
 
     // A network file holding the model `m` (saved over an empty template).
     QString Guarde(ModeloAcueducto m, const QString& nombre) const {
-        m.ArchivoAcueducto = Copia(QStringLiteral("Malla.orv"), nombre);
+        m.Archivo.Ruta = Copia(QStringLiteral("Malla.orv"), nombre);
         const ResultadoArchivo r = SalvarProyectoAcueducto(m);
         EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
-        return m.ArchivoAcueducto;
+        return m.Archivo.Ruta;
     }
 
     static QByteArray Bytes(const QString& ruta) {
@@ -67,8 +67,8 @@ private:
 inline ModeloAcueducto& CargueRed(const QString& ruta) {
     ModeloAcueducto& m = ElAcueducto();
     m = ModeloAcueducto{};
-    m.ArchivoAcueducto = ruta;
-    m.TituloArchivoAcueducto = QFileInfo(ruta).fileName();
+    m.Archivo.Ruta = ruta;
+    m.Archivo.Titulo = QFileInfo(ruta).fileName();
     const ResultadoArchivo r = LeerProyectoAcueducto(m);
     EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
     return m;
@@ -77,7 +77,7 @@ inline ModeloAcueducto& CargueRed(const QString& ruta) {
 // The network as its file `archivo` holds it, solved for the average demand.
 inline ModeloAcueducto RedResuelta(const QString& archivo) {
     ModeloAcueducto r;
-    r.ArchivoAcueducto = archivo;
+    r.Archivo.Ruta = archivo;
     EXPECT_TRUE(LeerProyectoAcueducto(r).Correcto);
     r.CasoDemanda = 1;
     EXPECT_TRUE(CalculeMalla(r)) << r.MensajeErrorCalculo.toStdString();
