@@ -11,6 +11,8 @@
 #include "RedesPrueba.h"
 
 #include "aqueduct/ModeloAcueducto.h"
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/ui/AnalisisACU.h"
 #include "aqueduct/ui/ComandosAcueducto.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
@@ -396,7 +398,10 @@ TEST_F(ArchivoRetenido, SaveAsWritesTheHeldFileWholeAfterEveryRoute) {
         QFile::remove(otro);
         const QString destino = c.propio ? archivo : otro;
         const Tablas esperado = Corra(c, archivo, destino);
-        ASSERT_TRUE(QFileInfo::exists(destino));
+        if (!QFileInfo::exists(destino)) {
+            ADD_FAILURE() << "nothing was written";
+            continue;
+        }
         CompareTablas(LeaTablas(destino), esperado);
         if (c.suceso == Suceso::Rescatado) {
             bool tecleado = false;
@@ -498,4 +503,51 @@ TEST_F(ArchivoRetenido, AResultsScreenWriteOnAFileTakenAwayOffersAnotherName) {
         EXPECT_EQ(Proyecto().Archivo.Ruta, otro);
         EXPECT_TRUE(Proyecto().Archivo.Retiene());
     }
+}
+
+// The town results screen's "Corregir" on a network whose file was deleted
+// offers the corrected network under another name: the file written holds
+// the tramo against its flow turned round, and is the network held from then on.
+TEST_F(ArchivoRetenido, CorrectingANetworkWhoseFileWasDeletedOffersAnotherName) {
+    ModeloAcueducto cuadrada = prueba::RedCuadrada();
+    const QString archivo = Ejemplo(Red::Acueducto, QStringLiteral("cuadrada"));
+    cuadrada.Archivo.Ruta = archivo;
+    ASSERT_TRUE(SalvarProyectoAcueducto(cuadrada).Correcto);
+    const QString otro = QDir(Carpeta(Red::Acueducto)).filePath(QStringLiteral("corregida.acu"));
+    QFile::remove(otro);
+    m->Tab1Click(2);
+    Estado().ModoRed = 1;
+    ReinicieGuion();
+    Guion().Archivo(archivo);
+    m->ToolClick(QStringLiteral("ID_A_Abrir"));
+    bool ofrecida = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* resultados = qobject_cast<AnalisisACU*>(w);
+        ASSERT_NE(resultados, nullptr);
+        ASSERT_TRUE(QFile::remove(archivo));
+        const int antes = static_cast<int>(Guion().Preguntas.size());
+        Guion().Mensaje(1);   // invert the tramos with negative flow: Sí
+        Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
+        Guion().Archivo(otro);
+        QTest::mouseClick(resultados->LSButton1, Qt::LeftButton);
+        for (int k = antes; k < static_cast<int>(Guion().Preguntas.size()); ++k)
+            ofrecida = ofrecida || Guion().Preguntas[k].Texto.contains(QStringLiteral("Otro Nombre"));
+        w->close();
+    });
+    m->ToolClick(QStringLiteral("ID_A_Analisis"));
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+    EXPECT_EQ(Guion().Pendientes(), 0);
+    EXPECT_TRUE(ofrecida);
+    for (const auto& p : Guion().Preguntas)
+        EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(otro));
+    ModeloAcueducto leida;
+    leida.Archivo.Ruta = otro;
+    ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
+    ASSERT_EQ(leida.NumeroTramos, 5);
+    EXPECT_EQ(leida.InicioTramo[2], QStringLiteral("A"));   // entered from B to A, against its flow
+    EXPECT_EQ(leida.FinalTramo[2], QStringLiteral("B"));
+    EXPECT_EQ(leida.InicioTramo[1], QStringLiteral("T"));
+    EXPECT_EQ(ElAcueducto().Archivo.Ruta, otro);
+    EXPECT_TRUE(ElAcueducto().Archivo.Retiene());
 }
