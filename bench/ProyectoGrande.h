@@ -67,7 +67,7 @@ struct Archivo {
         ModeloProyecto m;
         Genere(m, ramales);
         if (retoque) retoque(m);
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         SalvarProyecto(m);
     }
 };
@@ -103,8 +103,8 @@ inline Archivo& ProyectoGrande() {
 // The generated project loaded into the program's model.
 inline void Cargue() {
     ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = ProyectoGrande().ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = ProyectoGrande().ruta;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     ValoresIniciales(m, Resultados());
     AbrirBaseProyecto(m);
     LeerProyecto(m);

@@ -34,8 +34,8 @@ banco::Archivo& ElProyectoLleno() { return banco::ProyectoGrandeLleno(); }
 bool lleno = false;
 
 void Prepare(ModeloProyecto& m) {
-    m.ArchivoProyecto = lleno ? ElProyectoLleno().ruta : ElProyecto().ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = lleno ? ElProyectoLleno().ruta : ElProyecto().ruta;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     ValoresIniciales(m, Resultados());
 }
 

@@ -41,7 +41,7 @@ struct Red {
         archivo = dir.filePath(QStringLiteral("maxima.acu"));
         if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), archivo)) std::abort();
         QFile(archivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        modelo.ArchivoAcueducto = archivo;
+        modelo.Archivo.Ruta = archivo;
         if (!SalvarProyectoAcueducto(modelo).Correcto) std::abort();
     }
 };
@@ -111,7 +111,7 @@ void BM_LeerProyectoAcueducto(benchmark::State& st) {
     for (auto _ : st) {
         st.PauseTiming();
         ModeloAcueducto m;
-        m.ArchivoAcueducto = r.archivo;
+        m.Archivo.Ruta = r.archivo;
         st.ResumeTiming();
         const ResultadoArchivo res = LeerProyectoAcueducto(m);
         if (!res.Correcto || m.NumeroTramos != r.modelo.NumeroTramos) st.SkipWithError("the network did not load whole");

@@ -346,8 +346,8 @@ int Hijo(const std::string& medida, const QString& proyecto) {
             });
         }
     } else if (medida == "tanque" || medida == "computos" || medida == "analisis") {
-        m.ArchivoProyecto = ruta;
-        m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = QStringLiteral("grande.plm");
         if (medida == "tanque") {
             herramienta = QStringLiteral("ID_M2_TanqueH");
             AlMostrar<Hidroneumatico>("tanque", [](Hidroneumatico& h) {

@@ -81,7 +81,7 @@ BENCHMARK(BM_ComputosSinPantalla)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PantallaComputos(benchmark::State& state) {
     QTemporaryDir dir;
     ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = CrearProyecto(dir, false);
+    m.Archivo.Ruta = CrearProyecto(dir, false);
     AbrirBaseProyecto(m);
     int filas = 0;
     for (auto _ : state) {
@@ -89,7 +89,7 @@ void BM_PantallaComputos(benchmark::State& state) {
         filas = c.Spread1->MaxRows() + c.Spread2->MaxRows() + c.Spread3->MaxRows() + c.Spread4->MaxRows();
     }
     state.counters["filas"] = filas;
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
 }
 BENCHMARK(BM_PantallaComputos)->Unit(benchmark::kMillisecond)->Iterations(3);
 

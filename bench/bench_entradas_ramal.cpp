@@ -56,8 +56,8 @@ void Prepare() {
     AbrirTablaPiezas();
     ModeloProyecto& m = Proyecto();
     ValoresIniciales();
-    m.ArchivoProyecto = proyecto;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = proyecto;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     AbrirBaseProyecto(m);
     m.NumeroRamales = Ramales;
     RedimensioneVariables(m);

@@ -148,8 +148,8 @@ int MidaPantallaRamal(const QString& catalogo, const QString& proyecto) {
     PrepareEntorno();
     AbrirBaseCatalogo(catalogo);
     ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = proyecto;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = proyecto;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     ValoresIniciales(m, Resultados());
     if (!CargueProyecto(m)) return 2;
     Entrada().EdicionDesdeAnalisis = 0;

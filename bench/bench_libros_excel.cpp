@@ -195,8 +195,8 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
     Entorno();
     ModeloProyecto& m = Proyecto();
     ResultadosAnalisis& r = Resultados();
-    m.ArchivoProyecto = ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = ruta;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     ValoresIniciales(m, r);
     if (!CargueProyecto(m)) return 2;
     r.ErrorNumeracion = 0;

@@ -78,8 +78,8 @@ int HijoComando(const QString& ruta) {
     MenuPrincipal& menu = *principal.menu;
     // The project chosen with Open: the command reads it from its file.
     ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = ruta;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     const double antes = ResidenteMB();
     QElapsedTimer reloj;
     double cpu = 0;
@@ -103,8 +103,8 @@ int Hijo(const std::string& medida, const QString& ruta) {
     ElEntorno().TextoEdicion = QStringLiteral("2024");
     ModeloProyecto& m = Proyecto();
     ResultadosAnalisis& r = Resultados();
-    m.ArchivoProyecto = ruta;
-    m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+    m.Archivo.Ruta = ruta;
+    m.Archivo.Titulo = QStringLiteral("grande.plm");
     QElapsedTimer reloj;
     const double cpu = SegundosCpu();
     reloj.start();

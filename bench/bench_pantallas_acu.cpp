@@ -72,8 +72,8 @@ struct Entorno {
         archivo = dir.filePath(QStringLiteral("grande.acu"));
         QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), archivo);
         QFile(archivo).setPermissions(QFile(archivo).permissions() | QFileDevice::WriteOwner);
-        m.ArchivoAcueducto = archivo;
-        m.TituloArchivoAcueducto = QStringLiteral("grande.acu");
+        m.Archivo.Ruta = archivo;
+        m.Archivo.Titulo = QStringLiteral("grande.acu");
         SalvarProyectoAcueducto(m);
     }
 };

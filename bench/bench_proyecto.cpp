@@ -64,7 +64,7 @@ void BM_SalvarProyecto(benchmark::State& state) {
     auto m = std::make_unique<ModeloProyecto>();
     ResultadosAnalisis r;
     ValoresIniciales(*m, r);
-    m->ArchivoProyecto = CrearArchivo(dir);
+    m->Archivo.Ruta = CrearArchivo(dir);
     Llenar(*m);
     for (auto _ : state) {
         QString error;
@@ -79,7 +79,7 @@ void BM_LeerProyecto(benchmark::State& state) {
     auto m = std::make_unique<ModeloProyecto>();
     ResultadosAnalisis r;
     ValoresIniciales(*m, r);
-    m->ArchivoProyecto = CrearArchivo(dir);
+    m->Archivo.Ruta = CrearArchivo(dir);
     Llenar(*m);
     QString error;
     if (!SalvarProyecto(*m, &error)) {
@@ -92,7 +92,7 @@ void BM_LeerProyecto(benchmark::State& state) {
         state.PauseTiming();
         ValoresIniciales(*c, r);
         state.ResumeTiming();
-        c->ArchivoProyecto = m->ArchivoProyecto;
+        c->Archivo.Ruta = m->Archivo.Ruta;
         AbrirBaseProyecto(*c);
         LeerProyecto(*c);
         if (c->NumeroRamales != kRamales || c->NPiezas[kRamales] != kLineas ||

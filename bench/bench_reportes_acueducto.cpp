@@ -55,8 +55,8 @@ struct Banco {
         };
         resultados = copia("Resultados.orv", "Resultados.mdb");
         datos = copia("Malla.orv", "Datos.mdb");
-        red.ArchivoAcueducto = copia("Malla.orv", "maxima.acu");
-        archivoRed = red.ArchivoAcueducto;
+        red.Archivo.Ruta = copia("Malla.orv", "maxima.acu");
+        archivoRed = red.Archivo.Ruta;
         ModeloAcueducto guardada = red;
         SalvarProyectoAcueducto(guardada);
     }

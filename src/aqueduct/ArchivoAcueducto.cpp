@@ -491,17 +491,24 @@ const TablaFilas kTablaNodos{"Nodos", "Nodo", {"Nodos"}, {std::begin(kCamposNodo
 }  // namespace
 
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
-    const QString noSePuede = QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.ArchivoAcueducto;
-    Conexion c;
+    const QString noSePuede = QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.Archivo.Ruta;
+    // The current network's file is held from the moment it becomes
+    // current: a file moved or deleted since is read from the connection
+    // that holds it (its fingerprint kept, so the next save in place is
+    // refused); otherwise the file under its name is read, and held.
+    if (!m.Archivo.Retiene()) m.Archivo.HagaActual(m.Archivo.Ruta);
+    const bool retenida = m.Archivo.Retiene() && !QFileInfo::exists(m.Archivo.Ruta);
+    Conexion propia;
+    Conexion& c = retenida ? m.Archivo.Base() : propia;
     QString motivo;
-    if (!AbrirConexionRed(m.ArchivoAcueducto, c, &motivo))
+    if (!retenida && !AbrirConexionRed(m.Archivo.Ruta, c, &motivo))
         return Error(noSePuede + (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
     auto falla = [&noSePuede](const QString& fallo) { return Error(noSePuede + QLatin1Char('\n') + fallo); };
 
     ModeloAcueducto n = m;  // read into a copy: a failure leaves the model as it was
     // Taken before anything is read: another program's write while the
     // network is read tells at the next save.
-    n.HuellaAcueducto = TomeHuella(c, m.ArchivoAcueducto);
+    if (!retenida) n.Archivo.Huella = TomeHuella(c, m.Archivo.Ruta);
 
     // The general row: the program keeps one, the first; no other is read.
     {
@@ -720,21 +727,21 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(NoSePudoSalvar() + fuera);
     // A file moved or deleted since it was read: the edits are saved under
     // another name, never into a new file where the old one was.
-    if (MovidoOEliminado(m.HuellaAcueducto, m.ArchivoAcueducto)) {
+    if (MovidoOEliminado(m.Archivo.Huella, m.Archivo.Ruta)) {
         ResultadoArchivo r = Error(NoSePudoSalvar() + TextoMovidoOEliminado());
         r.ModificadoPorOtro = true;
         return r;
     }
-    if (ProtegidoContraEscritura(m.ArchivoAcueducto)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura(m.ArchivoAcueducto));
+    if (ProtegidoContraEscritura(m.Archivo.Ruta)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura(m.Archivo.Ruta));
     Conexion c;
     QString motivo;
-    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
-        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
+    if (!AbrirBaseAcueducto(m.Archivo.Ruta, c, &motivo))
+        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.Archivo.Ruta +
                      (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
     if (!c.IniciarTransaccion()) return Error(NoSePudoSalvar() + MotivoArchivoAcu(c.UltimoError()));
     // Another program's work is never overwritten.
     EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, m.ArchivoAcueducto, m.HuellaAcueducto)) {
+    if (!vigilada.Compruebe(c, m.Archivo.Ruta, m.Archivo.Huella)) {
         c.DeshacerTransaccion();
         ResultadoArchivo r = Error(NoSePudoSalvar() + vigilada.Motivo());
         r.ModificadoPorOtro = true;
@@ -749,7 +756,7 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
         c.DeshacerTransaccion();
         return Error(QStringLiteral("No se Pudo Salvar el Proyecto (Confirmación):\n") + e);
     }
-    vigilada.Anote(c, m.ArchivoAcueducto, m.HuellaAcueducto);
+    vigilada.Anote(c, m.Archivo.Ruta, m.Archivo.Huella);
     c.Cerrar();
     m.DatosAcueductoModificados = false;
     return {};
@@ -757,14 +764,13 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
 
 ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& destino) {
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(fuera);
-    // The network's own name is taken only where nothing stands any more
-    // (its file was moved or deleted): that puts the file back.
-    if (QFileInfo::exists(m.ArchivoAcueducto) && MismoArchivo(m.ArchivoAcueducto, destino))
-        return Error(QStringLiteral("El archivo elegido es el mismo de la red."));
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
     ResultadoArchivo escrito;
     QString error;
-    const bool hecho = EscribaBaseNueva(plantilla, destino, [&](Conexion& c, QString& motivo) {
+    // The new file starts as the whole network file as the program holds it
+    // (also when it was moved or deleted since), the model written over its
+    // tables; then it is the network's file, held.
+    const bool hecho = m.Archivo.EscribaComo(destino, plantilla, [&](Conexion& c, QString& motivo) {
         if (!c.IniciarTransaccion()) {
             motivo = MotivoArchivoAcu(c.UltimoError());
             return false;
@@ -779,10 +785,6 @@ ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& 
         return true;
     }, &error);
     if (!hecho) return Error(escrito.Correcto ? error : escrito.Mensaje);
-    // The new file is the network's from now on.
-    m.ArchivoAcueducto = QFileInfo(destino).absoluteFilePath();
-    m.TituloArchivoAcueducto = QFileInfo(destino).fileName();
-    m.HuellaAcueducto = HuellaDe(m.ArchivoAcueducto);
     m.DatosAcueductoModificados = false;
     return {};
 }

@@ -36,7 +36,7 @@ QString FuenteFilasAcu(Conexion& c, const char* tabla);
 // with no row read, and refused when the file is protected against writing
 // (TextoProtegidoContraEscritura).  A writer checks, inside its
 // transaction, that no other program changed the file since the model read
-// it (EscrituraVigilada with HuellaAcueducto, platform/HuellaArchivo.h).
+// it (EscrituraVigilada with Archivo.Huella, platform/HuellaArchivo.h).
 bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
 
 // The Spanish reason of a database failure without the engine's own
@@ -49,7 +49,7 @@ struct ResultadoArchivo {
     bool ModificadoPorOtro = false;   // a save refused: another program changed the file, or it was moved or deleted
 };
 
-// Reads the whole file m.ArchivoAcueducto into the model and rebuilds the
+// Reads the whole file m.Archivo.Ruta into the model and rebuilds the
 // node list.  With no general row the general values keep theirs; of
 // several general rows the first is read.  The tramo count is that of the
 // Tramos rows.  A stored date is read day first or ISO; any other text gives
@@ -68,7 +68,9 @@ struct ResultadoArchivo {
 // not a node of the tramos gives its data to the node at its position when
 // that node's label has no row.  A ground elevation stored as an empty
 // cell, and that of a node without a row, reads as 0 never given
-// (CotaTerrenoVacia).  On failure the model is left as it was.
+// (CotaTerrenoVacia).  On failure the model is left as it was.  The file is
+// held from then on (ArchivoAbierto); one moved or deleted while held is
+// read from the connection that holds it, its fingerprint kept.
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 
 // Rewrites the three tables from the model in one transaction: it either
@@ -86,13 +88,16 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 // has nothing to compare and writes it.
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 
-// Writes the model whole as a new network file `destino` (made from the
-// template Imagen/Malla.orv of the program folder), which takes its name
-// only once complete: on failure `destino` is as it was and Mensaje gives
-// the reason (without a heading of its own).  The current file
-// is never touched.  On success `destino` is the model's file from then on
-// (ArchivoAcueducto, TituloArchivoAcueducto, its fingerprint) and
-// DatosAcueductoModificados is cleared.
+// Writes the model whole as a new network file `destino`: a whole copy of
+// the current file as the program holds it (also when it was moved or
+// deleted since; from the template Imagen/Malla.orv of the program folder
+// only when nothing is held), the model written over its tables; it takes
+// its name only once complete: on failure `destino` is as it was and
+// Mensaje gives the reason (without a heading of its own).  The current
+// file is never touched; its own name is refused while a file stands there
+// (NombrePropioOcupado).  On success `destino` is the model's file from
+// then on (ArchivoAbierto::EscribaComo: its path, title, held connection and
+// fingerprint) and DatosAcueductoModificados is cleared.
 ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& destino);
 
 }  // namespace orv

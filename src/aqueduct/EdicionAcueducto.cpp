@@ -123,10 +123,16 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         r.Mensaje = texto;
         return r;
     };
+    // A file moved or deleted since it was read is not made again where it was.
+    if (MovidoOEliminado(m.Archivo.Huella, m.Archivo.Ruta)) {
+        falla(TextoMovidoOEliminado());
+        r.ModificadoPorOtro = true;
+        return r;
+    }
     Conexion c;
     QString motivo;
-    if (!AbrirBaseAcueducto(m.ArchivoAcueducto, c, &motivo))
-        return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.ArchivoAcueducto +
+    if (!AbrirBaseAcueducto(m.Archivo.Ruta, c, &motivo))
+        return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.Archivo.Ruta +
                      (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
 
     // The row of each tramo: the i-th row in the order the load reads them
@@ -159,9 +165,11 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
     if (!c.IniciarTransaccion()) return falla(MotivoArchivoAcu(c.UltimoError()));
     // The rows are those of the network read: another program's file is not written.
     EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, m.ArchivoAcueducto, m.HuellaAcueducto)) {
+    if (!vigilada.Compruebe(c, m.Archivo.Ruta, m.Archivo.Huella)) {
         c.DeshacerTransaccion();
-        return falla(vigilada.Motivo());
+        falla(vigilada.Motivo());
+        r.ModificadoPorOtro = true;
+        return r;
     }
     AjusteTramos(m);
     const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
@@ -196,7 +204,7 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         c.DeshacerTransaccion();
         return falla(e);
     }
-    vigilada.Anote(c, m.ArchivoAcueducto, m.HuellaAcueducto);
+    vigilada.Anote(c, m.Archivo.Ruta, m.Archivo.Huella);
     c.Cerrar();
     for (int i : invertidos) std::swap(m.InicioTramo[i], m.FinalTramo[i]);
     r.Invertidos = static_cast<int>(invertidos.size());

@@ -56,6 +56,7 @@ struct ResultadoInversion {
     bool Correcto = true;
     int Invertidos = 0;
     QString Mensaje;          // why the file could not be written (Spanish)
+    bool ModificadoPorOtro = false;   // refused: the file was moved, deleted or changed by another program
 };
 
 // Swaps the start and end labels of every tramo with negative flow, in the
@@ -63,7 +64,9 @@ struct ResultadoInversion {
 // load read as tramo i; in one transaction) and in the model.  A tramo
 // without its row (none there, or one with other labels) keeps its direction.  When the file cannot be
 // written nothing changes, neither the file nor the model.  The modified
-// flag is not touched.
+// flag is not touched.  A file moved, deleted or changed by another program
+// since it was read is never written (ModificadoPorOtro, the reason in
+// Mensaje): the screen offers the network under another name.
 ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m);
 
 }  // namespace orv

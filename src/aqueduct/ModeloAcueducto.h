@@ -20,6 +20,7 @@
 
 #include "platform/Arreglos.h"
 #include "platform/HuellaArchivo.h"
+#include "store/ArchivoAbierto.h"
 
 #include <QDate>
 #include <QString>
@@ -71,11 +72,11 @@ struct ModeloAcueducto {
     bool DatosAcueductoModificados = false;
 
     // ---- the network file ----
-    QString ArchivoAcueducto;            // full path of the .acu file
-    QString TituloArchivoAcueducto;      // its file title
-    // The file as the model last read or wrote it: a save never writes over
-    // a file another program changed since (ArchivoAcueducto.h).
-    HuellaArchivo HuellaAcueducto;
+    // Its full path, title, the connection that holds it and its
+    // fingerprint: a save never writes over a file another program changed
+    // since (store/ArchivoAbierto.h, ArchivoAcueducto.h).  Copies of the
+    // model share the held file.
+    ArchivoAbierto Archivo;
 
     // ---- tramos, 0..NumeroTramos ----
     Arreglo<QString> InicioTramo;        // label of the start node I

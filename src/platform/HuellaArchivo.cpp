@@ -61,10 +61,14 @@ bool MismoEstado(const HuellaArchivo& a, const HuellaArchivo& b) {
            a.ModificadoNs == b.ModificadoNs && a.Contador == b.Contador;
 }
 
+bool MismoNodo(const HuellaArchivo& a, const HuellaArchivo& b) {
+    return a.Existe && b.Existe && a.Dispositivo == b.Dispositivo && a.Nodo == b.Nodo;
+}
+
 bool MismoArchivo(const QString& a, const QString& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
     const HuellaArchivo x = HuellaDe(a), y = HuellaDe(b);
-    return x.Ruta == y.Ruta || (x.Existe && y.Existe && x.Dispositivo == y.Dispositivo && x.Nodo == y.Nodo);
+    return x.Ruta == y.Ruta || MismoNodo(x, y);
 }
 
 HuellaArchivo TomeHuella(Conexion& c, const QString& ruta) {
@@ -90,7 +94,7 @@ bool EscrituraVigilada::Compruebe(Conexion& c, const QString& ruta, const Huella
             motivo_ = TextoMovidoOEliminado();
             return false;
         }
-        if (ahora.Dispositivo != anotada.Dispositivo || ahora.Nodo != anotada.Nodo) {
+        if (!MismoNodo(ahora, anotada)) {
             motivo_ = TextoModificadoPorOtroPrograma();
             return false;
         }

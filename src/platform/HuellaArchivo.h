@@ -67,6 +67,10 @@ HuellaArchivo HuellaDe(const QString& ruta);
 // file parts are equal).
 bool MismoEstado(const HuellaArchivo& a, const HuellaArchivo& b);
 
+// Whether two fingerprints were taken of one file (both there, the same
+// device and inode), whatever its state: the one rule of "the same file".
+bool MismoNodo(const HuellaArchivo& a, const HuellaArchivo& b);
+
 // Whether two paths name one file: the same path, or the same file reached
 // by another path (a link, "..", another name of it).
 bool MismoArchivo(const QString& a, const QString& b);

@@ -315,7 +315,7 @@ void MenuPrincipal::ColoqueImagen() {
 
 QString MenuPrincipal::TituloEdificacion() {
     return (QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral("    Proyecto: [ ") +
-            Proyecto().TituloArchivoProyecto + QStringLiteral(" ]"))
+            Proyecto().Archivo.Titulo + QStringLiteral(" ]"))
         .toUpper();
 }
 

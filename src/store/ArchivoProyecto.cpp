@@ -155,7 +155,7 @@ QString ATexto(const Valor& v) {
 
 void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
     Recordset& t = m.TablaProyecto;
-    AbrirTabla(m.BaseProyecto, t, QStringLiteral("DatosGenerales"));
+    AbrirTabla(m.Archivo.Base(), t, QStringLiteral("DatosGenerales"));
     if (!t.EstaAbierto()) return;
     if (t.RecordCount() >= 1) {
         t.MoveFirst();
@@ -290,7 +290,7 @@ bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& av
     const int n = static_cast<int>(std::min<std::size_t>(filas.ids.size(), kMaximoRamales));
     if (n < 1) return false;
     Sentencia q;
-    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales ORDER BY ") + filas.id)) return false;
+    if (!q.Preparar(m.Archivo.Base(), QStringLiteral("SELECT * FROM DatosRamales ORDER BY ") + filas.id)) return false;
 
     m.NumeroRamales = static_cast<std::int16_t>(n);
     m.NodoI.Redimensionar(n + 1);
@@ -347,7 +347,7 @@ void LeerNodos(ModeloProyecto& m, bool hayRamales, const FilasNumeradas& filas) 
     const int n = std::max<int>(m.NumeroRamales, 0);
     Sentencia q;
     const bool abierta =
-        !filas.ids.empty() && q.Preparar(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosNodos ORDER BY ") + filas.id);
+        !filas.ids.empty() && q.Preparar(m.Archivo.Base(), QStringLiteral("SELECT * FROM DatosNodos ORDER BY ") + filas.id);
     const bool hayNodos = abierta && q.Siguiente();
     // With branches the node arrays always cover 0..N+1, node rows or not.
     if (!hayNodos && !hayRamales) return;
@@ -407,19 +407,19 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreg
     if (aviso) {
         for (int i = 1; i <= n; ++i) trabajo += ContarLineas(cuentas, i);
         trabajo *= 20;
-        m.BaseProyecto.AlTrabajar([&](long long hechas) { etapas.Avance(0, std::min<qint64>(hechas, trabajo), trabajo); });
+        m.Archivo.Base().AlTrabajar([&](long long hechas) { etapas.Avance(0, std::min<qint64>(hechas, trabajo), trabajo); });
     }
     Sentencia q;
-    if (!q.Preparar(m.BaseProyecto, consulta + QStringLiteral(", L.rowid")) &&
-        !q.Preparar(m.BaseProyecto, consulta)) {   // a table without rowid
-        m.BaseProyecto.AlTrabajar({});
+    if (!q.Preparar(m.Archivo.Base(), consulta + QStringLiteral(", L.rowid")) &&
+        !q.Preparar(m.Archivo.Base(), consulta)) {   // a table without rowid
+        m.Archivo.Base().AlTrabajar({});
         return {};
     }
     qint64 leidas = 0;
     bool primera = true;
     while (q.Siguiente()) {
         if (primera) {
-            m.BaseProyecto.AlTrabajar({});
+            m.Archivo.Base().AlTrabajar({});
             primera = false;
         }
         const int i = static_cast<int>(q.Columna(0).toLongLong());
@@ -430,7 +430,7 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreg
         ++k;
         llenar(q, k, i);
     }
-    m.BaseProyecto.AlTrabajar({});
+    m.Archivo.Base().AlTrabajar({});
     return lineas;   // a read that broke off keeps what was read
 }
 
@@ -520,21 +520,21 @@ void AsegurarLimites(ModeloProyecto& m) {
 }
 
 QString NoSePuedeAbrir(const ModeloProyecto& m) {
-    return QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(m.ArchivoProyecto).fileName() +
+    return QStringLiteral("No se Puede Abrir el Proyecto: ") + QFileInfo(m.Archivo.Ruta).fileName() +
            QLatin1Char('\n');
 }
 
 // Why the open file cannot be read as a project, or empty when it can (then
 // `ramales` and `nodos` hold the rows of the branch and node tables).
 QString ArchivoNoLegible(ModeloProyecto& m, FilasNumeradas& ramales, FilasNumeradas& nodos) {
-    Conexion& c = m.BaseProyecto;
-    const QString nombre = QFileInfo(m.ArchivoProyecto).fileName();
+    Conexion& c = m.Archivo.Base();
+    const QString nombre = QFileInfo(m.Archivo.Ruta).fileName();
     const QString noEs = QStringLiteral("El Archivo ") + nombre +
                          QStringLiteral(" no es un Proyecto de Miravel.") + QLatin1Char('\n');
     // A file that could not be reached (missing, not a regular file, locked
     // by another program...) is not said to be no project.
     if (!c.EstaAbierta()) {
-        if (!QFileInfo::exists(m.ArchivoProyecto))
+        if (!QFileInfo::exists(m.Archivo.Ruta))
             return NoSePuedeAbrir(m) + QStringLiteral("El Archivo no Existe.");
         return (FalloDeAcceso(c.UltimoCodigo()) ? NoSePuedeAbrir(m) : noEs) + c.UltimoError();
     }
@@ -597,17 +597,17 @@ void RechazarArchivo(ModeloProyecto& m) {
     ResultadosAnalisis sinUso;
     ValoresIniciales(m, sinUso);
     m.TablaProyecto.Cerrar();
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Suelte();
 }
 
 }  // namespace
 
 void AbrirBaseProyecto(ModeloProyecto& m) {
     m.TablaProyecto.Cerrar();
-    AbrirBase(m.BaseProyecto, m.ArchivoProyecto);
     // The model now stands for this file as it is (about to be read, or a
-    // new project on a file just made).
-    m.HuellaProyecto = TomeHuella(m.BaseProyecto, m.ArchivoProyecto);
+    // new project on a file just made); a file moved or deleted while held
+    // is still read whole from the connection.
+    m.Archivo.ParaLeer();
 }
 
 void AbrirBaseProyecto() { AbrirBaseProyecto(Proyecto()); }
@@ -629,7 +629,7 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     FilasNumeradas ramales, nodos;
     // Taken before anything is read: another program's write while the
     // project is read tells at the next save.
-    m.HuellaProyecto = TomeHuella(m.BaseProyecto, m.ArchivoProyecto);
+    m.Archivo.AnoteLectura();
     const QString razon = ArchivoNoLegible(m, ramales, nodos);
     if (!razon.isEmpty()) {
         RechazarArchivo(m);

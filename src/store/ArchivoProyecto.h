@@ -19,25 +19,26 @@
 
 namespace orv {
 
-// Opens a new BaseProyecto on ArchivoProyecto (the connection held before is
-// released) and takes the file's fingerprint (HuellaProyecto): the model
-// stands for the file as it is now.  A missing file or one that is not a
-// database leaves it not open; nothing is reported.
+// The project's file ready to be read (ArchivoAbierto::ParaLeer): the held
+// connection while it holds the file (also when it was moved or deleted
+// since), otherwise the file under its name opened and held anew, the
+// fingerprint taken.  A missing file or one that is not a database leaves
+// it not open; nothing is reported.
 void AbrirBaseProyecto(ModeloProyecto& modelo);
 void AbrirBaseProyecto();
 
-// Loads the file on the open connection BaseProyecto into the model (callers
+// Loads the file on the open connection Archivo.Base() into the model (callers
 // reset the model first with ValoresIniciales), taking the file's
-// fingerprint before anything is read.  A missing column, a Null,
+// fingerprint before anything is read (ArchivoAbierto::AnoteLectura).  A missing column, a Null,
 // a value that cannot be converted or an option outside its choices
 // (OpcionUsoPiezas 0..3, OpcionPresionInicial, OpcionDiametro and
 // OpcionPerdidas 0..2, OpcionDiseño 0..1) or a line quantity outside
 // 0..32767 (the range its cell takes) leaves the variable at its reset
 // value.
-// Leaves BaseProyecto open and TablaProyecto closed.
+// Leaves the file held and TablaProyecto closed.
 //
 // A file is refused (false, the Spanish reason in *motivo, the model reset
-// with ValoresIniciales and the connection closed, so that nothing can be
+// with ValoresIniciales and the connection let go, so that nothing can be
 // written to it) when it is not open (missing, not a database), lacks the
 // table DatosGenerales or DatosRamales, has a view or a trigger under a project table's
 // name, holds more than 32766 branch rows, or holds a number outside the
@@ -91,7 +92,7 @@ bool LeerCampoRamales(ModeloProyecto& modelo, const QString& campo, Arreglo<Valo
 // against writing (TextoProtegidoContraEscritura) or one another program
 // changed since the model read it (TextoModificadoPorOtroPrograma) or
 // moved or deleted since (TextoMovidoOEliminado) is a failure: false with the reason in *error, and the file as it was (its own
-// transaction undone).  The program's own writes keep HuellaProyecto.
+// transaction undone).  The program's own writes keep Archivo.Huella.
 bool GuardarCampoRamales(ModeloProyecto& modelo, const QString& campo,
                          const std::vector<std::pair<int, Valor>>& valores, QString* error = nullptr);
 
@@ -104,7 +105,7 @@ const QStringList& TablasProyecto();
 // and rebuilds NombreNodo.  Returns false with the reason in *error on
 // failure; does not touch ProyectoModificado.
 //
-// The write goes through BaseProyecto when it is still open on the file
+// The write goes through Archivo.Base() when it is still open on the file
 // (otherwise the file is opened again), and leaves it open and TablaProyecto
 // closed.  Refused before anything is written: a value the load would
 // refuse, a file with a view or a trigger under a project table's name, a
@@ -121,16 +122,16 @@ bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modi
 bool SalvarProyecto(QString* error = nullptr);
 
 // Writes the model whole as a new project file `destino`: a copy of the
-// current file as the program holds it (BaseProyecto, also when the file
+// current file as the program holds it (Archivo.Base(), also when the file
 // was moved or deleted since it was opened: CopieRetenidoEnArchivoVacio,
 // so every table goes along, the pictures ImgPiezas and ImgConexiones
 // among them) with the model written over its tables; from the template
 // Imagen/Proyecto.orv only when the program holds no file at all.  It
 // takes its name only once complete: on failure `destino` is as it was and
 // *error says why.  The current file is never touched; its own name is
-// refused while a file stands there, and taken (the file put back) when
+// refused while a file stands there (NombrePropioOcupado), and taken (the file put back) when
 // nothing does.  On success `destino` is the model's file from then on
-// (ArchivoProyecto, TituloArchivoProyecto, BaseProyecto open on it, its
+// (ArchivoAbierto::EscribaComo: its path and title, held open, its
 // fingerprint taken).
 bool SalvarProyectoComo(ModeloProyecto& modelo, const QString& destino, QString* error = nullptr);
 

@@ -221,7 +221,7 @@ bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& v
     };
     const int n = std::max<int>(m.NumeroRamales, 0);
     valores.Redimensionar(n);
-    Conexion& c = m.BaseProyecto;
+    Conexion& c = m.Archivo.Base();
     if (!c.EstaAbierta()) return falla(NoAbierto());
     const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
     if (id.isEmpty()) return falla(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
@@ -242,7 +242,7 @@ bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& v
 
 bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vector<std::pair<int, Valor>>& valores,
                          QString* error) {
-    Conexion& c = m.BaseProyecto;
+    Conexion& c = m.Archivo.Base();
     auto rechace = [error](const QString& motivo) {
         if (error) *error = motivo;
         return false;
@@ -258,7 +258,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
         return rechace(motivo);
     };
     EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, c.Ruta(), m.HuellaProyecto)) return falla(vigilada.Motivo());
+    if (!vigilada.Compruebe(c, c.Ruta(), m.Archivo.Huella)) return falla(vigilada.Motivo());
     LugaresRamales lugares;
     if (const QString fallo = lugares.Lea(c); !fallo.isEmpty()) return falla(fallo);
     const QString sql = QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
@@ -270,7 +270,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
     }
     if (propia) {
         if (!c.ConfirmarTransaccion()) return falla(c.UltimoError());
-        vigilada.Anote(c, c.Ruta(), m.HuellaProyecto);
+        vigilada.Anote(c, c.Ruta(), m.Archivo.Huella);
     }
     return true;
 }
@@ -286,21 +286,21 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return rechace(fuera);
     // A file moved or deleted since it was read: the edits are saved under
     // another name, never into a new file where the old one was.
-    if (MovidoOEliminado(m.HuellaProyecto, m.ArchivoProyecto)) {
+    if (MovidoOEliminado(m.Archivo.Huella, m.Archivo.Ruta)) {
         if (modificadoPorOtro) *modificadoPorOtro = true;
         return rechace(TextoMovidoOEliminado());
     }
     // The one rule of every writer of a user's file.
-    if (ProtegidoContraEscritura(m.ArchivoProyecto)) return rechace(TextoProtegidoContraEscritura(m.ArchivoProyecto));
+    if (ProtegidoContraEscritura(m.Archivo.Ruta)) return rechace(TextoProtegidoContraEscritura(m.Archivo.Ruta));
     // The connection that read the project writes it, when it is still
     // open: its data version tells another program's writes from the
     // program's own.  Otherwise the file is opened again.
-    Conexion& c = m.BaseProyecto;
+    Conexion& c = m.Archivo.Base();
     m.TablaProyecto.Cerrar();
-    if (!c.EstaAbierta() || c.EnTransaccion() || !MismoArchivo(c.Ruta(), m.ArchivoProyecto))
-        AbrirBase(c, m.ArchivoProyecto);
+    if (!c.EstaAbierta() || c.EnTransaccion() || !MismoArchivo(c.Ruta(), m.Archivo.Ruta))
+        AbrirBase(c, m.Archivo.Ruta);
     if (!c.EstaAbierta())
-        return rechace(QStringLiteral("No se puede abrir el proyecto ") + m.ArchivoProyecto + QStringLiteral(": ") +
+        return rechace(QStringLiteral("No se puede abrir el proyecto ") + m.Archivo.Ruta + QStringLiteral(": ") +
                        c.UltimoError());
     {
         QString motivo;
@@ -311,7 +311,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     }
     if (!c.IniciarTransaccion()) return rechace(QStringLiteral("Iniciar la transacción: ") + c.UltimoError());
     EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, m.ArchivoProyecto, m.HuellaProyecto)) {
+    if (!vigilada.Compruebe(c, m.Archivo.Ruta, m.Archivo.Huella)) {
         c.DeshacerTransaccion();
         if (modificadoPorOtro) *modificadoPorOtro = true;
         return rechace(vigilada.Motivo());
@@ -330,7 +330,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
         if (c.EnTransaccion()) c.DeshacerTransaccion();
         return rechace(texto);
     }
-    vigilada.Anote(c, m.ArchivoProyecto, m.HuellaProyecto);
+    vigilada.Anote(c, m.Archivo.Ruta, m.Archivo.Huella);
     etapas.Termine();
     m.FilaRamal = std::move(filasRamal);
     return true;
@@ -343,22 +343,14 @@ bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* erro
         if (error) *error = fuera;
         return false;
     }
-    const QString actual = m.ArchivoProyecto;
-    // The project's own name is taken only where nothing stands any more
-    // (its file was moved or deleted): that puts the file back.
-    if (QFileInfo::exists(actual) && MismoArchivo(actual, destino)) {
-        if (error) *error = QStringLiteral("El archivo elegido es el mismo del proyecto.");
-        return false;
-    }
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Proyecto.orv"));
     m.TablaProyecto.Cerrar();
     // The new file starts as the whole project file as the program holds
-    // it (the open connection, also when the file was moved or deleted
-    // since): every table goes along, the project's own pictures of the
-    // catalogue among them; the model is then written over its tables.
-    // Only a project the program holds nowhere starts from the template
-    // (its pictures are filled again by the branch screens).
-    const bool retenido = RetieneArchivo(m.BaseProyecto, m.HuellaProyecto, actual) || QFileInfo(actual).isFile();
+    // it (also when the file was moved or deleted since): every table goes
+    // along, the project's own pictures of the catalogue among them; the
+    // model is then written over its tables.  Only a project the program
+    // holds nowhere starts from the template (its pictures are filled again
+    // by the branch screens).
     Arreglo<long long> filasRamal;
     auto llene = [&](Conexion& c, QString& motivo) {
         if (!c.IniciarTransaccion()) {
@@ -376,18 +368,8 @@ bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* erro
         }
         return true;
     };
-    const bool escrito =
-        retenido ? EscribaBaseNueva(
-                       [&](const QString& temporal, QString& motivo) {
-                           return CopieRetenidoEnArchivoVacio(m.BaseProyecto, m.HuellaProyecto, actual, temporal, motivo);
-                       },
-                       destino, llene, error)
-                 : EscribaBaseNueva(plantilla, destino, llene, error);
-    if (!escrito) return false;
-    // The new file is the project's from now on.
-    m.ArchivoProyecto = QFileInfo(destino).absoluteFilePath();
-    m.TituloArchivoProyecto = QFileInfo(destino).fileName();
-    AbrirBaseProyecto(m);
+    // The new file is the project's from now on, held.
+    if (!m.Archivo.EscribaComo(destino, plantilla, llene, error)) return false;
     m.FilaRamal = std::move(filasRamal);
     return true;
 }

@@ -283,12 +283,6 @@ bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNu
 
 namespace {
 
-// Whether `ahora` (the file now under the name) is the file `huella` was
-// taken of.
-bool MismoArchivoQue(const HuellaArchivo& huella, const HuellaArchivo& ahora) {
-    return huella.Existe && ahora.Existe && huella.Dispositivo == ahora.Dispositivo && huella.Nodo == ahora.Nodo;
-}
-
 QString SinArchivo(const HuellaArchivo& huella, const QString& ruta) {
     return MovidoOEliminado(huella, ruta) ? TextoMovidoOEliminado()
                                           : QStringLiteral("No existe el archivo: ") + QDir::toNativeSeparators(ruta);
@@ -301,7 +295,7 @@ bool RetieneArchivo(Conexion& retenida, const HuellaArchivo& huella, const QStri
         QFileInfo(retenida.Ruta()).absoluteFilePath() != QFileInfo(ruta).absoluteFilePath())
         return false;
     const HuellaArchivo ahora = HuellaDe(ruta);
-    return !ahora.Existe || MismoArchivoQue(huella, ahora);
+    return !ahora.Existe || MismoNodo(huella, ahora);
 }
 
 namespace {

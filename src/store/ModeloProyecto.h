@@ -8,8 +8,9 @@
 
 #include "platform/Arreglos.h"
 
+#include "ArchivoAbierto.h"
+
 #include "platform/BaseDatos.h"
-#include "platform/HuellaArchivo.h"
 
 #include <QDate>
 #include <QString>
@@ -81,13 +82,11 @@ struct ModeloProyecto {
     Arreglo<double> AlturaNodo;             // m above the reference node
 
     // ---- the open project file ----
-    QString ArchivoProyecto;
-    QString TituloArchivoProyecto;
-    Conexion BaseProyecto;
+    // Its path, title, the connection that holds it and its fingerprint: a
+    // save never writes over a file another program changed since
+    // (ArchivoAbierto.h, ArchivoProyecto.h).
+    ArchivoAbierto Archivo;
     Recordset TablaProyecto;
-    // The file as the model last opened, read or wrote it: a save never
-    // writes over a file another program changed since (ArchivoProyecto.h).
-    HuellaArchivo HuellaProyecto;
 
     bool ProyectoModificado = false;
 };
@@ -99,17 +98,13 @@ struct ResultadosAnalisis;
 
 // Reset to new-project defaults: empty texts (Calculista = UsuarioPrograma),
 // today's date, the default options and values, N = 0, every model array and
-// every analysis result array erased, then the project recordset and
-// connection closed.  ProyectoModificado, ArchivoProyecto and
-// TituloArchivoProyecto are left as they were.  Never fails.
+// every analysis result array erased, the project recordset closed.
+// ProyectoModificado and the project's file (Archivo: its name, title and
+// the held connection) are left as they were: the file stays held while it
+// is current, so that Save As still has it whole when another program moves
+// or deletes it.  Never fails.
 void ValoresIniciales(ModeloProyecto& modelo, ResultadosAnalisis& resultados);
 void ValoresIniciales();   // on Proyecto() and Resultados()
-// ValoresIniciales when a screen on the project closes: the arrays and
-// results go back, but the project's file stays open (BaseProyecto) while
-// it is the current project, so that Save As still has it whole when
-// another program moves or deletes it (the next command's ValoresIniciales
-// closes it before the project is read again).
-void SuelteArreglosProyecto(ModeloProyecto& modelo, ResultadosAnalisis& resultados);
 
 // Re-dimensions the model to the branch count NumeroRamales (N, negative
 // counts as 0), keeping the contents of the indices that remain: the

@@ -59,19 +59,11 @@ void ValoresIniciales(ModeloProyecto& m, ResultadosAnalisis& r) {
     m.AlturaNodo.Borrar();
     // 6. analysis results (scalars keep their values)
     r.Borrar();
-    // 7. the project file
+    // 7. the project's recordset (the file stays held)
     m.TablaProyecto.Cerrar();
-    m.BaseProyecto.Cerrar();
 }
 
 void ValoresIniciales() { ValoresIniciales(Proyecto(), Resultados()); }
-
-void SuelteArreglosProyecto(ModeloProyecto& m, ResultadosAnalisis& r) {
-    m.TablaProyecto.Cerrar();
-    Conexion retenida = std::move(m.BaseProyecto);
-    ValoresIniciales(m, r);
-    m.BaseProyecto = std::move(retenida);
-}
 
 void RedimensioneVariables(ModeloProyecto& m) {
     if (m.NumeroRamales < 0) m.NumeroRamales = 0;

@@ -32,7 +32,7 @@ protected:
     ModeloAcueducto Nueva() {
         ModeloAcueducto m;
         AsigneValoresRedNueva(m, QStringLiteral("Ana Pérez"));
-        m.ArchivoAcueducto = ruta;
+        m.Archivo.Ruta = ruta;
         return m;
     }
     // Runs `sentencias` on the file, in order.

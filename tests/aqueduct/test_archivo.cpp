@@ -78,7 +78,7 @@ TEST_F(Archivo, RoundTripWithRoundingTrimmingAndDate) {
     EXPECT_EQ(m.DiametroTramo[1], 152.34);
 
     ModeloAcueducto r;
-    r.ArchivoAcueducto = ruta;
+    r.Archivo.Ruta = ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(r).Correcto);
     EXPECT_EQ(r.ProyectoAcueducto, m.ProyectoAcueducto);
     EXPECT_EQ(r.ComentarioAcueducto, m.ComentarioAcueducto);
@@ -103,10 +103,10 @@ TEST_F(Archivo, RoundTripWithRoundingTrimmingAndDate) {
     EXPECT_EQ(r.CotaTerrenoNodo[2], 70.56);
 
     // Saving again what was read writes the same file contents.
-    r.ArchivoAcueducto = ruta;
+    r.Archivo.Ruta = ruta;
     ASSERT_TRUE(SalvarProyectoAcueducto(r).Correcto);
     ModeloAcueducto s;
-    s.ArchivoAcueducto = ruta;
+    s.Archivo.Ruta = ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(s).Correcto);
     EXPECT_EQ(s.NombreNodoAcu.Datos(), r.NombreNodoAcu.Datos());
     EXPECT_EQ(s.CotaTerrenoNodo.Datos(), r.CotaTerrenoNodo.Datos());
@@ -186,7 +186,7 @@ TEST_F(Archivo, FailedWriteLeavesTheFileAsItWasAndIsReported) {
     EXPECT_TRUE(m.DatosAcueductoModificados);
 
     ModeloAcueducto l;
-    l.ArchivoAcueducto = ruta;
+    l.Archivo.Ruta = ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(l).Correcto);
     EXPECT_EQ(l.NumeroTramos, 2);
     EXPECT_EQ(l.LongitudTramo[1], 100.0);
@@ -197,11 +197,11 @@ TEST_F(Archivo, FailedWriteLeavesTheFileAsItWasAndIsReported) {
 TEST_F(Archivo, MissingFileIsReportedAndTheModelKept) {
     ModeloAcueducto m = Nueva();
     m.ProyectoAcueducto = QStringLiteral("antes");
-    m.ArchivoAcueducto = dir.filePath(QStringLiteral("no existe.acu"));
+    m.Archivo.Ruta = dir.filePath(QStringLiteral("no existe.acu"));
     EXPECT_FALSE(LeerProyectoAcueducto(m).Correcto);
     EXPECT_FALSE(SalvarProyectoAcueducto(m).Correcto);
     EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
-    EXPECT_FALSE(QFile::exists(m.ArchivoAcueducto));
+    EXPECT_FALSE(QFile::exists(m.Archivo.Ruta));
 }
 
 // A file that lacks one of the three tables, or whose Tramos have no
@@ -227,14 +227,14 @@ TEST_F(Archivo, SaveRefusesAFileWithoutTheNetworkTables) {
         const QByteArray antes = f.readAll();
         f.close();
         ModeloAcueducto escrito = base;
-        escrito.ArchivoAcueducto = otra;
+        escrito.Archivo.Ruta = otra;
         escrito.DatosAcueductoModificados = true;
         const ResultadoArchivo r = SalvarProyectoAcueducto(escrito);
         EXPECT_FALSE(r.Correcto) << sql;
         EXPECT_TRUE(r.Mensaje.startsWith(QStringLiteral("No se Puede Abrir el Archivo de la Red:"))) << sql;
         EXPECT_TRUE(escrito.DatosAcueductoModificados) << sql;
         ModeloAcueducto leido = Nueva();
-        leido.ArchivoAcueducto = otra;
+        leido.Archivo.Ruta = otra;
         EXPECT_FALSE(LeerProyectoAcueducto(leido).Correcto) << sql;
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), antes) << sql;
@@ -276,7 +276,7 @@ TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
         c.Cerrar();
         ModeloAcueducto m = Nueva();
         m.ProyectoAcueducto = QStringLiteral("antes");
-        m.ArchivoAcueducto = otra;
+        m.Archivo.Ruta = otra;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
         EXPECT_FALSE(r.Correcto) << k;
         EXPECT_TRUE(r.Mensaje.contains(k == 2 ? QStringLiteral("vista") : QString::fromUtf8(caso.palabra)))
@@ -284,7 +284,7 @@ TEST_F(Archivo, ForeignFilesAreRefusedWithTheReason) {
         EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
         if (k <= 2) {   // nor written to
             ModeloAcueducto escrito = base;
-            escrito.ArchivoAcueducto = otra;
+            escrito.Archivo.Ruta = otra;
             EXPECT_FALSE(SalvarProyectoAcueducto(escrito).Correcto);
         }
     }
@@ -321,14 +321,14 @@ TEST_F(Archivo, APathThatIsNoRegularFileALockOrATableWithoutRowIdsSaysWhatHappen
                                      : QByteArray();
         ModeloAcueducto m = Nueva();
         m.ProyectoAcueducto = QStringLiteral("antes");
-        m.ArchivoAcueducto = caso.archivo;
+        m.Archivo.Ruta = caso.archivo;
         const ResultadoArchivo leido = LeerProyectoAcueducto(m);
         EXPECT_FALSE(leido.Correcto);
         EXPECT_TRUE(leido.Mensaje.endsWith(QLatin1Char('\n') + caso.dice)) << leido.Mensaje.toStdString();
         EXPECT_FALSE(leido.Mensaje.contains(QStringLiteral("No se encuentra"))) << leido.Mensaje.toStdString();
         EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
         ModeloAcueducto escrito = base;
-        escrito.ArchivoAcueducto = caso.archivo;
+        escrito.Archivo.Ruta = caso.archivo;
         const ResultadoArchivo salvado = SalvarProyectoAcueducto(escrito);
         EXPECT_FALSE(salvado.Correcto);
         EXPECT_TRUE(salvado.Mensaje.contains(caso.dice)) << salvado.Mensaje.toStdString();
@@ -354,7 +354,7 @@ TEST_F(Archivo, TheTramoCountAndTheDateComeFromTheFileRead) {
     ASSERT_EQ(m.NumeroTramos, 3);
 
     // A file with no general row and no tramos, read after that network.
-    m.ArchivoAcueducto = otra;
+    m.Archivo.Ruta = otra;
     ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
     EXPECT_EQ(m.NumeroTramos, 0);
     EXPECT_EQ(m.InicioTramo.Ultimo(), 0);
@@ -386,7 +386,7 @@ class Ejemplo : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Ejemplo, LoadsAndSolvesInAllThreeCases) {
     ModeloAcueducto m;
-    m.ArchivoAcueducto = kImagen + QLatin1String(GetParam());
+    m.Archivo.Ruta = kImagen + QLatin1String(GetParam());
     ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
     EXPECT_GE(m.NumeroNodosAcu, 30);
     int fuentes = 0;
@@ -611,7 +611,7 @@ TEST_F(Archivo, DamagedFilesAreReportedInSpanishOnEveryPath) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.ruta.toStdString());
         ModeloAcueducto m = base;
-        m.ArchivoAcueducto = caso.ruta;
+        m.Archivo.Ruta = caso.ruta;
         const ResultadoArchivo leer = LeerProyectoAcueducto(m);
         const ResultadoArchivo salvar = SalvarProyectoAcueducto(m);
         AjusteTramos(m);
@@ -651,7 +651,7 @@ TEST_F(Archivo, GeneralOptionsOutsideTheirChoicesAreRefused) {
         const QString copia = CopiaCon(QStringLiteral("UPDATE Generales SET %1 = %2")
                                            .arg(QLatin1String(caso.campo), QLatin1String(caso.valor)));
         ModeloAcueducto m = Nueva();
-        m.ArchivoAcueducto = copia;
+        m.Archivo.Ruta = copia;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
         EXPECT_FALSE(r.Correcto);
         EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("Los Datos Generales tienen un valor fuera de rango en ") +
@@ -684,7 +684,7 @@ TEST_F(Archivo, ATableWithoutOneOfItsColumnsIsRefusedOnEveryPath) {
         const QString motivo = QStringLiteral("El Archivo no es una Red de Acueductos: a la tabla %1 le falta la columna %2.")
                                    .arg(QLatin1String(caso.tabla), QLatin1String(caso.columna));
         ModeloAcueducto m = base;
-        m.ArchivoAcueducto = copia;
+        m.Archivo.Ruta = copia;
         const ResultadoArchivo leer = LeerProyectoAcueducto(m);
         EXPECT_FALSE(leer.Correcto);
         EXPECT_TRUE(leer.Mensaje.contains(motivo)) << leer.Mensaje.toStdString();
@@ -767,7 +767,7 @@ TEST_F(Archivo, ATextThatIsNoNumberInANumberCellIsRefused) {
         SCOPED_TRACE(caso.sql);
         const QString copia = CopiaCon(QString::fromUtf8(caso.sql));
         ModeloAcueducto m = Nueva();
-        m.ArchivoAcueducto = copia;
+        m.Archivo.Ruta = copia;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
         EXPECT_FALSE(r.Correcto);
         EXPECT_TRUE(r.Mensaje.contains(QString::fromUtf8(caso.mensaje))) << r.Mensaje.toStdString();

@@ -130,11 +130,11 @@ Forma FormaDe(const ModeloAcueducto& m) {
 // The analysis screen's reversal of the tramos with negative flow, on a copy
 // of the file: the file then holds the tramos as the model does.
 void InvertirYReabrir(const ModeloAcueducto& resuelto, const std::string& caso) {
-    const QString copia = resuelto.ArchivoAcueducto + QStringLiteral(".inv");
+    const QString copia = resuelto.Archivo.Ruta + QStringLiteral(".inv");
     QFile::remove(copia);
-    ASSERT_TRUE(QFile::copy(resuelto.ArchivoAcueducto, copia));
+    ASSERT_TRUE(QFile::copy(resuelto.Archivo.Ruta, copia));
     ModeloAcueducto inv = resuelto;
-    inv.ArchivoAcueducto = copia;
+    inv.Archivo.Ruta = copia;
     const ResultadoInversion r = InviertaTramosNegativos(inv);
     if (!r.Correcto) {
         MensajeEnEspanol(r.Mensaje, caso);
@@ -142,7 +142,7 @@ void InvertirYReabrir(const ModeloAcueducto& resuelto, const std::string& caso) 
         return;
     }
     ModeloAcueducto leido;
-    leido.ArchivoAcueducto = copia;
+    leido.Archivo.Ruta = copia;
     ASSERT_TRUE(LeerProyectoAcueducto(leido).Correcto) << caso;
     ASSERT_EQ(leido.NumeroTramos, inv.NumeroTramos) << caso;
     for (int i = 1; i <= inv.NumeroTramos; ++i) {
@@ -155,7 +155,7 @@ void InvertirYReabrir(const ModeloAcueducto& resuelto, const std::string& caso) 
 // One damaged copy down every path.  Returns true when the copy was opened.
 bool Recorrer(const QString& ruta, const std::string& caso) {
     ModeloAcueducto m;
-    m.ArchivoAcueducto = ruta;
+    m.Archivo.Ruta = ruta;
     const ResultadoArchivo leer = LeerProyectoAcueducto(m);
     if (!leer.Correcto) {
         MensajeEnEspanol(leer.Mensaje, caso);
@@ -204,7 +204,7 @@ bool Recorrer(const QString& ruta, const std::string& caso) {
     EXPECT_TRUE(salvar.Correcto) << caso << ": " << salvar.Mensaje.toStdString();
     if (!salvar.Correcto) return true;
     ModeloAcueducto r;
-    r.ArchivoAcueducto = ruta;
+    r.Archivo.Ruta = ruta;
     const ResultadoArchivo otraVez = LeerProyectoAcueducto(r);
     EXPECT_TRUE(otraVez.Correcto) << caso << ": " << otraVez.Mensaje.toStdString();
     if (otraVez.Correcto) {

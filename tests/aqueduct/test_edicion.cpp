@@ -148,9 +148,9 @@ protected:
     void SetUp() override {
         QDir(dir_.path()).mkpath(QStringLiteral("Trabajo"));
         ElEntorno().DirectorioDatos = dir_.path();
-        m.ArchivoAcueducto = dir_.filePath(QStringLiteral("red.acu"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), m.ArchivoAcueducto));
-        QFile(m.ArchivoAcueducto).setPermissions(QFile(m.ArchivoAcueducto).permissions() | QFileDevice::WriteOwner);
+        m.Archivo.Ruta = dir_.filePath(QStringLiteral("red.acu"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), m.Archivo.Ruta));
+        QFile(m.Archivo.Ruta).setPermissions(QFile(m.Archivo.Ruta).permissions() | QFileDevice::WriteOwner);
         // T feeds B through A; the tramo (B, A) carries its flow from A to B.
         m.OpcionConsumo = 2;
         PongaTramos(m, {{"T", "A"}, {"B", "A"}, {"A", "C"}});
@@ -161,7 +161,7 @@ protected:
     void TearDown() override { ElEntorno().DirectorioDatos.clear(); }
     QStringList Extremos() {
         ModeloAcueducto leida;
-        leida.ArchivoAcueducto = m.ArchivoAcueducto;
+        leida.Archivo.Ruta = m.Archivo.Ruta;
         EXPECT_TRUE(LeerProyectoAcueducto(leida).Correcto);
         QStringList l;
         for (int t = 1; t <= leida.NumeroTramos; ++t) l << leida.InicioTramo[t] + "-" + leida.FinalTramo[t];
@@ -188,7 +188,7 @@ TEST_F(Inversion, EnElArchivoYEnElModeloYLuegoSinNegativos) {
 TEST_F(Inversion, UnaFilaQueFaltaConservaSuDireccion) {
     {
         Conexion c;
-        ASSERT_TRUE(c.Abrir(m.ArchivoAcueducto));
+        ASSERT_TRUE(c.Abrir(m.Archivo.Ruta));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Tramos WHERE Numero = 2")));
     }
     const ResultadoInversion r = InviertaTramosNegativos(m);
@@ -198,8 +198,8 @@ TEST_F(Inversion, UnaFilaQueFaltaConservaSuDireccion) {
 }
 
 TEST_F(Inversion, UnArchivoQueNoSePuedeEscribirNoCambiaNada) {
-    QFile::remove(m.ArchivoAcueducto);
-    QFile f(m.ArchivoAcueducto);
+    QFile::remove(m.Archivo.Ruta);
+    QFile f(m.Archivo.Ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("esto no es una red");
     f.close();
@@ -221,14 +221,14 @@ namespace {
 TEST_F(Inversion, LaFilaDelTramoEsLaQueSeLeyoComoTal) {
     {
         Conexion c;
-        ASSERT_TRUE(c.Abrir(m.ArchivoAcueducto));
+        ASSERT_TRUE(c.Abrir(m.Archivo.Ruta));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM Tramos")));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (3, 'A', 'C', 100, 0.15, 100, 0)")));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (9, 'B', 'A', 100, 0.15, 100, 0)")));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO Tramos VALUES (NULL, 'T', 'A', 100, 0.15, 100, 0)")));
     }
     ModeloAcueducto leida;
-    leida.ArchivoAcueducto = m.ArchivoAcueducto;
+    leida.Archivo.Ruta = m.Archivo.Ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
     ASSERT_EQ(Extremos(), QStringList({"T-A", "A-C", "B-A"}));
     ASSERT_TRUE(CalculeMalla(leida)) << leida.MensajeErrorCalculo.toStdString();

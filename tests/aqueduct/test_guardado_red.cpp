@@ -46,7 +46,7 @@ protected:
     // A model read from `archivo`, as the network commands read one.
     ModeloAcueducto Lea(const QString& archivo) {
         ModeloAcueducto m;
-        m.ArchivoAcueducto = archivo;
+        m.Archivo.Ruta = archivo;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
         EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
         return m;
@@ -80,8 +80,8 @@ TEST_F(GuardadoRed, ASaveNeverOverwritesWhatAnotherProgramSavedAndAnotherNameKee
     const QString otra = dir.filePath(QStringLiteral("Otra.acu"));
     const ResultadoArchivo como = SalvarProyectoAcueductoComo(segundo, otra);
     ASSERT_TRUE(como.Correcto) << como.Mensaje.toStdString();
-    EXPECT_EQ(segundo.ArchivoAcueducto, otra);
-    EXPECT_EQ(segundo.TituloArchivoAcueducto, QStringLiteral("Otra.acu"));
+    EXPECT_EQ(segundo.Archivo.Ruta, otra);
+    EXPECT_EQ(segundo.Archivo.Titulo, QStringLiteral("Otra.acu"));
     EXPECT_FALSE(segundo.DatosAcueductoModificados);
     EXPECT_EQ(HuellaDeBytes(ruta), guardado);
     const ModeloAcueducto leida = Lea(otra);

@@ -272,15 +272,15 @@ TEST_P(RenombresPasoAPaso, DataGoWhereTheLabelWent) {
     ASSERT_TRUE(ArmeNodosAcueducto(m));
     for (const PasoEtiqueta& p : GetParam().pasos) {
         if (p.reabierta) {
-            m.ArchivoAcueducto = dir.filePath(QStringLiteral("Red.acu"));
-            if (!QFile::exists(m.ArchivoAcueducto)) {
-                ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), m.ArchivoAcueducto));
-                QFile(m.ArchivoAcueducto).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            m.Archivo.Ruta = dir.filePath(QStringLiteral("Red.acu"));
+            if (!QFile::exists(m.Archivo.Ruta)) {
+                ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), m.Archivo.Ruta));
+                QFile(m.Archivo.Ruta).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             }
             const ResultadoArchivo salvada = SalvarProyectoAcueducto(m);
             ASSERT_TRUE(salvada.Correcto) << salvada.Mensaje.toStdString();
             ModeloAcueducto leida;
-            leida.ArchivoAcueducto = m.ArchivoAcueducto;
+            leida.Archivo.Ruta = m.Archivo.Ruta;
             const ResultadoArchivo r = LeerProyectoAcueducto(leida);
             ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
             m = std::move(leida);

@@ -45,7 +45,7 @@ QString Resultados(const char* ejemplo) {
     ModeloProyecto m;
     ResultadosAnalisis r;
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = ruta;
+    m.Archivo.Ruta = ruta;
     AbrirBaseProyecto(m);
     LeerProyecto(m);
     const EstadoAnalisis e = EjecuteAnalisis(m, r);

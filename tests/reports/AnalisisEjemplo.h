@@ -31,8 +31,8 @@ namespace prueba {
 inline QString AnalisisEjemplo(const CarpetaDatos& dir, const char* ejemplo, const std::function<void(orv::AnalisisRed&)>& prueba) {
     const QString ruta = dir.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"),
                                    QStringLiteral("Proyectos/") + QString::fromUtf8(ejemplo) + QStringLiteral(".plm"));
-    orv::Proyecto().ArchivoProyecto = ruta;
-    orv::Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
+    orv::Proyecto().Archivo.Ruta = ruta;
+    orv::Proyecto().Archivo.Titulo = QFileInfo(ruta).fileName();
     bool mostrada = false;
     orv::Guion().AlMostrar([&](QWidget* w) {
         auto* p = qobject_cast<orv::AnalisisRed*>(w);
@@ -67,7 +67,7 @@ protected:
         orv::reportes::ElEstadoReportes() = {};
     }
     void TearDown() override {
-        orv::Proyecto().BaseProyecto.Cerrar();
+        orv::Proyecto().Archivo.Base().Cerrar();
         orv::EstadoResultados() = orv::EstadoAnalisisRed{};
         orv::reportes::ElEstadoReportes() = {};
         orv::pruebas::ReinicieGuion();

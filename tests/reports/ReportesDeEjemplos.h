@@ -68,12 +68,12 @@ inline void ReportesEdificio(const QString& proyecto, const QString& trabajo, co
     using namespace orv::reportes;
     orv::ModeloProyecto m;
     orv::ResultadosAnalisis r;
-    m.ArchivoProyecto = proyecto;
+    m.Archivo.Ruta = proyecto;
     orv::AbrirBaseProyecto(m);
     orv::LeerProyecto(m);
     orv::DatosLibroEdificacion d;
     ASSERT_TRUE(orv::DatosDeProyecto(m, r, d)) << nombre.toStdString();
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     const FuenteResultados fuente{RejillaDeGrid(d.UnidadesGasto), RejillaDeGrid(d.LongitudesEquivalentes),
                                   RejillaDeGrid(d.PerdidasPresiones), RejillaDeGrid(d.Predimensionado),
                                   orv::FormatearNumero(d.AlturaTanque, 2)};
@@ -106,7 +106,7 @@ inline void ReportesRed(const QString& red, const QString& resultados, const QSt
     using namespace orv::reportes;
     for (int k = 1; k <= 3; ++k) {
         orv::ModeloAcueducto m;
-        m.ArchivoAcueducto = red;
+        m.Archivo.Ruta = red;
         ASSERT_TRUE(orv::LeerProyectoAcueducto(m).Correcto) << red.toStdString();
         m.CasoDemanda = static_cast<std::uint8_t>(k);
         ASSERT_TRUE(orv::CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();

@@ -59,8 +59,8 @@ protected:
         const QString ruta = dir_.Copie(plantilla, QStringLiteral("Redes/") + nombre);
         ModeloAcueducto& m = ElAcueducto();
         m = ModeloAcueducto{};
-        m.ArchivoAcueducto = ruta;
-        m.TituloArchivoAcueducto = nombre;
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = nombre;
         const ResultadoArchivo r = LeerProyectoAcueducto(m);
         ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
     }
@@ -145,7 +145,7 @@ TEST_F(DatosAcueductoPantalla, PdfRespondidoNoQuedaYNoSeAbre) {
 // the report's heading and no report follows.
 TEST_F(DatosAcueductoPantalla, FallaDeLaCopiaSeInformaSinReporte) {
     DatosAcueducto d;
-    ASSERT_TRUE(QFile::remove(ElAcueducto().ArchivoAcueducto));
+    ASSERT_TRUE(QFile::remove(ElAcueducto().Archivo.Ruta));
     Guion().Mensaje(0);
     bool elegida = false;
     Guion().AlMostrar([&](QWidget* w) {   // the output choice must not come

@@ -70,7 +70,7 @@ protected:
     }
     static void ReinicieModelo() {
         ModeloProyecto& m = Proyecto();
-        m.ArchivoProyecto.clear();
+        m.Archivo.Ruta.clear();
         m.NombreProyecto.clear();
         m.ProyectoModificado = false;
     }
@@ -222,7 +222,7 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (1, 0, NULL)")));
     }
     ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = archivo;
+    m.Archivo.Ruta = archivo;
     m.NombreProyecto = QStringLiteral("CASA SIN GUARDAR");
     m.ProyectoModificado = true;
 
@@ -278,7 +278,7 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
 
 TEST_F(PantallaGeneral, EjemploDeEdificioDatosYConexionesConImagenes) {
     const QString archivo = Copie(QStringLiteral("Edificio_MontantePH.orv"), QStringLiteral("Proyectos/Montante.plm"));
-    Proyecto().ArchivoProyecto = archivo;
+    Proyecto().Archivo.Ruta = archivo;
     QStringList ultimos;
     int ramales = 0, fotos = 0;
     {

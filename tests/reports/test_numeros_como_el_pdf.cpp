@@ -219,7 +219,7 @@ TEST_F(NumerosComoElPdf, LosLibrosDeResultadosSeMuestranComoLaPantalla) {
     for (const char* red : prueba::RedesEjemplo) {
         for (int caso = 1; caso <= 3; ++caso) {
             ModeloAcueducto m;
-            m.ArchivoAcueducto = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(red) + QStringLiteral(".orv");
+            m.Archivo.Ruta = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(red) + QStringLiteral(".orv");
             ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
             m.CasoDemanda = static_cast<std::uint8_t>(caso);
             ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();

@@ -46,8 +46,8 @@ inline void PrepareComandos(const std::vector<RegistroComandos>& registros) {
     OlvideComandos();
     for (const RegistroComandos registre : registros) registre();
     ValoresIniciales();
-    Proyecto().TituloArchivoProyecto.clear();
-    Proyecto().ArchivoProyecto.clear();
+    Proyecto().Archivo.Titulo.clear();
+    Proyecto().Archivo.Ruta.clear();
     Estado().ModoRed = 0;
 }
 

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ReinicieGuion();
         OlvideComandos();
-        Proyecto().TituloArchivoProyecto.clear();
+        Proyecto().Archivo.Titulo.clear();
         ParametrosArranque par;
         par.RutaPrograma = p.Programa.path();
         par.CarpetaBase = p.Base.path();
@@ -123,7 +123,7 @@ TEST_F(Principal, StartsInBuildingModeAndTheTabSwitchesTools) {
     EXPECT_FALSE(t->EstaHabilitado("ID_A_Salvar"));
     EXPECT_TRUE(t->EstaHabilitado("ID_M1_Eliminar"));
 
-    Proyecto().TituloArchivoProyecto = "casa.plm";
+    Proyecto().Archivo.Titulo = "casa.plm";
     m->Tab1->Barra()->setCurrentIndex(1);   // the user clicks tab 2
     EXPECT_EQ(Estado().ModoRed, 1);
     for (const QString& id : HerramientasAcueducto()) EXPECT_TRUE(t->EsVisible(id)) << id.toStdString();
@@ -141,7 +141,7 @@ TEST_F(Principal, StartsInBuildingModeAndTheTabSwitchesTools) {
     EXPECT_EQ(Estado().ModoRed, 0);
     EXPECT_TRUE(t->EsVisible("ID_M3_Piezas"));
     EXPECT_NE(VentanaBloqueada(), m.get());   // the switch released its lock
-    Proyecto().TituloArchivoProyecto.clear();
+    Proyecto().Archivo.Titulo.clear();
 }
 
 TEST_F(Principal, MenusAndButtonBarFollowTheTable) {

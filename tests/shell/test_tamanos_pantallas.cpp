@@ -124,13 +124,13 @@ public:
         CargueProyecto(QStringLiteral("Edificio_GeneralesConserjeria.plm"));
         ModeloAcueducto& red = ElAcueducto();
         red = ModeloAcueducto{};
-        red.ArchivoAcueducto = QDir(p.Datos()).filePath(QStringLiteral("Redes/Maturin.acu"));
-        red.TituloArchivoAcueducto = QFileInfo(red.ArchivoAcueducto).fileName();
+        red.Archivo.Ruta = QDir(p.Datos()).filePath(QStringLiteral("Redes/Maturin.acu"));
+        red.Archivo.Titulo = QFileInfo(red.Archivo.Ruta).fileName();
         ASSERT_TRUE(LeerProyectoAcueducto(red).Correcto);
     }
     void TearDown() override {
         Proyecto().ProyectoModificado = false;
-        Proyecto().BaseProyecto.Cerrar();
+        Proyecto().Archivo.Base().Cerrar();
         ElAcueducto() = ModeloAcueducto{};
         principal.reset();
         OlvideComandos();
@@ -140,10 +140,10 @@ public:
     // The example project of that name, as the program opens it.
     void CargueProyecto(const QString& nombre) {
         ModeloProyecto& m = Proyecto();
-        m.BaseProyecto.Cerrar();
+        m.Archivo.Base().Cerrar();
         ValoresIniciales();
-        m.ArchivoProyecto = QDir(p.Datos()).filePath(QStringLiteral("Proyectos/") + nombre);
-        m.TituloArchivoProyecto = QFileInfo(m.ArchivoProyecto).fileName();
+        m.Archivo.Ruta = QDir(p.Datos()).filePath(QStringLiteral("Proyectos/") + nombre);
+        m.Archivo.Titulo = QFileInfo(m.Archivo.Ruta).fileName();
         AbrirBaseProyecto(m);
         ASSERT_TRUE(LeerProyecto(m));
     }

@@ -34,7 +34,7 @@ protected:
         m = std::make_unique<ModeloProyecto>();
         r = std::make_unique<ResultadosAnalisis>();
         ValoresIniciales(*m, *r);
-        m->ArchivoProyecto = ruta;
+        m->Archivo.Ruta = ruta;
     }
 
     // A fresh model loaded from the file, as a command does it; `abre` and
@@ -45,7 +45,7 @@ protected:
         auto c = std::make_unique<ModeloProyecto>();
         ResultadosAnalisis res;
         ValoresIniciales(*c, res);
-        c->ArchivoProyecto = archivo;
+        c->Archivo.Ruta = archivo;
         AbrirBaseProyecto(*c);
         const bool leido = LeerProyecto(*c, motivo, avisos);
         if (abre) *abre = leido;
@@ -86,11 +86,11 @@ protected:
             EXPECT_TRUE(motivo.contains(esperado)) << motivo.toStdString();
             if (!abre) {
                 EXPECT_EQ(c->NumeroRamales, 0);
-                EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+                EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
             } else if (abierto) {
                 ASSERT_NO_FATAL_FAILURE(abierto(*c));
             }
-            c->BaseProyecto.Cerrar();
+            c->Archivo.Base().Cerrar();
             EXPECT_EQ(prueba::Huella(otra), antes);
         }
     }

@@ -13,14 +13,14 @@ TEST_F(ArchivoProyectoTest, RoundTripOfAFullProject) {
     const int n = 7;
     Llenar(*m, n);
     Salvar(*m);
-    EXPECT_TRUE(m->BaseProyecto.EstaAbierta());
+    EXPECT_TRUE(m->Archivo.Base().EstaAbierta());
     EXPECT_FALSE(m->TablaProyecto.EstaAbierto());
     EXPECT_EQ(m->NumeroNodos, n + 1);
     EXPECT_EQ(m->NombreNodo[1], QStringLiteral("A"));
     EXPECT_EQ(m->NombreNodo[n + 1], QStringLiteral("N%1").arg(n + 1));
 
     auto c = Cargar(ruta);
-    EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
+    EXPECT_TRUE(c->Archivo.Base().EstaAbierta());
     EXPECT_FALSE(c->TablaProyecto.EstaAbierto());
     EXPECT_EQ(c->NombreProyecto, m->NombreProyecto);
     EXPECT_EQ(c->UbicacionProyecto, m->UbicacionProyecto);   // location and client both kept
@@ -453,8 +453,8 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     EXPECT_FALSE(SalvarProyecto(*m, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("ramal_3_rechazado"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("DatosPiezas"))) << error.toStdString();
-    EXPECT_FALSE(m->BaseProyecto.EnTransaccion());
-    m->BaseProyecto.Cerrar();
+    EXPECT_FALSE(m->Archivo.Base().EnTransaccion());
+    m->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), conDisparador);
     EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosGenerales"), generalesAntes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"6"});
@@ -468,7 +468,7 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     const QByteArray sinColumna = prueba::Huella(ruta);
     EXPECT_FALSE(SalvarProyecto(*m, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("DatosConexiones"))) << error.toStdString();
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), sinColumna);
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 6);
@@ -478,7 +478,7 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
 TEST_F(ArchivoProyectoTest, ReadOnlyFileIsNotChangedAndTheFailureIsReported) {
     Llenar(*m, 2);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     const QByteArray antes = prueba::Huella(ruta);
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     if (QFileInfo(ruta).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
@@ -491,13 +491,13 @@ TEST_F(ArchivoProyectoTest, ReadOnlyFileIsNotChangedAndTheFailureIsReported) {
 TEST_F(ArchivoProyectoTest, TheGlobalProjectWorksAsWell) {
     ModeloProyecto& p = Proyecto();
     ValoresIniciales();
-    p.ArchivoProyecto = ruta;
+    p.Archivo.Ruta = ruta;
     Llenar(p, 2);
     QString error;
     ASSERT_TRUE(SalvarProyecto(&error)) << error.toStdString();
     ValoresIniciales();
-    EXPECT_FALSE(p.BaseProyecto.EstaAbierta());
-    EXPECT_EQ(p.ArchivoProyecto, ruta);
+    EXPECT_TRUE(p.Archivo.Base().EstaAbierta());   // the arrays go back; the file stays open
+    EXPECT_EQ(p.Archivo.Ruta, ruta);
     AbrirBaseProyecto();
     LeerProyecto();
     EXPECT_EQ(p.NumeroRamales, 2);
@@ -518,7 +518,7 @@ TEST(PlantillaProyecto, ANewProjectFromTheTemplateSavesAndLoads) {
     auto m = std::make_unique<ModeloProyecto>();
     ResultadosAnalisis r;
     ValoresIniciales(*m, r);
-    m->ArchivoProyecto = ruta;
+    m->Archivo.Ruta = ruta;
     m->NombreProyecto = QStringLiteral("Casa");
     m->NumeroRamales = 1;
     RedimensioneVariables(*m);
@@ -532,7 +532,7 @@ TEST(PlantillaProyecto, ANewProjectFromTheTemplateSavesAndLoads) {
     ASSERT_TRUE(SalvarProyecto(*m, &error)) << error.toStdString();
     auto c = std::make_unique<ModeloProyecto>();
     ValoresIniciales(*c, r);
-    c->ArchivoProyecto = ruta;
+    c->Archivo.Ruta = ruta;
     AbrirBaseProyecto(*c);
     LeerProyecto(*c);
     EXPECT_EQ(c->NombreProyecto, QStringLiteral("Casa"));
@@ -559,7 +559,7 @@ TEST(PlantillaProyecto, ExampleProjectsRoundTrip) {
         ResultadosAnalisis r;
         auto a = std::make_unique<ModeloProyecto>();
         ValoresIniciales(*a, r);
-        a->ArchivoProyecto = copia;
+        a->Archivo.Ruta = copia;
         AbrirBaseProyecto(*a);
         LeerProyecto(*a);
         const int n = a->NumeroRamales;
@@ -577,7 +577,7 @@ TEST(PlantillaProyecto, ExampleProjectsRoundTrip) {
         ASSERT_TRUE(SalvarProyecto(*a, &error)) << error.toStdString();
         auto b = std::make_unique<ModeloProyecto>();
         ValoresIniciales(*b, r);
-        b->ArchivoProyecto = copia;
+        b->Archivo.Ruta = copia;
         AbrirBaseProyecto(*b);
         LeerProyecto(*b);
         ASSERT_EQ(b->NumeroRamales, n);

@@ -103,7 +103,7 @@ TEST_F(ArchivoProyectoTest, NegativeLineQuantitiesKeepTheResetValue) {
 TEST_F(ArchivoProyectoTest, MissingFileOrRandomBytes) {
     const QString falta = dir.filePath(QStringLiteral("falta.plm"));
     auto c = Cargar(falta);
-    EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+    EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
     EXPECT_EQ(c->NumeroRamales, 0);
     EXPECT_EQ(c->Valor1, 7.0);
     QString error;
@@ -120,7 +120,7 @@ TEST_F(ArchivoProyectoTest, MissingFileOrRandomBytes) {
     f.write(bytes);
     f.close();
     c = Cargar(basura);
-    EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+    EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
     EXPECT_EQ(c->NumeroRamales, 0);
     EXPECT_FALSE(SalvarProyecto(*c, &error));
     EXPECT_EQ(prueba::LeerArchivo(basura), bytes);
@@ -131,19 +131,19 @@ TEST_F(ArchivoProyectoTest, EmptyDatabase) {
     prueba::Ejecutar(vacia, "PRAGMA user_version=3;");
     const QByteArray antes = prueba::Huella(vacia);
     auto c = Cargar(vacia);
-    EXPECT_FALSE(c->BaseProyecto.EstaAbierta());   // no project: refused
+    EXPECT_FALSE(c->Archivo.Base().EstaAbierta());   // no project: refused
     EXPECT_EQ(c->NumeroRamales, 0);
     EXPECT_EQ(c->Velocidad, 1.2);
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));
-    c->BaseProyecto.Cerrar();
+    c->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(vacia), antes);
 }
 
 TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFunctions) {
     Llenar(*m, 3);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     prueba::Ejecutar(ruta,
                      "CREATE TABLE Bitacora (x);"
                      "CREATE TRIGGER t1 AFTER INSERT ON DatosRamales BEGIN "
@@ -154,15 +154,15 @@ TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFun
     const QByteArray antes = prueba::Huella(ruta);
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 0);   // triggers on the project's tables: refused
-    c->BaseProyecto.Cerrar();
+    c->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), antes);   // reading fired nothing
-    c->ArchivoProyecto = ruta;
+    c->Archivo.Ruta = ruta;
     Llenar(*c, 3);
 
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));   // the triggers' calls are refused
     EXPECT_FALSE(error.isEmpty());
-    c->BaseProyecto.Cerrar();
+    c->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), antes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM Bitacora"), QStringList{"0"});
 }
@@ -172,7 +172,7 @@ TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFun
 TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) {
     Llenar(*m, 3);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     struct Caso {
         const char* nombre;
         QByteArray sql;         // run on a copy of the saved project ("" for other bytes)
@@ -202,20 +202,20 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
         EXPECT_TRUE(motivo.contains(QString::fromUtf8(caso.palabra))) << caso.nombre << ": " << motivo.toStdString();
         EXPECT_TRUE(motivo.contains(QLatin1String(caso.nombre))) << motivo.toStdString();   // names the file
         EXPECT_EQ(c->NumeroRamales, 0);
-        EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+        EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
         EXPECT_EQ(prueba::Huella(otra), antes);
     }
     // A trigger added to a loaded project stops the save before it writes.
     auto c = Cargar(ruta);
     ASSERT_EQ(c->NumeroRamales, 3);
-    c->BaseProyecto.Cerrar();
+    c->Archivo.Base().Cerrar();
     prueba::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER INSERT ON DatosRamales "
                            "BEGIN INSERT INTO Log VALUES (NEW.Numero); END;");
     const QByteArray antes = prueba::Huella(ruta);
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("disparador"))) << error.toStdString();
-    c->BaseProyecto.Cerrar();
+    c->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), antes);
 }
 
@@ -245,7 +245,7 @@ TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens
     auto c = Cargar(ruta, &abre, &motivo);
     EXPECT_TRUE(abre) << motivo.toStdString();
     EXPECT_EQ(c->NumeroRamales, 0);
-    EXPECT_TRUE(c->BaseProyecto.EstaAbierta());
+    EXPECT_TRUE(c->Archivo.Base().EstaAbierta());
 }
 
 // A path that names no regular file (a link to a device, a pipe, a folder)
@@ -267,7 +267,7 @@ TEST_F(ArchivoProyectoTest, APathThatIsNoRegularFileOrALockedFileSaysWhatHappene
             << motivo.toStdString();
         EXPECT_FALSE(motivo.contains(QStringLiteral("no es un Proyecto"))) << motivo.toStdString();
         EXPECT_FALSE(motivo.contains(QStringLiteral("No se encuentra"))) << motivo.toStdString();
-        EXPECT_FALSE(c->BaseProyecto.EstaAbierta());
+        EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
     }
     otroPrograma.Cerrar();
     // Let go, the locked file opens.
@@ -283,7 +283,7 @@ TEST_F(ArchivoProyectoTest, APathThatIsNoRegularFileOrALockedFileSaysWhatHappene
 TEST_F(ArchivoProyectoTest, NodeRowsBeyondTheProjectsNodesAreIgnoredHoweverMany) {
     Llenar(*m, 3);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     // 40,000 rows numbered after the nodes, written before them; then the
     // four nodes, the last two of them written in reverse order.
     prueba::Ejecutar(ruta, "DELETE FROM DatosNodos;"
@@ -312,7 +312,7 @@ TEST_F(ArchivoProyectoTest, MoreBranchesThanTheMaximumAreRefusedSoNoneIsLost) {
     EXPECT_TRUE(motivo.contains(QStringLiteral("El Proyecto tiene 32767 Ramales: el Máximo es 32766")))
         << motivo.toStdString();
     EXPECT_EQ(m->NumeroRamales, 0);
-    EXPECT_FALSE(m->BaseProyecto.EstaAbierta());
+    EXPECT_FALSE(m->Archivo.Base().EstaAbierta());
     EXPECT_EQ(prueba::Huella(ruta), antes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"32767"});
 }
@@ -328,7 +328,7 @@ TEST_F(ArchivoProyectoTest, ValuesABoxWouldRefuseRefuseTheFileNamingFieldAndValu
     ElEntorno().SeparadorMiles = QLatin1Char(',');
     Llenar(*m, 3);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     const CasoLectura casos[] = {
         {"UPDATE DatosGenerales SET Valor2 = -5;",
          "Los Datos Generales tienen un valor fuera de rango:\nPresión Inicial = -5.00\n"
@@ -371,7 +371,7 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
     ElEntorno().SeparadorMiles = QLatin1Char(',');
     Llenar(*m, 3);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     const QByteArray guardado = prueba::Huella(ruta);
     struct Caso {
         std::function<void(ModeloProyecto&)> cambio;
@@ -391,13 +391,13 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
         QString error;
         EXPECT_FALSE(SalvarProyecto(*x, &error));
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.mensaje))) << error.toStdString();
-        x->BaseProyecto.Cerrar();
+        x->Archivo.Base().Cerrar();
         EXPECT_EQ(prueba::Huella(ruta), guardado);
         bool abre = false;
         QString motivo;
         auto y = Cargar(ruta, &abre, &motivo);
         EXPECT_TRUE(abre) << motivo.toStdString();
-        y->BaseProyecto.Cerrar();
+        y->Archivo.Base().Cerrar();
     }
 }
 
@@ -422,7 +422,7 @@ TEST_F(ArchivoProyectoTest, ValuesKeptAtTheirResetValueAreTold) {
     EXPECT_TRUE(avisos[1].contains(QStringLiteral("Se Conserva el Valor Inicial"))) << avisos[1].toStdString();
     // A file without such values has nothing to tell.
     Salvar(*c);
-    c->BaseProyecto.Cerrar();
+    c->Archivo.Base().Cerrar();
     avisos.clear();
     auto d = Cargar(ruta, &abre, &motivo, &avisos);
     ASSERT_TRUE(abre);
@@ -439,7 +439,7 @@ TEST_F(ArchivoProyectoTest, OutOfRangeValuesOfUnusedFieldsOpenWithANotice) {
     ElEntorno().SeparadorMiles = QLatin1Char(',');
     Llenar(*m, 2);   // initial pressure 1, Hazen-Williams, maximum pressure ticked
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     struct Caso {
         const char* sql;
         const char* motivo;               // a part of the refusal; "" when it opens
@@ -532,7 +532,7 @@ TEST_F(ArchivoProyectoTest, NumbersHeldAsTextKeepTheirNumberOrder) {
 TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
     Llenar(*m, 3);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     const CasoLectura casos[] = {
         {"UPDATE DatosRamales SET Numero = '2.5' WHERE Numero = 2;",
          "El Ramal ( N2 - N3 ) tiene un valor que no es un número entero:\nNúmero = «2.5»"},

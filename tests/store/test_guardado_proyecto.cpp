@@ -36,8 +36,8 @@ TEST_F(ArchivoProyectoTest, ASaveNeverOverwritesWhatAnotherProgramSavedSinceTheP
         auto primero = Cargar(ruta);
         auto segundo = Cargar(ruta);
         if (cerrado) {
-            primero->BaseProyecto.Cerrar();
-            segundo->BaseProyecto.Cerrar();
+            primero->Archivo.Base().Cerrar();
+            segundo->Archivo.Base().Cerrar();
         }
         primero->LongitudReal[1] = 111;
         QString error;
@@ -52,17 +52,17 @@ TEST_F(ArchivoProyectoTest, ASaveNeverOverwritesWhatAnotherProgramSavedSinceTheP
         // Asked again, the same answer: a refusal takes nothing as read.
         EXPECT_FALSE(SalvarProyecto(*segundo, &error));
         EXPECT_EQ(error, kModificado);
-        segundo->BaseProyecto.Cerrar();
+        segundo->Archivo.Base().Cerrar();
         EXPECT_EQ(prueba::Huella(ruta), guardado);
         auto archivo = Cargar(ruta);
         EXPECT_EQ(archivo->LongitudReal[1], 111);
         EXPECT_EQ(archivo->LongitudReal[2], longitud2);
-        archivo->BaseProyecto.Cerrar();
+        archivo->Archivo.Base().Cerrar();
 
         // The first goes on saving: its own save is no other program's.
         primero->LongitudReal[1] = 1.5;
         EXPECT_TRUE(SalvarProyecto(*primero, &error)) << error.toStdString();
-        primero->BaseProyecto.Cerrar();
+        primero->Archivo.Base().Cerrar();
     }
 }
 
@@ -90,9 +90,9 @@ TEST_F(ArchivoProyectoTest, SavedUnderAnotherNameTheProjectIsWrittenWholeAndTheC
     const QString otra = dir.filePath(QStringLiteral("otra.plm"));
     QString error;
     ASSERT_TRUE(SalvarProyectoComo(*segundo, otra, &error)) << error.toStdString();
-    EXPECT_EQ(segundo->ArchivoProyecto, otra);
-    EXPECT_EQ(segundo->TituloArchivoProyecto, QStringLiteral("otra.plm"));
-    EXPECT_TRUE(segundo->BaseProyecto.EstaAbierta());
+    EXPECT_EQ(segundo->Archivo.Ruta, otra);
+    EXPECT_EQ(segundo->Archivo.Titulo, QStringLiteral("otra.plm"));
+    EXPECT_TRUE(segundo->Archivo.Base().EstaAbierta());
     EXPECT_EQ(prueba::Huella(ruta), cambiado);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"2"});
 
@@ -106,13 +106,13 @@ TEST_F(ArchivoProyectoTest, SavedUnderAnotherNameTheProjectIsWrittenWholeAndTheC
         for (int k = 1; k <= leido->NPiezas[i]; ++k) EXPECT_EQ(leido->NombrePieza(k, i), segundo->NombrePieza(k, i));
     }
     EXPECT_EQ(leido->CotaPiso[5], segundo->CotaPiso[5]);
-    leido->BaseProyecto.Cerrar();
+    leido->Archivo.Base().Cerrar();
     EXPECT_EQ(Filas(otra, "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas"), QStringList{"101|1|424D0102"});
 
     // Saved there again, in place; the changed file is still left alone.
     segundo->LongitudReal[3] = 333;
     EXPECT_TRUE(SalvarProyecto(*segundo, &error)) << error.toStdString();
-    segundo->BaseProyecto.Cerrar();
+    segundo->Archivo.Base().Cerrar();
     EXPECT_EQ(Cargar(otra)->LongitudReal[3], 333);
     EXPECT_EQ(prueba::Huella(ruta), cambiado);
 }
@@ -139,7 +139,7 @@ TEST_F(ArchivoProyectoTest, SaveUnderAnotherNameRefusesTheProjectsOwnFileAndAPro
             EXPECT_EQ(error, kProtegido);
         }
         EXPECT_EQ(prueba::Huella(destino), antes);
-        EXPECT_EQ(c->ArchivoProyecto, ruta);
+        EXPECT_EQ(c->Archivo.Ruta, ruta);
     }
     Permisos(protegido, 0644);
 }
@@ -170,10 +170,10 @@ TEST_F(ArchivoProyectoTest, TheProgramsOwnWritesBetweenReadingAndSavingAreNoOthe
          true},
         {"pictures through the project's connection",
          [](ModeloProyecto& p, QString& e) {
-             const bool ok = p.BaseProyecto.Ejecutar(
+             const bool ok = p.Archivo.Base().Ejecutar(
                  QStringLiteral("INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) VALUES (?1, 1, ?2)"),
                  {Valor(7), Valor(QByteArray("BM", 2))});
-             e = p.BaseProyecto.UltimoError();
+             e = p.Archivo.Base().UltimoError();
              return ok;
          },
          false},
@@ -183,12 +183,12 @@ TEST_F(ArchivoProyectoTest, TheProgramsOwnWritesBetweenReadingAndSavingAreNoOthe
         auto c = Cargar(ruta);
         QString error;
         ASSERT_TRUE(caso.escriba(*c, error)) << error.toStdString();
-        if (caso.cierra) c->BaseProyecto.Cerrar();
+        if (caso.cierra) c->Archivo.Base().Cerrar();
         c->NombreProyecto = QString::fromLatin1(caso.nombre);
         EXPECT_TRUE(SalvarProyecto(*c, &error)) << error.toStdString();
         // And once more: the save is the program's own write as well.
         EXPECT_TRUE(SalvarProyecto(*c, &error)) << error.toStdString();
-        c->BaseProyecto.Cerrar();
+        c->Archivo.Base().Cerrar();
         EXPECT_EQ(Filas(ruta, "SELECT Proyecto FROM DatosGenerales"), QStringList{QString::fromLatin1(caso.nombre)});
     }
 }
@@ -224,7 +224,7 @@ TEST_F(ArchivoProyectoTest, AnAnalysisWriteGoesOnlyToTheRowThatIsStillItsBranchs
         QString error;
         EXPECT_FALSE(GuardarCampoRamales(*p, QStringLiteral("Predimensionado"), {{1, Valor("4")}}, &error));
         EXPECT_EQ(error, caso.motivo);
-        p->BaseProyecto.Cerrar();
+        p->Archivo.Base().Cerrar();
         EXPECT_EQ(prueba::Huella(ruta), antes);
         EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales WHERE Predimensionado = '4'"), QStringList{"0"});
     }
@@ -238,7 +238,7 @@ TEST_F(ArchivoProyectoTest, AnAnalysisWriteGoesOnlyToTheRowThatIsStillItsBranchs
 TEST_F(ArchivoProyectoTest, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsTheProgram) {
     Llenar(*m, 2);
     Salvar(*m);
-    m->BaseProyecto.Cerrar();
+    m->Archivo.Base().Cerrar();
     auto abierto = Cargar(ruta);   // opened while it could still be written
     ASSERT_TRUE(Permisos(ruta, 0444));
     const QByteArray antes = prueba::Huella(ruta);
@@ -255,13 +255,13 @@ TEST_F(ArchivoProyectoTest, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsThePro
 
     auto leido = Cargar(ruta);   // reading it still works
     EXPECT_EQ(leido->NumeroRamales, 2);
-    EXPECT_FALSE(leido->BaseProyecto.Ejecutar(QStringLiteral("DELETE FROM ImgPiezas")));
-    EXPECT_TRUE(leido->BaseProyecto.UltimoError().startsWith(QStringLiteral("El archivo es de solo lectura")))
-        << leido->BaseProyecto.UltimoError().toStdString();
+    EXPECT_FALSE(leido->Archivo.Base().Ejecutar(QStringLiteral("DELETE FROM ImgPiezas")));
+    EXPECT_TRUE(leido->Archivo.Base().UltimoError().startsWith(QStringLiteral("El archivo es de solo lectura")))
+        << leido->Archivo.Base().UltimoError().toStdString();
 
-    abierto->BaseProyecto.Cerrar();
-    leido->BaseProyecto.Cerrar();
-    m->BaseProyecto.Cerrar();
+    abierto->Archivo.Base().Cerrar();
+    leido->Archivo.Base().Cerrar();
+    m->Archivo.Base().Cerrar();
     EXPECT_EQ(prueba::Huella(ruta), antes);
     Permisos(ruta, 0644);
 }

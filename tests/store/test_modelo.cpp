@@ -77,8 +77,8 @@ TEST(ModeloProyecto, ResetGivesNewProjectDefaults) {
     ResultadosAnalisis r;
     LlenarAlgo(*m, r, 4);
     m->ProyectoModificado = true;
-    m->ArchivoProyecto = "/x/y.plm";
-    m->TituloArchivoProyecto = "y.plm";
+    m->Archivo.Ruta = "/x/y.plm";
+    m->Archivo.Titulo = "y.plm";
     ValoresIniciales(*m, r);
 
     EXPECT_TRUE(m->NombreProyecto.isEmpty());
@@ -131,9 +131,9 @@ TEST(ModeloProyecto, ResetGivesNewProjectDefaults) {
     EXPECT_EQ(r.NodoCritico, 3);
     // left alone
     EXPECT_TRUE(m->ProyectoModificado);
-    EXPECT_EQ(m->ArchivoProyecto, QStringLiteral("/x/y.plm"));
-    EXPECT_EQ(m->TituloArchivoProyecto, QStringLiteral("y.plm"));
-    EXPECT_FALSE(m->BaseProyecto.EstaAbierta());
+    EXPECT_EQ(m->Archivo.Ruta, QStringLiteral("/x/y.plm"));
+    EXPECT_EQ(m->Archivo.Titulo, QStringLiteral("y.plm"));
+    EXPECT_FALSE(m->Archivo.Base().EstaAbierta());
     EXPECT_FALSE(m->TablaProyecto.EstaAbierto());
     // twice in a row is fine
     ValoresIniciales(*m, r);

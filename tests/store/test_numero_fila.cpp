@@ -74,7 +74,7 @@ protected:
                                    celda + ", 'N2', 'N3', 2), (3, 'N3', 'N4', 3);");
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         AbrirBaseProyecto(m);
         return LeerProyecto(m, &motivo);
     }
@@ -88,7 +88,7 @@ protected:
         QFile(ruta).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         ModeloAcueducto base;
         AsigneValoresRedNueva(base, QStringLiteral("Ana"));
-        base.ArchivoAcueducto = ruta;
+        base.Archivo.Ruta = ruta;
         orv::prueba::PongaTramos(base, {{"T", "A"}, {"A", "B"}, {"B", "C"}});
         EXPECT_TRUE(SalvarProyectoAcueducto(base).Correcto);
         ::prueba::Ejecutar(ruta, QByteArray("ALTER TABLE Tramos RENAME TO Escritos;"
@@ -98,7 +98,7 @@ protected:
                                           "DROP TABLE Escritos;"
                                           "UPDATE Tramos SET Numero = ") + celda + " WHERE Inicio = 'A';");
         AsigneValoresRedNueva(m, QStringLiteral("Ana"));
-        m.ArchivoAcueducto = ruta;
+        m.Archivo.Ruta = ruta;
         return LeerProyectoAcueducto(m);
     }
 

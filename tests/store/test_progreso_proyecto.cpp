@@ -52,7 +52,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
              ResultadosAnalisis r;
              ValoresIniciales(m, r);
              prueba::GenereProyectoLleno(m, kRamales);
-             m.ArchivoProyecto = ruta;
+             m.Archivo.Ruta = ruta;
              QString error;
              const bool ok = SalvarProyecto(m, &error, nullptr, aviso);
              EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -63,7 +63,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
              ModeloProyecto m;
              ResultadosAnalisis r;
              ValoresIniciales(m, r);
-             m.ArchivoProyecto = ruta;
+             m.Archivo.Ruta = ruta;
              AbrirBaseProyecto(m);
              const bool ok = LeerProyecto(m, nullptr, nullptr, aviso);
              EXPECT_EQ(m.NumeroRamales, kRamales);

@@ -160,7 +160,7 @@ void AnalisisACU::Form_Load() {
     InicializarToolTips();
     AsigneToolTips(this, Tip1);
     CargandoPantalla = 1;
-    setWindowTitle(TituloAnalisisACU(m_.TituloArchivoAcueducto));
+    setWindowTitle(TituloAnalisisACU(m_.Archivo.Titulo));
     ConfigurarSpread();
     LLeneCombo();
     SecuenciaAnalisis();
@@ -256,7 +256,7 @@ void AnalisisACU::SecuenciaAnalisis() {
 
 void AnalisisACU::MuestreAviso() {
     if (aviso_.isEmpty() || cerrando_) return;
-    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') + aviso_;
+    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.Archivo.Titulo + QLatin1Char('\n') + aviso_;
     aviso_.clear();
     MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Aviso del Cálculo..."), TituloMensajesZuruvodera, 0, 0, 2);
 }
@@ -271,7 +271,7 @@ bool AnalisisACU::ChequeosCierre() {
     if (ExisteFuente == 0) {
         VacieGrids();
         cerrando_ = true;
-        MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') +
+        MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.Archivo.Titulo + QLatin1Char('\n') +
                            QStringLiteral("¡No se Puede Calcular la Malla sin la Existencia\nde al menos una Bomba ó un Estanque!");
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error en Datos del Proyecto..."), TituloMensajesZuruvodera, 0, 0, 2);
         done(QDialog::Rejected);
@@ -291,7 +291,7 @@ void AnalisisACU::FalloCalculo() {
     cerrando_ = true;
     if (VentanaBloqueada() == this) BloquearVentana(nullptr);
     PunteroNormal();
-    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') +
+    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.Archivo.Titulo + QLatin1Char('\n') +
                        QStringLiteral("¡Existe un Error al Realizar el Análisis de la Red!\nRevise los Datos del Proyecto...");
     if (!m_.MensajeErrorCalculo.isEmpty()) MsgBox().Mensaje += QStringLiteral("\n\n") + m_.MensajeErrorCalculo;
     MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error al Realizar el Cálculo..."), TituloMensajesZuruvodera, 0, 0, 2);
@@ -359,9 +359,23 @@ void AnalisisACU::Corregir() {
     {
         CursorEspera espera;
         const ResultadoInversion r = InviertaTramosNegativos(m_);
-        if (!r.Correcto) {
+        if (!r.Correcto && r.ModificadoPorOtro) {
+            // Never over another program's work, never where the file was:
+            // the corrected network under another name, or nothing changes.
+            ModeloAcueducto corregida = m_;
+            AjusteTramos(corregida);
+            const int nt = std::min<int>(corregida.NumeroTramos, corregida.CaudalTramo.Ultimo());
+            for (int i = 1; i <= nt; ++i)
+                if (corregida.CaudalTramo[i] < 0) std::swap(corregida.InicioTramo[i], corregida.FinalTramo[i]);
+            if (!SalveRedConOtroNombre(this, corregida, r.Mensaje)) {
+                Spread1->setFocus();
+                return;
+            }
+            m_ = std::move(corregida);
+            setWindowTitle(TituloAnalisisACU(m_.Archivo.Titulo));
+        } else if (!r.Correcto) {
             PunteroNormal();
-            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje;
+            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.Archivo.Titulo + QLatin1Char('\n') + r.Mensaje;
             MostrarMensaje(MsgBox().Mensaje, EncabezadoCambiar, TituloMensajesZuruvodera, 0, 0, 3);
             Spread1->setFocus();
             return;
@@ -405,8 +419,8 @@ void AnalisisACU::Abrir() {
         CursorEspera espera;
         const QFileInfo f(*elegido);
         ModeloAcueducto nueva = m_;
-        nueva.ArchivoAcueducto = f.absoluteFilePath();
-        nueva.TituloArchivoAcueducto = f.fileName();
+        nueva.Archivo = ArchivoAbierto{};   // the network shown keeps its own file until this one is read
+        nueva.Archivo.HagaActual(f.absoluteFilePath());
         nueva.DatosAcueductoModificados = false;
         BorreArreglosAcueducto(nueva);
         BorreResultadosAcueducto(nueva);
@@ -419,7 +433,7 @@ void AnalisisACU::Abrir() {
             return;
         }
         m_ = std::move(nueva);
-        setWindowTitle(TituloAnalisisACU(m_.TituloArchivoAcueducto));
+        setWindowTitle(TituloAnalisisACU(m_.Archivo.Titulo));
         // The case texts and the diameter unit are those of the new network.
         LLeneCombo();
         BloquearVentana(this);

@@ -50,22 +50,16 @@ std::optional<QString> PidaRedNueva(MenuPrincipal& m, const QString& titulo, con
     }
 }
 
-bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
-
-void EscribaTitulo(MenuPrincipal& m) { m.setWindowTitle(TituloPrincipalAcueducto(ElAcueducto().TituloArchivoAcueducto)); }
+void EscribaTitulo(MenuPrincipal& m) { m.setWindowTitle(TituloPrincipalAcueducto(ElAcueducto().Archivo.Titulo)); }
 
 void Aviso(const QString& texto, const QString& encabezado, int icono = 2) {
     MsgBox().Mensaje = texto;
     MostrarMensaje(MsgBox().Mensaje, encabezado, TituloMensajesMiravel, 0, 0, icono);
 }
 
-// Makes the chosen file the current network.
+// Makes the chosen file the current network, held.
 void TomeArchivo(MenuPrincipal& m, const QString& ruta) {
-    ModeloAcueducto& a = ElAcueducto();
-    const QFileInfo f(ruta);
-    if (f.absoluteFilePath() != QFileInfo(a.ArchivoAcueducto).absoluteFilePath()) BaseAcueducto().Cerrar();
-    a.TituloArchivoAcueducto = f.fileName();
-    a.ArchivoAcueducto = f.absoluteFilePath();
+    ElAcueducto().Archivo.HagaActual(ruta);
     EscribaTitulo(m);
     m.SSActiveToolBars1->Habilitado(IdSalvar, true);
 }
@@ -85,16 +79,12 @@ bool LeaRed(bool conResultados) {
     a.DatosAcueductoModificados = false;
     BorreArreglosAcueducto(a);
     if (conResultados) BorreResultadosAcueducto(a);
-    BaseAcueducto().Cerrar();
+    // The file held (also when it was moved or deleted since), else the
+    // file under its name, held from now on.
     const ResultadoArchivo r = LeerProyectoAcueducto(a);
-    if (r.Correcto) {
-        // Held from now on (a file that cannot be held is still worked on
-        // by its name, as before).
-        AbrirBase(BaseAcueducto(), a.ArchivoAcueducto);
-        return true;
-    }
+    if (r.Correcto) return true;
     PunteroNormal();
-    Aviso(a.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje + QLatin1Char('\n') +
+    Aviso(a.Archivo.Titulo + QLatin1Char('\n') + r.Mensaje + QLatin1Char('\n') +
               QStringLiteral("Revise el Archivo de Datos..."),
           QStringLiteral("Error en Lectura de Datos..."));
     return false;
@@ -108,11 +98,6 @@ void MuestreDatos(MenuPrincipal& m) {
 }
 
 }  // namespace
-
-Conexion& BaseAcueducto() {
-    static Conexion base;
-    return base;
-}
 
 QString TituloPrincipalAcueducto(const QString& tituloArchivo) {
     return (QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral(" (Redes)    Proyecto: [ ") +
@@ -155,7 +140,7 @@ void ACUNuevoProyecto(MenuPrincipal& m) {
 void ACUAbrirProyecto(MenuPrincipal& m) { ElijaRed(m); }
 
 void ACUModificarProyecto(MenuPrincipal& m) {
-    if (ElAcueducto().TituloArchivoAcueducto.trimmed().isEmpty() && !ElijaRed(m)) {
+    if (ElAcueducto().Archivo.Titulo.trimmed().isEmpty() && !ElijaRed(m)) {
         PunteroNormal();
         return;
     }
@@ -164,7 +149,7 @@ void ACUModificarProyecto(MenuPrincipal& m) {
 }
 
 void ACUResultados(MenuPrincipal& m) {
-    if (ElAcueducto().TituloArchivoAcueducto.trimmed().isEmpty() && !ElijaRed(m)) {
+    if (ElAcueducto().Archivo.Titulo.trimmed().isEmpty() && !ElijaRed(m)) {
         PunteroNormal();
         return;
     }
@@ -180,10 +165,10 @@ void ACUResultados(MenuPrincipal& m) {
             EjecutarModal(pantalla);
         }
         PunteroNormal();
-        m.setWindowTitle(TituloPrincipalResultadosAcu(a.TituloArchivoAcueducto));
+        m.setWindowTitle(TituloPrincipalResultadosAcu(a.Archivo.Titulo));
     } else {
         PunteroNormal();
-        Aviso(a.TituloArchivoAcueducto + QStringLiteral("\nNúmero de Ramales = 0\nRevise el Archivo de Datos..."),
+        Aviso(a.Archivo.Titulo + QStringLiteral("\nNúmero de Ramales = 0\nRevise el Archivo de Datos..."),
               QStringLiteral("Error en Lectura de Datos..."));
     }
 }
@@ -191,7 +176,7 @@ void ACUResultados(MenuPrincipal& m) {
 void SalvarComoACU(MenuPrincipal& m) {
     ModeloAcueducto& a = ElAcueducto();
     for (;;) {
-        const auto elegido = PidaRedNueva(m, a.TituloArchivoAcueducto + QStringLiteral("  Salvarlo como..."),
+        const auto elegido = PidaRedNueva(m, a.Archivo.Titulo + QStringLiteral("  Salvarlo como..."),
                                           QStringLiteral("Salvar Proyecto Como..."));
         if (!elegido) {
             PunteroNormal();
@@ -201,36 +186,28 @@ void SalvarComoACU(MenuPrincipal& m) {
         const QString titulo = QFileInfo(ruta).fileName();
         // The own name is refused while the network's file stands there;
         // where nothing stands any more it puts the file back.
-        if (MismoTitulo(titulo, a.TituloArchivoAcueducto) && QFileInfo::exists(a.ArchivoAcueducto)) {
-            Aviso(MensajeMismoNombre(a.TituloArchivoAcueducto, titulo), QStringLiteral("Salvar Proyecto Como..."));
+        if (NombrePropioOcupado(a.Archivo.Ruta, a.Archivo.Titulo, ruta)) {
+            Aviso(MensajeMismoNombre(a.Archivo.Titulo, titulo), QStringLiteral("Salvar Proyecto Como..."));
             continue;
         }
         // The network as the program holds it: the open file (also when it
         // was moved or deleted since it was read), else the file under its
         // name.  It stays held until the copy has taken the chosen name
-        // whole; until then the file there stays as it was.
-        Conexion& base = BaseAcueducto();
-        const bool retenida = RetieneArchivo(base, a.HuellaAcueducto, a.ArchivoAcueducto);
+        // whole (until then the file there stays as it was); then the copy
+        // is the network held, and the model stands for it as it is.
+        const QString anterior = a.Archivo.Titulo;
         QString motivo;
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = CopieArchivoRetenido(base, a.HuellaAcueducto, a.ArchivoAcueducto, ruta, motivo);
+            copiado = a.Archivo.CopieComo(ruta, motivo);
         }
         if (!copiado) {
             PunteroNormal();
-            if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
-            Aviso(MensajeNoSeSalvo(a.TituloArchivoAcueducto, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."), 3);
+            Aviso(MensajeNoSeSalvo(anterior, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."), 3);
             EscribaTitulo(m);
             return;
         }
-        a.TituloArchivoAcueducto = titulo;
-        a.ArchivoAcueducto = ruta;
-        // The copy is the network held from now on, and the model stands
-        // for it as it is.
-        a.HuellaAcueducto = HuellaDe(ruta);
-        if (retenida) AbrirBase(base, ruta);
-        else base.Cerrar();
         EscribaTitulo(m);
         return;
     }
@@ -249,12 +226,12 @@ void EliminarProyectosACU(MenuPrincipal& m) {
         MsgBox().Mensaje = MensajeEliminarProyecto2(titulo);
         MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, EncabezadoEliminar, TituloMensajesMiravel, 1, 1, 2);
         if (MsgBox().RespuestaMensaje == 1) {
-            const bool esActual = MismoTitulo(titulo, a.TituloArchivoAcueducto);
-            if (esActual) BaseAcueducto().Cerrar();
+            const bool esActual = MismoTitulo(titulo, a.Archivo.Titulo);
+            if (esActual) a.Archivo.Suelte();
             if (!QFile::remove(f.absoluteFilePath()) && f.exists()) {
                 Aviso(QStringLiteral("No se Pudo Eliminar el Proyecto: ") + titulo, EncabezadoEliminar, 3);
             } else if (esActual) {
-                a.TituloArchivoAcueducto.clear();
+                a.Archivo.Cierre();
                 m.SSActiveToolBars1->Habilitado(IdSalvar, false);
             }
         }
@@ -280,7 +257,7 @@ void RegistreComandosAcueducto() {
     };
     // The data screen's print button: the network as last saved.
     PantallasAcu().ImprimirDatosProyecto = [](DatosAcueducto& d) {
-        ImprimirDatosProyecto(&d, d.Modelo().ArchivoAcueducto);
+        ImprimirDatosProyecto(&d, d.Modelo().Archivo.Ruta);
     };
 }
 

@@ -1,8 +1,10 @@
 // ComandosAcueducto.h — the main window's commands on town-network files
 // (*.acu) in aqueduct mode: New, Open, Modify, Analysis, Save As and Delete.
 // A network file is worked on in place; the current network is
-// ElAcueducto().ArchivoAcueducto and its title TituloArchivoAcueducto (an
-// empty title means none), independent of the current building project.
+// ElAcueducto().Archivo (its path, its title and the connection that holds
+// it from the moment it becomes current until another network becomes
+// current or the file is deleted: store/ArchivoAbierto.h; an empty title
+// means none), independent of the current building project.
 //
 // RegistreComandosAcueducto() plugs them into the main window's command
 // table: "ACUNuevoProyecto", "ACUAbrirProyecto", "ACUModificarProyecto",
@@ -16,12 +18,6 @@ namespace orv {
 
 class Conexion;
 class MenuPrincipal;
-
-// The current network's file, held open from the moment a command read it
-// until another network becomes current or the file is deleted, so that
-// Save As still has it whole when another program moves or deletes it
-// (store/GeneralADO.h, RetieneArchivo).
-Conexion& BaseAcueducto();
 
 void ACUNuevoProyecto(MenuPrincipal& m);
 void ACUAbrirProyecto(MenuPrincipal& m);

@@ -371,7 +371,7 @@ void DatosAcueducto::ConecteEventos() {
 
 void DatosAcueducto::Form_Load() {
     AsigneToolTips(this, Tip1);
-    setWindowTitle(TituloDatosAcueducto(m_.TituloArchivoAcueducto));
+    setWindowTitle(TituloDatosAcueducto(m_.Archivo.Titulo));
     ConfigurarSpread();
     ColoquePantalla();
     MostrarPagina(1);
@@ -450,6 +450,18 @@ void DatosAcueducto::BotonAnterior() {
 
 // ---- buttons ----
 
+bool SalveRedConOtroNombre(QWidget* padre, ModeloAcueducto& m, const QString& motivo) {
+    const OfertaOtroNombre oferta{
+        m.Archivo.Titulo, QStringLiteral("*.ACU|*.acu"),
+        QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")),
+        TituloMensajesMiravel, motivo, m.Archivo.Ruta};
+    return SalveConOtroNombre(padre, oferta, [&m](const QString& destino, QString& porque) {
+        const ResultadoArchivo como = SalvarProyectoAcueductoComo(m, destino);
+        porque = como.Mensaje;
+        return como.Correcto;
+    });
+}
+
 bool DatosAcueducto::Salvar() {
     ActualizeTramos();
     RecalculeNodos();
@@ -459,21 +471,12 @@ bool DatosAcueducto::Salvar() {
         // The file keeps what it held; the edits stay on screen and the flag stays raised.
         m_.DatosAcueductoModificados = true;
         if (!r.ModificadoPorOtro) {
-            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.TituloArchivoAcueducto + QLatin1Char('\n') + r.Mensaje;
+            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.Archivo.Titulo + QLatin1Char('\n') + r.Mensaje;
             MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Error al Salvar el Proyecto..."), TituloMensajesMiravel, 0, 0, 3);
             return false;
         }
         // Never over another program's work: under another name, or not at all.
-        const OfertaOtroNombre oferta{
-            m_.TituloArchivoAcueducto, QStringLiteral("*.ACU|*.acu"),
-            QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")),
-            TituloMensajesMiravel, r.Mensaje, m_.ArchivoAcueducto};
-        if (!SalveConOtroNombre(this, oferta, [this](const QString& destino, QString& motivo) {
-                const ResultadoArchivo como = SalvarProyectoAcueductoComo(m_, destino);
-                motivo = como.Mensaje;
-                return como.Correcto;
-            }))
-            return false;
+        if (!SalveRedConOtroNombre(this, m_, r.Mensaje)) return false;
         PongaTitulos();
     }
     if (PantallasAcu().EdicionDesdeAnalisis == 1) PantallasAcu().RecalcularAnalisis = true;
@@ -481,7 +484,7 @@ bool DatosAcueducto::Salvar() {
 }
 
 void DatosAcueducto::PongaTitulos() {
-    const QString titulo = TituloDatosAcueducto(m_.TituloArchivoAcueducto);
+    const QString titulo = TituloDatosAcueducto(m_.Archivo.Titulo);
     setWindowTitle(titulo);
     if (auto* principal = qobject_cast<QMainWindow*>(parentWidget())) principal->setWindowTitle(titulo);
 }
@@ -567,8 +570,8 @@ void DatosAcueducto::AbrirOtraRed() {
     // Read into a fresh model first: a file that cannot be read leaves the
     // network on screen as it was.
     ModeloAcueducto nueva = m_;
-    nueva.ArchivoAcueducto = f.absoluteFilePath();
-    nueva.TituloArchivoAcueducto = f.fileName();
+    nueva.Archivo = ArchivoAbierto{};   // the network shown keeps its own file until this one is read
+    nueva.Archivo.HagaActual(f.absoluteFilePath());
     BorreArreglosAcueducto(nueva);
     const ResultadoArchivo r = LeerProyectoAcueducto(nueva);
     if (!r.Correcto) {

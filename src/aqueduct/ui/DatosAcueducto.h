@@ -186,4 +186,10 @@ QString TituloDatosAcueducto(const QString& tituloArchivo);
 // Heading of the message that tells what a label change did to node data.
 inline const QString EncabezadoDatosNodos = QStringLiteral("Datos de los Nodos...");
 
+// The offer when a write finds the network's file moved, deleted or changed
+// by another program (store/ui/ArchivoAjeno.h): the network as the model
+// holds it written whole under the name chosen (SalvarProyectoAcueductoComo),
+// which is the current network from then on.  True when saved.
+bool SalveRedConOtroNombre(QWidget* padre, ModeloAcueducto& m, const QString& motivo);
+
 }  // namespace orv

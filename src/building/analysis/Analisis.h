@@ -14,7 +14,7 @@
 // Every procedure has two forms: one on a model and results passed in (tests,
 // benchmarks) and one on the program's globals Proyecto() / Resultados().
 // The steps that touch the project file use the model's open connection
-// BaseProyecto; each of their batches of writes runs in one transaction.
+// Archivo.Base(); each of their batches of writes runs in one transaction.
 //
 // Nothing here shows a window: a step that has something to tell the user
 // returns it in an EstadoAnalisis (text, heading, caption, buttons, icon) that
@@ -30,6 +30,10 @@
 #include "store/ResultadosAnalisis.h"
 
 #include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -95,6 +99,20 @@ void CalculeVelocidadDiametro(ModeloProyecto& m, ResultadosAnalisis& r, int rama
 void ConviertaDiametro(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, int selector);
 // Velocity (m/s, 2 decimals) of the selected size; labels untouched.
 void RecalculeVelocidad(ResultadosAnalisis& r, int ramal, int selector);
+
+// ---- Writes into the project file (ArchivoAnalisis.cpp) --------------------
+// Writes `campo` (Comentario, ValvulaR, Predimensionado or Reduccion) of
+// each branch's own row of DatosRamales (FilaRamal), one transaction for
+// all (GuardarCampoRamales).  A file moved, deleted or changed by another
+// program since it was read is never written: the values go into the model
+// and OfertaOtroNombreAnalisis() offers the whole project under another
+// name; when it is not saved there the model keeps its values as before and
+// the refusal comes back (with no text when the offer was shown).
+EstadoAnalisis EscribaCamposRamales(ModeloProyecto& m, const QString& campo,
+                                    const std::vector<std::pair<int, Valor>>& valores);
+// The offer of the screens on the project (unset: the refusal is told):
+// true when the project was saved whole under another name.
+std::function<bool(ModeloProyecto& m, const QString& motivo)>& OfertaOtroNombreAnalisis();
 
 // ---- 4. Assumed diameters (DiametroAsumido.cpp) ----------------------------
 // Reads DatosRamales.Predimensionado, each branch from its own row (FilaRamal), through the model's

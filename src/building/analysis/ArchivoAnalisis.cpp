@@ -10,6 +10,8 @@
 #include "Analisis.h"
 
 #include "store/ArchivoProyecto.h"
+#include "platform/HuellaArchivo.h"
+#include "platform/Textos.h"
 
 #include <algorithm>
 
@@ -41,12 +43,54 @@ EstadoAnalisis EscribaColumna(ModeloProyecto& m, const QString& columna, const A
     std::vector<std::pair<int, Valor>> valores;
     for (int k = 1; k <= m.NumeroRamales && escribir.Valido(k); ++k)
         if (escribir(k)) valores.emplace_back(k, ValorEn(valor, k).isEmpty() ? Valor() : Valor(valor(k)));
-    QString error;
-    if (!GuardarCampoRamales(m, columna, valores, &error)) return ErrorArchivo(error);
-    return EstadoAnalisis::Bien();
+    return EscribaCamposRamales(m, columna, valores);
+}
+
+// The model's value of `campo` for branch k, and setting it.
+Valor ValorDelModelo(const ModeloProyecto& m, const QString& campo, int k) {
+    if (campo == QLatin1String("Comentario")) return m.ComentarioRamales.Valido(k) ? Valor(m.ComentarioRamales(k)) : Valor();
+    if (campo == QLatin1String("ValvulaR")) return m.ValvulaR.Valido(k) ? Valor(m.ValvulaR(k)) : Valor();
+    if (campo == QLatin1String("Predimensionado")) return m.Predimensionado.Valido(k) ? Valor(m.Predimensionado(k)) : Valor();
+    if (campo == QLatin1String("Reduccion")) return m.Reduccion.Valido(k) ? Valor(m.Reduccion(k)) : Valor();
+    return Valor();
+}
+
+bool AsigneAlModelo(ModeloProyecto& m, const QString& campo, int k, const Valor& v) {
+    const QString texto = EsNulo(v) ? QString() : v.toString();
+    if (campo == QLatin1String("Comentario") && m.ComentarioRamales.Valido(k)) m.ComentarioRamales(k) = texto;
+    else if (campo == QLatin1String("ValvulaR") && m.ValvulaR.Valido(k)) m.ValvulaR(k) = EsNulo(v) ? 0.0 : v.toDouble();
+    else if (campo == QLatin1String("Predimensionado") && m.Predimensionado.Valido(k)) m.Predimensionado(k) = texto;
+    else if (campo == QLatin1String("Reduccion") && m.Reduccion.Valido(k)) m.Reduccion(k) = texto;
+    else return false;
+    return true;
 }
 
 }  // namespace
+
+std::function<bool(ModeloProyecto& m, const QString& motivo)>& OfertaOtroNombreAnalisis() {
+    static std::function<bool(ModeloProyecto&, const QString&)> oferta;
+    return oferta;
+}
+
+EstadoAnalisis EscribaCamposRamales(ModeloProyecto& m, const QString& campo,
+                                    const std::vector<std::pair<int, Valor>>& valores) {
+    QString error;
+    if (GuardarCampoRamales(m, campo, valores, &error)) return EstadoAnalisis::Bien();
+    const bool ajeno = error == TextoMovidoOEliminado() || error == TextoModificadoPorOtroPrograma();
+    if (!ajeno || !OfertaOtroNombreAnalisis()) return ErrorArchivo(error);
+    // Never over another program's work, never where the file was: the
+    // project, these values included, under another name or not at all.
+    std::vector<std::pair<int, Valor>> antes;
+    for (const auto& [k, v] : valores) {
+        antes.emplace_back(k, ValorDelModelo(m, campo, k));
+        if (!AsigneAlModelo(m, campo, k, v)) return ErrorArchivo(error);
+    }
+    if (OfertaOtroNombreAnalisis()(m, error)) return EstadoAnalisis::Bien();
+    for (const auto& [k, v] : antes) AsigneAlModelo(m, campo, k, v);
+    EstadoAnalisis rehusado;
+    rehusado.Correcto = false;
+    return rehusado;
+}
 
 EstadoAnalisis Predimensionado_Asumido(ModeloProyecto& m, ResultadosAnalisis& r) {
     Arreglo<QString> etiquetas;

@@ -49,7 +49,7 @@ EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHi
                                EstadoAnalisis* numeracion, PrellenadoHecho* hecho) {
     PrellenadoHecho hechos;
     // Nothing of another project stays: what cannot be computed is 0.
-    VacieValoresProyecto(h, m.ArchivoProyecto);
+    VacieValoresProyecto(h, m.Archivo.Ruta);
     auto fin = [&](EstadoAnalisis e) {
         if (hecho) *hecho = hechos;
         return e;
@@ -79,7 +79,7 @@ EstadoAnalisis PrellenadoHidro(ModeloProyecto& m, ResultadosAnalisis& r, DatosHi
 }
 
 bool OlvideOtroProyectoHidro(const ModeloProyecto& m, DatosHidroneumatico& h) {
-    const QString actual = m.TituloArchivoProyecto.trimmed().isEmpty() ? QString() : m.ArchivoProyecto;
+    const QString actual = m.Archivo.Titulo.trimmed().isEmpty() ? QString() : m.Archivo.Ruta;
     if (h.ProyectoHidro == actual) return false;
     VacieValoresProyecto(h, actual);
     return true;

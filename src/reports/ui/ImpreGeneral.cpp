@@ -98,7 +98,7 @@ void ImpreGeneral::Exportar() {
                 // The copy of the project runs on a thread of its own: the
                 // dialog paints at once and its bar moves through the
                 // statements that copy large pictures.
-                const QString archivo = Proyecto().ArchivoProyecto;
+                const QString archivo = Proyecto().Archivo.Ruta;
                 TrabajoEnFondo fondo([&](qint64 hecho, qint64 total) { Avise(progreso->Aviso(), hecho, total); });
                 const AvisoProgreso aviso = fondo.Aviso();
                 const auto paso = fondo.Paso();

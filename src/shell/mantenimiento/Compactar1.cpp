@@ -13,6 +13,7 @@
 #include "shell/TablaComandos.h"
 #include "store/ArchivoProyecto.h"
 #include "store/BaseDatosCatalogo.h"
+#include "aqueduct/ModeloAcueducto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ui/Formularios.h"
 #include "store/ui/MsgBox.h"
@@ -133,7 +134,8 @@ void Compactar1::Aceptar() {
         return;
     }
     // No connection of the program may hold a selected file.
-    Proyecto().BaseProyecto.Cerrar();
+    Proyecto().Archivo.Suelte();
+    ElAcueducto().Archivo.Suelte();
     BasesDatos().TablaPiezas.Cerrar();
     BasesDatos().TablaConexiones.Cerrar();
     BasesDatos().BaseCatalogo.Cerrar();

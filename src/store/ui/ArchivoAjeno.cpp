@@ -5,10 +5,14 @@
 #include "MensajesProyecto.h"
 #include "MsgBox.h"
 
+#include "store/ArchivoAbierto.h"
+#include "store/ArchivoProyecto.h"
+#include "platform/Entorno.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/HuellaArchivo.h"
 #include "platform/ui/Ventanas.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace orv {
@@ -40,8 +44,7 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
         const auto ruta = ConfirmeNombreGuardado(*elegido, EncabezadoComo, oferta.Caption);
         if (!ruta) continue;
         const QString titulo = QFileInfo(*ruta).fileName();
-        if (titulo.trimmed().toUpper() == oferta.Titulo.trimmed().toUpper() &&
-            (oferta.Archivo.isEmpty() || QFileInfo::exists(oferta.Archivo))) {
+        if (NombrePropioOcupado(oferta.Archivo, oferta.Titulo, *ruta)) {
             MsgBox().Mensaje = MensajeMismoNombre(oferta.Titulo, titulo);
             MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
             continue;
@@ -60,6 +63,16 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
         }
         return salvado;
     }
+}
+
+bool SalveProyectoConOtroNombre(QWidget* padre, ModeloProyecto& m, const QString& motivo) {
+    const OfertaOtroNombre oferta{
+        m.Archivo.Titulo, QStringLiteral("*.plm|*.plm"),
+        QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")),
+        QStringLiteral("Proyecto de Miravel"), motivo, m.Archivo.Ruta};
+    return SalveConOtroNombre(padre, oferta, [&m](const QString& destino, QString& porque) {
+        return SalvarProyectoComo(m, destino, &porque);
+    });
 }
 
 }  // namespace orv

@@ -39,4 +39,11 @@ struct OfertaOtroNombre {
 bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
                         const std::function<bool(const QString& destino, QString& motivo)>& salveComo);
 
+struct ModeloProyecto;
+
+// The offer for the building project: the project as the model holds it
+// written whole under the name chosen (SalvarProyectoComo), which is the
+// current project from then on.  True when saved.
+bool SalveProyectoConOtroNombre(QWidget* padre, ModeloProyecto& m, const QString& motivo);
+
 }  // namespace orv

@@ -30,8 +30,7 @@ bool CargueProyecto(ModeloProyecto& m) {
         return true;
     }
     // Nothing may act on a refused file afterwards.
-    m.TituloArchivoProyecto.clear();
-    m.ArchivoProyecto.clear();
+    m.Archivo.Cierre();
     PunteroNormal();
     MsgBox().Mensaje = motivo;
     MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir Proyecto..."), QStringLiteral("Proyecto de Miravel"), 0,

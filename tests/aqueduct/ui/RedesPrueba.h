@@ -48,10 +48,10 @@ public:
 
     // A network file holding the model `m` (saved over an empty template).
     QString Guarde(ModeloAcueducto m, const QString& nombre) const {
-        m.ArchivoAcueducto = Copia(QStringLiteral("Malla.orv"), nombre);
+        m.Archivo.Ruta = Copia(QStringLiteral("Malla.orv"), nombre);
         const ResultadoArchivo r = SalvarProyectoAcueducto(m);
         [&] { ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString(); }();
-        return m.ArchivoAcueducto;
+        return m.Archivo.Ruta;
     }
 
     static QByteArray Bytes(const QString& ruta) {
@@ -68,8 +68,8 @@ private:
 inline ModeloAcueducto& CargueRed(const QString& ruta) {
     ModeloAcueducto& m = ElAcueducto();
     m = ModeloAcueducto{};
-    m.ArchivoAcueducto = ruta;
-    m.TituloArchivoAcueducto = QFileInfo(ruta).fileName();
+    m.Archivo.Ruta = ruta;
+    m.Archivo.Titulo = QFileInfo(ruta).fileName();
     const ResultadoArchivo r = LeerProyectoAcueducto(m);
     [&] { ASSERT_TRUE(r.Correcto) << ruta.toStdString() << ": " << r.Mensaje.toStdString(); }();
     return m;
@@ -80,7 +80,7 @@ inline ModeloAcueducto& CargueRed(const QString& ruta) {
 // solve stops the test (call it inside ASSERT_NO_FATAL_FAILURE).
 inline void RedResuelta(const QString& archivo, ModeloAcueducto& r) {
     r = ModeloAcueducto{};
-    r.ArchivoAcueducto = archivo;
+    r.Archivo.Ruta = archivo;
     const ResultadoArchivo leido = LeerProyectoAcueducto(r);
     ASSERT_TRUE(leido.Correcto) << archivo.toStdString() << ": " << leido.Mensaje.toStdString();
     r.CasoDemanda = 1;

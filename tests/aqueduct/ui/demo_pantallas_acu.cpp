@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
     const QString salida = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(salida);
     ModeloAcueducto& m = ElAcueducto();
-    m.ArchivoAcueducto = dir.filePath(QStringLiteral("red.acu"));
-    m.TituloArchivoAcueducto = QFileInfo(QString::fromLocal8Bit(argv[1])).completeBaseName() + QStringLiteral(".acu");
-    QFile::copy(QString::fromLocal8Bit(argv[1]), m.ArchivoAcueducto);
-    QFile(m.ArchivoAcueducto).setPermissions(QFile(m.ArchivoAcueducto).permissions() | QFileDevice::WriteOwner);
+    m.Archivo.Ruta = dir.filePath(QStringLiteral("red.acu"));
+    m.Archivo.Titulo = QFileInfo(QString::fromLocal8Bit(argv[1])).completeBaseName() + QStringLiteral(".acu");
+    QFile::copy(QString::fromLocal8Bit(argv[1]), m.Archivo.Ruta);
+    QFile(m.Archivo.Ruta).setPermissions(QFile(m.Archivo.Ruta).permissions() | QFileDevice::WriteOwner);
     if (!LeerProyectoAcueducto(m).Correcto) return 1;
     {
         DatosAcueducto d;

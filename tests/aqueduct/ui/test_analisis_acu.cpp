@@ -233,7 +233,7 @@ TEST_F(AnalisisACUPrueba, AbrirOtraRedMuestraSusCasosYUnidades) {
     Guion().Archivo(r);
     a.Abrir();
     ModeloAcueducto& m = ElAcueducto();
-    EXPECT_EQ(m.TituloArchivoAcueducto, QStringLiteral("otra.acu"));
+    EXPECT_EQ(m.Archivo.Titulo, QStringLiteral("otra.acu"));
     EXPECT_EQ(a.windowTitle(), QStringLiteral("REDES DE ZURUVODERA   PROYECTO: [ OTRA.ACU ]"));
     EXPECT_EQ(a.Combo1->itemText(1), QStringLiteral("Q Máximo = 3.00 x Qm"));
     EXPECT_EQ(a.Combo1->itemText(2), QStringLiteral("Q Incendio = 2.25 Qm +  10.00  "));

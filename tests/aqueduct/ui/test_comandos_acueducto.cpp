@@ -70,7 +70,7 @@ TEST_F(ComandosAcueductoPrueba, NuevoDesdeLaPlantillaConLosValoresIniciales) {
     EXPECT_TRUE(mostrada);
     EXPECT_TRUE(QFile::exists(r + QStringLiteral(".acu")));
     const ModeloAcueducto& a = ElAcueducto();
-    EXPECT_EQ(a.TituloArchivoAcueducto, QStringLiteral("nueva.acu"));
+    EXPECT_EQ(a.Archivo.Titulo, QStringLiteral("nueva.acu"));
     EXPECT_EQ(a.CoeficienteCAcu, 100);
     EXPECT_EQ(a.FactorQMax, 2.5);
     EXPECT_EQ(a.FactorIncendio, 1.8);
@@ -99,7 +99,7 @@ TEST_F(ComandosAcueductoPrueba, ModificarPideArchivoYAbreLaPantalla) {
     EXPECT_TRUE(SalvarHabilitado());
     EXPECT_EQ(Guion().Preguntas.front().Titulo, QStringLiteral("Abrir un Proyecto Existente"));
     // The building project is not touched.
-    EXPECT_TRUE(Proyecto().TituloArchivoProyecto.isEmpty());
+    EXPECT_TRUE(Proyecto().Archivo.Titulo.isEmpty());
 }
 
 // Bad input: a file that is no network opens with a Spanish message and no screen.
@@ -119,7 +119,7 @@ TEST_F(ComandosAcueductoPrueba, ArchivoQueNoEsRedNoAbrePantalla) {
     for (const QString& r : {texto, sinTabla}) {
         for (const char* comando : {"ACUModificarProyecto", "ACUResultados"}) {
             ReinicieGuion();
-            ElAcueducto().TituloArchivoAcueducto.clear();
+            ElAcueducto().Archivo.Titulo.clear();
             Guion().Archivo(r);
             Guion().Mensaje(0);
             Guion().AlMostrar([](QWidget* w) { w->close(); });
@@ -141,16 +141,16 @@ TEST_F(ComandosAcueductoPrueba, AbrirTomaElNombreEscritoSinExtension) {
     Guion().AlMostrar([&](QWidget* w) { aviso = EscribaEnDialogoAbrir(w, QStringLiteral("Varsen")); });
     m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
     EXPECT_TRUE(aviso.isEmpty()) << aviso.toStdString();
-    EXPECT_EQ(ElAcueducto().ArchivoAcueducto, QFileInfo(varsen).absoluteFilePath());
-    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("Varsen.acu"));
+    EXPECT_EQ(ElAcueducto().Archivo.Ruta, QFileInfo(varsen).absoluteFilePath());
+    EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("Varsen.acu"));
 
     for (const QString& nombre : {QStringLiteral("Nada"), QStringLiteral("Nada.acu")}) {
-        ElAcueducto().ArchivoAcueducto.clear();
+        ElAcueducto().Archivo.Ruta.clear();
         aviso.clear();
         Guion().AlMostrar([&](QWidget* w) { aviso = EscribaEnDialogoAbrir(w, nombre); });
         m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
         EXPECT_TRUE(aviso.contains(nombre)) << nombre.toStdString() << ": " << aviso.toStdString();
-        EXPECT_TRUE(ElAcueducto().ArchivoAcueducto.isEmpty()) << nombre.toStdString();
+        EXPECT_TRUE(ElAcueducto().Archivo.Ruta.isEmpty()) << nombre.toStdString();
     }
 }
 
@@ -194,7 +194,7 @@ TEST_F(ComandosAcueductoPrueba, SalvarComoYEliminar) {
     m->EjecuteProcedimiento(QStringLiteral("SalvarComoACU"));
     EXPECT_EQ(Guion().Preguntas[2].Encabezado, QStringLiteral("Salvar Proyecto Como..."));
     EXPECT_EQ(Guion().Preguntas[1].Titulo, QStringLiteral("maturin.acu  Salvarlo como..."));
-    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("copia.acu"));
+    EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("copia.acu"));
     EXPECT_EQ(CarpetaRedes::Bytes(Ruta(QStringLiteral("copia.acu"))), CarpetaRedes::Bytes(r));
 
     // Deleting another network keeps the current one; deleting the current one empties it.
@@ -204,7 +204,7 @@ TEST_F(ComandosAcueductoPrueba, SalvarComoYEliminar) {
     Guion().Mensaje(1);
     m->EjecuteProcedimiento(QStringLiteral("EliminarProyectos"));
     EXPECT_FALSE(QFile::exists(r));
-    EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("copia.acu"));
+    EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("copia.acu"));
     EXPECT_TRUE(SalvarHabilitado());
     Guion().Archivo(Ruta(QStringLiteral("copia.acu")));
     Guion().Mensaje(1);
@@ -216,7 +216,7 @@ TEST_F(ComandosAcueductoPrueba, SalvarComoYEliminar) {
     Guion().Mensaje(1);
     m->EjecuteProcedimiento(QStringLiteral("EliminarProyectos"));
     EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("copia.acu"))));
-    EXPECT_TRUE(ElAcueducto().TituloArchivoAcueducto.isEmpty());
+    EXPECT_TRUE(ElAcueducto().Archivo.Titulo.isEmpty());
     EXPECT_FALSE(SalvarHabilitado());
     EXPECT_TRUE(m->windowTitle().endsWith(QStringLiteral("PROYECTO: [  ]")));
 }
@@ -230,15 +230,15 @@ TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoPreguntanAntesDeReemplazarLaRedS
     const QString vieja = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("vieja.acu"));
     const QByteArray antes = CarpetaRedes::Bytes(vieja);
     for (const char* proc : {"ACUNuevoProyecto", "SalvarComoACU"}) {
-        ElAcueducto().TituloArchivoAcueducto = QStringLiteral("base.acu");
-        ElAcueducto().ArchivoAcueducto = base;
+        ElAcueducto().Archivo.Titulo = QStringLiteral("base.acu");
+        ElAcueducto().Archivo.Ruta = base;
         ReinicieGuion();
         QString pregunta;
         Guion().AlMostrar([&](QWidget* w) { pregunta = EscribaEnDialogoGuardar(w, QStringLiteral("vieja")); });
         m->EjecuteProcedimiento(QString::fromLatin1(proc));
         EXPECT_TRUE(pregunta.contains(QStringLiteral("vieja.acu"))) << proc << ": " << pregunta.toStdString();
         EXPECT_EQ(CarpetaRedes::Bytes(vieja), antes) << proc;
-        EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("base.acu")) << proc;
+        EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("base.acu")) << proc;
 
         ReinicieGuion();
         Guion().Archivo(Ruta(QStringLiteral("vieja")));
@@ -249,7 +249,7 @@ TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoPreguntanAntesDeReemplazarLaRedS
         EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo vieja.acu ya Existe.\n¿Desea Reemplazarlo?")) << proc;
         EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::GuardarArchivo) << proc;
         EXPECT_EQ(CarpetaRedes::Bytes(vieja), antes) << proc;
-        EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("base.acu")) << proc;
+        EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("base.acu")) << proc;
         EXPECT_EQ(Guion().SinRespuesta, 0) << proc;
     }
     EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("vieja"))));
@@ -286,8 +286,8 @@ TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoConservanElModoYRehusanUnaRedPro
         const QByteArray nativo = QFile::encodeName(vieja);
         ASSERT_EQ(::chmod(nativo.constData(), c.modo), 0);
         const QByteArray antes = CarpetaRedes::Bytes(vieja);
-        ElAcueducto().TituloArchivoAcueducto = QStringLiteral("maturin.acu");
-        ElAcueducto().ArchivoAcueducto = actual;
+        ElAcueducto().Archivo.Titulo = QStringLiteral("maturin.acu");
+        ElAcueducto().Archivo.Ruta = actual;
         ReinicieGuion();
         Guion().Archivo(vieja);
         const bool nuevo = QLatin1String(c.proc) == QLatin1String("ACUNuevoProyecto");
@@ -303,10 +303,10 @@ TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoConservanElModoYRehusanUnaRedPro
             EXPECT_TRUE(Guion().Preguntas[1].Texto.contains(QStringLiteral("El archivo está protegido contra escritura.")))
                 << Guion().Preguntas[1].Texto.toStdString();
             EXPECT_EQ(CarpetaRedes::Bytes(vieja), antes);
-            EXPECT_EQ(ElAcueducto().TituloArchivoAcueducto, QStringLiteral("maturin.acu"));
-            EXPECT_EQ(ElAcueducto().ArchivoAcueducto, actual);
+            EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("maturin.acu"));
+            EXPECT_EQ(ElAcueducto().Archivo.Ruta, actual);
         } else {
-            EXPECT_EQ(ElAcueducto().ArchivoAcueducto, vieja);
+            EXPECT_EQ(ElAcueducto().Archivo.Ruta, vieja);
             EXPECT_EQ(CarpetaRedes::Bytes(vieja),
                       CarpetaRedes::Bytes(nuevo ? QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv") : actual));
         }

@@ -80,7 +80,7 @@ TEST_F(DatosAcueductoPrueba, NoAlCerrarVuelveAlArchivo) {
     EXPECT_EQ(m->InicioTramo[1], QStringLiteral("EB-1"));
     EXPECT_FALSE(m->DatosAcueductoModificados);
     ModeloAcueducto archivo;
-    archivo.ArchivoAcueducto = ruta;
+    archivo.Archivo.Ruta = ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
     EXPECT_EQ(archivo.NumeroTramos, 50);
     EXPECT_EQ(archivo.NumeroNodosAcu, m->NumeroNodosAcu);
@@ -94,7 +94,7 @@ TEST_F(DatosAcueductoPrueba, SiAlCerrarSalvaYElArchivoLoGuarda) {
         EXPECT_TRUE(d.close());
     }
     ModeloAcueducto archivo;
-    archivo.ArchivoAcueducto = ruta;
+    archivo.Archivo.Ruta = ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
     EXPECT_DOUBLE_EQ(archivo.LongitudTramo[2], 91.25);
 }
@@ -130,7 +130,7 @@ TEST_F(DatosAcueductoPrueba, LongitudFijadaLlegaAlModeloYAlArchivo) {
     EXPECT_TRUE(m->DatosAcueductoModificados);
     ASSERT_TRUE(d.Salvar());
     ModeloAcueducto archivo;
-    archivo.ArchivoAcueducto = ruta;
+    archivo.Archivo.Ruta = ruta;
     ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
     EXPECT_DOUBLE_EQ(archivo.LongitudTramo[3], 5);
 }
@@ -392,7 +392,7 @@ TEST_F(DatosAcueductoPrueba, SalvarFallidoSeInformaYNoTocaElArchivo) {
             ASSERT_TRUE(c.Ejecutar(QString::fromLatin1(sql))) << c.UltimoError().toStdString();
     }
     ModeloAcueducto red = RedCuadrada();
-    red.ArchivoAcueducto = estricto;
+    red.Archivo.Ruta = estricto;
     ASSERT_TRUE(SalvarProyectoAcueducto(red).Correcto);
     ASSERT_NO_FATAL_FAILURE(m = &CargueRed(estricto));
     const QByteArray antes = CarpetaRedes::Bytes(estricto);
@@ -427,7 +427,7 @@ TEST_F(DatosAcueductoPrueba, SalvarSobreLoQueOtroProgramaSalvoOfreceOtroNombre) 
         Teclee(*d.Spread1, 3, 2, QStringLiteral("91.25"));
         {   // the other copy of the program
             ModeloAcueducto otro;
-            otro.ArchivoAcueducto = ruta;
+            otro.Archivo.Ruta = ruta;
             ASSERT_TRUE(LeerProyectoAcueducto(otro).Correcto);
             otro.ProyectoAcueducto = QStringLiteral("Del Otro");
             ASSERT_TRUE(SalvarProyectoAcueducto(otro).Correcto);
@@ -450,15 +450,15 @@ TEST_F(DatosAcueductoPrueba, SalvarSobreLoQueOtroProgramaSalvoOfreceOtroNombre) 
         EXPECT_EQ(CarpetaRedes::Bytes(ruta), delOtro);
 
         salve(1);
-        EXPECT_EQ(m->ArchivoAcueducto, mia);
-        EXPECT_EQ(m->TituloArchivoAcueducto, QStringLiteral("mia.acu"));
+        EXPECT_EQ(m->Archivo.Ruta, mia);
+        EXPECT_EQ(m->Archivo.Titulo, QStringLiteral("mia.acu"));
         EXPECT_FALSE(m->DatosAcueductoModificados);
         if (!cerrando) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("REDES DE ZURUVODERA   PROYECTO: [ MIA.ACU ]"));
         }
         EXPECT_EQ(CarpetaRedes::Bytes(ruta), delOtro);
         ModeloAcueducto archivo;
-        archivo.ArchivoAcueducto = mia;
+        archivo.Archivo.Ruta = mia;
         ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
         EXPECT_DOUBLE_EQ(archivo.LongitudTramo[2], 91.25);
         EXPECT_NE(archivo.ProyectoAcueducto, QStringLiteral("Del Otro"));
@@ -500,11 +500,11 @@ TEST_F(DatosAcueductoPrueba, SalvarUnaRedMovidaOEliminadaLoDiceYOfreceOtroNombre
         Guion().Mensaje(1);
         Guion().Archivo(carpeta.Ruta(QStringLiteral("mia")));
         QTest::mouseClick(d.LSButton2, Qt::LeftButton);
-        EXPECT_EQ(m->ArchivoAcueducto, mia);
+        EXPECT_EQ(m->Archivo.Ruta, mia);
         EXPECT_FALSE(m->DatosAcueductoModificados);
         EXPECT_FALSE(QFileInfo::exists(ruta));
         ModeloAcueducto archivo;
-        archivo.ArchivoAcueducto = mia;
+        archivo.Archivo.Ruta = mia;
         ASSERT_TRUE(LeerProyectoAcueducto(archivo).Correcto);
         EXPECT_DOUBLE_EQ(archivo.LongitudTramo[2], 91.25);
     }
@@ -525,7 +525,7 @@ TEST_F(DatosAcueductoPrueba, AbrirOtraRedMuestraLaNueva) {
     Guion().Archivo(varsen);
     d.AbrirOtraRed();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("REDES DE ZURUVODERA   PROYECTO: [ VARSEN.ACU ]"));
-    EXPECT_EQ(m->TituloArchivoAcueducto, QStringLiteral("varsen.acu"));
+    EXPECT_EQ(m->Archivo.Titulo, QStringLiteral("varsen.acu"));
     EXPECT_EQ(d.Spread1->MaxRows(), 72);
     EXPECT_TRUE(d.Option2->isChecked());
     EXPECT_TRUE(d.Option5->isChecked()) << "inches";
@@ -548,7 +548,7 @@ TEST_F(DatosAcueductoPrueba, AbrirUnArchivoQueNoEsRedNoCambiaNada) {
     Guion().Archivo(malo);
     d.AbrirOtraRed();
     EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Error en Lectura de Datos..."));
-    EXPECT_EQ(m->TituloArchivoAcueducto, QStringLiteral("maturin.acu"));
+    EXPECT_EQ(m->Archivo.Titulo, QStringLiteral("maturin.acu"));
     EXPECT_EQ(d.Spread1->MaxRows(), 50);
 }
 

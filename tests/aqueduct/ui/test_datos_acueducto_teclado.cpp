@@ -205,7 +205,7 @@ TEST_F(DatosAcueductoPrueba, LosLimitesTecleadosSeSalvanYSeAbren) {
     QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
     EXPECT_FALSE(m->DatosAcueductoModificados);
     ModeloAcueducto leida;
-    leida.ArchivoAcueducto = ruta;
+    leida.Archivo.Ruta = ruta;
     const ResultadoArchivo r = LeerProyectoAcueducto(leida);
     ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
     EXPECT_EQ(leida.LongitudTramo[4], 9999999999.99);
@@ -323,7 +323,7 @@ TEST_F(DatosAcueductoPrueba, OpcionesDeConsumoYDiametroLleganALasTablas) {
     ModeloAcueducto& red = ElAcueducto();
     red = ModeloAcueducto{};
     AsigneValoresRedNueva(red, QStringLiteral("Ana"));
-    red.ArchivoAcueducto = nueva;
+    red.Archivo.Ruta = nueva;
     ASSERT_TRUE(LeerProyectoAcueducto(red).Correcto);
     DatosAcueducto d;
     Muestre(d);
@@ -361,7 +361,7 @@ TEST_F(DatosAcueductoPrueba, OpcionesDeConsumoYDiametroLleganALasTablas) {
     Escriba(*d.Spread2, 2, 2, QStringLiteral("2.5"));
     QTest::mouseClick(d.LSButton2, Qt::LeftButton);   // Salvar
     ModeloAcueducto leida;
-    leida.ArchivoAcueducto = nueva;
+    leida.Archivo.Ruta = nueva;
     ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
     EXPECT_EQ(leida.OpcionConsumo, 2);
     EXPECT_EQ(leida.OpcionDiametroAcu, 2);
@@ -460,7 +460,7 @@ TEST_F(DatosAcueductoPrueba, ConsumoQueDesbordaUnNodoSeRechazaAlTeclearlo) {
     EXPECT_TRUE(Guion().Preguntas.empty()) << Guion().Preguntas.back().Texto.toStdString();
     EXPECT_FALSE(m->DatosAcueductoModificados);
     ModeloAcueducto leida;
-    leida.ArchivoAcueducto = red;
+    leida.Archivo.Ruta = red;
     ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
     EXPECT_EQ(leida.DemandaTramo[3], 9999999997.49);
     EXPECT_EQ(leida.ConsumoMedioNodo[NumeroDe(leida, QStringLiteral("N"))], 9999999999.99);

@@ -92,7 +92,7 @@ protected:
         ReinicieGuion();
         Guion().Archivo(ruta);
         m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
-        ASSERT_EQ(ElAcueducto().ArchivoAcueducto, QFileInfo(ruta).absoluteFilePath());
+        ASSERT_EQ(ElAcueducto().Archivo.Ruta, QFileInfo(ruta).absoluteFilePath());
     }
 };
 
@@ -145,7 +145,7 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Malla.orv"), archivo));
             QFile(archivo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             ModeloAcueducto red = pequena;
-            red.ArchivoAcueducto = archivo;
+            red.Archivo.Ruta = archivo;
             ASSERT_TRUE(SalvarProyectoAcueducto(red).Correcto);
         }
         ModeloAcueducto antes;

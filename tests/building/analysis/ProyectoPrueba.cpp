@@ -81,11 +81,11 @@ bool CrearArchivo(ModeloProyecto& m, const QString& ruta) {
     QFile::remove(ruta);
     if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ruta)) return false;
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    m.BaseProyecto.Cerrar();
-    if (!m.BaseProyecto.Abrir(ruta)) return false;
+    m.Archivo.Base().Cerrar();
+    if (!m.Archivo.Base().Abrir(ruta)) return false;
     for (int i = 1; i <= m.NumeroRamales; ++i) {
         const Valor etiqueta = m.Predimensionado(i).isEmpty() ? Valor() : Valor(m.Predimensionado(i));
-        if (!m.BaseProyecto.Ejecutar(
+        if (!m.Archivo.Base().Ejecutar(
                 QStringLiteral("INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal, ValvulaR, Comentario, "
                                "Predimensionado, NPiezas, NConexiones) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
                 {Valor(i), Valor(m.NodoI(i)), Valor(m.NodoJ(i)), Valor(m.LongitudReal(i)), Valor(m.ValvulaR(i)),
@@ -95,7 +95,7 @@ bool CrearArchivo(ModeloProyecto& m, const QString& ruta) {
     // Each branch's row, as a load would have found it.
     m.FilaRamal.Redimensionar(m.NumeroRamales);
     Sentencia q;
-    if (!q.Preparar(m.BaseProyecto, QStringLiteral("SELECT rowid, Numero FROM DatosRamales"))) return false;
+    if (!q.Preparar(m.Archivo.Base(), QStringLiteral("SELECT rowid, Numero FROM DatosRamales"))) return false;
     while (q.Siguiente()) {
         const int i = static_cast<int>(q.Columna(1).toLongLong());
         if (m.FilaRamal.Valido(i)) m.FilaRamal(i) = q.Columna(0).toLongLong();
@@ -107,15 +107,15 @@ bool GuardarProyecto(ModeloProyecto& m, const QString& ruta) {
     QFile::remove(ruta);
     if (!QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), ruta)) return false;
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    m.ArchivoProyecto = ruta;
-    m.TituloArchivoProyecto = QFileInfo(ruta).fileName();
+    m.Archivo.Ruta = ruta;
+    m.Archivo.Titulo = QFileInfo(ruta).fileName();
     for (int i = 1; i <= m.NumeroRamales; ++i) {
         m.NombreNodo(1) = m.NodoI(1);
         m.NombreNodo(i + 1) = m.NodoJ(i);
     }
     QString error;
     const bool ok = SalvarProyecto(m, &error);
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     return ok;
 }
 

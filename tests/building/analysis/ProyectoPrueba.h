@@ -21,7 +21,7 @@ void Ramal(orv::ModeloProyecto& m, int i, const char* nodoI, const char* nodoJ, 
 
 // Copies the template Proyecto.orv to `ruta`, writes one DatosRamales row
 // per branch of the model (Numero, labels, length, valve, comment and the
-// assumed label, Null when empty) and opens m.BaseProyecto on it.
+// assumed label, Null when empty) and opens m.Archivo.Base() on it.
 bool CrearArchivo(orv::ModeloProyecto& m, const QString& ruta);
 
 // Saves the model as a complete project file at `ruta` (the template, then

@@ -87,7 +87,7 @@ bool Finito(const Arreglo<double>& a) {
 
 void Cargue(ModeloProyecto& m, ResultadosAnalisis& r, const QString& ruta) {
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = ruta;
+    m.Archivo.Ruta = ruta;
     AbrirBaseProyecto(m);
 }
 
@@ -98,7 +98,7 @@ bool GuardeYAbra(ModeloProyecto& desde, ModeloProyecto& hacia, ResultadosAnalisi
     // (the program runs one at a time on its one model): `desde` takes the
     // file as they left it, or its save would be refused as another
     // program's change.
-    if (desde.BaseProyecto.EstaAbierta()) desde.HuellaProyecto = TomeHuella(desde.BaseProyecto, ruta);
+    if (desde.Archivo.Base().EstaAbierta()) desde.Archivo.Huella = TomeHuella(desde.Archivo.Base(), ruta);
     QString error;
     const bool guardado = SalvarProyecto(desde, &error);
     EXPECT_TRUE(guardado) << error.toStdString();
@@ -120,7 +120,7 @@ void Recorra(const QString& ruta, const QString& mutacion) {
     if (!LeerProyecto(m, &motivo)) {
         EXPECT_FALSE(motivo.trimmed().isEmpty());
         EXPECT_EQ(m.NumeroRamales, 0);
-        EXPECT_FALSE(m.BaseProyecto.EstaAbierta());
+        EXPECT_FALSE(m.Archivo.Base().EstaAbierta());
         return;
     }
     const int N = m.NumeroRamales;
@@ -219,7 +219,7 @@ void Recorra(const QString& ruta, const QString& mutacion) {
     }
 
     // The take-off from the file as the analysis left it.
-    const ComputosProyecto c = CalculeComputos(m.BaseProyecto);
+    const ComputosProyecto c = CalculeComputos(m.Archivo.Base());
     for (const auto* lista : {&c.Piezas, &c.Conexiones, &c.Reducciones, &c.Tuberias})
         for (const FilaComputo& f : *lista) {
             EXPECT_TRUE(std::isfinite(f.Longitud)) << f.Descripcion.toStdString();

@@ -167,7 +167,7 @@ TEST_F(Computos, DamagedQuantitiesCountAsTheProjectLoaderReadsThem) {
     ModeloProyecto m;
     ResultadosAnalisis r;
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = ruta_;
+    m.Archivo.Ruta = ruta_;
     AbrirBaseProyecto(m);
     ASSERT_TRUE(LeerProyecto(m));
     long long piezas = 0, conexiones = 0;
@@ -247,7 +247,7 @@ TEST(ComputosEjemplos, GroupedFittingQueryEqualsTheLoopsOnTheExamples) {
         ModeloProyecto m;
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         AbrirBaseProyecto(m);
         LeerProyecto(m);
         ASSERT_TRUE(VerifiqueNumeracionRamales(m, r));
@@ -255,10 +255,10 @@ TEST(ComputosEjemplos, GroupedFittingQueryEqualsTheLoopsOnTheExamples) {
         ASSERT_TRUE(CalculePredimensionado(m, r));
         ASSERT_TRUE(Predimensionado_Asumido(m, r));
         ASSERT_TRUE(CalculeLongitudesEquivalentes(m, r));
-        const ComputosProyecto c = CalculeComputos(m.BaseProyecto);
+        const ComputosProyecto c = CalculeComputos(m.Archivo.Base());
         EXPECT_FALSE(c.Tuberias.empty());
         filasConexiones += c.Conexiones.size();
-        EXPECT_EQ(Filas(c.Conexiones), Filas(ConexionesPorLazos(m.BaseProyecto)));
+        EXPECT_EQ(Filas(c.Conexiones), Filas(ConexionesPorLazos(m.Archivo.Base())));
         // The pipe list covers every branch's length.
         double total = 0, suma = 0;
         for (const FilaComputo& f : c.Tuberias) total += f.Longitud;

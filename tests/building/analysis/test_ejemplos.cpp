@@ -40,16 +40,16 @@ struct Copia {
 
 void Cargue(ModeloProyecto& m, ResultadosAnalisis& r, const QString& ruta) {
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = ruta;
+    m.Archivo.Ruta = ruta;
     AbrirBaseProyecto(m);
-    ASSERT_TRUE(m.BaseProyecto.EstaAbierta());
+    ASSERT_TRUE(m.Archivo.Base().EstaAbierta());
     LeerProyecto(m);
 }
 
 QStringList Columna(ModeloProyecto& m, const char* columna) {
     QStringList v;
     Recordset t;
-    EXPECT_TRUE(t.Abrir(m.BaseProyecto, QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero")));
+    EXPECT_TRUE(t.Abrir(m.Archivo.Base(), QStringLiteral("SELECT * FROM DatosRamales ORDER BY Numero")));
     for (t.MoveFirst(); !t.Eof(); t.MoveNext()) {
         const Valor c = t.Campo(QString::fromLatin1(columna));
         v << (EsNulo(c) ? QString() : c.toString());
@@ -165,9 +165,9 @@ TEST(ArchivoAnalisis, AssumedLabelsAreWrittenOnlyWhereTheFileHasNone) {
     ModeloProyecto m;
     ResultadosAnalisis r;
     Cargue(m, r, copia.ruta);
-    ASSERT_TRUE(m.BaseProyecto.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Predimensionado = ?1 WHERE Numero = 2"),
+    ASSERT_TRUE(m.Archivo.Base().Ejecutar(QStringLiteral("UPDATE DatosRamales SET Predimensionado = ?1 WHERE Numero = 2"),
                                         {Valor(QStringLiteral("   "))}));
-    ASSERT_TRUE(m.BaseProyecto.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Predimensionado = ?1 WHERE Numero = 4"),
+    ASSERT_TRUE(m.Archivo.Base().Ejecutar(QStringLiteral("UPDATE DatosRamales SET Predimensionado = ?1 WHERE Numero = 4"),
                                         {Valor(QStringLiteral(" 1 "))}));
     ASSERT_TRUE(EjecuteAnalisis(m, r).Correcto);
     const QStringList pred = Columna(m, "Predimensionado");
@@ -185,7 +185,7 @@ TEST(ArchivoAnalisis, EveryRowGetsTheReducerOfItsBranchAndNoStaleText) {
     ResultadosAnalisis r;
     Cargue(m, r, copia.ruta);
     // Old texts left by an earlier layout of the network.
-    ASSERT_TRUE(m.BaseProyecto.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Reduccion = ?1"),
+    ASSERT_TRUE(m.Archivo.Base().Ejecutar(QStringLiteral("UPDATE DatosRamales SET Reduccion = ?1"),
                                         {Valor(QStringLiteral("REDUCCIÓN DE  2\"  a  1\""))}));
     ASSERT_TRUE(EjecuteAnalisis(m, r).Correcto);
     const QStringList red = Columna(m, "Reduccion");
@@ -200,7 +200,7 @@ TEST(ArchivoAnalisis, AFailedWriteLeavesTheFileAsItWasAndIsReported) {
     ModeloProyecto m;
     ResultadosAnalisis r;
     Cargue(m, r, copia.ruta);
-    ASSERT_TRUE(m.BaseProyecto.Ejecutar(QStringLiteral(
+    ASSERT_TRUE(m.Archivo.Base().Ejecutar(QStringLiteral(
         "CREATE TRIGGER Bloqueo BEFORE UPDATE ON DatosRamales WHEN NEW.Numero = 5 "
         "BEGIN SELECT RAISE(ABORT, 'registro bloqueado'); END")));
     const EstadoAnalisis e = EjecuteAnalisis(m, r);
@@ -267,7 +267,7 @@ TEST(ArchivoAnalisis, NothingIsWrittenIntoAFileMovedDeletedOrReplacedSinceThePro
         EXPECT_FALSE(e.Correcto);
         EXPECT_EQ(e.Mensaje.Encabezado, QStringLiteral("Error en el Archivo del Proyecto..."));
         EXPECT_TRUE(e.Mensaje.Texto.endsWith(motivo)) << e.Mensaje.Texto.toStdString();
-        m.BaseProyecto.Cerrar();
+        m.Archivo.Base().Cerrar();
         if (!borrado) {
             EXPECT_EQ(Bytes(movido), leido);
         }

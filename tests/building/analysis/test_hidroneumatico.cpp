@@ -191,7 +191,7 @@ TEST(Hidroneumatico, ExampleHouseMatchesTheHandCalculation) {
     ModeloProyecto m;
     ResultadosAnalisis r;
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = ruta;
+    m.Archivo.Ruta = ruta;
     AbrirBaseProyecto(m);
     LeerProyecto(m);
     ASSERT_EQ(m.OpcionPresionInicial, 0);
@@ -275,8 +275,8 @@ struct CasaEjemplo {
             EXPECT_TRUE(c.Ejecutar(QString::fromUtf8(cambio)));
         }
         ValoresIniciales(m, r);
-        m.ArchivoProyecto = ruta;
-        m.TituloArchivoProyecto = QStringLiteral("Vivienda.plm");
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = QStringLiteral("Vivienda.plm");
         AbrirBaseProyecto(m);
         LeerProyecto(m);
     }
@@ -304,7 +304,7 @@ TEST(Hidroneumatico, PrefillGoesOnAfterANumberingError) {
     ASSERT_FALSE(numeracion);
     EXPECT_EQ(numeracion.Mensaje.Encabezado, QStringLiteral("Error en la Numeración..."));
     EXPECT_TRUE(hecho.Caudal && hecho.Piezas && hecho.Presiones);
-    EXPECT_EQ(h.ProyectoHidro, casa.m.ArchivoProyecto);
+    EXPECT_EQ(h.ProyectoHidro, casa.m.Archivo.Ruta);
     // The same house, so the same fixtures; its flow and pressures come
     // from its own chain.
     EXPECT_EQ(h.NumeroPiezasHidro, esperado.NumeroPiezasHidro);

@@ -216,7 +216,7 @@ TEST(Numeracion, AProjectWithNumbersHeldAsTextIsWhole) {
     ModeloProyecto m;
     ResultadosAnalisis r;
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = ruta;
+    m.Archivo.Ruta = ruta;
     AbrirBaseProyecto(m);
     QString motivo;
     ASSERT_TRUE(LeerProyecto(m, &motivo)) << motivo.toStdString();
@@ -224,5 +224,5 @@ TEST(Numeracion, AProjectWithNumbersHeldAsTextIsWhole) {
     const EstadoAnalisis e = VerifiqueNumeracionRamales(m, r);
     EXPECT_TRUE(e.Correcto) << e.Mensaje.Texto.toStdString();
     EXPECT_EQ(r.NumeroNodoI(12), 10);   // the branch off N9 starts at the end of branch 9
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
 }

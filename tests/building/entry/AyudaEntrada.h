@@ -42,8 +42,8 @@ protected:
         DialogosComunes() = EstadoDialogos{};
         ModeloProyecto& m = Proyecto();
         m.ProyectoModificado = false;
-        m.ArchivoProyecto.clear();
-        m.TituloArchivoProyecto.clear();
+        m.Archivo.Ruta.clear();
+        m.Archivo.Titulo.clear();
     }
     void TearDown() override {
         ValoresIniciales();   // closes the project file
@@ -61,8 +61,8 @@ protected:
         QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
         ModeloProyecto& m = Proyecto();
         ValoresIniciales();
-        m.ArchivoProyecto = ruta;
-        m.TituloArchivoProyecto = nombre;
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = nombre;
         AbrirBaseProyecto(m);
         return ruta;
     }

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     e.DirectorioDatos = tmp.path();
     ModeloProyecto& m = Proyecto();
     ValoresIniciales();
-    m.ArchivoProyecto = copia;
-    m.TituloArchivoProyecto = QFileInfo(copia).fileName();
+    m.Archivo.Ruta = copia;
+    m.Archivo.Titulo = QFileInfo(copia).fileName();
     AbrirBaseProyecto(m);
     LeerProyecto(m);
 

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     e.TextoEdicion = QStringLiteral("2024");
     ModeloProyecto& m = Proyecto();
     ValoresIniciales();
-    m.ArchivoProyecto = copia;
-    m.TituloArchivoProyecto = QFileInfo(copia).fileName();
+    m.Archivo.Ruta = copia;
+    m.Archivo.Titulo = QFileInfo(copia).fileName();
     AbrirBaseProyecto(m);
     LeerProyecto(m);
     const QString salida = QString::fromLocal8Bit(argv[3]);

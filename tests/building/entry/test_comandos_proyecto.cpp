@@ -63,17 +63,17 @@ protected:
         ModeloProyecto otro;
         ResultadosAnalisis r;
         ValoresIniciales(otro, r);
-        otro.ArchivoProyecto = ruta;
+        otro.Archivo.Ruta = ruta;
         otro.NombreProyecto = proyecto;
         EXPECT_TRUE(SalvarProyecto(otro));
-        otro.BaseProyecto.Cerrar();
+        otro.Archivo.Base().Cerrar();
         return ruta;
     }
     static QString NombreEn(const QString& ruta) {
         ModeloProyecto otro;
         ResultadosAnalisis r;
         ValoresIniciales(otro, r);
-        otro.ArchivoProyecto = ruta;
+        otro.Archivo.Ruta = ruta;
         AbrirBaseProyecto(otro);
         LeerProyecto(otro);
         return otro.NombreProyecto;
@@ -115,7 +115,7 @@ TEST_F(ComandosProyectoPrueba, NewCreatesTheFileFromTheTemplateAndOpensTheDataSc
     EXPECT_EQ(p.Filtro, QStringLiteral("Miravel (*.plm)|*.plm"));
     EXPECT_EQ(p.Carpeta, proyectos);
     EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.plm"))));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("casa.plm"));
     EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024    PROYECTO: [ CASA.PLM ]"));
     EXPECT_TRUE(SalvarComoHabilitado());
     EXPECT_EQ(NombreEn(Ruta(QStringLiteral("casa.plm"))), QStringLiteral("Casa Nueva"));
@@ -154,7 +154,7 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithoutExtensionAsksBeforeReplacingThePro
     m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
     EXPECT_TRUE(pregunta.contains(QStringLiteral("viejo.plm"))) << pregunta.toStdString();
     EXPECT_EQ(NombreEn(viejo), QStringLiteral("Viejo"));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QString());
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QString());
     EXPECT_EQ(Guion().SinRespuesta, 0);
 
     bool datos = false;
@@ -166,7 +166,7 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithoutExtensionAsksBeforeReplacingThePro
     m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
     EXPECT_TRUE(pregunta.contains(QStringLiteral("viejo.plm"))) << pregunta.toStdString();
     EXPECT_TRUE(datos);
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("viejo.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("viejo.plm"));
     EXPECT_EQ(NombreEn(viejo), QString());
     EXPECT_FALSE(QFile::exists(Ruta(QStringLiteral("viejo"))));
 }
@@ -178,8 +178,8 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsAskBeforeReplacingTheFileTheExtension
     const QString base = Archivo(QStringLiteral("base.plm"), QStringLiteral("Base"));
     const QString viejo = Archivo(QStringLiteral("viejo.plm"), QStringLiteral("Viejo"));
     for (const char* id : {"ID_M1_Nuevo", "ID_M1_SalvarComo"}) {
-        Proyecto().TituloArchivoProyecto = QStringLiteral("base.plm");
-        Proyecto().ArchivoProyecto = base;
+        Proyecto().Archivo.Titulo = QStringLiteral("base.plm");
+        Proyecto().Archivo.Ruta = base;
         m->SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
         ReinicieGuion();
         Guion().Archivo(Ruta(QStringLiteral("viejo")));
@@ -191,7 +191,7 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsAskBeforeReplacingTheFileTheExtension
         EXPECT_EQ(Guion().Preguntas[1].Botones, 1) << id;
         EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::GuardarArchivo) << id;
         EXPECT_EQ(NombreEn(viejo), QStringLiteral("Viejo")) << id;
-        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("base.plm")) << id;
+        EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("base.plm")) << id;
         EXPECT_EQ(Guion().SinRespuesta, 0) << id;
     }
     // "Sí": Save As copies the current project over it.
@@ -199,13 +199,13 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsAskBeforeReplacingTheFileTheExtension
     Guion().Archivo(Ruta(QStringLiteral("viejo")));
     Guion().Mensaje(1);
     m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
-    EXPECT_EQ(Proyecto().ArchivoProyecto, viejo);
+    EXPECT_EQ(Proyecto().Archivo.Ruta, viejo);
     EXPECT_EQ(NombreEn(viejo), QStringLiteral("Base"));
     // A name with a dot of its own is still a project file.
     ReinicieGuion();
     Guion().Archivo(Ruta(QStringLiteral("casa.v2")));
     m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.v2.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("casa.v2.plm"));
     EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.v2.plm"))));
 }
 
@@ -214,7 +214,7 @@ TEST_F(ComandosProyectoPrueba, CancelledDialogsChangeNothing) {
     for (const char* id : {"ID_M1_Nuevo", "ID_M1_Abrir", "ID_M1_Modificar", "ID_M1_Eliminar"}) {
         Guion().Cancelar();
         m->ToolClick(QString::fromLatin1(id));
-        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QString()) << id;
+        EXPECT_EQ(Proyecto().Archivo.Titulo, QString()) << id;
         EXPECT_EQ(m->windowTitle(), titulo) << id;
         EXPECT_FALSE(SalvarComoHabilitado()) << id;
     }
@@ -229,7 +229,7 @@ TEST_F(ComandosProyectoPrueba, OpenOnlyNamesTheProject) {
     EXPECT_EQ(p.Clase, ClaseDialogo::AbrirArchivo);
     EXPECT_EQ(p.Titulo, QStringLiteral("Abrir un Proyecto Existente"));
     EXPECT_EQ(p.Filtro, QStringLiteral("*.plm|*.plm"));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("abierto.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("abierto.plm"));
     EXPECT_EQ(Proyecto().NombreProyecto, QString());   // nothing read yet
     EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024    PROYECTO: [ ABIERTO.PLM ]"));
     EXPECT_TRUE(SalvarComoHabilitado());
@@ -254,8 +254,8 @@ TEST_F(ComandosProyectoPrueba, ModifyGivesTheProjectsArraysBackWhenTheDataScreen
     EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
     // The file stays held while it is the current project (Save As still
     // has it whole if another program takes it away).
-    EXPECT_TRUE(Proyecto().BaseProyecto.EstaAbierta());
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Vivienda con Tanque Elevado.plm"));
+    EXPECT_TRUE(Proyecto().Archivo.Base().EstaAbierta());
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Vivienda con Tanque Elevado.plm"));
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
 }
 
@@ -280,12 +280,12 @@ TEST_F(ComandosProyectoPrueba, SaveAsRefusesTheSameNameThenCopies) {
     EXPECT_EQ(Guion().Preguntas[1].Encabezado, QStringLiteral("Salvar Proyecto Como..."));
     EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::GuardarArchivo);
     EXPECT_FALSE(QFile::exists(QDir(otra.path()).filePath(QStringLiteral("BASE.PLM"))));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Base.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Base.plm"));
 
     Guion().Archivo(Ruta(QStringLiteral("Copia.plm")));
     m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Copia.plm"));
-    EXPECT_EQ(Proyecto().ArchivoProyecto, Ruta(QStringLiteral("Copia.plm")));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Copia.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Ruta, Ruta(QStringLiteral("Copia.plm")));
     EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024    PROYECTO: [ COPIA.PLM ]"));
     EXPECT_EQ(NombreEn(Ruta(QStringLiteral("Copia.plm"))), QStringLiteral("Base"));
     EXPECT_EQ(NombreEn(ruta), QStringLiteral("Base"));   // the former file stays
@@ -322,7 +322,7 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
     EXPECT_EQ(Guion().Preguntas[2].Texto, QStringLiteral("Proyecto: otro.plm\n¿Esta Seguro de Eliminar el Proyecto Seleccionado?"));
     EXPECT_EQ(Guion().Preguntas[2].BotonInicial, 1);
     EXPECT_FALSE(QFile::exists(otro));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("actual.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
     EXPECT_TRUE(SalvarComoHabilitado());
 
     // The current project: deleted, no current project any more.
@@ -331,7 +331,7 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
     Guion().Mensaje(1);
     m->ToolClick(QStringLiteral("ID_M1_Eliminar"));
     EXPECT_FALSE(QFile::exists(actual));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QString());
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QString());
     EXPECT_FALSE(SalvarComoHabilitado());
     EXPECT_EQ(m->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024    PROYECTO: [  ]"));
 
@@ -345,7 +345,7 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
 
 TEST_F(ComandosProyectoPrueba, DeleteInAqueductModeIsTheNetworkModulesBranch) {
     Archivo(QStringLiteral("casa.plm"), QStringLiteral("Casa"));
-    Proyecto().TituloArchivoProyecto = QStringLiteral("casa.plm");
+    Proyecto().Archivo.Titulo = QStringLiteral("casa.plm");
     int llamadas = 0;
     RegistreComando(QStringLiteral("EliminarProyectosACU"), [&](MenuPrincipal&) { ++llamadas; });
     Estado().ModoRed = 1;
@@ -354,7 +354,7 @@ TEST_F(ComandosProyectoPrueba, DeleteInAqueductModeIsTheNetworkModulesBranch) {
     EXPECT_EQ(llamadas, 1);
     EXPECT_TRUE(Guion().Preguntas.empty());   // no building dialog
     EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.plm"))));
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("casa.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("casa.plm"));
 }
 
 namespace {
@@ -365,10 +365,10 @@ std::optional<QString> ProyectoLeido(const QString& ruta) {
     ModeloProyecto otro;
     ResultadosAnalisis r;
     ValoresIniciales(otro, r);
-    otro.ArchivoProyecto = ruta;
+    otro.Archivo.Ruta = ruta;
     AbrirBaseProyecto(otro);
     const bool leido = LeerProyecto(otro);
-    otro.BaseProyecto.Cerrar();
+    otro.Archivo.Base().Cerrar();
     if (!leido) return std::nullopt;
     return otro.NombreProyecto;
 }
@@ -420,8 +420,8 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuse
         const QString viejo = Archivo(QStringLiteral("viejo.plm"), QStringLiteral("Viejo"));
         ASSERT_EQ(::chmod(QFile::encodeName(viejo).constData(), c.modo), 0);
         const QByteArray antes = Bytes(viejo);
-        Proyecto().TituloArchivoProyecto = QStringLiteral("base.plm");
-        Proyecto().ArchivoProyecto = base;
+        Proyecto().Archivo.Titulo = QStringLiteral("base.plm");
+        Proyecto().Archivo.Ruta = base;
         m->SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
         ReinicieGuion();
         Guion().Archivo(viejo);
@@ -436,10 +436,10 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuse
             EXPECT_TRUE(Guion().Preguntas[1].Texto.contains(QStringLiteral("El archivo está protegido contra escritura.")))
                 << Guion().Preguntas[1].Texto.toStdString();
             EXPECT_EQ(Bytes(viejo), antes);
-            EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("base.plm"));
-            EXPECT_EQ(Proyecto().ArchivoProyecto, base);
+            EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("base.plm"));
+            EXPECT_EQ(Proyecto().Archivo.Ruta, base);
         } else {
-            EXPECT_EQ(Proyecto().ArchivoProyecto, viejo);
+            EXPECT_EQ(Proyecto().Archivo.Ruta, viejo);
             EXPECT_EQ(ProyectoLeido(viejo), std::optional<QString>(nuevo ? QString() : QStringLiteral("Base")));
         }
         EXPECT_EQ(Guion().SinRespuesta, 0);
@@ -451,8 +451,8 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuse
     // file it would have replaced as it was.
     const QString viejo = Ruta(QStringLiteral("viejo.plm"));
     const QByteArray antes = Bytes(viejo);
-    Proyecto().TituloArchivoProyecto = QStringLiteral("ido.plm");
-    Proyecto().ArchivoProyecto = Ruta(QStringLiteral("ido.plm"));
+    Proyecto().Archivo.Titulo = QStringLiteral("ido.plm");
+    Proyecto().Archivo.Ruta = Ruta(QStringLiteral("ido.plm"));
     ReinicieGuion();
     Guion().Archivo(viejo);
     Guion().Mensaje(0);
@@ -461,9 +461,9 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuse
     EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QStringLiteral("No se Pudo Salvar el Proyecto: ido.plm\nComo: viejo.plm")))
         << Guion().Preguntas[1].Texto.toStdString();
     EXPECT_EQ(Bytes(viejo), antes);
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("ido.plm"));
-    Proyecto().TituloArchivoProyecto = QStringLiteral("base.plm");
-    Proyecto().ArchivoProyecto = base;
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("ido.plm"));
+    Proyecto().Archivo.Titulo = QStringLiteral("base.plm");
+    Proyecto().Archivo.Ruta = base;
 
     // A new file follows the umask, whatever the template's own mode.
     ReinicieGuion();
@@ -501,8 +501,8 @@ TEST_F(ComandosProyectoPrueba, SaveAsKilledAtAnyMomentLeavesTheOldOrTheNewProjec
     // One Save As, to know how long it takes here.
     auto preparado = [&] {
         Archivo(QStringLiteral("pequeno.plm"), QStringLiteral("Pequeno"));
-        Proyecto().TituloArchivoProyecto = QStringLiteral("grande.plm");
-        Proyecto().ArchivoProyecto = grande;
+        Proyecto().Archivo.Titulo = QStringLiteral("grande.plm");
+        Proyecto().Archivo.Ruta = grande;
         ReinicieGuion();
         Guion().Archivo(destino);
     };
@@ -540,7 +540,7 @@ TEST_F(ComandosProyectoPrueba, SaveAsKilledAtAnyMomentLeavesTheOldOrTheNewProjec
             const char listo = 1;
             if (::write(tubo[1], &listo, 1) != 1) std::_Exit(3);
             m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
-            std::_Exit(Proyecto().ArchivoProyecto == destino ? 0 : 2);
+            std::_Exit(Proyecto().Archivo.Ruta == destino ? 0 : 2);
         }
         ::close(tubo[1]);
         char listo = 0;
@@ -604,7 +604,7 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithBlanksAroundTheNameAsksAboutTheProjec
         m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
         EXPECT_TRUE(pregunta.contains(QStringLiteral("Casa Cuatro Pisos.plm"))) << pregunta.toStdString();
         EXPECT_EQ(NombreEn(casa), QStringLiteral("Casa"));
-        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QString());
+        EXPECT_EQ(Proyecto().Archivo.Titulo, QString());
         EXPECT_EQ(Guion().SinRespuesta, 0);
         EXPECT_EQ(Listado(), habia);
     }
@@ -625,7 +625,7 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithBlanksAroundTheNameAsksAboutTheProjec
     Guion().AlMostrar([](QWidget* w) { w->close(); });
     m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
     EXPECT_TRUE(pregunta.contains(QStringLiteral("Casa Cuatro Pisos.plm"))) << pregunta.toStdString();
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Casa Cuatro Pisos.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Casa Cuatro Pisos.plm"));
     EXPECT_EQ(NombreEn(casa), QString());
     EXPECT_EQ(Listado(), habia);
 }

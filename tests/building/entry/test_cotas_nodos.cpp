@@ -173,7 +173,7 @@ TEST_F(CotasPrueba, AFilledProjectIsSavedAndOpensAgain) {
     EXPECT_EQ(m.CotaPiso(5), 1234.5);
     QString error;
     ASSERT_TRUE(SalvarProyecto(m, &error)) << error.toStdString();
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     Recargue();
     EXPECT_EQ(m.NumeroRamales, 7);
     EXPECT_EQ(m.CotaPiso(5), 1234.5);

@@ -419,7 +419,7 @@ TEST_F(DatosRamalesPrueba, SavingOverAnotherProgramsSaveOffersAnotherNameInstead
             ModeloProyecto otro;
             ResultadosAnalisis r;
             ValoresIniciales(otro, r);
-            otro.ArchivoProyecto = ruta;
+            otro.Archivo.Ruta = ruta;
             AbrirBaseProyecto(otro);
             ASSERT_TRUE(LeerProyecto(otro));
             otro.NombreProyecto = QStringLiteral("Del Otro");
@@ -446,8 +446,8 @@ TEST_F(DatosRamalesPrueba, SavingOverAnotherProgramsSaveOffersAnotherNameInstead
 
         salve(1);
         EXPECT_EQ(Guion().Preguntas.back().Clase, ClaseDialogo::GuardarArchivo);
-        EXPECT_EQ(Proyecto().ArchivoProyecto, mio);
-        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("mio.plm"));
+        EXPECT_EQ(Proyecto().Archivo.Ruta, mio);
+        EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("mio.plm"));
         if (cerrando) {
             EXPECT_FALSE(d->isVisible());
         } else {
@@ -502,7 +502,7 @@ TEST_F(DatosRamalesPrueba, SavingAProjectMovedOrDeletedSaysSoAndOffersAnotherNam
         Guion().Mensaje(1);
         Guion().Archivo(QDir(Proyectos()).filePath(QStringLiteral("mio")));
         QTest::mouseClick(d->LSButton2, Qt::LeftButton);
-        EXPECT_EQ(Proyecto().ArchivoProyecto, mio);
+        EXPECT_EQ(Proyecto().Archivo.Ruta, mio);
         EXPECT_FALSE(Proyecto().ProyectoModificado);
         EXPECT_FALSE(QFileInfo::exists(ruta));
         if (movido) {
@@ -540,7 +540,7 @@ TEST_F(DatosRamalesPrueba, AbrirLoadsAnotherProjectWithItsOwnDate) {
     Guion().Mensaje(2);
     d->LSButton5->click();
     EXPECT_EQ(Guion().Preguntas.size(), 1u);
-    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("actual.plm"));
+    EXPECT_EQ(m.Archivo.Titulo, QStringLiteral("actual.plm"));
 
     // Sí saves; the dialog then cancelled leaves the flag raised.
     Guion().Mensaje(1);
@@ -549,13 +549,13 @@ TEST_F(DatosRamalesPrueba, AbrirLoadsAnotherProjectWithItsOwnDate) {
     EXPECT_EQ(Guion().Preguntas.back().Clase, ClaseDialogo::AbrirArchivo);
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Abrir un Proyecto Existente"));
     EXPECT_TRUE(m.ProyectoModificado);
-    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("actual.plm"));
+    EXPECT_EQ(m.Archivo.Titulo, QStringLiteral("actual.plm"));
 
     // Saved above, so this time no question: straight to the file.
     m.ProyectoModificado = false;
     Guion().Archivo(otro);
     d->LSButton5->click();
-    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("otro.plm"));
+    EXPECT_EQ(m.Archivo.Titulo, QStringLiteral("otro.plm"));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024   PROYECTO: [OTRO.PLM ]"));
     EXPECT_EQ(d->Spread1->MaxRows(), 3);
     EXPECT_EQ(d->Long2->text(), QStringLiteral("3"));
@@ -567,7 +567,7 @@ TEST_F(DatosRamalesPrueba, AbrirLoadsAnotherProjectWithItsOwnDate) {
     EXPECT_FALSE(d->isVisible());
     // The first project kept the six branches it was saved with.
     d.reset();
-    m.ArchivoProyecto = QDir(Proyectos()).filePath(QStringLiteral("actual.plm"));
+    m.Archivo.Ruta = QDir(Proyectos()).filePath(QStringLiteral("actual.plm"));
     Recargue();
     EXPECT_EQ(m.NumeroRamales, 6);
 }

@@ -39,7 +39,7 @@ using orv::pruebas::EspereFotos;
 
 TEST_F(EntradasRamales, OpeningShowsTheBranchAndFillsTheProjectPicturesOnce) {
     Modelo(3);
-    Proyecto().TituloArchivoProyecto = QStringLiteral("casa.plm");
+    Proyecto().Archivo.Titulo = QStringLiteral("casa.plm");
     auto p = Abra<PiezasRamales>(2);
     EXPECT_EQ(p->windowTitle(), QStringLiteral("ORV-MIRAVEL 2024   PROYECTO: [CASA.PLM ]"));
     EXPECT_EQ(Estado().CatalogoDesdeRamal, 1);

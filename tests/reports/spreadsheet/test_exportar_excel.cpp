@@ -63,7 +63,7 @@ protected:
         EstadoResultados() = EstadoAnalisisRed{};
     }
     void TearDown() override {
-        Proyecto().BaseProyecto.Cerrar();
+        Proyecto().Archivo.Base().Cerrar();
         EstadoResultados() = EstadoAnalisisRed{};
         pruebas::ReinicieGuion();
     }
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Hidroneumatico.orv"), proyecto));
         QFile::setPermissions(proyecto, QFile::ReadOwner | QFile::WriteOwner);
         ModeloProyecto& m = Proyecto();
-        m.ArchivoProyecto = proyecto;
+        m.Archivo.Ruta = proyecto;
         ValoresIniciales(m, Resultados());
         AbrirBaseProyecto(m);
         LeerProyecto(m);
@@ -381,7 +381,7 @@ TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
     // the fixture-units sheet.
     banco::Archivo grande(2000, banco::LleneRamales);
     ModeloProyecto& m = Proyecto();
-    m.ArchivoProyecto = grande.ruta;
+    m.Archivo.Ruta = grande.ruta;
     ValoresIniciales(m, Resultados());
     AbrirBaseProyecto(m);
     LeerProyecto(m);
@@ -467,7 +467,7 @@ TEST_F(ExportarExcelTest, BuildingPanelMovesInsideALongSheetAndWhileSaving) {
 // The town-network export command on two grids showing a solved example.
 TEST_F(ExportarExcelTest, TownNetworkCommandOnItsGrids) {
     ModeloAcueducto m;
-    m.ArchivoAcueducto = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Maturin.orv");
+    m.Archivo.Ruta = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Maturin.orv");
     ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
     ASSERT_TRUE(CalculeMalla(m));
     // Grids as the results screen shows them.

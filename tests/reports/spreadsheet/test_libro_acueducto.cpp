@@ -36,7 +36,7 @@ protected:
     }
     ModeloAcueducto Ejemplo(const char* archivo, int caso = 1) {
         ModeloAcueducto m;
-        m.ArchivoAcueducto = kImagen + QLatin1String(archivo);
+        m.Archivo.Ruta = kImagen + QLatin1String(archivo);
         EXPECT_TRUE(LeerProyectoAcueducto(m).Correcto);
         m.CasoDemanda = static_cast<std::uint8_t>(caso);
         EXPECT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();

@@ -45,12 +45,12 @@ protected:
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
         m = std::make_unique<ModeloProyecto>();
         r = std::make_unique<ResultadosAnalisis>();
-        m->ArchivoProyecto = ruta;
+        m->Archivo.Ruta = ruta;
         AbrirBaseProyecto(*m);
         LeerProyecto(*m);
         DatosLibroEdificacion d;
         EXPECT_TRUE(DatosDeProyecto(*m, *r, d));
-        m->BaseProyecto.Cerrar();
+        m->Archivo.Base().Cerrar();
         return d;
     }
     LibroLeido Escriba(const DatosLibroEdificacion& d, QStringList* pasos = nullptr) {

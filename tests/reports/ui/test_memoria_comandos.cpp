@@ -107,7 +107,7 @@ QString Prepare(const QString& base, const QString& documentos) {
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
         prueba::GenereProyectoLleno(m, kRamales);
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         if (!SalvarProyecto(m)) return QStringLiteral("proyecto no salvado");
     }
     const QString catalogo =

@@ -135,7 +135,7 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         ValoresIniciales(m, r);
         prueba::GenereProyectoLleno(m, kRamales);
         m.NombreProyecto = QStringLiteral("Torre grande");
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         ASSERT_TRUE(SalvarProyecto(m));
     }
     const QString informe = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados/piezas.htm"));

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
     }
     ModeloProyecto& m = Proyecto();
     ValoresIniciales();
-    m.ArchivoProyecto = copia;
-    m.TituloArchivoProyecto = QFileInfo(copia).fileName();
+    m.Archivo.Ruta = copia;
+    m.Archivo.Titulo = QFileInfo(copia).fileName();
     AbrirBaseProyecto(m);
     LeerProyecto(m);
     {
@@ -128,17 +128,17 @@ int main(int argc, char** argv) {
     }
     {
         // Without a project the values of the one before are not shown.
-        const QString titulo = m.TituloArchivoProyecto;
-        m.TituloArchivoProyecto.clear();
+        const QString titulo = m.Archivo.Titulo;
+        m.Archivo.Titulo.clear();
         Hidroneumatico h;
         foto(h, "hidroneumatico_sin_proyecto");
-        m.TituloArchivoProyecto = titulo;
+        m.Archivo.Titulo = titulo;
     }
     {
         Computos c;
         c.Tab1->FijarTab(2);
         foto(c, "computos");
     }
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     return 0;
 }

@@ -116,12 +116,12 @@ Dicho LibroEdificio(const QString& destino) {
         if (!QFile::copy(kImagen + QStringLiteral("Proyecto.orv"), ruta)) return {false, QStringLiteral("sin proyecto")};
         QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
     }
-    m.ArchivoProyecto = ruta;
+    m.Archivo.Ruta = ruta;
     AbrirBaseProyecto(m);
     LeerProyecto(m);
     DatosLibroEdificacion d;
     const bool datos = DatosDeProyecto(m, r, d);
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     if (!datos) return {false, QStringLiteral("sin datos")};
     EstadoExcel estado;
     excel::LibroExcel libro;
@@ -132,7 +132,7 @@ Dicho LibroEdificio(const QString& destino) {
 
 Dicho LibroRed(const QString& destino) {
     ModeloAcueducto m;
-    m.ArchivoAcueducto = kImagen + QStringLiteral("Maturin.orv");
+    m.Archivo.Ruta = kImagen + QStringLiteral("Maturin.orv");
     if (!LeerProyectoAcueducto(m).Correcto) return {false, QStringLiteral("sin red")};
     m.CasoDemanda = 2;
     if (!CalculeMalla(m)) return {false, m.MensajeErrorCalculo};
@@ -177,17 +177,17 @@ Dicho Tapiz(const QString& destino) {
 // (its journal keeps the old file until the change is complete).
 Dicho SalveProyecto(const QString& destino) {
     ModeloProyecto m;
-    m.ArchivoProyecto = destino;
+    m.Archivo.Ruta = destino;
     AbrirBaseProyecto(m);
     Dicho d;
     d.escrito = LeerProyecto(m, &d.mensaje) && SalvarProyecto(m, &d.mensaje);
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     return d;
 }
 
 Dicho SalveRed(const QString& destino) {
     ModeloAcueducto m;
-    m.ArchivoAcueducto = destino;
+    m.Archivo.Ruta = destino;
     ResultadoArchivo r = LeerProyectoAcueducto(m);
     if (r.Correcto) r = SalvarProyectoAcueducto(m);
     return {r.Correcto, r.Mensaje};

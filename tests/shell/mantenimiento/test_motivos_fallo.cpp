@@ -94,7 +94,7 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
                  ModeloProyecto m;
                  ResultadosAnalisis r;
                  ValoresIniciales(m, r);
-                 m.ArchivoProyecto = ruta;
+                 m.Archivo.Ruta = ruta;
                  AbrirBaseProyecto(m);
                  QString error;
                  if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;

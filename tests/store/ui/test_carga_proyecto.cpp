@@ -30,7 +30,7 @@ QString Proyecto1(const QTemporaryDir& dir, const char* sql) {
     auto m = std::make_unique<ModeloProyecto>();
     ResultadosAnalisis r;
     ValoresIniciales(*m, r);
-    m->ArchivoProyecto = ruta;
+    m->Archivo.Ruta = ruta;
     m->Valor2 = 2.09;
     m->NumeroRamales = 1;
     RedimensioneVariables(*m);
@@ -40,8 +40,8 @@ QString Proyecto1(const QTemporaryDir& dir, const char* sql) {
     m->ClavePieza(1, 1) = 3;
     m->CantidadPieza(1, 1) = 2;
     EXPECT_TRUE(SalvarProyecto(*m));
-    EXPECT_TRUE(m->BaseProyecto.Ejecutar(QString::fromUtf8(sql)));
-    m->BaseProyecto.Cerrar();
+    EXPECT_TRUE(m->Archivo.Base().Ejecutar(QString::fromUtf8(sql)));
+    m->Archivo.Base().Cerrar();
     return ruta;
 }
 
@@ -78,8 +78,8 @@ TEST(CargueProyecto, ARefusedValueIsNamedAndToldValuesKeepTheirResetValue) {
         ModeloProyecto m;
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        m.ArchivoProyecto = Proyecto1(dir, c.sql);
-        m.TituloArchivoProyecto = QStringLiteral("carga.plm");
+        m.Archivo.Ruta = Proyecto1(dir, c.sql);
+        m.Archivo.Titulo = QStringLiteral("carga.plm");
         EXPECT_EQ(CargueProyecto(m), c.abre);
         ASSERT_EQ(Guion().Preguntas.size(), 1u);
         const Pregunta& p = Guion().Preguntas[0];
@@ -89,18 +89,18 @@ TEST(CargueProyecto, ARefusedValueIsNamedAndToldValuesKeepTheirResetValue) {
         if (!c.abre) {
             EXPECT_EQ(m.Valor2, 0.0);   // a new project: nothing of the file
         }
-        m.BaseProyecto.Cerrar();
+        m.Archivo.Base().Cerrar();
     }
     // A file with every value in range opens without a word.
     pruebas::ReinicieGuion();
     ModeloProyecto m;
     ResultadosAnalisis r;
     ValoresIniciales(m, r);
-    m.ArchivoProyecto = Proyecto1(dir, "UPDATE DatosGenerales SET Comentario = 'sin cambios'");
+    m.Archivo.Ruta = Proyecto1(dir, "UPDATE DatosGenerales SET Comentario = 'sin cambios'");
     ASSERT_TRUE(CargueProyecto(m));
     EXPECT_TRUE(Guion().Preguntas.empty());
     EXPECT_EQ(m.Valor2, 2.09);
-    m.BaseProyecto.Cerrar();
+    m.Archivo.Base().Cerrar();
     ElEntorno().SeparadorDecimal = QLatin1Char('.');
     ElEntorno().SeparadorMiles = QLatin1Char(',');
 }

@@ -5,13 +5,21 @@
 // project's own pictures included, under another name or under its own
 // (which puts the file back).  The file written must equal, table by table
 // and row by row, what the same route writes with the file in place.
+// The file stays held from the moment it becomes current, through every
+// screen, results screens, Tank and Take-off among them.
 #include "PruebasUi.h"
 #include "RedesPrueba.h"
 
 #include "aqueduct/ModeloAcueducto.h"
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/ui/AnalisisACU.h"
 #include "aqueduct/ui/ComandosAcueducto.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/EstadoPantallasAcu.h"
+#include "building/analysis/ui/AnalisisRed.h"
+#include "building/analysis/ui/ComandoResultadosAnalisis.h"
+#include "building/analysis/ui/ComentarioRamal.h"
+#include "building/analysis/ui/Computos.h"
 #include "building/entry/comandos/ComandosProyecto.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "platform/BaseDatos.h"
@@ -20,6 +28,7 @@
 #include "shell/EstadoPrograma.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
+#include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 
 #include <QDialog>
@@ -217,7 +226,7 @@ protected:
         EXPECT_TRUE(!Guion().Preguntas.empty() && Guion().Preguntas.front().Clase == ClaseDialogo::GuardarArchivo);
         for (const auto& p : Guion().Preguntas)
             EXPECT_NE(p.Clase, ClaseDialogo::Mensaje) << p.Texto.toStdString();
-        EXPECT_EQ(proyecto ? Proyecto().ArchivoProyecto : ElAcueducto().ArchivoAcueducto, destino);
+        EXPECT_EQ(proyecto ? Proyecto().Archivo.Ruta : ElAcueducto().Archivo.Ruta, destino);
         return destino;
     }
 };
@@ -256,4 +265,289 @@ TEST_F(SalvarComoRetenido, EveryRouteWritesTheWholeFileOfAFileMovedOrDeleted) {
             }
         }
     }
+}
+
+namespace {
+
+// How the file became the current one before it is taken away.
+enum class Entrada { Abrir, Modificar, Resultados, Tanque, Computos };
+// What happens to it: deleted; moved; or, on the data screen, an edit saved
+// with the file deleted, rescued by the offer under its own name.
+enum class Suceso { Eliminado, Movido, Rescatado };
+
+struct Caso {
+    Red red;
+    Entrada entrada;
+    Suceso suceso;
+    bool propio;   // Save As onto the file's own name (only where nothing stands there)
+};
+
+std::string Nombre(const Caso& c) {
+    static const char* entradas[] = {"Open only", "Modify", "results screen", "Tank", "Take-off"};
+    static const char* sucesos[] = {"deleted", "moved", "edited, deleted and rescued under its own name"};
+    return std::string(c.red == Red::Proyecto ? "project" : "network") + ", " +
+           entradas[static_cast<int>(c.entrada)] + ", " + sucesos[static_cast<int>(c.suceso)] +
+           (c.propio ? ", Save As its own name" : ", Save As another name");
+}
+
+// The main window with every command on a file of either kind, the results
+// screens, Tank and Take-off among them.
+class ArchivoRetenido : public SalvarComoRetenido {
+protected:
+    void SetUp() override {
+        SalvarComoRetenido::SetUp();
+        RegistreComandoResultadosAnalisis();
+        RegistreComandosTanqueComputos();
+    }
+
+    // The row: the file becomes current by `c.entrada`, is taken away as
+    // `c.suceso` says, and the main window's Save As writes `destino`.
+    // Returns the tables the written file must hold.
+    Tablas Corra(const Caso& c, const QString& archivo, const QString& destino) {
+        const bool proyecto = c.red == Red::Proyecto;
+        m->Tab1Click(proyecto ? 1 : 2);
+        Estado().ModoRed = proyecto ? 0 : 1;
+        Tablas esperado;
+        const QString movido = QDir(Carpeta(c.red)).filePath(QStringLiteral("llevado a otra parte") + Extension(c.red));
+        QFile::remove(movido);
+        ReinicieGuion();
+        Guion().Archivo(archivo);
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
+        if (c.entrada != Entrada::Abrir) {
+            Guion().AlMostrar([&](QWidget* w) {
+                if (c.suceso == Suceso::Rescatado) {
+                    QLineEdit* texto = nullptr;
+                    QPushButton* salvar = nullptr;
+                    if (auto* d = qobject_cast<DatosRamales*>(w)) {
+                        texto = d->Text1;
+                        salvar = d->LSButton2;
+                    } else if (auto* d = qobject_cast<DatosAcueducto*>(w)) {
+                        texto = d->Text1;
+                        salvar = d->LSButton2;
+                    }
+                    ASSERT_NE(texto, nullptr);
+                    texto->setFocus();
+                    texto->selectAll();
+                    QTest::keyClicks(texto, QStringLiteral("Nombre Tecleado"));
+                    EXPECT_TRUE(QFile::remove(archivo));
+                    Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
+                    Guion().Archivo(archivo);
+                    QTest::mouseClick(salvar, Qt::LeftButton);
+                    ASSERT_TRUE(QFileInfo::exists(archivo));
+                    esperado = LeaTablas(archivo);
+                }
+                w->close();
+                if (w->isVisible()) {
+                    ADD_FAILURE() << "the screen stayed open";
+                    if (auto* dialogo = qobject_cast<QDialog*>(w)) dialogo->done(QDialog::Rejected);
+                }
+            });
+            QString id;
+            switch (c.entrada) {
+            case Entrada::Modificar: id = proyecto ? QStringLiteral("ID_M1_Modificar") : QStringLiteral("ID_A_Modificar"); break;
+            case Entrada::Resultados: id = proyecto ? QStringLiteral("ID_M2_AnalisisRed") : QStringLiteral("ID_A_Analisis"); break;
+            case Entrada::Tanque: id = QStringLiteral("ID_M2_TanqueH"); break;
+            default: id = QStringLiteral("ID_M2_Computos"); break;
+            }
+            m->ToolClick(id);
+            EXPECT_EQ(Guion().AccionesPendientes(), 0);
+        }
+        // What the file holds once the screen closed (the analysis writes
+        // its assumed diameters into it): what the Save As must write.
+        if (c.suceso != Suceso::Rescatado) esperado = LeaTablas(archivo);
+        if (c.suceso == Suceso::Eliminado) {
+            EXPECT_TRUE(QFile::remove(archivo));
+        } else if (c.suceso == Suceso::Movido) {
+            EXPECT_TRUE(QFile::rename(archivo, movido));
+        }
+        for (const auto& p : Guion().Preguntas)
+            EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
+        ReinicieGuion();
+        Guion().Archivo(destino);
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_SalvarComo") : QStringLiteral("ID_A_Salvar"));
+        for (const auto& p : Guion().Preguntas)
+            EXPECT_NE(p.Clase, ClaseDialogo::Mensaje) << p.Texto.toStdString();
+        return esperado;
+    }
+};
+
+}  // namespace
+
+// Every route by which a file becomes current keeps it held until another
+// becomes current: whatever happened to it since, the main window's Save As
+// writes it whole (the edit a rescue saved included), and afterwards the
+// program holds the file its title names.
+TEST_F(ArchivoRetenido, SaveAsWritesTheHeldFileWholeAfterEveryRoute) {
+    const std::vector<Caso> casos = {
+        {Red::Proyecto, Entrada::Abrir, Suceso::Eliminado, false},
+        {Red::Acueducto, Entrada::Abrir, Suceso::Movido, false},
+        {Red::Proyecto, Entrada::Abrir, Suceso::Movido, true},
+        {Red::Proyecto, Entrada::Resultados, Suceso::Eliminado, false},
+        {Red::Proyecto, Entrada::Resultados, Suceso::Movido, true},
+        {Red::Acueducto, Entrada::Resultados, Suceso::Eliminado, false},
+        {Red::Proyecto, Entrada::Tanque, Suceso::Eliminado, false},
+        {Red::Proyecto, Entrada::Computos, Suceso::Movido, false},
+        {Red::Proyecto, Entrada::Modificar, Suceso::Rescatado, false},
+        {Red::Acueducto, Entrada::Modificar, Suceso::Rescatado, false},
+        {Red::Acueducto, Entrada::Modificar, Suceso::Eliminado, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(Nombre(c));
+        const QString archivo = Ejemplo(c.red, QStringLiteral("retenido"));
+        const QString otro = QDir(Carpeta(c.red)).filePath(QStringLiteral("otro nombre") + Extension(c.red));
+        QFile::remove(otro);
+        const QString destino = c.propio ? archivo : otro;
+        const Tablas esperado = Corra(c, archivo, destino);
+        if (!QFileInfo::exists(destino)) {
+            ADD_FAILURE() << "nothing was written";
+            continue;
+        }
+        CompareTablas(LeaTablas(destino), esperado);
+        if (c.suceso == Suceso::Rescatado) {
+            bool tecleado = false;
+            for (const auto& [tabla, filas] : esperado)
+                for (const Fila& f : filas)
+                    for (const auto& [tipo, b] : f) tecleado = tecleado || b == QByteArray("Nombre Tecleado");
+            EXPECT_TRUE(tecleado) << "the rescued file lacks the edit";
+        }
+        const ArchivoAbierto& a = c.red == Red::Proyecto ? Proyecto().Archivo : ElAcueducto().Archivo;
+        EXPECT_EQ(a.Ruta, destino);
+        EXPECT_EQ(a.Titulo, QFileInfo(destino).fileName());
+        EXPECT_TRUE(a.Retiene());
+        EXPECT_EQ(QFileInfo(a.Base().Ruta()).absoluteFilePath(), destino);
+    }
+}
+
+// A write of the results screen ("Comentarios", "Fijar") that finds the
+// project's file deleted, or changed by another program, never writes it:
+// it offers the project under another name, and the file written there
+// holds every table of the project (its pictures among them) with the
+// comment; the other program's work stays where it was.
+TEST_F(ArchivoRetenido, AResultsScreenWriteOnAFileTakenAwayOffersAnotherName) {
+    for (const bool eliminado : {true, false}) {
+        SCOPED_TRACE(eliminado ? "deleted" : "changed by another program");
+        const QString archivo = Ejemplo(Red::Proyecto, QStringLiteral("comentado"));
+        const QString otro = QDir(Carpeta(Red::Proyecto)).filePath(QStringLiteral("con comentario.plm"));
+        QFile::remove(otro);
+        const Tablas antes = LeaTablas(archivo);
+        m->Tab1Click(1);
+        Estado().ModoRed = 0;
+        ReinicieGuion();
+        Guion().Archivo(archivo);
+        m->ToolClick(QStringLiteral("ID_M1_Abrir"));
+        bool ofrecida = false;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* resultados = qobject_cast<AnalisisRed*>(w);
+            ASSERT_NE(resultados, nullptr);
+            Guion().AlMostrar([&](QWidget* v) {
+                auto* ventana = qobject_cast<ComentarioRamal*>(v);
+                ASSERT_NE(ventana, nullptr);
+                ventana->Text1->setFocus();
+                ventana->Text1->selectAll();
+                QTest::keyClicks(ventana->Text1, QStringLiteral("Comentario Retenido"));
+                if (eliminado) {
+                    ASSERT_TRUE(QFile::remove(archivo));
+                } else {
+                    sqlite3* db = nullptr;
+                    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo).constData(), &db), SQLITE_OK);
+                    EXPECT_EQ(sqlite3_exec(db, "UPDATE DatosGenerales SET Proyecto = 'PUESTO POR OTRO PROGRAMA'",
+                                           nullptr, nullptr, nullptr),
+                              SQLITE_OK);
+                    sqlite3_close(db);
+                }
+                const int antesPreguntas = static_cast<int>(Guion().Preguntas.size());
+                Guion().Mensaje(1);   // "¿Fijar el Comentario Seleccionado del Ramal?": Sí
+                Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
+                Guion().Archivo(otro);
+                QTest::mouseClick(ventana->LSButton1, Qt::LeftButton);
+                for (int k = antesPreguntas; k < static_cast<int>(Guion().Preguntas.size()); ++k)
+                    ofrecida = ofrecida || Guion().Preguntas[k].Texto.contains(QStringLiteral("Otro Nombre"));
+                v->close();
+            });
+            QTest::mouseClick(resultados->LSButton9, Qt::LeftButton);
+            w->close();
+        });
+        m->ToolClick(QStringLiteral("ID_M2_AnalisisRed"));
+        EXPECT_EQ(Guion().AccionesPendientes(), 0);
+        EXPECT_EQ(Guion().Pendientes(), 0);
+        EXPECT_TRUE(ofrecida);
+        for (const auto& p : Guion().Preguntas)
+            EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(otro));
+        Tablas escrito = LeaTablas(otro);
+        bool comentado = false;
+        for (const Fila& f : escrito[QStringLiteral("DatosRamales")])
+            for (const auto& [tipo, b] : f) comentado = comentado || b == QByteArray("Comentario Retenido");
+        EXPECT_TRUE(comentado) << "the file written lacks the comment";
+        // The tables the model writes hold its rows; every other table (the
+        // pictures among them) is the project's file as it was read.
+        Tablas esperado = antes;
+        for (const QString& tabla : TablasProyecto()) {
+            EXPECT_EQ(escrito[tabla].size(), esperado[tabla].size()) << tabla.toStdString();
+            escrito.erase(tabla);
+            esperado.erase(tabla);
+        }
+        ASSERT_EQ(esperado.count(QStringLiteral("ImgPiezas")), 1u);
+        CompareTablas(escrito, esperado);
+        if (!eliminado) {
+            // The other program's change stays in its file, which the program never wrote.
+            const Tablas ajeno = LeaTablas(archivo);
+            bool suyo = false;
+            for (const Fila& f : ajeno.at(QStringLiteral("DatosGenerales")))
+                for (const auto& [tipo, b] : f) suyo = suyo || b == QByteArray("PUESTO POR OTRO PROGRAMA");
+            EXPECT_TRUE(suyo);
+            const auto& filas = ajeno.at(QStringLiteral("DatosRamales"));
+            for (const Fila& f : filas)
+                for (const auto& [tipo, b] : f) EXPECT_NE(b, QByteArray("Comentario Retenido"));
+        }
+        EXPECT_EQ(Proyecto().Archivo.Ruta, otro);
+        EXPECT_TRUE(Proyecto().Archivo.Retiene());
+    }
+}
+
+// The town results screen's "Corregir" on a network whose file was deleted
+// offers the corrected network under another name: the file written holds
+// the tramo against its flow turned round, and is the network held from then on.
+TEST_F(ArchivoRetenido, CorrectingANetworkWhoseFileWasDeletedOffersAnotherName) {
+    ModeloAcueducto cuadrada = prueba::RedCuadrada();
+    const QString archivo = Ejemplo(Red::Acueducto, QStringLiteral("cuadrada"));
+    cuadrada.Archivo.Ruta = archivo;
+    ASSERT_TRUE(SalvarProyectoAcueducto(cuadrada).Correcto);
+    const QString otro = QDir(Carpeta(Red::Acueducto)).filePath(QStringLiteral("corregida.acu"));
+    QFile::remove(otro);
+    m->Tab1Click(2);
+    Estado().ModoRed = 1;
+    ReinicieGuion();
+    Guion().Archivo(archivo);
+    m->ToolClick(QStringLiteral("ID_A_Abrir"));
+    bool ofrecida = false;
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* resultados = qobject_cast<AnalisisACU*>(w);
+        ASSERT_NE(resultados, nullptr);
+        ASSERT_TRUE(QFile::remove(archivo));
+        const int antes = static_cast<int>(Guion().Preguntas.size());
+        Guion().Mensaje(1);   // invert the tramos with negative flow: Sí
+        Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
+        Guion().Archivo(otro);
+        QTest::mouseClick(resultados->LSButton1, Qt::LeftButton);
+        for (int k = antes; k < static_cast<int>(Guion().Preguntas.size()); ++k)
+            ofrecida = ofrecida || Guion().Preguntas[k].Texto.contains(QStringLiteral("Otro Nombre"));
+        w->close();
+    });
+    m->ToolClick(QStringLiteral("ID_A_Analisis"));
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+    EXPECT_EQ(Guion().Pendientes(), 0);
+    EXPECT_TRUE(ofrecida);
+    for (const auto& p : Guion().Preguntas)
+        EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(otro));
+    ModeloAcueducto leida;
+    leida.Archivo.Ruta = otro;
+    ASSERT_TRUE(LeerProyectoAcueducto(leida).Correcto);
+    ASSERT_EQ(leida.NumeroTramos, 5);
+    EXPECT_EQ(leida.InicioTramo[2], QStringLiteral("A"));   // entered from B to A, against its flow
+    EXPECT_EQ(leida.FinalTramo[2], QStringLiteral("B"));
+    EXPECT_EQ(leida.InicioTramo[1], QStringLiteral("T"));
+    EXPECT_EQ(ElAcueducto().Archivo.Ruta, otro);
+    EXPECT_TRUE(ElAcueducto().Archivo.Retiene());
 }

@@ -10,12 +10,6 @@ namespace orv::analisis {
 
 namespace {
 
-EstadoAnalisis ErrorArchivo(const QString& detalle) {
-    return EstadoAnalisis::Error(
-        QStringLiteral("No se Pudo Actualizar la Tabla de Ramales del Proyecto.\n") + detalle,
-        QStringLiteral("Error en el Archivo del Proyecto..."), QStringLiteral("Control de Errores Ocurridos"));
-}
-
 EstadoAnalisis ErrorResultados() {
     return EstadoAnalisis::Error(
         QStringLiteral("Los Resultados no Corresponden a los Datos del Proyecto.\n"
@@ -72,9 +66,7 @@ EstadoAnalisis AnaliceProyecto(ModeloProyecto& m, ResultadosAnalisis& r, Pantall
 
 EstadoAnalisis GuardeCamposRamales(ModeloProyecto& m, const QString& campo,
                                    const std::vector<std::pair<int, Valor>>& valores) {
-    QString error;
-    if (!GuardarCampoRamales(m, campo, valores, &error)) return ErrorArchivo(error);
-    return EstadoAnalisis::Bien();
+    return EscribaCamposRamales(m, campo, valores);
 }
 
 EstadoAnalisis IgualeDiametrosTeoricos(ModeloProyecto& m, ResultadosAnalisis& r) {

@@ -64,6 +64,7 @@ QWidget* Pagina(QWidget* padre, QColor inicio, QColor fin) {
 
 AnalisisRed::AnalisisRed(QWidget* padre) : PantallaModal(padre) {
     EstadoResultados().Pantalla = this;
+    OfrezcaOtroNombreEnResultados();
     CreeControles();
     ConecteEventos();
     Form_Load();
@@ -203,7 +204,7 @@ void AnalisisRed::Form_Load() {
     InicializarToolTips();
     AsigneToolTips(this, Tip1);
     CargandoPantalla = 1;
-    setWindowTitle(TituloAnalisisRed(Proyecto().TituloArchivoProyecto));
+    setWindowTitle(TituloAnalisisRed(Proyecto().Archivo.Titulo));
     ConfigurarSpread();
     const int n = Proyecto().NumeroRamales;
     if (n > 0) {

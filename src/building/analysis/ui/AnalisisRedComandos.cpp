@@ -304,13 +304,11 @@ void AnalisisRed::Abrir() {
     VacieGrids();
     vigente_ = false;
     ModeloProyecto& m = Proyecto();
-    m.TituloArchivoProyecto = QFileInfo(*ruta).fileName();
-    m.ArchivoProyecto = *ruta;
-    if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
-    setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.TituloArchivoProyecto +
-                    QStringLiteral(" ]")).toUpper());
-    m.BaseProyecto.Cerrar();
     ValoresIniciales(m, Resultados());
+    m.Archivo.HagaActual(*ruta);
+    if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
+    setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.Archivo.Titulo +
+                    QStringLiteral(" ]")).toUpper());
     if (!CargueProyecto(m)) {
         if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
     }

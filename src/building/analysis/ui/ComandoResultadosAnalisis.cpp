@@ -23,9 +23,9 @@ namespace orv {
 bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<void()>& abrirProyecto) {
     ModeloProyecto& m = Proyecto();
     ResultadosAnalisis& r = Resultados();
-    if (m.TituloArchivoProyecto.trimmed().isEmpty()) {
+    if (m.Archivo.Titulo.trimmed().isEmpty()) {
         if (abrirProyecto) abrirProyecto();
-        if (m.TituloArchivoProyecto.trimmed().isEmpty()) return false;
+        if (m.Archivo.Titulo.trimmed().isEmpty()) return false;
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -49,8 +49,7 @@ bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<vo
     }
     // What the screen held goes back with it: its grids went with the
     // screen, and the results and the project's arrays (every command reads
-    // the file afresh; the file's name and title stay) are erased too.
-    m.BaseProyecto.Cerrar();
+    // the file again; the file stays held) are erased too.
     ValoresIniciales(m, r);
     DevuelvaMemoriaLibre();
     PunteroNormal();
@@ -70,8 +69,7 @@ void RegistreComandoResultadosAnalisis() {
                 &menu, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.plm|*.plm"),
                 ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
             if (!ruta) return;
-            Proyecto().TituloArchivoProyecto = QFileInfo(*ruta).fileName();
-            Proyecto().ArchivoProyecto = *ruta;
+            Proyecto().Archivo.HagaActual(*ruta);
             menu.EscribaTituloEdificacion();
             menu.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
         });

@@ -30,25 +30,21 @@ void PidaProyecto(MenuPrincipal& menu) {
         PedirArchivoAbrir(&menu, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.plm|*.plm"),
                           ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
     if (!ruta) return;
-    Proyecto().TituloArchivoProyecto = QFileInfo(*ruta).fileName();
-    Proyecto().ArchivoProyecto = *ruta;
+    Proyecto().Archivo.HagaActual(*ruta);
     menu.EscribaTituloEdificacion();
 }
 
 void ComputosRed(MenuPrincipal& menu) {
     ModeloProyecto& m = Proyecto();
-    if (m.TituloArchivoProyecto.trimmed().isEmpty()) {
+    if (m.Archivo.Titulo.trimmed().isEmpty()) {
         PidaProyecto(menu);
-        if (m.TituloArchivoProyecto.trimmed().isEmpty()) return;
+        if (m.Archivo.Titulo.trimmed().isEmpty()) return;
     }
     {
         CursorEspera espera;
         ValoresIniciales(m, Resultados());
         // A refused file is reported and no screen opens on it.
-        if (!CargueProyecto(m)) {
-            m.BaseProyecto.Cerrar();
-            return;
-        }
+        if (!CargueProyecto(m)) return;
         Resultados().ErrorNumeracion = 0;
         // Reported; the take-off still opens.
         InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));
@@ -58,7 +54,7 @@ void ComputosRed(MenuPrincipal& menu) {
             EjecutarModal(pantalla);
         }
         // The project's arrays go with the screen (the next command reads
-        // the file afresh; its name and title stay), and the file is closed.
+        // the file again; it stays held).
         ValoresIniciales(m, Resultados());
     }
     PunteroNormal();
@@ -66,13 +62,10 @@ void ComputosRed(MenuPrincipal& menu) {
 
 void TanqueHidroneumatico(MenuPrincipal& menu) {
     ModeloProyecto& m = Proyecto();
-    if (!m.TituloArchivoProyecto.trimmed().isEmpty()) {
+    if (!m.Archivo.Titulo.trimmed().isEmpty()) {
         CursorEspera espera;
         ValoresIniciales(m, Resultados());
-        if (!CargueProyecto(m)) {
-            m.BaseProyecto.Cerrar();
-            return;
-        }
+        if (!CargueProyecto(m)) return;
     }
     {
         Hidroneumatico pantalla(&menu);

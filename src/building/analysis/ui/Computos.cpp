@@ -85,7 +85,7 @@ Computos::Computos(QWidget* padre) : PantallaModal(padre) {
         // The lines of a large project are counted for seconds.
         ProgresoEspera progreso(QStringLiteral("Calculando los cómputos..."), this);
         ConfigurarSpread();
-        Datos = CalculeComputos(Proyecto().BaseProyecto, progreso.Aviso());
+        Datos = CalculeComputos(Proyecto().Archivo.Base(), progreso.Aviso());
         CalculeComputosPiezas();
         CalculeComputosConexiones();
         CalculeComputosReducciones();
@@ -153,15 +153,12 @@ void Computos::AbrirProyecto() {
     CursorEspera espera;
     ModeloProyecto& m = Proyecto();
     const QString titulo = QFileInfo(*ruta).fileName();
-    m.BaseProyecto.Cerrar();
     ValoresIniciales(m, Resultados());
-    m.TituloArchivoProyecto = titulo;
-    m.ArchivoProyecto = *ruta;
+    m.Archivo.HagaActual(*ruta);
     if (TituloPrincipal) TituloPrincipal();
     setWindowTitle((QStringLiteral("Cómputos   Proyecto: [ ") + titulo + QStringLiteral(" ] ")).toUpper());
     // A refused file is reported and the screen does not stay on it.
     if (!CargueProyecto(m)) {
-        m.BaseProyecto.Cerrar();
         if (TituloPrincipal) TituloPrincipal();
         reject();
         return;
@@ -172,7 +169,7 @@ void Computos::AbrirProyecto() {
     }
     {
         ProgresoEspera progreso(QStringLiteral("Calculando los cómputos..."), this);
-        Datos = CalculeComputos(m.BaseProyecto, progreso.Aviso());
+        Datos = CalculeComputos(m.Archivo.Base(), progreso.Aviso());
     }
     CalculeComputosPiezas();
     CalculeComputosConexiones();

@@ -42,6 +42,7 @@ QLabel* Nota(const QString& texto, QWidget* padre) {
 // ------------------------------ Hidroneumatico ------------------------------
 
 Hidroneumatico::Hidroneumatico(QWidget* padre) : PantallaModal(padre) {
+    OfrezcaOtroNombreEnResultados();
     setModal(true);
     setWindowTitle(QStringLiteral("CÁLCULO DE TANQUE HIDRONUEMÁTICO"));
     auto* generales = new QGroupBox(QStringLiteral("Datos Generales para el Cálculo"), this);
@@ -165,7 +166,7 @@ Hidroneumatico::Hidroneumatico(QWidget* padre) : PantallaModal(padre) {
 
 PrellenadoHecho Hidroneumatico::ValoresDelProyecto() {
     const ModeloProyecto& m = Proyecto();
-    if (!m.TituloArchivoProyecto.trimmed().isEmpty() && m.OpcionPresionInicial == 0) return Prellenado();
+    if (!m.Archivo.Titulo.trimmed().isEmpty() && m.OpcionPresionInicial == 0) return Prellenado();
     // Typed by the user: those of this project are kept, another
     // project's are not shown.
     PrellenadoHecho hecho;
@@ -252,10 +253,9 @@ void Hidroneumatico::AbrirProyecto() {
                           ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
     if (!ruta) return;
     ModeloProyecto& m = Proyecto();
-    m.TituloArchivoProyecto = QFileInfo(*ruta).fileName();
-    m.ArchivoProyecto = *ruta;
+    m.Archivo.HagaActual(*ruta);
     if (TituloPrincipal) TituloPrincipal();
-    setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.TituloArchivoProyecto +
+    setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.Archivo.Titulo +
                     QStringLiteral(" ]"))
                        .toUpper());
     AnchoSegunTitulo(this);   // the project's name shows whole in the title bar
@@ -268,13 +268,9 @@ void Hidroneumatico::AbrirProyecto() {
     for (OrvNumeroBase* b : std::initializer_list<OrvNumeroBase*>{sidbEdit1, silgEdit1, sidbEdit5, sidbEdit6})
         b->FijarValorNumero(0);
     Hidro().NumeroPiezasHidro = 0;
-    m.BaseProyecto.Cerrar();
     ::orv::ValoresIniciales(m, Resultados());
-    m.ArchivoProyecto = *ruta;
-    m.TituloArchivoProyecto = QFileInfo(*ruta).fileName();
     // A refused file is reported and the screen does not stay on it.
     if (!CargueProyecto(m)) {
-        m.BaseProyecto.Cerrar();
         if (TituloPrincipal) TituloPrincipal();
         reject();
         return;

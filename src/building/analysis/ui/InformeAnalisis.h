@@ -9,4 +9,9 @@ namespace orv {
 // the message is shown as the step worded it and the result is false.
 bool InformeAnalisis(const EstadoAnalisis& e);
 
+// The screens on the project's results offer, when a write finds the
+// project's file moved, deleted or changed by another program, to save the
+// project whole under another name (OfertaOtroNombreAnalisis).
+void OfrezcaOtroNombreEnResultados();
+
 }  // namespace orv

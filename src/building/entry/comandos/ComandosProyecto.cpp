@@ -51,8 +51,6 @@ std::optional<QString> PidaProyectoNuevo(MenuPrincipal& m, const QString& titulo
     }
 }
 
-bool MismoTitulo(const QString& a, const QString& b) { return a.trimmed().toUpper() == b.trimmed().toUpper(); }
-
 void MostrarDatosRamales(MenuPrincipal& m) {
     Entrada().EdicionDesdeAnalisis = 0;
     // Filling the branch grid of a large project is part of opening it.
@@ -63,10 +61,10 @@ void MostrarDatosRamales(MenuPrincipal& m) {
         EjecutarModal(pantalla);
     }
     // The edits were saved or given up as the screen closed: the project's
-    // arrays go back (the next command reads the file afresh; its name and
+    // arrays go back (the next command reads the file again; its name and
     // title stay).  The file stays held, so that Save As still has it
     // whole if another program moves or deletes it meanwhile.
-    SuelteArreglosProyecto(Proyecto(), Resultados());
+    ValoresIniciales();
 }
 
 void AvisoArchivo(const QString& texto, const QString& encabezado) {
@@ -99,11 +97,9 @@ void NuevoProyecto(MenuPrincipal& m) {
         return;
     }
     ModeloProyecto& p = Proyecto();
-    p.TituloArchivoProyecto = QFileInfo(ruta).fileName();
-    p.ArchivoProyecto = ruta;
-    m.EscribaTituloEdificacion();
     ValoresIniciales();
-    AbrirBaseProyecto(p);
+    p.Archivo.HagaActual(ruta);
+    m.EscribaTituloEdificacion();
     p.ProyectoModificado = true;   // a new project starts as modified
     MostrarDatosRamales(m);
     m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
@@ -113,19 +109,17 @@ void AbrirProyecto(MenuPrincipal& m) {
     const auto elegido =
         PedirArchivoAbrir(&m, QStringLiteral("Abrir un Proyecto Existente"), FiltroPlm, CarpetaProyectos());
     if (!elegido) return;
-    ModeloProyecto& p = Proyecto();
-    const QFileInfo f(*elegido);
-    p.TituloArchivoProyecto = f.fileName();
-    p.ArchivoProyecto = f.absoluteFilePath();
+    // The chosen file is the current project from now on, held.
+    Proyecto().Archivo.HagaActual(*elegido);
     m.EscribaTituloEdificacion();
     m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
 }
 
 void ModificarProyecto(MenuPrincipal& m) {
     ModeloProyecto& p = Proyecto();
-    if (p.TituloArchivoProyecto.trimmed().isEmpty()) {
+    if (p.Archivo.Titulo.trimmed().isEmpty()) {
         AbrirProyecto(m);
-        if (p.TituloArchivoProyecto.trimmed().isEmpty()) return;
+        if (p.Archivo.Titulo.trimmed().isEmpty()) return;
     }
     ValoresIniciales();
     if (!CargueProyecto(p)) {
@@ -138,7 +132,7 @@ void ModificarProyecto(MenuPrincipal& m) {
 void SalvarComo(MenuPrincipal& m) {
     ModeloProyecto& p = Proyecto();
     for (;;) {
-        const auto elegido = PidaProyectoNuevo(m, p.TituloArchivoProyecto + QStringLiteral("  Salvarlo como..."),
+        const auto elegido = PidaProyectoNuevo(m, p.Archivo.Titulo + QStringLiteral("  Salvarlo como..."),
                                                FiltroPlm, QStringLiteral("Salvar Proyecto Como..."));
         if (!elegido) {
             PunteroNormal();
@@ -148,34 +142,27 @@ void SalvarComo(MenuPrincipal& m) {
         const QString titulo = QFileInfo(ruta).fileName();
         // The own name is refused while the project's file stands there;
         // where nothing stands any more it puts the file back.
-        if (MismoTitulo(titulo, p.TituloArchivoProyecto) && QFileInfo::exists(p.ArchivoProyecto)) {
-            MsgBox().Mensaje = MensajeMismoNombre(p.TituloArchivoProyecto, titulo);
+        if (NombrePropioOcupado(p.Archivo.Ruta, p.Archivo.Titulo, ruta)) {
+            MsgBox().Mensaje = MensajeMismoNombre(p.Archivo.Titulo, titulo);
             MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Salvar Proyecto Como..."), TituloProyectoMiravel, 0, 0, 2);
             continue;
         }
-        // The project as the program holds it: the open connection (also
-        // when the file was moved or deleted since it was opened), else the
-        // file.  The connection stays open until the copy has taken the
-        // chosen name whole; until then the file there stays as it was.
+        // The project as the program holds it (also when the file was moved
+        // or deleted since it was opened), else the file; held until the
+        // copy has taken the chosen name whole, then the copy is held.
         p.TablaProyecto.Cerrar();
-        const bool abierta = p.BaseProyecto.EstaAbierta();
+        const QString anterior = p.Archivo.Titulo;
         QString motivo;
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = CopieArchivoRetenido(p.BaseProyecto, p.HuellaProyecto, p.ArchivoProyecto, ruta, motivo);
+            copiado = p.Archivo.CopieComo(ruta, motivo);
         }
         if (!copiado) {
-            if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
-            AvisoArchivo(MensajeNoSeSalvo(p.TituloArchivoProyecto, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
+            AvisoArchivo(MensajeNoSeSalvo(anterior, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
             m.EscribaTituloEdificacion();
             return;
         }
-        p.TituloArchivoProyecto = titulo;
-        p.ArchivoProyecto = ruta;
-        // The copy is the project held from now on.
-        if (abierta) AbrirBaseProyecto(p);
-        else p.BaseProyecto.Cerrar();
         m.EscribaTituloEdificacion();
         return;
     }
@@ -202,16 +189,16 @@ void EliminarProyectos(MenuPrincipal& m) {
         MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, TituloEliminar, TituloProyectoMiravel, 1, 1, 2);
         if (MsgBox().RespuestaMensaje == 1) {
             const bool esActual =
-                !p.TituloArchivoProyecto.trimmed().isEmpty() && MismoTitulo(p.TituloArchivoProyecto, titulo);
+                !p.Archivo.Titulo.trimmed().isEmpty() && MismoTitulo(p.Archivo.Titulo, titulo);
             if (esActual) {
                 p.TablaProyecto.Cerrar();
-                p.BaseProyecto.Cerrar();
+                p.Archivo.Suelte();
             }
             if (!QFile::remove(f.absoluteFilePath()) && f.exists()) {
                 // Not deleted: say so, and the current project stays current.
                 AvisoArchivo(QStringLiteral("No se Pudo Eliminar el Proyecto: ") + titulo, TituloEliminar);
             } else if (esActual) {
-                p.TituloArchivoProyecto.clear();
+                p.Archivo.Cierre();
                 m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), false);
             }
         }

@@ -1,7 +1,7 @@
 // ComandosProyecto.h — the main window's commands on building project files
 // (*.plm): New, Open, Modify, Save As and Delete.  A project file is worked
-// on in place; the current project is Proyecto().ArchivoProyecto and its
-// title Proyecto().TituloArchivoProyecto (an empty title means none).
+// on in place; the current project is Proyecto().Archivo.Ruta and its
+// title Proyecto().Archivo.Titulo (an empty title means none).
 //
 // RegistreComandosProyecto() plugs them into the main window's command
 // table by procedure name.  Delete is shared with the town networks: in

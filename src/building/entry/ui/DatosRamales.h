@@ -4,7 +4,7 @@
 // Every control edits one variable of the project model (Proyecto()) at
 // once and raises ProyectoModificado; the file is rewritten only by Salvar
 // or by "Sí" to the save question.  The opener has reset the model and, for
-// an existing file, loaded it and opened BaseProyecto; Entrada().
+// an existing file, loaded it and opened Archivo.Base(); Entrada().
 // EdicionDesdeAnalisis is 1 exactly when the results screen opens it.
 //
 // Split over three sources: DatosRamales.cpp (controls, layout, tabs,

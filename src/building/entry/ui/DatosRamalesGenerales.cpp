@@ -363,21 +363,14 @@ bool DatosRamales::GuardeProyecto() {
     if (!orv::GuardeProyecto(m, &error, &otroPrograma)) {
         if (!otroPrograma) {
             // Nothing was written: the edits stay on screen, still to be saved.
-            MostrarMensaje(MensajeErrorSalvar(m.TituloArchivoProyecto, error), TituloErrorSalvar,
+            MostrarMensaje(MensajeErrorSalvar(m.Archivo.Titulo, error), TituloErrorSalvar,
                            TituloProyectoMiravel, 0, 0, 3);
             return false;
         }
         // Never over another program's work: under another name, or not at all.
-        const OfertaOtroNombre oferta{
-            m.TituloArchivoProyecto, QStringLiteral("*.plm|*.plm"),
-            QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")),
-            TituloProyectoMiravel, error, m.ArchivoProyecto};
-        if (!SalveConOtroNombre(this, oferta, [&m](const QString& destino, QString& motivo) {
-                return SalvarProyectoComo(m, destino, &motivo);
-            }))
-            return false;
+        if (!SalveProyectoConOtroNombre(this, m, error)) return false;
         PongaTituloPrincipal();
-        setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
+        setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.Archivo.Titulo));
     }
     // The results screen that opened this one must recalculate: the file
     // changed under it.
@@ -394,7 +387,7 @@ bool DatosRamales::Salvar() {
 void DatosRamales::PongaTituloPrincipal() {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* principal = qobject_cast<QMainWindow*>(w)) {
-            principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, Proyecto().TituloArchivoProyecto));
+            principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, Proyecto().Archivo.Titulo));
             break;
         }
     }
@@ -410,9 +403,7 @@ void DatosRamales::AbrirOtroProyecto() {
         Text1->setFocus();
         return;
     }
-    const QFileInfo info(*archivo);
-    m.TituloArchivoProyecto = info.fileName();
-    m.ArchivoProyecto = info.absoluteFilePath();
+    m.Archivo.HagaActual(*archivo);
     // The main window's caption names the new current project.
     PongaTituloPrincipal();
     ValoresIniciales();
@@ -427,7 +418,7 @@ void DatosRamales::AbrirOtroProyecto() {
     ::orv::RedimensioneVariables(m);
 
     setUpdatesEnabled(false);
-    setWindowTitle(CaptionProyectoAbierto(ElEntorno().TextoEdicion, m.TituloArchivoProyecto));
+    setWindowTitle(CaptionProyectoAbierto(ElEntorno().TextoEdicion, m.Archivo.Titulo));
     // The fill shows the project's own date: opening never stamps today's date on it.
     Spread1->SetMaxRows(0);
     ColoquePantalla();

@@ -300,7 +300,7 @@ void PantallaEntradasRamal::Form_Load() {
     CargandoPantalla = 1;
     ModeloProyecto& m = Proyecto();
     setWindowTitle((QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral("   Proyecto: [") +
-                    m.TituloArchivoProyecto + QStringLiteral(" ]"))
+                    m.Archivo.Titulo + QStringLiteral(" ]"))
                        .toUpper());
     ConfigureSpreads();
     AbraTablaImagenes();
@@ -611,12 +611,12 @@ void PantallaEntradasRamal::SalvarRamal() {
     GuardeEntradasRamal(m, t_.Clase, b, e);
     MarqueClavesAusentes();
     QString error;
-    if (EscribaFotosClaves(m.BaseProyecto, t_.Clase, fotos, &error)) {
+    if (EscribaFotosClaves(m.Archivo.Base(), t_.Clase, fotos, &error)) {
         if (!fotos.empty()) {
             // What the keys hold now in the project, and the cells and
             // quick-add icons that show them.
             Recordset t;
-            AbrirTablaImagenes(m.BaseProyecto, t, t_.Clase);
+            AbrirTablaImagenes(m.Archivo.Base(), t, t_.Clase);
             FotosTabla nuevas;
             nuevas.Cargar(t);
             for (const FotoClave& f : fotos)

@@ -47,7 +47,7 @@ public:
         EjecucionRelleno ejecucion;
         ejecucion.enFondo = [&fondo](const std::function<void()>& trabajo) { fondo.Ejecute(trabajo); };
         ejecucion.paso = fondo.Paso();
-        return RellenarImagenesProyecto(m.BaseProyecto, BasesDatos(), clase, error, fondo.Aviso(), ejecucion);
+        return RellenarImagenesProyecto(m.Archivo.Base(), BasesDatos(), clase, error, fondo.Aviso(), ejecucion);
     }
 
 private:
@@ -62,13 +62,13 @@ private:
 
 void PantallaEntradasRamal::AbraTablaImagenes() {
     // The pictures stay in the file: only their keys and headers are read.
-    AbrirTablaImagenes(Proyecto().BaseProyecto, TablaImagenesRamal, t_.Clase);
+    AbrirTablaImagenes(Proyecto().Archivo.Base(), TablaImagenesRamal, t_.Clase);
     fotos_.Cargar(TablaImagenesRamal);
 }
 
 void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
     ModeloProyecto& m = Proyecto();
-    if (!m.BaseProyecto.EstaAbierta() || !ImagenesProyectoVacias(m.BaseProyecto, t_.Clase)) return;
+    if (!m.Archivo.Base().EstaAbierta() || !ImagenesProyectoVacias(m.Archivo.Base(), t_.Clase)) return;
     TablaImagenesRamal.Cerrar();
     QString error;
     ResultadoRelleno r;

@@ -99,14 +99,14 @@ void VistaPiezasRamal::Configurar() {
 // picture is read, off the interface thread, when its cell is drawn.
 void VistaPiezasRamal::ActualiceFotos() {
     ModeloProyecto& m = Proyecto();
-    const QString ruta = m.BaseProyecto.EstaAbierta() ? m.BaseProyecto.Ruta() : QString();
+    const QString ruta = m.Archivo.Base().EstaAbierta() ? m.Archivo.Base().Ruta() : QString();
     if (ruta == ruta_ && revision_ == RevisionImagenesProyecto() && piezas_.Cargada()) return;
     ruta_ = ruta;
     revision_ = RevisionImagenesProyecto();
     for (ClaseEntrada c : {ClaseEntrada::Piezas, ClaseEntrada::Conexiones}) {
         const bool piezas = c == ClaseEntrada::Piezas;
         Recordset t;
-        if (m.BaseProyecto.EstaAbierta()) AbrirTablaImagenes(m.BaseProyecto, t, c);
+        if (m.Archivo.Base().EstaAbierta()) AbrirTablaImagenes(m.Archivo.Base(), t, c);
         (piezas ? piezas_ : conexiones_).Cargar(t);
         // The catalogue's pictures stand in for the keys the project has none of.
         Recordset k;

@@ -179,7 +179,7 @@ TEST_F(ComandosAnalisis, DiametroAsumidoElegidoRecalculaReduccionesYArchivo) {
 
 TEST_F(ComandosAnalisis, FalloDelArchivoDejaModeloYResultadosComoEstaban) {
     Analizar();
-    ASSERT_TRUE(m_.BaseProyecto.Ejecutar(QStringLiteral("DROP TABLE DatosRamales")));
+    ASSERT_TRUE(m_.Archivo.Base().Ejecutar(QStringLiteral("DROP TABLE DatosRamales")));
     const QString etiqueta = m_.Predimensionado(3);
     const double diametro = r_.DiametroAsumido(3);
     const double presion = r_.PresionDisponible(3);
@@ -201,7 +201,7 @@ TEST_F(ComandosAnalisis, FalloDelArchivoDejaModeloYResultadosComoEstaban) {
 TEST_F(ComandosAnalisis, ResultadosDeOtroNumeroDeRamalesNoSeEditan) {
     Analizar();
     ModeloProyecto cinco = prueba::Modelo(5);
-    cinco.BaseProyecto = std::move(m_.BaseProyecto);
+    cinco.Archivo.Base() = std::move(m_.Archivo.Base());
     EXPECT_FALSE(ResultadosVigentes(cinco, r_));
     EXPECT_FALSE(FijeValvula(cinco, r_, 5, 1.0));
     EXPECT_FALSE(FijeDiametroAsumido(cinco, r_, 5, QStringLiteral("1\"")));

@@ -70,7 +70,7 @@ protected:
 
     void Cargue(ModeloProyecto& m, ResultadosAnalisis& r, const QString& ruta) {
         ValoresIniciales(m, r);
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         AbrirBaseProyecto(m);
         QString motivo;
         ASSERT_TRUE(LeerProyecto(m, &motivo)) << motivo.toStdString();
@@ -121,7 +121,7 @@ protected:
         x.editado = FilasRamales(ruta);
         QString error;
         ASSERT_TRUE(SalvarProyecto(m, &error)) << error.toStdString();
-        m.BaseProyecto.Cerrar();
+        m.Archivo.Base().Cerrar();
 
         ModeloProyecto m2;
         ResultadosAnalisis r2;
@@ -129,7 +129,7 @@ protected:
         e = AnaliceProyecto(m2, r2, p);
         ASSERT_TRUE(e) << e.Mensaje.Texto.toStdString();
         x.despues = Celdas(p);
-        m2.BaseProyecto.Cerrar();
+        m2.Archivo.Base().Cerrar();
         x.guardado = FilasRamales(ruta);
     }
 
@@ -167,7 +167,7 @@ TEST_F(NumeroTexto, AnEditThatReachesNoRowIsAnError) {
     ASSERT_NO_FATAL_FAILURE(Cargue(m, r, ruta));
     PantallaAnalisis p;
     ASSERT_TRUE(AnaliceProyecto(m, r, p));
-    ASSERT_TRUE(m.BaseProyecto.Ejecutar(QStringLiteral("DELETE FROM DatosRamales WHERE Numero = 12")));
+    ASSERT_TRUE(m.Archivo.Base().Ejecutar(QStringLiteral("DELETE FROM DatosRamales WHERE Numero = 12")));
     const double valvula = m.ValvulaR(12);
     EstadoAnalisis e = FijeValvula(m, r, 12, 2.5);
     EXPECT_FALSE(e);

@@ -46,11 +46,11 @@ protected:
         ElEntorno().DirectorioDatos = dir_.path();
         EstadoResultados() = EstadoAnalisisRed{};
         Entrada().RecalcularAnalisis = false;
-        Proyecto().TituloArchivoProyecto.clear();
+        Proyecto().Archivo.Titulo.clear();
         ValoresIniciales(Proyecto(), Resultados());
     }
     void TearDown() override {
-        Proyecto().BaseProyecto.Cerrar();
+        Proyecto().Archivo.Base().Cerrar();
         EstadoResultados() = EstadoAnalisisRed{};
         pruebas::ReinicieGuion();
     }
@@ -77,8 +77,8 @@ protected:
     // What the analysis command does before it shows the screen.
     void Cargar(const QString& ruta) {
         ModeloProyecto& m = Proyecto();
-        m.ArchivoProyecto = ruta;
-        m.TituloArchivoProyecto = QFileInfo(ruta).fileName();
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = QFileInfo(ruta).fileName();
         ValoresIniciales(m, Resultados());
         AbrirBaseProyecto(m);
         LeerProyecto(m);
@@ -376,7 +376,7 @@ TEST_F(PantallaAnalisisRed, AbrirCanceladoNoCambiaNada) {
     pruebas::Procese();
     Guion().Cancelar();
     QTest::mouseClick(p.LSButton5, Qt::LeftButton);
-    EXPECT_EQ(Proyecto().TituloArchivoProyecto, "casa.plm");
+    EXPECT_EQ(Proyecto().Archivo.Titulo, "casa.plm");
     EXPECT_EQ(p.Spread4->MaxRows(), 4);
     EXPECT_EQ(Guion().Preguntas.back().Titulo, QStringLiteral("Abrir un Proyecto Existente"));
 }
@@ -703,7 +703,7 @@ TEST_F(PantallaAnalisisRed, ExportarSinResultadosDiceElMotivo) {
         EXPECT_EQ(opciones, 0) << "no options, no file after the notice";
         p.close();
         EstadoResultados() = EstadoAnalisisRed{};
-        Proyecto().BaseProyecto.Cerrar();
+        Proyecto().Archivo.Base().Cerrar();
     }
 }
 
@@ -723,23 +723,23 @@ TEST_F(PantallaAnalisisRed, EscapeCierraYLiberaLaPantalla) {
 
 TEST_F(PantallaAnalisisRed, ComandoAbreLaPantallaYCierraElArchivo) {
     const QString ruta = Guardar(Arbol(), "comando.plm");
-    Proyecto().TituloArchivoProyecto.clear();
+    Proyecto().Archivo.Titulo.clear();
     bool mostrada = false;
     Guion().AlMostrar([&](QWidget* w) {
         auto* p = qobject_cast<AnalisisRed*>(w);
         ASSERT_TRUE(p);
         mostrada = true;
         EXPECT_EQ(p->Spread4->MaxRows(), 4);
-        EXPECT_TRUE(Proyecto().BaseProyecto.EstaAbierta());
+        EXPECT_TRUE(Proyecto().Archivo.Base().EstaAbierta());
         p->LSButton1->click();
     });
     const bool r = EjecuteResultadosAnalisis(nullptr, [&] {
-        Proyecto().ArchivoProyecto = ruta;
-        Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
+        Proyecto().Archivo.Ruta = ruta;
+        Proyecto().Archivo.Titulo = QFileInfo(ruta).fileName();
     });
     EXPECT_TRUE(r);
     EXPECT_TRUE(mostrada);
-    EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+    EXPECT_TRUE(Proyecto().Archivo.Retiene());   // the current project's file stays held
     EXPECT_EQ(EstadoResultados().Pantalla, nullptr);
 }
 
@@ -752,8 +752,8 @@ TEST_F(PantallaAnalisisRed, ErrorDeNumeracionDetieneElComandoSinPantalla) {
     ModeloProyecto a = Arbol();
     prueba::Ramal(a, 3, "X", "Y", 4, 3);   // X: no branch ends there
     const QString ruta = Guardar(std::move(a), "error.plm");
-    Proyecto().ArchivoProyecto = ruta;
-    Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
+    Proyecto().Archivo.Ruta = ruta;
+    Proyecto().Archivo.Titulo = QFileInfo(ruta).fileName();
     Guion().Mensaje(0);
     EXPECT_FALSE(EjecuteResultadosAnalisis(nullptr, {}));
     ASSERT_FALSE(Guion().Preguntas.empty());

@@ -43,8 +43,8 @@ TEST_F(ComandosTanque, TakeOffWithoutProjectAsksForOneAndCancelEndsIt) {
 TEST_F(ComandosTanque, TakeOffOfAnExampleShowsTheScreenAndClosesTheFile) {
     const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/Vivienda con Tanque Elevado.plm"));
     ASSERT_TRUE(QFile::exists(ruta));
-    Proyecto().ArchivoProyecto = ruta;
-    Proyecto().TituloArchivoProyecto = QStringLiteral("Vivienda con Tanque Elevado.plm");
+    Proyecto().Archivo.Ruta = ruta;
+    Proyecto().Archivo.Titulo = QStringLiteral("Vivienda con Tanque Elevado.plm");
     bool visto = false;
     int ramales = 0;
     Guion().AlMostrar([&](QWidget* w) {
@@ -55,7 +55,7 @@ TEST_F(ComandosTanque, TakeOffOfAnExampleShowsTheScreenAndClosesTheFile) {
     m->EjecuteProcedimiento(QStringLiteral("ComputosRed"));
     EXPECT_TRUE(visto);
     EXPECT_GT(ramales, 0);   // the screen showed the loaded project
-    EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+    EXPECT_TRUE(Proyecto().Archivo.Retiene());   // still the current project's file, held
 }
 
 // What either screen held goes back when it closes: the project's arrays
@@ -67,8 +67,8 @@ TEST_F(ComandosTanque, EachScreenGivesTheProjectsArraysBackWhenItCloses) {
     for (const char* comando : {"ComputosRed", "TanqueHidroneumatico"}) {
         SCOPED_TRACE(comando);
         pruebas::ReinicieGuion();
-        Proyecto().ArchivoProyecto = ruta;
-        Proyecto().TituloArchivoProyecto = QStringLiteral("Vivienda con Tanque Hidroneumatico.plm");
+        Proyecto().Archivo.Ruta = ruta;
+        Proyecto().Archivo.Titulo = QStringLiteral("Vivienda con Tanque Hidroneumatico.plm");
         int ramales = 0;
         Guion().AlMostrar([&](QWidget* w) {
             ramales = Proyecto().NumeroRamales;
@@ -79,8 +79,8 @@ TEST_F(ComandosTanque, EachScreenGivesTheProjectsArraysBackWhenItCloses) {
         EXPECT_EQ(Proyecto().NumeroRamales, 0);
         EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
         EXPECT_TRUE(Resultados().GastoProbable.Vacio());
-        EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
-        EXPECT_EQ(Proyecto().TituloArchivoProyecto, QStringLiteral("Vivienda con Tanque Hidroneumatico.plm"));
+        EXPECT_TRUE(Proyecto().Archivo.Retiene());   // still the current project's file, held
+        EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Vivienda con Tanque Hidroneumatico.plm"));
     }
 }
 
@@ -108,8 +108,8 @@ TEST_F(ComandosTanque, AFileThatIsNotAProjectOpensNoScreen) {
     for (const char* comando : {"ComputosRed", "TanqueHidroneumatico"}) {
         SCOPED_TRACE(comando);
         pruebas::ReinicieGuion();
-        Proyecto().ArchivoProyecto = ruta;
-        Proyecto().TituloArchivoProyecto = QStringLiteral("ajeno.plm");
+        Proyecto().Archivo.Ruta = ruta;
+        Proyecto().Archivo.Titulo = QStringLiteral("ajeno.plm");
         bool pantalla = false;
         Guion().AlMostrar([&pantalla](QWidget* w) {
             pantalla = qobject_cast<Computos*>(w) || qobject_cast<Hidroneumatico*>(w);
@@ -121,8 +121,8 @@ TEST_F(ComandosTanque, AFileThatIsNotAProjectOpensNoScreen) {
         EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Abrir Proyecto..."));
         EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QStringLiteral("no es un Proyecto de Miravel")))
             << Guion().Preguntas[0].Texto.toStdString();
-        EXPECT_TRUE(Proyecto().ArchivoProyecto.isEmpty());
-        EXPECT_FALSE(Proyecto().BaseProyecto.EstaAbierta());
+        EXPECT_TRUE(Proyecto().Archivo.Ruta.isEmpty());
+        EXPECT_FALSE(Proyecto().Archivo.Base().EstaAbierta());
     }
 }
 

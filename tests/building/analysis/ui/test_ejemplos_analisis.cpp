@@ -54,11 +54,11 @@ protected:
                                QStringLiteral(".orv");
         ASSERT_TRUE(QFile::copy(origen, ruta_)) << origen.toStdString();
         QFile::setPermissions(ruta_, QFile::ReadOwner | QFile::WriteOwner);
-        Proyecto().ArchivoProyecto = ruta_;
-        Proyecto().TituloArchivoProyecto = QFileInfo(ruta_).fileName();
+        Proyecto().Archivo.Ruta = ruta_;
+        Proyecto().Archivo.Titulo = QFileInfo(ruta_).fileName();
     }
     void TearDown() override {
-        Proyecto().BaseProyecto.Cerrar();
+        Proyecto().Archivo.Base().Cerrar();
         EstadoResultados() = EstadoAnalisisRed{};
         pruebas::ReinicieGuion();
     }
@@ -86,12 +86,12 @@ protected:
     };
     std::unique_ptr<Independiente> Recalcule() {
         auto x = std::make_unique<Independiente>();
-        x->m.ArchivoProyecto = ruta_;
+        x->m.Archivo.Ruta = ruta_;
         AbrirBaseProyecto(x->m);
         LeerProyecto(x->m);
         const EstadoAnalisis e = EjecuteAnalisis(x->m, x->r);
         EXPECT_TRUE(e) << e.Mensaje.Texto.toStdString();
-        x->m.BaseProyecto.Cerrar();
+        x->m.Archivo.Base().Cerrar();
         return x;
     }
 
@@ -227,17 +227,17 @@ TEST(EjemploTanque, AlturaYPerdidasDelTanque) {
     const QString ruta = dir.filePath(QStringLiteral("tanque.plm"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Vivienda con Tanque Elevado.orv"), ruta));
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    Proyecto().ArchivoProyecto = ruta;
-    Proyecto().TituloArchivoProyecto = QStringLiteral("tanque.plm");
+    Proyecto().Archivo.Ruta = ruta;
+    Proyecto().Archivo.Titulo = QStringLiteral("tanque.plm");
 
     // the height an independent run finds
     ModeloProyecto x;
     ResultadosAnalisis rx;
-    x.ArchivoProyecto = ruta;
+    x.Archivo.Ruta = ruta;
     AbrirBaseProyecto(x);
     LeerProyecto(x);
     ASSERT_TRUE(EjecuteAnalisis(x, rx));
-    x.BaseProyecto.Cerrar();
+    x.Archivo.Base().Cerrar();
 
     bool mostrada = false;
     Guion().AlMostrar([&](QWidget* w) {
@@ -284,8 +284,8 @@ TEST(CapturasAnalisis, PestanasMontantePH) {
     const QString ruta = dir.filePath(QStringLiteral("Edificio_MontantePH.plm"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Edificio_MontantePH.orv"), ruta));
     QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
-    Proyecto().ArchivoProyecto = ruta;
-    Proyecto().TituloArchivoProyecto = QFileInfo(ruta).fileName();
+    Proyecto().Archivo.Ruta = ruta;
+    Proyecto().Archivo.Titulo = QFileInfo(ruta).fileName();
     const bool tanque = qEnvironmentVariableIsSet("ORV_CAPTURA_TANQUE");
     if (tanque) {
         QFile::remove(ruta);

@@ -58,8 +58,8 @@ protected:
     ModeloProyecto& CargueGenerado(int ramales) {
         archivo.emplace(ramales);
         ModeloProyecto& m = Proyecto();
-        m.ArchivoProyecto = archivo->ruta;
-        m.TituloArchivoProyecto = QStringLiteral("grande.plm");
+        m.Archivo.Ruta = archivo->ruta;
+        m.Archivo.Titulo = QStringLiteral("grande.plm");
         ValoresIniciales(m, Resultados());
         return m;
     }
@@ -104,8 +104,8 @@ TEST_F(MemoriaAnalisis, ClosingTheResultsScreenGivesBackWhatItHeld) {
     // The screen is gone, and so is what it held: at most a tenth of what
     // opening it took stays (the file's name and title stay for the main window).
     EXPECT_EQ(EstadoResultados().Pantalla, nullptr);
-    EXPECT_EQ(m.TituloArchivoProyecto, QStringLiteral("grande.plm"));
-    EXPECT_FALSE(m.BaseProyecto.EstaAbierta());   // the project file is closed with the screen
+    EXPECT_EQ(m.Archivo.Titulo, QStringLiteral("grande.plm"));
+    EXPECT_TRUE(m.Archivo.Retiene());   // the project file stays held: it is still the current one
     EXPECT_GT(abierta - antes, 40.0) << "antes " << antes << " MB, abierta " << abierta << " MB";
     EXPECT_LT(despues - antes, (abierta - antes) / 10 + 5)
         << "antes " << antes << " MB, abierta " << abierta << " MB, después " << despues << " MB";

@@ -63,8 +63,8 @@ protected:
     }
     void TearDown() override {
         ValoresIniciales(Proyecto(), Resultados());
-        Proyecto().TituloArchivoProyecto.clear();
-        Proyecto().ArchivoProyecto.clear();
+        Proyecto().Archivo.Titulo.clear();
+        Proyecto().Archivo.Ruta.clear();
         EstadoResultados() = EstadoAnalisisRed{};
         pruebas::ReinicieGuion();
     }
@@ -77,8 +77,8 @@ protected:
     void Cargue(const QString& ruta) {
         ModeloProyecto& m = Proyecto();
         ValoresIniciales(m, Resultados());
-        m.ArchivoProyecto = ruta;
-        m.TituloArchivoProyecto = QFileInfo(ruta).fileName();
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = QFileInfo(ruta).fileName();
         AbrirBaseProyecto(m);
         LeerProyecto(m);
     }
@@ -101,7 +101,7 @@ TEST_F(TanqueComputos, TankScreenPrefillsFromTheProjectAndSizes) {
     EXPECT_EQ(h.sidbEdit1->Valor(), Hidro().CaudalMaximoHidro);
     // The chain wrote the assumed diameters into the file.
     Recordset t;
-    ASSERT_TRUE(t.Abrir(Proyecto().BaseProyecto, QStringLiteral("SELECT Predimensionado FROM DatosRamales WHERE Numero=1")));
+    ASSERT_TRUE(t.Abrir(Proyecto().Archivo.Base(), QStringLiteral("SELECT Predimensionado FROM DatosRamales WHERE Numero=1")));
     EXPECT_FALSE(t.Campo(QStringLiteral("Predimensionado")).toString().trimmed().isEmpty());
 
     // The results screen shows what the headless sizing computes.
@@ -186,7 +186,7 @@ TEST_F(TanqueComputos, PeerlessCaptureAndAbrirKeepsAllowanceAndFactor) {
 
     Guion().Archivo(ruta_);
     h.LSButton5->click();
-    EXPECT_EQ(Proyecto().ArchivoProyecto, ruta_);
+    EXPECT_EQ(Proyecto().Archivo.Ruta, ruta_);
     EXPECT_TRUE(h.windowTitle().contains(QStringLiteral("VIVIENDA.PLM")));
     EXPECT_DOUBLE_EQ(Hidro().FactorPeerlees, 0.95);
     EXPECT_DOUBLE_EQ(Hidro().DotacionHidro, 2500);
@@ -311,7 +311,7 @@ TEST_F(TanqueComputos, TakeOffFillsItsFourGridsFromTheFile) {
         DatosHidroneumatico h;
         ASSERT_TRUE(PrellenadoHidro(Proyecto(), Resultados(), h, &e));   // writes diameters and reducers
     }
-    const ComputosProyecto esperado = CalculeComputos(Proyecto().BaseProyecto);
+    const ComputosProyecto esperado = CalculeComputos(Proyecto().Archivo.Base());
     Computos c;
     EXPECT_EQ(c.windowTitle(), QStringLiteral("LISTADO DE MATERIALES"));
     EXPECT_TRUE(c.LSButton5->isEnabled());
@@ -367,13 +367,13 @@ TEST_F(TanqueComputos, TakeOffAbrirListsAnotherProjectAndCancelChangesNothing) {
     Guion().Cancelar();
     c.LSButton5->click();
     EXPECT_EQ(c.Spread1->MaxRows(), filas);
-    EXPECT_EQ(Proyecto().ArchivoProyecto, ruta_);
+    EXPECT_EQ(Proyecto().Archivo.Ruta, ruta_);
     const QString otro = Copie(QStringLiteral("Edificio_MontantePH"), QStringLiteral("Montante.plm"));
     Guion().Archivo(otro);
     c.LSButton5->click();
-    EXPECT_EQ(Proyecto().ArchivoProyecto, otro);
+    EXPECT_EQ(Proyecto().Archivo.Ruta, otro);
     EXPECT_EQ(c.windowTitle(), QStringLiteral("CÓMPUTOS   PROYECTO: [ MONTANTE.PLM ] "));
-    EXPECT_EQ(c.Spread1->MaxRows(), static_cast<int>(ComputosPiezas(Proyecto().BaseProyecto).size()));
+    EXPECT_EQ(c.Spread1->MaxRows(), static_cast<int>(ComputosPiezas(Proyecto().Archivo.Base()).size()));
 }
 
 }  // namespace

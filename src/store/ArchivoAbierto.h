@@ -1,0 +1,93 @@
+// ArchivoAbierto.h — the current file of a project or a network, held open
+// from the moment it becomes current until another file becomes current or
+// the program deletes it.
+//
+// The file is read whole into memory and written back minutes or hours
+// later; meanwhile another program may move, delete or change it.  While it
+// is held, the program still has it whole: a Save As copies what is held,
+// and every write in place first compares the fingerprint (HuellaArchivo.h),
+// so a file taken away or changed is never written silently.  Both kinds of
+// file (building projects, town networks) and every screen go through these
+// few operations; none closes or reopens the connection itself.
+#pragma once
+
+#include "platform/BaseDatos.h"
+#include "platform/HuellaArchivo.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace orv {
+
+class ArchivoAbierto {
+public:
+    QString Ruta;           // the current file, absolute; empty: none
+    QString Titulo;         // its file name, as the captions show it; empty: none
+    HuellaArchivo Huella;   // the file as the program last read or wrote it
+
+    ArchivoAbierto();
+
+    // The held connection.  Copies of a model share it: they stand for the
+    // same open file.
+    Conexion& Base() const { return *base_; }
+
+    // `ruta` becomes the current file: its name and title, held open, its
+    // fingerprint taken.  The file held before is released, unless it is
+    // this one (then it stays held).  A file that cannot be opened leaves
+    // nothing held; reading it tells the user why.
+    void HagaActual(const QString& ruta);
+
+    // Whether the held connection holds the current file: open on its
+    // name, and the file there is still the one the fingerprint was taken
+    // of, or nothing is there any more (moved or deleted while held).
+    bool Retiene() const;
+
+    // The connection a command reads the current file through: the held
+    // one while it holds the file (also when it was moved or deleted
+    // since), otherwise the file under the name, opened and held anew.
+    // The fingerprint is taken anew (AnoteLectura).
+    Conexion& ParaLeer();
+    // Before the file is read through Base(): the fingerprint is taken
+    // anew, unless the file it was taken of was moved, deleted or replaced
+    // under its name since; then it stays, and the next write is refused.
+    void AnoteLectura();
+
+    // Save As of the file as it is held, whole (every table, the pictures
+    // among them), as `destino`, replaced whole or left as it was; then
+    // `destino` is the current file, held.  The own name is refused while
+    // the file stands there (NombrePropioOcupado).  False with the reason
+    // in `motivo` (never empty); the current file stays current.
+    bool CopieComo(const QString& destino, QString& motivo);
+
+    // Save As of a model: `destino` starts as a whole copy of the file as it
+    // is held (or of `plantilla` when nothing is held nor stands under the
+    // name), `llene` writes the model over it, and the file takes its name
+    // only once complete; then `destino` is the current file, held, its
+    // fingerprint taken.  The own name is refused while the file stands
+    // there.  False with the reason in *error; the current file stays.
+    bool EscribaComo(const QString& destino, const QString& plantilla,
+                     const std::function<bool(Conexion& c, QString& motivo)>& llene, QString* error);
+
+    // The program is about to replace or delete the file: the connection
+    // lets it go (the next read opens the file under its name again).
+    void Suelte();
+    // No file is current any more (the program deleted it, or refused it).
+    void Cierre();
+
+private:
+    void Tome(const QString& destino);
+    std::shared_ptr<Conexion> base_;
+};
+
+// Whether two file titles are the same name (blanks around and case aside).
+bool MismoTitulo(const QString& a, const QString& b);
+
+// Whether a Save As to `destino` is refused because it is the current
+// file's own name (its title, or the same file reached by another path)
+// while the file stands at `archivo`; where nothing stands any more the own
+// name is taken, and that puts the file back.
+bool NombrePropioOcupado(const QString& archivo, const QString& titulo, const QString& destino);
+
+}  // namespace orv
