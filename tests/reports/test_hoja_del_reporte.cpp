@@ -361,12 +361,12 @@ protected:
             const QString ruta = EdificioLargo("Edificio_GeneralesConserjeria");
             ModeloProyecto m;
             ResultadosAnalisis r;
-            m.ArchivoProyecto = ruta;
+            m.Archivo.Ruta = ruta;
             AbrirBaseProyecto(m);
             LeerProyecto(m);
             DatosLibroEdificacion d;
             ASSERT_TRUE(DatosDeProyecto(m, r, d));
-            m.BaseProyecto.Cerrar();
+            m.Archivo.Cierre();
             excel::LibroExcel libro;
             ArmeLibroEdificacion(libro, estado, d, {});
             Libro l;
@@ -379,7 +379,7 @@ protected:
         {
             const QString ruta = RedLarga("Maturin");
             ModeloAcueducto m;
-            m.ArchivoAcueducto = ruta;
+            m.Archivo.Ruta = ruta;
             ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
             m.CasoDemanda = 1;
             ASSERT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();

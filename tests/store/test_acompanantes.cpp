@@ -147,7 +147,7 @@ protected:
             QFile(ruta).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
             ModeloAcueducto base;
             AsigneValoresRedNueva(base, QStringLiteral("Ana"));
-            base.ArchivoAcueducto = ruta;
+            base.Archivo.Ruta = ruta;
             orv::prueba::PongaTramos(base, {{"T", "A"}, {"A", "B"}});
             EXPECT_TRUE(SalvarProyectoAcueducto(base).Correcto);
         }
@@ -205,7 +205,7 @@ QString Recorra(Clase clase, Momento momento, const QString& ruta, const std::fu
         ModeloProyecto m;
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        m.ArchivoProyecto = ruta;
+        m.Archivo.Ruta = ruta;
         if (momento == Momento::Abrir && !plantar()) return QStringLiteral("no se plantó");
         AbrirBaseProyecto(m);
         ok = LeerProyecto(m, &motivo);
@@ -217,7 +217,7 @@ QString Recorra(Clase clase, Momento momento, const QString& ruta, const std::fu
     } else {
         ModeloAcueducto m;
         AsigneValoresRedNueva(m, QStringLiteral("Ana"));
-        m.ArchivoAcueducto = ruta;
+        m.Archivo.Ruta = ruta;
         if (momento == Momento::Abrir && !plantar()) return QStringLiteral("no se plantó");
         ResultadoArchivo r = LeerProyectoAcueducto(m);
         if (momento == Momento::Salvar) {

@@ -2,6 +2,7 @@
 // command table with their dialogs answered by the script.
 #include "PruebasUi.h"
 #include "RedesPrueba.h"
+#include "TablasBase.h"
 
 #include "aqueduct/ui/AnalisisACU.h"
 #include "aqueduct/ui/ComandosAcueducto.h"
@@ -195,7 +196,9 @@ TEST_F(ComandosAcueductoPrueba, SalvarComoYEliminar) {
     EXPECT_EQ(Guion().Preguntas[2].Encabezado, QStringLiteral("Salvar Proyecto Como..."));
     EXPECT_EQ(Guion().Preguntas[1].Titulo, QStringLiteral("maturin.acu  Salvarlo como..."));
     EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("copia.acu"));
-    EXPECT_EQ(CarpetaRedes::Bytes(Ruta(QStringLiteral("copia.acu"))), CarpetaRedes::Bytes(r));
+    // A whole copy of the held file: every table and row (the engine's own
+    // header, its change counter among them, is its own).
+    orv::pruebas::CompareTablas(orv::pruebas::LeaTablas(Ruta(QStringLiteral("copia.acu"))), orv::pruebas::LeaTablas(r));
 
     // Deleting another network keeps the current one; deleting the current one empties it.
     Estado().ModoRed = 1;

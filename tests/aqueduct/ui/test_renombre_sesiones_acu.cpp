@@ -323,14 +323,14 @@ TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
         for (int sesiones = 1; sesiones <= 2; ++sesiones) {
             archivos[sesiones - 1] = carpeta.Guarde(red, QStringLiteral("red%1.acu").arg(++n));
             ModeloAcueducto m;
-            m.ArchivoAcueducto = archivos[sesiones - 1];
+            m.Archivo.Ruta = archivos[sesiones - 1];
             ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
             RecalculeNodos(m);
             ASSERT_NO_FATAL_FAILURE(c.primero(m));
             if (sesiones == 2) {
                 ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
                 m = ModeloAcueducto{};
-                m.ArchivoAcueducto = archivos[1];
+                m.Archivo.Ruta = archivos[1];
                 ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
                 RecalculeNodos(m);
             }
