@@ -57,25 +57,8 @@ double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita) {
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) {
     const double util = std::max(1.0, pixeles - MargenCeldaPixeles);
     const double blanco = PixelesDePuntos(Milesimas(QLatin1Char(' '), negrita), puntos);
-    int n = 0;
-    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
-        double x = -1;
-        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
-            const double w = AnchoTextoPixeles(palabra, puntos, negrita);
-            if (x >= 0 && x + blanco + w <= util) {
-                x += blanco + w;
-                continue;
-            }
-            ++n;
-            x = w;
-            while (x > util) {
-                ++n;
-                x -= util;
-            }
-        }
-        if (x < 0) ++n;
-    }
-    return std::max(n, 1);
+    return LineasAjustadas(texto, util, blanco,
+                           [&](QStringView palabra) { return AnchoTextoPixeles(palabra, puntos, negrita); });
 }
 
 int PaginasDeAncho(const std::vector<double>& columnas, int repetidas, double letraMenor, double util) {

@@ -50,6 +50,33 @@ double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita);
 // as an office program wraps it.
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles);
 
+// The one wrapping rule of both workbook writers: the lines a text takes
+// in a cell whose room for text is `util`, wrapped at its blanks (a blank
+// `blanco` wide) and at its line feeds, each word `ancho(palabra)` wide; a
+// word wider than the cell runs on over lines of its own.  At least one.
+template <class Ancho>
+int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho) {
+    int n = 0;
+    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
+        double x = -1;
+        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
+            const double w = ancho(palabra);
+            if (x >= 0 && x + blanco + w <= util) {
+                x += blanco + w;
+                continue;
+            }
+            ++n;
+            x = w;
+            while (x > util) {
+                ++n;
+                x -= util;
+            }
+        }
+        if (x < 0) ++n;
+    }
+    return std::max(n, 1);
+}
+
 // How a sheet `columnas` wide (pixels, in order), whose smallest text is
 // `letraMenor` points, prints on pages `util` points wide: the fewest pages
 // across that keep every word at LetraImpresa or above, the first

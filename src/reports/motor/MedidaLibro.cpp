@@ -2,6 +2,7 @@
 #include "MedidaLibro.h"
 
 #include "Documento.h"
+#include "platform/libro/ImpresionLibro.h"
 
 #include <QFont>
 
@@ -24,25 +25,8 @@ double MedidaLibro::Texto(const QString& texto, bool negrita) {
 int MedidaLibro::Lineas(const QString& texto, bool negrita, double ancho) {
     const double util = std::max(1.0, ancho - Margen);
     const double blanco = Letra(QLatin1Char(' '), negrita);
-    int n = 0;
-    for (const QStringView linea : QStringView(texto).split(QLatin1Char('\n'))) {
-        double x = -1;
-        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
-            const double w = Linea(palabra, negrita) - Margen;
-            if (x >= 0 && x + blanco + w <= util) {
-                x += blanco + w;
-                continue;
-            }
-            ++n;
-            x = w;
-            while (x > util) {
-                ++n;
-                x -= util;
-            }
-        }
-        if (x < 0) ++n;
-    }
-    return std::max(n, 1);
+    return libro::LineasAjustadas(QStringView(texto), util, blanco,
+                                  [&](QStringView palabra) { return Linea(palabra, negrita) - Margen; });
 }
 
 double MedidaLibro::Letra(QChar c, bool negrita) {

@@ -338,8 +338,9 @@ TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
             const ResultadoArchivo r = SalvarProyectoAcueducto(m);
             ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
         }
-        const ModeloAcueducto una = RedResuelta(archivos[0]);
-        const ModeloAcueducto dos = RedResuelta(archivos[1]);
+        ModeloAcueducto una, dos;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(archivos[0], una));
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(archivos[1], dos));
         // The new node holds the old one's data.
         const int k = NumeroDe(una, QString::fromUtf8(c.nuevo));
         const int j = NumeroDe(red, QString::fromUtf8(c.viejo));

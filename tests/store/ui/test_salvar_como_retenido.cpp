@@ -55,6 +55,23 @@ using namespace orv::pruebas;
 
 namespace {
 
+// On a data screen of either kind: "Nombre Tecleado" typed over the
+// project's name, and its "Salvar" button into `salvar`.
+void TecleeNombre(QWidget* w, QPushButton*& salvar) {
+    QLineEdit* texto = nullptr;
+    if (auto* d = qobject_cast<DatosRamales*>(w)) {
+        texto = d->Text1;
+        salvar = d->LSButton2;
+    } else if (auto* d = qobject_cast<DatosAcueducto*>(w)) {
+        texto = d->Text1;
+        salvar = d->LSButton2;
+    }
+    ASSERT_NE(texto, nullptr);
+    texto->setFocus();
+    texto->selectAll();
+    QTest::keyClicks(texto, QStringLiteral("Nombre Tecleado"));
+}
+
 enum class Red { Proyecto, Acueducto };
 enum class Quitar { Nada, Eliminado, Movido };
 enum class Ruta { Menu, Oferta };
@@ -108,19 +125,8 @@ protected:
         m->ToolClick(proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
         ReinicieGuion();
         Guion().AlMostrar([&](QWidget* w) {
-            QLineEdit* texto = nullptr;
             QPushButton* salvar = nullptr;
-            if (auto* d = qobject_cast<DatosRamales*>(w)) {
-                texto = d->Text1;
-                salvar = d->LSButton2;
-            } else if (auto* d = qobject_cast<DatosAcueducto*>(w)) {
-                texto = d->Text1;
-                salvar = d->LSButton2;
-            }
-            ASSERT_NE(texto, nullptr);
-            texto->setFocus();
-            texto->selectAll();
-            QTest::keyClicks(texto, QStringLiteral("Nombre Tecleado"));
+            ASSERT_NO_FATAL_FAILURE(TecleeNombre(w, salvar));
             if (ruta == Ruta::Oferta) {
                 quite();
                 if (quitar != Quitar::Nada) {
@@ -247,19 +253,8 @@ protected:
         if (c.entrada != Entrada::Abrir) {
             Guion().AlMostrar([&](QWidget* w) {
                 if (c.suceso == Suceso::Rescatado) {
-                    QLineEdit* texto = nullptr;
                     QPushButton* salvar = nullptr;
-                    if (auto* d = qobject_cast<DatosRamales*>(w)) {
-                        texto = d->Text1;
-                        salvar = d->LSButton2;
-                    } else if (auto* d = qobject_cast<DatosAcueducto*>(w)) {
-                        texto = d->Text1;
-                        salvar = d->LSButton2;
-                    }
-                    ASSERT_NE(texto, nullptr);
-                    texto->setFocus();
-                    texto->selectAll();
-                    QTest::keyClicks(texto, QStringLiteral("Nombre Tecleado"));
+                    ASSERT_NO_FATAL_FAILURE(TecleeNombre(w, salvar));
                     EXPECT_TRUE(QFile::remove(archivo));
                     Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
                     Guion().Archivo(archivo);
