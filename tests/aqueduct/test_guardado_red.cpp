@@ -5,6 +5,7 @@
 #include "ArchivoRedPrueba.h"
 #include "RedPrueba.h"
 
+#include "platform/Textos.h"
 #include "aqueduct/EdicionAcueducto.h"
 #include "platform/Entorno.h"
 
@@ -170,11 +171,13 @@ TEST_F(GuardadoRed, TheReversalWritesNoFileMovedDeletedOrReplacedSinceTheNetwork
         const ResultadoInversion inv = InviertaTramosNegativos(m);
         EXPECT_FALSE(inv.Correcto);
         EXPECT_EQ(inv.Invertidos, 0);
+        // The network is held from the moment it became current: a file taken
+        // away is told as such (the screen then offers another name), never
+        // reopened under the same path.
         if (caso.otro)
             EXPECT_EQ(inv.Mensaje, kModificado);
         else
-            EXPECT_TRUE(inv.Mensaje.startsWith(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + ruta))
-                << inv.Mensaje.toStdString();
+            EXPECT_EQ(inv.Mensaje, TextoMovidoOEliminado());
         EXPECT_EQ(m.InicioTramo[2], QStringLiteral("A"));
         if (!caso.borrado) {
             EXPECT_EQ(HuellaDeBytes(movido), leido);

@@ -372,7 +372,8 @@ TEST_F(DatosRamalesPrueba, AFailedSaveIsReportedAndKeepsTheEdits) {
     const QString ruta = CreeProyecto(QStringLiteral("roto.plm"));
     auto d = Abra();
     Teclas(d->Text1, QStringLiteral("Cambio"));
-    // The file is replaced by something that is no project database.
+    // Another program puts something that is no project database in the
+    // file's place: the save is refused as for any file changed under it.
     ValoresIniciales();
     Proyecto().NombreProyecto = QStringLiteral("Cambio");
     QFile::remove(ruta);
@@ -383,13 +384,13 @@ TEST_F(DatosRamalesPrueba, AFailedSaveIsReportedAndKeepsTheEdits) {
     }
     EXPECT_FALSE(d->Salvar());
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, TituloErrorSalvar);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Archivo Modificado por Otro Programa..."));
     EXPECT_TRUE(Proyecto().ProyectoModificado);
     // The close question's Sí fails the same way: the screen stays open.
     Guion().Mensaje(1);
     d->close();
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(Guion().Preguntas.back().Encabezado, TituloErrorSalvar);
+    EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Archivo Modificado por Otro Programa..."));
     EXPECT_TRUE(Proyecto().ProyectoModificado);
     EXPECT_EQ(d->Text1->text(), QStringLiteral("Cambio"));
     Guion().Mensaje(0);
