@@ -391,9 +391,14 @@ TEST_F(ArchivoRetenido, AResultsScreenWriteOnAFileTakenAwayOffersAnotherName) {
                 v->close();
             });
             QTest::mouseClick(resultados->LSButton9, Qt::LeftButton);
+            // The results screen names the file it now writes to.
+            EXPECT_TRUE(resultados->windowTitle().contains(QStringLiteral("con comentario.plm"), Qt::CaseInsensitive))
+                << resultados->windowTitle().toStdString();
             w->close();
         });
         m->ToolClick(QStringLiteral("ID_M2_AnalisisRed"));
+        // So does the main window, once the screen is closed.
+        EXPECT_TRUE(m->windowTitle().contains(QStringLiteral("CON COMENTARIO.PLM"))) << m->windowTitle().toStdString();
         EXPECT_EQ(Guion().AccionesPendientes(), 0);
         EXPECT_EQ(Guion().Pendientes(), 0);
         EXPECT_TRUE(ofrecida);

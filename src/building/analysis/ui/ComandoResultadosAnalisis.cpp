@@ -47,6 +47,9 @@ bool EjecuteResultadosAnalisis(QWidget* ventanaPrincipal, const std::function<vo
         AnalisisRed pantalla(ventanaPrincipal);
         EjecutarModal(pantalla);
     }
+    // A write the screen made under another name made that file the current
+    // one: the caption names the file the program holds.
+    if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
     // What the screen held goes back with it: its grids went with the
     // screen, and the results and the project's arrays (every command reads
     // the file again; the file stays held) are erased too.

@@ -1,6 +1,8 @@
 // InformeAnalisis.cpp — shows the message of a calculation step that failed.
 #include "InformeAnalisis.h"
 
+#include "AnalisisRed.h"
+
 #include "store/ui/ArchivoAjeno.h"
 
 #include <QApplication>
@@ -22,7 +24,11 @@ bool InformeAnalisis(const EstadoAnalisis& e) {
 
 void OfrezcaOtroNombreEnResultados() {
     OfertaOtroNombreAnalisis() = [](ModeloProyecto& m, const QString& motivo) {
-        return SalveProyectoConOtroNombre(QApplication::activeModalWidget(), m, motivo);
+        if (!SalveProyectoConOtroNombre(QApplication::activeModalWidget(), m, motivo)) return false;
+        // The results screen names the file it now writes to.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* resultados = qobject_cast<AnalisisRed*>(w)) resultados->setWindowTitle(TituloAnalisisRed(m.Archivo.Titulo));
+        return true;
     };
 }
 
