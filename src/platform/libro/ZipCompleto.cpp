@@ -543,10 +543,16 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
     std::atomic<std::size_t> primeraFalla{partes.size()};
     std::atomic<std::uint64_t> leido{0};
     std::mutex avisando;
+    std::uint64_t dicho = 0;   // the most told so far (under avisando)
     std::exception_ptr excepcion;
+    // Threads add their bytes in one order and may take the lock in another:
+    // a sum smaller than one already told is not told, so the bar never goes
+    // back and the last thing told is the whole.
     const std::function<void(std::size_t)> leidos = [&](std::size_t n) {
         const std::uint64_t hecho = leido.fetch_add(n) + n;
         const std::lock_guard<std::mutex> l(avisando);
+        if (hecho <= dicho) return;
+        dicho = hecho;
         avance(std::min(hecho, porLeer), porLeer);
     };
     // In a test, the calling thread takes no part before every thread
