@@ -87,20 +87,25 @@ QStringList CeldasLibro(const QString& xlsx) {
 }
 
 // What Calc is given to print in each sheet of a workbook, as openpyxl
-// reads it: "#sheet\tname\tlast row\tlast column\tbreaks" (the column
-// breaks: the last column of each page but the last), "w\tcolumn\twidth",
+// reads it: "#sheet\tname\tlast row\tlast column\tbreaks\trepeated" (the
+// column breaks: the last column of each page but the last; the columns
+// printed again at the left of every page, "first:last" or empty), "w\tcolumn\twidth",
 // "h\trow\theight", and each text cell of the print area
 // "c\trow\tcolumn\tlast row\tlast column\tsize\tbold\twrap\talign\ttext"
 // (its merged range).
 QStringList ImpresionLibro(const QString& xlsx) {
     static const QString guion = QStringLiteral(
         "import sys, openpyxl\n"
-        "from openpyxl.utils import range_boundaries, get_column_letter\n"
+        "from openpyxl.utils import range_boundaries, get_column_letter, column_index_from_string\n"
         "wb = openpyxl.load_workbook(sys.argv[1])\n"
         "for ws in wb.worksheets:\n"
         "    area = ws.print_area[0] if isinstance(ws.print_area, list) else ws.print_area\n"
         "    c1, r1, c2, r2 = range_boundaries(area.replace('$', '').split('!')[-1]) if area else (1, 1, ws.max_column, ws.max_row)\n"
-        "    print('#sheet\\t%s\\t%d\\t%d\\t%s' % (ws.title, r2, c2, ','.join(str(b.id) for b in ws.col_breaks.brk)))\n"
+        "    rep = ''\n"
+        "    if ws.print_title_cols:\n"
+        "        a, b = ws.print_title_cols.replace('$', '').split(':')\n"
+        "        rep = '%d:%d' % (column_index_from_string(a), column_index_from_string(b))\n"
+        "    print('#sheet\\t%s\\t%d\\t%d\\t%s\\t%s' % (ws.title, r2, c2, ','.join(str(b.id) for b in ws.col_breaks.brk), rep))\n"
         "    for c in range(1, c2 + 1):\n"
         "        d = ws.column_dimensions.get(get_column_letter(c))\n"
         "        print('w\\t%d\\t%s' % (c, d.width if d is not None and d.width else 8.43))\n"
@@ -124,7 +129,10 @@ QStringList ImpresionLibro(const QString& xlsx) {
 // program's are no narrower), with the cell's margins; a wrapped text by
 // its words and its lines against the row's height; a cell a page break
 // crosses only with its text left-aligned and whole before the break; and
-// no text outside the print area.
+// no text outside the print area.  Then page by page across (the columns
+// between two breaks, after the repeated ones): a cell drawn on a page has
+// its text, where its alignment sets it, whole within the part of its cells
+// that page shows.
 QStringList CortesImpresos(const QString& xlsx) {
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(100);
@@ -138,7 +146,24 @@ QStringList CortesImpresos(const QString& xlsx) {
     QString hoja;
     int ultimaCol = 0;
     std::vector<int> saltos;
+    int repetida1 = 0, repetida2 = -1;
     std::map<int, double> anchos, altos;
+    // The columns each page across shows, left to right.
+    auto paginas = [&] {
+        std::vector<std::vector<int>> r;
+        int desde = 2;
+        std::vector<int> fines = saltos;
+        fines.push_back(ultimaCol);
+        for (const int fin : fines) {
+            std::vector<int> p;
+            if (!r.empty())
+                for (int x = repetida1; x <= repetida2; ++x) p.push_back(x);
+            for (int x = desde; x <= fin; ++x) p.push_back(x);
+            r.push_back(p);
+            desde = fin + 1;
+        }
+        return r;
+    };
     for (const QString& l : ImpresionLibro(xlsx)) {
         const QStringList c = l.split(QLatin1Char('\t'));
         if (c[0] == QLatin1String("#sheet")) {
@@ -146,6 +171,13 @@ QStringList CortesImpresos(const QString& xlsx) {
             ultimaCol = c[3].toInt();
             saltos.clear();
             for (const QString& b : c[4].split(QLatin1Char(','), Qt::SkipEmptyParts)) saltos.push_back(b.toInt());
+            std::sort(saltos.begin(), saltos.end());
+            repetida1 = 0;
+            repetida2 = -1;
+            if (c.size() > 5 && c[5].contains(QLatin1Char(':'))) {
+                repetida1 = c[5].section(QLatin1Char(':'), 0, 0).toInt();
+                repetida2 = c[5].section(QLatin1Char(':'), 1, 1).toInt();
+            }
             anchos.clear();
             altos.clear();
             continue;
@@ -175,12 +207,13 @@ QStringList CortesImpresos(const QString& xlsx) {
         for (int y = fila; y <= fila2; ++y) alto += altos[y];
         const double util = hay - 7.0;
         const QStringList lineas = texto.split(QLatin1Char('\n'));
-        double masAncha = 0;
+        double masAncha = 0, trazada = 0;   // the widest line of the text, and as the cell lays it
         int nLineas = 0;
         for (const QString& linea : lineas) {
             masAncha = std::max(masAncha, ancho(linea, puntos, b));
             if (!ajuste) {
                 ++nLineas;
+                trazada = masAncha;
                 continue;
             }
             double x = -1;
@@ -189,10 +222,12 @@ QStringList CortesImpresos(const QString& xlsx) {
                 if (w > util) cortes << donde + QStringLiteral(" palabra «%1» de %2 px en %3").arg(palabra).arg(w).arg(util);
                 if (x >= 0 && x + ancho(QStringLiteral(" "), puntos, b) + w <= util) {
                     x += ancho(QStringLiteral(" "), puntos, b) + w;
+                    trazada = std::max(trazada, x);
                     continue;
                 }
                 ++nLineas;
                 x = w;
+                trazada = std::max(trazada, x);
             }
         }
         if (!ajuste && masAncha > util)
@@ -205,6 +240,21 @@ QStringList CortesImpresos(const QString& xlsx) {
             for (int x = col; x <= s; ++x) antes += anchos[x];
             if (alin != QLatin1String("left") || masAncha > antes - 7.0)
                 cortes << donde + QStringLiteral(" partido por el salto de página tras la columna %1").arg(s);
+        }
+        // Where the text ends in its cells, from their left edge.
+        const double termina = alin == QLatin1String("center") || alin == QLatin1String("centerContinuous") ? (hay + trazada) / 2.0
+                               : alin == QLatin1String("right")                                           ? hay - 3.5
+                                                                                                          : 3.5 + trazada;
+        const std::vector<std::vector<int>> pags = paginas();
+        for (std::size_t p = 0; p < pags.size(); ++p) {
+            const std::vector<int>& cols = pags[p];
+            const auto i = std::find(cols.begin(), cols.end(), col);
+            if (i == cols.end()) continue;
+            double muestra = anchos[col];
+            int hasta = col;
+            for (auto j = i + 1; j != cols.end() && *j == hasta + 1 && *j <= col2; ++j) muestra += anchos[++hasta];
+            if (hasta < col2 && termina > muestra - 3.5 + 0.5)
+                cortes << donde + QStringLiteral(" en la página %1 de ancho: %2 px a la vista de %3").arg(p + 1).arg(muestra).arg(termina + 3.5);
         }
     }
     return cortes;
@@ -513,7 +563,9 @@ TEST_F(HojaDelReporte, CalcNoImprimeNingunaPalabraMenorDeSeisPuntos) {
 // 150-character fields in the building, 24-character labels in the
 // network, whose node descriptions list them) printed by Calc: every label,
 // description and heading line whole in its cells inside the print area,
-// none cut by a page break, and no word below 6 points.
+// none cut by a page break, each whole on every page it is drawn on (the
+// heading lines of the label columns repeated at the left of the pages
+// after the first too), and no word below 6 points.
 TEST_F(HojaDelReporte, LosLibrosDeResultadosSeImprimenEnterosYLegibles) {
     LibrosDeResultados();
     for (const Libro& l : libros_) {

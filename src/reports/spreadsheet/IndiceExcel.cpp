@@ -183,11 +183,17 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
         if (nRepetidas > 0) hoja.RepitaColumnas(2, repetidas);
         hoja.EscalaConSaltos(escala, saltos);
         // A frame's range a break crosses ends at the break: its text on
-        // one page.
+        // one page.  One that starts in the repeated columns ends with
+        // them: the pages after the first show no more of it (its text
+        // wraps there below).
         for (int f = 1; f < encabezado1; ++f)
             for (int c = 2; c <= ultimaColumna; ++c) {
                 if (hoja.TextoDe(f, c).isEmpty()) continue;
                 const Rango r = RangoDe(hoja, f, c);
+                if (nRepetidas > 0 && r.col1 <= repetidas && r.col2 > repetidas) {
+                    Acorte(hoja, r, repetidas);
+                    continue;
+                }
                 for (const int s : saltos)
                     if (s > r.col1 && s <= r.col2) {
                         Acorte(hoja, r, s - 1);

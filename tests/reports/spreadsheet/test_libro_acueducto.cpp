@@ -135,8 +135,10 @@ TEST_F(LibroAcueductoTest, ExampleNetworksHoldTheGridNumbersWithIndexAndLinks) {
         for (const char* u : {"K2:L2", "B2:G2", "B4:K4", "B6:F6", "H6:J6", "B8:L8", "B10:B11", "C10:D10"})
             EXPECT_TRUE(l.Uniones(R).contains(QLatin1String(u))) << u;
         // The node sheet prints over two pages across, the descriptions
-        // on the second: its heading lines end before the page break.
-        for (const char* u : {"B2:G2", "B4:I4", "B6:F6", "G6:I6", "B8:I8"})
+        // on the second beside the label columns repeated: its heading
+        // lines that start there end with them (the second page shows them
+        // whole); the others end before the page break.
+        for (const char* u : {"B2:C2", "B4:C4", "B6:C6", "G6:I6", "B8:C8"})
             EXPECT_TRUE(l.Uniones(N).contains(QLatin1String(u))) << u;
         EXPECT_EQ(l.Hoja(R)[QStringLiteral("freeze")].toString(), QStringLiteral("A12"));
         EXPECT_EQ(l.Hoja(N)[QStringLiteral("freeze")].toString(), QStringLiteral("A11"));
