@@ -13,6 +13,9 @@
 #include "aqueduct/EdicionAcueducto.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
+#include "platform/ui/Ventanas.h"
+
+#include <QStyle>
 
 #include <algorithm>
 
@@ -30,6 +33,22 @@ const QColor ColorMaxima(250, 216, 216);
 void Cabecera(Spread& s, int col, const QString& arriba, const QString& abajo) {
     s.SetText(col, FilaEncabezado, arriba);
     s.SetText(col, FilaEncabezado + 1, abajo);
+}
+
+// Every column in view beside long labels: the grids never narrower than
+// their columns (and the rows' scroll bar) while the screen has room, so
+// the window widens instead of hiding columns behind a sideways bar.
+void AnchoSinColumnasOcultas(QWidget& ventana, Spread& visible, Spread& otra) {
+    int pide = 0;
+    for (Spread* s : {&visible, &otra}) {
+        const int barra = std::max(16, s->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, s));
+        pide = std::max(pide, s->ContentSize().width() + barra + 4);
+    }
+    // What lies beside the grid in the window: its margins and frame.
+    const int alrededor = ventana.isVisible() ? std::max(0, ventana.frameGeometry().width() - visible.width()) : 64;
+    const int ancho = std::min(pide, Pantalla().width() - alrededor);
+    visible.setMinimumWidth(ancho);
+    otra.setMinimumWidth(ancho);
 }
 
 }  // namespace
@@ -167,6 +186,7 @@ void AnalisisACU::ColoquePantalla() {
         n.SetCellBorder(6, maxima, 6, maxima, BordeContorno, ColorContorno, BordeSolido);
     }
     n.SetReDraw(r2);
+    AnchoSinColumnasOcultas(*this, t, n);
 }
 
 }  // namespace orv

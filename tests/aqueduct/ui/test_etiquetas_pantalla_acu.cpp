@@ -1,18 +1,26 @@
-// Node labels on the town network's branch-length dialog, on a small
-// laptop's screen (1366 x 768): short, 24 ordinary characters or 24 of the
-// widest letter, each shown whole.
+// Node labels on the town network's branch-length dialog and results
+// screen, on a small laptop's screen (1366 x 768): short, 24 ordinary
+// characters or 24 of the widest letter, each shown whole.
 #include "DatosAcueductoPrueba.h"
 
+#include "aqueduct/ui/AnalisisACU.h"
 #include "aqueduct/ui/DatosAcueducto.h"
 #include "aqueduct/ui/LongitudTramosAcu.h"
+#include "platform/BaseDatos.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QLabel>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
+
+#include <tuple>
+#include <vector>
 
 using namespace orv;
 using namespace orv::prueba;
@@ -60,5 +68,108 @@ TEST_F(DatosAcueductoPrueba, ElDialogoDeLongitudesMuestraCadaEtiquetaEntera) {
         }
         Guion().Mensaje(0);   // the data screen closes without saving
         d.close();
+    }
+}
+
+namespace {
+
+// Every label cell of the grid's column `col`, row by row brought into
+// view by the user's Down key, drawn whole in its cell (the cell less the
+// painter's 3 pixels left and 4 right) and the cell whole in the view.
+void RevisaColumnaEtiquetas(Spread& s, int col) {
+    ASSERT_TRUE(s.isVisible());
+    ASSERT_GE(s.MaxRows(), 1);
+    s.setFocus();
+    s.SetActiveCell(col, 1);
+    for (int f = 1; f <= s.MaxRows(); ++f) {
+        if (f > 1) QTest::keyClick(&s, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(s.ActiveRow(), f);
+        const QRect celda = s.CellRect(col, f);
+        ASSERT_FALSE(celda.isEmpty()) << "fila " << f << " fuera de la vista";
+        EXPECT_TRUE(s.viewport()->rect().contains(celda))
+            << "columna " << col << " fila " << f << ": " << celda.x() << "+" << celda.width() << " en " << s.viewport()->width();
+        const QString texto = s.GetText(col, f);
+        const qreal avance = QFontMetricsF(s.CellFont(col, f)).horizontalAdvance(texto);
+        EXPECT_LE(avance, celda.adjusted(3, 1, -4, -2).width())
+            << texto.toStdString() << " (columna " << col << ") en " << celda.width() << " píxeles";
+    }
+}
+
+}  // namespace
+
+// The results screen of a network whose every label is short, 24 ordinary
+// characters or 24 of the widest letter: the tramos' ends and the nodes
+// whole in their grids, the node's label above them whole, every column
+// in view as far as the screen has room, the window on the screen.
+TEST_F(DatosAcueductoPrueba, LaPantallaDeResultadosMuestraCadaEtiquetaEntera) {
+    struct Caso {
+        const char* nombre;
+        QString (*etiqueta)(int);
+    };
+    const Caso casos[] = {
+        {"cortas", [](int n) { return QStringLiteral("N%1").arg(n); }},
+        {"24 ordinarias", [](int n) { return QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(n, 2, 10, QLatin1Char('0')); }},
+        {"24 W", [](int n) { return QString(22, QLatin1Char('W')) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }},
+    };
+    ASSERT_EQ(Pantalla().width(), 1366) << "la prueba corre en una pantalla de 1366 x 768";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString copia = carpeta.Copia(QStringLiteral("Maturin.orv"), QString::fromUtf8(c.nombre) + QStringLiteral(".acu"));
+        {
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(copia));
+            QHash<QString, QString> nuevo;
+            auto etiqueta = [&](const QString& viejo) {
+                if (!nuevo.contains(viejo)) nuevo.insert(viejo, c.etiqueta(static_cast<int>(nuevo.size()) + 1));
+                return nuevo.value(viejo);
+            };
+            Recordset t;
+            ASSERT_TRUE(t.Abrir(con, QStringLiteral("SELECT Numero, Inicio, Final FROM Tramos")));
+            std::vector<std::tuple<int, QString, QString>> tramos;
+            for (; !t.Eof(); t.MoveNext())
+                tramos.emplace_back(t.Campo(0).toInt(), t.Campo(1).toString().trimmed(), t.Campo(2).toString().trimmed());
+            t.Cerrar();
+            for (const auto& [n, i, j] : tramos)
+                ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"),
+                                         {etiqueta(i), etiqueta(j), n}));
+            Recordset k;
+            ASSERT_TRUE(k.Abrir(con, QStringLiteral("SELECT Numero, Nodos FROM Nodos")));
+            std::vector<std::pair<int, QString>> nodos;
+            for (; !k.Eof(); k.MoveNext()) nodos.emplace_back(k.Campo(0).toInt(), k.Campo(1).toString().trimmed());
+            k.Cerrar();
+            for (const auto& [n, v] : nodos)
+                ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = ?1 WHERE Numero = ?2"), {etiqueta(v), n}));
+        }
+        ModeloAcueducto& red = CargueRed(copia);
+        AnalisisACU a(nullptr, red);
+        ASSERT_EQ(red.ErrorCalculo, 0) << red.MensajeErrorCalculo.toStdString();
+        a.show();
+        QApplication::processEvents();
+        EXPECT_LE(a.frameGeometry().width(), Pantalla().width());
+        RevisaColumnaEtiquetas(*a.Spread1, 1);
+        RevisaColumnaEtiquetas(*a.Spread1, 2);
+        // Every column in view, the window widened for it; where the
+        // screen has no room for them all (two labels of 24 W), the window
+        // as wide as the screen lets it.
+        auto enVista = [&](Spread& s) {
+            if (s.ContentSize().width() + 64 + 20 <= Pantalla().width())
+                EXPECT_EQ(s.horizontalScrollBar()->maximum(), 0) << "columnas tras la barra horizontal";
+            else
+                EXPECT_GE(a.frameGeometry().width(), Pantalla().width() - 64);
+        };
+        enVista(*a.Spread1);
+        // The node page, by a click on its tab; each node's label above.
+        QTabBar* barra = a.Tab1->Barra();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(a.Spread2->isVisible());
+        RevisaColumnaEtiquetas(*a.Spread2, 1);
+        enVista(*a.Spread2);
+        ASSERT_TRUE(a.LNodo->isVisible());
+        EXPECT_EQ(a.LNodo->text(), a.Spread2->GetText(1, a.Spread2->MaxRows()));
+        EXPECT_LE(QFontMetricsF(a.LNodo->font()).horizontalAdvance(a.LNodo->text()), a.LNodo->contentsRect().width())
+            << a.LNodo->text().toStdString();
+        a.close();
     }
 }
