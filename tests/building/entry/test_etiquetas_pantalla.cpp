@@ -6,6 +6,7 @@
 #include "EntradasRamalesPrueba.h"
 #include "PruebasUi.h"
 
+#include "building/entry/ui/CambiarOpcionDiseno.h"
 #include "building/entry/ui/ConexionesRamales.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/LongitudTramosR.h"
@@ -133,6 +134,34 @@ TEST_F(EntradasRamales, TheEntriesGridKeepsEveryColumnInViewBesideLongLabels) {
         {
             auto p = Abra<ConexionesRamales>(5);
             revise(*p, "ConexionesRamales");
+        }
+    }
+}
+
+// "Cambiar Globalmente": every branch's labels whole beside its design
+// option, no column behind a sideways bar, the window on the screen.
+TEST_F(EntradasRamales, TheDesignOptionDialogShowsEveryLabelWhole) {
+    for (const CasoEtiqueta& caso : Casos()) {
+        SCOPED_TRACE(caso.nombre);
+        Modelo(5);
+        ModeloProyecto& m = Proyecto();
+        for (int i = 1; i <= 5; ++i) {
+            m.NodoI(i) = caso.i.left(18) + QString::number(i);
+            m.NodoJ(i) = caso.j.left(18) + QString::number(i + 1);
+        }
+        CambiarOpcionDiseno d(nullptr);
+        d.show();
+        QApplication::processEvents();
+        RevisaVentana(d);
+        Spread& s = *d.Spread1;
+        ASSERT_EQ(s.MaxRows(), 5);
+        // Down the rows by the user's keys.
+        s.setFocus();
+        for (int f = 1; f <= s.MaxRows(); ++f) {
+            if (f > 1) QTest::keyClick(&s, Qt::Key_Down);
+            QApplication::processEvents();
+            ASSERT_EQ(s.GetText(2, f), m.NodoI(f));
+            RevisaFila(s, f, 1, 4);
         }
     }
 }

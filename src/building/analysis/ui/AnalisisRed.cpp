@@ -248,6 +248,28 @@ void AnalisisRed::Form_Activate() {
     PunteroNormal();
     PantallaActivada = 1;
     RefrescaPantalla();
+    AnchoParaLasTablas();
+}
+
+void AnalisisRed::AnchoParaLasTablas() {
+    // Long node labels widen their columns: the window widens with them,
+    // up to the screen, so that every grid the screen can show whole keeps
+    // all its columns in view (a grid wider than any screen keeps its
+    // label columns fixed at the left and scrolls its numbers).
+    if (!isVisible()) return;
+    const QRect p = Pantalla();
+    const int marco = std::max(0, frameGeometry().width() - width());
+    const int alrededor = width() - Spread4->viewport()->width();
+    const int cabe = p.width() - marco;
+    int ancho = width();
+    for (Spread* s : {Spread4, Spread1, Spread2, Spread3}) {
+        const int pide = s->ContentSize().width() - 2 * s->frameWidth() + alrededor;
+        if (pide <= cabe) ancho = std::max(ancho, pide);
+    }
+    if (ancho == width()) return;
+    resize(ancho, height());
+    move(p.x() + (p.width() - ancho - marco) / 2, y());
+    RefrescaPantalla();
 }
 
 void AnalisisRed::Form_Unload() {

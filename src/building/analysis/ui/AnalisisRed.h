@@ -123,6 +123,7 @@ private:
     void ConecteEventos();
     // The window's smallest size: every control of RefrescaPantalla whole.
     void FijeTamanoMinimo();
+    void AnchoParaLasTablas();
 
     // Runs the chain and fills the four grids; on an error shows it and
     // leaves the grids empty.  Returns true on success.

@@ -321,6 +321,7 @@ void AnalisisRed::Abrir() {
     SSPanel1->setText(QString::number(m.NumeroRamales));
     EstadoBotones(true);
     RefrescaPantalla();
+    AnchoParaLasTablas();
     BloquearVentana(nullptr);
     PunteroNormal();
 }
