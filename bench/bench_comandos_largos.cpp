@@ -323,6 +323,211 @@ void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) 
     d.LSButton3->click();
 }
 
+// What the sitting has added to the catalogue.
+bool catalogoListo = false, fotoEfecto = false;
+
+// Twenty entries with pictures added to the start-up's catalogue, once
+// a sitting (a cycle comes back to the screen): false when it cannot
+// be written.
+bool FotosCatalogo(bool grandes) {
+    if (catalogoListo) return true;
+    const QString catalogo = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    if (grandes) {
+        banco::EscribaFotosGrandes(catalogo,
+                                   "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                   "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
+                                   [](sqlite3_stmt* st, int k, const QByteArray& bmp) {
+                                       const QByteArray nombre = "PIEZA GRANDE " + QByteArray::number(k + 1);
+                                       sqlite3_bind_int(st, 1, 500 + k);
+                                       sqlite3_bind_text(st, 2, nombre.constData(), -1, SQLITE_TRANSIENT);
+                                       sqlite3_bind_blob(st, 3, bmp.constData(), static_cast<int>(bmp.size()),
+                                                         SQLITE_TRANSIENT);
+                                   });
+    } else {
+        Conexion c;
+        if (!c.Abrir(catalogo)) return false;
+        c.IniciarTransaccion();
+        for (int k = 0; k < 20; ++k)
+            c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                      "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)"),
+                       {500 + k, QStringLiteral("PIEZA GRANDE %1").arg(k + 1), FotoBmp(k)});
+        c.ConfirmarTransaccion();
+    }
+    catalogoListo = true;
+    return true;
+}
+
+// Queues the script of one command and names its tool: 0, or the
+// child's error code.  `ruta` is the project, `salida` the folder of the
+// exported files.
+int PrepareComando(const std::string& medida, const QString& ruta, const QTemporaryDir& salida, QString& herramienta) {
+    ModeloProyecto& m = Proyecto();
+    if (medida == "abrir" || medida == "salvar" || medida.rfind("exportar", 0) == 0 || medida == "vista" ||
+        medida == "relleno") {
+        herramienta = QStringLiteral("ID_M1_Modificar");
+        // "Modificar" asks for the file only while no project is
+        // current; later in the sitting it goes straight to the data
+        // screen, and a file queued then would be taken by the
+        // export's own file dialog (the open question then meets an
+        // answer of the wrong kind and waits for a user).
+        if (Proyecto().Archivo.Titulo.trimmed().isEmpty()) Guion().Archivo(ruta);
+        if (medida == "abrir") {
+            DatosYCierre({});
+        } else if (medida == "salvar") {
+            DatosYCierre([](DatosRamales& d) {
+                Marque("salvar");
+                EmpiecePaso();
+                finPaso = -1;
+                d.LSButton2->click();
+                TerminePaso();
+                Marque("salvado");
+            });
+        } else {
+            // The format, its option and the file's extension.
+            struct Formato {
+                const char* medida;
+                int opcion;
+                bool fotos;
+                const char* extension;
+            };
+            static constexpr Formato formatos[] = {{"exportar_pdf", 1, true, "pdf"},
+                                                   {"exportar_html", 2, false, "htm"},
+                                                   {"exportar_html_fotos", 2, true, "htm"},
+                                                   {"exportar_hoja", 3, true, "xlsx"},
+                                                   {"exportar_rtf", 4, true, "rtf"},
+                                                   {"vista", 6, true, ""},
+                                                   {"relleno", 0, true, ""}};
+            const auto f = std::find_if(std::begin(formatos), std::end(formatos),
+                                        [&](const Formato& x) { return medida == x.medida; });
+            if (f == std::end(formatos)) return 2;
+            const QString archivo = salida.filePath(QStringLiteral("reporte.") + QLatin1String(f->extension));
+            DatosYCierre([f, archivo](DatosRamales& d) {
+                finPaso = -1;
+                AlReporte(d, f->fotos, f->opcion, archivo);
+            });
+        }
+    } else if (medida == "tanque" || medida == "computos" || medida == "analisis") {
+        m.Archivo.Ruta = ruta;
+        m.Archivo.Titulo = QStringLiteral("grande.plm");
+        if (medida == "tanque") {
+            herramienta = QStringLiteral("ID_M2_TanqueH");
+            AlMostrar<Hidroneumatico>("tanque", [](Hidroneumatico& h) {
+                TerminePaso();
+                AlMostrar<ResultadosHidro>("resultados", [](ResultadosHidro& r) { r.LSButton1->click(); });
+                h.LSButton2->click();
+                h.LSButton1->click();
+            });
+        } else if (medida == "computos") {
+            herramienta = QStringLiteral("ID_M2_Computos");
+            AlMostrar<Computos>("computos", [](Computos& c) {
+                TerminePaso();
+                c.LSButton1->click();
+            });
+        } else {
+            herramienta = QStringLiteral("ID_M2_AnalisisRed");
+            AlMostrar<AnalisisRed>("analisis", [](AnalisisRed& a) {
+                TerminePaso();
+                a.LSButton1->click();
+            });
+        }
+    } else if (medida == "catalogo" || medida == "catalogo_grande") {
+        // Twenty entries with large pictures added to the start-up's catalogue.
+        const bool grandes = medida == "catalogo_grande";
+        if (!FotosCatalogo(grandes)) return 3;
+        herramienta = QStringLiteral("ID_M3_Piezas");
+        AlMostrar<PantallaCatalogo>("catalogo", [grandes](PantallaCatalogo& p) {
+            TerminePaso();
+            Spread& s = *p.Spread1;
+            // Under X nothing is drawn, and no thumbnail asked for, before
+            // the server has shown the screen.
+            while (p.windowHandle() && !p.windowHandle()->isExposed())
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            for (int n = 1; n <= s.MaxRows(); ++n) {
+                s.ShowCell(3, n);
+                QApplication::processEvents();
+            }
+            // With the large pictures, every thumbnail in view is drawn
+            // before the screen goes: the most the screen ever holds.  The
+            // view is drawn until a drawing asks for no picture: each answer
+            // delivered has been drawn.
+            while (grandes) {
+                QApplication::processEvents();
+                s.viewport()->repaint();
+                if (LectorFotos::Pendientes() == 0) break;
+                LectorFotos::Espere(600000);
+            }
+            // With ORV_BANCO_MARCAS, what the thumbnails read.
+            if (grandes && qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
+                std::fprintf(stderr, "miniaturas: %lld bytes leídos\n", static_cast<long long>(LectorFotos::BytesLeidos()));
+            QApplication::processEvents();
+            Marque("recorrido");
+            p.close();
+        });
+    } else if (medida == "efecto") {
+        // The fixture browse screen, an entry with a 12-megapixel
+        // photograph edited, its picture's "Fijar Efectos", "3D" fixed;
+        // the capture cancelled and every screen closed.
+        if (!FotosCatalogo(false)) return 3;
+        if (!fotoEfecto) {
+            Conexion c;
+            if (!c.Abrir(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"))) ||
+                !c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                           "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) "
+                                           "VALUES (520, 'PIEZA FOTO 12 MP', 1, 1, 1, 1, 1, ?1)"),
+                            {FotoBmp(0, 4000, 3000)}))
+                return 3;
+            fotoEfecto = true;
+        }
+        herramienta = QStringLiteral("ID_M3_Piezas");
+        AlMostrar<PantallaCatalogo>("catalogo", [](PantallaCatalogo& p) {
+            Spread& s = *p.Spread1;
+            int fila = 0;
+            for (int n = 1; n <= s.MaxRows() && fila == 0; ++n)
+                for (int col = 1; col <= s.MaxCols(); ++col)
+                    if (s.GetText(col, n) == QLatin1String("PIEZA FOTO 12 MP")) fila = n;
+            if (fila == 0) {
+                std::fprintf(stderr, "la pieza con la imagen no está en la lista\n");
+                banco::TermineHijo(6);
+            }
+            s.SetActiveCell(3, fila);
+            AlMostrar<NewPieza>("editor", [](NewPieza& e) {
+                AlMostrar<CapturaFotoF2>("captura", [](CapturaFotoF2& c) {
+                    AlMostrar<frmEfectoImagenOrv>("efectos", [](frmEfectoImagenOrv& v) {
+                        QApplication::processEvents();
+                        const double antes = banco::ResidenteMB();
+                        Marque("3d");
+                        EmpiecePaso();
+                        v.OrvButton10->click();   // "3D"
+                        TerminePaso();
+                        QApplication::processEvents();
+                        // What the window holds more after the effect
+                        // than before: its result, and what the effect
+                        // did not give back.
+                        efectoRetenido = std::max(efectoRetenido, banco::ResidenteMB() - antes);
+                        efectoImagen = static_cast<double>(v.Picture1.sizeInBytes()) / (1024.0 * 1024.0);
+                        v.Command2->click();      // "Fijar"
+                    });
+                    // The entry's picture is read off the interface
+                    // thread: the tool waits for it as a user would.
+                    for (int i = 0; i < 1000 && c.Picture1->Vacia(); ++i) {
+                        LectorFotos::Espere(600000);
+                        QApplication::processEvents();
+                    }
+                    c.Button2->click();    // "Fijar Efectos"
+                    c.Command1->click();   // cancel: the entry keeps its picture
+                });
+                e.LSButton7->click();   // the picture
+                e.LSButton1->click();   // "Retorno"
+            });
+            p.LSButton4->click();   // "Editar"
+            p.close();
+        });
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
 int Hijo(const std::string& medida, const QString& proyecto) {
     RegistreComandosPrograma();
     banco::MenuBanco principal;
@@ -341,209 +546,9 @@ int Hijo(const std::string& medida, const QString& proyecto) {
         QFile::remove(ruta);
         if (!QFile::copy(proyecto, ruta)) return 3;
     }
-    ModeloProyecto& m = Proyecto();
     QString herramienta;
-    // Twenty entries with pictures added to the start-up's catalogue, once
-    // a sitting (a cycle comes back to the screen): false when it cannot
-    // be written.
-    bool catalogoListo = false, fotoEfecto = false;
-    auto fotosCatalogo = [&](bool grandes) {
-        if (catalogoListo) return true;
-        const QString catalogo = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
-        if (grandes) {
-            banco::EscribaFotosGrandes(catalogo,
-                                       "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
-                                       "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
-                                       [](sqlite3_stmt* st, int k, const QByteArray& bmp) {
-                                           const QByteArray nombre = "PIEZA GRANDE " + QByteArray::number(k + 1);
-                                           sqlite3_bind_int(st, 1, 500 + k);
-                                           sqlite3_bind_text(st, 2, nombre.constData(), -1, SQLITE_TRANSIENT);
-                                           sqlite3_bind_blob(st, 3, bmp.constData(), static_cast<int>(bmp.size()),
-                                                             SQLITE_TRANSIENT);
-                                       });
-        } else {
-            Conexion c;
-            if (!c.Abrir(catalogo)) return false;
-            c.IniciarTransaccion();
-            for (int k = 0; k < 20; ++k)
-                c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
-                                          "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)"),
-                           {500 + k, QStringLiteral("PIEZA GRANDE %1").arg(k + 1), FotoBmp(k)});
-            c.ConfirmarTransaccion();
-        }
-        catalogoListo = true;
-        return true;
-    };
-    // Queues the script of one command and names its tool: 0, or the
-    // child's error code.
-    auto prepare = [&](const std::string& medida) -> int {
-        if (medida == "abrir" || medida == "salvar" || medida.rfind("exportar", 0) == 0 || medida == "vista" ||
-            medida == "relleno") {
-            herramienta = QStringLiteral("ID_M1_Modificar");
-            // "Modificar" asks for the file only while no project is
-            // current; later in the sitting it goes straight to the data
-            // screen, and a file queued then would be taken by the
-            // export's own file dialog (the open question then meets an
-            // answer of the wrong kind and waits for a user).
-            if (Proyecto().Archivo.Titulo.trimmed().isEmpty()) Guion().Archivo(ruta);
-            if (medida == "abrir") {
-                DatosYCierre({});
-            } else if (medida == "salvar") {
-                DatosYCierre([](DatosRamales& d) {
-                    Marque("salvar");
-                    EmpiecePaso();
-                    finPaso = -1;
-                    d.LSButton2->click();
-                    TerminePaso();
-                    Marque("salvado");
-                });
-            } else {
-                // The format, its option and the file's extension.
-                struct Formato {
-                    const char* medida;
-                    int opcion;
-                    bool fotos;
-                    const char* extension;
-                };
-                static constexpr Formato formatos[] = {{"exportar_pdf", 1, true, "pdf"},
-                                                       {"exportar_html", 2, false, "htm"},
-                                                       {"exportar_html_fotos", 2, true, "htm"},
-                                                       {"exportar_hoja", 3, true, "xlsx"},
-                                                       {"exportar_rtf", 4, true, "rtf"},
-                                                       {"vista", 6, true, ""},
-                                                       {"relleno", 0, true, ""}};
-                const auto f = std::find_if(std::begin(formatos), std::end(formatos),
-                                            [&](const Formato& x) { return medida == x.medida; });
-                if (f == std::end(formatos)) return 2;
-                const QString archivo = salida.filePath(QStringLiteral("reporte.") + QLatin1String(f->extension));
-                DatosYCierre([f, archivo](DatosRamales& d) {
-                    finPaso = -1;
-                    AlReporte(d, f->fotos, f->opcion, archivo);
-                });
-            }
-        } else if (medida == "tanque" || medida == "computos" || medida == "analisis") {
-            m.Archivo.Ruta = ruta;
-            m.Archivo.Titulo = QStringLiteral("grande.plm");
-            if (medida == "tanque") {
-                herramienta = QStringLiteral("ID_M2_TanqueH");
-                AlMostrar<Hidroneumatico>("tanque", [](Hidroneumatico& h) {
-                    TerminePaso();
-                    AlMostrar<ResultadosHidro>("resultados", [](ResultadosHidro& r) { r.LSButton1->click(); });
-                    h.LSButton2->click();
-                    h.LSButton1->click();
-                });
-            } else if (medida == "computos") {
-                herramienta = QStringLiteral("ID_M2_Computos");
-                AlMostrar<Computos>("computos", [](Computos& c) {
-                    TerminePaso();
-                    c.LSButton1->click();
-                });
-            } else {
-                herramienta = QStringLiteral("ID_M2_AnalisisRed");
-                AlMostrar<AnalisisRed>("analisis", [](AnalisisRed& a) {
-                    TerminePaso();
-                    a.LSButton1->click();
-                });
-            }
-        } else if (medida == "catalogo" || medida == "catalogo_grande") {
-            // Twenty entries with large pictures added to the start-up's catalogue.
-            const bool grandes = medida == "catalogo_grande";
-            if (!fotosCatalogo(grandes)) return 3;
-            herramienta = QStringLiteral("ID_M3_Piezas");
-            AlMostrar<PantallaCatalogo>("catalogo", [grandes](PantallaCatalogo& p) {
-                TerminePaso();
-                Spread& s = *p.Spread1;
-                // Under X nothing is drawn, and no thumbnail asked for, before
-                // the server has shown the screen.
-                while (p.windowHandle() && !p.windowHandle()->isExposed())
-                    QApplication::processEvents(QEventLoop::AllEvents, 5);
-                for (int n = 1; n <= s.MaxRows(); ++n) {
-                    s.ShowCell(3, n);
-                    QApplication::processEvents();
-                }
-                // With the large pictures, every thumbnail in view is drawn
-                // before the screen goes: the most the screen ever holds.  The
-                // view is drawn until a drawing asks for no picture: each answer
-                // delivered has been drawn.
-                while (grandes) {
-                    QApplication::processEvents();
-                    s.viewport()->repaint();
-                    if (LectorFotos::Pendientes() == 0) break;
-                    LectorFotos::Espere(600000);
-                }
-                // With ORV_BANCO_MARCAS, what the thumbnails read.
-                if (grandes && qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
-                    std::fprintf(stderr, "miniaturas: %lld bytes leídos\n", static_cast<long long>(LectorFotos::BytesLeidos()));
-                QApplication::processEvents();
-                Marque("recorrido");
-                p.close();
-            });
-        } else if (medida == "efecto") {
-            // The fixture browse screen, an entry with a 12-megapixel
-            // photograph edited, its picture's "Fijar Efectos", "3D" fixed;
-            // the capture cancelled and every screen closed.
-            if (!fotosCatalogo(false)) return 3;
-            if (!fotoEfecto) {
-                Conexion c;
-                if (!c.Abrir(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"))) ||
-                    !c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
-                                               "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) "
-                                               "VALUES (520, 'PIEZA FOTO 12 MP', 1, 1, 1, 1, 1, ?1)"),
-                                {FotoBmp(0, 4000, 3000)}))
-                    return 3;
-                fotoEfecto = true;
-            }
-            herramienta = QStringLiteral("ID_M3_Piezas");
-            AlMostrar<PantallaCatalogo>("catalogo", [](PantallaCatalogo& p) {
-                Spread& s = *p.Spread1;
-                int fila = 0;
-                for (int n = 1; n <= s.MaxRows() && fila == 0; ++n)
-                    for (int col = 1; col <= s.MaxCols(); ++col)
-                        if (s.GetText(col, n) == QLatin1String("PIEZA FOTO 12 MP")) fila = n;
-                if (fila == 0) {
-                    std::fprintf(stderr, "la pieza con la imagen no está en la lista\n");
-                    banco::TermineHijo(6);
-                }
-                s.SetActiveCell(3, fila);
-                AlMostrar<NewPieza>("editor", [](NewPieza& e) {
-                    AlMostrar<CapturaFotoF2>("captura", [](CapturaFotoF2& c) {
-                        AlMostrar<frmEfectoImagenOrv>("efectos", [](frmEfectoImagenOrv& v) {
-                            QApplication::processEvents();
-                            const double antes = banco::ResidenteMB();
-                            Marque("3d");
-                            EmpiecePaso();
-                            v.OrvButton10->click();   // "3D"
-                            TerminePaso();
-                            QApplication::processEvents();
-                            // What the window holds more after the effect
-                            // than before: its result, and what the effect
-                            // did not give back.
-                            efectoRetenido = std::max(efectoRetenido, banco::ResidenteMB() - antes);
-                            efectoImagen = static_cast<double>(v.Picture1.sizeInBytes()) / (1024.0 * 1024.0);
-                            v.Command2->click();      // "Fijar"
-                        });
-                        // The entry's picture is read off the interface
-                        // thread: the tool waits for it as a user would.
-                        for (int i = 0; i < 1000 && c.Picture1->Vacia(); ++i) {
-                            LectorFotos::Espere(600000);
-                            QApplication::processEvents();
-                        }
-                        c.Button2->click();    // "Fijar Efectos"
-                        c.Command1->click();   // cancel: the entry keeps its picture
-                    });
-                    e.LSButton7->click();   // the picture
-                    e.LSButton1->click();   // "Retorno"
-                });
-                p.LSButton4->click();   // "Editar"
-                p.close();
-            });
-        } else {
-            return 2;
-        }
-        return 0;
-    };
 
-    // A cycle of commands in one sitting, `vueltas` times: the resident
+    // A cycle of commands in one sitting, kVueltas times: the resident
     // memory after each command against the start (the main window open).
     // A question nobody scripted is answered as cancelled and ends the
     // cycle with its text, instead of waiting for a user.
@@ -559,7 +564,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
         for (int vuelta = 0; vuelta < kVueltas; ++vuelta)
             for (const char* paso : kCiclo) {
                 finPaso = -1;
-                if (const int e = prepare(paso)) return e;
+                if (const int e = PrepareComando(paso, ruta, salida, herramienta)) return e;
                 menu.ToolClick(herramienta);
                 QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 QApplication::processEvents();
@@ -577,7 +582,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
         banco::EscribaCifras(cifras + QLatin1Char('\n'));
         banco::TermineHijo(0);
     }
-    if (const int e = prepare(medida)) return e;
+    if (const int e = PrepareComando(medida, ruta, salida, herramienta)) return e;
 
     Registro r;
     registro = &r;
