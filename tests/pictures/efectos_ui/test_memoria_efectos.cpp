@@ -74,7 +74,9 @@ TEST(MemoriaEfectos, CadaEfectoDevuelveAlTerminarLoQueSusBuffersTomaron) {
         QTest::mouseClick(e.boton, Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_NE(ventana.Picture1.cacheKey(), previa) << e.nombre << ": the effect gave no new picture";
-        const qint64 ahora = Residente() - antes;
+        const qint64 despues = Residente();
+        ASSERT_GT(despues, 0);
+        const qint64 ahora = despues - antes;
         mayor = std::max(mayor, ahora);
         // The window holds the received picture (counted in `antes`) and
         // one result; a few megabytes for the worker threads and the
