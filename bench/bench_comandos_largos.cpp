@@ -14,6 +14,8 @@
 //   exportar_html_fotos, exportar_rtf, exportar_hoja
 //                  the same with the pictures, to HTML, rich text and the
 //                  report spreadsheet
+//   relleno        the same with the pictures, the work database filled for
+//                  the report and the format dialog cancelled
 //   vista          the same with the pictures, "Impresión Normal...", the
 //                  preview shown, its last page, a middle one and the one
 //                  before the last shown ("Última página", a jump, "Página
@@ -27,6 +29,18 @@
 //                  its end and closed
 //   catalogo_grande  the same with twenty 32-megapixel pictures (FotosGrandes.h),
 //                  every thumbnail drawn before the screen closes
+//   efecto         the fixture browse screen, an entry with a 12-megapixel
+//                  photograph edited, "Fijar Efectos" on its picture, "3D"
+//                  and "Fijar"; the capture cancelled, every screen closed
+//
+// BM_Ciclo: one sitting, one process: vista, exportar_pdf, catalogo,
+// relleno and efecto, three times over.  Its figures: retenido_<vuelta>_
+// <paso>_MB, the resident memory after each command less the memory with
+// the main window open (inicio_MB); retenido_mayor_MB, the largest, and
+// razon, its ratio to the bound limite_MB (50 MB; at most 1);
+// efecto_ventana_MB, the most the effects window held more after its effect
+// than before, beside the size of the result it shows (efecto_imagen_MB).
+// A question the script did not answer ends the cycle with its text.
 //
 // Figures of each (counters):
 //   paso_s       the long step itself (the load, the save, the export up to
@@ -57,6 +71,10 @@
 // The catalogue screen first: the entry screens name a function as its table kind.
 #include "CorridaBanco.h"
 #include "catalogue/ui/PantallaCatalogo.h"
+#include "catalogue/ui/EditorCatalogo.h"
+#include "pictures/efectos_ui/frmEfectoImagenOrv.h"
+#include "pictures/ui/CapturaFotoF2.h"
+#include "platform/ui/OrvControles.h"
 
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/Computos.h"
@@ -130,9 +148,9 @@ void PrepareProyecto() {
     if (!QFile::copy(a.ruta, parcial) || !QFile::rename(parcial, RutaGrande())) std::abort();
 }
 
-// A BMP of 2000 x 1500 for a catalogue entry.
-QByteArray FotoBmp(int k) {
-    QImage i(2000, 1500, QImage::Format_RGB888);
+// A BMP of 2000 x 1500 (or the size given) for a catalogue entry.
+QByteArray FotoBmp(int k, int ancho = 2000, int alto = 1500) {
+    QImage i(ancho, alto, QImage::Format_RGB888);
     i.fill(QColor::fromHsv((k * 37) % 360, 160, 220));
     QByteArray b;
     QBuffer buf(&b);
@@ -142,6 +160,13 @@ QByteArray FotoBmp(int k) {
 }
 
 // ---- the child: one command in this fresh process ----
+
+// The cycle of one sitting, and how many times it runs.
+constexpr const char* kCiclo[] = {"vista", "exportar_pdf", "catalogo", "relleno", "efecto"};
+constexpr int kVueltas = 3;
+// The effect in the cycle: the most its window held more after it than
+// before, and the size of its result (MB).
+double efectoRetenido = 0, efectoImagen = 0;
 
 double inicioPaso = 0, finPaso = -1;
 double primeraPagina = -1, ultimaPagina = -1, saltoMayor = -1, paginasMB = -1;
@@ -234,12 +259,18 @@ void DatosYCierre(std::function<void(DatosRamales&)> siga) {
 }
 
 // "Piezas Sanitarias" of the first branch, "Reporte", the pictures or not,
-// "Exportar", and the output chosen (the format and file, or the preview).
+// "Exportar", and the output chosen (the format and file, or the preview);
+// `opcion` 0: the work database filled and the format dialog cancelled.
 void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) {
     AlMostrar<PantallaEntradasRamal>("piezas", [fotos, opcion, archivo](PantallaEntradasRamal& p) {
         AlMostrar<ImpreGeneral>("reporte", [fotos, opcion, archivo](ImpreGeneral& r) {
             r.Check3->setChecked(fotos);
             AlMostrar<OpcionExportar>("formato", [opcion, archivo](OpcionExportar& o) {
+                if (opcion == 0) {
+                    TerminePaso();
+                    o.LSButton6->click();
+                    return;
+                }
                 QRadioButton* const boton[] = {o.LSOption1, o.Option1, o.Option2, o.Option3, o.Option4};
                 boton[opcion >= 1 && opcion <= 4 ? opcion : 0]->setChecked(true);
                 if (opcion != 6) {
@@ -277,6 +308,10 @@ void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) 
                         paginasMB = static_cast<double>(reportes::ElEstadoReportes().Reporte->Previa().BytesGuardados()) / (1024.0 * 1024.0);
                     v.btoRetorno->click();
                 });
+            if (opcion == 0) {
+                Marque("llenar");
+                EmpiecePaso();
+            }
             r.Command2->click();
             if (opcion != 6) TerminePaso();
             Marque("exportado");
@@ -288,29 +323,54 @@ void AlReporte(DatosRamales& d, bool fotos, int opcion, const QString& archivo) 
     d.LSButton3->click();
 }
 
-int Hijo(const std::string& medida, const QString& proyecto) {
-    RegistreComandosPrograma();
-    banco::MenuBanco principal;
-    MenuPrincipal& menu = *principal.menu;
-    QTemporaryDir salida;
-    banco::AnoteCarpeta(salida);
+// What the sitting has added to the catalogue.
+bool catalogoListo = false, fotoEfecto = false;
 
-    // The project the command works on, a copy of its own in the data
-    // folder (the save rewrites it).
-    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/grande.plm"));
-    QFile::remove(ruta);
-    if (!proyecto.isEmpty() && ::link(proyecto.toLocal8Bit().constData(), ruta.toLocal8Bit().constData()) != 0 &&
-        !QFile::copy(proyecto, ruta))
-        return 3;
-    if (medida == "salvar") {   // a file of its own: the save rewrites it
-        QFile::remove(ruta);
-        if (!QFile::copy(proyecto, ruta)) return 3;
+// Twenty entries with pictures added to the start-up's catalogue, once
+// a sitting (a cycle comes back to the screen): false when it cannot
+// be written.
+bool FotosCatalogo(bool grandes) {
+    if (catalogoListo) return true;
+    const QString catalogo = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    if (grandes) {
+        banco::EscribaFotosGrandes(catalogo,
+                                   "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                   "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
+                                   [](sqlite3_stmt* st, int k, const QByteArray& bmp) {
+                                       const QByteArray nombre = "PIEZA GRANDE " + QByteArray::number(k + 1);
+                                       sqlite3_bind_int(st, 1, 500 + k);
+                                       sqlite3_bind_text(st, 2, nombre.constData(), -1, SQLITE_TRANSIENT);
+                                       sqlite3_bind_blob(st, 3, bmp.constData(), static_cast<int>(bmp.size()),
+                                                         SQLITE_TRANSIENT);
+                                   });
+    } else {
+        Conexion c;
+        if (!c.Abrir(catalogo)) return false;
+        c.IniciarTransaccion();
+        for (int k = 0; k < 20; ++k)
+            c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                      "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)"),
+                       {500 + k, QStringLiteral("PIEZA GRANDE %1").arg(k + 1), FotoBmp(k)});
+        c.ConfirmarTransaccion();
     }
+    catalogoListo = true;
+    return true;
+}
+
+// Queues the script of one command and names its tool: 0, or the
+// child's error code.  `ruta` is the project, `salida` the folder of the
+// exported files.
+int PrepareComando(const std::string& medida, const QString& ruta, const QTemporaryDir& salida, QString& herramienta) {
     ModeloProyecto& m = Proyecto();
-    QString herramienta;
-    if (medida == "abrir" || medida == "salvar" || medida.rfind("exportar", 0) == 0 || medida == "vista") {
+    if (medida == "abrir" || medida == "salvar" || medida.rfind("exportar", 0) == 0 || medida == "vista" ||
+        medida == "relleno") {
         herramienta = QStringLiteral("ID_M1_Modificar");
-        Guion().Archivo(ruta);
+        // "Modificar" asks for the file only while no project is
+        // current; later in the sitting it goes straight to the data
+        // screen, and a file queued then would be taken by the
+        // export's own file dialog (the open question then meets an
+        // answer of the wrong kind and waits for a user).
+        if (Proyecto().Archivo.Titulo.trimmed().isEmpty()) Guion().Archivo(ruta);
         if (medida == "abrir") {
             DatosYCierre({});
         } else if (medida == "salvar") {
@@ -335,7 +395,8 @@ int Hijo(const std::string& medida, const QString& proyecto) {
                                                    {"exportar_html_fotos", 2, true, "htm"},
                                                    {"exportar_hoja", 3, true, "xlsx"},
                                                    {"exportar_rtf", 4, true, "rtf"},
-                                                   {"vista", 6, true, ""}};
+                                                   {"vista", 6, true, ""},
+                                                   {"relleno", 0, true, ""}};
             const auto f = std::find_if(std::begin(formatos), std::end(formatos),
                                         [&](const Formato& x) { return medida == x.medida; });
             if (f == std::end(formatos)) return 2;
@@ -372,28 +433,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     } else if (medida == "catalogo" || medida == "catalogo_grande") {
         // Twenty entries with large pictures added to the start-up's catalogue.
         const bool grandes = medida == "catalogo_grande";
-        const QString catalogo = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
-        if (grandes) {
-            banco::EscribaFotosGrandes(catalogo,
-                                       "INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
-                                       "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)",
-                                       [](sqlite3_stmt* st, int k, const QByteArray& bmp) {
-                                           const QByteArray nombre = "PIEZA GRANDE " + QByteArray::number(k + 1);
-                                           sqlite3_bind_int(st, 1, 500 + k);
-                                           sqlite3_bind_text(st, 2, nombre.constData(), -1, SQLITE_TRANSIENT);
-                                           sqlite3_bind_blob(st, 3, bmp.constData(), static_cast<int>(bmp.size()),
-                                                             SQLITE_TRANSIENT);
-                                       });
-        } else {
-            Conexion c;
-            if (!c.Abrir(catalogo)) return 3;
-            c.IniciarTransaccion();
-            for (int k = 0; k < 20; ++k)
-                c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
-                                          "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) VALUES (?1, ?2, 1, 1, 1, 1, 1, ?3)"),
-                           {500 + k, QStringLiteral("PIEZA GRANDE %1").arg(k + 1), FotoBmp(k)});
-            c.ConfirmarTransaccion();
-        }
+        if (!FotosCatalogo(grandes)) return 3;
         herramienta = QStringLiteral("ID_M3_Piezas");
         AlMostrar<PantallaCatalogo>("catalogo", [grandes](PantallaCatalogo& p) {
             TerminePaso();
@@ -423,9 +463,126 @@ int Hijo(const std::string& medida, const QString& proyecto) {
             Marque("recorrido");
             p.close();
         });
+    } else if (medida == "efecto") {
+        // The fixture browse screen, an entry with a 12-megapixel
+        // photograph edited, its picture's "Fijar Efectos", "3D" fixed;
+        // the capture cancelled and every screen closed.
+        if (!FotosCatalogo(false)) return 3;
+        if (!fotoEfecto) {
+            Conexion c;
+            if (!c.Abrir(QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"))) ||
+                !c.Ejecutar(QStringLiteral("INSERT INTO Piezas (ClavePieza, NombrePieza, PrivadoTotal, PrivadoFriaCaliente, "
+                                           "PublicoTotal, PublicoFriaCaliente, ExisteFoto, Foto) "
+                                           "VALUES (520, 'PIEZA FOTO 12 MP', 1, 1, 1, 1, 1, ?1)"),
+                            {FotoBmp(0, 4000, 3000)}))
+                return 3;
+            fotoEfecto = true;
+        }
+        herramienta = QStringLiteral("ID_M3_Piezas");
+        AlMostrar<PantallaCatalogo>("catalogo", [](PantallaCatalogo& p) {
+            Spread& s = *p.Spread1;
+            int fila = 0;
+            for (int n = 1; n <= s.MaxRows() && fila == 0; ++n)
+                for (int col = 1; col <= s.MaxCols(); ++col)
+                    if (s.GetText(col, n) == QLatin1String("PIEZA FOTO 12 MP")) fila = n;
+            if (fila == 0) {
+                std::fprintf(stderr, "la pieza con la imagen no está en la lista\n");
+                banco::TermineHijo(6);
+            }
+            s.SetActiveCell(3, fila);
+            AlMostrar<NewPieza>("editor", [](NewPieza& e) {
+                AlMostrar<CapturaFotoF2>("captura", [](CapturaFotoF2& c) {
+                    AlMostrar<frmEfectoImagenOrv>("efectos", [](frmEfectoImagenOrv& v) {
+                        QApplication::processEvents();
+                        const double antes = banco::ResidenteMB();
+                        Marque("3d");
+                        EmpiecePaso();
+                        v.OrvButton10->click();   // "3D"
+                        TerminePaso();
+                        QApplication::processEvents();
+                        // What the window holds more after the effect
+                        // than before: its result, and what the effect
+                        // did not give back.
+                        efectoRetenido = std::max(efectoRetenido, banco::ResidenteMB() - antes);
+                        efectoImagen = static_cast<double>(v.Picture1.sizeInBytes()) / (1024.0 * 1024.0);
+                        v.Command2->click();      // "Fijar"
+                    });
+                    // The entry's picture is read off the interface
+                    // thread: the tool waits for it as a user would.
+                    for (int i = 0; i < 1000 && c.Picture1->Vacia(); ++i) {
+                        LectorFotos::Espere(600000);
+                        QApplication::processEvents();
+                    }
+                    c.Button2->click();    // "Fijar Efectos"
+                    c.Command1->click();   // cancel: the entry keeps its picture
+                });
+                e.LSButton7->click();   // the picture
+                e.LSButton1->click();   // "Retorno"
+            });
+            p.LSButton4->click();   // "Editar"
+            p.close();
+        });
     } else {
         return 2;
     }
+    return 0;
+}
+
+int Hijo(const std::string& medida, const QString& proyecto) {
+    RegistreComandosPrograma();
+    banco::MenuBanco principal;
+    MenuPrincipal& menu = *principal.menu;
+    QTemporaryDir salida;
+    banco::AnoteCarpeta(salida);
+
+    // The project the command works on, a copy of its own in the data
+    // folder (the save rewrites it).
+    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/grande.plm"));
+    QFile::remove(ruta);
+    if (!proyecto.isEmpty() && ::link(proyecto.toLocal8Bit().constData(), ruta.toLocal8Bit().constData()) != 0 &&
+        !QFile::copy(proyecto, ruta))
+        return 3;
+    if (medida == "salvar") {   // a file of its own: the save rewrites it
+        QFile::remove(ruta);
+        if (!QFile::copy(proyecto, ruta)) return 3;
+    }
+    QString herramienta;
+
+    // A cycle of commands in one sitting, kVueltas times: the resident
+    // memory after each command against the start (the main window open).
+    // A question nobody scripted is answered as cancelled and ends the
+    // cycle with its text, instead of waiting for a user.
+    if (medida == "ciclo") {
+        Guion().Estricto = true;
+        Registro r;
+        registro = &r;
+        r.reloj.start();
+        QApplication::processEvents();
+        DevuelvaMemoriaLibre();
+        const double inicio = banco::ResidenteMB();
+        QString cifras = QString::asprintf("%.1f", inicio);
+        for (int vuelta = 0; vuelta < kVueltas; ++vuelta)
+            for (const char* paso : kCiclo) {
+                finPaso = -1;
+                if (const int e = PrepareComando(paso, ruta, salida, herramienta)) return e;
+                menu.ToolClick(herramienta);
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QApplication::processEvents();
+                if (Guion().AccionesPendientes() != 0 || Guion().SinRespuesta != 0 || finPaso < 0) {
+                    std::fprintf(stderr, "vuelta %d, %s: el guion no se cumplió (%d pantallas pendientes, %d preguntas sin respuesta)\n",
+                                 vuelta + 1, paso, Guion().AccionesPendientes(), Guion().SinRespuesta);
+                    for (const Pregunta& p : Guion().Preguntas)
+                        std::fprintf(stderr, "  %s | %s\n", qPrintable(p.Titulo), qPrintable(p.Texto));
+                    return 4;
+                }
+                Guion().Preguntas.clear();
+                cifras += QString::asprintf(" %.1f", banco::ResidenteMB() - inicio);
+            }
+        cifras += QString::asprintf(" %.1f %.1f", efectoRetenido, efectoImagen);
+        banco::EscribaCifras(cifras + QLatin1Char('\n'));
+        banco::TermineHijo(0);
+    }
+    if (const int e = PrepareComando(medida, ruta, salida, herramienta)) return e;
 
     Registro r;
     registro = &r;
@@ -442,6 +599,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     const double despues = banco::ResidenteMB();
     if (Guion().AccionesPendientes() != 0 || finPaso < 0) {
         std::fprintf(stderr, "el guion no se cumplió (%d pendientes)\n", Guion().AccionesPendientes());
+        for (const Marca& k : r.marcas) std::fprintf(stderr, "  %.3f %s\n", k.t, k.que);
         for (const Pregunta& p : Guion().Preguntas)
             std::fprintf(stderr, "  %s | %s\n", qPrintable(p.Titulo), qPrintable(p.Texto));
         return 4;
@@ -493,6 +651,46 @@ void Medir(benchmark::State& st, const char* medida) {
     }
 }
 
+// The cycle: the resident memory after each of its commands against the
+// start (retenido_<vuelta>_<paso>_MB), the largest of them and its ratio to
+// the bound (50 MB): at most 1.
+void MedirCiclo(benchmark::State& st) {
+    PrepareProyecto();
+    constexpr double limite = 50;
+    for (auto _ : st) {
+        std::string salida;
+        rusage uso{};
+        if (!banco::EjecuteHijo(programa, {programa, "--hijo", "ciclo", RutaGrande().toStdString()}, salida, uso)) {
+            st.SkipWithError("el ciclo no terminó bien");
+            return;
+        }
+        const QList<QByteArray> cifras = banco::PalabrasCifras(salida);
+        double inicio = 0, mayor = 0;
+        bool bien = banco::Cifra(cifras, 0, inicio);
+        qsizetype i = 1;
+        for (int vuelta = 1; bien && vuelta <= kVueltas; ++vuelta)
+            for (const char* paso : kCiclo) {
+                double r = 0;
+                bien = bien && banco::Cifra(cifras, i++, r);
+                st.counters["retenido_" + std::to_string(vuelta) + "_" + paso + "_MB"] = r;
+                mayor = std::max(mayor, r);
+            }
+        double efecto = 0, imagen = 0;
+        bien = bien && banco::Cifra(cifras, i, efecto) && banco::Cifra(cifras, i + 1, imagen);
+        if (!bien) {
+            st.SkipWithError("el ciclo no dio sus cifras");
+            return;
+        }
+        st.counters["inicio_MB"] = inicio;
+        st.counters["efecto_ventana_MB"] = efecto;
+        st.counters["efecto_imagen_MB"] = imagen;
+        st.counters["retenido_mayor_MB"] = mayor;
+        st.counters["limite_MB"] = limite;
+        st.counters["razon"] = mayor / limite;
+        st.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -509,12 +707,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     for (const char* medida :
          {"abrir", "salvar", "exportar_pdf", "exportar_html", "exportar_html_fotos", "exportar_rtf", "exportar_hoja", "vista",
-          "tanque", "computos", "analisis", "catalogo", "catalogo_grande"}) {
+          "relleno", "tanque", "computos", "analisis", "catalogo", "catalogo_grande", "efecto"}) {
         benchmark::RegisterBenchmark((std::string("BM_Comando/") + medida).c_str(),
                                      [medida](benchmark::State& st) { Medir(st, medida); })
             ->UseManualTime()
             ->Unit(benchmark::kSecond)
             ->Iterations(1);
     }
+    benchmark::RegisterBenchmark("BM_Ciclo", MedirCiclo)->Unit(benchmark::kSecond)->Iterations(1);
     return orv::banco::CorraLosBancos(argc, argv);
 }

@@ -52,4 +52,19 @@ void DevuelvaMemoriaLibre() {
 #endif
 }
 
+void ConserveBloquesGrandes() {
+#if defined(__GLIBC__)
+    // The same figures whoever asks first: a PDF written after an effect
+    // keeps no more than one written alone.  The buffers of an effect on a
+    // 12-megapixel photograph are 48 MB each; the room kept stays below
+    // what a report's export may add to its peak.
+    static const bool hecho = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)hecho;
+#endif
+}
+
 }  // namespace orv

@@ -31,4 +31,13 @@ QString NombreUsuarioSistema();
 // freed included: all threads allocate from the one heap.
 void DevuelvaMemoriaLibre();
 
+// Work that allocates and frees blocks of many megabytes over and over (a
+// picture effect's buffers, the PDF writer's page streams) asks for this
+// before it starts: blocks up to 64 MB come from the heap and up to 128 MB
+// of freed room stays there for the next block, instead of each block being
+// mapped and faulted in anew.  What is kept goes back with
+// DevuelvaMemoriaLibre when the work ends.  The one place where the
+// allocator's settings are made.
+void ConserveBloquesGrandes();
+
 }  // namespace orv

@@ -33,8 +33,9 @@ qint64 Residente() {
 }  // namespace
 
 TEST(MemoriaDevuelta, LoQueUnHiloLiberaVuelveAlSistemaAlTerminarElComando) {
-    // As the PDF writer leaves the allocator: large free tops kept.
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // As the PDF writer and the effects leave the allocator: large free
+    // tops kept.
+    orv::ConserveBloquesGrandes();
     constexpr qint64 Mega = 1024 * 1024;
     {
         constexpr int bloque = 16 * 1024;

@@ -117,7 +117,10 @@ frmRGBColors::frmRGBColors(frmEfectoImagenOrv& ventana)
     CargandoPantalla = 1;
     ReadRGBEffects();
     Picture2 = efectos_.Picture1;
-    efectos_.Picture1 = efectos::EfectoRGB(efectos_.Picture1, 1);
+    {
+        const auto progreso = ProgresoEfecto(Picture2, &efectos_);
+        efectos_.Picture1 = efectos::EfectoRGB(efectos_.Picture1, 1);
+    }
     efectos_.MuestrePantalla(efectos_.Picture1);
     Spread1->SetActiveCell(1, 1);
     const int alto = static_cast<int>(0.85 * Pantalla().height());

@@ -5,6 +5,7 @@
 
 #include "pictures/effects/Pixeles.h"
 #include "pictures/effects/TesalImagen.h"
+#include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvToolTip.h"
@@ -185,18 +186,22 @@ void frmEfectoImagenOrv::MuestrePantalla(const QImage& imagen) {
     Picture3->setGeometry((area.width() - t.width()) / 2, (area.height() - t.height()) / 2, t.width(), t.height());
 }
 
-ProgresoDeEfecto::ProgresoDeEfecto(QWidget* ventana)
-    : espera_(std::make_unique<ProgresoEspera>(QStringLiteral("Aplicando el efecto..."), ventana)),
-      filas_(std::make_unique<efectos::AvisoPorFilas>(espera_->Aviso())) {}
+ProgresoDeEfecto::ProgresoDeEfecto(const QImage& imagen, QWidget* ventana) {
+    if (static_cast<qint64>(imagen.width()) * imagen.height() < 2000000) return;
+    espera_ = std::make_unique<ProgresoEspera>(QStringLiteral("Aplicando el efecto..."), ventana);
+    filas_ = std::make_unique<efectos::AvisoPorFilas>(espera_->Aviso());
+}
 
 ProgresoDeEfecto::~ProgresoDeEfecto() {
     filas_.reset();
     espera_.reset();
+    // The effect kept the room of its buffers in the heap while it ran
+    // (efectos::ConserveMemoriaLiberada); the result is held by the window.
+    DevuelvaMemoriaLibre();
 }
 
 std::unique_ptr<ProgresoDeEfecto> ProgresoEfecto(const QImage& imagen, QWidget* ventana) {
-    if (static_cast<qint64>(imagen.width()) * imagen.height() < 2000000) return nullptr;
-    return std::make_unique<ProgresoDeEfecto>(ventana);
+    return std::make_unique<ProgresoDeEfecto>(imagen, ventana);
 }
 
 void frmEfectoImagenOrv::EjecuteEfecto() {

@@ -40,25 +40,29 @@ class OrvToolTip;
 class ProgresoEspera;
 namespace efectos { class AvisoPorFilas; }
 
-// While alive: the progress dialog "Aplicando el efecto..." over a window,
-// with its bar fed by the rows of the effect's passes (efectos::AvisoPorFilas),
-// so that it shows its step and bar and repaints while the effect runs.
+// While alive: an effect being run from a window.  On a picture large
+// enough for the effect to take a while (two megapixels or more), the
+// progress dialog "Aplicando el efecto..." over the window, with its bar fed
+// by the rows of the effect's passes (efectos::AvisoPorFilas), so that it
+// shows its step and bar and repaints while the effect runs (a smaller one
+// has the busy cursor only).  When it ends, the room the effect's buffers
+// took goes back to the system, so that a sitting of effects holds no more
+// than the pictures the window shows.
 class ProgresoDeEfecto {
 public:
-    ProgresoDeEfecto(QWidget* ventana);
+    ProgresoDeEfecto(const QImage& imagen, QWidget* ventana);
     ~ProgresoDeEfecto();
     ProgresoDeEfecto(const ProgresoDeEfecto&) = delete;
     ProgresoDeEfecto& operator=(const ProgresoDeEfecto&) = delete;
-    ProgresoEspera& Espera() const { return *espera_; }
+    // The progress dialog; null on a small picture.
+    ProgresoEspera* Espera() const { return espera_.get(); }
 
 private:
     std::unique_ptr<ProgresoEspera> espera_;
     std::unique_ptr<efectos::AvisoPorFilas> filas_;   // goes first, before the dialog
 };
 
-// The progress of an effect on `imagen` over `ventana` when the picture is
-// large enough for the effect to take a while (two megapixels or more);
-// null for a smaller one (the busy cursor is enough).
+// The effect on `imagen` run over `ventana`, held for as long as it runs.
 std::unique_ptr<ProgresoDeEfecto> ProgresoEfecto(const QImage& imagen, QWidget* ventana);
 
 class frmEfectoImagenOrv : public PantallaModal {

@@ -2,6 +2,7 @@
 // the row-band splitter.
 #include "Pixeles.h"
 
+#include "platform/Entorno.h"
 #include "platform/HilosDeTrabajo.h"
 
 #include <atomic>
@@ -13,9 +14,6 @@
 #include <thread>
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace orv::efectos {
 
@@ -39,20 +37,12 @@ bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*
 }
 
 void ConserveMemoriaLiberada() {
-#if defined(__GLIBC__)
-    // Every effect allocates and frees several buffers of a few megabytes.  By
-    // default glibc hands such blocks back to the system at once, and each new
-    // buffer costs thousands of page faults; the picture then takes several
-    // times longer than its arithmetic.  Blocks up to 64 MB come from the heap
-    // and up to 256 MB of freed memory is kept for the next effect (the
-    // buffers of an effect on a 12-megapixel photograph come to about 200 MB).
-    static const bool hecho = [] {
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 256 << 20);
-        return true;
-    }();
-    (void)hecho;
-#endif
+    // Every effect allocates and frees several buffers of a few megabytes;
+    // handed back to the system at once, each new buffer would cost
+    // thousands of page faults and the picture take several times longer
+    // than its arithmetic.  The screen that runs the effect gives the room
+    // back when it ends.
+    ConserveBloquesGrandes();
 }
 
 BufferPixeles DesdeImagen(const QImage& imagen) {

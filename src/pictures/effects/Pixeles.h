@@ -61,8 +61,9 @@ struct BufferPixeles {
 // The picture read into a buffer (converted to 32 bits; the fourth byte as
 // Qt delivers it for an opaque picture, 255).  A null picture gives an empty buffer.
 BufferPixeles DesdeImagen(const QImage& imagen);
-// Asks the allocator to keep freed picture-sized blocks for the next effect
-// (done once, by the first picture read).
+// Asks the allocator to keep freed picture-sized blocks for the next buffer
+// of the effect (ConserveBloquesGrandes); the window that runs the effect
+// hands the room back when it ends.
 void ConserveMemoriaLiberada();
 // The buffer as an opaque 32-bit picture (the fourth byte is ignored).
 QImage AImagen(const BufferPixeles& b);

@@ -1,6 +1,8 @@
 // Pintura.cpp — drawing report pages with QPainter.
 #include "Pintura.h"
 
+#include "platform/Entorno.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -12,9 +14,6 @@
 #include <cmath>
 #include <optional>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace orv::reportes {
 
@@ -181,17 +180,10 @@ bool ImprimaDocumento(const Documento& doc, QPagedPaintDevice& dispositivo, cons
 }
 
 bool EscribaPdf(PaginasReporte& paginas, QIODevice* salida, const AvisoProgreso& aviso) {
-#if defined(__GLIBC__)
     // The PDF engine grows each page's stream buffer step by step; with the
     // allocator's default each step of a large buffer maps and unmaps
     // memory anew, which costs more than the drawing of a long report.
-    static const bool umbral = [] {
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-        return true;
-    }();
-    (void)umbral;
-#endif
+    ConserveBloquesGrandes();
     QPdfWriter pdf(salida);
     pdf.setResolution(72);
     pdf.setTitle(paginas.Titulo());
