@@ -1,7 +1,7 @@
-// Average-demand solve of grid town networks fed by two tanks at opposite
-// corners.  The tramos list the two tanks first, then the grid row by row, so
-// the numbering by first appearance gives a band width close to the node
-// count, as a network entered that way does.
+// bench_acueducto.cpp — average-demand solve of grid town networks fed by two
+// tanks at opposite corners.  The tramos list the two tanks first, then the
+// grid row by row, so the numbering by first appearance gives a band width
+// close to the node count, as a network entered that way does.
 #include "RedMaxima.h"
 
 #include "aqueduct/CalculoMalla.h"

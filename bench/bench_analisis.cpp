@@ -1,7 +1,8 @@
-// The building calculation chain on large generated trees: a riser feeding
-// a binary tree of branches listed depth first (the usual entry order), each
-// with fixtures and fittings.  Measures the calculation without the project
-// file; the ratio between the two sizes shows that it grows linearly.
+// bench_analisis.cpp — the building calculation chain on large generated trees:
+// a riser feeding a binary tree of branches listed depth first (the usual entry
+// order), each with fixtures and fittings.  Measures the calculation without
+// the project file; the ratio between the two sizes shows that it grows
+// linearly.
 #include "building/analysis/Analisis.h"
 
 #include <benchmark/benchmark.h>

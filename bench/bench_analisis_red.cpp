@@ -1,7 +1,8 @@
-// Opening the building results screen on a generated project of 5,000
-// branches with 5 fixtures and 2 fittings each: the project file loaded,
-// the whole calculation chain (with its writes into the file) and the four
-// grids filled.  Also the same without the screen (chain and tables only).
+// bench_analisis_red.cpp — opening the building results screen on a generated
+// project of 5,000 branches with 5 fixtures and 2 fittings each: the project
+// file loaded, the whole calculation chain (with its writes into the file) and
+// the four grids filled.  Also the same without the screen (chain and tables
+// only).
 #include "CorridaBanco.h"
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/tablas/ComandosAnalisis.h"

@@ -1,5 +1,6 @@
-// Open and save of the largest town network the file takes (16,385 nodes,
-// 32,512 tramos), each beside its yardstick timed in the same run:
+// bench_archivo_acu.cpp — open and save of the largest town network the file
+// takes (16,385 nodes, 32,512 tramos), each beside its yardstick timed in the
+// same run:
 //   - open: LeerProyectoAcueducto against a plain sqlite3 C-API read of the
 //     same rows, every column of every row of the three tables;
 //   - save: SalvarProyectoAcueducto against SQLite's own bulk rewrite of the

@@ -1,5 +1,5 @@
-// Start-up of the main window to its first shown frame: on a fresh data
-// folder (every folder, template and work database made) and on an
+// bench_arranque.cpp — start-up of the main window to its first shown frame: on
+// a fresh data folder (every folder, template and work database made) and on an
 // existing one (only the work databases reset).
 #include "CorridaBanco.h"
 #include "shell/MenuPrincipal.h"

@@ -1,6 +1,6 @@
-// Compaction (check, copy, verify, rename) and material take-off of a
-// building project of 32,766 branches with 10 fixture lines and 10 fitting
-// lines per branch (327,660 of each).
+// bench_compactacion_computos.cpp — compaction (check, copy, verify, rename)
+// and material take-off of a building project of 32,766 branches with 10
+// fixture lines and 10 fitting lines per branch (327,660 of each).
 #include "CorridaBanco.h"
 #include "building/analysis/ComputosMateriales.h"
 #include "building/analysis/ui/Computos.h"

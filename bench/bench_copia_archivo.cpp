@@ -1,5 +1,6 @@
-// Save As of a 60 MB project over an existing one: the whole copy through a
-// temporary file flushed to disk and renamed over the target.
+// bench_copia_archivo.cpp — Save As of a 60 MB project over an existing one:
+// the whole copy through a temporary file flushed to disk and renamed over the
+// target.
 #include "platform/ArchivosTemporales.h"
 
 #include <QFile>

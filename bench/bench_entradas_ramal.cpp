@@ -1,10 +1,10 @@
-// The fixtures screen of a branch on a project of 32,766 branches, each with
-// five fixtures and two fittings, whose picture tables hold the catalogue's
-// pictures: opening the screen (branch list of 32,766 rows, pictures read
-// once), and stepping to the next branch 1,000 times (each step refills the
-// entries grid from the model with its pictures; no file access).  Also the
-// same steps with the project data screen as opener, its "Gráficos" preview
-// following every step.
+// bench_entradas_ramal.cpp — the fixtures screen of a branch on a project of
+// 32,766 branches, each with five fixtures and two fittings, whose picture
+// tables hold the catalogue's pictures: opening the screen (branch list of
+// 32,766 rows, pictures read once), and stepping to the next branch 1,000 times
+// (each step refills the entries grid from the model with its pictures; no file
+// access).  Also the same steps with the project data screen as opener, its
+// "Gráficos" preview following every step.
 #include "CorridaBanco.h"
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/DatosRamales.h"

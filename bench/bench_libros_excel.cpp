@@ -1,9 +1,9 @@
-// The two results workbooks at their largest: the building workbook of the
-// generated 5,000-branch project with every sheet and the index (from the
-// tables and from the results screen's grids), and the town-network
-// workbook of the largest network the program takes (16,385 nodes, 32,512
-// tramos: a 128 x 128 grid less one link, fed by a tank).  Each iteration
-// builds the workbook and saves it.  "rss_mb" is the process's peak
+// bench_libros_excel.cpp — the two results workbooks at their largest: the
+// building workbook of the generated 5,000-branch project with every sheet and
+// the index (from the tables and from the results screen's grids), and the
+// town-network workbook of the largest network the program takes (16,385 nodes,
+// 32,512 tramos: a 128 x 128 grid less one link, fed by a tank).  Each
+// iteration builds the workbook and saves it.  "rss_mb" is the process's peak
 // resident memory; run one benchmark per process to read it for that case.
 //
 // Then the largest building project the program takes (32,766 branches,

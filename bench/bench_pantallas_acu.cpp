@@ -1,5 +1,6 @@
-// The town-network screens on the largest network the file takes: a grid of
-// 128 x 128 nodes fed by one tank (16,385 nodes, 32,512 tramos).
+// bench_pantallas_acu.cpp — the town-network screens on the largest network the
+// file takes: a grid of 128 x 128 nodes fed by one tank (16,385 nodes, 32,512
+// tramos).
 //   - opening the data screen (grids set up and filled, node list rebuilt);
 //   - opening the results screen: the average case solved and both grids filled,
 //     and the two fills alone;

@@ -1,5 +1,6 @@
-// Load and save of a building project of 32,766 branches, each with five
-// fixture lines and five fitting lines (163,830 of each, 32,767 nodes).
+// bench_proyecto.cpp — load and save of a building project of 32,766 branches,
+// each with five fixture lines and five fitting lines (163,830 of each, 32,767
+// nodes).
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"

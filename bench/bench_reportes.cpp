@@ -1,7 +1,7 @@
-// The building results reports of a generated project of 5,000 branches
-// (5 fixtures and 2 fittings each), read from the results screen's grids:
-// the all-tables report refilled, laid out and written as PDF; and the
-// preview's first page (template opened, laid out, first page painted).
+// bench_reportes.cpp — the building results reports of a generated project of
+// 5,000 branches (5 fixtures and 2 fittings each), read from the results
+// screen's grids: the all-tables report refilled, laid out and written as PDF;
+// and the preview's first page (template opened, laid out, first page painted).
 #include "CorridaBanco.h"
 #include "building/analysis/ui/AnalisisRed.h"
 

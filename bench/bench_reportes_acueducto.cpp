@@ -1,5 +1,6 @@
-// The town-network reports of the largest network the program takes
-// (16,385 nodes, 32,512 tramos), headless, as the producers run them:
+// bench_reportes_acueducto.cpp — the town-network reports of the largest
+// network the program takes (16,385 nodes, 32,512 tramos), headless, as the
+// producers run them:
 //   - the all-tables results report (ResultadosTodo.rpt with its tramo and
 //     node subreports): Resultados.mdb refilled from the solved network,
 //     the template opened and pointed at it, laid out and written as PDF;

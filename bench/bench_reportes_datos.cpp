@@ -1,7 +1,8 @@
-// Line breaking of long texts in the report engine: one word of 100,000
-// characters without a blank laid out in a wrapping box, and the project
-// data report of a building project of 32,766 branches, plain and with a
-// 6,000-letter project name and comment and a 6,000-letter branch comment.
+// bench_reportes_datos.cpp — line breaking of long texts in the report engine:
+// one word of 100,000 characters without a blank laid out in a wrapping box,
+// and the project data report of a building project of 32,766 branches, plain
+// and with a 6,000-letter project name and comment and a 6,000-letter branch
+// comment.
 #include "CorridaBanco.h"
 #include "platform/Entorno.h"
 #include "reports/motor/Reporte.h"

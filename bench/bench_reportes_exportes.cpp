@@ -1,9 +1,9 @@
-// The report of the fixtures on the branches exported to every format, with
-// and without pictures, through the user's path: the refill of the work
-// database, the layout and the export to a file.  Two projects: 5,000
-// branches with 3 fixtures each (15,000 rows, 8 keys) and the largest
-// (32,766 branches with 30 fixtures each, 20 keys), a 1024 x 768 photograph
-// stored for every key.
+// bench_reportes_exportes.cpp — the report of the fixtures on the branches
+// exported to every format, with and without pictures, through the user's path:
+// the refill of the work database, the layout and the export to a file.  Two
+// projects: 5,000 branches with 3 fixtures each (15,000 rows, 8 keys) and the
+// largest (32,766 branches with 30 fixtures each, 20 keys), a 1024 x 768
+// photograph stored for every key.
 //
 // Each measure runs in a fresh process to read its peak memory:
 //   bench_reportes_exportes --benchmark_filter='^BM_Prepare'       (once: makes the projects)

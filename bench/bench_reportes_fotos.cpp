@@ -1,8 +1,8 @@
-// The report of the fixtures on the branches, with and without pictures, on
-// the largest building project (32,766 branches, 5 fixtures and 2 fittings
-// a branch, one picture of about 9 KB per key): the refill of the work
-// database and the layout of every page.  Run each measure in a fresh
-// process (--benchmark_filter) to read its peak memory.
+// bench_reportes_fotos.cpp — the report of the fixtures on the branches, with
+// and without pictures, on the largest building project (32,766 branches, 5
+// fixtures and 2 fittings a branch, one picture of about 9 KB per key): the
+// refill of the work database and the layout of every page.  Run each measure
+// in a fresh process (--benchmark_filter) to read its peak memory.
 #include "CorridaBanco.h"
 #include "platform/Entorno.h"
 #include "reports/motor/Reporte.h"

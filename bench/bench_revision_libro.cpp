@@ -1,9 +1,9 @@
-// The reading back of a large workbook against its writing: libxlsxwriter
-// writes 400,000 rows of nine cells (numbers and texts, as the results
-// workbooks hold them) in constant-memory mode, closes the workbook (the
-// yardstick), and the program reads it back whole, every part inflated and
-// every row and cell of its sheet checked against what it was given.
-// "relacion" is the reading back over the writing, in the same run.
+// bench_revision_libro.cpp — the reading back of a large workbook against its
+// writing: libxlsxwriter writes 400,000 rows of nine cells (numbers and texts,
+// as the results workbooks hold them) in constant-memory mode, closes the
+// workbook (the yardstick), and the program reads it back whole, every part
+// inflated and every row and cell of its sheet checked against what it was
+// given. "relacion" is the reading back over the writing, in the same run.
 #include "platform/NumerosEnFormaC.h"
 #include "platform/libro/RevisionLibro.h"
 #include "platform/libro/ZipCompleto.h"

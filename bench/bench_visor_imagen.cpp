@@ -1,6 +1,6 @@
-// Picture viewer on a 12-megapixel picture: one zoom step with the redraw
-// of the viewport, and one mouse move of a selection-box drag with the
-// redraw of the area it left and the box itself.
+// bench_visor_imagen.cpp — picture viewer on a 12-megapixel picture: one zoom
+// step with the redraw of the viewport, and one mouse move of a selection-box
+// drag with the redraw of the area it left and the box itself.
 #include "CorridaBanco.h"
 #include "pictures/ui/frmVisualizarImagen.h"
 

@@ -281,6 +281,74 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
     EXPECT_EQ(lineas.count(QStringLiteral("medium 375270")), 2) << lineas.join(QLatin1Char('\n')).toStdString();
 }
 
+// The rich text laid out by Writer: each row as high as on the page down
+// to the rule at its foot, so that on every sheet of the fixtures per
+// branch the dark rules (under the heading, closing the table) stand where
+// the PDF draws them, and not under the row's words, above the PDF's.
+TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
+    const QString soffice = prueba::LibreOffice();
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
+    auto r = DeProyecto(6);
+    const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
+    const QString pdf = salida.filePath(QStringLiteral("reglas_oscuras.pdf")), rtf = salida.filePath(QStringLiteral("reglas_oscuras.rtf"));
+    r->Exportar(SalidaPdf, pdf);
+    r->Exportar(SalidaRtf, rtf);
+    const QString writer = dir_.Ruta(QStringLiteral("writer"));
+    QDir().mkpath(writer);
+    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
+    ASSERT_TRUE(QFileInfo::exists(escrito));
+    const int paginas = prueba::PaginasPdf(pdf);
+    ASSERT_GE(paginas, 1);
+    ASSERT_EQ(prueba::PaginasPdf(escrito), paginas);
+    // Sheet `n` at 144 dots per inch (two pixels a point).
+    auto hoja = [&](const QString& archivo, int n) {
+        const QString png = archivo + QStringLiteral("_%1").arg(n);
+        const QString k = QString::number(n);
+        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"), k, QStringLiteral("-l"),
+                                                      k, QStringLiteral("-singlefile"), QStringLiteral("-png"), archivo, png});
+        return QImage(png + QStringLiteral(".png"));
+    };
+    // The tops of the rules drawn in the dark rules' colour across half
+    // the sheet or more (the light rules under the other rows are not
+    // these): runs of pixel rows two points high at most (the title's band
+    // of the same colour is not one).
+    auto reglas = [](const QImage& i) {
+        std::vector<int> tops;
+        int desde = -1;
+        for (int y = 0; y <= i.height(); ++y) {
+            int n = 0;
+            for (int x = 0; y < i.height() && x < i.width(); ++x) {
+                const QRgb c = i.pixel(x, y);
+                n += std::abs(qRed(c) - 0x37) < 40 && std::abs(qGreen(c) - 0x52) < 40 && std::abs(qBlue(c) - 0x70) < 40 ? 1 : 0;
+            }
+            const bool raya = y < i.height() && n * 2 >= i.width();
+            if (raya && desde < 0) desde = y;
+            if (!raya && desde >= 0) {
+                if (y - desde <= 4) tops.push_back(desde);
+                desde = -1;
+            }
+        }
+        return tops;
+    };
+    int vistas = 0;
+    for (int n = 1; n <= paginas; ++n) {
+        SCOPED_TRACE(n);
+        const QImage a = hoja(pdf, n), b = hoja(escrito, n);
+        ASSERT_FALSE(a.isNull());
+        ASSERT_FALSE(b.isNull());
+        ASSERT_EQ(a.size(), b.size());
+        const std::vector<int> enPdf = reglas(a), enWriter = reglas(b);
+        vistas += static_cast<int>(enPdf.size());
+        ASSERT_EQ(enWriter.size(), enPdf.size());
+        // Each within a point and a half of the PDF's.
+        for (std::size_t k = 0; k < enPdf.size(); ++k)
+            EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
+                                                  << " pt in the PDF";
+    }
+    // The heading's rule and the one that closes the table, at least.
+    EXPECT_GE(vistas, 2);
+}
+
 // The cover as its readers print it: its frame drawn, its texts as far
 // down the sheet as in the PDF (not pressed to the top), and the report
 // spreadsheet's footer that of the PDF's cover: the program's line and no

@@ -496,6 +496,61 @@ std::atomic<bool>& RevisionEsperaLosHilosEnPrueba() {
     return espera;
 }
 
+std::atomic<bool>& RevisionRetieneUnAvisoEnPrueba() {
+    static std::atomic<bool> retiene{false};
+    return retiene;
+}
+
+namespace {
+
+// In a test, the first thread to add its bytes to the sum read is held
+// before it tells that sum, until another thread has added more and told
+// (or been kept from telling) its larger sum, or no other thread is left
+// reading: the order of a machine that stops a thread at the worst moment.
+class RetencionAviso {
+public:
+    explicit RetencionAviso(bool activa) : activa_(activa) {}
+
+    // A thread with a handle of its own on the file starts reading, or a
+    // thread leaves (the calling thread reads from the start).
+    void Entre() {
+        if (!activa_) return;
+        const std::lock_guard<std::mutex> l(m_);
+        ++leyendo_;
+    }
+    void Salga() {
+        if (!activa_) return;
+        const std::lock_guard<std::mutex> l(m_);
+        --leyendo_;
+        cambio_.notify_all();
+    }
+    // `hecho` was added: the first thread here waits.
+    void Sumado(std::uint64_t hecho) {
+        if (!activa_) return;
+        std::unique_lock<std::mutex> l(m_);
+        if (retenido_) return;
+        retenido_ = true;
+        cambio_.wait(l, [&] { return mayorDicho_ > hecho || leyendo_ <= 1; });
+    }
+    // `hecho` went past the telling.
+    void Dicho(std::uint64_t hecho) {
+        if (!activa_) return;
+        const std::lock_guard<std::mutex> l(m_);
+        mayorDicho_ = std::max(mayorDicho_, hecho);
+        cambio_.notify_all();
+    }
+
+private:
+    const bool activa_;
+    std::mutex m_;
+    std::condition_variable cambio_;
+    std::size_t leyendo_ = 1;
+    bool retenido_ = false;
+    std::uint64_t mayorDicho_ = 0;
+};
+
+}  // namespace
+
 FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, const std::vector<std::string>& propias,
                      const AvanceRevision& avance) {
     const Unz u = AbraZip(ruta);
@@ -548,12 +603,18 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
     // Threads add their bytes in one order and may take the lock in another:
     // a sum smaller than one already told is not told, so the bar never goes
     // back and the last thing told is the whole.
+    RetencionAviso retencion(RevisionRetieneUnAvisoEnPrueba().load());
     const std::function<void(std::size_t)> leidos = [&](std::size_t n) {
         const std::uint64_t hecho = leido.fetch_add(n) + n;
-        const std::lock_guard<std::mutex> l(avisando);
-        if (hecho <= dicho) return;
-        dicho = hecho;
-        avance(std::min(hecho, porLeer), porLeer);
+        retencion.Sumado(hecho);
+        {
+            const std::lock_guard<std::mutex> l(avisando);
+            if (hecho > dicho) {
+                dicho = hecho;
+                avance(std::min(hecho, porLeer), porLeer);
+            }
+        }
+        retencion.Dicho(hecho);
     };
     // In a test, the calling thread takes no part before every thread
     // started has tried to open the file and taken its first part (or gone
@@ -587,7 +648,12 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
                 propio = AbraZip(ruta);
                 if (!propio) return;
                 abierto = propio.get();
+                retencion.Entre();
             }
+            struct Sale {
+                RetencionAviso& r;
+                ~Sale() { r.Salga(); }
+            } sale{retencion};
             std::vector<char> bloque(Bloque);
             for (std::size_t k = siguiente++; k < orden.size(); k = siguiente++) {
                 listo();

@@ -90,6 +90,10 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas = 
 // machine, and its calling thread reads no part before every thread it
 // started has tried to open the file and taken its first part.
 std::atomic<bool>& RevisionEsperaLosHilosEnPrueba();
+// Test seam: while true, the first thread of a RevisionZip to add the bytes
+// it read to the sum waits, before it tells that sum, until another thread
+// has added more and gone past its own telling (or none is left reading).
+std::atomic<bool>& RevisionRetieneUnAvisoEnPrueba();
 
 // RevisionZip found nothing wrong.
 bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas = {});

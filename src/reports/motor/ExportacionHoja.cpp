@@ -5,6 +5,7 @@
 #include "ExportacionFlujo.h"
 #include "platform/libro/HojaXlsxwriter.h"
 #include "ImagenesHoja.h"
+#include "NombreHoja.h"
 #include "MedidaLibro.h"
 #include "TextosPartidos.h"
 #include "platform/libro/ImpresionLibro.h"
@@ -118,46 +119,6 @@ std::uint8_t EstiloBorde(const Caja::Regla& r) {
 
 QString ClaveRegla(const Caja::Regla& r) {
     return r.con ? QString::number(EstiloBorde(r)) + QLatin1Char(':') + QString::number(r.color & 0xFFFFFF, 16) : QStringLiteral("-");
-}
-
-// The sheet's name: the report's title, the characters a sheet's name may
-// not hold made blanks, and cut after its last word that fits in the 31
-// characters a name may have (a first word longer than that cut after its
-// 31st character, never inside a character written in two halves).  A name
-// cut short never ends in a word that joins others ("Resultados del
-// Análisis y", "Piezas Sanitarias en los"): those are left out too.
-QString NombreHoja(QString titulo) {
-    for (QChar& c : titulo)
-        if (QStringView(u"[]:*?/\\").contains(c)) c = QLatin1Char(' ');
-    titulo = titulo.simplified();
-    // A name may not start or end with an apostrophe.
-    while (titulo.startsWith(QLatin1Char('\''))) titulo.remove(0, 1);
-    while (titulo.endsWith(QLatin1Char('\''))) titulo.chop(1);
-    constexpr qsizetype Largo = 31;
-    if (titulo.size() <= Largo) return titulo;
-    qsizetype corte = Largo;
-    if (titulo.at(Largo) != QLatin1Char(' ')) {
-        const qsizetype blanco = titulo.lastIndexOf(QLatin1Char(' '), Largo - 1);
-        if (blanco > 0) corte = blanco;
-    }
-    if (titulo.at(corte - 1).isHighSurrogate()) --corte;
-    titulo.truncate(corte);
-    static const QStringList enlaces{QStringLiteral("y"),   QStringLiteral("e"),    QStringLiteral("o"),    QStringLiteral("u"),
-                                     QStringLiteral("ni"),  QStringLiteral("de"),   QStringLiteral("del"),  QStringLiteral("la"),
-                                     QStringLiteral("las"), QStringLiteral("el"),   QStringLiteral("los"),  QStringLiteral("lo"),
-                                     QStringLiteral("un"),  QStringLiteral("una"),  QStringLiteral("en"),   QStringLiteral("a"),
-                                     QStringLiteral("al"),  QStringLiteral("con"),  QStringLiteral("por"),  QStringLiteral("para"),
-                                     QStringLiteral("sin"), QStringLiteral("sobre"), QStringLiteral("entre"), QStringLiteral("que"),
-                                     QStringLiteral("-"),   QStringLiteral(","),    QStringLiteral(";")};
-    for (;;) {
-        while (titulo.endsWith(QLatin1Char(' ')) || titulo.endsWith(QLatin1Char(',')) || titulo.endsWith(QLatin1Char(';')) ||
-               titulo.endsWith(QLatin1Char('-')))
-            titulo.chop(1);
-        const qsizetype blanco = titulo.lastIndexOf(QLatin1Char(' '));
-        if (blanco <= 0 || !enlaces.contains(titulo.mid(blanco + 1), Qt::CaseInsensitive)) break;
-        titulo.truncate(blanco);
-    }
-    return titulo;
 }
 
 // The sheet is written row by row to the package's working file (the

@@ -545,11 +545,18 @@ private:
 };
 
 // While alive, a read-back's calling thread waits for the threads it
-// started to take their first parts.
+// started to take their first parts, and the first thread to add what it
+// read to the sum tells it only after another has told a larger one.
 class HilosPrimero {
 public:
-    HilosPrimero() { RevisionEsperaLosHilosEnPrueba().store(true); }
-    ~HilosPrimero() { RevisionEsperaLosHilosEnPrueba().store(false); }
+    HilosPrimero() {
+        RevisionEsperaLosHilosEnPrueba().store(true);
+        RevisionRetieneUnAvisoEnPrueba().store(true);
+    }
+    ~HilosPrimero() {
+        RevisionEsperaLosHilosEnPrueba().store(false);
+        RevisionRetieneUnAvisoEnPrueba().store(false);
+    }
 };
 
 // A workbook of four sheets and a picture, each sheet larger than the one
@@ -576,8 +583,10 @@ std::vector<FilasHoja> LibroDeCuatro(const QString& ruta, int cortada) {
 // (none, one, three) and whichever of them can open the file (all, none
 // but the calling thread, the first only): a thread without a handle
 // leaves its parts to the others, and a whole workbook is never said cut.
-// The threads started take their parts before the calling thread, as a
-// busy machine may run them, on one core as on many.
+// The threads started take their parts before the calling thread, and one
+// tells what it read after another told more, as a busy machine may run
+// them, on one core as on many: the sum told never goes back and ends
+// whole.
 TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -602,7 +611,7 @@ TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
                 SCOPED_TRACE(std::string("threads that open the file: ") + a.que + ", threads: " + std::to_string(quedan));
                 const HilosPrimero primero;
                 const HilosLimitados limite(quedan);
-                std::uint64_t leido = 0, total = 0;
+                std::uint64_t leido = 0, total = 0, atras = 0;
                 FallaZip dicha = FallaZip::Escritura;
                 {
                     std::optional<ArchivosDeMas> pocos;
@@ -610,9 +619,14 @@ TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
                         pocos.emplace(a.archivos);
                         ASSERT_TRUE(pocos->Puesto());
                     }
-                    dicha = RevisionZip(ruta, dadas, {}, [&](std::uint64_t h, std::uint64_t t) { leido = h, total = t; });
+                    // Told on the reading threads, one at a time.
+                    dicha = RevisionZip(ruta, dadas, {}, [&](std::uint64_t h, std::uint64_t t) {
+                        if (h < leido) ++atras;
+                        leido = h, total = t;
+                    });
                 }
                 EXPECT_EQ(dicha, unHilo);
+                EXPECT_EQ(atras, 0u) << "the sum told went back";
                 if (cortada == 0) {
                     EXPECT_EQ(leido, total);
                 }
