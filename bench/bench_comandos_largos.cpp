@@ -51,9 +51,10 @@
 //   antes_MB     resident memory with the main window open, before the click
 //   retenido_MB  resident memory after the command, less antes_MB
 //   quieto_s     the longest stretch of the command in which nothing moved
-//                on screen: no progress bar changed value and no screen
-//                appeared (target: at most 1 s)
-//   barra        how many times a progress bar changed value
+//                on screen as the user sees it: no progress bar changed its
+//                drawn length (at its width), its text or its dialog's text,
+//                and no screen appeared (target: at most 1 s)
+//   barra        how many times a progress bar changed so
 //   primera_s    from "Aceptar" to the first page: the preview shown, or
 //                the export's bar entering its writing of the pages (the
 //                pages counted, the first one laid out and written next)
@@ -86,6 +87,7 @@
 #include "platform/FotosDiferidas.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
+#include "platform/ui/Ventanas.h"
 #include "reports/productores/EstadoReportes.h"
 #include "reports/ui/ImpreGeneral.h"
 #include "reports/ui/OpcionExportar.h"
@@ -182,6 +184,8 @@ public:
     QElapsedTimer reloj;
     std::vector<Marca> marcas;
     int movimientos = 0;
+    VistaBarra vista_;   // what was last seen of the bar
+    QString etiqueta_;
 
     void Marque(const char* que) { marcas.push_back({static_cast<double>(reloj.nsecsElapsed()) * 1e-9, que}); }
 
@@ -194,16 +198,23 @@ public:
                 if (b && !b->property("orv_banco_oido").toBool()) {
                     b->setProperty("orv_banco_oido", true);
                     QObject::connect(b, &QProgressBar::valueChanged, this, [this, d, b](int v) {
-                        ++movimientos;
-                        Marque("barra");
                         // The export writes its pages from a quarter of its
                         // bar on (reading 1, counting 2, writing 8, letting
                         // go 1).
                         if (primeraPagina < 0 && b->maximum() > 0 && d->labelText().startsWith(QStringLiteral("Exportando")) &&
                             static_cast<qint64>(v - b->minimum()) * 12 > static_cast<qint64>(b->maximum() - b->minimum()) * 3)
-                            primeraPagina = marcas.back().t - inicioPaso;
+                            primeraPagina = Ahora() - inicioPaso;
+                        // Only what the eye sees counts: the drawn length at
+                        // the bar's width, its text, the dialog's text.
+                        const VistaBarra vista = VistaDeBarra(b);
+                        if (vista == vista_ && d->labelText() == etiqueta_) return;
+                        vista_ = vista;
+                        etiqueta_ = d->labelText();
+                        ++movimientos;
+                        Marque("barra");
                         if (qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
-                            std::fprintf(stderr, "%9.3f %4d %s\n", marcas.back().t, v, qPrintable(d->labelText()));
+                            std::fprintf(stderr, "%9.3f %4d %4d %s | %s\n", marcas.back().t, v, vista.largo,
+                                         qPrintable(vista.texto), qPrintable(d->labelText()));
                     });
                 }
             }
@@ -212,6 +223,8 @@ public:
     }
 
     // The longest stretch between two marks.
+    double Ahora() const { return static_cast<double>(reloj.nsecsElapsed()) * 1e-9; }
+
     std::pair<double, std::string> Quieto() const {
         double mayor = 0;
         std::string donde;

@@ -1,6 +1,8 @@
 // Ventanas.cpp — twips geometry, busy cursor, update lock, tags, colours.
 #include "Ventanas.h"
 
+#include "platform/Entorno.h"
+
 #include <QHBoxLayout>
 
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -182,6 +186,46 @@ ProgresoEspera::~ProgresoEspera() {
 
 AvisoProgreso ProgresoEspera::Aviso() { return avance_.Aviso(); }
 
+QString TextoAvance(int valor, int escala) {
+    if (escala <= 0) return {};
+    const qint64 v = std::clamp<qint64>(valor, 0, escala);
+    if (escala < 1000) return QString::number(v * 100 / escala) + QLatin1Char('%');
+    // Tenths of a per cent on a scale of a thousand, hundredths on one of ten thousand.
+    const int cifras = escala < 10000 ? 1 : 2;
+    const qint64 parte = cifras == 1 ? 10 : 100;
+    const qint64 fraccion = v * 100 * parte / escala;
+    return QString::number(fraccion / parte) + ElEntorno().SeparadorDecimal +
+           QStringLiteral("%1").arg(fraccion % parte, cifras, 10, QLatin1Char('0')) + QLatin1Char('%');
+}
+
+VistaBarra VistaDeBarra(const QProgressBar* barra) {
+    VistaBarra v;
+    if (!barra) return v;
+    const qint64 tramo = qint64{barra->maximum()} - barra->minimum();
+    if (tramo <= 0) {
+        v.ocupada = true;
+        return v;
+    }
+    // The part drawn is measured as the style lays it out at the bar's size.
+    QStyleOptionProgressBar o;
+    o.initFrom(barra);
+    o.minimum = barra->minimum();
+    o.maximum = barra->maximum();
+    o.progress = barra->value();
+    o.textVisible = barra->isTextVisible();
+    o.text = barra->text();
+    o.textAlignment = barra->alignment();
+    o.invertedAppearance = barra->invertedAppearance();
+    const bool horizontal = barra->orientation() == Qt::Horizontal;
+    if (horizontal) o.state |= QStyle::State_Horizontal;
+    const QRect r = barra->style()->subElementRect(QStyle::SE_ProgressBarContents, &o, barra);
+    const qint64 ancho = std::max(0, horizontal ? r.width() : r.height());
+    const qint64 hecho = std::clamp<qint64>(qint64{barra->value()} - barra->minimum(), 0, tramo);
+    v.largo = static_cast<int>(hecho * ancho / tramo);
+    if (barra->isTextVisible()) v.texto = barra->text();
+    return v;
+}
+
 void AvanceEnBarra::Muestre(qint64 hecho, qint64 total, bool ahora) {
     // The bar paints itself at once when it moves, ten times a second at
     // most: each paint of a window costs a round trip to the display
@@ -195,7 +239,12 @@ void AvanceEnBarra::Muestre(qint64 hecho, qint64 total, bool ahora) {
     if (total > 0) {
         // The bar keeps its own scale, whatever the step's units.
         if (barra_->minimum() != 0 || barra_->maximum() != escala_) barra_->setRange(0, escala_);
-        barra_->setValue(static_cast<int>(std::clamp<qint64>(hecho * escala_ / total, 0, escala_)));
+        const int valor = static_cast<int>(std::clamp<qint64>(hecho * escala_ / total, 0, escala_));
+        // Its text tells each step of the scale (tenths of a per cent on a
+        // bar of a thousand): a long step whose bar grows by less than a
+        // point a second still shows it moving.
+        barra_->setFormat(TextoAvance(valor, escala_));
+        barra_->setValue(valor);
     } else if (barra_->maximum() != 0) {
         barra_->setRange(0, 0);   // a busy bar: how long is not known
     }
@@ -287,10 +336,10 @@ void TrabajoEnFondo::Ejecute(const std::function<void()>& trabajo) {
         } else if (total > 0 && !ocupado && quieto.elapsed() >= 250) {
             // One call into the engine that says nothing until it ends: the
             // bar creeps within its step, more slowly the nearer its end,
-            // by a thousandth of the total at least (rounded up, so that
-            // each creep moves a bar of a thousand steps).
+            // by a ten-thousandth of the total at least (rounded up, so that
+            // each creep moves the figure of a bar of ten thousand steps).
             quieto.start();
-            const qint64 unidad = std::max<qint64>(1, (total + 999) / 1000);
+            const qint64 unidad = std::max<qint64>(1, (total + 9999) / 10000);
             const qint64 desde = std::max(mostrado, hecho);
             const qint64 queda = hasta - desde - unidad;
             if (queda >= unidad) {

@@ -73,21 +73,41 @@ void PunteroNormal();
 // A long step calls it as it goes, through its progress.
 void AtiendaPintura(bool ahora = false);
 
+// What the user sees of a progress bar: the length of its drawn part, in
+// pixels at the bar's own width, and its text (empty when hidden); a busy
+// bar (no range) draws no length and no text.  A step's bar moves, for the
+// eye, only when one of them changes.
+struct VistaBarra {
+    bool ocupada = false;
+    int largo = 0;
+    QString texto;
+    bool operator==(const VistaBarra&) const = default;
+};
+VistaBarra VistaDeBarra(const QProgressBar* barra);
+
 // A progress bar that shows a long step's reports (AvisoProgreso): `hecho`
 // of `total` on the bar's scale (0 to `escala`), or a busy bar when the
 // total is not known (0).  It moves at most every tenth of a second, unless
 // `ahora`, and then lets the windows repaint (AtiendaPintura), so that a step
-// that reports every few hundred rows spends next to nothing on it.
+// that reports every few hundred rows spends next to nothing on it.  Its
+// text is TextoAvance: each step of the scale shows.
+// The text of a bar at `valor` of `escala`: its per cent, with tenths on a
+// scale of a thousand ("73,4%", the locale's decimal separator), hundredths
+// on one of ten thousand or more ("73,42%").
+QString TextoAvance(int valor, int escala);
+
 class AvanceEnBarra {
 public:
-    explicit AvanceEnBarra(QProgressBar* barra, int escala = 1000) : barra_(barra), escala_(escala) {}
+    // A long step's bar keeps ten thousand steps: a step of a few hundred
+    // pages, each of a few pictures, shows each picture written.
+    explicit AvanceEnBarra(QProgressBar* barra, int escala = 10000) : barra_(barra), escala_(escala) {}
     void Muestre(qint64 hecho, qint64 total, bool ahora = false);
     // The callback a step reports through (the bar must outlive it).
     AvisoProgreso Aviso();
 
 private:
     QProgressBar* barra_;
-    int escala_ = 1000;
+    int escala_ = 10000;
     QElapsedTimer reloj_;   // since the bar last moved
 };
 
@@ -98,7 +118,7 @@ private:
 // `muestre` hears it on the interface thread, at most ten times a second.
 // While a step runs on with no report (a deletion of many rows, one large
 // row, a commit: one call into the engine), what is shown creeps towards
-// the step's end, a thousandth of the total at least four times a second,
+// the step's end, a ten-thousandth of the total at least four times a second,
 // without reaching it; once there is no room left, the total is given as
 // 0 (a busy bar).
 class TrabajoEnFondo {

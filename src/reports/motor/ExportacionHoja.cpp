@@ -1,5 +1,6 @@
 // ExportacionHoja.cpp — the report as a spreadsheet workbook (.xlsx), written row by row.
 #include "Composicion.h"
+#include "AvancePaginas.h"
 #include "ComposicionMedida.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
@@ -216,6 +217,7 @@ private:
     bool ConImagen(lxw_row_t fila) const { return fila < filaConImagen_.size() && filaConImagen_[fila]; }
 
     PaginasReporte& paginas_;
+    AvancePaginas* avance_ = nullptr;   // the walk's, while it goes
     const AvisoProgreso aviso_;
     const EtapasProgreso etapas_;
     const qint64 n_;
@@ -295,8 +297,12 @@ std::vector<CeldaHoja> EscritorHoja::CeldasDe(const FilaTexto& f) const {
 template <class Vacia, class Cada>
 void EscritorHoja::RecorraFilas(int etapa, Vacia&& vacia, Cada&& cada) {
     lxw_row_t fila = 0;
+    // Each picture placed moves the stage on within its page.
+    AvancePaginas avance(etapas_.De(etapa), n_);
+    avance_ = &avance;
     paginas_.Recorra([&](const Pagina& pg, std::size_t k) {
         etapas_.Avance(etapa, static_cast<qint64>(k), n_);
+        avance.Pagina(static_cast<qint64>(k), pg);
         if (k > 0 && nuevaSeccion_[k]) vacia(fila++);
         if (k == 0 && arribaPortada_ >= 1.0) {
             // An empty row as tall as the room above the cover's first row.
@@ -308,6 +314,7 @@ void EscritorHoja::RecorraFilas(int etapa, Vacia&& vacia, Cada&& cada) {
         filas_ = fila;
         return bien_;
     });
+    avance_ = nullptr;
 }
 
 // The sections, the first page's orientation, and the columns: the left
@@ -676,6 +683,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         const int hasta = celda.hasta;
         if (EsImagen(*t)) {
             if (!imagenes_.Coloque(hoja_, fila, c, t->imagen, TamanoImagen(*t))) throw MotivoEscritura{imagenes_.Motivo()};
+            if (avance_) avance_->Imagen();
             continue;
         }
         for (int x = static_cast<int>(c); x <= hasta; ++x) escrita[static_cast<std::size_t>(x)] = true;

@@ -1,5 +1,6 @@
 // ExportacionHtml.cpp — the report as an HTML 4.0 page, its pictures in a folder beside it.
 #include "Exportacion.h"
+#include "AvancePaginas.h"
 #include "ExportacionFlujo.h"
 
 #include <QDir>
@@ -93,10 +94,13 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                                  QLatin1Char('/') + nombre;
         return imagenes.emplace(std::move(png), relativo).first->second;
     };
+    AvancePaginas avance(aviso, static_cast<qint64>(paginas.Cuantas()));
     auto enlace = [&](const QImage& imagen) -> QString {
         const auto hecha = enlazadas.find(imagen.cacheKey());
-        if (hecha != enlazadas.end()) return hecha->second;
-        return enlazadas.emplace(imagen.cacheKey(), enlaceNuevo(imagen)).first->second;
+        const QString r =
+            hecha != enlazadas.end() ? hecha->second : enlazadas.emplace(imagen.cacheKey(), enlaceNuevo(imagen)).first->second;
+        avance.Imagen();
+        return r;
     };
     QTextStream o(&f);
     o.setEncoding(QStringConverter::Utf8);
@@ -127,6 +131,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
          "</style>\n</head>\n<body>\n";
     const auto n = static_cast<qint64>(paginas.Cuantas());
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        avance.Pagina(static_cast<qint64>(k), pg);
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         // The page, a sheet of its own; each of its parts (header, body,
         // footer) a table on the grid of its own columns.

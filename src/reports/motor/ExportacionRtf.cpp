@@ -1,6 +1,7 @@
 // ExportacionRtf.cpp — the report as rich text (RTF), written as it is made.
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
+#include "AvancePaginas.h"
 
 #include <QBuffer>
 
@@ -261,7 +262,9 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
     cabeza += horizontal ? "\\lndscpsxn\n" : "\n";
     o += cabeza;
     ImagenesRtf imagenes;
+    AvancePaginas avance(aviso, 2 * n);
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        avance.Pagina(n + static_cast<qint64>(k), pg);
         if (k > 0) {
             // Every page of the report starts a page: a section that
             // breaks the page, opened by a tiny empty paragraph (word
@@ -393,6 +396,7 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     if (!c.imagen) continue;
                     o += imagenes.Lineas(*c.imagen, c.tam);
                     o += "\\cell\n";
+                    avance.Imagen();
                 }
                 o += "\\row\n";
                 if (hueco > 0) {

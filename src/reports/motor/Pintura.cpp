@@ -1,6 +1,7 @@
 // Pintura.cpp — drawing report pages with QPainter.
 #include "Pintura.h"
 
+#include "AvancePaginas.h"
 #include "platform/Entorno.h"
 
 #include <QFont>
@@ -34,7 +35,8 @@ QPageLayout Hoja(bool horizontal) {
 
 }  // namespace
 
-void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& origen) {
+void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& origen,
+                  const std::function<void()>& trasImagen) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -80,6 +82,7 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
                                     tam.height());
                 p.drawImage(dentro, t.imagen);
                 if (t.conBorde) Borde(t, r);
+                if (trasImagen) trasImagen();   // the costly part of a page: said as it goes
                 break;
             }
             case Trazo::Clase::Texto: {
@@ -159,7 +162,10 @@ bool ImprimaDocumento(PaginasReporte& paginas, QPagedPaintDevice& dispositivo, c
     if (n == 0) return false;
     QPainter p;
     bool bien = true;
+    AvancePaginas avance(aviso, n);
+    const std::function<void()> trasImagen = aviso ? std::function<void()>([&] { avance.Imagen(); }) : nullptr;
     paginas.Recorra([&](const Pagina& pg, std::size_t k) {
+        avance.Pagina(static_cast<qint64>(k), pg);
         dispositivo.setPageLayout(Hoja(pg.horizontal));
         if (k == 0 ? !p.begin(&dispositivo) : !dispositivo.newPage()) {
             bien = false;
@@ -167,7 +173,7 @@ bool ImprimaDocumento(PaginasReporte& paginas, QPagedPaintDevice& dispositivo, c
         }
         const QRect util = dispositivo.pageLayout().paintRectPixels(dispositivo.logicalDpiX());
         const double escala = dispositivo.logicalDpiX() / 72.0;
-        DibujePagina(p, pg, escala, QPointF(-util.x(), -util.y()));
+        DibujePagina(p, pg, escala, QPointF(-util.x(), -util.y()), trasImagen);
         Avise(aviso, static_cast<qint64>(k) + 1, n);
         return true;
     });

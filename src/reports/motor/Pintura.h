@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
@@ -16,8 +18,9 @@ namespace orv::reportes {
 
 // Draws page `pg` with its top-left corner at `origen` (device pixels),
 // `escala` device pixels per point.  The painter's device decides the font
-// resolution.
-void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& origen = {});
+// resolution.  `trasImagen`, when given, is called after each picture drawn.
+void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& origen = {},
+                  const std::function<void()>& trasImagen = {});
 
 // The page as a picture at `dpi` dots per inch (white paper).
 QImage ImagenPagina(const Pagina& pg, double dpi);

@@ -14,6 +14,8 @@
 #include "reports/ui/OpcionExportar.h"
 #include "store/ui/ReporteGeneral.h"
 
+#include "platform/ui/Ventanas.h"
+
 #include "../../reports/LectoresExternos.h"
 #include "../../store/AyudaPruebas.h"
 
@@ -49,9 +51,11 @@ qint64 Ms(Reloj::time_point t0, Reloj::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t - t0).count();
 }
 
-// Every value the bar of a progress dialog takes and the moment its text
-// was first painted, on one clock (of the dialog named `solo` alone, when
-// given).
+// Every change of what the eye sees of the bar of a progress dialog (its
+// drawn length at its width, its text, the dialog's text) and the moment
+// the dialog's text was first painted, on one clock (of the dialog named
+// `solo` alone, when given).  A change of the bar's value that moves no
+// point and no figure is no change.
 class RegistroBarra final : public QObject {
 public:
     struct Paso {
@@ -65,6 +69,8 @@ public:
     int dialogos = 0;
     Reloj::time_point mostrado, pintado;
     bool conPintura = false;
+    VistaBarra vista_;   // what was last seen
+    QString etiqueta_;
 
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && !conPintura) {
@@ -83,8 +89,12 @@ public:
         paso = d->labelText();
         mostrado = Reloj::now();
         if (auto* b = d->findChild<QProgressBar*>()) {
-            QObject::connect(b, &QProgressBar::valueChanged, this, [this, b](int v) {
+            QObject::connect(b, &QProgressBar::valueChanged, this, [this, b, d](int v) {
                 if (b->maximum() > 0) maximo = b->maximum();
+                const VistaBarra vista = VistaDeBarra(b);
+                if (!pasos.empty() && vista == vista_ && d->labelText() == etiqueta_) return;
+                vista_ = vista;
+                etiqueta_ = d->labelText();
                 pasos.push_back({Reloj::now(), v});
             });
         }

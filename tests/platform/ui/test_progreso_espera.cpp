@@ -2,6 +2,7 @@
 // follows the step's reports, and that it takes no input meanwhile.
 #include "PruebasUi.h"
 
+#include "platform/Entorno.h"
 #include "platform/Progreso.h"
 #include "platform/ui/Ventanas.h"
 
@@ -91,6 +92,56 @@ TEST(ProgresoEspera, ElDibujoSigueLosAvisosYNoTomaTeclas) {
     pruebas::Procese();
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->wasCanceled());
+}
+
+// A long step that goes forward by a thousandth of its work at a time (a
+// page of a report of a few hundred, a row block, a picture): each report
+// the dialog shows changes what the eye sees of the bar (its drawn length
+// at its width, or its text), on the dialog's own bar and on a wider one,
+// until the step is done and the bar reads full.  A smaller scale keeps
+// its whole per cents.
+TEST(ProgresoEspera, CadaMilesimaDelPasoSeVeEnLaBarra) {
+    const auto principal = VentanaActiva(QRect(200, 150, 700, 500));
+    ProgresoEspera progreso(QStringLiteral("Exportando el reporte..."), principal.get());
+    QProgressDialog* d = progreso.Dialogo();
+    auto* barra = d->findChild<QProgressBar*>();
+    ASSERT_TRUE(barra);
+    for (int ancho : {0, 900}) {
+        SCOPED_TRACE(ancho);
+        if (ancho > 0) d->resize(ancho, d->height());
+        pruebas::Procese();
+        ASSERT_GT(barra->width(), 200);
+        AvanceEnBarra avance(barra);
+        {
+            const int total = 3000, paso = 3;   // three units of work to a thousandth
+            avance.Muestre(0, total, true);
+            VistaBarra antes = VistaDeBarra(barra);
+            EXPECT_FALSE(antes.ocupada);
+            int quietos = 0;
+            for (int hecho = paso; hecho <= total; hecho += paso) {
+                avance.Muestre(hecho, total, true);
+                const VistaBarra ahora = VistaDeBarra(barra);
+                if (ahora == antes) ++quietos;
+                antes = ahora;
+            }
+            EXPECT_EQ(quietos, 0) << "de 1000 avances, sin cambio a la vista";
+            EXPECT_EQ(barra->value(), barra->maximum());
+            EXPECT_EQ(barra->text(), QStringLiteral("100") + ElEntorno().SeparadorDecimal + QStringLiteral("00%"));
+        }
+    }
+    QProgressBar pequena;
+    pequena.resize(300, 20);
+    const QString coma = ElEntorno().SeparadorDecimal;
+    for (const auto& [escala, texto] : {std::pair{100, QStringLiteral("73%")}, std::pair{1000, QStringLiteral("73") + coma + "4%"},
+                                        std::pair{10000, QStringLiteral("73") + coma + "40%"}}) {
+        AvanceEnBarra en(&pequena, escala);
+        en.Muestre(734, 1000, true);
+        EXPECT_EQ(pequena.text(), texto) << escala;
+    }
+    AvanceEnBarra porCiento(&pequena, 100);
+    porCiento.Muestre(0, 0, true);   // a busy bar: no length, no text
+    EXPECT_TRUE(VistaDeBarra(&pequena).ocupada);
+    EXPECT_TRUE(pequena.text().isEmpty());
 }
 
 // A step of stages: the count only goes forward, from nothing to the whole,

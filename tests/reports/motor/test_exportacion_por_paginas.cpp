@@ -333,3 +333,26 @@ TEST_F(ExportacionPorPaginas, LasFilasNoGuardanLosBytesDeLasImagenes) {
         EXPECT_EQ(despues.at(QString::number(i)), k == 2 ? 0u : qRgb(70 * k, 40, 220 - 60 * k) & 0xFFFFFF) << "fila " << i;
     }
 }
+
+// What costs most in writing a photo report is its pictures: every format
+// tells each picture written, so that a page of many pictures moves the bar
+// as it goes instead of at its end.  The bar only goes forward and ends full.
+TEST_F(ExportacionPorPaginas, CadaImagenEscritaMueveElAvance) {
+    for (int formato : {SalidaPdf, SalidaHtml, SalidaHoja, SalidaRtf}) {
+        SCOPED_TRACE(formato);
+        std::vector<double> partes;
+        const AvisoProgreso aviso = [&](qint64 hecho, qint64 total) {
+            if (total > 0) partes.push_back(static_cast<double>(hecho) / static_cast<double>(total));
+        };
+        Abra()->Exportar(formato, dir_.filePath(QStringLiteral("avance.") + ExtensionFormato(formato)), aviso);
+        ASSERT_FALSE(partes.empty());
+        EXPECT_DOUBLE_EQ(partes.back(), 1.0);
+        int adelante = 0;
+        for (std::size_t i = 1; i < partes.size(); ++i) {
+            EXPECT_GE(partes[i], partes[i - 1]) << i;
+            if (partes[i] > partes[i - 1]) ++adelante;
+        }
+        // One row, one picture: at least a step forward for each.
+        EXPECT_GE(adelante, Filas) << partes.size() << " avisos";
+    }
+}
