@@ -642,10 +642,14 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
         {"1800 con blancos", prueba::TextoDeLargo(QStringLiteral("Tubería de cobre tipo L colgada del techo del sótano, "), 1800)},
         {"3154 con blancos", prueba::TextoDeLargo(QStringLiteral("Ramal con llave de paso y válvula de retención al pie, "), 3154)},
         {"6000 sin blancos", prueba::TextoDeLargo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑ0123456789"), 6000)},
+        // Short lines of its own, which the page never wraps again.
+        {"2400 en renglones", prueba::TextoDeLargo(QStringLiteral("Llave 3/4\nCodo 90°\nTee PVC\n"), 2400)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ASSERT_EQ(c.nota.size(), QString::fromUtf8(c.caso).section(QLatin1Char(' '), 0, 0).toInt());
+        // As the reader prints a cell: its line breaks written "\\n".
+        const QString escrita = QString(c.nota).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
         libros_.clear();
         const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
         {
@@ -671,8 +675,8 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
                 for (const QString& t : textos) {
                     EXPECT_FALSE(t.contains(medida::MarcaContinuacion)) << fila.left(200).toStdString();
                     EXPECT_FALSE(t.contains(medida::MarcaCorte)) << fila.left(200).toStdString();
-                    if (t == c.nota) ++enteras;
-                    soloPiezas = soloPiezas && t != c.nota && t.size() >= 20 && c.nota.contains(t.left(t.size() - 1));
+                    if (t == escrita) ++enteras;
+                    soloPiezas = soloPiezas && t != escrita && t.size() >= 20 && escrita.contains(t.left(t.size() - 1));
                 }
                 EXPECT_FALSE(soloPiezas) << "una fila con solo una parte de la nota: " << fila.left(200).toStdString();
             }

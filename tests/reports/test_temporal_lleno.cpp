@@ -20,6 +20,7 @@
 #include "platform/Textos.h"
 #include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Exportacion.h"
+#include "reports/spreadsheet/IndiceExcel.h"
 #include "reports/spreadsheet/LibroExcel.h"
 
 #include <QDir>
@@ -98,6 +99,33 @@ reportes::Documento ReporteRamales(bool fotos, int paginas = 40) {
     return d;
 }
 
+// The same report with a note of its own lines at the foot of every page,
+// run on over the top of the next: the sheet holds each note whole in one
+// cell, its pieces told apart from rows of their own.
+reportes::Documento ReporteConNotas(int paginas = 40) {
+    reportes::Documento d = ReporteRamales(false, paginas);
+    QStringList notas;
+    for (int p = 0; p < paginas; ++p) {
+        QString nota;
+        for (int l = 0; l < 10; ++l) nota += QStringLiteral("Nota %1, renglón %2: llave de paso & codo <90°>\n").arg(p + 1).arg(l + 1);
+        notas << nota.trimmed();
+    }
+    auto pieza = [&](int nota, int desde, int hasta, double y) {
+        reportes::Trazo t;
+        const QStringList lineas = notas[nota].split(QLatin1Char('\n'));
+        t.r = QRectF(36, y, 400, 9.0 * (hasta - desde));
+        t.texto = lineas.mid(desde, hasta - desde).join(QLatin1Char('\n'));
+        t.fuente = notas[nota];
+        return t;
+    };
+    for (int p = 0; p < paginas; ++p) {
+        auto& trazos = d.paginas[static_cast<std::size_t>(p)].trazos;
+        if (p > 0) trazos.insert(trazos.begin(), pieza(p - 1, 5, 10, 8));
+        trazos.push_back(pieza(p, 0, 5, 720));
+    }
+    return d;
+}
+
 Dicho Exporte(const reportes::Documento& doc, const QString& destino, const AvisoProgreso& aviso) {
     try {
         reportes::ExporteDocumento(doc, reportes::SalidaHoja, destino, aviso);
@@ -147,6 +175,29 @@ const excel::LibroExcel& LibroConUniones() {
     return *libro;
 }
 
+// A results workbook laid out to print as the results sheets print
+// (ImprimaComoTabla): long labels wrapped on taller rows, its header rows
+// and label columns on every page, a sheet wider than a page over pages.
+const excel::LibroExcel& LibroImpreso() {
+    static const excel::LibroExcel* const libro = [] {
+        auto* l = new excel::LibroExcel;
+        EstadoExcel estado;
+        for (const char* nombre : {"TRAMOS", "NUDOS"}) {
+            excel::HojaExcel& h = ColoqueHojaResultados(*l, estado, QString::fromLatin1(nombre));
+            for (int c = 2; c <= 24; ++c) h.EscribaValor(3, c, excel::Valor::Texto(QStringLiteral("Columna %1 (m/s)").arg(c)));
+            for (int f = 4; f <= 2500; ++f) {
+                h.EscribaValor(f, 2, excel::Valor::Texto(QStringLiteral("Tramo %1 del ramal principal de la torre norte, "
+                                                                        "con su válvula y su llave de paso al pie")
+                                                             .arg(f)));
+                for (int c = 3; c <= 24; ++c) h.EscribaValor(f, c, excel::Valor::Numero(f * 10.0 + c / 4.0));
+            }
+            ImprimaComoTabla(h, 3, 3, 2500, 24, {2}, 2);
+        }
+        return l;
+    }();
+    return *libro;
+}
+
 Dicho GuardeLibro(const excel::LibroExcel& libro, const QString& destino, const AvisoProgreso& aviso) {
     const excel::ResultadoGuardar r = libro.Guarde(destino, aviso);
     return {r.Correcto, r.Mensaje};
@@ -179,7 +230,15 @@ const std::vector<Escritor>& Escritores() {
              return Exporte(doc, d, a);
          },
          FilasDelReporte},
+        {"HojaDeReporteConNotasEnteras",
+         [](const QString& d, const AvisoProgreso& a) {
+             static const reportes::Documento doc = ReporteConNotas();
+             return Exporte(doc, d, a);
+         },
+         FilasDelReporte},
         {"LibroDeResultados", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroResultados(), d, a); },
+         FilasDelLibro},
+        {"LibroDeResultadosImpreso", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroImpreso(), d, a); },
          FilasDelLibro},
         {"LibroDeResultadosConUniones", [](const QString& d, const AvisoProgreso& a) { return GuardeLibro(LibroConUniones(), d, a); },
          FilasDelLibro},

@@ -21,10 +21,14 @@ struct Pieza {
 
     bool EsTexto() const { return t.clase == Trazo::Clase::Texto && (lineas ? desde < lineas->size() : !t.texto.isEmpty()); }
     qsizetype Lineas() const { return lineas->size() - desde; }
-    // Breaks the text into its lines (once).
+    // Breaks the text into its lines (once).  Each piece keeps the whole
+    // text as its own (FuenteDeLineas), also where the layout never wrapped
+    // it (a text with line breaks of its own), so that every piece is told
+    // as a part of the same text.
     void Corte() {
         if (lineas) return;
         CuenteCaracteres(t.texto.size());
+        if (t.fuente.isEmpty()) t.fuente = t.texto;
         lineas = std::make_shared<const QStringList>(t.texto.split(QLatin1Char('\n')));
         t.texto.clear();
         desde = 0;

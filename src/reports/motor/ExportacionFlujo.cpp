@@ -48,14 +48,21 @@ std::vector<FilaTexto> Filas(const Pagina& pg, bool conEncabezado, bool conPie, 
         const long long arriba = std::llround(r.top() * 2);
         // The row of texts that starts inside it, just under its top (a
         // cell's box drawn from the top of its row, its text a little
-        // lower), or else the last row that starts above it: of its own
-        // part of the page.
+        // lower), or else the last row that starts above it and that it
+        // stands beside (it starts before that row's texts end): of its own
+        // part of the page.  Below that row's texts it is a row of its own
+        // (a photograph under its caption).
         auto it = porY.upper_bound(arriba);
+        auto alLado = [&r](const FilaTexto& f) {
+            double abajo = f.y;
+            for (const Trazo* c : f.celdas) abajo = std::max(abajo, c->r.normalized().bottom());
+            return r.top() < abajo - 0.5;
+        };
         FilaTexto* fila = nullptr;
         if (it != porY.end() && it->first <= std::llround(std::min(r.bottom(), r.top() + ArribaDeLaFila) * 2) &&
             zona(it->second) == t.zona)
             fila = &it->second;
-        else if (it != porY.begin() && zona(std::prev(it)->second) == t.zona)
+        else if (it != porY.begin() && zona(std::prev(it)->second) == t.zona && alLado(std::prev(it)->second))
             fila = &std::prev(it)->second;
         if (!fila) {
             FilaTexto& f = porY[arriba];

@@ -209,6 +209,41 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsAskBeforeReplacingTheFileTheExtension
     EXPECT_TRUE(QFile::exists(Ruta(QStringLiteral("casa.v2.plm"))));
 }
 
+// Save As through the program's own dialog, driven with the mouse and the
+// keys: the type of its list chosen, a name typed without an extension or
+// with another program's, Enter: the project is copied under the name with
+// the project's extension.
+TEST_F(ComandosProyectoPrueba, SaveAsInTheRealDialogGivesTheChosenTypesExtension) {
+    const QString base = Archivo(QStringLiteral("base.plm"), QStringLiteral("Base"));
+    const struct {
+        const char* escrito;
+        const char* archivo;
+    } casos[] = {{"copia", "copia.plm"}, {"copia.pdf", "copia.pdf.plm"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escrito);
+        Proyecto().Archivo.Titulo = QStringLiteral("base.plm");
+        Proyecto().Archivo.Ruta = base;
+        m->SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
+        ReinicieGuion();
+        QString tipo, pregunta;
+        Guion().AlMostrar([&](QWidget* w) {
+            tipo = ElijaTipoEnDialogo(w, 0);
+            pregunta = EscribaEnDialogoGuardar(w, QString::fromLatin1(c.escrito));
+        });
+        m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
+        EXPECT_TRUE(tipo.endsWith(QLatin1String("(*.plm)"))) << tipo.toStdString();
+        EXPECT_TRUE(pregunta.isEmpty()) << pregunta.toStdString();
+        const QString ruta = Ruta(QString::fromLatin1(c.archivo));
+        EXPECT_EQ(Proyecto().Archivo.Ruta, ruta);
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.read(16), QByteArray("SQLite format 3", 16));
+        EXPECT_EQ(NombreEn(ruta), QStringLiteral("Base"));
+        EXPECT_FALSE(QFile::exists(Ruta(QString::fromLatin1(c.escrito))));
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+    }
+}
+
 TEST_F(ComandosProyectoPrueba, CancelledDialogsChangeNothing) {
     const QString titulo = m->windowTitle();
     for (const char* id : {"ID_M1_Nuevo", "ID_M1_Abrir", "ID_M1_Modificar", "ID_M1_Eliminar"}) {

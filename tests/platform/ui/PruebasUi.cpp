@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -111,6 +112,26 @@ QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplaz
     estado->terminado = true;
     if (d->isVisible()) QTest::keyClick(linea, Qt::Key_Escape);
     return estado->pregunta;
+}
+
+QString ElijaTipoEnDialogo(QWidget* w, int tipo) {
+    auto* d = qobject_cast<QFileDialog*>(w);
+    if (!d) return QStringLiteral("(no es un diálogo de archivos)");
+    auto* lista = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!lista) return QStringLiteral("(sin lista de tipos)");
+    if (tipo < 0 || tipo >= lista->count()) return QStringLiteral("(la lista tiene %1 tipos)").arg(lista->count());
+    QTest::mouseClick(lista, Qt::LeftButton);
+    Procese();
+    QAbstractItemView* vista = lista->view();
+    if (!vista || !vista->isVisible()) return QStringLiteral("(la lista no se abrió)");
+    // From the top of the list, down to the type.
+    QTest::keyClick(vista, Qt::Key_Home);
+    for (int i = 0; i < tipo; ++i) QTest::keyClick(vista, Qt::Key_Down);
+    QTest::keyClick(vista, Qt::Key_Return);
+    Procese();
+    if (vista->isVisible()) return QStringLiteral("(la lista sigue abierta)");
+    Captura(d, QStringLiteral("DialogoTipoElegido"));
+    return d->selectedNameFilter();
 }
 
 QString EscribaEnDialogoAbrir(QWidget* w, const QString& nombre) { return EscribaEnDialogoGuardar(w, nombre, false); }

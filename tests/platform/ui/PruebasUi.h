@@ -33,6 +33,12 @@ void Captura(QWidget* w, const QString& nombre);
 // Returns the text of that question, empty when none was asked.
 QString EscribaEnDialogoGuardar(QWidget* w, const QString& nombre, bool reemplazar = false);
 
+// Chooses the type `tipo` (0 the first) in the "Ficheros de tipo" list of a
+// file dialog (`w`) as a user does: a click opens the list, the arrow keys
+// go to the type and Enter takes it.  Returns the name of the type shown
+// afterwards, or what went wrong in brackets.
+QString ElijaTipoEnDialogo(QWidget* w, int tipo);
+
 // What a window needs at least for its title to show whole in a title bar:
 // the title in bold at the application's size and room for three buttons of
 // the bar's height (never more than the screen's width).

@@ -271,6 +271,45 @@ TEST(ImagenesExportadas, UnaImagenSinEncabezadoEncimaTambienVaALaPagina) {
     EXPECT_FALSE(QImage(QDir(CarpetaEnlazada(pagina)).filePath(QStringLiteral("imagen002.png"))).isNull());
 }
 
+// A picture under a text of its own column, below that text's row (a
+// photograph under its caption): every format holds it, in a row of its
+// own between the texts above and below it.
+TEST(ImagenesExportadas, UnaImagenBajoUnTextoDeSuColumnaVaEnCadaFormato) {
+    Documento d;
+    d.titulo = QStringLiteral("Foto bajo su título");
+    Pagina pg;
+    pg.trazos.push_back(Texto(36, 40, QStringLiteral("Fachada")));
+    pg.trazos.push_back(Imagen(36, 70, 90, 90, qRgb(0, 150, 0)));
+    pg.trazos.push_back(Texto(36, 200, QStringLiteral("Fin")));
+    d.paginas.push_back(std::move(pg));
+    QTemporaryDir dir;
+    const QString pagina = dir.filePath(QStringLiteral("foto.htm"));
+    ExporteDocumento(d, SalidaHtml, pagina);
+    const QString html = QString::fromUtf8(Lea(pagina));
+    EXPECT_EQ(html.count(QStringLiteral("<img ")), 1);
+    EXPECT_LT(html.indexOf(QStringLiteral("Fachada")), html.indexOf(QStringLiteral("<img ")));
+    EXPECT_LT(html.indexOf(QStringLiteral("<img ")), html.indexOf(QStringLiteral("Fin")));
+    const QString rtf = dir.filePath(QStringLiteral("foto.rtf"));
+    ExporteDocumento(d, SalidaRtf, rtf);
+    const QByteArray texto = Lea(rtf);
+    EXPECT_EQ(texto.count("{\\pict"), 1);
+    EXPECT_LT(texto.indexOf("Fachada"), texto.indexOf("{\\pict"));
+    const QString libro = dir.filePath(QStringLiteral("foto.xlsx"));
+    ExporteDocumento(d, SalidaHoja, libro);
+    int codigo = -1;
+    const QString cuenta = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+                                           {QStringLiteral("-c"),
+                                            QStringLiteral("import sys, zipfile\n"
+                                                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                                                           "print(sum(z.read(n).decode().count('<xdr:pic>') for n in z.namelist() "
+                                                           "if n.startswith('xl/drawings/drawing')))\n"),
+                                            libro},
+                                           &codigo)
+                               .trimmed();
+    ASSERT_EQ(codigo, 0);
+    EXPECT_EQ(cuenta, QStringLiteral("1"));
+}
+
 // An export killed while it writes leaves the old page with its own
 // pictures, or the new page with its own: never one page with the other's
 // pictures.  What it leaves besides goes at the next clean-up of the folder.

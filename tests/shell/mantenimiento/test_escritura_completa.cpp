@@ -36,6 +36,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -83,6 +84,46 @@ reportes::Documento ReporteConFotos() {
     return d;
 }
 
+// A report of photographs (smooth shades of many colours, which the rich
+// text holds as JPEG) with a note of its own lines at the foot of each page
+// run on over the top of the next (the spreadsheet holds it whole in one
+// cell).
+reportes::Documento ReporteConFotografias() {
+    reportes::Documento d;
+    d.titulo = QStringLiteral("Fotografías de la obra");
+    // Shades with a grain, as a camera gives them.
+    QImage foto(240, 180, QImage::Format_RGB32);
+    QRandomGenerator azar(5);
+    for (int y = 0; y < foto.height(); ++y)
+        for (int x = 0; x < foto.width(); ++x) {
+            const int g = azar.bounded(-12, 13);
+            foto.setPixel(x, y, qRgb(std::clamp(x + g, 0, 255), std::clamp(y + 40 + g, 0, 255), std::clamp(200 - x / 2 + g, 0, 255)));
+        }
+    for (int k = 0; k < 6; ++k) {
+        QString nota;
+        for (int l = 0; l < 10; ++l) nota += QStringLiteral("Nota %1, renglón %2: llave de paso\n").arg(k + 1).arg(l + 1);
+        nota = nota.trimmed();
+        const QStringList lineas = nota.split(QLatin1Char('\n'));
+        auto pieza = [&](int desde, int hasta, double y) {
+            reportes::Trazo t;
+            t.r = QRectF(36, y, 300, 9.0 * (hasta - desde));
+            t.texto = lineas.mid(desde, hasta - desde).join(QLatin1Char('\n'));
+            t.fuente = nota;
+            return t;
+        };
+        if (k > 0) d.paginas.back().trazos.push_back(pieza(0, 5, 700));
+        reportes::Pagina pg;
+        if (k > 0) pg.trazos.push_back(pieza(5, 10, 20));
+        reportes::Trazo f;
+        f.clase = reportes::Trazo::Clase::Imagen;
+        f.r = QRectF(36, 100, 180, 135);
+        f.imagen = foto.copy(k, k, 200, 150);
+        pg.trazos.push_back(f);
+        d.paginas.push_back(std::move(pg));
+    }
+    return d;
+}
+
 QImage Foto() {
     QImage imagen(300, 200, QImage::Format_RGB32);
     QRandomGenerator azar(11);
@@ -104,6 +145,17 @@ Dicho Exporte(int formato, const QString& destino) {
     } catch (const reportes::ErrorReporte& e) {
         return {false, e.Descripcion()};
     }
+}
+
+Dicho ExporteFotografias(int formato, const QString& destino) {
+    try {
+        reportes::ExporteDocumento(ReporteConFotografias(), formato, destino);
+    } catch (const reportes::ErrorReporte& e) {
+        return {false, e.Descripcion()};
+    }
+    // The row is of the rich text with its photographs as JPEG.
+    if (formato == reportes::SalidaRtf && !Lea(destino).contains("\\jpegblip")) return {false, QStringLiteral("(sin JPEG)")};
+    return {true, {}};
 }
 
 Dicho LibroEdificio(const QString& destino) {
@@ -234,6 +286,10 @@ const std::vector<Escritor>& Escritores() {
         {"report RTF", "Informe.rtf", [](const QString& d) { return Exporte(reportes::SalidaRtf, d); }, kIncompleta},
         {"report spreadsheet", "Informe.xlsx", [](const QString& d) { return Exporte(reportes::SalidaHoja, d); },
          kIncompleta},
+        {"report RTF with photographs", "Fotos.rtf", [](const QString& d) { return ExporteFotografias(reportes::SalidaRtf, d); },
+         kIncompleta},
+        {"report spreadsheet with a note over pages", "Notas.xlsx",
+         [](const QString& d) { return ExporteFotografias(reportes::SalidaHoja, d); }, kIncompleta},
         {"building workbook", "Edificio.xlsx", LibroEdificio, QStringLiteral("No se pudo guardar el libro de Excel")},
         {"town workbook", "Red.xlsx", LibroRed, QStringLiteral("No se pudo guardar el libro de Excel")},
         {"JPEG picture", "Foto.jpg", [](const QString& d) { return Imagen(FormatoExportacion::Jpeg, d); },

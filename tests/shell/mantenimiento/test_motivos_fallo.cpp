@@ -1,11 +1,14 @@
 // The reason every writer gives when it cannot write, met for real: a loop
-// of links where the results workbook goes, a compaction and a project save
-// on a read-only disk, on a full disk and of a file another program holds locked, the
-// settings on a full disk.  Each message says why in Spanish and lets no
+// of links where the results workbook, the report spreadsheet or its rich
+// text goes, a compaction and a project save on a read-only disk, on a full
+// disk and of a file another program holds locked, the report spreadsheet
+// and rich text on a full or read-only disk, the settings on a full disk.  Each message says why in Spanish and lets no
 // English text of the system, Qt or the database engine through.
 #include "ProcesoHijo.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "reports/motor/ErrorReporte.h"
+#include "reports/motor/Exportacion.h"
 #include "reports/spreadsheet/LibroExcel.h"
 #include "shell/ArchivoTapiz.h"
 #include "shell/mantenimiento/CompactacionArchivos.h"
@@ -14,11 +17,15 @@
 #include "store/ResultadosAnalisis.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -54,6 +61,34 @@ QString Compacte(const QString& ruta) {
     const ResultadoCompactacion r = RepareYCompacte(estado, ruta);
     if (r.Correcto) return QStringLiteral("(compactado)");
     return r.Descripcion + QStringLiteral("\n--\n") + aviso;
+}
+
+// A report of one page with a note of its own lines and a photograph beside
+// it (which the rich text holds as JPEG), in
+// `formato` to `destino`: its message, or "(escrito)".
+QString Exporte(int formato, const QString& destino) {
+    reportes::Documento d;
+    reportes::Pagina pg;
+    reportes::Trazo nota;
+    nota.r = QRectF(36, 40, 300, 30);
+    nota.texto = QStringLiteral("Nota del ramal\ncon sus renglones\ny su llave de paso");
+    pg.trazos.push_back(nota);
+    reportes::Trazo foto;
+    foto.clase = reportes::Trazo::Clase::Imagen;
+    foto.r = QRectF(360, 100, 240, 180);
+    foto.imagen = QImage(320, 240, QImage::Format_RGB32);
+    QRandomGenerator azar(3);
+    for (int y = 0; y < foto.imagen.height(); ++y)
+        for (int x = 0; x < foto.imagen.width(); ++x)
+            foto.imagen.setPixel(x, y, qRgb(std::clamp(x / 2 + azar.bounded(-12, 13), 0, 255), y, 128));
+    pg.trazos.push_back(foto);
+    d.paginas.push_back(std::move(pg));
+    try {
+        reportes::ExporteDocumento(d, formato, destino);
+        return QStringLiteral("(escrito)");
+    } catch (const reportes::ErrorReporte& e) {
+        return e.Descripcion();
+    }
 }
 
 struct Caso {
@@ -120,6 +155,39 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              return m;
          },
          "El archivo está bloqueado por otro programa.\nDetalle: otro programa lo tiene abierto para escribir en él"},
+        {"report rich text with a photograph on a full disk",
+         [](const QString& carpeta) {
+             return ConDiscoLleno(4096, [carpeta] { return Exporte(reportes::SalidaRtf, QDir(carpeta).filePath(QStringLiteral("Fotos.rtf"))); });
+         },
+         "No se pudo completar la escritura (¿disco lleno o sin permiso?)."},
+        {"report spreadsheet on a full disk",
+         [](const QString& carpeta) {
+             return ConDiscoLleno(4096, [carpeta] { return Exporte(reportes::SalidaHoja, QDir(carpeta).filePath(QStringLiteral("Notas.xlsx"))); });
+         },
+         "No se pudo completar la escritura (¿disco lleno o sin permiso?)."},
+        {"report spreadsheet and rich text through a loop of links",
+         [](const QString& carpeta) -> std::optional<QString> {
+             QString r;
+             for (const char* nombre : {"Notas.xlsx", "Fotos.rtf"}) {
+                 const QString a = QDir(carpeta).filePath(QString::fromLatin1(nombre));
+                 const QString b = a + QStringLiteral(".otro");
+                 if (::symlink(QFile::encodeName(QFileInfo(b).fileName()).constData(), QFile::encodeName(a).constData()) != 0 ||
+                     ::symlink(nombre, QFile::encodeName(b).constData()) != 0)
+                     return QStringLiteral("(sin enlaces)");
+                 r += Exporte(QLatin1String(nombre).endsWith(QLatin1String("rtf")) ? reportes::SalidaRtf : reportes::SalidaHoja, a) +
+                      QLatin1Char('\n');
+             }
+             return r;
+         },
+         "los enlaces simbólicos de la ruta forman un ciclo"},
+        {"report spreadsheet and rich text on a read-only disk",
+         [](const QString& carpeta) {
+             return ConCarpetaSoloLectura(carpeta, [carpeta] {
+                 return Exporte(reportes::SalidaHoja, QDir(carpeta).filePath(QStringLiteral("Notas.xlsx"))) + QLatin1Char('\n') +
+                        Exporte(reportes::SalidaRtf, QDir(carpeta).filePath(QStringLiteral("Fotos.rtf")));
+             });
+         },
+         "La carpeta no permite crear archivos (sólo lectura)."},
         {"settings on a full disk",
          [](const QString& carpeta) {
              return ConDiscoLleno(LongitudRegistroTapiz * RegistrosTapiz / 2, [carpeta] {

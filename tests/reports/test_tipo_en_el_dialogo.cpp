@@ -1,0 +1,124 @@
+// The program's own save dialog driven as a user drives it, from the report
+// screens: a type chosen in its "Ficheros de tipo" list with the mouse and
+// the keys, a name typed, Enter.  The file written has the extension of the
+// type chosen (or of another type of the list typed with the name) and is
+// of that format from its first bytes.
+#include "AnalisisEjemplo.h"
+#include "BasePrueba.h"
+#include "EleccionSalida.h"
+#include "PruebasUi.h"
+
+#include "building/analysis/ui/AnalisisRed.h"
+#include "platform/ui/Dialogos.h"
+#include "reports/productores/EstadoReportes.h"
+#include "reports/ui/ImpreResultados.h"
+#include "reports/ui/OpcionExportar.h"
+#include "reports/ui/VerResultados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+using namespace orv::reportes;
+
+namespace {
+
+// The format a file's first bytes show: "pdf", "htm", "xlsx" (a zip), "rtf",
+// or the bytes themselves when none of these.
+QString FormatoDeBytes(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(no se abre)");
+    const QByteArray inicio = f.read(64);
+    if (inicio.startsWith("%PDF")) return QStringLiteral("pdf");
+    if (inicio.startsWith("PK\x03\x04")) return QStringLiteral("xlsx");
+    if (inicio.startsWith("{\\rtf")) return QStringLiteral("rtf");
+    const QByteArray pagina = inicio.trimmed().toLower();
+    if (pagina.startsWith("<!doctype") || pagina.startsWith("<html")) return QStringLiteral("htm");
+    return QString::fromLatin1(inicio.left(8).toHex());
+}
+
+class TipoEnElDialogo : public prueba::PruebaResultadosEjemplo {};
+
+}  // namespace
+
+// From the preview's "Exportar": "Impresión Normal..." opens one dialog with
+// the four types; each output format of the output choice opens a dialog
+// with its own type alone.  Each row: the type chosen in the list, the name
+// typed, the file and the format expected.
+TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
+    const QStringList ext = {QStringLiteral("pdf"), QStringLiteral("htm"), QStringLiteral("xlsx"), QStringLiteral("rtf")};
+    QRadioButton* OpcionExportar::*formatos[] = {&OpcionExportar::Option1, &OpcionExportar::Option2,
+                                                 &OpcionExportar::Option3, &OpcionExportar::Option4};
+    struct Caso {
+        QRadioButton* OpcionExportar::*opcion;   // in the output choice
+        int tipo;                                // chosen in the dialog's list
+        QString escrito, archivo, formato;
+    };
+    std::vector<Caso> casos;
+    for (int t = 0; t < 4; ++t) {
+        const QString& propia = ext[t];
+        const QString& otra = ext[(t + 3) % 4];
+        // The preview's own dialog: the type chosen, or a typed one.
+        casos.push_back({&OpcionExportar::LSOption1, t, QStringLiteral("vista%1").arg(t),
+                         QStringLiteral("vista%1.%2").arg(t).arg(propia), propia});
+        casos.push_back({&OpcionExportar::LSOption1, t, QStringLiteral("vista%1b.%2").arg(t).arg(otra),
+                         QStringLiteral("vista%1b.%2").arg(t).arg(otra), otra});
+        // The output choice's dialog: its one type; another format's
+        // extension is part of the name.
+        casos.push_back({formatos[t], 0, QStringLiteral("salida%1").arg(t), QStringLiteral("salida%1.%2").arg(t).arg(propia),
+                         propia});
+        casos.push_back({formatos[t], 0, QStringLiteral("salida%1b.%2").arg(t).arg(otra),
+                         QStringLiteral("salida%1b.%2.%3").arg(t).arg(otra, propia), propia});
+    }
+    const QDir exportados(dir_.Ruta(QStringLiteral("ReportesExportados")));
+    Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
+        bool producida = false;
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* i = qobject_cast<ImpreResultados*>(w);
+            ASSERT_TRUE(i);
+            producida = true;
+            i->Option1->click();
+            prueba::ElijaSalida(&OpcionExportar::LSOption1);
+            bool vista = false;
+            Guion().AlMostrar([&](QWidget* w) {
+                auto* v = qobject_cast<VerResultados*>(w);
+                ASSERT_TRUE(v);
+                vista = true;
+                pruebas::Procese();
+                for (const Caso& c : casos) {
+                    SCOPED_TRACE(("tipo " + QString::number(c.tipo) + ", " + c.escrito).toStdString());
+                    prueba::ElijaSalida(c.opcion);
+                    QString tipo, pregunta;
+                    bool dialogo = false;
+                    Guion().AlMostrar([&](QWidget* d) {
+                        dialogo = qobject_cast<QFileDialog*>(d) != nullptr;
+                        tipo = pruebas::ElijaTipoEnDialogo(d, c.tipo);
+                        // The output choice asks after writing whether to open the file: no.
+                        if (c.opcion != &OpcionExportar::LSOption1) Guion().Mensaje(0);
+                        pregunta = pruebas::EscribaEnDialogoGuardar(d, c.escrito);
+                    });
+                    v->Button2->click();
+                    ASSERT_TRUE(dialogo);
+                    EXPECT_FALSE(tipo.startsWith(QLatin1Char('('))) << tipo.toStdString();
+                    EXPECT_TRUE(pregunta.isEmpty()) << pregunta.toStdString();
+                    EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
+                    if (c.escrito != c.archivo) EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));
+                }
+                v->btoRetorno->click();
+            });
+            i->Command2->click();
+            EXPECT_TRUE(vista);
+            i->Button2->click();
+        });
+        p.LSButton3->click();
+        EXPECT_TRUE(producida);
+    });
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+    EXPECT_EQ(Guion().AccionesPendientes(), 0);
+}
