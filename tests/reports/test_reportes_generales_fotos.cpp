@@ -301,6 +301,7 @@ TEST_F(ReportesGenerales, ElRellenoSobreLasFotosAnterioresNoLasCopiaOtraVez) {
 // printed pictures touches the pages of the report of 3, give or take less
 // than one picture, and the work database ends with the 12 byte for byte.
 TEST_F(ReportesGenerales, LasFotosImpresasSeCopianConLaMismaMemoria) {
+    orv::pruebas::FallosPagina fallos;
     auto foto = [](int k) {
         QImage i(600, 600, QImage::Format_RGB32);
         i.fill(QColor(20 * k, 90, 255 - 20 * k));
@@ -330,7 +331,7 @@ TEST_F(ReportesGenerales, LasFotosImpresasSeCopianConLaMismaMemoria) {
             }
         }
         LleneProyecto(proyecto_, o, ruta, e_);
-        const orv::pruebas::FallosPagina fallos;
+        fallos.Reinicie();
         LleneProyecto(proyecto_, o, ruta, e_);
         return fallos.Fallos();
     };

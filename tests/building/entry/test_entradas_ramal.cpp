@@ -452,6 +452,7 @@ TEST_F(Entradas, ImagenOverStoredPicturesKeepsNoSecondCopyOfThem) {
 // a copy over 3, give or take less than one picture, and every picture
 // arrives whole while the bar moves row by row.
 TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
+    pruebas::FallosPagina fallos;
     constexpr int kLado = 600;
     auto foto = [](int k) { return Bmp(QColor(20 * k, 90, 255 - 20 * k), kLado, kLado); };
     const long paginasFoto = pruebas::FallosPagina::Paginas(foto(1).size());
@@ -466,7 +467,7 @@ TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
     // Over the pictures a first copy left: the pages touched by the second.
     auto paginas = [&](std::vector<qint64>* avisos) {
         EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas), ResultadoRelleno::Rellenada);
-        const pruebas::FallosPagina fallos;
+        fallos.Reinicie();
         EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas, nullptr,
                                            [&](qint64 hecho, qint64) { avisos->push_back(hecho); }),
                   ResultadoRelleno::Rellenada);
