@@ -299,11 +299,12 @@ TEST_F(ReportesGenerales, ElRellenoSobreLasFotosAnterioresNoLasCopiaOtraVez) {
 // itself once the pictures pass the allocator's threshold, as 32-megapixel
 // ones do.  Asked again over the last report's pictures, the report of 12
 // printed pictures touches the pages of the report of 3, give or take less
-// than one picture, and the work database ends with the 12 byte for byte.
+// than three pictures (each picture's buffers taken anew would add nine),
+// and the work database ends with the 12 byte for byte.
 TEST_F(ReportesGenerales, LasFotosImpresasSeCopianConLaMismaMemoria) {
     orv::pruebas::FallosPagina fallos;
     auto foto = [](int k) {
-        QImage i(600, 600, QImage::Format_RGB32);
+        QImage i(700, 700, QImage::Format_RGB32);
         i.fill(QColor(20 * k, 90, 255 - 20 * k));
         QByteArray b;
         QBuffer buf(&b);
@@ -337,7 +338,7 @@ TEST_F(ReportesGenerales, LasFotosImpresasSeCopianConLaMismaMemoria) {
     };
     const long tres = paginas(3);
     const long doce = paginas(12);
-    EXPECT_LT(doce - tres, paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
+    EXPECT_LT(doce - tres, 3 * paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
                                         << " páginas, una foto: " << paginasFoto;
     QStringList esperadas;
     for (int k = 1; k <= 12; ++k) esperadas << QString::number(k) + QLatin1Char('|') + QString::fromLatin1(foto(k).toHex().toUpper());

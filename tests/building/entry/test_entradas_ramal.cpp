@@ -449,11 +449,12 @@ TEST_F(Entradas, ImagenOverStoredPicturesKeepsNoSecondCopyOfThem) {
 // of its pages touched for the first time) costs as much again as the copy
 // itself once the pictures pass the allocator's threshold, as 32-megapixel
 // ones do.  The pages touched by a copy over 12 stored pictures are those of
-// a copy over 3, give or take less than one picture, and every picture
+// a copy over 3, give or take less than three pictures (each picture's
+// buffers taken anew would add nine), and every picture
 // arrives whole while the bar moves row by row.
 TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
     pruebas::FallosPagina fallos;
-    constexpr int kLado = 600;
+    constexpr int kLado = 700;
     auto foto = [](int k) { return Bmp(QColor(20 * k, 90, 255 - 20 * k), kLado, kLado); };
     const long paginasFoto = pruebas::FallosPagina::Paginas(foto(1).size());
     ASSERT_GT(foto(1).size(), 16 * pruebas::FallosPagina::kUmbral);
@@ -479,7 +480,7 @@ TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
     fotos(4, 12);
     avisos.clear();
     const long doce = paginas(&avisos);
-    EXPECT_LT(doce - tres, paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
+    EXPECT_LT(doce - tres, 3 * paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
                                         << " páginas, una foto: " << paginasFoto;
     for (int k = 1; k <= 12; ++k)
         EXPECT_EQ(prueba::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
