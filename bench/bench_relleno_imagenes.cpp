@@ -18,9 +18,11 @@
 //
 // Each iteration starts from a fresh copy of the empty project (not timed)
 // and ends once the transaction is committed.  Figures are seconds of wall
-// time; the ratio of the first to the second is what counts.  The
-// pictures' size can be made smaller with ORV_BANCO_LADO (side of a square
-// picture in points) where the disk cannot hold 4 GB.
+// time; the ratio of the first to the second is what counts, printed at
+// the end from the medians, in wall and CPU time.  The pictures' size can
+// be set with ORV_BANCO_LADO (side of a square picture in points: 5657 for
+// 32 megapixels) and their count with ORV_BANCO_FOTOS where the disk cannot
+// hold 4 GB; run it with TMPDIR in a folder of its own, which it empties.
 #include "CopiasBanco.h"
 #include "FotosGrandes.h"
 
@@ -39,7 +41,11 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 
 using namespace orv;
 
@@ -72,7 +78,9 @@ void Prepare() {
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-        for (int k = 0; k < banco::kFotosGrandes; ++k) {
+        const int fotos = qEnvironmentVariableIsSet("ORV_BANCO_FOTOS") ? qEnvironmentVariableIntValue("ORV_BANCO_FOTOS")
+                                                                      : banco::kFotosGrandes;
+        for (int k = 0; k < fotos; ++k) {
             base.setPixel(0, 0, qRgb(k, k, k));
             const QByteArray bmp = CodifiqueBmp(base);
             sqlite3_bind_blob64(st, 1, bmp.constData(), static_cast<sqlite3_uint64>(bmp.size()), SQLITE_TRANSIENT);
@@ -139,8 +147,43 @@ BENCHMARK(BM_RellenoPrograma)->Name("relleno_programa")->Unit(benchmark::kSecond
 BENCHMARK(BM_MotorSobreFotos)->Name("insert_select_motor_sobre_fotos")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 BENCHMARK(BM_RellenoSobreFotos)->Name("relleno_programa_sobre_fotos")->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
+namespace {
+
+// The console's table, then the program's medians over the engine's, in
+// wall and CPU time.
+class Razones : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override {
+        for (const Run& r : corridas)
+            if (r.aggregate_name == "median")
+                medianas_[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        ConsoleReporter::ReportRuns(corridas);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [programa, motor] : {std::pair<std::string, std::string>{"relleno_programa", "insert_select_motor"},
+                                              {"relleno_programa_sobre_fotos", "insert_select_motor_sobre_fotos"}}) {
+            const auto p = medianas_.find(programa), m = medianas_.find(motor);
+            if (p == medianas_.end() || m == medianas_.end() || m->second.first <= 0 || m->second.second <= 0) continue;
+            std::printf("%s / %s: %.2fx wall, %.2fx CPU (medianas)\n", programa.c_str(), motor.c_str(),
+                        p->second.first / m->second.first, p->second.second / m->second.second);
+        }
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> medianas_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     QCoreApplication app(argc, argv);
-    return banco::CorraBancos(argc, argv);
+    ElEntorno().DirectorioDatos = banco::CarpetaBanco().path();
+    ElEntorno().DirectorioTemporales = banco::CarpetaBanco().path();
+    benchmark::Initialize(&argc, argv);
+    Razones razones;
+    benchmark::RunSpecifiedBenchmarks(&razones);
+    benchmark::Shutdown();
+    return 0;
 }

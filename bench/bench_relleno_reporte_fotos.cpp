@@ -21,7 +21,9 @@
 // Each iteration starts from a fresh copy of the work database (not timed)
 // and ends once its transaction is committed.  Figures are seconds of wall
 // time: the first must stay within 1.5 times the second plus 1 s.  The
-// pictures' side can be made smaller with ORV_BANCO_LADO (points).
+// pictures' side can be set with ORV_BANCO_LADO (points: 5657 for 32
+// megapixels), and ORV_BANCO_FOTOS=n keeps only the first n printed
+// pictures; run it with TMPDIR in a folder of its own, which it empties.
 #include "CopiasBanco.h"
 
 #include "platform/BaseDatos.h"
@@ -73,7 +75,12 @@ void Prepare() {
         Conexion c;
         if (!c.Abrir(Proyecto()) || !c.IniciarTransaccion()) std::abort();
         c.Ejecutar(QStringLiteral("INSERT INTO DatosGenerales (Proyecto, FormatoColor) VALUES ('BANCO', 1)"));
+        // ORV_BANCO_FOTOS=n: only the first n printed keys hold a picture (a
+        // disk that cannot hold 28 large ones).
+        const int impresas = qEnvironmentVariableIsSet("ORV_BANCO_FOTOS") ? qEnvironmentVariableIntValue("ORV_BANCO_FOTOS") : 0;
+        int puestas = 0;
         for (int k = 1; k <= kFotos; ++k) {
+            if (impresas > 0 && (!(k == 3 || (k % 5 == 0 && k <= 25)) || ++puestas > impresas)) continue;
             base.setPixel(0, 0, qRgb(k, k, k));
             if (!c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, CodifiqueBmp(base)})) std::abort();
         }

@@ -122,6 +122,13 @@ public:
     // program's own statements can call it, never a view or a trigger of a
     // file.  An empty function removes it.  False when the engine refused.
     bool AlAvanzarFila(std::function<void(long long n)> aviso);
+    // While set, `aviso` hears the rowid of each row a statement inserts
+    // into `tabla` of the connection's own file, once the row is in: one
+    // statement that copies many rows of large pictures says through it,
+    // row by row, how far it has gone, with nothing in the statement that
+    // could stop it halfway.  `aviso` must not use the connection.  An
+    // empty function removes it.
+    void AlInsertarFila(const QString& tabla, std::function<void(long long fila)> aviso);
     // The first `bytes` bytes of the blob in field `campo` of row `fila` of
     // `tabla` in the file attached as `esquema` ("main": the connection's
     // own), read without the rest, and its whole length in `largo`; empty

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 
 namespace orv {
@@ -261,6 +262,23 @@ bool Conexion::AlAvanzarFila(std::function<void(long long)> aviso) {
     };
     return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &d->avanceFila, avance,
                                       nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void Conexion::AlInsertarFila(const QString& tabla, std::function<void(long long)> aviso) {
+    if (!EstaAbierta()) return;
+    d->tablaInsercion = tabla.toUtf8();
+    d->filaInsertada = std::move(aviso);
+    if (!d->filaInsertada) {
+        sqlite3_update_hook(d->db(), nullptr, nullptr);
+        return;
+    }
+    const auto oye = [](void* datos, int operacion, const char* base, const char* nombre, sqlite3_int64 fila) {
+        const auto* impl = static_cast<const Impl*>(datos);
+        if (operacion == SQLITE_INSERT && base && nombre && std::strcmp(base, "main") == 0 &&
+            sqlite3_stricmp(nombre, impl->tablaInsercion.constData()) == 0 && impl->filaInsertada)
+            impl->filaInsertada(fila);
+    };
+    sqlite3_update_hook(d->db(), oye, d.get());
 }
 
 QByteArray Conexion::InicioBlob(const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,

@@ -3,6 +3,8 @@
 // refill over the last report's pictures that copies none of them again.
 #include "ReportesGeneralesPrueba.h"
 
+#include "../comun/FallosPagina.h"
+
 using namespace reportes_generales_prueba;
 
 namespace {
@@ -289,4 +291,56 @@ TEST_F(ReportesGenerales, ElRellenoSobreLasFotosAnterioresNoLasCopiaOtraVez) {
     EXPECT_LT(ConteoEscrituras::bytesDiario, bmp.size() / 2);
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, hex(Foto) FROM FotosPiezasRamales")),
               QStringList{QStringLiteral("3|") + QString::fromLatin1(bmp.toHex().toUpper())});
+}
+
+// The printed pictures are copied through one set of the engine's buffers,
+// taken from the system once: buffers taken anew for each picture (each of
+// their pages touched for the first time) cost as much again as the copy
+// itself once the pictures pass the allocator's threshold, as 32-megapixel
+// ones do.  Asked again over the last report's pictures, the report of 12
+// printed pictures touches the pages of the report of 3, give or take less
+// than three pictures (each picture's buffers taken anew would add nine),
+// and the work database ends with the 12 byte for byte.
+TEST_F(ReportesGenerales, LasFotosImpresasSeCopianConLaMismaMemoria) {
+    orv::pruebas::FallosPagina fallos;
+    auto foto = [](int k) {
+        QImage i(700, 700, QImage::Format_RGB32);
+        i.fill(QColor(20 * k, 90, 255 - 20 * k));
+        QByteArray b;
+        QBuffer buf(&b);
+        buf.open(QIODevice::WriteOnly);
+        i.save(&buf, "BMP");
+        return b;
+    };
+    const long paginasFoto = orv::pruebas::FallosPagina::Paginas(foto(1).size());
+    ASSERT_GT(foto(1).size(), 16 * orv::pruebas::FallosPagina::kUmbral);
+    OpcionesGenerales o;
+    o.tipo = 6;
+    o.imagenes = true;
+    // A project whose one branch names keys 1 to `n`, each with its
+    // picture; the pages touched by its report asked for a second time.
+    auto paginas = [&](int n) {
+        const QString ruta = Proyecto(QStringLiteral("Fotos%1.plm").arg(n), QStringLiteral("FOTOS"), 1);
+        {
+            Conexion c;
+            EXPECT_TRUE(c.Abrir(ruta));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM DatosPiezas")));
+            EXPECT_TRUE(c.Ejecutar(QStringLiteral("DELETE FROM ImgPiezas")));
+            for (int k = 1; k <= n; ++k) {
+                EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO DatosPiezas VALUES (1, ?1, 'PIEZA', 1, 2, 1)"), {k}));
+                EXPECT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO ImgPiezas VALUES (?1, 1, ?2)"), {k, foto(k)}));
+            }
+        }
+        LleneProyecto(proyecto_, o, ruta, e_);
+        fallos.Reinicie();
+        LleneProyecto(proyecto_, o, ruta, e_);
+        return fallos.Fallos();
+    };
+    const long tres = paginas(3);
+    const long doce = paginas(12);
+    EXPECT_LT(doce - tres, 3 * paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
+                                        << " páginas, una foto: " << paginasFoto;
+    QStringList esperadas;
+    for (int k = 1; k <= 12; ++k) esperadas << QString::number(k) + QLatin1Char('|') + QString::fromLatin1(foto(k).toHex().toUpper());
+    EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Clave, hex(Foto) FROM FotosPiezasRamales ORDER BY Clave")), esperadas);
 }

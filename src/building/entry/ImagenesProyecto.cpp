@@ -157,22 +157,36 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     empiece(0, borrado, total);
     EmpieceEtapaRelleno(EtapaRelleno::Borrado);
     if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
-    // Row by row in the order read, each row's progress heard as it comes
-    // and the step that row is running up to the next.  Each statement is
-    // the engine's plain copy of one row: nothing in it can stop it halfway,
-    // so the engine keeps no second copy of the pages the deletion freed.
+    // The rows in the order read, copied by one statement as the engine's
+    // own INSERT ... SELECT copies them: the engine keeps the buffers of
+    // one picture for the next, and nothing in the statement can stop it
+    // halfway, so it keeps no second copy of the pages the deletion freed.
+    // Each row is heard once it is in, and the step the next one runs up to
+    // begins.  The rows go as a JSON object, each rowid a key whose value
+    // says whether the row is copied with its picture.
     const std::size_t filas = antes.size();
-    const QString copiaFila = QStringLiteral("INSERT INTO main.") + tabla +
-                              QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
-                              QStringLiteral(", CASE WHEN ?2 THEN p.ExisteFoto ELSE 0 END, CASE WHEN ?2 THEN p.Foto END "
-                                             "FROM ") +
-                              fuente + QStringLiteral(" p WHERE p.rowid = ?1");
-    bool copiadas = true;
-    for (std::size_t k = 0; k < filas && copiadas; ++k) {
+    QByteArray claves = "{";
+    for (std::size_t k = 0; k < filas; ++k) {
+        if (k > 0) claves += ',';
+        claves += '"' + QByteArray::number(orden[k].first) + (orden[k].second ? "\":1" : "\":0");
+    }
+    claves += '}';
+    const QString copiaFilas = QStringLiteral("INSERT INTO main.") + tabla +
+                          QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
+                          QStringLiteral(", CASE WHEN f.value THEN p.ExisteFoto ELSE 0 END, CASE WHEN f.value THEN "
+                                         "p.Foto END FROM json_each(?1) f CROSS JOIN ") +
+                          fuente + QStringLiteral(" p ON p.rowid = f.key");
+    std::size_t copiadasFilas = 0;
+    auto empieceFila = [&](std::size_t k) {
         empiece(borrado + antes[k], borrado + (k + 1 < filas ? antes[k + 1] : copia), total);
         EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(k));
-        copiadas = proyecto.Ejecutar(copiaFila, {Valor(orden[k].first), Valor(orden[k].second ? 1 : 0)});
-    }
+    };
+    empieceFila(0);
+    proyecto.AlInsertarFila(tabla, [&](long long) {
+        if (++copiadasFilas < filas) empieceFila(copiadasFilas);
+    });
+    const bool copiadas = proyecto.Ejecutar(copiaFilas, {Valor(QString::fromLatin1(claves))});
+    proyecto.AlInsertarFila(tabla, {});
     if (!copiadas) return falla(proyecto.UltimoError());
     empiece(borrado + copia, total, total);
     EmpieceEtapaRelleno(EtapaRelleno::Confirmacion);

@@ -441,21 +441,39 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         avance.Siguiente();
         const FotosImpresas& impresa = impresas[c];
         const std::size_t n = impresa.antes.size() - 1;
-        // The pictures go from file to file inside the engine, row by row,
-        // each row heard as it comes (the bytes of one large picture are a
-        // step of their own).  Each statement is the engine's plain copy of
-        // one row: nothing in it can stop it halfway, so the engine keeps no
-        // second copy of the pages it writes over.
-        const QString copiaFila = QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM "
-                                                 "orv_proyecto.%2 i WHERE i.rowid = ?1")
-                                      .arg(fotos, imagenes);
+        // The pictures go from file to file inside the engine, in the order
+        // of the report, by one statement as the engine's own INSERT ...
+        // SELECT copies them: the engine keeps the buffers of one picture
+        // for the next, and nothing in the statement can stop it halfway,
+        // so it keeps no second copy of the pages it writes over.  Each row
+        // is heard once it is in (the bytes of one large picture are a step
+        // of their own), and the step of the next one begins.
         const QString noSeLlena =
             QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base));
-        for (std::size_t i = 0; i < n; ++i) {
-            avance.Dentro(static_cast<qint64>(i) * 10 + impresa.antes[i] / kBytesPorInstruccion,
-                          static_cast<qint64>(i + 1) * 10 + impresa.antes[i + 1] / kBytesPorInstruccion);
-            EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(i));
-            w.Ejecutar(copiaFila, {Valor(impresa.filas[i])}, noSeLlena);
+        if (n > 0) {
+            QByteArray filasImpresas = "[";
+            for (std::size_t i = 0; i < n; ++i) {
+                if (i > 0) filasImpresas += ',';
+                filasImpresas += QByteArray::number(impresa.filas[i]);
+            }
+            filasImpresas += ']';
+            const auto empieceFila = [&](std::size_t i) {
+                avance.Dentro(static_cast<qint64>(i) * 10 + impresa.antes[i] / kBytesPorInstruccion,
+                              static_cast<qint64>(i + 1) * 10 + impresa.antes[i + 1] / kBytesPorInstruccion);
+                EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(i));
+            };
+            std::size_t copiadas = 0;
+            empieceFila(0);
+            w.Base().AlInsertarFila(fotos, [&](long long) {
+                if (++copiadas < n) empieceFila(copiadas);
+            });
+            const bool hecho = w.Base().Ejecutar(
+                QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM json_each(?1) f "
+                               "CROSS JOIN orv_proyecto.%2 i ON i.rowid = f.value")
+                    .arg(fotos, imagenes),
+                {Valor(QString::fromLatin1(filasImpresas))});
+            w.Base().AlInsertarFila(fotos, {});
+            if (!hecho) Falla(noSeLlena, w.Base().UltimoError());
         }
         if (ultimaVieja > 0 && ultimaVieja < kUltimaFilaSegura) {
             EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);

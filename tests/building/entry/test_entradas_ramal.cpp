@@ -7,6 +7,7 @@
 #include "platform/DecodificacionImagen.h"
 #include "store/BaseDatosCatalogo.h"
 
+#include "../../comun/FallosPagina.h"
 #include "../../platform/ImagenesPrueba.h"
 #include "../../store/AyudaPruebas.h"
 
@@ -441,4 +442,49 @@ TEST_F(Entradas, ImagenOverStoredPicturesKeepsNoSecondCopyOfThem) {
         EXPECT_EQ(prueba::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
                   QStringList{QString::fromLatin1(Bmp(QColor(40 * k, 0, 0), 200, 200).toHex().toUpper())});
     EXPECT_GE(std::set<qint64>(avisos.begin(), avisos.end()).size(), 4u);
+}
+
+// "Imagen" takes the engine's memory for a picture from the system once and
+// copies every picture through it: memory taken anew for each picture (each
+// of its pages touched for the first time) costs as much again as the copy
+// itself once the pictures pass the allocator's threshold, as 32-megapixel
+// ones do.  The pages touched by a copy over 12 stored pictures are those of
+// a copy over 3, give or take less than three pictures (each picture's
+// buffers taken anew would add nine), and every picture
+// arrives whole while the bar moves row by row.
+TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
+    pruebas::FallosPagina fallos;
+    constexpr int kLado = 700;
+    auto foto = [](int k) { return Bmp(QColor(20 * k, 90, 255 - 20 * k), kLado, kLado); };
+    const long paginasFoto = pruebas::FallosPagina::Paginas(foto(1).size());
+    ASSERT_GT(foto(1).size(), 16 * pruebas::FallosPagina::kUmbral);
+    auto fotos = [&](int desde, int hasta) {
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(catalogo_));
+        for (int k = desde; k <= hasta; ++k)
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Piezas SET ExisteFoto = 1, Foto = ?1 WHERE ClavePieza = ?2"),
+                                   {foto(k), k}));
+    };
+    // Over the pictures a first copy left: the pages touched by the second.
+    auto paginas = [&](std::vector<qint64>* avisos) {
+        EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas), ResultadoRelleno::Rellenada);
+        fallos.Reinicie();
+        EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas, nullptr,
+                                           [&](qint64 hecho, qint64) { avisos->push_back(hecho); }),
+                  ResultadoRelleno::Rellenada);
+        return fallos.Fallos();
+    };
+    std::vector<qint64> avisos;
+    fotos(1, 3);
+    const long tres = paginas(&avisos);
+    fotos(4, 12);
+    avisos.clear();
+    const long doce = paginas(&avisos);
+    EXPECT_LT(doce - tres, 3 * paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
+                                        << " páginas, una foto: " << paginasFoto;
+    for (int k = 1; k <= 12; ++k)
+        EXPECT_EQ(prueba::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
+                  QStringList{QString::fromLatin1(foto(k).toHex().toUpper())})
+            << k;
+    EXPECT_GE(std::set<qint64>(avisos.begin(), avisos.end()).size(), 12u);
 }
