@@ -437,10 +437,9 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
 // The cover's frame in the report spreadsheet: the borders of the block of
 // cells it covers (the left side on the block's first column, the right on
 // its last, the top on its first row, the bottom on its last), in the
-// colour and weight of the frame's line (of a frame inside a frame, the
-// heavier), with the texts it holds inside the block and no other cell
-// given a side of it; and Calc prints its four sides.  The building's cover
-// and the town's.
+// colour and weight of the outer frame's line, with the texts it holds
+// inside the block and no other cell given a side of it; and Calc prints
+// its four sides.  The building's cover and the town's.
 TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
     struct Caso {
         const char* nombre;
@@ -525,8 +524,9 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
             ASSERT_EQ(p.size(), 5) << l.toStdString();
             EXPECT_EQ(p[4], QStringLiteral("%1").arg(marco->borde & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper()) << l.toStdString();
             if (p[0] == QLatin1String("L") && estilo.isEmpty()) estilo = p[3];
-            // The sides down the page are the frame's alone; across it, the
-            // page's own rules under its rows are thinner.
+            // The outer frame's line only: the inner frame and the rule
+            // under the texts are thinner.
+            if (p[3] != estilo) continue;
             lados[p[0] + (p[0] == QLatin1String("L") || p[0] == QLatin1String("R") ? QString() : p[3])].insert(celda);
         }
         ASSERT_FALSE(estilo.isEmpty()) << todo;
@@ -569,8 +569,10 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
         }
     }
 
-    // Calc prints the frame: two long dark lines down the page (nothing
-    // else on a cover draws one), joined at their ends by two across it.
+    // Calc prints the frames: long dark lines down the page, in pairs
+    // (nothing else on a cover draws one; the inner frame, in the same
+    // colour here, too), the outer two joined at their ends by two across
+    // it.
     const QString soffice = prueba::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
     const QString calc = dir_.Ruta(QStringLiteral("calc"));
@@ -601,7 +603,8 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
             if (lados.empty() || x > lados.back().x + 1) lados.push_back(mayor);
             else lados.back().x = x;
         }
-        ASSERT_EQ(lados.size(), 2u) << "the frame's left and right sides";
+        ASSERT_TRUE(lados.size() == 2u || lados.size() == 4u) << "the frames' left and right sides: " << lados.size();
+        if (lados.size() == 4u) lados.erase(lados.begin() + 1, lados.begin() + 3);
         // A dark row from the left side to the right one near each end.
         auto cruza = [&](int y0) {
             for (int y = std::max(0, y0 - 2); y <= std::min(i.height() - 1, y0 + 2); ++y) {

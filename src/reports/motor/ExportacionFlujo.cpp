@@ -137,6 +137,31 @@ std::vector<const Trazo*> Bandas(const Pagina& pg) {
     return r;
 }
 
+std::vector<const Trazo*> ReglasSueltas(const Pagina& pg) {
+    std::vector<const Trazo*> r;
+    const std::vector<const Trazo*> marcos = Marcos(pg);
+    if (marcos.empty()) return r;
+    for (const Trazo& l : pg.trazos) {
+        if (l.clase != Trazo::Clase::Linea) continue;
+        const QRectF linea = l.r.normalized();
+        if (linea.height() > 0.5 || linea.width() < 1.0) continue;
+        const bool enMarco = std::any_of(marcos.begin(), marcos.end(), [&](const Trazo* m) {
+            const QRectF caja = m->r.normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+            return caja.contains(linea.topLeft()) && caja.contains(linea.bottomRight());
+        });
+        if (!enMarco) continue;
+        bool enBorde = false;
+        for (const Trazo& t : pg.trazos) {
+            if (t.clase != Trazo::Clase::Texto || t.texto.isEmpty() || t.zona != l.zona) continue;
+            const QRectF c = t.r.normalized();
+            for (double x : {linea.left(), linea.right()})
+                enBorde = enBorde || std::abs(x - c.left()) <= 1.0 || std::abs(x - c.right()) <= 1.0;
+        }
+        if (!enBorde) r.push_back(&l);
+    }
+    return r;
+}
+
 std::vector<const Trazo*> Cajas(const Pagina& pg, const std::vector<const Trazo*>& aparte) {
     std::vector<const Trazo*> r;
     for (const Trazo& t : pg.trazos)
@@ -234,8 +259,9 @@ QString EstiloCaja(const Caja& c) {
 std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas) {
     std::vector<ReglasFila> r(filas.size());
     auto zona = [&](std::size_t i) { return filas[i].celdas.front()->zona; };
+    const std::vector<const Trazo*> sueltas = ReglasSueltas(pg);
     for (const Trazo& t : pg.trazos) {
-        if (t.clase != Trazo::Clase::Linea) continue;
+        if (t.clase != Trazo::Clase::Linea || std::find(sueltas.begin(), sueltas.end(), &t) != sueltas.end()) continue;
         const QRectF l = t.r.normalized();
         if (l.height() > 0.5 || l.width() < 1.0) continue;   // horizontal lines only
         const double y = l.center().y();

@@ -88,6 +88,7 @@ struct Caja {
 // of texts (down to the next row of its part of the page) is that row's
 // bottom rule; a line above the first row of its part, or at the very top
 // of a row, is its top rule.  Each with where it runs across the page.
+// The rules that stand on their own (ReglasSueltas) are no row's.
 struct ReglaFila {
     double desde = 0, hasta = 0;   // points
     Caja::Regla regla;
@@ -113,6 +114,13 @@ std::vector<const Trazo*> Marcos(const Pagina& pg);
 // the texts where no cell reaches; a writer that can draws each as one
 // block where the page has it.
 std::vector<const Trazo*> Bandas(const Pagina& pg);
+
+// The rules of a page that stand on their own inside one of its frames (the
+// short rule between a cover's texts): horizontal lines neither of whose
+// ends lies at the edge of a text of their part of the page, so that no
+// cell's border can draw them; the flow formats draw each where the page
+// has it, and no row takes it for its rule (Reglas).
+std::vector<const Trazo*> ReglasSueltas(const Pagina& pg);
 
 // The boxes of a page, in the order they are drawn; without `aparte`
 // (boxes a writer draws on its own, such as Bandas).

@@ -8,6 +8,7 @@
 #include "ImagenesHoja.h"
 #include "NombreHoja.h"
 #include "MedidaLibro.h"
+#include "PortadaHoja.h"
 #include "TextosPartidos.h"
 #include "platform/libro/ImpresionLibro.h"
 
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -97,14 +99,6 @@ inline double AltoLinea(double letra) { return letra * AltoLineaLibro / LetraMed
 // A text's width at size `letra`, pixels (`pixeles` at LetraMedida), with the cell's margins.
 inline double AnchoConMargen(double pixeles, double letra) { return pixeles * letra / LetraMedida + MargenCelda; }
 
-// The sides of a page's frame (a box drawn around several texts, a cover's)
-// a cell of the sheet lies on, as its borders there: the frame is drawn
-// round the block of cells it covers.
-struct LadosMarco {
-    Caja::Regla izquierda, derecha, arriba, abajo;
-    bool Alguno() const { return izquierda.con || derecha.con || arriba.con || abajo.con; }
-};
-
 // A frame's block: its first and last row of the sheet, its first and last
 // column, and its line.
 struct MarcoHoja {
@@ -167,6 +161,7 @@ private:
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
                      const std::vector<const Trazo*>& cajas, const ReglasFila& reglas, const std::vector<MarcoHoja>& marcos);
     std::vector<MarcoHoja> MarcosDe(const Pagina& pg, const std::vector<FilaTexto>& filas, lxw_row_t primera) const;
+    bool EscribaPortada(const QString& archivo);
     void PrepareHoja();
     bool Cierre(const QString& archivo, const QString& paquete);
 
@@ -235,6 +230,10 @@ private:
     // its first row stands below the page's margin, in points; its block
     // starts that far down the sheet, as on the page.
     double arribaPortada_ = 0;
+    // A report of one cover: the page, and the grid it is laid on
+    // (PortadaEnRejilla) where it can be.
+    std::optional<Pagina> portada_;
+    std::optional<PortadaHoja> rejilla_;
     std::vector<long long> cols_;
     // Of each page, the texts (their places in the page's strokes) that go
     // on from the page before (TextosPartidos).
@@ -353,7 +352,10 @@ void EscritorHoja::VeaSeccionesYColumnas() {
                 return t.clase == Trazo::Clase::Texto && !t.texto.isEmpty() &&
                        (t.zona == Trazo::Zona::Encabezado || t.zona == Trazo::Zona::Pie);
             }))
+        {
             arribaPortada_ = std::max(0.0, conEncabezado.front().y - MargenHoja);
+            if (n_ == 1) portada_ = pg;
+        }
         if (k == 0 && lineaEnPortada_) SinLineaPrograma(conEncabezado);
         QString este;
         for (const FilaTexto& f : conEncabezado)
@@ -368,6 +370,8 @@ void EscritorHoja::VeaSeccionesYColumnas() {
             }
         return true;
     });
+    if (portada_)
+        rejilla_ = PortadaEnRejilla(*portada_, MargenHoja, [this](const Trazo& t) { return lineaEnPortada_ && t.texto == pie_; });
     cols_.assign(bordes.begin(), bordes.end());
     anchos_.assign(std::max<std::size_t>(cols_.size(), 1), 6.0);
     // The columns as wide as on the page: each to where the next starts,
@@ -745,7 +749,8 @@ void EscritorHoja::PrepareHoja() {
         worksheet_set_footer(hoja_, u.constData());
     }
     worksheet_set_margins(hoja_, 0.5, 0.5, 0.5, 0.5);
-    worksheet_fit_to_pages(hoja_, 1, 0);
+    // A cover, on one sheet as on the page.
+    worksheet_fit_to_pages(hoja_, 1, rejilla_ ? 1 : 0);
 }
 
 // The workbook closed, which writes the package: to `archivo`, or to the
@@ -791,8 +796,48 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
     return true;
 }
 
+// A cover on its grid (PortadaEnRejilla): the columns and rows as wide
+// and tall as the grid's, each row's cells as CeldasDeFila gives them, a
+// text at the page's size in the middle of its row as the page sets it.
+bool EscritorHoja::EscribaPortada(const QString& archivo) {
+    const PortadaHoja& g = *rejilla_;
+    // Each column as many pixels as the page's points, as the sheet's
+    // widths are counted for its print (a pixel a point where the office
+    // program shows the workbook in the family the reports print with).
+    anchos_.clear();
+    for (std::size_t c = 0; c + 1 < g.xs.size(); ++c) {
+        const double px = g.xs[c + 1] - g.xs[c];
+        anchos_.push_back(px >= 12.0 ? (px - 5.0) / 7.0 : px / 12.0);
+    }
+    if (!AbraLibro(archivo)) return false;
+    for (int f = 0; f < g.Filas(); ++f) {
+        const auto fila = static_cast<lxw_row_t>(f);
+        cuenta_.Fila(fila, worksheet_set_row(hoja_, fila, AltoEnRejilla(g, f), nullptr));
+        for (const CeldaPortada& x : CeldasDeFila(g, *portada_, f)) {
+            const Trazo* t = x.t;
+            const auto c = static_cast<lxw_col_t>(x.desde), hasta = static_cast<lxw_col_t>(x.hasta);
+            if (!t) {
+                cuenta_.Celda(fila, c, worksheet_write_blank(hoja_, fila, c, Formato(nullptr, x.caja, false, false, 0, x.lados)));
+                continue;
+            }
+            lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true, t->letra, x.lados);
+            const QByteArray u = medida::TextoEntero(*t).toUtf8();
+            if (hasta > c)
+                cuenta_.Celdas(fila, c, hasta, worksheet_merge_range(hoja_, fila, c, fila, hasta, t->esNumero ? "" : u.constData(), fmt));
+            if (t->esNumero) cuenta_.Celda(fila, c, EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt));
+            else if (hasta == c) cuenta_.Celda(fila, c, worksheet_write_string(hoja_, fila, c, u.constData(), fmt));
+        }
+    }
+    PrepareHoja();
+    etapas_.Avance(3);
+    const bool cerrado = Cierre(archivo, QString());
+    etapas_.Termine();
+    return cerrado && bien_;
+}
+
 bool EscritorHoja::Escriba(const QString& archivo) {
     VeaSeccionesYColumnas();
+    if (rejilla_) return EscribaPortada(archivo);
     MidaFilas();
     AjusteAnchos();
     // With pictures whose drawing the program writes, the package writes a

@@ -137,22 +137,44 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
         // footer) a table on the grid of its own columns.
         // The page's first row as far down the sheet as on the page, and
         // its frames where the page draws them.
+        // A band (a block behind a cover's titles) and a rule standing on
+        // its own are drawn as one block each, where the page has them,
+        // behind the texts (a cell's fill or border would draw them only
+        // as wide as the cells).
         const std::vector<const Trazo*> marcos = Marcos(pg);
-        const std::vector<const Trazo*> cajasPagina = Cajas(pg);
+        const std::vector<const Trazo*> bandas = Bandas(pg);
+        const std::vector<const Trazo*> sueltas = ReglasSueltas(pg);
+        const std::vector<const Trazo*> cajasPagina = Cajas(pg, bandas);
+        const bool dibujos = !marcos.empty() || !bandas.empty() || !sueltas.empty();
         const double arribaPagina = todas.empty() ? 0.0 : std::max(0.0, todas.front().y - MargenHoja);
         o << "<div class=\"pagina " << (pg.horizontal ? "horizontal" : "vertical") << "\"";
-        if (arribaPagina > 0.05 || !marcos.empty()) {
+        if (arribaPagina > 0.05 || dibujos) {
             o << " style=\"";
-            if (!marcos.empty()) o << "position:relative;";
+            if (dibujos) o << "position:relative;z-index:0;";
             o << "padding-top:" << QString::number(arribaPagina, 'f', 1) << "pt\"";
         }
         o << ">\n";
+        auto bloque = [&](const QRectF& r) {
+            o << "<div style=\"position:absolute;box-sizing:border-box;left:" << QString::number(r.left() - MargenHoja, 'f', 2)
+              << "pt;top:" << QString::number(r.top() - MargenHoja, 'f', 2) << "pt;width:" << QString::number(r.width(), 'f', 2)
+              << "pt;height:" << QString::number(r.height(), 'f', 2) << "pt;";
+        };
+        for (const Trazo& t : pg.trazos) {
+            if (std::find(bandas.begin(), bandas.end(), &t) != bandas.end()) {
+                bloque(t.r.normalized());
+                o << "z-index:-1;background-color:" << Css(t.fondo)
+                  << ";-webkit-print-color-adjust:exact;print-color-adjust:exact\"></div>\n";
+            } else if (std::find(sueltas.begin(), sueltas.end(), &t) != sueltas.end()) {
+                // The line's weight about its middle, as the page strokes it.
+                const double grosor = std::max(0.25, static_cast<double>(t.grosor));
+                const QRectF l = t.r.normalized();
+                bloque(QRectF(l.left(), l.center().y() - grosor / 2.0, l.width(), grosor));
+                o << "border-top:" << QString::number(grosor, 'f', 2) << "pt solid " << Css(t.color) << "\"></div>\n";
+            }
+        }
         for (const Trazo* m : marcos) {
-            const QRectF r = m->r.normalized();
-            o << "<div style=\"position:absolute;box-sizing:border-box;left:" << QString::number(r.left() - MargenHoja, 'f', 1)
-              << "pt;top:" << QString::number(r.top() - MargenHoja, 'f', 1) << "pt;width:" << QString::number(r.width(), 'f', 1)
-              << "pt;height:" << QString::number(r.height(), 'f', 1) << "pt;border:"
-              << QString::number(std::max(0.25, static_cast<double>(m->grosor)), 'f', 2) << "pt solid " << Css(m->borde)
+            bloque(m->r.normalized());
+            o << "border:" << QString::number(std::max(0.25, static_cast<double>(m->grosor)), 'f', 2) << "pt solid " << Css(m->borde)
               << "\"></div>\n";
         }
         for (const Tramo& tramo : Tramos(todas)) {
@@ -172,7 +194,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
             o << "\">\n<colgroup>";
             for (double a : anchos) o << "<col width=\"" << px(a) << "\" style=\"width:" << QString::number(a, 'f', 1) << "pt\">";
             o << "</colgroup>\n";
-            RecorridoFilas recorrido(pg, tabla);
+            RecorridoFilas recorrido(pg, tabla, bandas);
             for (std::size_t i = 0; i < filas.size(); ++i) {
                 // Each row as tall as on the page (to the next row, of this
                 // part or the next), so that a page of the report prints on

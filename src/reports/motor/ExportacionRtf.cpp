@@ -283,21 +283,28 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         // in pieces under each row of cells.
         const std::vector<const Trazo*> marcos = Marcos(pg);
         const std::vector<const Trazo*> bandas = Bandas(pg);
-        const bool abre = k > 0 || !marcos.empty() || !bandas.empty();
+        const std::vector<const Trazo*> sueltas = ReglasSueltas(pg);
+        const bool abre = k > 0 || !marcos.empty() || !bandas.empty() || !sueltas.empty();
         if (abre) {
             o += "\\pard\\plain\\fs2";
             auto color = [](QRgb c) { return QByteArray::number(qRed(c) + 256 * qGreen(c) + 65536 * qBlue(c)); };
             int z = 0;
             for (const Trazo& t : pg.trazos) {
                 const bool marco = std::find(marcos.begin(), marcos.end(), &t) != marcos.end();
-                if (!marco && std::find(bandas.begin(), bandas.end(), &t) == bandas.end()) continue;
-                const QRectF r = t.r.normalized();
+                // A rule standing on its own is a line of its own as well.
+                const bool regla = std::find(sueltas.begin(), sueltas.end(), &t) != sueltas.end();
+                if (!marco && !regla && std::find(bandas.begin(), bandas.end(), &t) == bandas.end()) continue;
+                QRectF r = t.r.normalized();
+                if (regla) r = QRectF(r.left(), r.center().y(), r.width(), 0.0);
                 o += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(Twips(r.left() - MargenHoja)) + "\\shptop" +
                      QByteArray::number(Twips(r.top() - MargenHoja)) + "\\shpright" + QByteArray::number(Twips(r.right() - MargenHoja)) +
                      "\\shpbottom" + QByteArray::number(Twips(r.bottom() - MargenHoja)) +
                      "\\shpfhdr0\\shpbxmargin\\shpbymargin\\shpwr3\\shpwrk0\\shpfblwtxt1\\shpz" + QByteArray::number(z++) +
-                     "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fBehindDocument}{\\sv 1}}";
-                if (marco)
+                     "{\\sp{\\sn shapeType}{\\sv " + (regla ? "20" : "1") + "}}{\\sp{\\sn fBehindDocument}{\\sv 1}}";
+                if (regla)
+                    o += "{\\sp{\\sn lineColor}{\\sv " + color(t.color) + "}}{\\sp{\\sn lineWidth}{\\sv " +
+                         QByteArray::number(std::lround(std::max(0.25, static_cast<double>(t.grosor)) * 12700.0)) + "}}}}";
+                else if (marco)
                     o += "{\\sp{\\sn fFilled}{\\sv 0}}{\\sp{\\sn lineColor}{\\sv " + color(t.borde) + "}}{\\sp{\\sn lineWidth}{\\sv " +
                          QByteArray::number(std::lround(std::max(0.25, static_cast<double>(t.grosor)) * 12700.0)) + "}}}}";
                 else
