@@ -590,6 +590,8 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
         {"1800 con blancos", prueba::TextoDeLargo(QStringLiteral("Tubería de cobre tipo L colgada del techo del sótano, "), 1800)},
         {"3154 con blancos", prueba::TextoDeLargo(QStringLiteral("Ramal con llave de paso y válvula de retención al pie, "), 3154)},
         {"6000 sin blancos", prueba::TextoDeLargo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑ0123456789"), 6000)},
+        // The longest a project's text may be.
+        {"32000 con blancos", prueba::TextoDeLargo(QStringLiteral("Bajante de aguas servidas con su ventilación al techo, "), 32000)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
