@@ -8,6 +8,7 @@
 #include "reports/motor/Composicion.h"
 #include "reports/motor/ComposicionMedida.h"
 #include "reports/motor/Exportacion.h"
+#include "reports/motor/PaginasVista.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -252,6 +253,36 @@ TEST_F(BandasAltas, HojaDeUnaDescripcionDeVariasPaginasConElMismoTrabajoPorLetra
         reporte_->Exportar(SalidaHoja, libro);
         porLetra[i] = static_cast<double>(medida::CaracteresRecorridos() - antes) / descripcion.size();
         ASSERT_GT(QFileInfo(libro).size(), 0);
+    }
+    EXPECT_GT(porLetra[0], 0.0);
+    EXPECT_LT(porLetra[1], porLetra[0] * 1.25) << porLetra[0] << " then " << porLetra[1] << " characters gone over per letter";
+}
+
+// The preview of a description the pages run on over many pages keeps the
+// description once, not once a page (each page held the whole of it, so
+// its work and its memory grew with the square of its length): each
+// character is gone over a fixed number of times, and every piece on every
+// page still tells the whole description it comes from.
+TEST_F(BandasAltas, VistaDeUnaDescripcionDeMuchasPaginasConElMismoTrabajoPorLetra) {
+    double porLetra[2] = {};
+    const int largos[2] = {6000, 40000};
+    for (int i = 0; i < 2; ++i) {
+        const QString descripcion = TextoCorrido(largos[i]);
+        Cambie(QStringLiteral("UPDATE Filas SET Nombre = ?1 WHERE Numero = 2"), descripcion);
+        const qint64 antes = medida::CaracteresRecorridos();
+        reporte_ = std::make_unique<Reporte>(Plantilla::LeerTexto(QString::fromUtf8(PlantillaAlta), QStringLiteral("Alta.rpt"), QString()));
+        reporte_->UbicarTablas(base_);
+        PaginasVista& vista = reporte_->Previa();
+        porLetra[i] = static_cast<double>(medida::CaracteresRecorridos() - antes) / descripcion.size();
+        ASSERT_GE(vista.Cuantas(), i == 0 ? 2u : 10u);
+        int piezas = 0;
+        for (std::size_t k = 0; k < vista.Cuantas(); ++k)
+            for (const Trazo& t : vista.Una(k).trazos)
+                if (!t.fuente.isEmpty()) {
+                    ++piezas;
+                    EXPECT_TRUE(t.fuente == descripcion) << "page " << k + 1;
+                }
+        EXPECT_GE(piezas, static_cast<int>(vista.Cuantas()));
     }
     EXPECT_GT(porLetra[0], 0.0);
     EXPECT_LT(porLetra[1], porLetra[0] * 1.25) << porLetra[0] << " then " << porLetra[1] << " characters gone over per letter";
