@@ -3,18 +3,20 @@
 // file may carry) and at 1, 4 and 16 MB, made straight into the work
 // database (no project file can carry them).
 //
-// Two kinds of measure, each against the yardstick of the same run: the
+// Two kinds of measure, each against a yardstick of the same run: the
 // text broken at its blanks (QString::split), the least any layout does
 // with it.  The ratio stays the same at every length when the work grows
 // with the text's length alone.
-//   Disposicion/<caracteres>: the layout over the pages, in this process.
+//   Disposicion/<caracteres>: the layout over the pages, in this process,
+//     against Vara/<caracteres>.
 //   Salida/<salida>/<caracteres>: the preview (vista) or an export (pdf,
-//     html, hoja: the report's workbook, rtf), each in a fresh child with
-//     the child's peak resident memory (pico_MB, to be under 600 MB) and
-//     its time against the yardstick (razon); a child that takes over 240 s
-//     is stopped and said so.  The workbook refuses a text of more than
-//     32,767 characters ("un texto es más largo de lo que admite el
-//     libro"): that run says so.
+//     html, hoja: the report's workbook, rtf), each in a fresh child, with
+//     the child's own peak resident memory (pico_MB, to be under 600 MB)
+//     and its seconds against a child that reads the same text from the
+//     same work database and breaks it at its blanks (razon); a child that
+//     takes over 240 s is stopped and said so.  The workbook refuses a text
+//     of more than 32,767 characters, the most a cell holds: its label then
+//     gives the reason.
 // The work databases live in a folder /tmp/textos-XXXXXX (0700), removed at
 // the end of the run.
 #include "ProcesoNuevo.h"
@@ -26,6 +28,7 @@
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/PaginasVista.h"
 #include "reports/motor/Reporte.h"
+#include "platform/BaseDatos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -106,22 +109,6 @@ void Disposicion(benchmark::State& state) {
     state.counters["paginas"] = static_cast<double>(paginas);
 }
 
-// The yardstick's seconds at each length, timed once a run.
-double VaraSegundos(qsizetype caracteres) {
-    static std::map<qsizetype, double> hechas;
-    if (const auto it = hechas.find(caracteres); it != hechas.end()) return it->second;
-    const QString texto = Texto(caracteres);
-    double mejor = 1e300;
-    for (int vez = 0; vez < 3; ++vez) {
-        QElapsedTimer reloj;
-        reloj.start();
-        const QStringList palabras = texto.split(QLatin1Char(' '));
-        benchmark::DoNotOptimize(palabras.size());
-        mejor = std::min(mejor, static_cast<double>(reloj.nsecsElapsed()) / 1e9);
-    }
-    return hechas[caracteres] = mejor;
-}
-
 void Vara(benchmark::State& state) {
     const QString texto = Texto(state.range(0));
     for (auto _ : state) {
@@ -130,57 +117,92 @@ void Vara(benchmark::State& state) {
     }
 }
 
-// In the child: the preview (0) or the export in format 1-4 of the report,
-// its seconds written for the parent.
+// The peak resident memory of this process since its program started, in
+// MB (what it held before, as the parent's copy, is not counted).
+double PicoPropioMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:")) return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// In the child: the yardstick (-1): the text read from the work database
+// and broken at its blanks; the preview (0) or the export in format 1-4 of
+// the report.  Writes its seconds and its peak for the parent, and the
+// reason when the output was refused.
 int Hijo(int formato, const QString& base, const QString& carpeta) {
     alarm(240);
     static const char* const extension[] = {"", "pdf", "html", "xlsx", "rtf"};
     QElapsedTimer reloj;
     reloj.start();
+    QString rechazo;
     try {
-        auto r = ReporteLargo(base);
-        if (formato == 0) {
+        if (formato < 0) {
+            Conexion c;
+            Sentencia q;
+            if (!c.Abrir(base) || !q.Preparar(c, QStringLiteral("SELECT Nombre FROM Filas")) || !q.Siguiente()) return 1;
+            const QStringList palabras = q.Columna(0).toString().split(QLatin1Char(' '));
+            benchmark::DoNotOptimize(palabras.size());
+        } else if (formato == 0) {
+            auto r = ReporteLargo(base);
             PaginasVista& vista = r->Previa();
             if (vista.Cuantas() < 1 || vista.Una(vista.Cuantas() - 1).trazos.empty()) return 1;
         } else {
+            auto r = ReporteLargo(base);
             const QString archivo = QDir(carpeta).filePath(QStringLiteral("Largo.") + QLatin1String(extension[formato]));
             r->Exportar(formato, archivo);
             QFile::remove(archivo);
         }
     } catch (const ErrorReporte& e) {
-        EscribaCifras(QStringLiteral("rechazo ") + e.Mensaje().simplified());
-        return 0;
+        rechazo = QStringLiteral(" rechazo ") + e.Mensaje().simplified();
     }
-    EscribaCifras(QString::number(static_cast<double>(reloj.nsecsElapsed()) / 1e9, 'f', 6));
+    EscribaCifras(QString::number(static_cast<double>(reloj.nsecsElapsed()) / 1e9, 'f', 6) + QLatin1Char(' ') +
+                  QString::number(PicoPropioMB(), 'f', 1) + rechazo);
     return 0;
+}
+
+// Runs a child on the work database of `caracteres`: false when it failed
+// or was stopped.
+bool EnHijo(int formato, qsizetype caracteres, double& segundos, double& pico, QString& rechazo) {
+    const QString base = Base(caracteres);
+    QTemporaryDir destino(QDir(QDir::tempPath()).filePath(QStringLiteral("textos-salida-XXXXXX")));
+    std::string salida;
+    rusage uso{};
+    if (!EjecuteHijo(programa.c_str(), {programa, "--hijo", std::to_string(formato), base.toStdString(), destino.path().toStdString()},
+                     salida, uso))
+        return false;
+    const QList<QByteArray> palabras = PalabrasCifras(salida);
+    if (!Cifra(palabras, 0, segundos) || !Cifra(palabras, 1, pico)) return false;
+    rechazo = palabras.size() > 2 ? QString::fromUtf8(palabras.mid(3).join(' ')) : QString();
+    return true;
+}
+
+// The yardstick's seconds at each length, run once a run.
+double VaraSegundos(qsizetype caracteres) {
+    static std::map<qsizetype, double> hechas;
+    if (const auto it = hechas.find(caracteres); it != hechas.end()) return it->second;
+    double segundos = 0, pico = 0;
+    QString rechazo;
+    if (!EnHijo(-1, caracteres, segundos, pico, rechazo)) std::abort();
+    return hechas[caracteres] = segundos;
 }
 
 void Salida(benchmark::State& state, int formato) {
     const qsizetype caracteres = state.range(0);
-    const QString base = Base(caracteres);
     const double vara = VaraSegundos(caracteres);
     for (auto _ : state) {
-        std::string salida;
-        rusage uso{};
-        QTemporaryDir destino(QDir(QDir::tempPath()).filePath(QStringLiteral("textos-salida-XXXXXX")));
-        const bool bien = EjecuteHijo(programa.c_str(),
-                                      {programa, "--hijo", std::to_string(formato), base.toStdString(), destino.path().toStdString()},
-                                      salida, uso);
-        state.counters["pico_MB"] = static_cast<double>(uso.ru_maxrss) / 1024.0;
-        if (!bien) {
+        double segundos = 0, pico = 0;
+        QString rechazo;
+        if (!EnHijo(formato, caracteres, segundos, pico, rechazo)) {
             state.SkipWithError("the child failed or took over 240 s");
             return;
         }
-        const QList<QByteArray> palabras = PalabrasCifras(salida);
-        double segundos = 0;
-        if (!Cifra(palabras, 0, segundos)) {
-            state.SkipWithError(salida.c_str());
-            return;
-        }
+        state.counters["pico_MB"] = pico;
         state.counters["s"] = segundos;
         state.counters["vara_s"] = vara;
         state.counters["razon"] = segundos / vara;
-        state.counters["s_por_MB"] = segundos / (static_cast<double>(caracteres) / static_cast<double>(kMB));
+        if (!rechazo.isEmpty()) state.SetLabel(("rechazado: " + rechazo).toStdString());
     }
 }
 
