@@ -9,6 +9,7 @@
 #include "platform/BaseNueva.h"
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
+#include "platform/LargoTexto.h"
 #include "platform/Textos.h"
 #include "platform/RoundOrv.h"
 
@@ -67,9 +68,6 @@ QDate FechaDe(const QString& s) {
     return QDate();
 }
 
-// Longest text of the general row (project, location, calculist, date,
-// comment), in characters: a longer one is refused before it is read.
-constexpr int kMaximoTextoGeneral = 100000;
 // A label cell of more bytes than this is refused without being read into
 // a text: trimmed of its blanks it could not fit the label rule.
 constexpr int kMaximoBytesEtiqueta = 64 * 1024;
@@ -110,18 +108,6 @@ QString NoEsNumeroEn(const QString& quienTiene, CampoAcu campo, const QString& v
 bool FueraDeRango(const Valor& v) {
     const double d = Crudo(v);
     return !std::isfinite(d) || std::fabs(d) > kMaximoValor;
-}
-
-// Characters (UTF-16 units, as a QString counts them) of UTF-8 bytes, read
-// without making a text of them.
-qsizetype LargoUtf16(QByteArrayView bytes) {
-    qsizetype n = 0;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) ++n;   // a character starts here
-        if (b >= 0xF0) ++n;            // beyond the first plane: two units
-    }
-    return n;
 }
 
 // The bytes without the blanks (spaces) around them, as QuiteBlancos.
@@ -452,11 +438,8 @@ QString FalloGenerales(const Sentencia& g) {
         const int c = g.IndiceColumna(QLatin1String(campo));
         if (g.EsTexto(c) || g.EsBinario(c)) {
             const QByteArrayView b = g.Utf8(c);
-            if (b.size() > kMaximoTextoGeneral && LargoUtf16(b) > kMaximoTextoGeneral)
-                return QStringLiteral("Los Datos Generales tienen un texto de %1 caracteres en %2: el máximo es %3.")
-                    .arg(LargoUtf16(b))
-                    .arg(QLatin1String(campo))
-                    .arg(kMaximoTextoGeneral);
+            // Refused before it is read into a text (LargoTexto.h).
+            if (TextoExcedeMaximo(b)) return TextoLargoEn(GeneralesTienen(), QLatin1String(campo), LargoUtf16(b));
         }
     }
     auto campo = [&g](const char* nombre) { return g.Columna(g.IndiceColumna(QLatin1String(nombre))); };

@@ -3,6 +3,7 @@
 
 #include "platform/Entorno.h"
 #include "platform/Formatos.h"
+#include "platform/LargoTexto.h"
 #include "platform/RoundOrv.h"
 
 #include <QHash>
@@ -71,6 +72,12 @@ bool CoeficienteGeneralValido(double c) { return c == 0 || DentroDeRango(CampoAc
 
 QString ValorFueraDeRango(const ModeloAcueducto& m) {
     const QString generales = GeneralesTienen();
+    const std::pair<const QString*, const char*> textos[] = {{&m.ProyectoAcueducto, "Proyecto"},
+                                                             {&m.UbicacionAcueducto, "Ubicacion"},
+                                                             {&m.CalculistaAcueducto, "Calculista"},
+                                                             {&m.ComentarioAcueducto, "Comentario"}};
+    for (const auto& [texto, campo] : textos)
+        if (TextoExcedeMaximo(*texto)) return TextoLargoEn(generales, QLatin1String(campo), texto->size());
     if (!CoeficienteGeneralValido(m.CoeficienteCAcu))
         return FueraDeRangoEn(generales, CampoAcu::CoeficienteC, m.CoeficienteCAcu);
     const std::pair<double, CampoAcu> generalesNumeros[] = {

@@ -68,9 +68,9 @@ inline bool EtiquetaValida(const QString& etiqueta) { return EtiquetaValida(etiq
 // 100) or a C of the C rule.
 bool CoeficienteGeneralValido(double c);
 
-// The first number of the network in memory outside its field's rule (the
-// general values, then tramo by tramo, then node by node), described for
-// the user; empty when every value fits.  What the save refuses and the
+// The first general text longer than the text rule (LargoTexto.h), or
+// number of the network in memory outside its field's rule (the general
+// values, then tramo by tramo, then node by node), described for the user; empty when every value fits.  What the save refuses and the
 // solver will not work on.
 QString ValorFueraDeRango(const ModeloAcueducto& m);
 

@@ -7,6 +7,7 @@
 #include "ResultadosAnalisis.h"
 
 #include "platform/Formatos.h"
+#include "platform/LargoTexto.h"
 #include "platform/NumeroFila.h"
 #include "platform/Textos.h"
 
@@ -153,6 +154,23 @@ QString ATexto(const Valor& v) {
 
 // ---- load steps ----
 
+// The general rows' first text longer than the text rule (LargoTexto.h),
+// described for the user; empty when none.  Looked at on the file's own
+// bytes, before any of them is read into a text.
+QString TextoLargoEnGenerales(Conexion& c) {
+    Sentencia q;
+    if (!q.Preparar(c, QStringLiteral("SELECT * FROM DatosGenerales"))) return QString();
+    const char* const campos[] = {"Proyecto", "Calculista", "Cliente", "Comentario", "Ubicacion", "Fecha"};
+    int columnas[std::size(campos)];
+    for (std::size_t k = 0; k < std::size(campos); ++k) columnas[k] = q.IndiceColumna(QLatin1String(campos[k]));
+    while (q.Siguiente())
+        for (std::size_t k = 0; k < std::size(campos); ++k)
+            if (columnas[k] >= 0 && q.EsTexto(columnas[k]) && TextoExcedeMaximo(q.Utf8(columnas[k])))
+                return TextoLargoEn(QStringLiteral("Los Datos Generales tienen"), QLatin1String(campos[k]),
+                                    LargoUtf16(q.Utf8(columnas[k])));
+    return QString();
+}
+
 void LeerGenerales(ModeloProyecto& m, QStringList& avisos) {
     Recordset& t = m.TablaProyecto;
     AbrirTabla(m.Archivo.Base(), t, QStringLiteral("DatosGenerales"));
@@ -261,12 +279,19 @@ namespace {
 
 // Texts that repeat (catalogue names of the lines, node labels) are made
 // once and shared by the model's arrays.
+// A text longer than the text rule (LargoTexto.h) is not read: it reads
+// as empty and Largo() gives its length, for the load to refuse the file.
 class Textos {
 public:
     QString Leer(const Sentencia& q, int columna) {
+        largo_ = 0;
         if (columna < 0 || q.EsNula(columna)) return QString();
         if (!q.EsTexto(columna)) return ATexto(q.Columna(columna));
         const QByteArrayView u = q.Utf8(columna);
+        if (TextoExcedeMaximo(u)) {
+            largo_ = LargoUtf16(u);
+            return QString();
+        }
         const std::string_view clave(u.data(), static_cast<std::size_t>(u.size()));
         const auto it = mapa_.find(clave);
         if (it != mapa_.end()) return it->second;
@@ -275,7 +300,11 @@ public:
         return t;
     }
 
+    // The length of the last text read when it broke the rule, else 0.
+    qsizetype Largo() const { return largo_; }
+
 private:
+    qsizetype largo_ = 0;
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
@@ -286,7 +315,8 @@ private:
 // The branches from the `filas` rows of the branch table (counted when the
 // file was checked).  Returns true when the table held rows (N was set from
 // them).
-bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& avisos) {
+// `fallo` takes the first text longer than the text rule, described.
+bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& avisos, QString& fallo) {
     const int n = static_cast<int>(std::min<std::size_t>(filas.ids.size(), kMaximoRamales));
     if (n < 1) return false;
     Sentencia q;
@@ -328,9 +358,14 @@ bool LeerRamales(ModeloProyecto& m, const FilasNumeradas& filas, QStringList& av
         AOpcion(q.Columna(cOpcion), 1, m.OpcionDiseno[i], &avisos, QStringLiteral("El Ramal %1 tiene").arg(i),
                 "OpcionDiseño");
         ADoble(q.Columna(cValvula), m.ValvulaR[i]);
-        m.ComentarioRamales[i] = textos.Leer(q, cComentario);
-        m.Predimensionado[i] = textos.Leer(q, cPredim);
-        m.Reduccion[i] = textos.Leer(q, cReduccion);
+        const std::tuple<int, QString*, const char*> columnas[] = {{cComentario, &m.ComentarioRamales[i], "Comentario"},
+                                                                   {cPredim, &m.Predimensionado[i], "Predimensionado"},
+                                                                   {cReduccion, &m.Reduccion[i], "Reduccion"}};
+        for (const auto& [columna, destino, campo] : columnas) {
+            *destino = textos.Leer(q, columna);
+            if (textos.Largo() > 0 && fallo.isEmpty())
+                fallo = TextoLargoEnRamal(m, i, QLatin1String(campo), textos.Largo());
+        }
         // Counts are held within 0..30: a negative count is 0, more than
         // 30 lines cannot be held.
         long long c = 0;
@@ -434,7 +469,7 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreg
     return lineas;   // a read that broke off keeps what was read
 }
 
-void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, const AvisoProgreso& aviso) {
+void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, QString& fallo, const AvisoProgreso& aviso) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     m.ClavePieza.Redimensionar(MaximoLineasRamal, n);
     m.NombrePieza.Redimensionar(MaximoLineasRamal, n);
@@ -454,6 +489,8 @@ void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, const Av
             }
             AEntero16(q.Columna(cClave), m.ClavePieza(k, i));
             m.NombrePieza(k, i) = textos.Leer(q, cPieza);
+            if (textos.Largo() > 0 && fallo.isEmpty())
+                fallo = TextoLargoEnRamal(m, i, QStringLiteral("Pieza"), textos.Largo());
             ADoble(q.Columna(cUnidades), m.UnidadesGastoPieza(k, i));
             ACantidad(q.Columna(cCantidad), m.CantidadPieza(k, i), i, fuera);
         }, aviso);
@@ -463,7 +500,7 @@ void LeerPiezas(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, const Av
     }
 }
 
-void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, const AvisoProgreso& aviso) {
+void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, QString& fallo, const AvisoProgreso& aviso) {
     const int n = std::max<int>(m.NumeroRamales, 0);
     m.ClaveConexion.Redimensionar(MaximoLineasRamal, n);
     m.NombreConexion.Redimensionar(MaximoLineasRamal, n);
@@ -485,6 +522,8 @@ void LeerConexiones(ModeloProyecto& m, std::optional<CantidadFuera>& fuera, cons
             }
             AEntero16(q.Columna(cClave), m.ClaveConexion(k, i));
             m.NombreConexion(k, i) = textos.Leer(q, cConexion);
+            if (textos.Largo() > 0 && fallo.isEmpty())
+                fallo = TextoLargoEnRamal(m, i, QStringLiteral("Conexion"), textos.Largo());
             ADoble(q.Columna(cLongitud), m.LongitudEquivalente(k, i));
             ACantidad(q.Columna(cCantidad), m.CantidadConexion(k, i), i, fuera);
             bool b = false;
@@ -630,7 +669,9 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     // Taken before anything is read: another program's write while the
     // project is read tells at the next save.
     m.Archivo.AnoteLectura();
-    const QString razon = ArchivoNoLegible(m, ramales, nodos);
+    QString razon = ArchivoNoLegible(m, ramales, nodos);
+    if (razon.isEmpty())
+        if (const QString largo = TextoLargoEnGenerales(m.Archivo.Base()); !largo.isEmpty()) razon = NoSePuedeAbrir(m) + largo;
     if (!razon.isEmpty()) {
         RechazarArchivo(m);
         if (motivo) *motivo = razon;
@@ -641,19 +682,20 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     const EtapasProgreso etapas(aviso, {1, 1, 3, 3});
     etapas.Avance(0);
     LeerGenerales(m, avisos);
-    const bool hayRamales = LeerRamales(m, ramales, avisos);
+    QString textoLargo;   // the first text beyond the text rule
+    const bool hayRamales = LeerRamales(m, ramales, avisos, textoLargo);
     AsegurarLimites(m);
     etapas.Avance(1);
     LeerNodos(m, hayRamales, nodos);
     etapas.Avance(2);
     std::optional<CantidadFuera> cantidad;
-    LeerPiezas(m, cantidad, etapas.De(2));
+    LeerPiezas(m, cantidad, textoLargo, etapas.De(2));
     etapas.Avance(3);
-    LeerConexiones(m, cantidad, etapas.De(3));
+    LeerConexiones(m, cantidad, textoLargo, etapas.De(3));
     etapas.Termine();
     m.TablaProyecto.Cerrar();
     RepongaCamposSinUso(m, avisos);
-    const QString fuera = ValorFueraDeRango(m);
+    const QString fuera = textoLargo.isEmpty() ? ValorFueraDeRango(m) : textoLargo;
     if (cantidad)
         avisos.append(FueraDeRangoEnRamal(m, cantidad->Ramal, CampoProyecto::Cantidad, cantidad->Valor) +
                       QStringLiteral("\nSe Conserva el Valor Inicial ( 0 )..."));

@@ -3,6 +3,7 @@
 
 #include "platform/EtiquetaNodo.h"
 #include "platform/Formatos.h"
+#include "platform/LargoTexto.h"
 #include "platform/Textos.h"
 
 #include <algorithm>
@@ -52,6 +53,10 @@ QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto ca
     return FueraDeRangoEn(RamalTiene(m, ramal), campo, v);
 }
 
+QString TextoLargoEnRamal(const ModeloProyecto& m, int ramal, const QString& campo, qsizetype largo) {
+    return TextoLargoEn(RamalTiene(m, ramal), campo, largo);
+}
+
 bool CampoEnUso(const ModeloProyecto& m, CampoProyecto campo) {
     switch (campo) {
     case CampoProyecto::PresionMinima: return m.OpcionPresionInicial == 0;
@@ -71,6 +76,12 @@ QString ValorFueraDeRango(const ModeloProyecto& m) {
     for (const auto& [v, campo] : generales)
         if (!DentroDeRango(campo, v))
             return FueraDeRangoEn(QStringLiteral("Los Datos Generales tienen"), campo, v);
+    const std::pair<const QString*, const char*> textos[] = {
+        {&m.NombreProyecto, "Proyecto"}, {&m.Calculista, "Calculista"}, {&m.Cliente, "Cliente"},
+        {&m.ComentarioProyecto, "Comentario"}, {&m.UbicacionProyecto, "Ubicacion"}};
+    for (const auto& [texto, campo] : textos)
+        if (TextoExcedeMaximo(*texto))
+            return TextoLargoEn(QStringLiteral("Los Datos Generales tienen"), QLatin1String(campo), texto->size());
 
     const int n = std::max<int>(m.NumeroRamales, 0);
     for (int i = 1; i <= n; ++i) {
@@ -80,6 +91,11 @@ QString ValorFueraDeRango(const ModeloProyecto& m) {
                                                 ValorEn(inicio ? m.NodoI : m.NodoJ, i), EtiquetaEdificio);
             if (!fallo.isEmpty()) return fallo;
         }
+        const std::pair<QString, const char*> textosRamal[] = {{ValorEn(m.ComentarioRamales, i), "Comentario"},
+                                                               {ValorEn(m.Predimensionado, i), "Predimensionado"},
+                                                               {ValorEn(m.Reduccion, i), "Reduccion"}};
+        for (const auto& [texto, campo] : textosRamal)
+            if (TextoExcedeMaximo(texto)) return TextoLargoEnRamal(m, i, QLatin1String(campo), texto.size());
         const std::pair<double, CampoProyecto> ramal[] = {{ValorEn(m.LongitudReal, i), CampoProyecto::LongitudReal},
                                                           {ValorEn(m.ValvulaR, i), CampoProyecto::ValvulaR}};
         for (const auto& [v, campo] : ramal)
@@ -91,6 +107,8 @@ QString ValorFueraDeRango(const ModeloProyecto& m) {
                 {static_cast<double>(ValorEn(m.CantidadPieza, k, i)), CampoProyecto::Cantidad}};
             for (const auto& [v, campo] : linea)
                 if (!DentroDeRango(campo, v)) return FueraDeRangoEn(RamalTiene(m, i), campo, v);
+            if (const QString nombre = ValorEn(m.NombrePieza, k, i); TextoExcedeMaximo(nombre))
+                return TextoLargoEnRamal(m, i, QStringLiteral("Pieza"), nombre.size());
         }
         const int conexiones = std::clamp<int>(ValorEn(m.NConexiones, i), 0, MaximoLineasRamal);
         for (int k = 1; k <= conexiones; ++k) {
@@ -99,6 +117,8 @@ QString ValorFueraDeRango(const ModeloProyecto& m) {
                 {static_cast<double>(ValorEn(m.CantidadConexion, k, i)), CampoProyecto::Cantidad}};
             for (const auto& [v, campo] : linea)
                 if (!DentroDeRango(campo, v)) return FueraDeRangoEn(RamalTiene(m, i), campo, v);
+            if (const QString nombre = ValorEn(m.NombreConexion, k, i); TextoExcedeMaximo(nombre))
+                return TextoLargoEnRamal(m, i, QStringLiteral("Conexion"), nombre.size());
         }
     }
     for (int k = 1; k <= m.CotaPiso.Ultimo(); ++k)

@@ -43,6 +43,10 @@ QString MensajeFueraDeRango(CampoProyecto campo, double v);
 // field's rule with the value.
 QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto campo, double v);
 
+// "El Ramal 3 ( A - B ) tiene un texto de 32001 caracteres en Comentario:
+// el máximo es 32000." (LargoTexto.h).
+QString TextoLargoEnRamal(const ModeloProyecto& m, int ramal, const QString& campo, qsizetype largo);
+
 // Whether the project's chosen options use a general field (the general
 // data screen enables its box exactly then, and only then the analysis
 // reads it): Presión Mínima (Valor1) with initial-pressure option 0,
@@ -52,9 +56,10 @@ QString FueraDeRangoEnRamal(const ModeloProyecto& m, int ramal, CampoProyecto ca
 // when its check box is ticked.  Every other field is always in use.
 bool CampoEnUso(const ModeloProyecto& m, CampoProyecto campo);
 
-// The first number of the project in memory outside its field's rule, or
-// node label outside the label rule (the general values, then branch by
-// branch its labels, its numbers and its lines, then node by node),
+// The first number of the project in memory outside its field's rule, node
+// label outside the label rule, or text longer than the text rule
+// (LargoTexto.h) (the general values and texts, then branch by branch its
+// labels, its texts, its numbers and its lines, then node by node),
 // described for the user; empty when every value fits.  The load refuses
 // such a file and the save never writes one.
 QString ValorFueraDeRango(const ModeloProyecto& m);

@@ -9,6 +9,7 @@
 #include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
 #include "platform/BaseDatos.h"
+#include "platform/LargoTexto.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -245,19 +246,62 @@ TEST_F(ArchivoFilas, ALabelWithControlCharactersIsRefused) {
     RechazaCadaCaso(casos);
 }
 
-// A general text beyond 100,000 characters is refused before it is read
-// into the program; one of 100,000 opens.
-TEST_F(ArchivoFilas, AGeneralTextBeyondItsLimitIsRefused) {
+// A general text beyond the text rule (32,000 characters, as a building
+// project's) is refused before it is read into the program, the file left
+// as it was; one at the rule opens, and saved opens again whole.  The save
+// never writes a longer one.
+TEST_F(ArchivoFilas, AGeneralTextBeyondTheTextRuleIsRefusedOnLoadAndSave) {
+    static_assert(MaximoTextoCampo == 32000);
+    const auto bytes = [this] {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     ModeloAcueducto base = Nueva();
     ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
-    Ejecute({"UPDATE Generales SET Comentario = substr(replace(hex(zeroblob(50000)), '0', 'ñ'), 1, 100000)"});
+    // 32,000 characters of two bytes each.
+    Ejecute({"UPDATE Generales SET Comentario = substr(replace(hex(zeroblob(16000)), '0', 'ñ'), 1, 32000)"});
     ModeloAcueducto m = Nueva();
     ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
-    EXPECT_EQ(m.ComentarioAcueducto.size(), 100000);
-    Ejecute({"UPDATE Generales SET Comentario = Comentario || 'x'"});
-    Rechaza(QStringLiteral("Los Datos Generales tienen un texto de 100001 caracteres en Comentario: el máximo es 100000."));
-    Ejecute({"UPDATE Generales SET Comentario = '', Proyecto = zeroblob(300000)"});
-    Rechaza(QStringLiteral("un texto de 300000 caracteres en Proyecto"));
+    EXPECT_EQ(m.ComentarioAcueducto, QString(32000, QChar(u'ñ')));
+    ASSERT_TRUE(SalvarProyectoAcueducto(m).Correcto);
+    ModeloAcueducto otra = Nueva();
+    ASSERT_TRUE(LeerProyectoAcueducto(otra).Correcto);
+    EXPECT_EQ(otra.ComentarioAcueducto, m.ComentarioAcueducto);
+
+    const struct {
+        const char* sql;
+        const char* mensaje;
+    } casos[] = {
+        {"UPDATE Generales SET Comentario = Comentario || 'x'",
+         "Los Datos Generales tienen un texto de 32001 caracteres en Comentario: el máximo es 32000."},
+        // 16,001 characters beyond the first plane: two units each.
+        {"UPDATE Generales SET Comentario = '', Calculista = replace(hex(zeroblob(16001)), '00', char(128512))",
+         "un texto de 32002 caracteres en Calculista"},
+        {"UPDATE Generales SET Calculista = '', Proyecto = zeroblob(300000)", "un texto de 300000 caracteres en Proyecto"},
+        {"UPDATE Generales SET Proyecto = '', Fecha = hex(zeroblob(20000))", "un texto de 40000 caracteres en Fecha"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        ASSERT_NO_FATAL_FAILURE(Ejecute({caso.sql}));
+        const QByteArray antes = bytes();
+        Rechaza(QString::fromUtf8(caso.mensaje));
+        EXPECT_EQ(bytes(), antes);
+    }
+
+    // A text the rule refuses is never saved: the file keeps what it held.
+    ASSERT_NO_FATAL_FAILURE(Ejecute({"UPDATE Generales SET Fecha = ''"}));
+    ModeloAcueducto abierta = Nueva();
+    ASSERT_TRUE(LeerProyectoAcueducto(abierta).Correcto);
+    const QByteArray antes = bytes();
+    for (QString ModeloAcueducto::*campo : {&ModeloAcueducto::ProyectoAcueducto, &ModeloAcueducto::UbicacionAcueducto,
+                                            &ModeloAcueducto::CalculistaAcueducto, &ModeloAcueducto::ComentarioAcueducto}) {
+        ModeloAcueducto x = abierta;
+        x.*campo = QString(32001, QLatin1Char('x'));
+        const ResultadoArchivo r = SalvarProyectoAcueducto(x);
+        EXPECT_FALSE(r.Correcto);
+        EXPECT_TRUE(r.Mensaje.contains(QStringLiteral("un texto de 32001 caracteres en "))) << r.Mensaje.toStdString();
+        EXPECT_EQ(bytes(), antes);
+    }
 }
 
 // Zeroes a page of the file in the middle of the overflow chain of the

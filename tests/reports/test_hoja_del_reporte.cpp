@@ -644,6 +644,8 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
         {"6000 sin blancos", prueba::TextoDeLargo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑ0123456789"), 6000)},
         // Short lines of its own, which the page never wraps again.
         {"2400 en renglones", prueba::TextoDeLargo(QStringLiteral("Llave 3/4\nCodo 90°\nTee PVC\n"), 2400)},
+        // The longest a project's text may be.
+        {"32000 con blancos", prueba::TextoDeLargo(QStringLiteral("Bajante de aguas servidas con su ventilación al techo, "), 32000)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

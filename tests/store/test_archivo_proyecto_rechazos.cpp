@@ -3,6 +3,8 @@
 #include "ArchivoProyectoPrueba.h"
 #include "../platform/ArchivosInalcanzables.h"
 
+#include "platform/LargoTexto.h"
+
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -382,6 +384,13 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
         {[](ModeloProyecto& x) { x.Valor2 = std::numeric_limits<double>::infinity(); }, "Presión Inicial = "},
         {[](ModeloProyecto& x) { x.NodoI(2) = QStringLiteral("B\nX"); },
          "El Ramal 2, en su Nodo Inicial ( I ), tiene una etiqueta con caracteres de control"},
+        // A text beyond the text rule, general or of a branch.
+        {[](ModeloProyecto& x) { x.Cliente = QString(32001, QLatin1Char('c')); },
+         "Los Datos Generales tienen un texto de 32001 caracteres en Cliente: el máximo es 32000."},
+        {[](ModeloProyecto& x) { x.ComentarioRamales(3) = QString(32001, QLatin1Char('c')); },
+         "El Ramal 3 ( N3 - N4 ) tiene un texto de 32001 caracteres en Comentario: el máximo es 32000."},
+        {[](ModeloProyecto& x) { x.NombreConexion(1, 1) = QString(40000, QLatin1Char('c')); },
+         "El Ramal 1 ( A - N2 ) tiene un texto de 40000 caracteres en Conexion"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensaje);
@@ -558,4 +567,71 @@ TEST_F(ArchivoProyectoTest, ANumberThatIsNoWholeNumberRefusesTheFile) {
         ASSERT_EQ(c.NumeroRamales, 3);
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(c.NodoJ[i], QStringLiteral("N%1").arg(i + 1));
     });
+}
+
+// Every text a project file carries is held to one rule, 32,000 characters:
+// a longer one refuses the file before it is read, naming where it is and
+// the field, and the file is left as it was; one at the rule opens whole
+// and opens again after a save.
+TEST_F(ArchivoProyectoTest, TextsBeyondTheTextRuleRefuseTheFileNamingTheField) {
+    static_assert(MaximoTextoCampo == 32000);
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->Archivo.Base().Cerrar();
+    // ñ (two bytes) 32,001 times, and 16,001 characters beyond the first
+    // plane (two units each).
+#define ORV_LARGO "substr(replace(hex(zeroblob(16001)), '0', 'ñ'), 1, 32001)"
+#define ORV_PLANOS "replace(hex(zeroblob(16001)), '00', char(128512))"
+    const CasoLectura casos[] = {
+        {"UPDATE DatosGenerales SET Comentario = " ORV_LARGO ";",
+         "Los Datos Generales tienen un texto de 32001 caracteres en Comentario: el máximo es 32000."},
+        {"UPDATE DatosGenerales SET Proyecto = " ORV_PLANOS ";", "Los Datos Generales tienen un texto de 32002 caracteres en Proyecto"},
+        {"UPDATE DatosGenerales SET Calculista = zeroblob(2), Cliente = hex(zeroblob(20000));", "un texto de 40000 caracteres en Cliente"},
+        {"UPDATE DatosGenerales SET Ubicacion = " ORV_LARGO ";", "un texto de 32001 caracteres en Ubicacion"},
+        {"UPDATE DatosGenerales SET Fecha = " ORV_LARGO ";", "un texto de 32001 caracteres en Fecha"},
+        {"UPDATE DatosRamales SET Comentario = " ORV_LARGO " WHERE Numero = 2;",
+         "El Ramal 2 ( N2 - N3 ) tiene un texto de 32001 caracteres en Comentario: el máximo es 32000."},
+        {"UPDATE DatosRamales SET Predimensionado = " ORV_PLANOS " WHERE Numero = 3;",
+         "El Ramal 3 ( N3 - N4 ) tiene un texto de 32002 caracteres en Predimensionado"},
+        {"UPDATE DatosRamales SET Reduccion = " ORV_LARGO " WHERE Numero = 1;",
+         "El Ramal 1 ( A - N2 ) tiene un texto de 32001 caracteres en Reduccion"},
+        {"UPDATE DatosPiezas SET Pieza = " ORV_LARGO " WHERE Ramal = 1;",
+         "El Ramal 1 ( A - N2 ) tiene un texto de 32001 caracteres en Pieza"},
+        {"UPDATE DatosConexiones SET Conexion = " ORV_LARGO " WHERE Ramal = 3;",
+         "El Ramal 3 ( N3 - N4 ) tiene un texto de 32001 caracteres en Conexion"},
+        // A general row the program does not read is held to the rule too.
+        {"INSERT INTO DatosGenerales (Comentario) VALUES (" ORV_LARGO ");", "un texto de 32001 caracteres en Comentario"},
+        // At the rule: 32,000 characters, or 16,000 beyond the first plane.
+        {"UPDATE DatosGenerales SET Comentario = substr(" ORV_LARGO ", 2), Proyecto = substr(" ORV_PLANOS ", 2);"
+         "UPDATE DatosPiezas SET Pieza = substr(" ORV_LARGO ", 2) WHERE Ramal = 1;",
+         ""},
+    };
+#undef ORV_LARGO
+#undef ORV_PLANOS
+    RevisarLecturas(casos, QStringLiteral("textos.plm"));
+
+    // Every text at the rule is saved and opens again whole.
+    auto c = Cargar(ruta);
+    ASSERT_EQ(c->NumeroRamales, 3);
+    ASSERT_GE(c->NPiezas[1], 1);
+    ASSERT_GE(c->NConexiones[3], 1);
+    const QString ene(MaximoTextoCampo, QChar(u'ñ'));
+    QString planos;
+    for (int k = 0; k < MaximoTextoCampo / 2; ++k) planos += QString::fromUcs4(U"\U0001F600", 1);
+    ASSERT_EQ(planos.size(), MaximoTextoCampo);
+    const QString equis(MaximoTextoCampo, QLatin1Char('x'));
+    QString* const textos[] = {&c->NombreProyecto,       &c->Calculista,        &c->Cliente,
+                               &c->ComentarioProyecto,   &c->UbicacionProyecto, &c->ComentarioRamales(2),
+                               &c->Predimensionado(3),   &c->Reduccion(1),      &c->NombrePieza(1, 1),
+                               &c->NombreConexion(1, 3)};
+    for (std::size_t k = 0; k < std::size(textos); ++k) *textos[k] = k % 3 == 0 ? ene : k % 3 == 1 ? planos : equis;
+    Salvar(*c);
+    c->Archivo.Base().Cerrar();
+    auto d = Cargar(ruta);
+    ASSERT_EQ(d->NumeroRamales, 3);
+    const QString* const leidos[] = {&d->NombreProyecto,       &d->Calculista,        &d->Cliente,
+                                     &d->ComentarioProyecto,   &d->UbicacionProyecto, &d->ComentarioRamales(2),
+                                     &d->Predimensionado(3),   &d->Reduccion(1),      &d->NombrePieza(1, 1),
+                                     &d->NombreConexion(1, 3)};
+    for (std::size_t k = 0; k < std::size(textos); ++k) EXPECT_TRUE(*leidos[k] == *textos[k]) << "texto " << k;
 }

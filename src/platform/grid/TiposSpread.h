@@ -9,6 +9,8 @@
 // columns given, -1 as a column every column of the rows given.
 #pragma once
 
+#include "platform/LargoTexto.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -39,8 +41,9 @@ struct CeldaNumero {
     bool negativoRojo = false;   // negative values drawn in red
 };
 
-// Text cell settings.  32000 is the most a cell ever takes.
-constexpr int LongitudMaximaTexto = 32000;
+// Text cell settings.  The most a cell ever takes is the length rule of a
+// project's texts, so that what a cell takes the project's save writes.
+constexpr int LongitudMaximaTexto = MaximoTextoCampo;
 struct CeldaTexto {
     int longitudMaxima = LongitudMaximaTexto;
     bool mayusculas = false;     // typed letters are turned to upper case

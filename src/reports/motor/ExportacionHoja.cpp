@@ -38,6 +38,24 @@ using namespace flujo;
 
 namespace {
 
+// The most characters (Unicode code points, as the library counts them) a
+// cell of a workbook holds.
+constexpr qsizetype kMaximoCelda = 32767;
+
+// Fails the workbook, with its reason, when the UTF-8 text is more than a
+// cell holds: the library would leave the cell empty and the workbook
+// would lack it unseen.
+void NoMasDeLoQueCabeEnCelda(const QByteArray& u) {
+    if (u.size() <= kMaximoCelda) return;
+    qsizetype caracteres = 0;
+    for (const char c : u) caracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (caracteres > kMaximoCelda)
+        throw MotivoEscritura{QStringLiteral("Un texto de %1 caracteres no cabe entero en una celda de la hoja de cálculo: "
+                                             "una celda guarda a lo más %2.")
+                                  .arg(caracteres)
+                                  .arg(kMaximoCelda)};
+}
+
 // The height, in points, of one line of the workbook's default font (11 pt).
 constexpr double AltoLineaLibro = 15.0;
 // The tallest a row of a sheet may be, in points: a text that asks more
@@ -696,8 +714,11 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
         lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
-        // The cell holds the field's own text, not the page's lines.
+        // The cell holds the field's own text, not the page's lines; a text
+        // no cell can hold whole fails the workbook rather than leave its
+        // cell empty.
         const QByteArray u = medida::TextoEntero(*t).toUtf8();
+        if (!t->esNumero) NoMasDeLoQueCabeEnCelda(u);
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
         if (hasta > static_cast<int>(c)) {

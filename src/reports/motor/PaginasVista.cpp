@@ -1,6 +1,7 @@
 // PaginasVista.cpp — the preview's pages, packed and unpacked.
 #include "PaginasVista.h"
 
+#include "ComposicionMedida.h"
 #include "ErrorReporte.h"
 
 #include "platform/HilosDeTrabajo.h"
@@ -29,7 +30,7 @@ enum : unsigned char {
     Latino = 16,       // a text of one byte a letter (ISO 8859-1)
     Conocido = 32,     // a text (its width, its number) of the table of repeated texts
     Debajo = 64,       // the top of the stroke is the bottom of the previous one
-    ConFuente = 128,   // a wrapped text with its own text (Trazo::fuente) after its lines
+    ConFuente = 128,   // a wrapped text with its own text (Trazo::fuente, its place among the kept ones) after its lines
 };
 
 // The texts kept once for the pages that repeat them (a fixture's name, a
@@ -390,8 +391,16 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                         b.append(reinterpret_cast<const char*>(t.texto.utf16()), static_cast<std::size_t>(t.texto.size()) * 2);
                 }
                 if (marca & ConFuente) {
-                    Entero(b, static_cast<std::size_t>(t.fuente.size()));
-                    b.append(reinterpret_cast<const char*>(t.fuente.utf16()), static_cast<std::size_t>(t.fuente.size()) * 2);
+                    // The field's text, the same on every page its lines
+                    // run on, is kept once for all of them.
+                    const bool misma = !fuentes_.empty() && fuentes_.back().constData() == t.fuente.constData() &&
+                                       fuentes_.back().size() == t.fuente.size();
+                    if (!misma) {
+                        fuentes_.push_back(t.fuente);
+                        bytes_ += static_cast<std::size_t>(t.fuente.size()) * 2 + sizeof(QString);
+                        medida::CuenteCaracteres(t.fuente.size());
+                    }
+                    Entero(b, fuentes_.size() - 1);
                 }
                 if (t.clase == Trazo::Clase::Imagen) {
                     if (t.imagen.isNull()) {
@@ -529,7 +538,11 @@ void PaginasVista::Despliegue(std::size_t k, Pagina& pg) {
         } else if (marca & ConTexto) {
             t.texto = (marca & Latino) ? l.Latino(l.Entero()) : l.Texto(l.Entero());
         }
-        if (marca & ConFuente) t.fuente = l.Texto(l.Entero());
+        if (marca & ConFuente) {
+            const std::size_t f = l.Entero();
+            if (f >= fuentes_.size()) Lector::Falle();
+            t.fuente = fuentes_[f];
+        }
         if (t.clase == Trazo::Clase::Imagen) {
             const std::size_t img = l.Entero();
             if (img > imagenes_.size()) Lector::Falle();

@@ -99,6 +99,7 @@ private:
     std::vector<Trazo> estilos_;              // what strokes share, but their place and text
     std::vector<std::pair<double, double>> columnas_;   // x and width of the strokes
     std::vector<QImage> imagenes_;            // each picture once
+    std::vector<QString> fuentes_;            // each wrapped field's own text once
     // Repeated texts, their widths and numbers, one after the other, and
     // where each begins (the last, where the table ends).
     std::vector<char> conocidos_;

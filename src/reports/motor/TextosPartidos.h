@@ -22,6 +22,8 @@ public:
     std::vector<std::size_t> Siga(const Pagina& pg);
 
 private:
+    bool Inacabado(const Trazo& t);
+    QString fuente_, simple_;   // the last field's text seen, and it made simple
     struct Abierto {
         QString fuente;
         double izquierda = 0, ancho = 0;

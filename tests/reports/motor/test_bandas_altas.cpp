@@ -7,7 +7,10 @@
 
 #include "reports/motor/Composicion.h"
 #include "reports/motor/ComposicionMedida.h"
+#include "reports/motor/Exportacion.h"
+#include "reports/motor/PaginasVista.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,17 @@ QString Descripcion() {
         for (int k = 0; k < largo; ++k) s += letras[(i + k) % letras.size()];
     }
     return s.left(6000).trimmed();
+}
+
+// Words of 1 to 11 letters, `largo` characters in all.
+QString TextoCorrido(int largo) {
+    QString s;
+    s.reserve(largo + 16);
+    for (int i = 0; s.size() < largo; ++i) {
+        if (!s.isEmpty()) s += QLatin1Char(' ');
+        for (int k = 0; k < 1 + (i * 5) % 11; ++k) s += QChar(u'a' + (i + k) % 26);
+    }
+    return s.left(largo).trimmed();
 }
 
 double Arriba(const Trazo& t) { return std::min(t.r.top(), t.r.bottom()); }
@@ -199,19 +213,10 @@ TEST_F(BandasAltas, PalabraLargaSeCortaDespuesDeLaUltimaLetraQueCabe) {
 // break copied whole, page after page, took time growing with the square
 // of its length), and every character is placed, in order.
 TEST_F(BandasAltas, DescripcionDeDecenasDePaginasSeComponeConElMismoTrabajoPorLetra) {
-    auto texto = [](int largo) {
-        QString s;
-        s.reserve(largo + 16);
-        for (int i = 0; s.size() < largo; ++i) {
-            if (!s.isEmpty()) s += QLatin1Char(' ');
-            for (int k = 0; k < 1 + (i * 5) % 11; ++k) s += QChar(u'a' + (i + k) % 26);
-        }
-        return s.left(largo).trimmed();
-    };
     double porLetra[2] = {};
     const int largos[2] = {40000, 160000};
     for (int i = 0; i < 2; ++i) {
-        const QString descripcion = texto(largos[i]);
+        const QString descripcion = TextoCorrido(largos[i]);
         Cambie(QStringLiteral("UPDATE Filas SET Nombre = ?1 WHERE Numero = 2"), descripcion);
         const qint64 antes = medida::CaracteresRecorridos();
         const Documento& d = Componga();
@@ -225,6 +230,59 @@ TEST_F(BandasAltas, DescripcionDeDecenasDePaginasSeComponeConElMismoTrabajoPorLe
                     leido += t.texto;
         EXPECT_EQ(leido.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).remove(QChar(0x2010)), QString(descripcion).remove(QLatin1Char(' ')))
             << largos[i] << " letters";
+    }
+    EXPECT_GT(porLetra[0], 0.0);
+    EXPECT_LT(porLetra[1], porLetra[0] * 1.25) << porLetra[0] << " then " << porLetra[1] << " characters gone over per letter";
+}
+
+// The report spreadsheet of a description the pages run on over several
+// pages goes over each of its characters a fixed number of times, however
+// many pages it takes (each page went over the whole description again to
+// tell whether its piece was the last), up to the longest text a cell
+// holds.
+TEST_F(BandasAltas, HojaDeUnaDescripcionDeVariasPaginasConElMismoTrabajoPorLetra) {
+    double porLetra[2] = {};
+    const int largos[2] = {6000, 32000};
+    for (int i = 0; i < 2; ++i) {
+        const QString descripcion = TextoCorrido(largos[i]);
+        Cambie(QStringLiteral("UPDATE Filas SET Nombre = ?1 WHERE Numero = 2"), descripcion);
+        const QString libro = dir_.filePath(QStringLiteral("Alta%1.xlsx").arg(i));
+        const qint64 antes = medida::CaracteresRecorridos();
+        reporte_ = std::make_unique<Reporte>(Plantilla::LeerTexto(QString::fromUtf8(PlantillaAlta), QStringLiteral("Alta.rpt"), QString()));
+        reporte_->UbicarTablas(base_);
+        reporte_->Exportar(SalidaHoja, libro);
+        porLetra[i] = static_cast<double>(medida::CaracteresRecorridos() - antes) / descripcion.size();
+        ASSERT_GT(QFileInfo(libro).size(), 0);
+    }
+    EXPECT_GT(porLetra[0], 0.0);
+    EXPECT_LT(porLetra[1], porLetra[0] * 1.25) << porLetra[0] << " then " << porLetra[1] << " characters gone over per letter";
+}
+
+// The preview of a description the pages run on over many pages keeps the
+// description once, not once a page (each page held the whole of it, so
+// its work and its memory grew with the square of its length): each
+// character is gone over a fixed number of times, and every piece on every
+// page still tells the whole description it comes from.
+TEST_F(BandasAltas, VistaDeUnaDescripcionDeMuchasPaginasConElMismoTrabajoPorLetra) {
+    double porLetra[2] = {};
+    const int largos[2] = {6000, 40000};
+    for (int i = 0; i < 2; ++i) {
+        const QString descripcion = TextoCorrido(largos[i]);
+        Cambie(QStringLiteral("UPDATE Filas SET Nombre = ?1 WHERE Numero = 2"), descripcion);
+        const qint64 antes = medida::CaracteresRecorridos();
+        reporte_ = std::make_unique<Reporte>(Plantilla::LeerTexto(QString::fromUtf8(PlantillaAlta), QStringLiteral("Alta.rpt"), QString()));
+        reporte_->UbicarTablas(base_);
+        PaginasVista& vista = reporte_->Previa();
+        porLetra[i] = static_cast<double>(medida::CaracteresRecorridos() - antes) / descripcion.size();
+        ASSERT_GE(vista.Cuantas(), i == 0 ? 2u : 10u);
+        int piezas = 0;
+        for (std::size_t k = 0; k < vista.Cuantas(); ++k)
+            for (const Trazo& t : vista.Una(k).trazos)
+                if (!t.fuente.isEmpty()) {
+                    ++piezas;
+                    EXPECT_TRUE(t.fuente == descripcion) << "page " << k + 1;
+                }
+        EXPECT_GE(piezas, static_cast<int>(vista.Cuantas()));
     }
     EXPECT_GT(porLetra[0], 0.0);
     EXPECT_LT(porLetra[1], porLetra[0] * 1.25) << porLetra[0] << " then " << porLetra[1] << " characters gone over per letter";

@@ -5,6 +5,7 @@
 // program does not know).
 #include "LectoresExternos.h"
 
+#include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Exportacion.h"
 #include "platform/libro/HojaXlsxwriter.h"
 
@@ -240,4 +241,54 @@ TEST(LibroReporte, ElNombreDeLaHojaSeCortaEntrePalabras) {
     ASSERT_EQ(codigo, 0);
     ASSERT_EQ(nombres.size(), static_cast<qsizetype>(std::size(casos)));
     for (std::size_t i = 0; i < std::size(casos); ++i) EXPECT_EQ(nombres[static_cast<qsizetype>(i)], QString::fromUtf8(casos[i].hoja)) << casos[i].titulo;
+}
+
+// A cell holds at most 32,767 characters (as the library counts them, one
+// for a character beyond the first plane): a text of that length is held
+// whole; a longer one, which the library would leave out of its cell, fails
+// the workbook with its reason, and the workbook under the name stays as
+// it was.
+TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString libro = dir.filePath(QStringLiteral("largo.xlsx"));
+    const auto documento = [](const QString& texto) {
+        Documento d;
+        d.titulo = QStringLiteral("Largo");
+        Pagina pg;
+        pg.trazos.push_back(Texto(36, 40, texto));
+        d.paginas.push_back(std::move(pg));
+        return d;
+    };
+    const QString entero = QString(32766, QChar(u'ñ')) + QString::fromUcs4(U"\U0001F600", 1);
+    ExporteDocumento(documento(entero), SalidaHoja, libro);
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if isinstance(c.value, str): sys.stdout.buffer.write(c.value.encode('utf-8'))\n");
+    int codigo = -1;
+    const QString leido = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo);
+    ASSERT_EQ(codigo, 0);
+    EXPECT_TRUE(leido == entero) << leido.size() << " caracteres leídos";
+
+    QFile f(libro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    const std::pair<QString, int> largos[] = {{entero + QLatin1Char('x'), 32768}, {QString(40000, QLatin1Char('x')), 40000}};
+    for (const auto& [largo, caracteres] : largos) {
+        try {
+            ExporteDocumento(documento(largo), SalidaHoja, libro);
+            ADD_FAILURE() << "se exportó un texto de " << caracteres << " caracteres";
+        } catch (const ErrorReporte& e) {
+            EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Un texto de %1 caracteres no cabe entero en una celda de la hoja de cálculo")
+                                                 .arg(caracteres)))
+                << e.Mensaje().toStdString();
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes);
+        f.close();
+    }
 }
