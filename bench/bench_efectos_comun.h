@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 inline const QImage& FotoBench(int ancho) {
-    static const QImage dos = orv::efectos::prueba::FotoSintetica(1600, 1200);
-    static const QImage doce = orv::efectos::prueba::FotoSintetica(4000, 3000);
+    static const QImage dos = orv::pruebas::FotoSintetica(1600, 1200);
+    static const QImage doce = orv::pruebas::FotoSintetica(4000, 3000);
     return ancho >= 4000 ? doce : dos;
 }
 

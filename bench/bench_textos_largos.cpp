@@ -86,7 +86,7 @@ QString Base(qsizetype caracteres) {
     if (!Carpeta().isValid()) std::abort();
     const QString ruta = Carpeta().filePath(QStringLiteral("Largo%1.mdb").arg(caracteres));
     if (QFile::exists(ruta)) return ruta;
-    if (!prueba::CreeBase(ruta, 1)) std::abort();
+    if (!orv::pruebas::CreeBase(ruta, 1)) std::abort();
     Conexion c;
     if (!c.Abrir(ruta) || !c.Ejecutar(QStringLiteral("UPDATE Filas SET Nombre = ?1"), {Texto(caracteres)})) std::abort();
     return ruta;

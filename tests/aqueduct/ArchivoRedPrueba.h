@@ -15,7 +15,7 @@
 
 #include <initializer_list>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 // The program's template folder.
 inline const QString kImagen = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/");
@@ -45,4 +45,4 @@ protected:
     QString ruta;
 };
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 struct Tramo {
     QString i, j;
@@ -65,4 +65,4 @@ inline void PongaNodos(ModeloAcueducto& m, std::initializer_list<Nodo> nodos) {
     }
 }
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

@@ -12,7 +12,7 @@
 #include <vector>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

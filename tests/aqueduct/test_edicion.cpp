@@ -19,7 +19,7 @@
 #include <limits>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

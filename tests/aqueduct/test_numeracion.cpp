@@ -21,7 +21,7 @@
 #include <string>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

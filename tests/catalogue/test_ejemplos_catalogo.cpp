@@ -68,7 +68,7 @@ QString Resultados(const char* ejemplo) {
 QString ArchivoResultados() { return QStringLiteral(ORV_SOURCE_DIR "/tests/catalogue/resultados_ejemplos.txt"); }
 
 QStringList Filas(const QString& archivo, const QString& sql) {
-    return prueba::Filas(archivo, sql.toUtf8().constData());
+    return orv::pruebas::Filas(archivo, sql.toUtf8().constData());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // The text with comments, string and character literals (raw ones too) and
 // preprocessor lines blanked out, line breaks kept.
@@ -80,4 +80,4 @@ inline std::string TextoDe(const std::filesystem::path& archivo) {
     return texto.str();
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

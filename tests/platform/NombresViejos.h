@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // Dates the name `ruta` back an hour: a file, a folder, or a link itself
 // (not what it points to).
@@ -22,4 +22,4 @@ inline void Envejezca(const QString& ruta) {
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), t, AT_SYMLINK_NOFOLLOW), 0) << ruta.toStdString();
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

@@ -75,7 +75,7 @@ TEST(MotivosBaseDatos, RealFailuresOfTheEngineAreToldInSpanish) {
         SCOPED_TRACE(caso.nombre);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("obra.plm"));
-        prueba::Ejecutar(ruta, "CREATE TABLE t (a UNIQUE); INSERT INTO t VALUES (1);");
+        orv::pruebas::Ejecutar(ruta, "CREATE TABLE t (a UNIQUE); INSERT INTO t VALUES (1);");
         const QString sql = QString::fromUtf8(caso.sql);
         const auto provoque = [&ruta, &sql] { return FalloDe(ruta, sql.isEmpty() ? QStringLiteral("SELECT 1") : sql); };
         std::optional<QString> mensaje;

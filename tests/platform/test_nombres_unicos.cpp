@@ -56,7 +56,7 @@ std::vector<Token> Tokens(const std::string& s) {
 // The classes, structs and unions a source file defines, by their full
 // name, outside unnamed namespaces and function bodies.
 std::set<std::string> ClasesDefinidas(const std::string& texto) {
-    const std::vector<Token> t = Tokens(prueba::SinComentariosNiLiterales(texto));
+    const std::vector<Token> t = Tokens(orv::pruebas::SinComentariosNiLiterales(texto));
     struct Ambito {
         enum Clase { Espacio, Tipo, Bloque } clase;
         std::string nombre;

@@ -23,7 +23,7 @@
 
 #include <functional>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // Copies Imagen/<ejemplo>.orv to Proyectos/<ejemplo>.plm in `dir`, makes it
 // the open project, opens the results screen on it, runs `prueba` there and
@@ -82,4 +82,4 @@ protected:
     QString trabajo_;
 };
 
-}  // namespace prueba
+}  // namespace orv::pruebas

@@ -27,7 +27,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // Copies the program's template Imagen/<plantilla> to `ruta` (its folder
 // made), writable; returns `ruta`.
@@ -202,4 +202,4 @@ private:
     bool comaDecimal_;
 };
 
-}  // namespace prueba
+}  // namespace orv::pruebas

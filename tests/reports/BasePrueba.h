@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // Creates the database at `ruta` with `filas` rows: Nombre "Fila n", Valor
 // n * 1.5 (row 2 holds 0), Final on every fifth row.
@@ -64,4 +64,4 @@ inline std::unique_ptr<orv::reportes::Reporte> ReportePrueba(const QString& base
     return r;
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

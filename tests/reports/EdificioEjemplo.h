@@ -12,7 +12,7 @@
 #include <QDate>
 #include <QString>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // The user, edition and separators ("," decimal, "." thousands) of the
 // environment and the project's name, location, calculist and date.
@@ -70,4 +70,4 @@ inline void RejillasEjemplo(Rejilla& unidades, Rejilla& longitudes, Rejilla& pre
     };
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace prueba {
+namespace orv::pruebas {
 
 inline void ElijaSalida(QRadioButton* orv::OpcionExportar::*opcion, const QString& archivo = {}) {
     if (!archivo.isEmpty()) orv::Guion().Archivo(archivo);
@@ -30,4 +30,4 @@ inline void ElijaPdf(const QString& archivo) {
     orv::Guion().Mensaje(0);
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

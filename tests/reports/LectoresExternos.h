@@ -15,7 +15,7 @@
 
 #include <initializer_list>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // Output of a program run with its arguments; empty when it failed or took
 // longer than `espera` milliseconds.
@@ -125,4 +125,4 @@ inline QStringList CeldasXlsx(const QString& ruta) {
     return salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

@@ -15,7 +15,7 @@
 #include <cctype>
 #include <vector>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // ---- HTML ---------------------------------------------------------------------------------------
 
@@ -200,4 +200,4 @@ inline std::vector<CeldaRtf> CeldasRtf(const QByteArray& rtf) {
     return r;
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

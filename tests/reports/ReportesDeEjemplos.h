@@ -31,7 +31,7 @@
 #include <functional>
 #include <memory>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // The example building projects and town networks the program ships
 // (templates of Imagen/).
@@ -123,4 +123,4 @@ inline void ReportesRed(const QString& red, const QString& resultados, const QSt
     cada(nombre + QStringLiteral("-ArchivoDatos"), *rep);
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

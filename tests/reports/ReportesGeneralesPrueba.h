@@ -33,16 +33,16 @@ namespace reportes_generales_prueba {
 using namespace orv;
 using namespace orv::reportes;
 
-using prueba::Rejilla;
+using orv::pruebas::Rejilla;
 
 inline QString RutaPlantilla(const QString& nombre) { return QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + nombre; }
 
 // Every row of a table as "a|b|c" texts (Null as "~"), in stored order.
-inline QStringList Filas(const QString& base, const QString& sql) { return prueba::FilasConsulta(base, sql, QStringLiteral("~")); }
+inline QStringList Filas(const QString& base, const QString& sql) { return orv::pruebas::FilasConsulta(base, sql, QStringLiteral("~")); }
 
 // The lines a python3 script prints about a file; `codigo` gets its exit code.
 inline QStringList LineasDelGuion(const QString& guion, const QString& archivo, int* codigo) {
-    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, archivo}, codigo)
+    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, archivo}, codigo)
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -52,11 +52,11 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         trabajo_ = Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo.mdb"));
         proyecto_ = Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Proyecto.mdb"));
-        prueba::EncabezadoEjemplo(e_, m_);
+        orv::pruebas::EncabezadoEjemplo(e_, m_);
     }
 
     QString Copie(const QString& plantilla, const QString& nombre) {
-        return prueba::CopiePlantilla(plantilla, dir_.filePath(nombre));
+        return orv::pruebas::CopiePlantilla(plantilla, dir_.filePath(nombre));
     }
 
     // A saved project file with `ramales` branches, one fixture and one

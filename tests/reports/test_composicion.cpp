@@ -45,8 +45,8 @@ protected:
 }  // namespace
 
 TEST_F(Composicion, PaginasCartaConEncabezadoPieYCabeceraRepetida) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 120));
-    auto r = prueba::ReportePrueba(base_);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 120));
+    auto r = orv::pruebas::ReportePrueba(base_);
     const Documento& d = r->Paginas();
     // Body: 792 - 2*36 - header 34 - footer 12 = 674 pt; 20 + 14 + 12 * n ...
     ASSERT_EQ(d.paginas.size(), 3u);
@@ -89,8 +89,8 @@ TEST_F(Composicion, PaginasCartaConEncabezadoPieYCabeceraRepetida) {
 }
 
 TEST_F(Composicion, FormatosCerosEnBlancoLineasCondicionadasYNumeros) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 10));
-    auto r = prueba::ReportePrueba(base_);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 10));
+    auto r = orv::pruebas::ReportePrueba(base_);
     const Pagina& pg = r->Paginas().paginas.at(0);
     const auto valor3 = Textos(pg, QStringLiteral("4.50"));
     ASSERT_EQ(valor3.size(), 1u);
@@ -114,21 +114,21 @@ TEST_F(Composicion, FormatosCerosEnBlancoLineasCondicionadasYNumeros) {
 }
 
 TEST_F(Composicion, SinColorTodoEnNegroYSinFondos) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 3, false));
-    auto r = prueba::ReportePrueba(base_);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 3, false));
+    auto r = orv::pruebas::ReportePrueba(base_);
     for (const Trazo& t : r->Paginas().paginas.at(0).trazos) {
         EXPECT_FALSE(t.conFondo);
         EXPECT_EQ(t.color & 0xFFFFFF, 0u);
     }
-    ASSERT_TRUE(prueba::CreeBase(dir_.filePath(QStringLiteral("Color.mdb")), 3, true));
-    auto c = prueba::ReportePrueba(dir_.filePath(QStringLiteral("Color.mdb")));
+    ASSERT_TRUE(orv::pruebas::CreeBase(dir_.filePath(QStringLiteral("Color.mdb")), 3, true));
+    auto c = orv::pruebas::ReportePrueba(dir_.filePath(QStringLiteral("Color.mdb")));
     const auto titulo = Textos(c->Paginas().paginas.at(0), QStringLiteral("PRUEBA: Edificio Ñandú – Camión"));
     ASSERT_EQ(titulo.size(), 1u);
     EXPECT_EQ(titulo[0]->color & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(Composicion, TextoLargoSeAjustaOSeReduceSinCortarse) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 0));
     const QString largo = QStringLiteral("Lavamanos de pedestal con grifería monomando y desagüe automático cromado");
     const auto p = Plantilla::LeerTexto(
         QStringLiteral("reporte\nseccion inicio\n"
@@ -159,9 +159,9 @@ TEST_F(Composicion, TextoLargoSeAjustaOSeReduceSinCortarse) {
 }
 
 TEST_F(Composicion, TablasQueNoSePuedenLeerDanElErrorDelMotor) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 2));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 2));
     {   // never pointed at a database
-        Reporte r(Plantilla::LeerTexto(QString::fromUtf8(prueba::PlantillaPrueba()), QStringLiteral("P.rpt"), QString()));
+        Reporte r(Plantilla::LeerTexto(QString::fromUtf8(orv::pruebas::PlantillaPrueba()), QStringLiteral("P.rpt"), QString()));
         try {
             r.Paginas();
             ADD_FAILURE();
@@ -170,7 +170,7 @@ TEST_F(Composicion, TablasQueNoSePuedenLeerDanElErrorDelMotor) {
         }
     }
     {   // a database that is not there
-        auto r = prueba::ReportePrueba(dir_.filePath(QStringLiteral("NoExiste.mdb")));
+        auto r = orv::pruebas::ReportePrueba(dir_.filePath(QStringLiteral("NoExiste.mdb")));
         try {
             r->Paginas();
             ADD_FAILURE();
@@ -196,8 +196,8 @@ TEST_F(Composicion, TablasQueNoSePuedenLeerDanElErrorDelMotor) {
 }
 
 TEST_F(Composicion, TablaVaciaDaUnaPaginaConCabeceraYCierre) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 0));
-    auto r = prueba::ReportePrueba(base_);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 0));
+    auto r = orv::pruebas::ReportePrueba(base_);
     const Documento& d = r->Paginas();
     ASSERT_EQ(d.paginas.size(), 1u);
     EXPECT_EQ(Textos(d.paginas[0], QStringLiteral("Descripción")).size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(Composicion, TablaVaciaDaUnaPaginaConCabeceraYCierre) {
 }
 
 TEST_F(Composicion, ImagenDeCadaFilaYCampoSinImagen) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 0));
     {
         orv::Conexion c;
         ASSERT_TRUE(c.Abrir(base_));
@@ -285,7 +285,7 @@ TEST(AnchoDeTextos, IgualAlDelMotorDeFuentes) {
 // A table's header that would end a page with no row under it starts the
 // next page with its first row.
 TEST_F(Composicion, CabeceraNoQuedaSolaAlPieDeLaPagina) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 3));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 3));
     const char* plantilla = "reporte titulo=\"Cabecera\" orientacion=vertical\n"
                             "seccion inicio\n"
                             "rect x=0 y=0 w=540 h=%1\n"
@@ -367,7 +367,7 @@ TEST_F(Composicion, EncabezadoCreceConSuCampoYElCuerpoVaDebajo) {
     };
     std::size_t filasCorto = 0;
     for (const Caso& c : casos) {
-        ASSERT_TRUE(prueba::CreeBase(base_, 150));
+        ASSERT_TRUE(orv::pruebas::CreeBase(base_, 150));
         {
             orv::Conexion cx;
             ASSERT_TRUE(cx.Abrir(base_));
@@ -439,7 +439,7 @@ TEST_F(Composicion, EncabezadoCreceConSuCampoYElCuerpoVaDebajo) {
 // size with the continuation mark at the end of every piece but the last,
 // so that its pieces never read as words of their own.
 TEST_F(Composicion, PalabraDeUnaCeldaNoSeParte) {
-    ASSERT_TRUE(prueba::CreeBase(base_, 0));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base_, 0));
     const QChar marca(0x2010);
     struct Caso {
         QString texto;
@@ -513,7 +513,7 @@ TEST_F(Composicion, LineaDelProgramaEnElPie) {
     orv::ElEntorno().TextoEdicion = QStringLiteral("2024");
     orv::ElEntorno().UsuarioPrograma = QStringLiteral("Ana Pérez");
     for (const Caso& c : casos) {
-        ASSERT_TRUE(prueba::CreeBase(base_, 80));
+        ASSERT_TRUE(orv::pruebas::CreeBase(base_, 80));
         {
             orv::Conexion cx;
             ASSERT_TRUE(cx.Abrir(base_));
@@ -567,7 +567,7 @@ TEST_F(Composicion, SinPaginaDeSoloEncabezadosCuandoLaUltimaSeLlena) {
     };
     const Caso casos[] = {{52, 1}, {53, 1}, {54, 2}, {108, 2}, {109, 3}, {163, 3}};
     for (const Caso& c : casos) {
-        ASSERT_TRUE(prueba::CreeBase(base_, c.filas));
+        ASSERT_TRUE(orv::pruebas::CreeBase(base_, c.filas));
         Reporte r(Plantilla::LeerTexto(plantilla, QStringLiteral("Lleno.rpt"), QString()));
         r.UbicarTablas(base_);
         const Documento& d = r.Paginas();

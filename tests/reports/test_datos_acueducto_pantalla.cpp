@@ -67,12 +67,12 @@ protected:
 
     // The next output choice: `opcion` picked and accepted.
     static void Elegir(QRadioButton* OpcionExportar::*opcion, const QString& archivo = {}) {
-        prueba::ElijaSalida(opcion, archivo);
+        orv::pruebas::ElijaSalida(opcion, archivo);
     }
 
     QStringList Exportados() const { return QDir(exportados_).entryList(QDir::Files); }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Redes"};
+    orv::pruebas::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "Redes"};
     QString datos_, exportados_;
 };
 
@@ -135,7 +135,7 @@ TEST_F(DatosAcueductoPantalla, PdfRespondidoNoQuedaYNoSeAbre) {
         QFile::remove(QDir(carpeta).filePath(QStringLiteral("ArchivoDatosMaturin.pdf")));
         QFile::copy(pdf, QDir(carpeta).filePath(QStringLiteral("ArchivoDatosMaturin.pdf")));
     }
-    const QString texto = prueba::TextoPdf(pdf);
+    const QString texto = orv::pruebas::TextoPdf(pdf);
     for (const char* s : {"Acueducto Sector Los Guaritos", "DATOS DE LOS RAMALES", "DATOS DE LOS NODOS", "TQ-1"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(Guion().SinRespuesta, 0);

@@ -33,12 +33,12 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         // A folder with a quote in its name, as a user may well have.
         ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("O'Brien/Redes")));
-        base_ = prueba::CopiePlantilla(QStringLiteral("Malla.orv"), dir_.filePath(QStringLiteral("Datos.mdb")));
+        base_ = orv::pruebas::CopiePlantilla(QStringLiteral("Malla.orv"), dir_.filePath(QStringLiteral("Datos.mdb")));
     }
 
     QString Red(const char* plantilla, const char* nombre) {
         const QString ruta = dir_.filePath(QStringLiteral("O'Brien/Redes/") + QString::fromUtf8(nombre));
-        return prueba::CopiePlantilla(QString::fromUtf8(plantilla), ruta);
+        return orv::pruebas::CopiePlantilla(QString::fromUtf8(plantilla), ruta);
     }
 
     static void Ejecute(const QString& archivo, const QString& sql, const std::vector<Valor>& valores = {}) {
@@ -47,7 +47,7 @@ protected:
         ASSERT_TRUE(c.Ejecutar(sql, valores)) << c.UltimoError().toStdString();
     }
 
-    static QStringList Filas(const QString& archivo, const QString& sql) { return prueba::FilasConsulta(archivo, sql); }
+    static QStringList Filas(const QString& archivo, const QString& sql) { return orv::pruebas::FilasConsulta(archivo, sql); }
 
     // Everything the three work tables hold, for before/after comparisons.
     QStringList Contenido() const {
@@ -68,7 +68,7 @@ protected:
             QFile::remove(QDir(carpeta).filePath(nombre));
             QFile::copy(pdf, QDir(carpeta).filePath(nombre));
         }
-        return prueba::TextoPdf(pdf);
+        return orv::pruebas::TextoPdf(pdf);
     }
 
     QTemporaryDir dir_;

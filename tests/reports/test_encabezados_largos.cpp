@@ -26,10 +26,10 @@ using namespace orv::reportes;
 
 namespace {
 
-const QString Nombre150 = prueba::ProyectoLargo();
-const QString Nombre140 = prueba::TextoDeLargo(QStringLiteral("Acueducto Rural Sector Los Guaritos, Ramal Norte y Estanque Elevado, "), 140);
-const QString Ubicacion = prueba::UbicacionLarga();
-const QString Calculista = prueba::TextoDeLargo(QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, "), 70);
+const QString Nombre150 = orv::pruebas::ProyectoLargo();
+const QString Nombre140 = orv::pruebas::TextoDeLargo(QStringLiteral("Acueducto Rural Sector Los Guaritos, Ramal Norte y Estanque Elevado, "), 140);
+const QString Ubicacion = orv::pruebas::UbicacionLarga();
+const QString Calculista = orv::pruebas::TextoDeLargo(QStringLiteral("Ing. María Fernanda Rivas de la Fuente Altamirano, "), 70);
 const QString Usuario = QStringLiteral("Ingeniería Pérez");
 
 struct Fuente {
@@ -105,7 +105,7 @@ protected:
         return base;
     }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "BDatos"};
+    orv::pruebas::CarpetaDatos dir_{"Trabajo", "BDatos"};
 };
 
 }  // namespace
@@ -215,14 +215,14 @@ namespace {
 QStringList LineasPdf(const QString& pdf) {
     static const QRegularExpression espacios(QStringLiteral("\\s+"));
     QStringList r;
-    for (QString l : prueba::TextoPdf(pdf).split(QLatin1Char('\n'))) r << l.replace(espacios, QStringLiteral(" ")).trimmed();
+    for (QString l : orv::pruebas::TextoPdf(pdf).split(QLatin1Char('\n'))) r << l.replace(espacios, QStringLiteral(" ")).trimmed();
     return r;
 }
 
 }  // namespace
 
 TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
-    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    const QString chromium = orv::pruebas::Chromium(), soffice = orv::pruebas::LibreOffice();
     if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
     const Fuente& f = GetParam();
     auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/") + QString::fromUtf8(f.plantilla));
@@ -239,11 +239,11 @@ TEST_P(EncabezadosImpresos, ElNombreLargoConservaSusLineas) {
     r->Exportar(SalidaHtml, htm);
     r->Exportar(SalidaRtf, rtf);
     const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
-    prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
-    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, dir_.Ruta(QString()), dir_.Ruta(QStringLiteral("perfil_lo")));
+    orv::pruebas::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+    const QString escrito = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, dir_.Ruta(QString()), dir_.Ruta(QStringLiteral("perfil_lo")));
     ASSERT_TRUE(QFileInfo::exists(impreso));
     ASSERT_TRUE(QFileInfo::exists(escrito));
-    EXPECT_EQ(prueba::PaginasPdf(impreso), static_cast<int>(d.paginas.size()));
+    EXPECT_EQ(orv::pruebas::PaginasPdf(impreso), static_cast<int>(d.paginas.size()));
     for (const QString& pdf : {impreso, escrito}) {
         const QStringList leidas = LineasPdf(pdf);
         for (const QString& l : lineas)

@@ -39,7 +39,7 @@ struct Palabra {
 };
 
 std::vector<Palabra> PalabrasPdf(const QString& pdf) {
-    const QString tsv = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-tsv"), pdf, QStringLiteral("-")});
+    const QString tsv = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-tsv"), pdf, QStringLiteral("-")});
     std::vector<Palabra> r;
     for (const QString& linea : tsv.split(QLatin1Char('\n'))) {
         const QStringList c = linea.split(QLatin1Char('\t'));
@@ -136,7 +136,7 @@ Lectura LeaEtiquetas(const QString& pdf, const QStringList& etiquetas, bool enCe
     return l;
 }
 
-class EtiquetasEnteras : public prueba::ReportesImpresos {
+class EtiquetasEnteras : public orv::pruebas::ReportesImpresos {
 protected:
     EtiquetasEnteras()
         : ReportesImpresos({"Trabajo", "Proyectos", "Redes", "salida", "impresos", "oficina", "perfil", "perfil-chromium"}, true) {}
@@ -145,7 +145,7 @@ protected:
     // to 20 characters, most of them 20.
     QString EdificioConEtiquetasLargas(const char* ejemplo) {
         const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/largo.plm"));
-        etiquetas_ = prueba::RenombreEtiquetas(ruta, true, [](int n) {
+        etiquetas_ = orv::pruebas::RenombreEtiquetas(ruta, true, [](int n) {
             // Two shorter ones: one a 6-point size holds whole in the
             // tables' label columns, one it does not.
             const QString e = n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
@@ -163,7 +163,7 @@ protected:
     // characters ("ESTACION-BOMBEO-NORTE-01").
     QString RedConEtiquetasLargas(const char* red) {
         const QString ruta = dir_.Copie(QString::fromUtf8(red) + QStringLiteral(".orv"), QStringLiteral("Redes/largo.acu"));
-        etiquetas_ = prueba::RenombreEtiquetas(
+        etiquetas_ = orv::pruebas::RenombreEtiquetas(
             ruta, false, [](int n) { return QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(n + 1, 2, 10, QLatin1Char('0')); });
         for (const QString& e : etiquetas_) EXPECT_EQ(e.size(), 24);
         return ruta;
@@ -183,7 +183,7 @@ protected:
         if (!chromium_.isEmpty()) {
             r.Exportar(SalidaHtml, base + QStringLiteral(".htm"));
             const QString pdf = dir_.Ruta(QStringLiteral("impresos/") + nombre + QStringLiteral("-html.pdf"));
-            prueba::ImprimaHtml(chromium_, base + QStringLiteral(".htm"), pdf, dir_.Ruta(QStringLiteral("perfil-chromium")));
+            orv::pruebas::ImprimaHtml(chromium_, base + QStringLiteral(".htm"), pdf, dir_.Ruta(QStringLiteral("perfil-chromium")));
             impresos_.push_back({nombre + QStringLiteral(" (HTML en Chromium)"), pdf, etiquetas_});
         }
         if (!soffice_.isEmpty()) {
@@ -227,7 +227,7 @@ protected:
     void CompruebeTodos() {
         // The rich texts and workbooks printed by LibreOffice in one run.
         if (!paraOficina_.isEmpty()) {
-            const QStringList pdfs = prueba::ConviertaVariosConLibreOffice(soffice_, paraOficina_, dir_.Ruta(QStringLiteral("impresos")),
+            const QStringList pdfs = orv::pruebas::ConviertaVariosConLibreOffice(soffice_, paraOficina_, dir_.Ruta(QStringLiteral("impresos")),
                                                                           dir_.Ruta(QStringLiteral("perfil")));
             int k = 0;
             for (Impreso& i : impresos_)
@@ -235,7 +235,7 @@ protected:
         }
         for (const Impreso& i : impresos_) {
             SCOPED_TRACE(i.nombre.toStdString());
-            prueba::GuardeCaptura(i.pdf);
+            orv::pruebas::GuardeCaptura(i.pdf);
             ASSERT_TRUE(QFileInfo::exists(i.pdf)) << i.pdf.toStdString();
             const Lectura l = LeaEtiquetas(i.pdf, i.etiquetas, i.nombre.endsWith(QLatin1String("(hoja en Calc)")));
             EXPECT_TRUE(l.enteras.isEmpty()) << "sin la etiqueta entera: " << l.enteras.join(QStringLiteral(", ")).toStdString();
@@ -248,7 +248,7 @@ protected:
         ASSERT_GE(etiquetas_.size(), 5);
         const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb"));
         const QString datos = dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb"));
-        prueba::ReportesEdificio(proyecto, trabajo, datos, QStringLiteral("edificio"), [this](const QString& nombre, Reporte& r) {
+        orv::pruebas::ReportesEdificio(proyecto, trabajo, datos, QStringLiteral("edificio"), [this](const QString& nombre, Reporte& r) {
             // The reports of the fixtures and fittings of each branch print
             // no labels.
             if (nombre.contains(QLatin1String("Ramales"))) return;
@@ -265,7 +265,7 @@ protected:
         const QString red = RedConEtiquetasLargas("Maturin");
         const QString resultados = dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/Resultados.mdb"));
         const QString datos = dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb"));
-        prueba::ReportesRed(red, resultados, datos, QStringLiteral("red"), [this](const QString& nombre, Reporte& r) {
+        orv::pruebas::ReportesRed(red, resultados, datos, QStringLiteral("red"), [this](const QString& nombre, Reporte& r) {
             if (nombre.contains(QLatin1String("caso1")) || nombre.contains(QLatin1String("caso3"))) return;
             Exporte(nombre, r);
         });

@@ -26,8 +26,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         base_ = dir_.filePath(QStringLiteral("Trabajo.mdb"));
-        ASSERT_TRUE(prueba::CreeBase(base_, 120));
-        reporte_ = prueba::ReportePrueba(base_);
+        ASSERT_TRUE(orv::pruebas::CreeBase(base_, 120));
+        reporte_ = orv::pruebas::ReportePrueba(base_);
     }
     QByteArray Leer(const QString& ruta) {
         QFile f(ruta);
@@ -50,9 +50,9 @@ TEST_F(Exportacion, PdfLeidoPorPdftotext) {
     const QString pdf = dir_.filePath(QStringLiteral("informe.pdf"));
     reporte_->Exportar(SalidaPdf, pdf);
     QString tamano;
-    EXPECT_EQ(prueba::PaginasPdf(pdf, &tamano), 3);
+    EXPECT_EQ(orv::pruebas::PaginasPdf(pdf, &tamano), 3);
     EXPECT_TRUE(tamano.startsWith(QStringLiteral("612 x 792"))) << tamano.toStdString();   // Letter
-    const QString texto = prueba::TextoPdf(pdf);
+    const QString texto = orv::pruebas::TextoPdf(pdf);
     for (const char* esperado : {"PRUEBA: Edificio Ñandú – Camión", "Descripción", "Valor (m)", "Fila 1 ", "Fila 120",
                                  "1.50", "180.00", "Página 1 de 3", "Página 3 de 3", "Fin de la tabla"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.left(600).toStdString();
@@ -100,7 +100,7 @@ TEST_F(Exportacion, RtfConSusPalabrasDeControl) {
 TEST_F(Exportacion, HojaXlsxLeidaPorOpenpyxl) {
     const QString xlsx = dir_.filePath(QStringLiteral("informe.xlsx"));
     reporte_->Exportar(SalidaHoja, xlsx);
-    const QStringList celdas = prueba::CeldasXlsx(xlsx);
+    const QStringList celdas = orv::pruebas::CeldasXlsx(xlsx);
     ASSERT_FALSE(celdas.isEmpty());
     const QString todo = celdas.join(QLatin1Char('\n'));
     SCOPED_TRACE(todo.left(900).toStdString());
@@ -297,7 +297,7 @@ TEST_F(Exportacion, HtmlImpresoEnCartaConLaOrientacionDeCadaPagina) {
               "texto x=620 w=100 h=12 alinea=derecha | {Valor:#,##0.00}\n"
               "fin\n");
     sub.close();
-    Reporte r(Plantilla::LeerTexto(QString::fromUtf8(prueba::PlantillaPrueba()) + QStringLiteral("subreporte Horizontal.rpt\n"),
+    Reporte r(Plantilla::LeerTexto(QString::fromUtf8(orv::pruebas::PlantillaPrueba()) + QStringLiteral("subreporte Horizontal.rpt\n"),
                                    QStringLiteral("Mixto.rpt"), dir_.path()));
     r.UbicarTablas(base_);
     r.UbicarSubreportes(base_);
@@ -316,13 +316,13 @@ TEST_F(Exportacion, HtmlImpresoEnCartaConLaOrientacionDeCadaPagina) {
     EXPECT_EQ(halladas, esperadas);
     EXPECT_TRUE(esperadas.contains(QStringLiteral("vertical")) && esperadas.contains(QStringLiteral("horizontal")));
 
-    const QString chromium = prueba::Chromium();
+    const QString chromium = orv::pruebas::Chromium();
     if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
     const QString impreso = dir_.filePath(QStringLiteral("mixto_chromium.pdf"));
-    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
+    orv::pruebas::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
     ASSERT_TRUE(QFileInfo::exists(impreso));
     // Sheet by sheet, as pdfinfo reads them.
-    const QString info = prueba::Ejecute(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+    const QString info = orv::pruebas::Ejecute(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                                                      QStringLiteral("100"), impreso});
     QStringList hojas;
     static const QRegularExpression tamano(QStringLiteral("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"));
@@ -336,7 +336,7 @@ TEST_F(Exportacion, HtmlImpresoEnCartaConLaOrientacionDeCadaPagina) {
     EXPECT_EQ(hojas, esperadas);
     // The landscape title at its size: its words as tall as in the PDF.
     auto altoDe = [](const QString& pdf, const QString& palabra) {
-        const QString cajas = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QString cajas = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
         const QRegularExpression w(QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">") + palabra + QStringLiteral("<"));
         const auto m = w.match(cajas);
         return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;

@@ -34,21 +34,21 @@ using namespace orv::reportes;
 
 namespace {
 
-using prueba::Rejilla;
+using orv::pruebas::Rejilla;
 
 class FormatosExportados : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        base_ = prueba::CopiePlantilla(QStringLiteral("Trabajo.orv"), dir_.filePath(QStringLiteral("Trabajo.mdb")));
-        prueba::EncabezadoEjemplo(e_, m_);
+        base_ = orv::pruebas::CopiePlantilla(QStringLiteral("Trabajo.orv"), dir_.filePath(QStringLiteral("Trabajo.mdb")));
+        orv::pruebas::EncabezadoEjemplo(e_, m_);
         // A-B, B-C, C-D; D, the end of the last branch, is the critical node.
-        prueba::RedEjemplo(m_, r_, 4, QStringLiteral("D"));
+        orv::pruebas::RedEjemplo(m_, r_, 4, QStringLiteral("D"));
         r_.NodoFinRamal.Redimensionar(4);
         r_.NodoFinRamal(1) = 2;
         r_.NodoFinRamal(2) = 3;
         r_.NodoFinRamal(3) = 4;
-        prueba::RejillasEjemplo(unidades_, longitudes_, presiones_, predim_);
+        orv::pruebas::RejillasEjemplo(unidades_, longitudes_, presiones_, predim_);
     }
 
     // Many fixtures on branch 3: a report of several pages.
@@ -75,11 +75,11 @@ protected:
         r->Exportar(formato, ruta);
         paginas_ = static_cast<int>(r->Paginas().paginas.size());
         doc_ = r->Paginas();
-        prueba::GuardeCaptura(ruta);
+        orv::pruebas::GuardeCaptura(ruta);
         return ruta;
     }
 
-    static QByteArray Lea(const QString& ruta) { return prueba::BytesArchivo(ruta); }
+    static QByteArray Lea(const QString& ruta) { return orv::pruebas::BytesArchivo(ruta); }
 
     QTemporaryDir dir_;
     QString base_;
@@ -102,8 +102,8 @@ constexpr QRgb Valvula = 0xE1D9F2;      // a pressure-reducing valve
 // Titles stand on their bands and the marks of the losses table keep their
 // fills, in the HTML page and in the rich text alike.
 TEST_F(FormatosExportados, TitulosYMarcasConSusFondos) {
-    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("resultado.htm")))));
-    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("resultado.rtf"))));
+    const auto html = orv::pruebas::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("resultado.htm")))));
+    const auto rtf = orv::pruebas::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("resultado.rtf"))));
     struct Caso {
         const char* texto;
         QRgb fondo;
@@ -124,14 +124,14 @@ TEST_F(FormatosExportados, TitulosYMarcasConSusFondos) {
         const QString texto = QString::fromUtf8(c.texto);
         // The last cell of that text: the losses table comes last ("6.50"
         // is also the summary's pressure, "2.00" a fixture's units).
-        const prueba::CeldaHtml* h = nullptr;
+        const orv::pruebas::CeldaHtml* h = nullptr;
         for (const auto& x : html)
             if (x.texto == texto) h = &x;
         ASSERT_TRUE(h) << c.texto;
         EXPECT_TRUE(h->conFondo) << c.texto;
         EXPECT_EQ(h->fondo, c.fondo) << c.texto << std::hex << " " << h->fondo;
         EXPECT_EQ(h->color, c.color) << c.texto << std::hex << " " << h->color;
-        const prueba::CeldaRtf* r = nullptr;
+        const orv::pruebas::CeldaRtf* r = nullptr;
         for (const auto& x : rtf)
             if (x.texto == texto) r = &x;
         ASSERT_TRUE(r) << c.texto;
@@ -145,17 +145,17 @@ TEST_F(FormatosExportados, TitulosYMarcasConSusFondos) {
         }
     // The legend's swatch stands before its words on the same row, in both.
     auto muestraAntes = [](const auto& celdas, const QString& leyenda, auto mismaFila) {
-        const auto* l = prueba::CeldaDe(celdas, leyenda);
+        const auto* l = orv::pruebas::CeldaDe(celdas, leyenda);
         if (!l) return false;
         for (const auto& x : celdas)
             if (mismaFila(x, *l) && &x != l && x.conFondo && x.fondo == Critico) return true;
         return false;
     };
     const QString leyenda = QStringLiteral("Presión en el nodo más desfavorable");
-    EXPECT_TRUE(muestraAntes(html, leyenda, [](const prueba::CeldaHtml& a, const prueba::CeldaHtml& b) {
+    EXPECT_TRUE(muestraAntes(html, leyenda, [](const orv::pruebas::CeldaHtml& a, const orv::pruebas::CeldaHtml& b) {
         return a.tabla == b.tabla && a.fila == b.fila && a.columna < b.columna;
     }));
-    EXPECT_TRUE(muestraAntes(rtf, leyenda, [](const prueba::CeldaRtf& a, const prueba::CeldaRtf& b) {
+    EXPECT_TRUE(muestraAntes(rtf, leyenda, [](const orv::pruebas::CeldaRtf& a, const orv::pruebas::CeldaRtf& b) {
         return a.fila == b.fila && a.derecha <= b.izquierda;
     }));
 }
@@ -164,10 +164,10 @@ TEST_F(FormatosExportados, TitulosYMarcasConSusFondos) {
 // so nothing is written white on white.
 TEST_F(FormatosExportados, EnBlancoYNegroSinFondosYConTextoNegro) {
     color_ = false;
-    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("negro.htm")))));
-    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("negro.rtf"))));
+    const auto html = orv::pruebas::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("negro.htm")))));
+    const auto rtf = orv::pruebas::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("negro.rtf"))));
     const QString titulo = QStringLiteral("ANÁLISIS Y DISEÑO DE LA RED DE MIRAVEL");
-    const auto* h = prueba::CeldaDe(html, titulo);
+    const auto* h = orv::pruebas::CeldaDe(html, titulo);
     ASSERT_TRUE(h);
     EXPECT_EQ(h->color, 0u);
     for (const auto& x : html) EXPECT_FALSE(x.conFondo && x.fondo != 0xFFFFFF) << x.texto.toStdString();
@@ -191,7 +191,7 @@ TEST_F(FormatosExportados, CadaPaginaDelRtfEmpiezaUnaPagina) {
     }
     EXPECT_EQ(secciones, paginas_ - 1);
     std::vector<int> pie(static_cast<std::size_t>(paginas_), -1);
-    for (const auto& c : prueba::CeldasRtf(rtf))
+    for (const auto& c : orv::pruebas::CeldasRtf(rtf))
         for (int k = 1; k <= paginas_; ++k)
             if (c.texto == QStringLiteral("Página %1 de %2").arg(k).arg(paginas_)) pie[static_cast<std::size_t>(k - 1)] = c.pagina;
     for (int k = 0; k < paginas_; ++k) EXPECT_EQ(pie[static_cast<std::size_t>(k)], k) << k + 1;
@@ -201,8 +201,8 @@ TEST_F(FormatosExportados, CadaPaginaDelRtfEmpiezaUnaPagina) {
 // losses table "Adelante (m)" over the figures ahead, not over the height
 // differences; in the fixture-units table "Totales" over the totals.
 TEST_F(FormatosExportados, CadaEncabezadoSobreSuColumna) {
-    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("columnas.htm")))));
-    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("columnas.rtf"))));
+    const auto html = orv::pruebas::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("columnas.htm")))));
+    const auto rtf = orv::pruebas::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("columnas.rtf"))));
     struct Caso {
         const char* encabezado;
         const char* cifra;   // a figure of that column
@@ -213,17 +213,17 @@ TEST_F(FormatosExportados, CadaEncabezadoSobreSuColumna) {
     };
     for (const Caso& c : casos) {
         const QString encabezado = QString::fromUtf8(c.encabezado), cifra = QString::fromUtf8(c.cifra);
-        const auto* h = prueba::CeldaDe(html, encabezado);
+        const auto* h = orv::pruebas::CeldaDe(html, encabezado);
         ASSERT_TRUE(h) << c.encabezado;
-        const prueba::CeldaHtml* f = nullptr;
+        const orv::pruebas::CeldaHtml* f = nullptr;
         for (const auto& x : html)
             if (x.tabla == h->tabla && x.fila > h->fila && x.texto == cifra && !f) f = &x;
         ASSERT_TRUE(f) << c.cifra;
         EXPECT_EQ(h->columnas, f->columnas) << c.encabezado;
         EXPECT_EQ(h->columna, f->columna) << c.encabezado;
-        const auto* hr = prueba::CeldaDe(rtf, encabezado);
+        const auto* hr = orv::pruebas::CeldaDe(rtf, encabezado);
         ASSERT_TRUE(hr) << c.encabezado;
-        const prueba::CeldaRtf* fr = nullptr;
+        const orv::pruebas::CeldaRtf* fr = nullptr;
         for (const auto& x : rtf)
             if (x.pagina == hr->pagina && x.fila > hr->fila && x.texto == cifra && !fr) fr = &x;
         ASSERT_TRUE(fr) << c.cifra;
@@ -232,7 +232,7 @@ TEST_F(FormatosExportados, CadaEncabezadoSobreSuColumna) {
     }
     // A heading over both rows of headings spans them (HTML), the rich text
     // merging its cells down.
-    const auto* velocidad = prueba::CeldaDe(html, QStringLiteral("Velocidad (m/s)"));
+    const auto* velocidad = orv::pruebas::CeldaDe(html, QStringLiteral("Velocidad (m/s)"));
     ASSERT_TRUE(velocidad);
     EXPECT_EQ(velocidad->filas, 2);
 }
@@ -281,7 +281,7 @@ TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
     r->UbicarSubreportes(base_);
     const QString pdf = dir_.filePath(QStringLiteral("largos.pdf"));
     r->Exportar(SalidaPdf, pdf);
-    prueba::GuardeCaptura(pdf);
+    orv::pruebas::GuardeCaptura(pdf);
     const Documento& d = r->Paginas();
     auto texto = [](const Pagina& pg, const QString& inicio) -> const Trazo* {
         for (const Trazo& t : pg.trazos)
@@ -312,7 +312,7 @@ TEST_F(FormatosExportados, EncabezadoYResumenConTextosLargos) {
     EXPECT_TRUE(banda);
     // As pdftotext reads the page: the location reads whole on its line,
     // the title on a line of its own.
-    const QString pagina1 = prueba::TextoPdf(pdf).split(QLatin1Char('\f')).value(0);
+    const QString pagina1 = orv::pruebas::TextoPdf(pdf).split(QLatin1Char('\f')).value(0);
     bool ubicacionSola = false, tituloSolo = false;
     for (const QString& l : pagina1.split(QLatin1Char('\n'))) {
         if (l.contains(QStringLiteral("Ubicación:")))
@@ -352,7 +352,7 @@ QJsonObject LibroLeido(const QString& ruta) {
         "                  'ajustar': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),\n"
         "                  'pieIzquierda': ws.oddFooter.left.text or '', 'pieDerecha': ws.oddFooter.right.text or ''}))\n");
     int codigo = -1;
-    const QString salida = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
+    const QString salida = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
     EXPECT_EQ(codigo, 0);
     return QJsonDocument::fromJson(salida.toUtf8()).object();
 }
@@ -500,7 +500,7 @@ TEST_F(FormatosExportados, HtmlConLasPartesEntreParentesisJuntas) {
     const QRegularExpressionMatch m = suelto.match(html.mid(html.indexOf(QStringLiteral("<body>"))));
     EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString();
     // The reader sees the same words.
-    const auto celdas = prueba::CeldasHtml(html);
+    const auto celdas = orv::pruebas::CeldasHtml(html);
     bool cota = false;
     for (const auto& c : celdas) cota = cota || c.texto.simplified().startsWith(QStringLiteral("Cota ( J - I )"));
     EXPECT_TRUE(cota);
@@ -527,24 +527,24 @@ TEST_F(FormatosExportados, CamposLargosDelEncabezadoEnterosEnCadaFormato) {
 
     auto sinBlancos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
     const QString pdf = Exporte(SalidaPdf, QStringLiteral("largos.pdf"));
-    const QString primera = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QStringLiteral("1"),
+    const QString primera = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), QStringLiteral("1"),
                                                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     for (const QString& t : {proyecto, ubicacion, calculista})
         EXPECT_TRUE(sinBlancos(primera).contains(sinBlancos(t))) << t.toStdString() << "\n" << primera.left(800).toStdString();
 
     // The rows of the flow formats: each field in one cell, the location's
     // row under the project's.
-    const auto html = prueba::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("largos.htm")))));
-    const auto rtf = prueba::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("largos.rtf"))));
-    const auto* pH = prueba::CeldaDe(html, proyecto);
-    const auto* uH = prueba::CeldaDe(html, ubicacion);
-    const auto* cH = prueba::CeldaDe(html, calculista);
+    const auto html = orv::pruebas::CeldasHtml(QString::fromUtf8(Lea(Exporte(SalidaHtml, QStringLiteral("largos.htm")))));
+    const auto rtf = orv::pruebas::CeldasRtf(Lea(Exporte(SalidaRtf, QStringLiteral("largos.rtf"))));
+    const auto* pH = orv::pruebas::CeldaDe(html, proyecto);
+    const auto* uH = orv::pruebas::CeldaDe(html, ubicacion);
+    const auto* cH = orv::pruebas::CeldaDe(html, calculista);
     ASSERT_TRUE(pH && uH && cH);
     EXPECT_GT(uH->fila, pH->fila + pH->filas - 1);
     EXPECT_EQ(uH->fila, cH->fila);
-    const auto* pR = prueba::CeldaDe(rtf, proyecto);
-    const auto* uR = prueba::CeldaDe(rtf, ubicacion);
-    const auto* cR = prueba::CeldaDe(rtf, calculista);
+    const auto* pR = orv::pruebas::CeldaDe(rtf, proyecto);
+    const auto* uR = orv::pruebas::CeldaDe(rtf, ubicacion);
+    const auto* cR = orv::pruebas::CeldaDe(rtf, calculista);
     ASSERT_TRUE(pR && uR && cR);
     EXPECT_GT(uR->fila, pR->fila);
     EXPECT_EQ(uR->fila, cR->fila);
@@ -570,18 +570,18 @@ TEST_F(FormatosExportados, CamposLargosDelEncabezadoEnterosEnCadaFormato) {
 // footer, a line before a gap) keeps its text at its top, not in the middle
 // of the room.
 TEST_F(FormatosExportados, HtmlImpresoConCadaTextoALaAlturaDeLaPagina) {
-    const QString chromium = prueba::Chromium();
+    const QString chromium = orv::pruebas::Chromium();
     if (chromium.isEmpty()) GTEST_SKIP() << "Chromium no está instalado: la impresión de la página no se comprueba.";
     const QString pdf = Exporte(SalidaPdf, QStringLiteral("alturas.pdf"));
     const QString htm = Exporte(SalidaHtml, QStringLiteral("alturas.htm"));
     const QString impreso = dir_.filePath(QStringLiteral("alturas_chromium.pdf"));
-    prueba::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
+    orv::pruebas::ImprimaHtml(chromium, htm, impreso, dir_.filePath(QStringLiteral("perfil")));
     ASSERT_TRUE(QFileInfo::exists(impreso));
-    ASSERT_EQ(prueba::PaginasPdf(impreso), prueba::PaginasPdf(pdf));
+    ASSERT_EQ(orv::pruebas::PaginasPdf(impreso), orv::pruebas::PaginasPdf(pdf));
     // The top of the first word `palabra` on page `pagina`, as pdftotext reads it.
     auto arriba = [](const QString& archivo, int pagina, const QString& palabra) -> std::optional<double> {
         const QString n = QString::number(pagina);
-        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
+        const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n,
                                                                            QStringLiteral("-l"), n, archivo, QStringLiteral("-")});
         const QRegularExpression r(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>") + QRegularExpression::escape(palabra) + QStringLiteral("<"));
         const auto m = r.match(xml);
@@ -608,13 +608,13 @@ TEST_F(FormatosExportados, HtmlImpresoConCadaTextoALaAlturaDeLaPagina) {
 // values, whose boxes end where no column starts, stood a hundred points
 // further right).
 TEST_F(FormatosExportados, HtmlYRtfImpresosConCadaValorAlBordeDeSuCaja) {
-    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    const QString chromium = orv::pruebas::Chromium(), soffice = orv::pruebas::LibreOffice();
     if (chromium.isEmpty() && soffice.isEmpty())
         GTEST_SKIP() << "Ni Chromium ni LibreOffice están instalados: la impresión no se comprueba.";
     const QString pdf = Exporte(SalidaPdf, QStringLiteral("bordes.pdf"));
     // The right edge of each number of page 1, in the order pdftotext reads them.
     auto numeros = [](const QString& archivo) {
-        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+        const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
                                                                            QStringLiteral("-l"), QStringLiteral("1"), archivo, QStringLiteral("-")});
         static const QRegularExpression r(QStringLiteral("xMax=\"([\\d.]+)\"[^>]*>(\\d+\\.\\d+)<"));
         std::vector<std::pair<QString, double>> v;
@@ -629,14 +629,14 @@ TEST_F(FormatosExportados, HtmlYRtfImpresosConCadaValorAlBordeDeSuCaja) {
     std::vector<std::pair<const char*, QString>> impresos;   // the client, its printout
     if (!chromium.isEmpty()) {
         const QString impreso = dir_.filePath(QStringLiteral("bordes_chromium.pdf"));
-        prueba::ImprimaHtml(chromium, Exporte(SalidaHtml, QStringLiteral("bordes.htm")), impreso, dir_.filePath(QStringLiteral("perfil")));
+        orv::pruebas::ImprimaHtml(chromium, Exporte(SalidaHtml, QStringLiteral("bordes.htm")), impreso, dir_.filePath(QStringLiteral("perfil")));
         impresos.emplace_back("HTML en Chromium", impreso);
     }
     if (!soffice.isEmpty()) {
         const QString carpeta = dir_.filePath(QStringLiteral("writer"));
         QDir().mkpath(carpeta);
         impresos.emplace_back("RTF en LibreOffice Writer",
-                              prueba::ConviertaConLibreOffice(soffice, Exporte(SalidaRtf, QStringLiteral("bordes.rtf")), carpeta,
+                              orv::pruebas::ConviertaConLibreOffice(soffice, Exporte(SalidaRtf, QStringLiteral("bordes.rtf")), carpeta,
                                                               dir_.filePath(QStringLiteral("perfil_lo"))));
     }
     for (const auto& [cliente, impreso] : impresos) {
@@ -672,6 +672,6 @@ TEST_F(FormatosExportados, LibroConTextosLargosDelEncabezadoSinEnsancharColumnas
             if (v.toObject().value(QStringLiteral("valor")).toString().simplified() == (QStringLiteral("Proyecto: ") + m_.NombreProyecto).simplified())
                 nombre = v.toObject().value(QStringLiteral("ajuste")).toBool();
         EXPECT_TRUE(nombre) << opcion;
-        prueba::EncabezadoEjemplo(e_, m_);
+        orv::pruebas::EncabezadoEjemplo(e_, m_);
     }
 }

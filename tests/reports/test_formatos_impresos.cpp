@@ -41,7 +41,7 @@ namespace {
 std::map<QString, int> Palabras(const QString& pdf) {
     static const QRegularExpression blancos(QStringLiteral("\\s+"));
     std::map<QString, int> r;
-    for (const QString& w : prueba::Ejecute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(blancos, Qt::SkipEmptyParts))
+    for (const QString& w : orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(blancos, Qt::SkipEmptyParts))
         ++r[w];
     return r;
 }
@@ -63,7 +63,7 @@ QString Diferencias(const std::map<QString, int>& a, const std::map<QString, int
 // order pdftotext reads them.
 std::vector<std::pair<QString, double>> Numeros(const QString& pdf, int pagina) {
     const QString n = QString::number(pagina);
-    const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"),
+    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"),
                                         {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf, QStringLiteral("-")});
     static const QRegularExpression r(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>(\\d+)<"));
     std::vector<std::pair<QString, double>> v;
@@ -74,7 +74,7 @@ std::vector<std::pair<QString, double>> Numeros(const QString& pdf, int pagina) 
     return v;
 }
 
-class FormatosImpresos : public prueba::ReportesImpresos {
+class FormatosImpresos : public orv::pruebas::ReportesImpresos {
 protected:
     FormatosImpresos() : ReportesImpresos({"Trabajo", "Proyectos", "Impresos"}, false) {}
 
@@ -84,8 +84,8 @@ protected:
         const QString ruta = dir_.Copie(QStringLiteral("Edificio_GeneralesConserjeria.orv"), QStringLiteral("Proyectos/Largo.plm"));
         Conexion c;
         EXPECT_TRUE(c.Abrir(ruta));
-        prueba::DatosGeneralesLargos(c);
-        const QStringList nodos = prueba::FilasConsulta(ruta, QStringLiteral("SELECT Nodo FROM DatosNodos ORDER BY Numero"));
+        orv::pruebas::DatosGeneralesLargos(c);
+        const QStringList nodos = orv::pruebas::FilasConsulta(ruta, QStringLiteral("SELECT Nodo FROM DatosNodos ORDER BY Numero"));
         EXPECT_FALSE(nodos.isEmpty());
         for (int i = 0; i < nodos.size(); ++i) {
             const QString largo = QStringLiteral("LAVANDERIAAZOTEA%1").arg(i + 1, 4, 10, QLatin1Char('0'));
@@ -130,7 +130,7 @@ protected:
 }  // namespace
 
 TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
-    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    const QString chromium = orv::pruebas::Chromium(), soffice = orv::pruebas::LibreOffice();
     if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
     struct Caso {
         const char* nombre;
@@ -157,13 +157,13 @@ TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
         r->Exportar(SalidaRtf, salida.filePath(nombre + QStringLiteral(".rtf")));
         paginas.push_back(static_cast<int>(r->Paginas().paginas.size()));
         rtfs << salida.filePath(nombre + QStringLiteral(".rtf"));
-        prueba::ImprimaHtml(chromium, salida.filePath(nombre + QStringLiteral(".htm")),
+        orv::pruebas::ImprimaHtml(chromium, salida.filePath(nombre + QStringLiteral(".htm")),
                             salida.filePath(nombre + QStringLiteral("_chromium.pdf")), dir_.Ruta(QStringLiteral("perfil")));
     }
     // Writer lays every rich text out in one run.
     const QString writer = dir_.Ruta(QStringLiteral("writer"));
     QDir().mkpath(writer);
-    prueba::Ejecute(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
+    orv::pruebas::Ejecute(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.Ruta(QStringLiteral("perfil_lo"))).toString(),
                                          QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                          QStringLiteral("--outdir"), writer} +
                                 rtfs);
@@ -172,17 +172,17 @@ TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
         const QString nombre = QString::fromLatin1(c.nombre);
         SCOPED_TRACE(c.nombre);
         const QString pdf = salida.filePath(nombre + QStringLiteral(".pdf"));
-        prueba::GuardeCaptura(pdf);
+        orv::pruebas::GuardeCaptura(pdf);
         ASSERT_GE(paginas[i], 1);
-        ASSERT_EQ(prueba::PaginasPdf(pdf), paginas[i]);
+        ASSERT_EQ(orv::pruebas::PaginasPdf(pdf), paginas[i]);
         const std::map<QString, int> enPdf = Palabras(pdf);
         const std::pair<const char*, QString> impresos[] = {{"HTML en Chromium", salida.filePath(nombre + QStringLiteral("_chromium.pdf"))},
                                                              {"RTF en Writer", QDir(writer).filePath(nombre + QStringLiteral(".pdf"))}};
         for (const auto& [cliente, impreso] : impresos) {
             SCOPED_TRACE(cliente);
-            prueba::GuardeCaptura(impreso);
+            orv::pruebas::GuardeCaptura(impreso);
             ASSERT_TRUE(QFileInfo::exists(impreso));
-            EXPECT_EQ(prueba::PaginasPdf(impreso), paginas[i]);
+            EXPECT_EQ(orv::pruebas::PaginasPdf(impreso), paginas[i]);
             const std::map<QString, int> leidas = Palabras(impreso);
             EXPECT_TRUE(leidas == enPdf) << Diferencias(enPdf, leidas).toStdString();
             if (!c.hoja) continue;
@@ -201,8 +201,8 @@ TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
         if (!c.hoja) continue;
         // Every cell of the sheet's last row of each page is boxed: in the
         // HTML page (its last row of the body's table) and in the rich text.
-        const QString html = QString::fromUtf8(prueba::BytesArchivo(salida.filePath(nombre + QStringLiteral(".htm"))));
-        const auto rtf = prueba::CeldasRtf(prueba::BytesArchivo(salida.filePath(nombre + QStringLiteral(".rtf"))));
+        const QString html = QString::fromUtf8(orv::pruebas::BytesArchivo(salida.filePath(nombre + QStringLiteral(".htm"))));
+        const auto rtf = orv::pruebas::CeldasRtf(orv::pruebas::BytesArchivo(salida.filePath(nombre + QStringLiteral(".rtf"))));
         static const QRegularExpression fila(QStringLiteral("<tr[^>]*>(.*?)</tr>"));
         static const QRegularExpression celda(QStringLiteral("<td[^>]*>"));
         int maximo = 0;
@@ -234,7 +234,7 @@ TEST_F(FormatosImpresos, CadaClienteImprimeLasHojasYLasPalabrasDelPdf) {
 // the fixtures per branch, and the dark rule that closes the table, once.
 TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
     auto r = DeProyecto(6);
-    const int piezas = prueba::FilasConsulta(proyecto_, QStringLiteral("SELECT COUNT(*) FROM DatosPiezas")).value(0).toInt();
+    const int piezas = orv::pruebas::FilasConsulta(proyecto_, QStringLiteral("SELECT COUNT(*) FROM DatosPiezas")).value(0).toInt();
     ASSERT_GT(piezas, 3);
     const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
     const QString htm = salida.filePath(QStringLiteral("reglas.htm")), rtf = salida.filePath(QStringLiteral("reglas.rtf")),
@@ -249,11 +249,11 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
         for (auto it = r.globalMatch(texto); it.hasNext();) n += it.next().captured().contains(regla);
         return n;
     };
-    const QString html = QString::fromUtf8(prueba::BytesArchivo(htm));
+    const QString html = QString::fromUtf8(orv::pruebas::BytesArchivo(htm));
     EXPECT_EQ(filas(html, QStringLiteral("<tr[^>]*>.*?</tr>"), QStringLiteral("border-bottom:0.25pt solid #d5dee8")), piezas - 1);
     EXPECT_EQ(filas(html, QStringLiteral("<tr[^>]*>.*?</tr>"), QStringLiteral("border-bottom:0.90pt solid #375270")), 1);
-    const QByteArray texto = prueba::BytesArchivo(rtf);
-    const std::vector<QRgb> colores = prueba::ColoresRtf(texto);
+    const QByteArray texto = orv::pruebas::BytesArchivo(rtf);
+    const std::vector<QRgb> colores = orv::pruebas::ColoresRtf(texto);
     const auto oscuro = std::find(colores.begin(), colores.end(), QRgb(0x375270)) - colores.begin();
     const auto claro = std::find(colores.begin(), colores.end(), QRgb(0xD5DEE8)) - colores.begin();
     ASSERT_LT(static_cast<std::size_t>(oscuro), colores.size());
@@ -273,7 +273,7 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
         "            vistos.add('%s %s' % (b.style, (b.color.rgb or '')[-6:].upper()))\n"
         "    for v in sorted(vistos): print(v)\n");
     int codigo = -1;
-    const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+    const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(codigo, 0);
     EXPECT_EQ(lineas.count(QStringLiteral("hair D5DEE8")), piezas - 1) << lineas.join(QLatin1Char('\n')).toStdString();
@@ -286,7 +286,7 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
 // branch the dark rules (under the heading, closing the table) stand where
 // the PDF draws them, and not under the row's words, above the PDF's.
 TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
-    const QString soffice = prueba::LibreOffice();
+    const QString soffice = orv::pruebas::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
     auto r = DeProyecto(6);
     const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
@@ -295,16 +295,16 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
     r->Exportar(SalidaRtf, rtf);
     const QString writer = dir_.Ruta(QStringLiteral("writer"));
     QDir().mkpath(writer);
-    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
+    const QString escrito = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
     ASSERT_TRUE(QFileInfo::exists(escrito));
-    const int paginas = prueba::PaginasPdf(pdf);
+    const int paginas = orv::pruebas::PaginasPdf(pdf);
     ASSERT_GE(paginas, 1);
-    ASSERT_EQ(prueba::PaginasPdf(escrito), paginas);
+    ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
     // Sheet `n` at 144 dots per inch (two pixels a point).
     auto hoja = [&](const QString& archivo, int n) {
         const QString png = archivo + QStringLiteral("_%1").arg(n);
         const QString k = QString::number(n);
-        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"), k, QStringLiteral("-l"),
+        orv::pruebas::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-f"), k, QStringLiteral("-l"),
                                                       k, QStringLiteral("-singlefile"), QStringLiteral("-png"), archivo, png});
         return QImage(png + QStringLiteral(".png"));
     };
@@ -354,7 +354,7 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
 // spreadsheet's footer that of the PDF's cover: the program's line and no
 // page number.
 TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
-    const QString chromium = prueba::Chromium(), soffice = prueba::LibreOffice();
+    const QString chromium = orv::pruebas::Chromium(), soffice = orv::pruebas::LibreOffice();
     if (chromium.isEmpty() || soffice.isEmpty()) GTEST_SKIP() << "Chromium o LibreOffice no están instalados: la impresión no se comprueba.";
     const QString base = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Portada.mdb"));
     {
@@ -368,15 +368,15 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
     auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Portada.rpt"));
     r->UbicarTablas(base);
     const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
-    const auto [pdf, htm, rtf, xlsx] = prueba::ExporteEnTodos(*r, salida.path(), QStringLiteral("portada"));
+    const auto [pdf, htm, rtf, xlsx] = orv::pruebas::ExporteEnTodos(*r, salida.path(), QStringLiteral("portada"));
     const QString impreso = salida.filePath(QStringLiteral("portada_chromium.pdf"));
-    prueba::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+    orv::pruebas::ImprimaHtml(chromium, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
     const QString writer = dir_.Ruta(QStringLiteral("writer"));
     QDir().mkpath(writer);
-    const QString escrito = prueba::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
+    const QString escrito = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
     // The top of a word, as pdftotext reads it.
     auto arriba = [](const QString& archivo, const QString& palabra) -> std::optional<double> {
-        const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+        const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
         const auto m = QRegularExpression(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>") + palabra + QStringLiteral("<")).match(xml);
         return m.hasMatch() ? std::optional<double>(m.captured(1).toDouble()) : std::nullopt;
     };
@@ -385,7 +385,7 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
     // per inch.
     auto oscuro = [&](const QString& archivo, int x0, int x1, int y) {
         const QString png = archivo + QStringLiteral("_pagina");
-        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+        orv::pruebas::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
                                                       QStringLiteral("-png"), archivo, png});
         const QImage i(png + QStringLiteral(".png"));
         for (int x = x0; x <= x1; ++x)
@@ -398,7 +398,7 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
     for (const auto& [cliente, archivo] : {std::pair{"HTML en Chromium", impreso}, std::pair{"RTF en Writer", escrito}}) {
         SCOPED_TRACE(cliente);
         ASSERT_TRUE(QFileInfo::exists(archivo));
-        EXPECT_EQ(prueba::PaginasPdf(archivo), 1);
+        EXPECT_EQ(orv::pruebas::PaginasPdf(archivo), 1);
         const auto leida = arriba(archivo, QStringLiteral("MEMORIA"));
         ASSERT_TRUE(leida);
         EXPECT_NEAR(*leida, *enPdf, 6.0);
@@ -415,7 +415,7 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
         SCOPED_TRACE("hoja en Calc");
         const QString calc = dir_.Ruta(QStringLiteral("calc"));
         QDir().mkpath(calc);
-        const QString hoja = prueba::ConviertaConLibreOffice(soffice, xlsx, calc, dir_.Ruta(QStringLiteral("perfil_lo")));
+        const QString hoja = orv::pruebas::ConviertaConLibreOffice(soffice, xlsx, calc, dir_.Ruta(QStringLiteral("perfil_lo")));
         ASSERT_TRUE(QFileInfo::exists(hoja));
         const auto leida = arriba(hoja, QStringLiteral("MEMORIA"));
         ASSERT_TRUE(leida);
@@ -423,7 +423,7 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
         EXPECT_LT(*leida, *enPdf + 6.0);
     }
     // The spreadsheet's printed footer, as openpyxl reads it.
-    const QString pie = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+    const QString pie = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"),
                                         {QStringLiteral("-c"),
                                          QStringLiteral("import sys, openpyxl\n"
                                                         "f = openpyxl.load_workbook(sys.argv[1]).worksheets[0].oddFooter\n"
@@ -504,7 +504,7 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
             "                print('%s %d %d %s %s' % (lado, c.row, c.column, b.style,\n"
             "                                          rgb[-6:].upper() if isinstance(rgb, str) else '000000'))\n");
         int codigo = -1;
-        const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+        const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(codigo, 0);
         const std::string todo = lineas.join(QLatin1Char('\n')).toStdString();
@@ -573,16 +573,16 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
     // (nothing else on a cover draws one; the inner frame, in the same
     // colour here, too), the outer two joined at their ends by two across
     // it.
-    const QString soffice = prueba::LibreOffice();
+    const QString soffice = orv::pruebas::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
     const QString calc = dir_.Ruta(QStringLiteral("calc"));
     QDir().mkpath(calc);
-    const QStringList impresos = prueba::ConviertaVariosConLibreOffice(soffice, libros, calc, dir_.Ruta(QStringLiteral("perfil_lo")));
+    const QStringList impresos = orv::pruebas::ConviertaVariosConLibreOffice(soffice, libros, calc, dir_.Ruta(QStringLiteral("perfil_lo")));
     for (const QString& impreso : impresos) {
         SCOPED_TRACE(impreso.toStdString());
         ASSERT_TRUE(QFileInfo::exists(impreso));
         const QString png = impreso + QStringLiteral("_pagina");
-        prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+        orv::pruebas::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
                                                       QStringLiteral("-png"), impreso, png});
         const QImage i(png + QStringLiteral(".png"));
         ASSERT_FALSE(i.isNull());

@@ -49,7 +49,7 @@ struct Caja {
 };
 
 std::vector<Caja> Cajas(const QString& pdf) {
-    const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     std::vector<Caja> r;
     int pagina = 0;
     static const QRegularExpression e(QStringLiteral("<page |yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
@@ -83,7 +83,7 @@ QStringList CeldasLibro(const QString& xlsx) {
         "                col = c.font.color.rgb if c.font and c.font.color is not None and isinstance(c.font.color.rgb, str) else '-'\n"
         "                print('%d\\t%d\\t%d\\t%s\\t%s\\t%s' % (i, c.row, c.column, col, c.font.sz if c.font else '-',\n"
         "                      c.value.replace('\\n', '\\\\n')))\n");
-    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // What Calc is given to print in each sheet of a workbook, as openpyxl
@@ -119,7 +119,7 @@ QStringList ImpresionLibro(const QString& xlsx) {
         "                fr, fc = merges.get((c.row, c.column), (c.row, c.column))\n"
         "                print('c\\t%d\\t%d\\t%d\\t%d\\t%s\\t%d\\t%d\\t%s\\t%s' % (c.row, c.column, fr, fc, c.font.sz, bool(c.font.b),\n"
         "                      bool(c.alignment.wrap_text), c.alignment.horizontal or 'general', c.value.replace('\\n', '\\\\n')))\n");
-    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // The texts of a printed workbook that do not lie whole in their cells on
@@ -269,7 +269,7 @@ struct Libro {
     QString textoTitulo;
 };
 
-class HojaDelReporte : public prueba::ReportesImpresos {
+class HojaDelReporte : public orv::pruebas::ReportesImpresos {
 protected:
     HojaDelReporte() : ReportesImpresos({"Trabajo", "Proyectos", "Redes", "hojas", "calc", "perfil"}, true) {}
 
@@ -280,9 +280,9 @@ protected:
         {
             Conexion c;
             EXPECT_TRUE(c.Abrir(ruta));
-            prueba::DatosGeneralesLargos(c);
+            orv::pruebas::DatosGeneralesLargos(c);
         }
-        etiquetas_ = prueba::RenombreEtiquetas(ruta, true, [](int n) {
+        etiquetas_ = orv::pruebas::RenombreEtiquetas(ruta, true, [](int n) {
             return n == 0   ? QStringLiteral("HIDRONEUMATICOSOTANO")
                    : n == 1 ? QStringLiteral("LAVANDERIAAZOTEA0001")
                             : QStringLiteral("MONTANTEPRINCIPAL%1").arg(n, 3, 10, QLatin1Char('0'));
@@ -293,7 +293,7 @@ protected:
     // The network with every node label renamed to one of 24 characters.
     QString RedLarga(const char* red) {
         const QString ruta = dir_.Copie(QString::fromUtf8(red) + QStringLiteral(".orv"), QStringLiteral("Redes/largo.acu"));
-        etiquetas_ = prueba::RenombreEtiquetas(
+        etiquetas_ = orv::pruebas::RenombreEtiquetas(
             ruta, false, [](int n) { return QStringLiteral("ESTACION-BOMBEO-NORTE-%1").arg(n + 1, 2, 10, QLatin1Char('0')); });
         return ruta;
     }
@@ -303,7 +303,7 @@ protected:
         l.nombre = nombre;
         l.xlsx = dir_.Ruta(QStringLiteral("hojas/") + nombre + QStringLiteral(".xlsx"));
         r.Exportar(SalidaHoja, l.xlsx);
-        prueba::GuardeCaptura(l.xlsx);
+        orv::pruebas::GuardeCaptura(l.xlsx);
         l.etiquetas = etiquetas_;
         const Documento& doc = r.Paginas();
         // A cover: a first page with neither header nor footer.
@@ -338,13 +338,13 @@ protected:
     }
 
     void Edificios(bool largo) {
-        for (const QString& e : Ejemplos(largo, "Edificio_GeneralesConserjeria", prueba::EjemplosEdificio)) {
+        for (const QString& e : Ejemplos(largo, "Edificio_GeneralesConserjeria", orv::pruebas::EjemplosEdificio)) {
             etiquetas_.clear();
             const QString proyecto = largo ? EdificioLargo("Edificio_GeneralesConserjeria")
                                            : dir_.Copie(e + QStringLiteral(".orv"), QStringLiteral("Proyectos/") + e + QStringLiteral(".plm"));
             QString corto = e;
             corto.remove(QLatin1Char(' '));
-            prueba::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+            orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
                                      dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
                                      (largo ? QStringLiteral("largo-") : QString()) + corto,
                                      [this](const QString& nombre, Reporte& r) { Exporte(nombre, r); });
@@ -352,11 +352,11 @@ protected:
     }
 
     void Redes(bool largo) {
-        for (const QString& n : Ejemplos(largo, "Maturin", prueba::RedesEjemplo)) {
+        for (const QString& n : Ejemplos(largo, "Maturin", orv::pruebas::RedesEjemplo)) {
             etiquetas_.clear();
             const QString red = largo ? RedLarga("Maturin")
                                       : dir_.Copie(n + QStringLiteral(".orv"), QStringLiteral("Redes/") + n + QStringLiteral(".acu"));
-            prueba::ReportesRed(red, dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/Resultados.mdb")),
+            orv::pruebas::ReportesRed(red, dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/Resultados.mdb")),
                                 dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb")),
                                 (largo ? QStringLiteral("largo-") : QString()) + n,
                                 [this](const QString& nombre, Reporte& r) {
@@ -383,7 +383,7 @@ protected:
                                                       "('Edificio Las Acacias', 'Caracas', 'Ing. Núñez', '09/03/2026', '2024')")
                                            .arg(tabla)));
             }
-            auto r = prueba::ReporteDe(nombre, QStringLiteral("Portada.rpt"), base, false);
+            auto r = orv::pruebas::ReporteDe(nombre, QStringLiteral("Portada.rpt"), base, false);
             Exporte(QStringLiteral("portada-") + nombre, *r);
             EXPECT_GT(libros_.back().titulo, 0);
         }
@@ -394,10 +394,10 @@ protected:
         QStringList xlsx;
         for (const Libro& l : libros_) xlsx << l.xlsx;
         const QStringList pdfs =
-            prueba::ConviertaVariosConLibreOffice(soffice_, xlsx, dir_.Ruta(QStringLiteral("calc")), dir_.Ruta(QStringLiteral("perfil")));
+            orv::pruebas::ConviertaVariosConLibreOffice(soffice_, xlsx, dir_.Ruta(QStringLiteral("calc")), dir_.Ruta(QStringLiteral("perfil")));
         for (std::size_t i = 0; i < libros_.size(); ++i) {
             libros_[i].pdf = pdfs[static_cast<int>(i)];
-            prueba::GuardeCaptura(libros_[i].pdf);
+            orv::pruebas::GuardeCaptura(libros_[i].pdf);
         }
     }
 
@@ -443,7 +443,7 @@ protected:
             ASSERT_TRUE(libro.Guarde(l.xlsx).Correcto);
             libros_.push_back(l);
         }
-        for (const Libro& l : libros_) prueba::GuardeCaptura(l.xlsx);
+        for (const Libro& l : libros_) orv::pruebas::GuardeCaptura(l.xlsx);
     }
     QStringList etiquetas_;
     std::vector<Libro> libros_;
@@ -620,7 +620,7 @@ QStringList FilasLibro(const QString& xlsx) {
         "        if t:\n"
         "            print('%d\\t%d\\t%s' % (i, row[0].row, '\\x1f'.join(x.replace('\\n', '\\\\n') for x in t)))\n");
     int codigo = -1;
-    const QStringList r = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
+    const QStringList r = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(codigo, 0);
     return r;
@@ -639,13 +639,13 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
         const char* caso;
         QString nota;
     } casos[] = {
-        {"1800 con blancos", prueba::TextoDeLargo(QStringLiteral("Tubería de cobre tipo L colgada del techo del sótano, "), 1800)},
-        {"3154 con blancos", prueba::TextoDeLargo(QStringLiteral("Ramal con llave de paso y válvula de retención al pie, "), 3154)},
-        {"6000 sin blancos", prueba::TextoDeLargo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑ0123456789"), 6000)},
+        {"1800 con blancos", orv::pruebas::TextoDeLargo(QStringLiteral("Tubería de cobre tipo L colgada del techo del sótano, "), 1800)},
+        {"3154 con blancos", orv::pruebas::TextoDeLargo(QStringLiteral("Ramal con llave de paso y válvula de retención al pie, "), 3154)},
+        {"6000 sin blancos", orv::pruebas::TextoDeLargo(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÉÍÓÚÑ0123456789"), 6000)},
         // Short lines of its own, which the page never wraps again.
-        {"2400 en renglones", prueba::TextoDeLargo(QStringLiteral("Llave 3/4\nCodo 90°\nTee PVC\n"), 2400)},
+        {"2400 en renglones", orv::pruebas::TextoDeLargo(QStringLiteral("Llave 3/4\nCodo 90°\nTee PVC\n"), 2400)},
         // The longest a project's text may be.
-        {"32000 con blancos", prueba::TextoDeLargo(QStringLiteral("Bajante de aguas servidas con su ventilación al techo, "), 32000)},
+        {"32000 con blancos", orv::pruebas::TextoDeLargo(QStringLiteral("Bajante de aguas servidas con su ventilación al techo, "), 32000)},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -659,7 +659,7 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
             ASSERT_TRUE(con.Abrir(proyecto));
             ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Comentario = ?1 WHERE Numero = 2"), {c.nota}));
         }
-        prueba::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+        orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
                                  dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
                                  QStringLiteral("nota"), [this](const QString& nombre, Reporte& r) {
                                      if (nombre.endsWith(QLatin1String("-Predimensionado")) || nombre.endsWith(QLatin1String("-DatosProyecto")))

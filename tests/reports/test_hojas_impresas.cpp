@@ -33,7 +33,7 @@ namespace {
 // Page `pagina` (from 1) of a PDF seen at 72 dots per inch (a pixel a point).
 QImage Hoja(const QString& pdf, int pagina) {
     const QString png = pdf + QStringLiteral("_%1").arg(pagina);
-    prueba::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QString::number(pagina),
+    orv::pruebas::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QString::number(pagina),
                                                   QStringLiteral("-l"), QString::number(pagina), QStringLiteral("-singlefile"),
                                                   QStringLiteral("-png"), pdf, png});
     return QImage(png + QStringLiteral(".png"));
@@ -54,7 +54,7 @@ bool Blanca(const QImage& i, int y, int x0, int x1) {
     return true;
 }
 
-class HojasImpresas : public prueba::ReportesImpresos {
+class HojasImpresas : public orv::pruebas::ReportesImpresos {
 protected:
     HojasImpresas() : ReportesImpresos({"Trabajo", "BDatos", "Impresos"}, false) {}
     QString Salida(const QString& nombre) const { return dir_.Ruta(QStringLiteral("Impresos/") + nombre); }
@@ -84,7 +84,7 @@ TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
     ASSERT_GE(paginas, 2);
     const QString pdf = Salida(QStringLiteral("fotos.pdf"));
     r->Exportar(SalidaPdf, pdf);
-    prueba::GuardeCaptura(pdf);
+    orv::pruebas::GuardeCaptura(pdf);
     const QImage a = Hoja(pdf, paginas);
     ASSERT_FALSE(a.isNull());
     // The table spans the page's width between its margins.
@@ -102,8 +102,8 @@ TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
     // Each printed copy: a rule within three points of the PDF's, and the
     // room below as white as the PDF's.
     const auto compare = [&](const QString& impreso) {
-        prueba::GuardeCaptura(impreso);
-        ASSERT_EQ(prueba::PaginasPdf(impreso), paginas);
+        orv::pruebas::GuardeCaptura(impreso);
+        ASSERT_EQ(orv::pruebas::PaginasPdf(impreso), paginas);
         const QImage b = Hoja(impreso, paginas);
         ASSERT_FALSE(b.isNull());
         ASSERT_EQ(a.size(), b.size());
@@ -123,14 +123,14 @@ TEST_F(HojasImpresas, LaUltimaPaginaConImagenesTerminaBajoSuUltimaFila) {
         SCOPED_TRACE("Chromium");
         const QString htm = Salida(QStringLiteral("fotos.htm")), impreso = Salida(QStringLiteral("fotos_chromium.pdf"));
         r->Exportar(SalidaHtml, htm);
-        prueba::ImprimaHtml(chromium_, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+        orv::pruebas::ImprimaHtml(chromium_, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
         compare(impreso);
     }
     if (!soffice_.isEmpty()) {
         SCOPED_TRACE("Writer");
         const QString rtf = Salida(QStringLiteral("fotos.rtf"));
         r->Exportar(SalidaRtf, rtf);
-        const QStringList escritos = prueba::ConviertaVariosConLibreOffice(soffice_, {rtf}, dir_.Ruta(QStringLiteral("writer")),
+        const QStringList escritos = orv::pruebas::ConviertaVariosConLibreOffice(soffice_, {rtf}, dir_.Ruta(QStringLiteral("writer")),
                                                                             dir_.Ruta(QStringLiteral("perfil_lo")));
         ASSERT_EQ(escritos.size(), 1);
         ASSERT_TRUE(QFileInfo::exists(escritos[0]));
@@ -178,13 +178,13 @@ TEST_F(HojasImpresas, LaBandaDelTituloDeLaPortadaEsUnSoloBloqueEnWriter) {
         r->Exportar(SalidaRtf, rtfs.back());
     }
     const QStringList escritos =
-        prueba::ConviertaVariosConLibreOffice(soffice_, rtfs, dir_.Ruta(QStringLiteral("writer")), dir_.Ruta(QStringLiteral("perfil_lo")));
+        orv::pruebas::ConviertaVariosConLibreOffice(soffice_, rtfs, dir_.Ruta(QStringLiteral("writer")), dir_.Ruta(QStringLiteral("perfil_lo")));
     for (qsizetype k = 0; k < pdfs.size(); ++k) {
         SCOPED_TRACE(casos[k].nombre);
         const QString& escrito = escritos[k];
-        prueba::GuardeCaptura(escrito);
+        orv::pruebas::GuardeCaptura(escrito);
         ASSERT_TRUE(QFileInfo::exists(escrito));
-        EXPECT_EQ(prueba::PaginasPdf(escrito), 1);
+        EXPECT_EQ(orv::pruebas::PaginasPdf(escrito), 1);
         const QImage a = Hoja(pdfs[k], 1), b = Hoja(escrito, 1);
         ASSERT_FALSE(a.isNull());
         ASSERT_FALSE(b.isNull());
@@ -252,10 +252,10 @@ TEST_F(HojasImpresas, UnaLineaQueCabeConElMargenDeLaCeldaQuedaEntera) {
         }
     const QString htm = Salida(QStringLiteral("celdas.htm")), impreso = Salida(QStringLiteral("celdas_chromium.pdf"));
     r->Exportar(SalidaHtml, htm);
-    prueba::ImprimaHtml(chromium_, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
-    prueba::GuardeCaptura(impreso);
+    orv::pruebas::ImprimaHtml(chromium_, htm, impreso, dir_.Ruta(QStringLiteral("perfil")));
+    orv::pruebas::GuardeCaptura(impreso);
     // Every word of each text on one line: the same top.
-    const QString xml = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), impreso, QStringLiteral("-")});
+    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), impreso, QStringLiteral("-")});
     static const QRegularExpression palabra(QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>([^<]+)<"));
     std::vector<std::pair<QString, double>> palabras;
     for (auto it = palabra.globalMatch(xml); it.hasNext();) {

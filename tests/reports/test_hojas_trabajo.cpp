@@ -180,7 +180,7 @@ TEST_F(HojasTrabajo, LasPlantillasImprimenLasEtiquetas) {
         r->Exportar(SalidaPdf, pdf);
         if (!qEnvironmentVariableIsEmpty("ORV_CAPTURAS"))
             QFile::copy(pdf, QDir(qEnvironmentVariable("ORV_CAPTURAS")).filePath(PlantillaHoja(o) + QStringLiteral(".pdf")));
-        const QString texto = prueba::TextoPdf(pdf);
+        const QString texto = orv::pruebas::TextoPdf(pdf);
         for (const QString& s : c.presentes) EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
         // The branch numbers print only when asked for.
         if (c.modo == 0 && !c.numeracion) {

@@ -44,7 +44,7 @@ using pruebas::Captura;
 
 int ImagenesPdf(const QString& pdf) {
     // pdfimages lists two heading lines, then one line per picture.
-    return static_cast<int>(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+    return static_cast<int>(orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                                 .size()) - 2;
 }
@@ -78,7 +78,7 @@ protected:
     QString Copie(const QString& plantilla, const QString& destino) { return dir_.Copie(plantilla, destino); }
 
     // The next output choice: PDF into `nombre`, not opened afterwards.
-    void ElijaPdf(const QString& nombre) { prueba::ElijaPdf(QDir(exportados_).filePath(nombre)); }
+    void ElijaPdf(const QString& nombre) { orv::pruebas::ElijaPdf(QDir(exportados_).filePath(nombre)); }
     // The exported file; kept beside the screenshots when they are taken.
     QString Exportado(const QString& nombre) const {
         const QString ruta = QDir(exportados_).filePath(nombre);
@@ -91,7 +91,7 @@ protected:
         return ruta;
     }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "BDatos", "Proyectos"};
+    orv::pruebas::CarpetaDatos dir_{"Trabajo", "ReportesExportados", "BDatos", "Proyectos"};
     QString exportados_;
 };
 
@@ -142,7 +142,7 @@ TEST_F(PantallaGeneral, ComputosDesdeSuPantallaConCantidadesGrandes) {
     });
     c.LSButton2->click();
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
-    const QString texto = prueba::TextoPdf(Exportado(QStringLiteral("computos.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(Exportado(QStringLiteral("computos.pdf")));
     for (const QString& s : {QStringLiteral("COMPUTOS DE MATERIALES"), QStringLiteral("LAVAMANOS"),
                              FormatearPatron(40000, QStringLiteral("#,##0")), FormatearPatron(12.5, QStringLiteral("#,##0.00"))})
         EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
@@ -169,7 +169,7 @@ TEST_F(PantallaGeneral, TanqueDesdeSusResultados) {
     });
     r.LSButton8->click();
     h = antes;
-    const QString texto = prueba::TextoPdf(Exportado(QStringLiteral("tanque.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(Exportado(QStringLiteral("tanque.pdf")));
     for (const QString& s : {QStringLiteral("Dotación Diaria"), QStringLiteral("Horizontal"), r.LS5->text(), r.LS10->text()})
         EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
     EXPECT_FALSE(texto.contains(QStringLiteral("Peerless")));
@@ -194,14 +194,14 @@ TEST_F(PantallaGeneral, CatalogoConYSinImagenes) {
     EXPECT_TRUE(g.isVisible());
     EXPECT_GT(ImagenesPdf(Exportado(QStringLiteral("piezas_foto.pdf"))), 10);
     EXPECT_EQ(ImagenesPdf(Exportado(QStringLiteral("piezas.pdf"))), 0);
-    EXPECT_TRUE(prueba::TextoPdf(Exportado(QStringLiteral("piezas.pdf"))).contains(QStringLiteral("EXCUSADO DE TANQUE")));
+    EXPECT_TRUE(orv::pruebas::TextoPdf(Exportado(QStringLiteral("piezas.pdf"))).contains(QStringLiteral("EXCUSADO DE TANQUE")));
 
     ElEstadoReportes().TipoReporte = 4;
     ImpreGeneral c;
     c.show();
     ElijaPdf(QStringLiteral("conexiones_foto.pdf"));
     c.Command2->click();
-    const QString texto = prueba::TextoPdf(Exportado(QStringLiteral("conexiones_foto.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(Exportado(QStringLiteral("conexiones_foto.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("BASE DE DATOS DE CONEXIONES")));
     EXPECT_GT(ImagenesPdf(Exportado(QStringLiteral("conexiones_foto.pdf"))), 5);
 }
@@ -240,7 +240,7 @@ TEST_F(PantallaGeneral, DatosDelProyectoComoSeGuardoYFallasInformadas) {
         g->Button2->click();
     });
     AbridorImpreGeneral()(nullptr, 6);
-    const QString texto = prueba::TextoPdf(Exportado(QStringLiteral("piezas_ramales.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(Exportado(QStringLiteral("piezas_ramales.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("CASA GUARDADA")));
     EXPECT_FALSE(texto.contains(QStringLiteral("CASA SIN GUARDAR")));
     EXPECT_TRUE(texto.contains(QStringLiteral("LAVAMANOS")));
@@ -302,7 +302,7 @@ TEST_F(PantallaGeneral, EjemploDeEdificioDatosYConexionesConImagenes) {
     datos.show();
     ElijaPdf(QStringLiteral("datos_proyecto.pdf"));
     datos.Command2->click();
-    const QString texto = prueba::TextoPdf(Exportado(QStringLiteral("datos_proyecto.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(Exportado(QStringLiteral("datos_proyecto.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("DATOS GENERALES DEL PROYECTO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Edificio Residencial")));
     EXPECT_TRUE(texto.contains(QStringLiteral("RAMALES")));
@@ -314,6 +314,6 @@ TEST_F(PantallaGeneral, EjemploDeEdificioDatosYConexionesConImagenes) {
     ElijaPdf(QStringLiteral("conexiones_ramales.pdf"));
     conexiones.Command2->click();
     EXPECT_EQ(ImagenesPdf(Exportado(QStringLiteral("conexiones_ramales.pdf"))), fotos);
-    EXPECT_TRUE(prueba::TextoPdf(Exportado(QStringLiteral("conexiones_ramales.pdf")))
+    EXPECT_TRUE(orv::pruebas::TextoPdf(Exportado(QStringLiteral("conexiones_ramales.pdf")))
                     .contains(QStringLiteral("CONEXIONES EN LOS RAMALES")));
 }

@@ -63,9 +63,9 @@ protected:
     }
 
     // The next output choice: PDF into `nombre`, not opened afterwards.
-    void ElijaPdf(const QString& nombre) { prueba::ElijaPdf(QDir(exportados_).filePath(nombre)); }
+    void ElijaPdf(const QString& nombre) { orv::pruebas::ElijaPdf(QDir(exportados_).filePath(nombre)); }
 
-    prueba::CarpetaDatos dir_{"Trabajo", "ReportesExportados"};
+    orv::pruebas::CarpetaDatos dir_{"Trabajo", "ReportesExportados"};
     QString exportados_;
 };
 
@@ -114,7 +114,7 @@ TEST_F(PantallaHojas, FilasEtiquetasYHojaDeUnidadesDeGasto) {
     Captura(&h, QStringLiteral("ImpreHojas"));
     ElijaPdf(QStringLiteral("unidades.pdf"));
     h.Command2->click();
-    const QString texto = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("unidades.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("unidades.pdf")));
     for (const char* s : {"TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE", "Ñandú", "B-2"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(h.isVisible());   // ready for another sheet
@@ -124,7 +124,7 @@ TEST_F(PantallaHojas, FilasEtiquetasYHojaDeUnidadesDeGasto) {
     h.Option2->click();
     ElijaPdf(QStringLiteral("longitudes.pdf"));
     h.Command2->click();
-    EXPECT_TRUE(prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("longitudes.pdf")))
+    EXPECT_TRUE(orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("longitudes.pdf")))
                     .contains(QStringLiteral("LONGITUDES EQUIVALENTES")));
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
@@ -141,7 +141,7 @@ TEST_F(PantallaHojas, RedDeAcueductoTramosYNodos) {
     h.Spread1->SetText(2, 3, QStringLiteral("N-8"));
     ElijaPdf(QStringLiteral("tramos.pdf"));
     h.Command2->click();
-    const QString tramos = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("tramos.pdf")));
+    const QString tramos = orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("tramos.pdf")));
     EXPECT_TRUE(tramos.contains(QStringLiteral("TABLA DE LOS TRAMOS DE LA RED")));
     EXPECT_TRUE(tramos.contains(QStringLiteral("N-8")));
 
@@ -150,7 +150,7 @@ TEST_F(PantallaHojas, RedDeAcueductoTramosYNodos) {
     EXPECT_TRUE(h.Spread1->ColHidden(2));
     ElijaPdf(QStringLiteral("nodos.pdf"));
     h.Command2->click();
-    const QString nodos = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("nodos.pdf")));
+    const QString nodos = orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("nodos.pdf")));
     EXPECT_TRUE(nodos.contains(QStringLiteral("TABLA DE LOS NODOS DE LA RED")));
     EXPECT_FALSE(nodos.contains(QStringLiteral("N-8")));
     h.Option1->click();
@@ -192,14 +192,14 @@ TEST_F(PantallaHojas, ResultadosDeAcueductoDosReportesSeguidos) {
     ElijaPdf(QStringLiteral("tramos.pdf"));
     i.Command2->click();
     EXPECT_EQ(ElEstadoReportes().TituloReporte, QStringLiteral("Resultados del Análisis"));
-    const QString texto = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("tramos.pdf")));
+    const QString texto = orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("tramos.pdf")));
     EXPECT_TRUE(texto.contains(QStringLiteral("RESULTADOS DE LOS RAMALES")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Caso: Q Máximo = 2.50 Consumo Medio")));
     // All tables, with the direction: the subreports read the refilled tables.
     i.Option6->click();
     ElijaPdf(QStringLiteral("todo.pdf"));
     i.Command2->click();
-    const QString todo = prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("todo.pdf")));
+    const QString todo = orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("todo.pdf")));
     EXPECT_TRUE(todo.contains(QStringLiteral("DIRECCIÓN DEL FLUJO")));
     EXPECT_TRUE(todo.contains(QStringLiteral("Urbanismo Ñandú")));
     EXPECT_TRUE(i.isVisible());

@@ -69,7 +69,7 @@ struct Exportado {
     Cuenta cuerpo;   // the numbers of its fields
 };
 
-class NumerosComoElPdf : public prueba::ReportesImpresos {
+class NumerosComoElPdf : public orv::pruebas::ReportesImpresos {
 protected:
     NumerosComoElPdf() : ReportesImpresos({"Trabajo", "pdf", "hojas", "calc", "perfil", "Redes", "Proyectos"}, true) {}
 
@@ -91,15 +91,15 @@ protected:
     void CompruebeConCalc() {
         QStringList hojas;
         for (const Exportado& e : exportados_) hojas << e.hoja;
-        const QStringList impresos = prueba::ConviertaVariosConLibreOffice(soffice_, hojas, dir_.Ruta(QStringLiteral("calc")),
+        const QStringList impresos = orv::pruebas::ConviertaVariosConLibreOffice(soffice_, hojas, dir_.Ruta(QStringLiteral("calc")),
                                                                           dir_.Ruta(QStringLiteral("perfil")));
         int numeros = 0;
         for (std::size_t i = 0; i < exportados_.size(); ++i) {
             const Exportado& e = exportados_[i];
             SCOPED_TRACE(e.nombre.toStdString());
             ASSERT_TRUE(QFileInfo::exists(impresos[static_cast<int>(i)])) << "LibreOffice no convirtió " << e.hoja.toStdString();
-            const Cuenta pdf = Decimales(prueba::TextoPdf(e.pdf));
-            const Cuenta calc = Decimales(prueba::TextoPdf(impresos[static_cast<int>(i)]));
+            const Cuenta pdf = Decimales(orv::pruebas::TextoPdf(e.pdf));
+            const Cuenta calc = Decimales(orv::pruebas::TextoPdf(impresos[static_cast<int>(i)]));
             Cuenta faltan, sobran;
             for (const auto& [n, k] : e.cuerpo) {
                 numeros += k;
@@ -166,15 +166,15 @@ TEST_F(NumerosComoElPdf, CadaReporteDeLosEjemplosYLasRedesSeMuestraComoElPdf) {
     const QString datosRed = dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/Datos.mdb"));
     const auto exporte = [this](const QString& nombre, Reporte& r) { Exporte(nombre, r); };
     int k = 0;
-    for (const char* ejemplo : prueba::EjemplosEdificio) {
+    for (const char* ejemplo : orv::pruebas::EjemplosEdificio) {
         const QString proyecto =
             dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/%1.plm").arg(++k));
-        prueba::ReportesEdificio(proyecto, trabajo, datos, QStringLiteral("edificio%1").arg(k), exporte);
+        orv::pruebas::ReportesEdificio(proyecto, trabajo, datos, QStringLiteral("edificio%1").arg(k), exporte);
     }
     bool tieneElCaso = false;
-    for (const char* red : prueba::RedesEjemplo) {
+    for (const char* red : orv::pruebas::RedesEjemplo) {
         const QString archivo = dir_.Copie(QString::fromUtf8(red) + QStringLiteral(".orv"), QStringLiteral("Redes/%1.acu").arg(QString::fromUtf8(red)));
-        prueba::ReportesRed(archivo, resultados, datosRed, QString::fromUtf8(red), exporte);
+        orv::pruebas::ReportesRed(archivo, resultados, datosRed, QString::fromUtf8(red), exporte);
     }
     // Maturín's maximum case holds the value of the fault: B2's demand,
     // 1.531 x 2.5.
@@ -201,11 +201,11 @@ TEST_F(NumerosComoElPdf, LosLibrosDeResultadosSeMuestranComoLaPantalla) {
                 for (const auto& [n, k] : Decimales(g.Texto(c, f))) s.insert(n);
     };
     int k = 0;
-    for (const char* ejemplo : prueba::EjemplosEdificio) {
+    for (const char* ejemplo : orv::pruebas::EjemplosEdificio) {
         const QString proyecto =
             dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/%1.plm").arg(++k));
         DatosLibroEdificacion d;
-        prueba::ReportesEdificio(proyecto, trabajo, datos, QString(), [](const QString&, Reporte&) {}, &d);
+        orv::pruebas::ReportesEdificio(proyecto, trabajo, datos, QString(), [](const QString&, Reporte&) {}, &d);
         Libro l{dir_.Ruta(QStringLiteral("hojas/edificio%1-libro.xlsx").arg(k)), {}};
         for (const GridExcel* g : {&d.Predimensionado, &d.UnidadesGasto, &d.LongitudesEquivalentes, &d.PerdidasPresiones})
             pantalla(*g, l.pantalla);
@@ -216,7 +216,7 @@ TEST_F(NumerosComoElPdf, LosLibrosDeResultadosSeMuestranComoLaPantalla) {
         ASSERT_TRUE(libro.Guarde(l.ruta).Correcto);
         libros.push_back(l);
     }
-    for (const char* red : prueba::RedesEjemplo) {
+    for (const char* red : orv::pruebas::RedesEjemplo) {
         for (int caso = 1; caso <= 3; ++caso) {
             ModeloAcueducto m;
             m.Archivo.Ruta = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(red) + QStringLiteral(".orv");
@@ -238,11 +238,11 @@ TEST_F(NumerosComoElPdf, LosLibrosDeResultadosSeMuestranComoLaPantalla) {
     QStringList rutas;
     for (const Libro& l : libros) rutas << l.ruta;
     const QStringList impresos =
-        prueba::ConviertaVariosConLibreOffice(soffice_, rutas, dir_.Ruta(QStringLiteral("calc")), dir_.Ruta(QStringLiteral("perfil")));
+        orv::pruebas::ConviertaVariosConLibreOffice(soffice_, rutas, dir_.Ruta(QStringLiteral("calc")), dir_.Ruta(QStringLiteral("perfil")));
     for (std::size_t i = 0; i < libros.size(); ++i) {
         SCOPED_TRACE(libros[i].ruta.toStdString());
         ASSERT_TRUE(QFileInfo::exists(impresos[static_cast<int>(i)]));
-        const Cuenta calc = Decimales(prueba::TextoPdf(impresos[static_cast<int>(i)]));
+        const Cuenta calc = Decimales(orv::pruebas::TextoPdf(impresos[static_cast<int>(i)]));
         EXPECT_FALSE(calc.empty());
         QStringList otros;
         for (const auto& [n, x] : calc)

@@ -65,7 +65,7 @@ namespace {
 
 using pruebas::Captura;
 
-class PantallasReportes : public prueba::PruebaResultadosEjemplo {
+class PantallasReportes : public orv::pruebas::PruebaResultadosEjemplo {
 protected:
     void SetUp() override {
         PruebaResultadosEjemplo::SetUp();
@@ -88,7 +88,7 @@ protected:
 
     // The next output choice: `opcion` picked and accepted.
     static void Elegir(QRadioButton* OpcionExportar::*opcion, const QString& archivo = {}) {
-        prueba::ElijaSalida(opcion, archivo);
+        orv::pruebas::ElijaSalida(opcion, archivo);
     }
 
     QString exportados_;
@@ -194,8 +194,8 @@ TEST_F(PantallasReportes, TodasLasTablasAPdfDesdeElBotonReportes) {
             EXPECT_EQ(q.Botones, 1);
             EXPECT_EQ(Guion().DocumentosAbiertos, QStringList{pdf});
             EXPECT_FALSE(ElEstadoReportes().Reporte);   // released
-            EXPECT_GE(prueba::PaginasPdf(pdf), 4);
-            const QString texto = prueba::TextoPdf(pdf);
+            EXPECT_GE(orv::pruebas::PaginasPdf(pdf), 4);
+            const QString texto = orv::pruebas::TextoPdf(pdf);
             for (const QString& s : {QStringLiteral("RESUMEN DEL ANÁLISIS"), QStringLiteral("TABLA DE UNIDADES DE GASTO"),
                                      QStringLiteral("LONGITUDES EQUIVALENTES POR CONEXIONES"),
                                      QStringLiteral("PÉRDIDAS EN LOS RAMALES"), pieza, presion, nodo})
@@ -242,8 +242,8 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
                 });
                 Guion().Mensaje(0);
                 v->Button1->click();
-                EXPECT_EQ(prueba::PaginasPdf(impreso), n);
-                EXPECT_TRUE(prueba::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
+                EXPECT_EQ(orv::pruebas::PaginasPdf(impreso), n);
+                EXPECT_TRUE(orv::pruebas::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
                 // Where the file went is told, with the question to open it.
                 EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
                                                               QDir::toNativeSeparators(impreso) + QStringLiteral("?"));
@@ -263,7 +263,7 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
                 Guion().Archivo(QDir(exportados_).filePath(QStringLiteral("propia.xlsx")));
                 const auto preguntas = Guion().Preguntas.size();
                 v->Button2->click();
-                EXPECT_FALSE(prueba::CeldasXlsx(QDir(exportados_).filePath(QStringLiteral("propia.xlsx"))).isEmpty());
+                EXPECT_FALSE(orv::pruebas::CeldasXlsx(QDir(exportados_).filePath(QStringLiteral("propia.xlsx"))).isEmpty());
                 EXPECT_EQ(Guion().Preguntas.size(), preguntas + 1);   // the save dialog only
 
                 v->Button3->click();
@@ -422,7 +422,7 @@ TEST_F(PantallasReportes, ErroresSeInformanYElProductorSigueAbierto) {
             Elegir(&OpcionExportar::Option1, QDir(exportados_).filePath(QStringLiteral("perdidas.pdf")));
             Guion().Mensaje(0);
             i.Command2->click();
-            EXPECT_TRUE(prueba::TextoPdf(QDir(exportados_).filePath(QStringLiteral("perdidas.pdf")))
+            EXPECT_TRUE(orv::pruebas::TextoPdf(QDir(exportados_).filePath(QStringLiteral("perdidas.pdf")))
                             .contains(QStringLiteral("PRESIONES DISPONIBLES")));
             // Cancelling the output choice: nothing more, the tables stay refilled.
             Guion().AlMostrar([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
@@ -438,7 +438,7 @@ TEST_F(PantallasReportes, ErroresSeInformanYElProductorSigueAbierto) {
 TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
     if (qEnvironmentVariableIsEmpty("ORV_CAPTURAS")) GTEST_SKIP() << "ORV_CAPTURAS not set";
     Analisis("Edificio_MontantePH", [&](AnalisisRed& p) {
-        using prueba::RejillaDe;
+        using orv::pruebas::RejillaDe;
         const reportes::FuenteResultados fuente{RejillaDe(p.Spread1), RejillaDe(p.Spread2), RejillaDe(p.Spread3),
                                                 RejillaDe(p.Spread4), p.Double1->text()};
         for (int opcion : {0, 1, 2, 3, 5, 6}) {
@@ -475,8 +475,8 @@ TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
 // the write did not complete and the file printed before stays as it was.
 TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQueda) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 3));
-    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = orv::pruebas::ReportePrueba(base);
     const QString archivo = dir_.Ruta(QStringLiteral("impreso.pdf"));
     VerResultados v;
     auto imprima = [&] {
@@ -491,7 +491,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQ
         QTest::mouseClick(v.Button1, Qt::LeftButton);
     };
     imprima();
-    ASSERT_EQ(prueba::PaginasPdf(archivo), 1);
+    ASSERT_EQ(orv::pruebas::PaginasPdf(archivo), 1);
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray antes = f.readAll();
@@ -532,7 +532,7 @@ rlim_t EspacioActual() {
 // this one.
 TEST_F(PantallasReportes, SinMemoriaElAvisoDiceQueFallo) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 400000));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 400000));
     struct Caso {
         const char* nombre;
         QString archivo;
@@ -576,7 +576,7 @@ TEST_F(PantallasReportes, SinMemoriaEnUnProcesoNuevo) {
     const QStringList pedido = qEnvironmentVariable("ORV_PRUEBA_SIN_MEMORIA").split(QLatin1Char('\n'));
     if (pedido.size() != 4) GTEST_SKIP() << "sólo en el proceso de SinMemoriaElAvisoDiceQueFallo";
     const QString& salida = pedido[0];
-    ElEstadoReportes().Reporte = prueba::ReportePrueba(pedido[1]);
+    ElEstadoReportes().Reporte = orv::pruebas::ReportePrueba(pedido[1]);
     Elegir(salida == QLatin1String("PDF")    ? &OpcionExportar::Option1
            : salida == QLatin1String("HTML") ? &OpcionExportar::Option2
                                              : &OpcionExportar::LSOption1,
@@ -609,12 +609,12 @@ TEST_F(PantallasReportes, SinMemoriaEnUnProcesoNuevo) {
 // kind: the user is told so, with the file's full path.
 TEST_F(PantallasReportes, SinProgramaParaAbrirElArchivoSeDiceDondeEsta) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 3));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 3));
     for (const auto& [opcion, nombre] : {std::pair{&OpcionExportar::Option1, QStringLiteral("informe.pdf")},
                                         std::pair{&OpcionExportar::Option2, QStringLiteral("informe.htm")}}) {
         pruebas::ReinicieGuion();
         Guion().EscritorioSinProgramas = true;
-        ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+        ElEstadoReportes().Reporte = orv::pruebas::ReportePrueba(base);
         const QString archivo = QDir(exportados_).filePath(nombre);
         Elegir(opcion, archivo);
         Guion().Mensaje(1);
@@ -637,8 +637,8 @@ TEST_F(PantallasReportes, SinProgramaParaAbrirElArchivoSeDiceDondeEsta) {
 // the user is told where.  The dialog proposes the report's name there.
 TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 3));
-    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = orv::pruebas::ReportePrueba(base);
     const QString escrito = QDir(exportados_).filePath(QStringLiteral("tecleado.pdf"));
     QFile::remove(escrito);
     QFile::remove(QDir::home().filePath(QStringLiteral("tecleado.pdf")));
@@ -670,7 +670,7 @@ TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
         QTest::mouseClick(v.Button1, Qt::LeftButton);
         EXPECT_TRUE(visto);
     }
-    EXPECT_EQ(prueba::PaginasPdf(escrito), 1) << escrito.toStdString();
+    EXPECT_EQ(orv::pruebas::PaginasPdf(escrito), 1) << escrito.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir::home().filePath(QStringLiteral("tecleado.pdf"))));
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Texto,
@@ -687,8 +687,8 @@ TEST_F(PantallasReportes, NombreSinCarpetaTecleadoEnElDialogoDeImprimir) {
 // there whole, through the writer every exported file goes through).
 TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 3));
-    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = orv::pruebas::ReportePrueba(base);
     const QString antes = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.Ruta(QStringLiteral("ReportesExportados"))));
     const QString protegido = dir_.Ruta(QStringLiteral("protegido.pdf"));
@@ -714,7 +714,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) 
             QTest::mouseClick(v.Button1, Qt::LeftButton);
             if (QFileInfo(nombre).isRelative()) {
                 const QString escrito = QDir(exportados_).filePath(nombre);
-                EXPECT_EQ(prueba::PaginasPdf(escrito), 1) << escrito.toStdString();
+                EXPECT_EQ(orv::pruebas::PaginasPdf(escrito), 1) << escrito.toStdString();
                 ASSERT_EQ(Guion().Preguntas.size(), 1u);
                 EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
                                                           QDir::toNativeSeparators(escrito) + QStringLiteral("?"));
@@ -782,8 +782,8 @@ QStringList TextosCortados(QWidget* d) {
 TEST_F(PantallasReportes, ElDialogoDeImprimirMuestraSusTextosEnteros) {
     ASSERT_TRUE(InstaleTraduccionQt()) << "qt6-translations-l10n is not installed";
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 3));
-    ElEstadoReportes().Reporte = prueba::ReportePrueba(base);
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 3));
+    ElEstadoReportes().Reporte = orv::pruebas::ReportePrueba(base);
     for (const bool archivo : {false, true}) {
         SCOPED_TRACE(archivo ? "a un archivo" : "a la impresora");
         VerResultados v;

@@ -83,7 +83,7 @@ for y in sorted(set(round(float(v), 2) for v in re.findall(r'<use xlink:href="#g
     print('B %.2f' % y)
 )PY");
     int codigo = -1;
-    const QStringList salida = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, pdf}, &codigo)
+    const QStringList salida = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, pdf}, &codigo)
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     Figuras f;
     EXPECT_EQ(codigo, 0) << pdf.toStdString();
@@ -142,7 +142,7 @@ QString Texto(const Relleno& r) {
         .arg(r.r.right(), 0, 'f', 1).arg(r.r.bottom(), 0, 'f', 1);
 }
 
-class PortadasImpresas : public prueba::ReportesImpresos {
+class PortadasImpresas : public orv::pruebas::ReportesImpresos {
 protected:
     PortadasImpresas() : ReportesImpresos({"Trabajo", "Proyectos", "Redes", "Impresos"}, true) {}
 
@@ -158,8 +158,8 @@ protected:
         DatosLibroEdificacion d;
         EXPECT_TRUE(DatosDeProyecto(m, r, d)) << ejemplo.toStdString();
         m.Archivo.Base().Cerrar();
-        const FuenteResultados fuente{prueba::RejillaDeGrid(d.UnidadesGasto), prueba::RejillaDeGrid(d.LongitudesEquivalentes),
-                                      prueba::RejillaDeGrid(d.PerdidasPresiones), prueba::RejillaDeGrid(d.Predimensionado),
+        const FuenteResultados fuente{orv::pruebas::RejillaDeGrid(d.UnidadesGasto), orv::pruebas::RejillaDeGrid(d.LongitudesEquivalentes),
+                                      orv::pruebas::RejillaDeGrid(d.PerdidasPresiones), orv::pruebas::RejillaDeGrid(d.Predimensionado),
                                       FormatearNumero(d.AlturaTanque, 2)};
         OpcionesResultados o;
         o.portada = true;
@@ -167,7 +167,7 @@ protected:
         o.titulo2 = QStringLiteral("INSTALACIONES SANITARIAS");
         const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/") + ejemplo + QStringLiteral(".mdb"));
         LleneTrabajoResultados(trabajo, o, fuente, m, r, ElEntorno());
-        return prueba::ReporteDe(QStringLiteral("Reportes"), PlantillaResultados(o), trabajo, false);
+        return orv::pruebas::ReporteDe(QStringLiteral("Reportes"), PlantillaResultados(o), trabajo, false);
     }
 
     // The cover of the town network example `ejemplo`, solved for its
@@ -180,7 +180,7 @@ protected:
         EXPECT_TRUE(CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
         const QString resultados = dir_.Copie(QStringLiteral("Resultados.orv"), QStringLiteral("Trabajo/") + ejemplo + QStringLiteral(".mdb"));
         LleneResultadosAcueducto(resultados, true, m, ElEntorno());
-        return prueba::ReporteDe(QStringLiteral("ReportesACU"), PlantillaAcueducto(4), resultados, false);
+        return orv::pruebas::ReporteDe(QStringLiteral("ReportesACU"), PlantillaAcueducto(4), resultados, false);
     }
 };
 
@@ -201,22 +201,22 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
             r.Exportar(formato, archivo);
         portadas.push_back(p);
     };
-    for (const char* e : prueba::EjemplosEdificio) {
+    for (const char* e : orv::pruebas::EjemplosEdificio) {
         auto r = PortadaEdificio(QString::fromUtf8(e));
         ASSERT_TRUE(r);
         exporte(QString::fromUtf8(e), *r);
     }
-    for (const char* e : prueba::RedesEjemplo) {
+    for (const char* e : orv::pruebas::RedesEjemplo) {
         auto r = PortadaRed(QString::fromUtf8(e));
         ASSERT_TRUE(r);
         exporte(QString::fromUtf8(e), *r);
     }
     QStringList documentos;
     for (const Portada& p : portadas) {
-        prueba::ImprimaHtml(chromium_, p.htm, Salida(p.nombre + QStringLiteral("_chromium.pdf")), dir_.Ruta(QStringLiteral("perfil")));
+        orv::pruebas::ImprimaHtml(chromium_, p.htm, Salida(p.nombre + QStringLiteral("_chromium.pdf")), dir_.Ruta(QStringLiteral("perfil")));
         documentos << p.rtf << p.xlsx;
     }
-    prueba::ConviertaVariosConLibreOffice(soffice_, documentos, dir_.Ruta(QStringLiteral("Impresos")), dir_.Ruta(QStringLiteral("perfil_lo")));
+    orv::pruebas::ConviertaVariosConLibreOffice(soffice_, documentos, dir_.Ruta(QStringLiteral("Impresos")), dir_.Ruta(QStringLiteral("perfil_lo")));
     // Each print against the program's PDF.  Chromium and Writer print on
     // the same Letter sheet with the same half-inch margins: their figures
     // stand where the PDF's do.  Calc scales the sheet to the page's width
@@ -239,7 +239,7 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
     };
     for (const Portada& p : portadas) {
         SCOPED_TRACE(p.nombre.toStdString());
-        prueba::GuardeCaptura(p.pdf);
+        orv::pruebas::GuardeCaptura(p.pdf);
         const Figuras pdf = FigurasDe(p.pdf);
         // The PDF's outer frame: its lines' extremes.
         ASSERT_FALSE(pdf.lineas.empty());
@@ -272,9 +272,9 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
               std::tuple{"RTF en Writer", Salida(p.nombre + QStringLiteral("_writer.pdf")), false},
               std::tuple{"hoja en Calc", Salida(p.nombre + QStringLiteral("_calc.pdf")), true}}) {
             SCOPED_TRACE(cliente);
-            prueba::GuardeCaptura(archivo);
+            orv::pruebas::GuardeCaptura(archivo);
             ASSERT_TRUE(QFileInfo::exists(archivo));
-            EXPECT_EQ(prueba::PaginasPdf(archivo), 1);
+            EXPECT_EQ(orv::pruebas::PaginasPdf(archivo), 1);
             Figuras impreso = FigurasDe(archivo);
             const QRectF suyo = marco(impreso);
             ASSERT_GT(suyo.width(), 300) << "no frame";

@@ -65,7 +65,7 @@ TEST_F(ReportesGenerales, ComputosGuardaCantidadesGrandesYLasImprime) {
               QStringList{QStringLiteral("Edificio Las Acacias|Mérida|Ing. Núñez|09/03/2026|Ingeniería Pérez|"
                                          "CÓMPUTOS DEL EDIFICIO|1|2024")});
 
-    const QString texto = prueba::TextoPdf(Pdf(QStringLiteral("Computos.rpt"), [&](Reporte& r) { r.UbicarTablas(trabajo_); },
+    const QString texto = orv::pruebas::TextoPdf(Pdf(QStringLiteral("Computos.rpt"), [&](Reporte& r) { r.UbicarTablas(trabajo_); },
                                                QStringLiteral("computos.pdf")));
     for (const QString& s : {QStringLiteral("CÓMPUTOS DEL EDIFICIO"), QStringLiteral("Edificio Las Acacias"),
                              FormatearPatron(40000, QStringLiteral("#,##0")), FormatearPatron(70001, QStringLiteral("#,##0")),
@@ -141,7 +141,7 @@ TEST_F(ReportesGenerales, TanquePorMetodoSoloLosDatosDelMetodoYTipoDeTanque) {
     EXPECT_TRUE(TextoMetodoHidro(0).isEmpty());
 
     // The last one (method 3, 40,000 fixtures, vertical) printed.
-    const QString texto = prueba::TextoPdf(
+    const QString texto = orv::pruebas::TextoPdf(
         Pdf(QStringLiteral("Hidroneumatico.rpt"), [&](Reporte& r) { r.UbicarTablas(trabajo_); }, QStringLiteral("tanque.pdf")));
     for (const QString& s : {QStringLiteral("TANQUE"), FormatearPatron(40000, QStringLiteral("#,##0")),
                              QStringLiteral("Método de Peerless"), QStringLiteral("Vertical"),
@@ -187,11 +187,11 @@ TEST_F(ReportesGenerales, CatalogoSoloEncabezadoYTablasDelCatalogoVivo) {
     };
     for (const char* p : {"BDPiezas.rpt", "BDPiezasFoto.rpt"}) {
         const QString pdf = Pdf(QString::fromLatin1(p), ubicar, QString::fromLatin1(p) + QStringLiteral(".pdf"));
-        const QString texto = prueba::TextoPdf(pdf);
+        const QString texto = orv::pruebas::TextoPdf(pdf);
         EXPECT_TRUE(texto.contains(QStringLiteral("PIEZAS DEL CATÁLOGO"))) << p;
         EXPECT_TRUE(texto.contains(QStringLiteral("LAVAMANOS DE PRUEBA"))) << p;
         // The picture variant carries the pictures; the plain one none.
-        const QStringList imagenes = prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+        const QStringList imagenes = orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (QString::fromLatin1(p).contains(QStringLiteral("Foto"))) EXPECT_GT(imagenes.size(), 2 + 10) << p;
         else EXPECT_EQ(imagenes.size(), 2) << p;   // the two heading lines of the list
@@ -271,7 +271,7 @@ TEST_F(ReportesGenerales, CatalogoImprimeSoloLasImagenesQueLaPantallaMuestra) {
                                 x.UbicarTabla(QStringLiteral("DatosGenerales"), trabajo_);
                             },
                             QStringLiteral("catalogo_fotos.pdf"));
-    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+    EXPECT_EQ(orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                   .size(),
               2 + 1);
@@ -297,10 +297,10 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
     const QString pdfA = Pdf(QStringLiteral("PiezasRamalesFoto.rpt"),
                              [&](Reporte& r) { r.UbicarTablas(proyecto_); r.UbicarSubreportes(proyecto_); },
                              QStringLiteral("alfa.pdf"));
-    const QString textoA = prueba::TextoPdf(pdfA);
+    const QString textoA = orv::pruebas::TextoPdf(pdfA);
     EXPECT_TRUE(textoA.contains(QStringLiteral("ALFA LAVAMANOS")));
     // One picture per row: the three fixtures of key 3.
-    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2 + 3);
+    EXPECT_EQ(orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfA}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2 + 3);
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT Ramal, Clave, Pieza, ExisteFoto FROM ImprePiezasRamales")),
               (QStringList{QStringLiteral("1|3|ALFA LAVAMANOS|1"), QStringLiteral("2|3|ALFA LAVAMANOS|1"),
                            QStringLiteral("3|3|ALFA LAVAMANOS|1")}));
@@ -320,7 +320,7 @@ TEST_F(ReportesGenerales, CopiaDelProyectoConApostrofeEnLaRutaYSinRestosDelAnter
         EXPECT_FALSE(filas.join(QLatin1Char('\n')).contains(QStringLiteral("ALFA"))) << tabla;
     }
     EXPECT_EQ(Filas(proyecto_, QStringLiteral("SELECT count(*) FROM DatosRamales")), QStringList{QStringLiteral("1")});
-    const QString textoB = prueba::TextoPdf(Pdf(QStringLiteral("DatosProyecto.rpt"),
+    const QString textoB = orv::pruebas::TextoPdf(Pdf(QStringLiteral("DatosProyecto.rpt"),
                                                 [&](Reporte& r) { r.UbicarTablas(proyecto_); }, QStringLiteral("beta.pdf")));
     EXPECT_TRUE(textoB.contains(QStringLiteral("BETA ramal 1")));
     EXPECT_TRUE(textoB.contains(QStringLiteral("Ingeniería Pérez")));
@@ -384,13 +384,13 @@ TEST_F(ReportesGenerales, FotosDeLosRamalesUnaPorClaveYLasMismasPaginas) {
     };
     const QString pdfPorClave = exporte(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")), QStringLiteral("por_clave.pdf"));
     const QString pdfPorFila = exporte(porFila, QStringLiteral("por_fila.pdf"));
-    const QString textoPorClave = prueba::TextoPdf(pdfPorClave);
+    const QString textoPorClave = orv::pruebas::TextoPdf(pdfPorClave);
     EXPECT_TRUE(textoPorClave.contains(QStringLiteral("ALFA DUCHA")));
-    EXPECT_EQ(textoPorClave, prueba::TextoPdf(pdfPorFila));
+    EXPECT_EQ(textoPorClave, orv::pruebas::TextoPdf(pdfPorFila));
     // Every row of keys 3 and 5 shows its picture: 8 pictures, each where
     // the table with pictures per row puts it.
     auto imagenes = [](const QString& pdf) {
-        QStringList l = prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList l = orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         l = l.mid(2);
         for (QString& x : l) x = x.simplified().section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + x.simplified().section(QLatin1Char(' '), 3, 5);
         return l;

@@ -21,10 +21,10 @@ struct CajaPdf {
 
 std::vector<CajaPdf> CajasPdf(const QString& pdf, const QString& carpeta) {
     const QString salida = QDir(carpeta).filePath(QStringLiteral("cajas"));
-    prueba::Ejecute(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"), QStringLiteral("-zoom"),
+    orv::pruebas::Ejecute(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-q"), QStringLiteral("-zoom"),
                                                   QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("1"),
                                                   QStringLiteral("-l"), QStringLiteral("1"), pdf, salida});
-    const QString xml = QString::fromUtf8(prueba::BytesArchivo(salida + QStringLiteral(".xml")));
+    const QString xml = QString::fromUtf8(orv::pruebas::BytesArchivo(salida + QStringLiteral(".xml")));
     static const QRegularExpression elemento(QStringLiteral(
         "<(text|image) top=\"([\\d.]+)\" left=\"([\\d.]+)\" width=\"([\\d.]+)\" height=\"([\\d.]+)\"[^>]*>(?:(.*?)</text>)?"));
     std::vector<CajaPdf> r;
@@ -49,7 +49,7 @@ std::vector<CajaPdf> CajasPdf(const QString& pdf, const QString& carpeta) {
 // texts and centred with them as on the report's page, clear of the texts
 // of the rows above and below.
 TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
-    const QString soffice = prueba::LibreOffice();
+    const QString soffice = orv::pruebas::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: el RTF no se comprueba en Writer.";
     const QString ruta = Proyecto(QStringLiteral("Fotos.plm"), QStringLiteral("ALFA"), 5);
     {
@@ -65,9 +65,9 @@ TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
     const QString rtf = dir_.filePath(QStringLiteral("fotos.rtf"));
     r->Exportar(SalidaRtf, rtf);
     int codigo = -1;
-    const QString pdf = prueba::ConviertaConLibreOffice(soffice, rtf, dir_.path(), dir_.filePath(QStringLiteral("perfil")), &codigo);
+    const QString pdf = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, dir_.path(), dir_.filePath(QStringLiteral("perfil")), &codigo);
     ASSERT_TRUE(QFileInfo::exists(pdf)) << "LibreOffice no convirtió el RTF (código " << codigo << ")";
-    prueba::GuardeCaptura(pdf);
+    orv::pruebas::GuardeCaptura(pdf);
     const std::vector<CajaPdf> cajas = CajasPdf(pdf, dir_.path());
     std::vector<CajaPdf> filas, imagenes;
     for (const CajaPdf& c : cajas) {
@@ -119,7 +119,7 @@ QByteArray FotografiaBmp() {
 // file stores it (pdfimages' list: two heading lines, then the size of a
 // placement's picture in its 15th column, as "8063B" or "8.1K").
 std::vector<double> BytesDeImagenesPdf(const QString& pdf) {
-    const QStringList l = prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList l = orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     std::vector<double> r;
     for (const QString& linea : l.mid(2)) {
         const QString tam = linea.simplified().section(QLatin1Char(' '), 14, 14);
@@ -136,7 +136,7 @@ std::vector<double> BytesDeImagenesPdf(const QString& pdf) {
 // than the PDF's picture a row; Writer prints every picture, and the text
 // is the PDF's.
 TEST_F(ReportesGenerales, FotosDelRtfAlTamanoConQueSeDibujan) {
-    const QString soffice = prueba::LibreOffice();
+    const QString soffice = orv::pruebas::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) no está instalado: el RTF no se comprueba en Writer.";
     const QString ruta = Proyecto(QStringLiteral("Fotos.plm"), QStringLiteral("ALFA"), 500);
     {
@@ -159,20 +159,20 @@ TEST_F(ReportesGenerales, FotosDelRtfAlTamanoConQueSeDibujan) {
     for (double b : enPdf) bytesPdf += b;
     EXPECT_LE(static_cast<double>(QFileInfo(rtf).size()), 3.0 * bytesPdf)
         << QFileInfo(rtf).size() << " bytes frente a " << bytesPdf << " de imágenes en el PDF";
-    const QByteArray texto = prueba::BytesArchivo(rtf);
+    const QByteArray texto = orv::pruebas::BytesArchivo(rtf);
     EXPECT_EQ(texto.count("{\\pict\\jpegblip"), 500);
 
     // Writer's print, given the time a busy machine may take over 500 rows.
     int codigo = -1;
     const QString writer = dir_.filePath(QStringLiteral("writer"));
-    prueba::Ejecute(soffice,
+    orv::pruebas::Ejecute(soffice,
                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.filePath(QStringLiteral("perfil"))).toString(),
                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), writer, rtf},
                     &codigo, 600000);
     const QString escrito = QDir(writer).filePath(QStringLiteral("fotos.pdf"));
     ASSERT_TRUE(QFileInfo::exists(escrito)) << "LibreOffice no convirtió el RTF (código " << codigo << ")";
     EXPECT_EQ(BytesDeImagenesPdf(escrito).size(), 500u);
-    auto palabras = [](const QString& ruta) { return prueba::TextoPdf(ruta).simplified().split(QLatin1Char(' ')); };
+    auto palabras = [](const QString& ruta) { return orv::pruebas::TextoPdf(ruta).simplified().split(QLatin1Char(' ')); };
     EXPECT_EQ(palabras(escrito), palabras(pdf));
 }
 

@@ -27,7 +27,7 @@ class ResultadosAcueductoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        base_ = prueba::CopiePlantilla(QStringLiteral("Resultados.orv"), dir_.filePath(QStringLiteral("Resultados.mdb")));
+        base_ = orv::pruebas::CopiePlantilla(QStringLiteral("Resultados.orv"), dir_.filePath(QStringLiteral("Resultados.mdb")));
         e_.SeparadorDecimal = QLatin1Char('.');
         e_.UsuarioPrograma = QStringLiteral("Ingeniería Pérez");
         e_.TextoEdicion = QStringLiteral("Edición 2024");
@@ -76,7 +76,7 @@ protected:
         return m;
     }
 
-    QStringList Filas(const QString& sql) const { return prueba::FilasConsulta(base_, sql); }
+    QStringList Filas(const QString& sql) const { return orv::pruebas::FilasConsulta(base_, sql); }
 
     QTemporaryDir dir_;
     QString base_;
@@ -171,7 +171,7 @@ TEST_F(ResultadosAcueductoTest, CadaPlantillaImprimeLaRed) {
         r->Exportar(SalidaPdf, pdf);
         if (!qEnvironmentVariableIsEmpty("ORV_CAPTURAS"))
             QFile::copy(pdf, QDir(qEnvironmentVariable("ORV_CAPTURAS")).filePath(PlantillaAcueducto(c.opcion) + QStringLiteral(".pdf")));
-        const QString texto = prueba::TextoPdf(pdf);
+        const QString texto = orv::pruebas::TextoPdf(pdf);
         EXPECT_TRUE(texto.contains(QStringLiteral("Urbanismo Ñandú"))) << texto.toStdString();
         for (const QString& s : c.presentes) EXPECT_TRUE(texto.contains(s)) << s.toStdString() << "\n" << texto.toStdString();
     }
@@ -205,7 +205,7 @@ TEST_F(ResultadosAcueductoTest, CadaValorConLosDecimalesDeSuColumna) {
         r->UbicarTablas(base_);
         const QString pdf = dir_.filePath(QStringLiteral("decimales.pdf"));
         r->Exportar(SalidaPdf, pdf);
-        const QString texto = prueba::TextoPdf(pdf);
+        const QString texto = orv::pruebas::TextoPdf(pdf);
         for (const char* s : {c.valor, "12.346", "1.24", "15.000", "2.500"})
             EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
         // The heading wraps under "Diámetro": "(m)" also heads the lengths and the losses.

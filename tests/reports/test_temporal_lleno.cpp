@@ -248,7 +248,7 @@ const std::vector<Escritor>& Escritores() {
 
 // The largest part of a zip, inflated, in bytes.
 qint64 ParteMayor(const QString& ruta) {
-    return prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"),
                            {QStringLiteral("-c"),
                             QStringLiteral("import sys, zipfile\n"
                                            "print(max(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()))\n"),
@@ -277,7 +277,7 @@ private:
 // the time of writing in the document's properties.
 bool PartesIguales(const QString& a, const QString& b) {
     int codigo = -1;
-    const QString dicho = prueba::Ejecute(
+    const QString dicho = orv::pruebas::Ejecute(
         QStringLiteral("/usr/bin/python3"),
         {QStringLiteral("-c"),
          QStringLiteral("import sys, zipfile\n"
@@ -311,7 +311,7 @@ Cortes CortesDe(const QString& libro) {
         "print(len(d), *(fines[len(fines) * k // 4] for k in (1, 2, 3)))\n");
     int codigo = -1;
     const QStringList dicho =
-        prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed().split(QLatin1Char(' '));
+        orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed().split(QLatin1Char(' '));
     Cortes r;
     if (codigo != 0 || dicho.size() != 4) return r;
     r.filas = dicho[0].toLongLong();

@@ -43,7 +43,7 @@ QString FormatoDeBytes(const QString& ruta) {
     return QString::fromLatin1(inicio.left(8).toHex());
 }
 
-class TipoEnElDialogo : public prueba::PruebaResultadosEjemplo {};
+class TipoEnElDialogo : public orv::pruebas::PruebaResultadosEjemplo {};
 
 }  // namespace
 
@@ -84,7 +84,7 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
             ASSERT_TRUE(i);
             producida = true;
             i->Option1->click();
-            prueba::ElijaSalida(&OpcionExportar::LSOption1);
+            orv::pruebas::ElijaSalida(&OpcionExportar::LSOption1);
             bool vista = false;
             Guion().AlMostrar([&](QWidget* w) {
                 auto* v = qobject_cast<VerResultados*>(w);
@@ -93,7 +93,7 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
                 pruebas::Procese();
                 for (const Caso& c : casos) {
                     SCOPED_TRACE(("tipo " + QString::number(c.tipo) + ", " + c.escrito).toStdString());
-                    prueba::ElijaSalida(c.opcion);
+                    orv::pruebas::ElijaSalida(c.opcion);
                     QString tipo, pregunta;
                     bool dialogo = false;
                     Guion().AlMostrar([&](QWidget* d) {

@@ -26,7 +26,7 @@ using namespace orv::reportes;
 
 namespace {
 
-using prueba::Rejilla;
+using orv::pruebas::Rejilla;
 
 class TrabajoResultados : public ::testing::Test {
 protected:
@@ -35,10 +35,10 @@ protected:
         base_ = dir_.filePath(QStringLiteral("Trabajo.mdb"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Trabajo.orv"), base_));
         QFile::setPermissions(base_, QFile::ReadOwner | QFile::WriteOwner);
-        prueba::EncabezadoEjemplo(e_, m_);
+        orv::pruebas::EncabezadoEjemplo(e_, m_);
         // C, the end of branch 2, is the critical node.
-        prueba::RedEjemplo(m_, r_, 3, QStringLiteral("C"));
-        prueba::RejillasEjemplo(unidades_, longitudes_, presiones_, predim_);
+        orv::pruebas::RedEjemplo(m_, r_, 3, QStringLiteral("C"));
+        orv::pruebas::RejillasEjemplo(unidades_, longitudes_, presiones_, predim_);
     }
 
     FuenteResultados Fuente() const {
@@ -235,7 +235,7 @@ TEST_F(TrabajoResultados, PredimensionadoImprimeLasCifrasDelPredimensionado) {
     r->UbicarTablas(base_);
     const QString pdf = dir_.filePath(QStringLiteral("predimensionado.pdf"));
     r->Exportar(1, pdf);
-    const QString texto = prueba::TextoPdf(pdf);
+    const QString texto = orv::pruebas::TextoPdf(pdf);
     for (const char* esperado : {"PREDIMENSIONADO DE LOS RAMALES", "Diámetro de Cálculo", "Diámetro Asumido",
                                  "Montante principal", "Diámetro mínimo", "2.70", "1.58", "0.70", "1.23", "Las Acacias"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
@@ -266,7 +266,7 @@ TEST_F(TrabajoResultados, ResumenYTablaDanLaMismaPresionEnElNodoMasDesfavorable)
     r->UbicarSubreportes(base_);
     const QString pdf = dir_.filePath(QStringLiteral("resultado.pdf"));
     r->Exportar(1, pdf);
-    const QString texto = prueba::TextoPdf(pdf);
+    const QString texto = orv::pruebas::TextoPdf(pdf);
     QString resumen, fila;
     for (const QString& l : texto.split(QLatin1Char('\n'))) {
         if (l.contains(QStringLiteral("Presión en el nodo más desfavorable (m):"))) resumen = l.simplified();
@@ -288,18 +288,18 @@ TEST_F(TrabajoResultados, AyudasDeImpresionDeBloquesYMarcas) {
     m_.PresionM = 15.0;
     presiones_.filas[2][14] = QStringLiteral("-1,12");
     LleneTrabajoResultados(base_, OpcionesResultados{}, Fuente(), m_, r_, e_);
-    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT Ramal, RamalNodoj, RamalNodoI, Inicio FROM ImpreUnidadesGasto ORDER BY Numero")),
+    EXPECT_EQ(orv::pruebas::FilasConsulta(base_, QStringLiteral("SELECT Ramal, RamalNodoj, RamalNodoI, Inicio FROM ImpreUnidadesGasto ORDER BY Numero")),
               (QStringList{"0|D|C|1", "3|D|C|0", "2|C|B|1", "1|B|A|1"}));
-    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT Ramal, RamalNodoI, RamalNodoj, Inicio FROM ImpreLongitudesEquivalentes ORDER BY Numero")),
+    EXPECT_EQ(orv::pruebas::FilasConsulta(base_, QStringLiteral("SELECT Ramal, RamalNodoI, RamalNodoj, Inicio FROM ImpreLongitudesEquivalentes ORDER BY Numero")),
               (QStringList{"0|A|B|1", "1|A|B|0", "2|B|C|1", "3|C|D|1"}));
     // Critical node at the end of branch 3, whose pressure is negative;
     // branch 1 above the maximum of 15 m.
-    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT Critico, Negativa, PresionAlta FROM ImprePresiones ORDER BY Numero")),
+    EXPECT_EQ(orv::pruebas::FilasConsulta(base_, QStringLiteral("SELECT Critico, Negativa, PresionAlta FROM ImprePresiones ORDER BY Numero")),
               (QStringList{"0|0|1", "0|0|0", "1|1|0"}));
     OpcionesResultados o;
     o.opcion = 5;
     LleneTrabajoResultados(base_, o, Fuente(), m_, r_, e_);
-    EXPECT_EQ(prueba::FilasConsulta(base_, QStringLiteral("SELECT DiametroCambiado FROM ImprePredimensionado ORDER BY Numero")),
+    EXPECT_EQ(orv::pruebas::FilasConsulta(base_, QStringLiteral("SELECT DiametroCambiado FROM ImprePredimensionado ORDER BY Numero")),
               (QStringList{"0", "0", "1"}));
 }
 
@@ -336,10 +336,10 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     unidades->UbicarTablas(base_);
     const QString pdf = dir_.filePath(QStringLiteral("unidades.pdf"));
     unidades->Exportar(1, pdf);
-    prueba::GuardeCaptura(pdf);
-    ASSERT_GE(prueba::PaginasPdf(pdf), 2);
+    orv::pruebas::GuardeCaptura(pdf);
+    ASSERT_GE(orv::pruebas::PaginasPdf(pdf), 2);
     // The first row of page 2 reads its labels, then the fixture.
-    const QString pagina2 = prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
+    const QString pagina2 = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QStringLiteral("2"),
                                                                          QStringLiteral("-l"), QStringLiteral("2"), pdf, QStringLiteral("-")});
     QString primera;
     for (const QString& l : pagina2.split(QLatin1Char('\n')))
@@ -349,7 +349,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
         }
     EXPECT_TRUE(primera.startsWith(QStringLiteral("D C Pieza "))) << primera.toStdString();
     // The branch number on the row of the branch's flow.
-    const QString todo = prueba::TextoPdf(pdf);
+    const QString todo = orv::pruebas::TextoPdf(pdf);
     EXPECT_TRUE(todo.contains(QStringLiteral("Ramal")));
     bool conNumero = false;
     for (const QString& l : todo.split(QLatin1Char('\n')))
@@ -360,9 +360,9 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     longitudes->UbicarTablas(base_);
     const QString pdfL = dir_.filePath(QStringLiteral("longitudes.pdf"));
     longitudes->Exportar(1, pdfL);
-    prueba::GuardeCaptura(pdfL);
+    orv::pruebas::GuardeCaptura(pdfL);
     bool ramal1 = false;
-    for (const QString& l : prueba::TextoPdf(pdfL).split(QLatin1Char('\n')))
+    for (const QString& l : orv::pruebas::TextoPdf(pdfL).split(QLatin1Char('\n')))
         if (l.contains(QStringLiteral("Reducción"))) ramal1 = l.simplified().startsWith(QStringLiteral("A B Reducción")) &&
                                                           l.simplified().endsWith(QStringLiteral("1.50 1"));
     EXPECT_TRUE(ramal1);
@@ -372,7 +372,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     auto perdidas = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/PerdidasPresiones.rpt"));
     perdidas->UbicarTablas(base_);
     perdidas->Exportar(1, dir_.filePath(QStringLiteral("perdidas.pdf")));
-    prueba::GuardeCaptura(dir_.filePath(QStringLiteral("perdidas.pdf")));
+    orv::pruebas::GuardeCaptura(dir_.filePath(QStringLiteral("perdidas.pdf")));
     const Pagina& pg = perdidas->Paginas().paginas.at(0);
     const auto negativa = Textos(pg, QStringLiteral("-1.12"));
     ASSERT_EQ(negativa.size(), 1u);
@@ -392,7 +392,7 @@ TEST_F(TrabajoResultados, TablasImpresasConEtiquetasNumeroDeRamalYMarcas) {
     auto predim = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/Predimensionado.rpt"));
     predim->UbicarTablas(base_);
     predim->Exportar(1, dir_.filePath(QStringLiteral("predimensionado.pdf")));
-    prueba::GuardeCaptura(dir_.filePath(QStringLiteral("predimensionado.pdf")));
+    orv::pruebas::GuardeCaptura(dir_.filePath(QStringLiteral("predimensionado.pdf")));
     const Pagina& pp = predim->Paginas().paginas.at(0);
     const auto comentario = Textos(pp, QStringLiteral("Montante principal"));
     const auto velocidad = Textos(pp, QStringLiteral("2.70"));
@@ -411,7 +411,7 @@ TEST_F(TrabajoResultados, HojaDeTodasLasTablasConElTituloDeCadaSeccion) {
     r->UbicarSubreportes(base_);
     const QString libro = dir_.filePath(QStringLiteral("resultado.xlsx"));
     r->Exportar(3, libro);
-    const QStringList celdas = prueba::CeldasXlsx(libro);
+    const QStringList celdas = orv::pruebas::CeldasXlsx(libro);
     ASSERT_FALSE(celdas.isEmpty());
     // The row of the first cell holding `texto` (0 when none).
     auto fila = [&](const char* texto) {

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ElEntorno().UsuarioPrograma = QStringLiteral("Ingeniera Prueba");
         ruta = dir.filePath(QStringLiteral("proyecto.plm"));
-        prueba::CrearProyectoVacio(ruta);
+        orv::pruebas::CrearProyectoVacio(ruta);
         m = std::make_unique<ModeloProyecto>();
         r = std::make_unique<ResultadosAnalisis>();
         ValoresIniciales(*m, *r);
@@ -58,7 +58,7 @@ protected:
         const QString otra = dir.filePath(nombre);
         QFile::remove(otra);
         EXPECT_TRUE(QFile::copy(ruta, otra));
-        prueba::Ejecutar(otra, sql);
+        orv::pruebas::Ejecutar(otra, sql);
         return otra;
     }
 
@@ -77,7 +77,7 @@ protected:
         for (const CasoLectura& caso : casos) {
             SCOPED_TRACE(caso.sql);
             const QString otra = CopiaCon(nombre, caso.sql);
-            const QByteArray antes = prueba::Huella(otra);
+            const QByteArray antes = orv::pruebas::Huella(otra);
             bool abre = false;
             QString motivo;
             auto c = Cargar(otra, &abre, &motivo);
@@ -91,7 +91,7 @@ protected:
                 ASSERT_NO_FATAL_FAILURE(abierto(*c));
             }
             c->Archivo.Base().Cerrar();
-            EXPECT_EQ(prueba::Huella(otra), antes);
+            EXPECT_EQ(orv::pruebas::Huella(otra), antes);
         }
     }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <sqlite3.h>
 
-namespace prueba {
+namespace orv::pruebas {
 
 inline QByteArray LeerArchivo(const QString& ruta) {
     QFile f(ruta);
@@ -72,4 +72,4 @@ inline QStringList Filas(const QString& ruta, const char* sql) {
     return r;
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

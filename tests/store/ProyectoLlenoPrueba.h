@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace prueba {
+namespace orv::pruebas {
 
 inline void GenereProyectoLleno(orv::ModeloProyecto& m, int ramales) {
     m.NumeroRamales = static_cast<std::int16_t>(ramales);
@@ -29,4 +29,4 @@ inline void GenereProyectoLleno(orv::ModeloProyecto& m, int ramales) {
     }
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

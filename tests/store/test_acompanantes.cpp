@@ -126,7 +126,7 @@ Salida EnHijo(const std::function<QString()>& accion, const QByteArray& tuberia)
 
 // The mark another account's journal would put back, as the file holds it.
 QByteArray Marca(const QString& ruta) {
-    const QStringList f = ::prueba::Filas(ruta, "SELECT x FROM Marca");
+    const QStringList f = ::orv::pruebas::Filas(ruta, "SELECT x FROM Marca");
     return f.isEmpty() ? QByteArray() : f.first().toUtf8();
 }
 
@@ -138,8 +138,8 @@ protected:
         const QString ruta = dir.filePath(clase == Clase::Proyecto ? QStringLiteral("p.plm") : QStringLiteral("r.acu"));
         QFile::remove(ruta);
         if (clase == Clase::Proyecto) {
-            ::prueba::CrearProyectoVacio(ruta);
-            ::prueba::Ejecutar(ruta, "INSERT INTO DatosGenerales (Proyecto) VALUES ('P');"
+            ::orv::pruebas::CrearProyectoVacio(ruta);
+            ::orv::pruebas::Ejecutar(ruta, "INSERT INTO DatosGenerales (Proyecto) VALUES ('P');"
                                      "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal) "
                                      "VALUES (1, 'N1', 'N2', 1);");
         } else {
@@ -148,10 +148,10 @@ protected:
             ModeloAcueducto base;
             AsigneValoresRedNueva(base, QStringLiteral("Ana"));
             base.Archivo.Ruta = ruta;
-            orv::prueba::PongaTramos(base, {{"T", "A"}, {"A", "B"}});
+            orv::pruebas::PongaTramos(base, {{"T", "A"}, {"A", "B"}});
             EXPECT_TRUE(SalvarProyectoAcueducto(base).Correcto);
         }
-        ::prueba::Ejecutar(ruta, "CREATE TABLE Marca (x TEXT); INSERT INTO Marca VALUES ('" + kPuesto + "');");
+        ::orv::pruebas::Ejecutar(ruta, "CREATE TABLE Marca (x TEXT); INSERT INTO Marca VALUES ('" + kPuesto + "');");
         return ruta;
     }
 
@@ -163,7 +163,7 @@ protected:
         EXPECT_EQ(sqlite3_exec(db, ("PRAGMA synchronous=OFF; BEGIN; UPDATE Marca SET x='" + kDelUsuario + "';").constData(),
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
-        const QByteArray diario = ::prueba::LeerArchivo(ruta + QStringLiteral("-journal"));
+        const QByteArray diario = ::orv::pruebas::LeerArchivo(ruta + QStringLiteral("-journal"));
         EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         return diario;
@@ -243,7 +243,7 @@ TEST_F(AcompanantesTest, PlantedCompanionsAreRefusedAndOwnJournalsRolledBack) {
         ASSERT_FALSE(diario.isEmpty());
         ASSERT_EQ(Marca(ruta), kDelUsuario);
         const QString acompanante = ruta + QString::fromLatin1(caso.sufijo);
-        const QByteArray antes = ::prueba::LeerArchivo(ruta);
+        const QByteArray antes = ::orv::pruebas::LeerArchivo(ruta);
         const QByteArray tuberia = caso.planta == Planta::Tuberia ? QFile::encodeName(acompanante) : QByteArray();
 
         const Salida s = EnHijo(
@@ -274,7 +274,7 @@ TEST_F(AcompanantesTest, PlantedCompanionsAreRefusedAndOwnJournalsRolledBack) {
         EXPECT_TRUE(s.texto.contains(QFileInfo(acompanante).fileName())) << s.texto.toStdString();
         EXPECT_TRUE(s.texto.contains(QStringLiteral("no es suyo"))) << s.texto.toStdString();
         EXPECT_FALSE(s.texto.contains(QStringLiteral("ciclo"))) << s.texto.toStdString();
-        EXPECT_EQ(::prueba::LeerArchivo(ruta), antes);
+        EXPECT_EQ(::orv::pruebas::LeerArchivo(ruta), antes);
         EXPECT_TRUE(QFileInfo::exists(acompanante) || QFileInfo(acompanante).isSymLink());
         QFile::remove(acompanante);
         ::rmdir(QFile::encodeName(acompanante).constData());
@@ -293,9 +293,9 @@ TEST_F(AcompanantesTest, ACopyDoesNotTakeANameWithAnotherAccountsJournal) {
     const QByteArray diario = DiarioCaliente(destino);
     ASSERT_FALSE(diario.isEmpty());
     ASSERT_TRUE(Plante(Planta::DiarioAjeno, destino + QStringLiteral("-journal"), diario));
-    const QByteArray antes = ::prueba::LeerArchivo(destino);
+    const QByteArray antes = ::orv::pruebas::LeerArchivo(destino);
     QString motivo;
     EXPECT_FALSE(CopieArchivoEntero(origen, destino, &motivo, true));
     EXPECT_TRUE(motivo.contains(QStringLiteral("destino.plm-journal"))) << motivo.toStdString();
-    EXPECT_EQ(::prueba::LeerArchivo(destino), antes);
+    EXPECT_EQ(::orv::pruebas::LeerArchivo(destino), antes);
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
-using prueba::Filas;
+using orv::pruebas::Filas;
 
 TEST_F(ArchivoProyectoTest, RoundTripOfAFullProject) {
     const int n = 7;
@@ -117,7 +117,7 @@ TEST_F(ArchivoProyectoTest, SavingTwiceReplacesEveryTable) {
 }
 
 TEST_F(ArchivoProyectoTest, PicturesOfTheProjectAreLeftAlone) {
-    prueba::Ejecutar(ruta, "INSERT INTO ImgPiezas VALUES (7, 1, x'424D00');"
+    orv::pruebas::Ejecutar(ruta, "INSERT INTO ImgPiezas VALUES (7, 1, x'424D00');"
                            "INSERT INTO ImgConexiones VALUES (8, 0, NULL);");
     Llenar(*m, 2);
     Salvar(*m);
@@ -148,11 +148,11 @@ TEST_F(ArchivoProyectoTest, DatesAreWrittenAndReadDayFirst) {
     m->FechaProyecto = QDate(2024, 3, 5);
     Salvar(*m);
     EXPECT_EQ(Filas(ruta, "SELECT Fecha FROM DatosGenerales"), QStringList{"05/03/2024"});
-    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha='12/01/2023'");
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha='12/01/2023'");
     EXPECT_EQ(Cargar(ruta)->FechaProyecto, QDate(2023, 1, 12));
-    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha='31/02/2023'");   // no such day
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha='31/02/2023'");   // no such day
     EXPECT_EQ(Cargar(ruta)->FechaProyecto, QDate::currentDate());
-    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha=NULL");
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosGenerales SET Fecha=NULL");
     EXPECT_EQ(Cargar(ruta)->FechaProyecto, QDate::currentDate());
 }
 
@@ -216,7 +216,7 @@ TEST_F(ArchivoProyectoTest, OnlySpacesAreTrimmedFromLabelsAndReducers) {
 TEST_F(ArchivoProyectoTest, LinesLoadInPositionOrder) {
     Llenar(*m, 3);
     Salvar(*m);
-    prueba::Ejecutar(ruta,
+    orv::pruebas::Ejecutar(ruta,
                      "DELETE FROM DatosPiezas WHERE Ramal=3;"
                      "INSERT INTO DatosPiezas VALUES (3, 5, 'cinco', 5.0, 1, 5);"
                      "INSERT INTO DatosPiezas VALUES (3, 2, 'dos', 2.0, 1, 2);"
@@ -242,7 +242,7 @@ TEST_F(ArchivoProyectoTest, LinesLoadInPositionOrder) {
 }
 
 TEST_F(ArchivoProyectoTest, BranchesLoadInNumberOrderWhateverTheirNumbers) {
-    prueba::Ejecutar(ruta,
+    orv::pruebas::Ejecutar(ruta,
                      "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, NPiezas, NConexiones) VALUES (20, 'B', 'C', 0, 0);"
                      "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, NPiezas, NConexiones) VALUES (5, 'A', 'B', 0, 0);");
     auto c = Cargar(ruta);
@@ -258,7 +258,7 @@ TEST_F(ArchivoProyectoTest, ThirtyFiveFixtureRowsOnABranch) {
     // positions written in reverse, 35 rows
     for (int k = 35; k >= 1; --k)
         sql += QStringLiteral("INSERT INTO DatosPiezas VALUES (2, %1, 'P%1', 1.0, 1, %1);").arg(k).toUtf8();
-    prueba::Ejecutar(ruta, sql);
+    orv::pruebas::Ejecutar(ruta, sql);
     auto c = Cargar(ruta);
     ASSERT_EQ(c->NPiezas[2], 30);
     for (int k = 1; k <= 30; ++k) EXPECT_EQ(c->NombrePieza(k, 2), QStringLiteral("P%1").arg(k));
@@ -271,7 +271,7 @@ TEST_F(ArchivoProyectoTest, ThirtyFiveFixtureRowsOnABranch) {
 TEST_F(ArchivoProyectoTest, CountsAreHeldToTheLinesInTheFile) {
     Llenar(*m, 4);
     Salvar(*m);
-    prueba::Ejecutar(ruta,
+    orv::pruebas::Ejecutar(ruta,
                      "UPDATE DatosRamales SET NPiezas=-3, NConexiones=-1 WHERE Numero=1;"
                      "UPDATE DatosRamales SET NPiezas=10 WHERE Numero=2;"       // 2 lines in the file
                      "UPDATE DatosRamales SET NConexiones=40 WHERE Numero=3;"   // 1 line in the file
@@ -300,7 +300,7 @@ TEST_F(ArchivoProyectoTest, LinesAreThoseAQueryPerBranchWouldFind) {
     Llenar(*m, 3);
     for (int i = 1; i <= 3; ++i) m->NPiezas[i] = 0;
     Salvar(*m);
-    prueba::Ejecutar(ruta, "UPDATE DatosRamales SET NPiezas=30;");
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosRamales SET NPiezas=30;");
     const char* const variantes[] = {
         // no type: text '2' is not the number 2
         "CREATE TABLE P2 (Ramal, Clave, Pieza, UnidadesGasto, Cantidad, Posicion);",
@@ -323,7 +323,7 @@ TEST_F(ArchivoProyectoTest, LinesAreThoseAQueryPerBranchWouldFind) {
                "INSERT INTO P2 VALUES ('3', 8, 'otro texto', 1.0, 1, 2);"
                "INSERT INTO P2 VALUES (NULL, 9, 'nulo', 1.0, 1, 1);"
                "ALTER TABLE P2 RENAME TO DatosPiezas;";
-        prueba::Ejecutar(ruta, sql);
+        orv::pruebas::Ejecutar(ruta, sql);
         auto c = Cargar(ruta);
         for (int i = 1; i <= 3; ++i) {
             const QByteArray q = "SELECT Pieza FROM DatosPiezas WHERE Ramal=" + QByteArray::number(i) +
@@ -339,7 +339,7 @@ TEST_F(ArchivoProyectoTest, LinesAreThoseAQueryPerBranchWouldFind) {
 TEST_F(ArchivoProyectoTest, MissingOrFewerNodeRows) {
     Llenar(*m, 3);
     Salvar(*m);
-    prueba::Ejecutar(ruta, "DELETE FROM DatosNodos WHERE Numero > 2;");
+    orv::pruebas::Ejecutar(ruta, "DELETE FROM DatosNodos WHERE Numero > 2;");
     auto c = Cargar(ruta);
     ASSERT_EQ(c->NumeroNodos, 4);
     ASSERT_EQ(c->CotaPiso.Ultimo(), 4);
@@ -348,7 +348,7 @@ TEST_F(ArchivoProyectoTest, MissingOrFewerNodeRows) {
     EXPECT_EQ(c->CotaPiso[4], 0.0);
     EXPECT_EQ(c->AlturaNodo[4], -m->CotaPiso[1]);
 
-    prueba::Ejecutar(ruta, "DELETE FROM DatosNodos;");
+    orv::pruebas::Ejecutar(ruta, "DELETE FROM DatosNodos;");
     c = Cargar(ruta);
     EXPECT_EQ(c->NumeroNodos, 4);
     EXPECT_EQ(c->NombreNodo.Ultimo(), 4);
@@ -356,13 +356,13 @@ TEST_F(ArchivoProyectoTest, MissingOrFewerNodeRows) {
     EXPECT_EQ(c->AlturaNodo.Ultimo(), 4);
     EXPECT_EQ(c->NombreNodo[4], m->NodoJ[3]);
 
-    prueba::Ejecutar(ruta, "DROP TABLE DatosNodos;");
+    orv::pruebas::Ejecutar(ruta, "DROP TABLE DatosNodos;");
     c = Cargar(ruta);
     EXPECT_EQ(c->NumeroNodos, 4);
     EXPECT_EQ(c->CotaPiso.Ultimo(), 4);
 
     // Extra node rows are ignored.
-    prueba::Ejecutar(ruta, "CREATE TABLE DatosNodos (Numero INTEGER, Nodo TEXT, CotaPiso REAL);"
+    orv::pruebas::Ejecutar(ruta, "CREATE TABLE DatosNodos (Numero INTEGER, Nodo TEXT, CotaPiso REAL);"
                            "INSERT INTO DatosNodos VALUES (1,'A',1),(2,'B',2),(3,'C',3),(4,'D',4),(5,'E',5),(6,'F',6);");
     c = Cargar(ruta);
     EXPECT_EQ(c->CotaPiso.Ultimo(), 4);
@@ -386,7 +386,7 @@ TEST_F(ArchivoProyectoTest, HeightsWithAnElevatedTank) {
     EXPECT_EQ(c->AlturaNodo[2], 0.0);
     EXPECT_EQ(c->AlturaNodo[3], 3.0);
     // Without the tank the reference is node 1.
-    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial=0");
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial=0");
     c = Cargar(ruta);
     EXPECT_EQ(c->AlturaNodo[1], 0.0);
     EXPECT_EQ(c->AlturaNodo[2], -20.0);
@@ -408,7 +408,7 @@ TEST_F(ArchivoProyectoTest, OlderFileWithoutSomeColumns) {
     // A file whose DatosGenerales lacks Ubicacion and Cliente, and whose
     // DatosRamales lacks Reduccion: the load fills what it finds.
     const QString viejo = dir.filePath(QStringLiteral("viejo.plm"));
-    prueba::Ejecutar(viejo,
+    orv::pruebas::Ejecutar(viejo,
                      "CREATE TABLE DatosGenerales (Proyecto TEXT, Valor1 REAL);"
                      "INSERT INTO DatosGenerales VALUES ('Viejo', 9.0);"
                      "CREATE TABLE DatosRamales (Numero INTEGER, NodoI TEXT, Nodoj TEXT, NPiezas INTEGER);"
@@ -424,27 +424,27 @@ TEST_F(ArchivoProyectoTest, OlderFileWithoutSomeColumns) {
     EXPECT_EQ(c->NumeroNodos, 2);
     EXPECT_EQ(c->NombreNodo[2], QStringLiteral("B"));
     // The save cannot write the missing tables and says so; the file stays.
-    const QByteArray antes = prueba::Huella(viejo);
+    const QByteArray antes = orv::pruebas::Huella(viejo);
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(prueba::Huella(viejo), antes);
+    EXPECT_EQ(orv::pruebas::Huella(viejo), antes);
 }
 
 TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     Llenar(*m, 6);
     Salvar(*m);
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     const QStringList generalesAntes = Filas(ruta, "SELECT * FROM DatosGenerales");
 
     // A rule of the file stops the insertion of branch 3's fixture lines,
     // after three tables have been rewritten.
-    prueba::Ejecutar(ruta, "ALTER TABLE DatosPiezas RENAME TO Viejas;"
+    orv::pruebas::Ejecutar(ruta, "ALTER TABLE DatosPiezas RENAME TO Viejas;"
                            "CREATE TABLE DatosPiezas (Ramal INTEGER, Clave INTEGER, Pieza TEXT, "
                            "UnidadesGasto REAL, Cantidad INTEGER, Posicion INTEGER, "
                            "CONSTRAINT ramal_3_rechazado CHECK (Ramal <> 3));"
                            "INSERT INTO DatosPiezas SELECT * FROM Viejas WHERE Ramal <> 3; DROP TABLE Viejas;");
-    const QByteArray conDisparador = prueba::Huella(ruta);
+    const QByteArray conDisparador = orv::pruebas::Huella(ruta);
     ASSERT_NE(conDisparador, antes);
     m->NombreProyecto = QStringLiteral("Cambiado");
     m->NumeroRamales = 4;
@@ -455,21 +455,21 @@ TEST_F(ArchivoProyectoTest, AFailurePartWayLeavesTheFileAsItWas) {
     EXPECT_TRUE(error.contains(QStringLiteral("DatosPiezas"))) << error.toStdString();
     EXPECT_FALSE(m->Archivo.Base().EnTransaccion());
     m->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(ruta), conDisparador);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), conDisparador);
     EXPECT_EQ(Filas(ruta, "SELECT * FROM DatosGenerales"), generalesAntes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"6"});
 
     // A column dropped from the last table: the failure comes at the very end.
-    prueba::Ejecutar(ruta, "ALTER TABLE DatosPiezas RENAME TO Viejas;"
+    orv::pruebas::Ejecutar(ruta, "ALTER TABLE DatosPiezas RENAME TO Viejas;"
                            "CREATE TABLE DatosPiezas (Ramal INTEGER, Clave INTEGER, Pieza TEXT, "
                            "UnidadesGasto REAL, Cantidad INTEGER, Posicion INTEGER);"
                            "INSERT INTO DatosPiezas SELECT * FROM Viejas; DROP TABLE Viejas;"
                            "ALTER TABLE DatosConexiones DROP COLUMN OpcionAutomatico;");
-    const QByteArray sinColumna = prueba::Huella(ruta);
+    const QByteArray sinColumna = orv::pruebas::Huella(ruta);
     EXPECT_FALSE(SalvarProyecto(*m, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("DatosConexiones"))) << error.toStdString();
     m->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(ruta), sinColumna);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), sinColumna);
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 6);
     EXPECT_EQ(c->NombreProyecto, QStringLiteral("Edificio Ñandú \"Torre\" O'Brien"));
@@ -479,13 +479,13 @@ TEST_F(ArchivoProyectoTest, ReadOnlyFileIsNotChangedAndTheFailureIsReported) {
     Llenar(*m, 2);
     Salvar(*m);
     m->Archivo.Base().Cerrar();
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     if (QFileInfo(ruta).isWritable()) GTEST_SKIP() << "running with rights that ignore permissions";
     QString error;
     EXPECT_FALSE(SalvarProyecto(*m, &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
 }
 
 TEST_F(ArchivoProyectoTest, TheGlobalProjectWorksAsWell) {

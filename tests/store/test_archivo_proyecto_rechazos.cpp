@@ -13,12 +13,12 @@
 #include <random>
 
 using namespace orv;
-using prueba::Filas;
+using orv::pruebas::Filas;
 
 TEST_F(ArchivoProyectoTest, NullAndUnconvertibleValuesKeepTheResetValues) {
     Llenar(*m, 1);
     Salvar(*m);
-    prueba::Ejecutar(ruta,
+    orv::pruebas::Ejecutar(ruta,
                      "UPDATE DatosGenerales SET Valor1=NULL, Valor3='abc', Velocidad='2.5', "
                      "OpcionUsoPiezas=300, OpcionDiametro=-1, OpcionPerdidas=NULL, CoeficienteC=x'00', "
                      "DiametroMinimo=NULL, Proyecto=NULL, Calculista=NULL, Cliente=NULL, Ubicacion=NULL;"
@@ -58,7 +58,7 @@ TEST_F(ArchivoProyectoTest, NullAndUnconvertibleValuesKeepTheResetValues) {
 TEST_F(ArchivoProyectoTest, OptionsOutsideTheirChoicesKeepTheResetValues) {
     Llenar(*m, 2);
     Salvar(*m);
-    prueba::Ejecutar(ruta,
+    orv::pruebas::Ejecutar(ruta,
                      "UPDATE DatosGenerales SET OpcionUsoPiezas=4, OpcionPresionInicial=3, OpcionDiametro=255, "
                      "OpcionPerdidas=3;"
                      "UPDATE DatosRamales SET \"OpcionDiseño\"=2 WHERE Numero=1;"
@@ -73,7 +73,7 @@ TEST_F(ArchivoProyectoTest, OptionsOutsideTheirChoicesKeepTheResetValues) {
     EXPECT_EQ(c->OpcionDiseno[2], 1);   // a choice the program has still loads
 
     // The last choice of each still loads.
-    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionUsoPiezas=3, OpcionPresionInicial=2, OpcionDiametro=2, "
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionUsoPiezas=3, OpcionPresionInicial=2, OpcionDiametro=2, "
                            "OpcionPerdidas=2;");
     auto d = Cargar(ruta);
     EXPECT_EQ(d->OpcionUsoPiezas, 3);
@@ -88,7 +88,7 @@ TEST_F(ArchivoProyectoTest, OptionsOutsideTheirChoicesKeepTheResetValues) {
 TEST_F(ArchivoProyectoTest, NegativeLineQuantitiesKeepTheResetValue) {
     Llenar(*m, 2);
     Salvar(*m);
-    prueba::Ejecutar(ruta, "UPDATE DatosPiezas SET Cantidad=-1 WHERE Ramal=1 AND Posicion=1;"
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosPiezas SET Cantidad=-1 WHERE Ramal=1 AND Posicion=1;"
                            "UPDATE DatosConexiones SET Cantidad=-32768 WHERE Ramal=1 AND Posicion=1;"
                            "UPDATE DatosPiezas SET Cantidad=32767 WHERE Ramal=2 AND Posicion=1;");
     auto c = Cargar(ruta);
@@ -125,13 +125,13 @@ TEST_F(ArchivoProyectoTest, MissingFileOrRandomBytes) {
     EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
     EXPECT_EQ(c->NumeroRamales, 0);
     EXPECT_FALSE(SalvarProyecto(*c, &error));
-    EXPECT_EQ(prueba::LeerArchivo(basura), bytes);
+    EXPECT_EQ(orv::pruebas::LeerArchivo(basura), bytes);
 }
 
 TEST_F(ArchivoProyectoTest, EmptyDatabase) {
     const QString vacia = dir.filePath(QStringLiteral("vacia.plm"));
-    prueba::Ejecutar(vacia, "PRAGMA user_version=3;");
-    const QByteArray antes = prueba::Huella(vacia);
+    orv::pruebas::Ejecutar(vacia, "PRAGMA user_version=3;");
+    const QByteArray antes = orv::pruebas::Huella(vacia);
     auto c = Cargar(vacia);
     EXPECT_FALSE(c->Archivo.Base().EstaAbierta());   // no project: refused
     EXPECT_EQ(c->NumeroRamales, 0);
@@ -139,25 +139,25 @@ TEST_F(ArchivoProyectoTest, EmptyDatabase) {
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));
     c->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(vacia), antes);
+    EXPECT_EQ(orv::pruebas::Huella(vacia), antes);
 }
 
 TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFunctions) {
     Llenar(*m, 3);
     Salvar(*m);
     m->Archivo.Base().Cerrar();
-    prueba::Ejecutar(ruta,
+    orv::pruebas::Ejecutar(ruta,
                      "CREATE TABLE Bitacora (x);"
                      "CREATE TRIGGER t1 AFTER INSERT ON DatosRamales BEGIN "
                      "  SELECT load_extension('/tmp/no-existe.so'); END;"
                      "CREATE TRIGGER t2 AFTER DELETE ON DatosGenerales BEGIN "
                      "  INSERT INTO Bitacora VALUES (fts3_tokenizer('simple')); END;"
                      "CREATE VIEW Vista AS SELECT load_extension('/tmp/no-existe.so') AS x;");
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     auto c = Cargar(ruta);
     EXPECT_EQ(c->NumeroRamales, 0);   // triggers on the project's tables: refused
     c->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(ruta), antes);   // reading fired nothing
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);   // reading fired nothing
     c->Archivo.Ruta = ruta;
     Llenar(*c, 3);
 
@@ -165,7 +165,7 @@ TEST_F(ArchivoProyectoTest, HostileTriggersDoNothingOnLoadAndCannotCallUnsafeFun
     EXPECT_FALSE(SalvarProyecto(*c, &error));   // the triggers' calls are refused
     EXPECT_FALSE(error.isEmpty());
     c->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM Bitacora"), QStringList{"0"});
 }
 
@@ -196,7 +196,7 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
     };
     for (const Caso& caso : casos) {
         const QString otra = CopiaCon(QLatin1String(caso.nombre), caso.sql);
-        const QByteArray antes = prueba::Huella(otra);
+        const QByteArray antes = orv::pruebas::Huella(otra);
         bool abre = true;
         QString motivo;
         auto c = Cargar(otra, &abre, &motivo);
@@ -205,20 +205,20 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
         EXPECT_TRUE(motivo.contains(QLatin1String(caso.nombre))) << motivo.toStdString();   // names the file
         EXPECT_EQ(c->NumeroRamales, 0);
         EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
-        EXPECT_EQ(prueba::Huella(otra), antes);
+        EXPECT_EQ(orv::pruebas::Huella(otra), antes);
     }
     // A trigger added to a loaded project stops the save before it writes.
     auto c = Cargar(ruta);
     ASSERT_EQ(c->NumeroRamales, 3);
     c->Archivo.Base().Cerrar();
-    prueba::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER INSERT ON DatosRamales "
+    orv::pruebas::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER INSERT ON DatosRamales "
                            "BEGIN INSERT INTO Log VALUES (NEW.Numero); END;");
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     QString error;
     EXPECT_FALSE(SalvarProyecto(*c, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("disparador"))) << error.toStdString();
     c->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
 }
 
 TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens) {
@@ -231,7 +231,7 @@ TEST_F(ArchivoProyectoTest, NonProjectFilesAreRefusedAndAnEmptyProjectStillOpens
     const QString vacio = dir.filePath(QStringLiteral("vacio.plm"));
     { QFile f(vacio); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
     const QString otra = dir.filePath(QStringLiteral("otra.plm"));
-    prueba::Ejecutar(otra, "CREATE TABLE Clientes (Nombre TEXT);");
+    orv::pruebas::Ejecutar(otra, "CREATE TABLE Clientes (Nombre TEXT);");
     for (const QString& archivo : {texto, vacio, otra}) {
         bool abre = true;
         QString motivo;
@@ -288,7 +288,7 @@ TEST_F(ArchivoProyectoTest, NodeRowsBeyondTheProjectsNodesAreIgnoredHoweverMany)
     m->Archivo.Base().Cerrar();
     // 40,000 rows numbered after the nodes, written before them; then the
     // four nodes, the last two of them written in reverse order.
-    prueba::Ejecutar(ruta, "DELETE FROM DatosNodos;"
+    orv::pruebas::Ejecutar(ruta, "DELETE FROM DatosNodos;"
                            "WITH RECURSIVE s(n) AS (SELECT 5 UNION ALL SELECT n + 1 FROM s WHERE n < 40004) "
                            "INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) SELECT n, 'X' || n, 999 FROM s;"
                            "INSERT INTO DatosNodos (Numero, Nodo, CotaPiso) VALUES (1, 'A', 11), (2, 'B', 12), "
@@ -305,9 +305,9 @@ TEST_F(ArchivoProyectoTest, NodeRowsBeyondTheProjectsNodesAreIgnoredHoweverMany)
 }
 
 TEST_F(ArchivoProyectoTest, MoreBranchesThanTheMaximumAreRefusedSoNoneIsLost) {
-    prueba::Ejecutar(ruta, "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 32767) "
+    orv::pruebas::Ejecutar(ruta, "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 32767) "
                            "INSERT INTO DatosRamales (Numero, NodoI, Nodoj) SELECT n, 'N' || n, 'N' || (n + 1) FROM s;");
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     AbrirBaseProyecto(*m);
     QString motivo;
     EXPECT_FALSE(LeerProyecto(*m, &motivo));
@@ -315,7 +315,7 @@ TEST_F(ArchivoProyectoTest, MoreBranchesThanTheMaximumAreRefusedSoNoneIsLost) {
         << motivo.toStdString();
     EXPECT_EQ(m->NumeroRamales, 0);
     EXPECT_FALSE(m->Archivo.Base().EstaAbierta());
-    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"32767"});
 }
 
@@ -374,7 +374,7 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
     Llenar(*m, 3);
     Salvar(*m);
     m->Archivo.Base().Cerrar();
-    const QByteArray guardado = prueba::Huella(ruta);
+    const QByteArray guardado = orv::pruebas::Huella(ruta);
     struct Caso {
         std::function<void(ModeloProyecto&)> cambio;
         const char* mensaje;
@@ -401,7 +401,7 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
         EXPECT_FALSE(SalvarProyecto(*x, &error));
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.mensaje))) << error.toStdString();
         x->Archivo.Base().Cerrar();
-        EXPECT_EQ(prueba::Huella(ruta), guardado);
+        EXPECT_EQ(orv::pruebas::Huella(ruta), guardado);
         bool abre = false;
         QString motivo;
         auto y = Cargar(ruta, &abre, &motivo);
@@ -415,7 +415,7 @@ TEST_F(ArchivoProyectoTest, ValuesTheLoadWouldRefuseAreNeverSaved) {
 TEST_F(ArchivoProyectoTest, ValuesKeptAtTheirResetValueAreTold) {
     Llenar(*m, 2);
     Salvar(*m);
-    prueba::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial = 3;"
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosGenerales SET OpcionPresionInicial = 3;"
                            "UPDATE DatosPiezas SET Cantidad = 40000 WHERE Ramal = 1 AND Posicion = 1;");
     bool abre = false;
     QString motivo;
@@ -525,7 +525,7 @@ TEST_F(ArchivoProyectoTest, NumbersHeldAsTextKeepTheirNumberOrder) {
                    .toUtf8();
     for (int k = 1; k <= 13; ++k)
         sql += QStringLiteral("INSERT INTO DatosNodos VALUES (' %1 ', 'N%1', '%2');").arg(k).arg(100 - k).toUtf8();
-    prueba::Ejecutar(csv, sql);
+    orv::pruebas::Ejecutar(csv, sql);
     auto c = Cargar(csv);
     ASSERT_EQ(c->NumeroRamales, 12);
     for (int i = 1; i <= 12; ++i) {

@@ -17,7 +17,7 @@
 #include <sqlite3.h>
 
 using namespace orv;
-using prueba::Filas;
+using orv::pruebas::Filas;
 
 namespace {
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ruta = dir.filePath(QStringLiteral("catalogo.mdb"));
-        prueba::Ejecutar(ruta,
+        orv::pruebas::Ejecutar(ruta,
                          "CREATE TABLE Piezas (ClavePieza INTEGER, Nombre TEXT, Codigo TEXT, Fecha TEXT, "
                          "ExisteFoto INTEGER, Foto BLOB);"
                          "INSERT INTO Piezas VALUES (4, 'Inodoro', '7', '05/03/2024', 0, NULL);"
@@ -211,8 +211,8 @@ TEST_F(GeneralADOTest, CatalogueRecordsetsAreOrdered) {
 
 TEST_F(GeneralADOTest, WorkDatabases) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Trabajo")));
-    prueba::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Trabajo.mdb")), "CREATE TABLE T (x);");
-    prueba::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Proyecto.mdb")), "CREATE TABLE P (x);");
+    orv::pruebas::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Trabajo.mdb")), "CREATE TABLE T (x);");
+    orv::pruebas::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Proyecto.mdb")), "CREATE TABLE P (x);");
     AbrirBaseTrabajo(e, dir.path());
     EXPECT_TRUE(e.BaseTrabajo.EstaAbierta());
     EXPECT_EQ(QFileInfo(e.BaseTrabajo.Ruta()).fileName(), QStringLiteral("Trabajo.mdb"));
@@ -225,15 +225,15 @@ TEST_F(GeneralADOTest, WorkDatabases) {
 }
 
 TEST_F(GeneralADOTest, CompactIntoANewFile) {
-    prueba::Ejecutar(ruta, "CREATE TABLE Grande (x); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c "
+    orv::pruebas::Ejecutar(ruta, "CREATE TABLE Grande (x); WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c "
                            "WHERE i < 2000) INSERT INTO Grande SELECT randomblob(300) FROM c; DELETE FROM Grande;");
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     const QString destino = dir.filePath(QStringLiteral("compacto.mdb"));
     QStringList avisos;
     e.AvisoError = [&avisos](const QString& t) { avisos << t; };
     ASSERT_TRUE(CompactarBase(e, ruta, destino));
     EXPECT_TRUE(avisos.isEmpty());
-    EXPECT_EQ(prueba::Huella(ruta), antes);   // source as it was
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);   // source as it was
     EXPECT_LT(QFileInfo(destino).size(), QFileInfo(ruta).size());
     EXPECT_EQ(Filas(destino, "SELECT * FROM Piezas"), Filas(ruta, "SELECT * FROM Piezas"));
     EXPECT_EQ(Filas(destino, "SELECT count(*) FROM Conexiones"), QStringList{"2"});
@@ -244,18 +244,18 @@ TEST_F(GeneralADOTest, CompactIntoANewFile) {
 TEST_F(GeneralADOTest, CompactionFailuresAreReportedAndLeaveNothing) {
     QStringList avisos;
     e.AvisoError = [&avisos](const QString& t) { avisos << t; };
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
 
     // the destination exists
     const QString existe = dir.filePath(QStringLiteral("existe.mdb"));
-    prueba::Ejecutar(existe, "CREATE TABLE Z (z);");
-    const QByteArray huellaExiste = prueba::Huella(existe);
+    orv::pruebas::Ejecutar(existe, "CREATE TABLE Z (z);");
+    const QByteArray huellaExiste = orv::pruebas::Huella(existe);
     EXPECT_FALSE(CompactarBase(e, ruta, existe));
     ASSERT_EQ(avisos.size(), 1);
     // The Spanish reason alone: no engine code before or after it.
     EXPECT_TRUE(avisos.last().startsWith(QStringLiteral("El archivo de destino ya existe"))) << avisos.last().toStdString();
     EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d|\\d$")).match(avisos.last()).hasMatch()) << avisos.last().toStdString();
-    EXPECT_EQ(prueba::Huella(existe), huellaExiste);
+    EXPECT_EQ(orv::pruebas::Huella(existe), huellaExiste);
 
     // the source is missing, or is no database
     const QString destino = dir.filePath(QStringLiteral("destino.mdb"));
@@ -284,7 +284,7 @@ TEST_F(GeneralADOTest, CompactionFailuresAreReportedAndLeaveNothing) {
     sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otro);
     EXPECT_FALSE(QFileInfo::exists(destino));
-    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("compactando")).size(), 0);
 
     // without a notifier the failure still returns false
@@ -326,7 +326,7 @@ TEST_F(GeneralADOTest, NullOrCorruptPicturesGiveANullImage) {
     Recordset t;
     AbrirTabla(e.BaseCatalogo, t, QStringLiteral("Conexiones"));
     EXPECT_TRUE(LeerFoto(t).isNull());   // Foto Null
-    prueba::Ejecutar(ruta, "INSERT INTO Conexiones VALUES (8, 'corrupta', 1, x'424D0011223344556677');"
+    orv::pruebas::Ejecutar(ruta, "INSERT INTO Conexiones VALUES (8, 'corrupta', 1, x'424D0011223344556677');"
                            "INSERT INTO Conexiones VALUES (9, 'vacia', 1, x'');"
                            "INSERT INTO Conexiones VALUES (10, 'texto', 1, 'BM no es');");
     t.Requery();
@@ -393,15 +393,15 @@ TEST_F(GeneralADOTest, CatalogueAndWorkDatabasesWithViewsOrTriggersAreLeftClosed
     EXPECT_TRUE(otro.BaseCatalogo.EstaAbierta());
     otro.BaseCatalogo.Cerrar();
     e.BaseCatalogo.Cerrar();
-    prueba::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER UPDATE ON Piezas "
+    orv::pruebas::Ejecutar(ruta, "CREATE TABLE Log (x); CREATE TRIGGER t AFTER UPDATE ON Piezas "
                            "BEGIN DELETE FROM Conexiones; END;");
     AbrirBaseCatalogo(otro, ruta);
     EXPECT_FALSE(otro.BaseCatalogo.EstaAbierta());
 
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Trabajo")));
-    prueba::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Trabajo.mdb")),
+    orv::pruebas::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Trabajo.mdb")),
                      "CREATE TABLE T (x); CREATE VIEW V AS SELECT * FROM T;");
-    prueba::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Proyecto.mdb")), "CREATE TABLE P (x);");
+    orv::pruebas::Ejecutar(dir.filePath(QStringLiteral("Trabajo/Proyecto.mdb")), "CREATE TABLE P (x);");
     AbrirBaseTrabajo(otro, dir.path());
     EXPECT_FALSE(otro.BaseTrabajo.EstaAbierta());
     AbrirBaseProyectoTrabajo(otro, dir.path());

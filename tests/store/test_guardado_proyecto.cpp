@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 
 using namespace orv;
-using prueba::Filas;
+using orv::pruebas::Filas;
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST_F(ArchivoProyectoTest, ASaveNeverOverwritesWhatAnotherProgramSavedSinceTheP
         primero->LongitudReal[1] = 111;
         QString error;
         ASSERT_TRUE(SalvarProyecto(*primero, &error)) << error.toStdString();
-        const QByteArray guardado = prueba::Huella(ruta);
+        const QByteArray guardado = orv::pruebas::Huella(ruta);
 
         segundo->LongitudReal[2] = 222;
         bool otroPrograma = false;
@@ -53,7 +53,7 @@ TEST_F(ArchivoProyectoTest, ASaveNeverOverwritesWhatAnotherProgramSavedSinceTheP
         EXPECT_FALSE(SalvarProyecto(*segundo, &error));
         EXPECT_EQ(error, kModificado);
         segundo->Archivo.Base().Cerrar();
-        EXPECT_EQ(prueba::Huella(ruta), guardado);
+        EXPECT_EQ(orv::pruebas::Huella(ruta), guardado);
         auto archivo = Cargar(ruta);
         EXPECT_EQ(archivo->LongitudReal[1], 111);
         EXPECT_EQ(archivo->LongitudReal[2], longitud2);
@@ -74,7 +74,7 @@ TEST_F(ArchivoProyectoTest, SavedUnderAnotherNameTheProjectIsWrittenWholeAndTheC
     ElEntorno().RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
     Llenar(*m, 4);
     Salvar(*m);
-    prueba::Ejecutar(ruta, "INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) VALUES (101, 1, x'424D0102');");
+    orv::pruebas::Ejecutar(ruta, "INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) VALUES (101, 1, x'424D0102');");
     auto segundo = Cargar(ruta);
     {
         auto primero = Cargar(ruta);
@@ -85,7 +85,7 @@ TEST_F(ArchivoProyectoTest, SavedUnderAnotherNameTheProjectIsWrittenWholeAndTheC
     segundo->LongitudReal[2] = 222;
     segundo->NombreProyecto = QStringLiteral("Del Segundo");
     ASSERT_FALSE(SalvarProyecto(*segundo));
-    const QByteArray cambiado = prueba::Huella(ruta);
+    const QByteArray cambiado = orv::pruebas::Huella(ruta);
 
     const QString otra = dir.filePath(QStringLiteral("otra.plm"));
     QString error;
@@ -93,7 +93,7 @@ TEST_F(ArchivoProyectoTest, SavedUnderAnotherNameTheProjectIsWrittenWholeAndTheC
     EXPECT_EQ(segundo->Archivo.Ruta, otra);
     EXPECT_EQ(segundo->Archivo.Titulo, QStringLiteral("otra.plm"));
     EXPECT_TRUE(segundo->Archivo.Base().EstaAbierta());
-    EXPECT_EQ(prueba::Huella(ruta), cambiado);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), cambiado);
     EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales"), QStringList{"2"});
 
     auto leido = Cargar(otra);
@@ -114,7 +114,7 @@ TEST_F(ArchivoProyectoTest, SavedUnderAnotherNameTheProjectIsWrittenWholeAndTheC
     EXPECT_TRUE(SalvarProyecto(*segundo, &error)) << error.toStdString();
     segundo->Archivo.Base().Cerrar();
     EXPECT_EQ(Cargar(otra)->LongitudReal[3], 333);
-    EXPECT_EQ(prueba::Huella(ruta), cambiado);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), cambiado);
 }
 
 // Under another name means another file: not the project's own (whatever
@@ -131,14 +131,14 @@ TEST_F(ArchivoProyectoTest, SaveUnderAnotherNameRefusesTheProjectsOwnFileAndAPro
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
     for (const QString& destino : {ruta, propio, protegido}) {
         SCOPED_TRACE(destino.toStdString());
-        const QByteArray antes = prueba::Huella(destino);
+        const QByteArray antes = orv::pruebas::Huella(destino);
         QString error;
         EXPECT_FALSE(SalvarProyectoComo(*c, destino, &error));
         EXPECT_FALSE(error.isEmpty());
         if (destino == protegido) {
             EXPECT_EQ(error, kProtegido);
         }
-        EXPECT_EQ(prueba::Huella(destino), antes);
+        EXPECT_EQ(orv::pruebas::Huella(destino), antes);
         EXPECT_EQ(c->Archivo.Ruta, ruta);
     }
     Permisos(protegido, 0644);
@@ -219,13 +219,13 @@ TEST_F(ArchivoProyectoTest, AnAnalysisWriteGoesOnlyToTheRowThatIsStillItsBranchs
             leido = Cargar(ruta);
             p = leido.get();
         }
-        prueba::Ejecutar(ruta, "UPDATE DatosRamales SET Numero = 4 - Numero;");
-        const QByteArray antes = prueba::Huella(ruta);
+        orv::pruebas::Ejecutar(ruta, "UPDATE DatosRamales SET Numero = 4 - Numero;");
+        const QByteArray antes = orv::pruebas::Huella(ruta);
         QString error;
         EXPECT_FALSE(GuardarCampoRamales(*p, QStringLiteral("Predimensionado"), {{1, Valor("4")}}, &error));
         EXPECT_EQ(error, caso.motivo);
         p->Archivo.Base().Cerrar();
-        EXPECT_EQ(prueba::Huella(ruta), antes);
+        EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
         EXPECT_EQ(Filas(ruta, "SELECT count(*) FROM DatosRamales WHERE Predimensionado = '4'"), QStringList{"0"});
     }
 }
@@ -241,7 +241,7 @@ TEST_F(ArchivoProyectoTest, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsThePro
     m->Archivo.Base().Cerrar();
     auto abierto = Cargar(ruta);   // opened while it could still be written
     ASSERT_TRUE(Permisos(ruta, 0444));
-    const QByteArray antes = prueba::Huella(ruta);
+    const QByteArray antes = orv::pruebas::Huella(ruta);
     QString error;
 
     abierto->NombreProyecto = QStringLiteral("Cambio");
@@ -262,6 +262,6 @@ TEST_F(ArchivoProyectoTest, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsThePro
     abierto->Archivo.Base().Cerrar();
     leido->Archivo.Base().Cerrar();
     m->Archivo.Base().Cerrar();
-    EXPECT_EQ(prueba::Huella(ruta), antes);
+    EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
     Permisos(ruta, 0644);
 }

@@ -64,9 +64,9 @@ protected:
     bool CargueProyecto(const char* celda, ModeloProyecto& m, QString& motivo) {
         const QString ruta = dir.filePath(QStringLiteral("p.plm"));
         QFile::remove(ruta);
-        ::prueba::CrearProyectoVacio(ruta);
+        ::orv::pruebas::CrearProyectoVacio(ruta);
         // A Numero column without a type keeps every cell as it is written.
-        ::prueba::Ejecutar(ruta, QByteArray("INSERT INTO DatosGenerales (Proyecto) VALUES ('P');"
+        ::orv::pruebas::Ejecutar(ruta, QByteArray("INSERT INTO DatosGenerales (Proyecto) VALUES ('P');"
                                           "DROP TABLE DatosRamales;"
                                           "CREATE TABLE DatosRamales (Numero, NodoI TEXT, Nodoj TEXT, longitudReal REAL);"
                                           "INSERT INTO DatosRamales (Numero, NodoI, Nodoj, longitudReal) VALUES "
@@ -89,9 +89,9 @@ protected:
         ModeloAcueducto base;
         AsigneValoresRedNueva(base, QStringLiteral("Ana"));
         base.Archivo.Ruta = ruta;
-        orv::prueba::PongaTramos(base, {{"T", "A"}, {"A", "B"}, {"B", "C"}});
+        orv::pruebas::PongaTramos(base, {{"T", "A"}, {"A", "B"}, {"B", "C"}});
         EXPECT_TRUE(SalvarProyectoAcueducto(base).Correcto);
-        ::prueba::Ejecutar(ruta, QByteArray("ALTER TABLE Tramos RENAME TO Escritos;"
+        ::orv::pruebas::Ejecutar(ruta, QByteArray("ALTER TABLE Tramos RENAME TO Escritos;"
                                           "CREATE TABLE Tramos (Numero, Inicio TEXT, Final TEXT, Longitud REAL, "
                                           "Diametro REAL, CoeficienteC REAL, Demanda REAL);"
                                           "INSERT INTO Tramos SELECT * FROM Escritos ORDER BY rowid;"
@@ -139,7 +139,7 @@ TEST_F(NumeroFilaTest, OneVerdictAndOneMessageForBothKindsOfFile) {
 // for every cell the rule takes, the engine reads the same number.
 TEST_F(NumeroFilaTest, TheSqlReadingAgreesWithTheRule) {
     const QString ruta = dir.filePath(QStringLiteral("x.plm"));
-    ::prueba::CrearProyectoVacio(ruta);
+    ::orv::pruebas::CrearProyectoVacio(ruta);
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
     for (const Caso& caso : kCasos) {

@@ -39,7 +39,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ruta = dir.filePath(QStringLiteral("grande.plm"));
-    prueba::CrearProyectoVacio(ruta);
+    orv::pruebas::CrearProyectoVacio(ruta);
 
     struct Caso {
         const char* nombre;
@@ -51,7 +51,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
              ModeloProyecto m;
              ResultadosAnalisis r;
              ValoresIniciales(m, r);
-             prueba::GenereProyectoLleno(m, kRamales);
+             orv::pruebas::GenereProyectoLleno(m, kRamales);
              m.Archivo.Ruta = ruta;
              QString error;
              const bool ok = SalvarProyecto(m, &error, nullptr, aviso);

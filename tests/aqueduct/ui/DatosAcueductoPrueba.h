@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 using orv::pruebas::ReinicieGuion;
 
@@ -45,4 +45,4 @@ protected:
     ModeloAcueducto* m = nullptr;
 };
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

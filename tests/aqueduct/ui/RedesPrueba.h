@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 class CarpetaRedes {
 public:
@@ -120,4 +120,4 @@ inline ModeloAcueducto RedCuadrada() {
     return m;
 }
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

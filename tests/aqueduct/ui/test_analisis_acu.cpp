@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 using namespace orv::pruebas;
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 TEST_F(DatosAcueductoPrueba, ElDialogoDeLongitudesMuestraCadaEtiquetaEntera) {
     struct Caso {

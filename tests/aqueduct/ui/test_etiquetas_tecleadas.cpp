@@ -23,7 +23,7 @@
 #include <memory>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 using namespace orv::pruebas;
 
 namespace {

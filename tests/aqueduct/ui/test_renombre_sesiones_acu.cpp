@@ -35,7 +35,7 @@
 #include <vector>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 using namespace orv::pruebas;
 
 namespace {

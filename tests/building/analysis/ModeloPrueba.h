@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 struct RamalPrueba {
     RamalPrueba(QString i, QString j, double longitud = 1.0, double unidades = 0.0, int opcion = 0,
@@ -66,4 +66,4 @@ inline void AgregueConexion(ModeloProyecto& m, int i, int clave, int cantidad, d
     m.LongitudEquivalente(k, i) = longitud;
 }
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

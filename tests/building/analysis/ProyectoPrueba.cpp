@@ -10,7 +10,7 @@
 
 using namespace orv;
 
-namespace prueba {
+namespace orv::pruebas {
 
 ModeloProyecto Modelo(int n) {
     ModeloProyecto m;
@@ -129,4 +129,4 @@ QString CampoRamal(const QString& ruta, int ramal, const QString& campo) {
     return EsNulo(v) ? QStringLiteral("<null>") : v.toString();
 }
 
-}  // namespace prueba
+}  // namespace orv::pruebas

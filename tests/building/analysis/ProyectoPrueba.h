@@ -8,7 +8,7 @@
 
 #include <QString>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // n branches A-B, B-C, ... with every array sized; assumed label "3/4".
 orv::ModeloProyecto Modelo(int n);
@@ -31,4 +31,4 @@ bool GuardarProyecto(orv::ModeloProyecto& m, const QString& ruta);
 // A text field of a branch's row; "<null>" for Null, "<none>" without a row.
 QString CampoRamal(const QString& ruta, int ramal, const QString& campo);
 
-}  // namespace prueba
+}  // namespace orv::pruebas

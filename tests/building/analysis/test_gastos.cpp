@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 TEST(GastosProbables, CheckTableOfBothCurves) {
     struct Caso { double U, tanque, tanqueMinimo, valvula; } casos[] = {

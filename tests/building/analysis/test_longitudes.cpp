@@ -8,7 +8,7 @@
 #include <cmath>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sqlite3.h>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 
 using namespace orv;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

@@ -52,7 +52,7 @@ protected:
         AbrirTablaPiezas(bd_);
         AbrirTablaConexiones(bd_);
         proyecto_ = dir_.filePath(QStringLiteral("p.plm"));
-        prueba::CrearProyectoVacio(proyecto_);
+        orv::pruebas::CrearProyectoVacio(proyecto_);
     }
     Conexion& Proyecto() {
         if (!base_.EstaAbierta()) base_.Abrir(proyecto_);
@@ -126,7 +126,7 @@ TEST_F(Entradas, CatalogueLookUpTakesTheUnitsOfTheUseOption) {
     for (const Caso& c : casos) {
         const auto e = BusqueEnCatalogo(bd_, ClaseEntrada::Piezas, 3, c.opcion);
         ASSERT_TRUE(e) << c.opcion;
-        const QStringList f = prueba::Filas(catalogo_, ("SELECT NombrePieza, " +
+        const QStringList f = orv::pruebas::Filas(catalogo_, ("SELECT NombrePieza, " +
                                                          (c.campo.isEmpty() ? QStringLiteral("0") : c.campo) +
                                                          " FROM Piezas WHERE ClavePieza = 3").toUtf8().constData());
         ASSERT_EQ(f.size(), 1);
@@ -156,14 +156,14 @@ TEST_F(Entradas, RefillCopiesEveryCatalogueEntryInKeyOrderOnlyWhenAsked) {
     // Value for value, key order, pictureless entries included.
     const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
     const char* c = "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza";
-    EXPECT_EQ(prueba::Filas(proyecto_, q), prueba::Filas(catalogo_, c));
-    EXPECT_EQ(prueba::Filas(proyecto_, q).size(), 22);
+    EXPECT_EQ(orv::pruebas::Filas(proyecto_, q), orv::pruebas::Filas(catalogo_, c));
+    EXPECT_EQ(orv::pruebas::Filas(proyecto_, q).size(), 22);
 
     // An empty catalogue leaves the table as it was.
-    const QStringList antes = prueba::Filas(proyecto_, q);
-    prueba::Ejecutar(catalogo_, "DELETE FROM Piezas;");
+    const QStringList antes = orv::pruebas::Filas(proyecto_, q);
+    orv::pruebas::Ejecutar(catalogo_, "DELETE FROM Piezas;");
     EXPECT_EQ(RellenarImagenesProyecto(p, bd_, ClaseEntrada::Piezas), ResultadoRelleno::CatalogoVacio);
-    EXPECT_EQ(prueba::Filas(proyecto_, q), antes);
+    EXPECT_EQ(orv::pruebas::Filas(proyecto_, q), antes);
 }
 
 // Each class copies its own catalogue table, value for value; a field
@@ -183,7 +183,7 @@ TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPictu
     const qint64 antes = FijeMaximoBytesFoto(3000);
     for (const Caso& c : casos) {
         const QByteArray t = c.catalogo, k = c.clave, i = c.proyecto;
-        prueba::Ejecutar(catalogo_, "UPDATE " + t + " SET ExisteFoto = 1, Foto = x'" + Bmp(Qt::blue, 30, 30).toHex() +
+        orv::pruebas::Ejecutar(catalogo_, "UPDATE " + t + " SET ExisteFoto = 1, Foto = x'" + Bmp(Qt::blue, 30, 30).toHex() +
                                         "' WHERE " + k + " = 2;"
                                         "UPDATE " + t + " SET ExisteFoto = 1, Foto = zeroblob(3001) WHERE " + k + " = 3;"
                                         "UPDATE " + t + " SET ExisteFoto = 1, Foto = zeroblob(3000) WHERE " + k + " = 4;");
@@ -192,9 +192,9 @@ TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPictu
                                            [&](qint64 h, qint64 total) { avance.emplace_back(h, total); }),
                   ResultadoRelleno::Rellenada)
             << c.catalogo;
-        const QStringList copia = prueba::Filas(proyecto_, ("SELECT Clave, ExisteFoto, hex(Foto) FROM " + i + " ORDER BY rowid").constData());
+        const QStringList copia = orv::pruebas::Filas(proyecto_, ("SELECT Clave, ExisteFoto, hex(Foto) FROM " + i + " ORDER BY rowid").constData());
         const QByteArray larga = "(typeof(Foto) = 'blob' AND length(Foto) > 3000) OR " + k + " = 4";
-        const QStringList fuente = prueba::Filas(catalogo_, ("SELECT " + k + ", CASE WHEN " + larga + " THEN 0 ELSE ExisteFoto END, "
+        const QStringList fuente = orv::pruebas::Filas(catalogo_, ("SELECT " + k + ", CASE WHEN " + larga + " THEN 0 ELSE ExisteFoto END, "
                                                              "CASE WHEN " + larga + " THEN '' ELSE hex(Foto) END FROM " + t +
                                                              " ORDER BY " + k).constData());
         EXPECT_TRUE(copia == fuente) << c.catalogo;
@@ -209,7 +209,7 @@ TEST_F(Entradas, RefillOfEachClassCopiesItsTableAndDropsFieldsLongerThanAnyPictu
     }
     FijeMaximoBytesFoto(antes);
     // Nothing of the catalogue stays attached to the project's connection.
-    EXPECT_EQ(prueba::Filas(proyecto_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("22"));
+    EXPECT_EQ(orv::pruebas::Filas(proyecto_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("22"));
     Sentencia s;
     ASSERT_TRUE(s.Preparar(Proyecto(), QStringLiteral("SELECT count(*) FROM pragma_database_list")));
     ASSERT_TRUE(s.Siguiente());
@@ -245,20 +245,20 @@ TEST_F(Entradas, RefillCopiesOnlyWhatTheScreensJudgeAPicture) {
         {7, "BMP", bmp, 1, true},
     };
     for (const Caso& k : casos)
-        prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET ExisteFoto = " + QByteArray::number(k.existe) + ", Foto = x'" +
+        orv::pruebas::Ejecutar(catalogo_, ("UPDATE Piezas SET ExisteFoto = " + QByteArray::number(k.existe) + ", Foto = x'" +
                                      k.foto.toHex() + "' WHERE ClavePieza = " + QByteArray::number(k.clave) + ";")
                                         .constData());
     const qint64 antes = QFileInfo(proyecto_).size();
     ASSERT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas), ResultadoRelleno::Rellenada);
     for (const Caso& k : casos) {
-        const QStringList fila = prueba::Filas(
+        const QStringList fila = orv::pruebas::Filas(
             proyecto_, ("SELECT ExisteFoto, hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k.clave)).constData());
         EXPECT_EQ(fila, QStringList{k.llega ? QStringLiteral("1|") + QString::fromLatin1(k.foto.toHex().toUpper())
                                             : QStringLiteral("0|")})
             << k.nombre;
     }
     // The other keys keep the catalogue's own pictures.
-    EXPECT_EQ(prueba::Filas(proyecto_, "SELECT count(*) FROM ImgPiezas WHERE Foto IS NOT NULL"),
+    EXPECT_EQ(orv::pruebas::Filas(proyecto_, "SELECT count(*) FROM ImgPiezas WHERE Foto IS NOT NULL"),
               QStringList{QStringLiteral("17")});
     EXPECT_LT(QFileInfo(proyecto_).size() - antes, 4 * 1024 * 1024);
 }
@@ -267,9 +267,9 @@ TEST_F(Entradas, RefillCopiesOnlyWhatTheScreensJudgeAPicture) {
 // real one.  A view in its place, or a trigger on it, is refused with the
 // reason, and the project's pictures stay as they were.
 TEST_F(Entradas, RefillReadsOnlyTheCataloguesRealTable) {
-    prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (7, 0, NULL);");
+    orv::pruebas::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (7, 0, NULL);");
     const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
-    const QStringList antes = prueba::Filas(proyecto_, q);
+    const QStringList antes = orv::pruebas::Filas(proyecto_, q);
     struct Caso {
         const char* sql;
         const char* motivo;
@@ -291,12 +291,12 @@ TEST_F(Entradas, RefillReadsOnlyTheCataloguesRealTable) {
         ASSERT_TRUE(QFile::copy(original, catalogo_));
         AbrirBaseCatalogo(bd_, catalogo_);
         ASSERT_TRUE(bd_.BaseCatalogo.EstaAbierta());
-        prueba::Ejecutar(catalogo_, c.sql);
+        orv::pruebas::Ejecutar(catalogo_, c.sql);
         QString error;
         EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Piezas, &error), ResultadoRelleno::Fallo)
             << c.motivo;
         EXPECT_TRUE(error.contains(QLatin1String(c.motivo))) << error.toStdString();
-        EXPECT_EQ(prueba::Filas(proyecto_, q), antes) << c.motivo;
+        EXPECT_EQ(orv::pruebas::Filas(proyecto_, q), antes) << c.motivo;
         EXPECT_FALSE(Proyecto().EnTransaccion());
     }
 }
@@ -304,21 +304,21 @@ TEST_F(Entradas, RefillReadsOnlyTheCataloguesRealTable) {
 TEST_F(Entradas, ARefillThatFailsHalfWayLeavesThePreviousPictures) {
     // A project whose picture table refuses keys from 5 on: the refill
     // deletes, inserts keys 1 to 4 and then fails.
-    prueba::Ejecutar(proyecto_, "DROP TABLE ImgConexiones;"
+    orv::pruebas::Ejecutar(proyecto_, "DROP TABLE ImgConexiones;"
                                 "CREATE TABLE ImgConexiones (Clave INTEGER CHECK (Clave < 5), ExisteFoto INTEGER, Foto BLOB);"
                                 "INSERT INTO ImgConexiones VALUES (3, 0, NULL);"
                                 "INSERT INTO ImgConexiones VALUES (4, 1, x'424d00');");
     const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgConexiones ORDER BY rowid";
-    const QStringList antes = prueba::Filas(proyecto_, q);
+    const QStringList antes = orv::pruebas::Filas(proyecto_, q);
     QString error;
     EXPECT_EQ(RellenarImagenesProyecto(Proyecto(), bd_, ClaseEntrada::Conexiones, &error), ResultadoRelleno::Fallo);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(prueba::Filas(proyecto_, q), antes);
+    EXPECT_EQ(orv::pruebas::Filas(proyecto_, q), antes);
     EXPECT_FALSE(Proyecto().EnTransaccion());
 }
 
 TEST_F(Entradas, PerKeyRewriteTouchesOnlyExistingRowsOfTheKeysGiven) {
-    prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);"
+    orv::pruebas::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);"
                                 "INSERT INTO ImgPiezas VALUES (2, 1, x'00');"
                                 "INSERT INTO ImgPiezas VALUES (3, 1, x'01');");
     QImage roja(8, 6, QImage::Format_RGB32);
@@ -326,10 +326,10 @@ TEST_F(Entradas, PerKeyRewriteTouchesOnlyExistingRowsOfTheKeysGiven) {
     const int revision = RevisionImagenesProyecto();
     ASSERT_TRUE(EscribaFotosClaves(Proyecto(), ClaseEntrada::Piezas, {{1, roja}, {2, QImage()}, {40, roja}}));
     EXPECT_GT(RevisionImagenesProyecto(), revision);
-    const QStringList f = prueba::Filas(proyecto_, "SELECT Clave, ExisteFoto, Foto IS NULL, hex(substr(Foto,1,2)) FROM ImgPiezas ORDER BY Clave");
+    const QStringList f = orv::pruebas::Filas(proyecto_, "SELECT Clave, ExisteFoto, Foto IS NULL, hex(substr(Foto,1,2)) FROM ImgPiezas ORDER BY Clave");
     EXPECT_EQ(f, (QStringList{"1|1|0|424D", "2|0|1|", "3|1|0|01"}));
     // The picture stored is a BMP file that an independent reader decodes.
-    const QStringList hex = prueba::Filas(proyecto_, "SELECT hex(Foto) FROM ImgPiezas WHERE Clave = 1");
+    const QStringList hex = orv::pruebas::Filas(proyecto_, "SELECT hex(Foto) FROM ImgPiezas WHERE Clave = 1");
     QImage leida;
     ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(hex.value(0).toLatin1()), "BMP"));
     EXPECT_EQ(leida.size(), roja.size());
@@ -344,7 +344,7 @@ TEST_F(Entradas, AStoredBmpWithItsPixelsCutShortIsUnreadable) {
     QByteArray cortada = Bmp(Qt::green, 40, 30);
     cortada.chop(cortada.size() / 2);
     qToLittleEndian<quint32>(static_cast<quint32>(cortada.size()), cortada.data() + 2);
-    prueba::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 1, x'" + cortada.toHex() + "');");
+    orv::pruebas::Ejecutar(proyecto_, "INSERT INTO ImgPiezas VALUES (1, 1, x'" + cortada.toHex() + "');");
     Recordset t;
     AbrirTabla(Proyecto(), t, TablaImagenes(ClaseEntrada::Piezas));
     FotosTabla cache;
@@ -365,7 +365,7 @@ TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
         i.save(&b, "PNG");
     }
     const QByteArray bmp = Bmp(Qt::green);
-    prueba::Ejecutar(proyecto_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + bmp.toHex() + "');"
+    orv::pruebas::Ejecutar(proyecto_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + bmp.toHex() + "');"
                                  "INSERT INTO ImgPiezas VALUES (2, 0, x'" + bmp.toHex() + "');"
                                  "INSERT INTO ImgPiezas VALUES (3, 1, NULL);"
                                  "INSERT INTO ImgPiezas VALUES (4, 1, x'" + png.toHex() + "');"
@@ -425,7 +425,7 @@ struct ConteoDiarios {
 // would hold every picture once more), while each row is still heard.
 TEST_F(Entradas, ImagenOverStoredPicturesKeepsNoSecondCopyOfThem) {
     for (int k = 1; k <= 4; ++k)
-        prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET ExisteFoto = 1, Foto = x'" +
+        orv::pruebas::Ejecutar(catalogo_, ("UPDATE Piezas SET ExisteFoto = 1, Foto = x'" +
                                      Bmp(QColor(40 * k, 0, 0), 200, 200).toHex() + "' WHERE ClavePieza = " +
                                      QByteArray::number(k) + ";")
                                         .constData());
@@ -439,7 +439,7 @@ TEST_F(Entradas, ImagenOverStoredPicturesKeepsNoSecondCopyOfThem) {
     EXPECT_EQ(ConteoDiarios::sentencias, 0);
     // The pictures arrived whole, and the bar moved through the rows.
     for (int k = 1; k <= 4; ++k)
-        EXPECT_EQ(prueba::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
+        EXPECT_EQ(orv::pruebas::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
                   QStringList{QString::fromLatin1(Bmp(QColor(40 * k, 0, 0), 200, 200).toHex().toUpper())});
     EXPECT_GE(std::set<qint64>(avisos.begin(), avisos.end()).size(), 4u);
 }
@@ -483,7 +483,7 @@ TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
     EXPECT_LT(doce - tres, 3 * paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce
                                         << " páginas, una foto: " << paginasFoto;
     for (int k = 1; k <= 12; ++k)
-        EXPECT_EQ(prueba::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
+        EXPECT_EQ(orv::pruebas::Filas(proyecto_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData()),
                   QStringList{QString::fromLatin1(foto(k).toHex().toUpper())})
             << k;
     EXPECT_GE(std::set<qint64>(avisos.begin(), avisos.end()).size(), 12u);

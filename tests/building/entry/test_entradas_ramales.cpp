@@ -54,7 +54,7 @@ TEST_F(EntradasRamales, OpeningShowsTheBranchAndFillsTheProjectPicturesOnce) {
     // The picture table was empty: it now holds the catalogue's pictures,
     // and the grid shows them.
     const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
-    EXPECT_EQ(prueba::Filas(ruta_, q), prueba::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, q), orv::pruebas::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
     EXPECT_FALSE(p->Spread1->GetPicture(2, 1).isNull());
     EXPECT_FALSE(Proyecto().ProyectoModificado);
     p->close();
@@ -66,7 +66,7 @@ TEST_F(EntradasRamales, OpeningShowsTheBranchAndFillsTheProjectPicturesOnce) {
     EXPECT_EQ(c->Spread1->GetText(4, 1), QStringLiteral("Automático"));
     EXPECT_TRUE(c->Spread1->Lock(4, 1));
     EXPECT_TRUE(Proyecto().OpcionAutomatico(1, 1));
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgConexiones").value(0), QStringLiteral("12"));
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgConexiones").value(0), QStringLiteral("12"));
 }
 
 TEST_F(EntradasRamales, QuickAddFillsConsecutiveRowsAndAsksBeforeReplacing) {
@@ -80,7 +80,7 @@ TEST_F(EntradasRamales, QuickAddFillsConsecutiveRowsAndAsksBeforeReplacing) {
     const int lavamanos = 8;   // button index 8 places key 10
     for (int i = 0; i < 3; ++i) p->Button1[lavamanos]->click();
     EXPECT_TRUE(Guion().Preguntas.empty());
-    const QString publico = prueba::Filas(catalogo_, "SELECT NombrePieza, printf('%.2f', PublicoTotal) FROM Piezas WHERE ClavePieza = 10").value(0);
+    const QString publico = orv::pruebas::Filas(catalogo_, "SELECT NombrePieza, printf('%.2f', PublicoTotal) FROM Piezas WHERE ClavePieza = 10").value(0);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(m.ClavePieza(k, 1), 10);
         EXPECT_EQ(m.NombrePieza(k, 1), publico.section('|', 0, 0));
@@ -171,7 +171,7 @@ TEST_F(EntradasRamales, TypedKeysAreLookedUpAndRefusedBeyondSixteenBits) {
     Guion().Texto(QStringLiteral("   "));
     Celda(s, 1, 1, QStringLiteral("21"));
     EXPECT_EQ(Guion().Preguntas.back().ValorInicial,
-              prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0));
+              orv::pruebas::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0));
     EXPECT_EQ(s->GetText(1, 1), QString());
     EXPECT_EQ(s->GetText(3, 1), QString());
 }
@@ -437,7 +437,7 @@ TEST_F(EntradasRamales, EachQuickAddButtonPlacesTheFixtureItsTipNames) {
         if (subramal) {
             // The line of a sub-branch carries the name typed for it.
             EXPECT_EQ(m.NombrePieza(1, 1), QStringLiteral("APTO 2B"));
-            EXPECT_TRUE(nombre.endsWith(prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0)));
+            EXPECT_TRUE(nombre.endsWith(orv::pruebas::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0)));
         } else {
             EXPECT_EQ(m.NombrePieza(1, 1), nombre);
         }

@@ -40,21 +40,21 @@ using orv::pruebas::EspereFotos;
 TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
     Modelo(2);
     const QByteArray verde = Bmp(Qt::green);
-    prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + verde.toHex() + "');"
+    orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + verde.toHex() + "');"
                              "INSERT INTO ImgPiezas VALUES (2, 1, x'89504e470d0a1a0a0000');"));
-    const QStringList antes = prueba::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2");
+    const QStringList antes = orv::pruebas::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2");
     auto p = Abra<PiezasRamales>(2);
     Spread* s = p->Spread1;
     // The rows show what can be shown; the bytes that are not a BMP give an
     // empty picture cell and the screen goes on working.
     EXPECT_FALSE(s->GetPicture(2, 1).isNull());
     EXPECT_TRUE(s->GetPicture(2, 2).isNull());
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("2"));   // not refilled
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("2"));   // not refilled
     Celda(s, 5, 2, QStringLiteral("3"));
     EXPECT_EQ(Proyecto().CantidadPieza(2, 2), 3);
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2"), antes);
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2"), antes);
     // The readable picture of key 1 is written back as a BMP.
-    const QStringList uno = prueba::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 1");
+    const QStringList uno = orv::pruebas::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 1");
     QImage leida;
     ASSERT_TRUE(leida.loadFromData(QByteArray::fromHex(uno.value(0).section('|', 0, 0).toLatin1()), "BMP"));
     EXPECT_EQ(leida.pixelColor(2, 2), QColor(Qt::green));
@@ -86,9 +86,9 @@ TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWri
         if (k == 6) qToLittleEndian<qint32>(0, b.data() + 38);          // no resolution
         if (k == 7) qToLittleEndian<qint32>(-kAlto, b.data() + 22);     // rows top-down
         guardadas.push_back(b);
-        prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + b.toHex() + "');"));
+        orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + b.toHex() + "');"));
     }
-    prueba::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (8, 0, NULL);");   // shows the catalogue's
+    orv::pruebas::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (8, 0, NULL);");   // shows the catalogue's
     const qint64 porFoto = qint64{kAncho} * kAlto * 4;
     const qint64 limiteAntes = ImagenesRecordadas::FijeLimite(3 * porFoto);
     ImagenesRecordadas::Olvidar();
@@ -130,14 +130,14 @@ TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWri
         ASSERT_EQ(m.CantidadPieza(1, 1), 3);
         for (int k = 1; k <= kFilas - 1; ++k) {
             const QByteArray escrita = QByteArray::fromHex(
-                prueba::Filas(ruta_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData())
+                orv::pruebas::Filas(ruta_, ("SELECT hex(Foto) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k)).constData())
                     .value(0)
                     .toLatin1());
             const QByteArray& b = guardadas[static_cast<size_t>(k - 1)];
             EXPECT_EQ(escrita, CodifiqueBmp(LeaBmp(b, nullptr))) << k;
             EXPECT_EQ(escrita == b, k <= 5) << k;
         }
-        EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 8"),
+        EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 8"),
                   QStringList{QStringLiteral("0|0")});
         p->close();
     }
@@ -151,16 +151,16 @@ TEST_F(EntradasRamales, PicturesRefillOnRequestAndShowEnlargedWhileHeld) {
     auto p = Abra<PiezasRamales>(1);
     const char* q = "SELECT Clave, ExisteFoto, hex(Foto) FROM ImgPiezas ORDER BY rowid";
     // The catalogue changes afterwards: the project keeps its own copy until asked.
-    prueba::Ejecutar(catalogo_, ("UPDATE Piezas SET Foto = x'" + Bmp(Qt::magenta).toHex() + "' WHERE ClavePieza = 1;"));
-    const QStringList antes = prueba::Filas(ruta_, q);
+    orv::pruebas::Ejecutar(catalogo_, ("UPDATE Piezas SET Foto = x'" + Bmp(Qt::magenta).toHex() + "' WHERE ClavePieza = 1;"));
+    const QStringList antes = orv::pruebas::Filas(ruta_, q);
     Guion().Mensaje(0);
     p->LSButton4->click();
     EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Actualizar las Imágenes..."));
-    EXPECT_EQ(prueba::Filas(ruta_, q), antes);
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, q), antes);
     Proyecto().ProyectoModificado = false;
     Guion().Mensaje(1);
     p->LSButton4->click();
-    EXPECT_EQ(prueba::Filas(ruta_, q), prueba::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, q), orv::pruebas::Filas(catalogo_, "SELECT ClavePieza, ExisteFoto, hex(Foto) FROM Piezas ORDER BY ClavePieza"));
     EXPECT_EQ(p->Spread1->GetPicture(2, 1).pixelColor(3, 3), QColor(Qt::magenta));
     EXPECT_FALSE(Proyecto().ProyectoModificado);
 
@@ -188,11 +188,11 @@ TEST_F(EntradasRamales, KeysWithoutAProjectPictureShowTheCataloguesOnEveryRedraw
     Modelo(2);
     ModeloProyecto& m = Proyecto();
     m.ClavePieza(2, 2) = 9;
-    prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (7, 1, x'" + Bmp(Qt::red).toHex() + "');"
+    orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (7, 1, x'" + Bmp(Qt::red).toHex() + "');"
                              "INSERT INTO ImgPiezas VALUES (2, 0, NULL);"));
     const QImage catalogo9 = [&] {
         QImage i;
-        i.loadFromData(QByteArray::fromHex(prueba::Filas(catalogo_, "SELECT hex(Foto) FROM Piezas WHERE ClavePieza = 9").value(0).toLatin1()), "BMP");
+        i.loadFromData(QByteArray::fromHex(orv::pruebas::Filas(catalogo_, "SELECT hex(Foto) FROM Piezas WHERE ClavePieza = 9").value(0).toLatin1()), "BMP");
         return i;
     }();
     ASSERT_FALSE(catalogo9.isNull());
@@ -225,19 +225,19 @@ TEST_F(EntradasRamales, KeysWithoutAProjectPictureShowTheCataloguesOnEveryRedraw
 // branch does not store that stand-in as the project's own picture.
 TEST_F(EntradasRamales, TheCataloguesStandInPictureIsNotStoredInTheProject) {
     Modelo(1);
-    prueba::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
+    orv::pruebas::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
     auto p = Abra<PiezasRamales>(1);
     Spread* s = p->Spread1;
     ASSERT_FALSE(s->GetPicture(2, 1).isNull());
     Celda(s, 5, 1, QStringLiteral("3"));
     ASSERT_EQ(Proyecto().CantidadPieza(1, 1), 3);
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 1"),
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT ExisteFoto || '|' || ifnull(length(Foto), 0) FROM ImgPiezas WHERE Clave = 1"),
               QStringList{QStringLiteral("0|0")});
     // A picture placed from the catalogue's capture is the project's own.
     AbridorCatalogoPiezas() = [](QWidget*, DestinoCapturaCatalogo* destino) { destino->ColoqueEntradaCatalogo(1); };
     s->SetActiveCell(1, 1);
     p->LSButton3->click();
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT ExisteFoto FROM ImgPiezas WHERE Clave = 1"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT ExisteFoto FROM ImgPiezas WHERE Clave = 1"), QStringList{QStringLiteral("1")});
     Proyecto().ProyectoModificado = false;
 }
 
@@ -250,9 +250,9 @@ TEST_F(EntradasRamales, ANewCatalogueEntryPlacedBringsItsPictureIntoTheProject) 
     Proyecto().NPiezas(1) = 2;
     Proyecto().ClavePieza(2, 1) = 0;
     auto p = Abra<PiezasRamales>(1);   // the first opening copies the pictures
-    ASSERT_GT(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0).toInt(), 0);
+    ASSERT_GT(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0).toInt(), 0);
     for (const int clave : {30, 31}) {
-        prueba::Ejecutar(catalogo_, ("INSERT INTO Piezas VALUES (" + QByteArray::number(clave) + ", 'NUEVA " +
+        orv::pruebas::Ejecutar(catalogo_, ("INSERT INTO Piezas VALUES (" + QByteArray::number(clave) + ", 'NUEVA " +
                                      QByteArray::number(clave) + "', 1, 1, 1, 1, 1, x'" + Bmp(Qt::blue).toHex() + "');"));
     }
     AbrirTablaPiezas();
@@ -267,7 +267,7 @@ TEST_F(EntradasRamales, ANewCatalogueEntryPlacedBringsItsPictureIntoTheProject) 
     ASSERT_EQ(Proyecto().ClavePieza(2, 1), 31);
     Celda(s, 5, 2, QStringLiteral("2"));   // a later save of the branch adds nothing more
     for (const char* clave : {"30", "31"}) {
-        const QStringList filas = prueba::Filas(
+        const QStringList filas = orv::pruebas::Filas(
             ruta_, (QByteArray("SELECT ExisteFoto || '|' || hex(Foto) FROM ImgPiezas WHERE Clave = ") + clave).constData());
         ASSERT_EQ(filas.size(), 1) << clave;
         EXPECT_TRUE(filas[0].startsWith(QStringLiteral("1|424D"))) << clave;

@@ -142,7 +142,7 @@ TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {
     m.CantidadConexion(2, 3) = 1;
     m.NPiezas(4) = 0;
     m.NConexiones(4) = 0;
-    prueba::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + Bmp(Qt::red).toHex() + "');"
+    orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + Bmp(Qt::red).toHex() + "');"
                              "INSERT INTO ImgPiezas VALUES (2, 0, NULL);"));
     auto d = std::make_unique<DatosRamales>();
     d->resize(1200, 800);
@@ -241,10 +241,10 @@ TEST_F(EntradasRamales, FromTheDataScreenToTheFileAndBack) {
     EXPECT_EQ(Proyecto().NPiezas(2), 3);
     EXPECT_EQ(Proyecto().ClavePieza(3, 2), 2);
     EXPECT_EQ(Proyecto().NombrePieza(3, 2),
-              prueba::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 2").value(0));
+              orv::pruebas::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 2").value(0));
     EXPECT_EQ(Proyecto().NConexiones(1), 0);
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0),
-              prueba::Filas(catalogo_, "SELECT count(*) FROM Piezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0));
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0),
+              orv::pruebas::Filas(catalogo_, "SELECT count(*) FROM Piezas WHERE ExisteFoto = 1 AND Foto IS NOT NULL").value(0));
 }
 
 TEST_F(EntradasRamales, GraficosNeedsBranchesAndFollowsTheTabs) {

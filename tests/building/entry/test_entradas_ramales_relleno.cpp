@@ -232,9 +232,9 @@ void PongaFotosGrandes(const QString& catalogo, int cuantas, int marca) {
 TEST_F(EntradasRamales, TheFirstCopyOfLargeCataloguePicturesShowsABarThatKeepsMoving) {
     Modelo(1);
     ASSERT_NO_FATAL_FAILURE(PongaFotosGrandes(catalogo_, 22, 0));
-    ASSERT_EQ(prueba::Filas(catalogo_, "SELECT count(*), sum(length(Foto)) > 500000000 FROM Piezas"),
+    ASSERT_EQ(orv::pruebas::Filas(catalogo_, "SELECT count(*), sum(length(Foto)) > 500000000 FROM Piezas"),
               QStringList{QStringLiteral("22|1")});
-    ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas"), QStringList{QStringLiteral("0")});
+    ASSERT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas"), QStringList{QStringLiteral("0")});
 
     RegistroBarra registro;
     std::vector<Demoras::Tramo> tramos;
@@ -299,7 +299,7 @@ TEST_F(EntradasRamales, ImagenOverLargeStoredPicturesPaintsAtOnceAndItsBarKeepsM
     Modelo(1);
     ASSERT_NO_FATAL_FAILURE(PongaFotosGrandes(catalogo_, 6, 0));
     auto p = Abra<PiezasRamales>(1);   // the first copy: six large pictures stored
-    ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE length(Foto) > 20000000"),
+    ASSERT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE length(Foto) > 20000000"),
               QStringList{QStringLiteral("6")});
     ASSERT_NO_FATAL_FAILURE(PongaFotosGrandes(catalogo_, 6, 100));
 
@@ -321,15 +321,15 @@ TEST_F(EntradasRamales, ImagenOverLargeStoredPicturesPaintsAtOnceAndItsBarKeepsM
     ASSERT_FALSE(tramos.empty());
     EXPECT_EQ(tramos.front().etapa, EtapaRelleno::Borrado);
     EXPECT_LT(registro.pintado, tramos.front().desde);
-    EXPECT_EQ(prueba::Filas(ruta_, "SELECT Clave, hex(substr(Foto, 1, 2)), length(Foto) FROM ImgPiezas WHERE Clave <= 6 "
+    EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT Clave, hex(substr(Foto, 1, 2)), length(Foto) FROM ImgPiezas WHERE Clave <= 6 "
                                    "ORDER BY rowid"),
-              prueba::Filas(catalogo_, "SELECT ClavePieza, hex(substr(Foto, 1, 2)), length(Foto) FROM Piezas "
+              orv::pruebas::Filas(catalogo_, "SELECT ClavePieza, hex(substr(Foto, 1, 2)), length(Foto) FROM Piezas "
                                        "WHERE ClavePieza <= 6 ORDER BY ClavePieza"));
     // Each picture is the new one: its mark where the new picture has it.
     const qint64 largo = 54 + qint64{8484} * 2828;
     for (int k = 1; k <= 6; ++k) {
         const qint64 donde = 54 + ((k + 100) * 7919) % (largo - 54);
-        EXPECT_EQ(prueba::Filas(ruta_, ("SELECT unicode(CAST(substr(Foto, " + QByteArray::number(donde + 1) +
+        EXPECT_EQ(orv::pruebas::Filas(ruta_, ("SELECT unicode(CAST(substr(Foto, " + QByteArray::number(donde + 1) +
                                         ", 1) AS TEXT)) FROM ImgPiezas WHERE Clave = " + QByteArray::number(k))
                                            .constData()),
                   QStringList{QString::number(k + 100)})
@@ -350,7 +350,7 @@ TEST_F(EntradasRamales, ReporteExportarPaintsItsPreparationAtOnceAndItsBarKeepsM
     QString error;
     ASSERT_TRUE(SalvarProyecto(Proyecto(), &error)) << error.toStdString();
     auto p = Abra<PiezasRamales>(1);   // the first visit stores the catalogue's pictures
-    ASSERT_EQ(prueba::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE Clave <= 3 AND length(Foto) > 1000"),
+    ASSERT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas WHERE Clave <= 3 AND length(Foto) > 1000"),
               QStringList{QStringLiteral("3")});
     // The work database, holding the pictures of a former report.
     const QDir datos(ElEntorno().DirectorioDatos);
@@ -361,7 +361,7 @@ TEST_F(EntradasRamales, ReporteExportarPaintsItsPreparationAtOnceAndItsBarKeepsM
     reportes::OpcionesGenerales anterior;
     anterior.tipo = 6;
     reportes::LleneProyecto(trabajo, anterior, ruta_, ElEntorno());
-    ASSERT_EQ(prueba::Filas(trabajo, "SELECT count(*) FROM FotosPiezasRamales"), QStringList{QStringLiteral("3")});
+    ASSERT_EQ(orv::pruebas::Filas(trabajo, "SELECT count(*) FROM FotosPiezasRamales"), QStringList{QStringLiteral("3")});
 
     RegistreImpreGeneral();
     const QString pdf = datos.filePath(QStringLiteral("ReportesExportados/piezas.pdf"));
@@ -407,14 +407,14 @@ TEST_F(EntradasRamales, ReporteExportarPaintsItsPreparationAtOnceAndItsBarKeepsM
     EXPECT_LT(registro.pintado, relleno);
     // The report of the saved project, with the title typed and a picture
     // on each of its 6 rows (branch i names keys 1 to i).
-    const QString texto = prueba::TextoPdf(pdf);
+    const QString texto = orv::pruebas::TextoPdf(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("PIEZAS CON IMAGENES"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("P3.3")));
-    EXPECT_EQ(prueba::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+    EXPECT_EQ(orv::pruebas::Ejecute(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                       .size() - 2,
               6);
-    EXPECT_EQ(prueba::Filas(trabajo, "SELECT Clave, length(Foto) FROM FotosPiezasRamales ORDER BY rowid"),
-              prueba::Filas(ruta_, "SELECT Clave, length(Foto) FROM ImgPiezas WHERE Clave <= 3 ORDER BY rowid"));
+    EXPECT_EQ(orv::pruebas::Filas(trabajo, "SELECT Clave, length(Foto) FROM FotosPiezasRamales ORDER BY rowid"),
+              orv::pruebas::Filas(ruta_, "SELECT Clave, length(Foto) FROM ImgPiezas WHERE Clave <= 3 ORDER BY rowid"));
     p->close();
 }

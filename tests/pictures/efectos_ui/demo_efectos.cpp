@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const QString salida = argc >= 2 ? QString::fromLocal8Bit(argv[argc - 1]) : QStringLiteral("/tmp/efectos");
     QDir().mkpath(salida);
     QImage foto = argc >= 3 ? QImage(QString::fromLocal8Bit(argv[1])) : QImage();
-    if (foto.isNull()) foto = prueba::FotoSintetica(320, 240);
+    if (foto.isNull()) foto = orv::pruebas::FotoSintetica(320, 240);
 
     std::vector<Celda> basicos = {
         {"Original", foto},

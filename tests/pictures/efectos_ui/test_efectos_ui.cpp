@@ -25,7 +25,7 @@
 
 using namespace orv;
 using namespace orv::efectos;
-using orv::efectos::prueba::FotoSintetica;
+using orv::pruebas::FotoSintetica;
 
 namespace {
 

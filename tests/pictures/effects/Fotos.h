@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-namespace orv::efectos::prueba {
+namespace orv::pruebas {
 
 struct RGB {
     int r, g, b;
@@ -59,7 +59,7 @@ inline std::vector<int> Grises(const QImage& img) {
     for (const RGB& p : Pixeles(img)) v.push_back(p.g);
     return v;
 }
-inline BufferPixeles Buffer(const QImage& img) { return DesdeImagen(img); }
+inline efectos::BufferPixeles Buffer(const QImage& img) { return efectos::DesdeImagen(img); }
 
 // A "photograph": sky, sun, hills, a house with a window and a tree, drawn
 // with gradients and a little noise, so every effect has smooth areas, edges,
@@ -134,4 +134,4 @@ inline QImage Ruido(int W, int H, unsigned semilla) {
     return img;
 }
 
-}  // namespace orv::efectos::prueba
+}  // namespace orv::pruebas

@@ -11,7 +11,7 @@
 #include <set>
 
 using namespace orv::efectos;
-using namespace orv::efectos::prueba;
+using namespace orv::pruebas;
 
 TEST(Bilateral, DominioEspacial) {
     Tabla<double> tabla(0, 200);

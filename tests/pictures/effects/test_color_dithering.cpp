@@ -12,7 +12,7 @@
 #include <set>
 
 using namespace orv::efectos;
-using namespace orv::efectos::prueba;
+using namespace orv::pruebas;
 
 TEST(Dibujo, LapizCalculadoAMano) {
     // Even areas become white paper; a darker pixel stays a stroke:

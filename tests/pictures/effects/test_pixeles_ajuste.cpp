@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace orv::efectos;
-using namespace orv::efectos::prueba;
+using namespace orv::pruebas;
 
 TEST(Pixeles, BufferDeTresPorDosEsDeAbajoArribaEnAzulVerdeRojo) {
     const QImage img = Imagen(3, 2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}});

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace orv::efectos;
-using namespace orv::efectos::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 class GridEnVentana : public ::testing::Test {
 public:
@@ -99,4 +99,4 @@ public:
     bool conTeclas = false;
 };
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 
 using namespace orv;
-using orv::prueba::GridEnVentana;
+using orv::pruebas::GridEnVentana;
 
 class EdicionSpread : public GridEnVentana {
 protected:

@@ -7,7 +7,7 @@
 #include <functional>
 
 using namespace orv;
-using orv::prueba::GridEnVentana;
+using orv::pruebas::GridEnVentana;
 
 class EventosSpread : public GridEnVentana {
 protected:

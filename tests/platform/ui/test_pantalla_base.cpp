@@ -49,7 +49,7 @@ TEST(PantallaBase, EveryScreenOfTheProgramHasTheBase) {
         if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         if (e.path().filename() == "Pantalla.h") continue;   // the base itself
         leido = true;
-        const std::string texto = prueba::SinComentariosNiLiterales(prueba::TextoDe(e.path()));
+        const std::string texto = orv::pruebas::SinComentariosNiLiterales(orv::pruebas::TextoDe(e.path()));
         for (auto m = std::sregex_iterator(texto.begin(), texto.end(), directa); m != std::sregex_iterator(); ++m)
             ADD_FAILURE() << fs::relative(e.path(), raiz).string() << ": " << m->str()
                           << "\n  derive from PantallaModal or VentanaPrincipal (platform/ui/Pantalla.h)";

@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         base_ = dir_.filePath(QStringLiteral("Trabajo.mdb"));
-        ASSERT_TRUE(prueba::CreeBase(base_, 3));
+        ASSERT_TRUE(orv::pruebas::CreeBase(base_, 3));
     }
     void Cambie(const QString& sql, const QString& valor) {
         orv::Conexion c;

@@ -145,18 +145,18 @@ TEST_F(CierreConFilas, LaLeyendaQuedaConLasUltimasFilasYNingunaPaginaQuedaSinFil
     auto r = Abra(llenas);
     const std::size_t paginas = r->Paginas().paginas.size();
     auto exportado = Abra(llenas);
-    const auto [pdf, htm, rtf, xlsx] = prueba::ExporteEnTodos(*exportado, dir_.path(), QStringLiteral("leyenda"));
+    const auto [pdf, htm, rtf, xlsx] = orv::pruebas::ExporteEnTodos(*exportado, dir_.path(), QStringLiteral("leyenda"));
     {
         std::vector<Contenido> enPdf;
-        ASSERT_EQ(prueba::PaginasPdf(pdf), static_cast<int>(paginas));
+        ASSERT_EQ(orv::pruebas::PaginasPdf(pdf), static_cast<int>(paginas));
         for (std::size_t k = 1; k <= paginas; ++k)
-            enPdf.push_back(DeTexto(prueba::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
+            enPdf.push_back(DeTexto(orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(k), QStringLiteral("-l"),
                                                                                    QString::number(k), pdf, QStringLiteral("-")})));
         RevisePaginas(enPdf, llenas, "PDF");
     }
     {
         // The HTML page's sheets, one <div class="pagina"> each.
-        const QString html = QString::fromUtf8(prueba::BytesArchivo(htm));
+        const QString html = QString::fromUtf8(orv::pruebas::BytesArchivo(htm));
         QStringList hojas = html.split(QStringLiteral("<div class=\"pagina"));
         hojas.removeFirst();
         ASSERT_EQ(hojas.size(), static_cast<qsizetype>(paginas));
@@ -166,7 +166,7 @@ TEST_F(CierreConFilas, LaLeyendaQuedaConLasUltimasFilasYNingunaPaginaQuedaSinFil
     }
     {
         // The rich text's pages, each after a section break.
-        const QString texto = QString::fromLatin1(prueba::BytesArchivo(rtf));
+        const QString texto = QString::fromLatin1(orv::pruebas::BytesArchivo(rtf));
         const QStringList hojas = texto.split(QStringLiteral("\\sect\\sectd"));
         ASSERT_EQ(hojas.size(), static_cast<qsizetype>(paginas));
         std::vector<Contenido> enRtf;
@@ -176,7 +176,7 @@ TEST_F(CierreConFilas, LaLeyendaQuedaConLasUltimasFilasYNingunaPaginaQuedaSinFil
     {
         // The report spreadsheet: the legend in the row after the last
         // row's, with no heading between them.
-        const QStringList celdas = prueba::CeldasXlsx(xlsx);
+        const QStringList celdas = orv::pruebas::CeldasXlsx(xlsx);
         ASSERT_FALSE(celdas.isEmpty());
         int ultimaFila = -1, leyenda = -1;
         static const QRegularExpression fila(QStringLiteral("^[A-Z]+(\\d+)\\|(.*)\\|"));

@@ -138,8 +138,8 @@ TEST_F(ExportacionPorPaginas, CadaFormatoSaleIgualQueDesdeLaVistaPrevia) {
         return ruta;
     };
     {
-        const QString texto = prueba::TextoPdf(exporte(SalidaPdf, false, QStringLiteral("flujo")));
-        EXPECT_EQ(texto, prueba::TextoPdf(exporte(SalidaPdf, true, QStringLiteral("vista"))));
+        const QString texto = orv::pruebas::TextoPdf(exporte(SalidaPdf, false, QStringLiteral("flujo")));
+        EXPECT_EQ(texto, orv::pruebas::TextoPdf(exporte(SalidaPdf, true, QStringLiteral("vista"))));
         const int paginas = static_cast<int>(texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size());
         ASSERT_GE(paginas, 5);
         EXPECT_TRUE(texto.contains(QStringLiteral("Página %1 de %1").arg(paginas))) << texto.right(300).toStdString();
@@ -150,13 +150,13 @@ TEST_F(ExportacionPorPaginas, CadaFormatoSaleIgualQueDesdeLaVistaPrevia) {
         auto sinCarpeta = [](QByteArray b) {
             return QString::fromUtf8(b).replace(QRegularExpression(QStringLiteral("_imagenes_[A-Za-z0-9]+/")), QStringLiteral("_imagenes/")).toStdString();
         };
-        const std::string flujo = sinCarpeta(prueba::BytesArchivo(exporte(SalidaHtml, false, QStringLiteral("flujo"))));
-        EXPECT_EQ(flujo, sinCarpeta(prueba::BytesArchivo(exporte(SalidaHtml, true, QStringLiteral("vista")))));
+        const std::string flujo = sinCarpeta(orv::pruebas::BytesArchivo(exporte(SalidaHtml, false, QStringLiteral("flujo"))));
+        EXPECT_EQ(flujo, sinCarpeta(orv::pruebas::BytesArchivo(exporte(SalidaHtml, true, QStringLiteral("vista")))));
         EXPECT_EQ(QString::fromStdString(flujo).count(QStringLiteral("<img ")), Filas);
     }
     {
-        const QByteArray flujo = prueba::BytesArchivo(exporte(SalidaRtf, false, QStringLiteral("flujo")));
-        EXPECT_TRUE(flujo == prueba::BytesArchivo(exporte(SalidaRtf, true, QStringLiteral("vista"))));
+        const QByteArray flujo = orv::pruebas::BytesArchivo(exporte(SalidaRtf, false, QStringLiteral("flujo")));
+        EXPECT_TRUE(flujo == orv::pruebas::BytesArchivo(exporte(SalidaRtf, true, QStringLiteral("vista"))));
         EXPECT_EQ(flujo.count("\\pngblip"), Filas);
     }
     {
@@ -169,7 +169,7 @@ TEST_F(ExportacionPorPaginas, CadaFormatoSaleIgualQueDesdeLaVistaPrevia) {
             "for n in na:\n"
             "    if n in nb and a.read(n) != b.read(n): print(n)\n");
         int codigo = -1;
-        const QString distintas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+        const QString distintas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"),
                                                   {QStringLiteral("-c"), guion, exporte(SalidaHoja, false, QStringLiteral("flujo")),
                                                    exporte(SalidaHoja, true, QStringLiteral("vista"))},
                                                   &codigo)
@@ -199,7 +199,7 @@ TEST_F(ExportacionPorPaginas, CadaImagenDelLibroQuedaEnSuFila) {
         "otras = [ws.row_dimensions[f].height or ws.sheet_format.defaultRowHeight for f in range(1, ws.max_row + 1) if f not in con]\n"
         "print(max(abs(h - 15) for h in otras if h < 20), sum(1 for h in otras if h >= 20))\n");
     int codigo = -1;
-    const QStringList lineas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
+    const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
                                    .trimmed()
                                    .split(QLatin1Char('\n'));
     ASSERT_EQ(codigo, 0) << lineas.join(QLatin1Char('\n')).toStdString();

@@ -255,7 +255,7 @@ TEST(ImagenesExportadas, LaFilaDelLibroTomaLaAlturaDeSuImagenMasAlta) {
         "    if ws.cell(fila, 1).value == 'Pieza 1':\n"
         "        print(ws.row_dimensions[fila].height)\n");
     int codigo = -1;
-    const QString alto = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed();
+    const QString alto = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed();
     ASSERT_EQ(codigo, 0);
     ASSERT_FALSE(alto.isEmpty());
     EXPECT_GE(alto.toDouble(), 90.0) << alto.toStdString();
@@ -297,7 +297,7 @@ TEST(ImagenesExportadas, UnaImagenBajoUnTextoDeSuColumnaVaEnCadaFormato) {
     const QString libro = dir.filePath(QStringLiteral("foto.xlsx"));
     ExporteDocumento(d, SalidaHoja, libro);
     int codigo = -1;
-    const QString cuenta = prueba::Ejecute(QStringLiteral("/usr/bin/python3"),
+    const QString cuenta = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"),
                                            {QStringLiteral("-c"),
                                             QStringLiteral("import sys, zipfile\n"
                                                            "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -340,7 +340,7 @@ TEST(ImagenesExportadas, UnaExportacionInterrumpidaDejaCadaPaginaConSusImagenes)
 
         // The program starts again: what the killed export left goes, the
         // page and the pictures it names stay.
-        for (const QString& n : Contenido(dir.path())) prueba::Envejezca(dir.filePath(n));
+        for (const QString& n : Contenido(dir.path())) orv::pruebas::Envejezca(dir.filePath(n));
         orv::RetireTemporalesAnteriores(dir.path());
         EXPECT_EQ(Contenido(dir.path()),
                   (QStringList{QStringLiteral("informe.htm"), QFileInfo(CarpetaEnlazada(pagina)).fileName()}));
@@ -389,10 +389,10 @@ TEST(ImagenesExportadas, UnaCarpetaDeImagenesSinPaginaSoloSeBorraSiEsTodaPropia)
         ASSERT_TRUE(QDir().mkpath(carpeta));
         for (const QString& a : c.archivos) {
             Escriba(QDir(carpeta).filePath(a), "x");
-            prueba::Envejezca(QDir(carpeta).filePath(a));
+            orv::pruebas::Envejezca(QDir(carpeta).filePath(a));
         }
     }
-    for (const QString& n : Contenido(dir.path())) prueba::Envejezca(dir.filePath(n));
+    for (const QString& n : Contenido(dir.path())) orv::pruebas::Envejezca(dir.filePath(n));
     orv::RetireTemporalesAnteriores(dir.path());
     for (const auto& c : casos) {
         const QString carpeta = dir.filePath(QString::fromLatin1(c.carpeta));
@@ -476,7 +476,7 @@ TEST(ImagenesExportadas, CadaFormatoLlevaLaImagenDeCadaClave) {
         "print(len(medios), dibujo.count('<xdr:pic>'))\n");
     int codigo = -1;
     const QString cuentas =
-        prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed();
+        orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed();
     ASSERT_EQ(codigo, 0);
     EXPECT_EQ(cuentas, QStringLiteral("3 %1").arg(Paginas * Filas));
 
@@ -568,7 +568,7 @@ TEST(ImagenesExportadas, UnaImagenADosTamanosConservaElDeCadaFila) {
         "    print(f, t, re.search(r'<a:ext cx=\"(\\d+)\"', a).group(1))\n");
     int codigo = -1;
     const QStringList anclas =
-        prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed().split(QLatin1Char('\n'));
+        orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo).trimmed().split(QLatin1Char('\n'));
     ASSERT_EQ(codigo, 0);
     ASSERT_EQ(anclas.size(), 6);
     for (int f = 0; f < 6; ++f) {
@@ -640,7 +640,7 @@ TEST(ImagenesExportadas, MilImagenesDistintasCadaUnaEnSuFila) {
         "    medio = posixpath.normpath(posixpath.join('xl/drawings', destino[re.search(r'r:embed=\"([^\"]+)\"', a).group(1)]))\n"
         "    print(textos.get(desde), desde, hasta, y, cy, base64.b64encode(z.read(medio)).decode(), sep='|')\n");
     int codigo = -1;
-    const QStringList anclas = prueba::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
+    const QStringList anclas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
                                    .trimmed()
                                    .split(QLatin1Char('\n'));
     ASSERT_EQ(codigo, 0);

@@ -35,7 +35,7 @@ TEST(ImagenesGuardadas, UnaImagenDanadaSeImprimeComoNingunaImagen) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString base = dir.filePath(QStringLiteral("Trabajo.mdb"));
-    ASSERT_TRUE(prueba::CreeBase(base, 0));
+    ASSERT_TRUE(orv::pruebas::CreeBase(base, 0));
     const QByteArray bmp = Bytes(Degradado(40, 20), "BMP");
     QByteArray desplazada = bmp;   // the pixel data said to start past the end
     qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + 10), desplazada.data() + 10);

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace orv::prueba {
+namespace orv::pruebas {
 
 struct LibroLeido {
     QJsonObject raiz;
@@ -58,4 +58,4 @@ inline LibroLeido LeaLibro(const QString& archivo, int filas = 400) {
     return l;
 }
 
-}  // namespace orv::prueba
+}  // namespace orv::pruebas

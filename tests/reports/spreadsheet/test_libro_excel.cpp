@@ -27,7 +27,7 @@
 
 using namespace orv;
 using namespace orv::excel;
-using namespace orv::prueba;
+using namespace orv::pruebas;
 
 namespace {
 

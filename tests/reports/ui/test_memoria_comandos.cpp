@@ -106,7 +106,7 @@ QString Prepare(const QString& base, const QString& documentos) {
         ModeloProyecto m;
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        prueba::GenereProyectoLleno(m, kRamales);
+        orv::pruebas::GenereProyectoLleno(m, kRamales);
         m.Archivo.Ruta = ruta;
         if (!SalvarProyecto(m)) return QStringLiteral("proyecto no salvado");
     }
@@ -147,7 +147,7 @@ QString DosComandos(const QString& base, const QString& documentos) {
                 auto* reporte = dynamic_cast<ImpreGeneral*>(w);
                 if (!reporte) return;
                 reporte->Check3->setChecked(false);
-                prueba::ElijaSalida(&OpcionExportar::Option2, informe);
+                orv::pruebas::ElijaSalida(&OpcionExportar::Option2, informe);
                 Guion().Mensaje(0);
                 Clic(reporte->Command2);
                 Clic(reporte->Button2);

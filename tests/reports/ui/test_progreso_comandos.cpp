@@ -133,7 +133,7 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         ModeloProyecto m;
         ResultadosAnalisis r;
         ValoresIniciales(m, r);
-        prueba::GenereProyectoLleno(m, kRamales);
+        orv::pruebas::GenereProyectoLleno(m, kRamales);
         m.NombreProyecto = QStringLiteral("Torre grande");
         m.Archivo.Ruta = ruta;
         ASSERT_TRUE(SalvarProyecto(m));
@@ -156,7 +156,7 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
                 auto* reporte = dynamic_cast<ImpreGeneral*>(w);
                 ASSERT_TRUE(reporte);
                 reporte->Check3->setChecked(false);
-                prueba::ElijaSalida(&OpcionExportar::Option2, informe);
+                orv::pruebas::ElijaSalida(&OpcionExportar::Option2, informe);
                 Guion().Mensaje(0);
                 Clic(reporte->Command2);
                 recorrido = true;

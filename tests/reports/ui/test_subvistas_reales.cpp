@@ -103,7 +103,7 @@ void ClicEnGrupo(VerResultados& v, const GrupoDocumento& g) {
     pruebas::Procese();
 }
 
-class SubvistasReales : public prueba::PruebaResultadosEjemplo {
+class SubvistasReales : public orv::pruebas::PruebaResultadosEjemplo {
 protected:
     // "Reportes" on the results screen, the report option clicked, the
     // preview chosen, and `prueba` run on the preview.
@@ -114,7 +114,7 @@ protected:
             auto* i = qobject_cast<ImpreResultados*>(w);
             ASSERT_TRUE(i);
             (i->*opcion)->click();
-            prueba::ElijaSalida(&OpcionExportar::LSOption1);
+            orv::pruebas::ElijaSalida(&OpcionExportar::LSOption1);
             Guion().AlMostrar([&](QWidget* d) {
                 auto* v = qobject_cast<VerResultados*>(d);
                 ASSERT_TRUE(v);
@@ -251,8 +251,8 @@ void MismasPaginas(const QString& plantilla, const QString& sinGrupos, const QSt
         con->Exportar(formato, fa);
         sin->Exportar(formato, fb);
         auto lea = [formato](const QString& f) -> QString {
-            if (formato == 1) return prueba::TextoPdf(f);
-            if (formato == 3) return prueba::CeldasXlsx(f).join(QLatin1Char('\n'));
+            if (formato == 1) return orv::pruebas::TextoPdf(f);
+            if (formato == 3) return orv::pruebas::CeldasXlsx(f).join(QLatin1Char('\n'));
             QFile h(f);
             EXPECT_TRUE(h.open(QIODevice::ReadOnly));
             QTextDocument t;
@@ -286,7 +286,7 @@ TEST_F(SubvistasReales, LosReportesAgrupadosImprimenLoMismoYNombranCadaRamal) {
     QTemporaryDir sinGrupos;
     PlantillasSinGrupos(sinGrupos);
     const QString archivo = Analisis("Edificio_MontantePH", [&](AnalisisRed& p) {
-        using prueba::RejillaDe;
+        using orv::pruebas::RejillaDe;
         const FuenteResultados fuente{RejillaDe(p.Spread1), RejillaDe(p.Spread2), RejillaDe(p.Spread3), RejillaDe(p.Spread4),
                                       p.Double1->text()};
         OpcionesResultados o;
@@ -310,7 +310,7 @@ TEST_F(SubvistasReales, LosReportesAgrupadosImprimenLoMismoYNombranCadaRamal) {
         r->UbicarTablas(proyecto);
         const QString tabla = QString::fromLatin1(plantilla).startsWith(QLatin1String("Piezas")) ? QStringLiteral("DatosPiezas")
                                                                                                     : QStringLiteral("DatosConexiones");
-        const QStringList ramales = prueba::FilasConsulta(proyecto, QStringLiteral("SELECT Ramal FROM %1 GROUP BY Ramal ORDER BY min(rowid)").arg(tabla));
+        const QStringList ramales = orv::pruebas::FilasConsulta(proyecto, QStringLiteral("SELECT Ramal FROM %1 GROUP BY Ramal ORDER BY min(rowid)").arg(tabla));
         const std::vector<GrupoDocumento>& grupos = r->Paginas().grupos;
         ASSERT_EQ(grupos.size(), static_cast<std::size_t>(ramales.size()));
         for (std::size_t k = 0; k < grupos.size(); ++k) {

@@ -39,7 +39,7 @@
 
 using namespace orv;
 using namespace orv::reportes;
-using namespace prueba;
+using namespace orv::pruebas;
 
 namespace {
 

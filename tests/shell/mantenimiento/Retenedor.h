@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace prueba {
+namespace orv::pruebas {
 
 // How another program holds a file.
 enum class Como { Posix, Ofd, Flock, Abierto, SoloLectura, OtraCuenta, Mapeado };
@@ -78,4 +78,4 @@ private:
     bool listo_ = false;
 };
 
-}  // namespace prueba
+}  // namespace orv::pruebas

@@ -549,8 +549,8 @@ TEST(TemporalesPrograma, TheDatabaseEnginesFilesOfAKilledWriteGoToo) {
     }
 }
 
-using prueba::Como;
-using prueba::Retenedor;
+using orv::pruebas::Como;
+using orv::pruebas::Retenedor;
 
 // A leftover another program still holds stays, however it holds it: any
 // kind of lock, open (by another account too), or only mapped; once that
@@ -592,7 +592,7 @@ QString CarpetaDejada(const QString& dir) {
         Escriba(r, "png a medias");
         Envejezca(r);
     }
-    prueba::Envejezca(carpeta);
+    orv::pruebas::Envejezca(carpeta);
     return carpeta;
 }
 
@@ -674,7 +674,7 @@ TEST(TemporalesPrograma, MoreLeftoversThanDescriptorsAllGo) {
         Escriba(r, "png a medias");
         Envejezca(r);
     }
-    prueba::Envejezca(carpeta);
+    orv::pruebas::Envejezca(carpeta);
     RetireConPocosDescriptores(dir.path(), 51);
     EXPECT_EQ(Contenido(dir.path()), QStringList{});
 }
@@ -736,7 +736,7 @@ TEST(TemporalesPrograma, ALargePictureFolderStaysWholeWhileItsLastPictureIsHeld)
             Escriba(r, "png a medias");
             Envejezca(r);
         }
-        prueba::Envejezca(carpeta);
+        orv::pruebas::Envejezca(carpeta);
         const QStringList todas = Contenido(carpeta);
         auto otro = std::make_unique<Retenedor>(QFile::encodeName(UltimoListado(carpeta)), c.como);
         ASSERT_TRUE(otro->Listo());
@@ -777,7 +777,7 @@ TEST(TemporalesPrograma, APageBesideManyOfItsFoldersIsReadOnce) {
         const QString r = QDir(carpeta).filePath(QStringLiteral("imagen001.png"));
         Escriba(r, "png a medias");
         Envejezca(r);
-        prueba::Envejezca(carpeta);
+        orv::pruebas::Envejezca(carpeta);
     }
     // The yardstick: what a clean-up reads of the other processes.
     QTemporaryDir otra;

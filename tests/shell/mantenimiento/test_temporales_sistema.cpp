@@ -33,8 +33,8 @@
 namespace {
 
 using namespace orv;
-using prueba::Como;
-using prueba::Retenedor;
+using orv::pruebas::Como;
+using orv::pruebas::Retenedor;
 
 void Escriba(const QString& ruta, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(ruta).path());
@@ -150,7 +150,7 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
         } else if (partes.size() == 3) {
             EXPECT_TRUE(EsImagenPropia(partes[2]));
         }
-        prueba::Envejezca(sistema_.filePath(n));
+        orv::pruebas::Envejezca(sistema_.filePath(n));
     }
     EXPECT_EQ(temporales, 1);
     ASSERT_FALSE(carpeta.isEmpty());
@@ -192,7 +192,7 @@ TEST_F(TemporalesSistema, StartUpRemovesWhatAKilledSpreadsheetExportLeftAndNothi
     Escriba(fotosEnCurso, "png a medias");
     QStringList quedan;
     for (const QString& n : Contenido(sistema_.path())) {
-        prueba::Envejezca(sistema_.filePath(n));
+        orv::pruebas::Envejezca(sistema_.filePath(n));
         if (!dejados.contains(n)) quedan << n;
     }
     quedan.removeAll(QStringLiteral(".~orv-trabajo-ajeno0000000/.~orv-abcdefghijkl.tmp"));

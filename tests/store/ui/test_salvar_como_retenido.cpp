@@ -77,7 +77,7 @@ enum class Quitar { Nada, Eliminado, Movido };
 enum class Ruta { Menu, Oferta };
 
 // Each route below puts the window in the mode of the file it saves.
-class SalvarComoRetenido : public prueba::MenuAcueductoPrueba {
+class SalvarComoRetenido : public orv::pruebas::MenuAcueductoPrueba {
 protected:
     QString Carpeta(Red red) const {
         const QString c = QDir(ElEntorno().DirectorioDatos)
@@ -440,7 +440,7 @@ TEST_F(ArchivoRetenido, AResultsScreenWriteOnAFileTakenAwayOffersAnotherName) {
 // offers the corrected network under another name: the file written holds
 // the tramo against its flow turned round, and is the network held from then on.
 TEST_F(ArchivoRetenido, CorrectingANetworkWhoseFileWasDeletedOffersAnotherName) {
-    ModeloAcueducto cuadrada = prueba::RedCuadrada();
+    ModeloAcueducto cuadrada = orv::pruebas::RedCuadrada();
     const QString archivo = Ejemplo(Red::Acueducto, QStringLiteral("cuadrada"));
     cuadrada.Archivo.Ruta = archivo;
     ASSERT_TRUE(SalvarProyectoAcueducto(cuadrada).Correcto);

@@ -27,17 +27,17 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         ruta_ = dir_.filePath(QStringLiteral("arbol.plm"));
         // A-B riser, B-C, C-D, and B-E leaving the tee B (node 2).
-        m_ = prueba::Modelo(4);
-        prueba::Ramal(m_, 1, "A", "B", 10, 0);
-        prueba::Ramal(m_, 2, "B", "C", 5, 2);
-        prueba::Ramal(m_, 3, "C", "D", 4, 3);
-        prueba::Ramal(m_, 4, "B", "E", 6, 4);
+        m_ = orv::pruebas::Modelo(4);
+        orv::pruebas::Ramal(m_, 1, "A", "B", 10, 0);
+        orv::pruebas::Ramal(m_, 2, "B", "C", 5, 2);
+        orv::pruebas::Ramal(m_, 3, "C", "D", 4, 3);
+        orv::pruebas::Ramal(m_, 4, "B", "E", 6, 4);
         m_.AlturaNodo(3) = 3;    // C above B
         m_.AlturaNodo(4) = 6;    // D above C
         m_.AlturaNodo(5) = -2;   // E below B
     }
 
-    void Abrir() { ASSERT_TRUE(prueba::CrearArchivo(m_, ruta_)); }
+    void Abrir() { ASSERT_TRUE(orv::pruebas::CrearArchivo(m_, ruta_)); }
 
     void Analizar() {
         Abrir();
@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(e) << e.Mensaje.Texto.toStdString();
     }
 
-    QString Campo(int ramal, const char* campo) { return prueba::CampoRamal(ruta_, ramal, QString::fromUtf8(campo)); }
+    QString Campo(int ramal, const char* campo) { return orv::pruebas::CampoRamal(ruta_, ramal, QString::fromUtf8(campo)); }
 
     QTemporaryDir dir_;
     QString ruta_;
@@ -83,7 +83,7 @@ TEST_F(ComandosAnalisis, AnalisisLlenaLasCuatroTablasYEscribeLosDiametros) {
 }
 
 TEST_F(ComandosAnalisis, ErrorDeNumeracionDetieneElAnalisisSinTablas) {
-    prueba::Ramal(m_, 3, "C", "C", 4, 3);
+    orv::pruebas::Ramal(m_, 3, "C", "C", 4, 3);
     Abrir();
     EstadoAnalisis e = AnaliceProyecto(m_, r_, p_);
     EXPECT_FALSE(e);
@@ -100,7 +100,7 @@ TEST_F(ComandosAnalisis, AnalisisAvisaSuAvanceHastaElFinal) {
     Abrir();
     for (const bool conError : {false, true}) {
         SCOPED_TRACE(conError ? "numbering error" : "whole chain");
-        if (conError) prueba::Ramal(m_, 3, "C", "C", 4, 3);
+        if (conError) orv::pruebas::Ramal(m_, 3, "C", "C", 4, 3);
         std::vector<std::pair<qint64, qint64>> oidos;
         const EstadoAnalisis e =
             AnaliceProyecto(m_, r_, p_, [&](qint64 hecho, qint64 total) { oidos.emplace_back(hecho, total); });
@@ -200,7 +200,7 @@ TEST_F(ComandosAnalisis, FalloDelArchivoDejaModeloYResultadosComoEstaban) {
 // Results computed for four branches never serve a model of five.
 TEST_F(ComandosAnalisis, ResultadosDeOtroNumeroDeRamalesNoSeEditan) {
     Analizar();
-    ModeloProyecto cinco = prueba::Modelo(5);
+    ModeloProyecto cinco = orv::pruebas::Modelo(5);
     cinco.Archivo.Base() = std::move(m_.Archivo.Base());
     EXPECT_FALSE(ResultadosVigentes(cinco, r_));
     EXPECT_FALSE(FijeValvula(cinco, r_, 5, 1.0));

@@ -15,8 +15,8 @@ namespace {
 
 using Clase = CeldaTabla::Clase;
 
-using prueba::Modelo;
-using prueba::Resultados;
+using orv::pruebas::Modelo;
+using orv::pruebas::Resultados;
 
 QString Texto(const TablaResultados& t, int c, int f) {
     const CeldaTabla& x = t.En(c, f);

@@ -57,11 +57,11 @@ protected:
 
     // A-B riser, B-C, C-D, B-E (branch 4 leaves the tee B).
     static ModeloProyecto Arbol(int opcionPresion = 0) {
-        ModeloProyecto m = prueba::Modelo(4);
-        prueba::Ramal(m, 1, "A", "B", 10, 0);
-        prueba::Ramal(m, 2, "B", "C", 5, 6);
-        prueba::Ramal(m, 3, "C", "D", 4, 3);
-        prueba::Ramal(m, 4, "B", "E", 6, 4);
+        ModeloProyecto m = orv::pruebas::Modelo(4);
+        orv::pruebas::Ramal(m, 1, "A", "B", 10, 0);
+        orv::pruebas::Ramal(m, 2, "B", "C", 5, 6);
+        orv::pruebas::Ramal(m, 3, "C", "D", 4, 3);
+        orv::pruebas::Ramal(m, 4, "B", "E", 6, 4);
         m.CotaPiso(3) = 3;
         m.CotaPiso(4) = 6;
         m.OpcionPresionInicial = static_cast<std::uint8_t>(opcionPresion);
@@ -70,7 +70,7 @@ protected:
 
     QString Guardar(ModeloProyecto&& m, const char* nombre) {
         const QString ruta = dir_.filePath(QString::fromUtf8(nombre));
-        EXPECT_TRUE(prueba::GuardarProyecto(m, ruta));
+        EXPECT_TRUE(orv::pruebas::GuardarProyecto(m, ruta));
         return ruta;
     }
 
@@ -85,7 +85,7 @@ protected:
     }
 
     QString Campo(const QString& ruta, int ramal, const char* campo) {
-        return prueba::CampoRamal(ruta, ramal, QString::fromUtf8(campo));
+        return orv::pruebas::CampoRamal(ruta, ramal, QString::fromUtf8(campo));
     }
 
     // Edits a cell as the user would: active cell, editor, text, Enter.
@@ -346,8 +346,8 @@ TEST_F(PantallaAnalisisRed, AbrirOtroProyectoNoDejaRestosDelAnterior) {
     }
     grande.NPiezas(2) = 3;
     Cargar(Guardar(std::move(grande), "grande.plm"));
-    ModeloProyecto chico = prueba::Modelo(1);
-    prueba::Ramal(chico, 1, "A", "B", 3, 1);
+    ModeloProyecto chico = orv::pruebas::Modelo(1);
+    orv::pruebas::Ramal(chico, 1, "A", "B", 3, 1);
     const QString rutaChico = Guardar(std::move(chico), "chico.plm");
 
     AnalisisRed p;
@@ -440,7 +440,7 @@ TEST_F(PantallaAnalisisRed, EditarDatosSigueConLosDatosDelArchivo) {
 // the bar disabled; Abrir takes them out of it; branches bring them back.
 TEST_F(PantallaAnalisisRed, SinRamalesEditarDatosDeshabilitaYAbrirOculta) {
     const QString casa = Guardar(Arbol(), "casa.plm");
-    const QString vacio = Guardar(prueba::Modelo(0), "vacio.plm");
+    const QString vacio = Guardar(orv::pruebas::Modelo(0), "vacio.plm");
     const QString otra = Guardar(Arbol(), "otra.plm");
     Cargar(casa);
     AnalisisRed p;
@@ -645,7 +645,7 @@ TEST_F(PantallaAnalisisRed, ComentarioEscritoNoSePierdeAlArrastrarLaBarra) {
 }
 
 TEST_F(PantallaAnalisisRed, ProyectoSinRamales) {
-    ModeloProyecto vacio = prueba::Modelo(0);
+    ModeloProyecto vacio = orv::pruebas::Modelo(0);
     Cargar(Guardar(std::move(vacio), "vacio.plm"));
     AnalisisRed p;
     p.show();
@@ -673,9 +673,9 @@ TEST_F(PantallaAnalisisRed, ExportarSinResultadosDiceElMotivo) {
         const char* motivo;
     };
     ModeloProyecto conError = Arbol();
-    prueba::Ramal(conError, 3, "X", "Y", 4, 3);   // X: no branch ends there
+    orv::pruebas::Ramal(conError, 3, "X", "Y", 4, 3);   // X: no branch ends there
     Caso casos[] = {
-        {"vacio.plm", prueba::Modelo(0), "El Proyecto no tiene Ramales..."},
+        {"vacio.plm", orv::pruebas::Modelo(0), "El Proyecto no tiene Ramales..."},
         {"error.plm", std::move(conError), "El Análisis de la Red no se Completó..."},
     };
     for (Caso& c : casos) {
@@ -750,7 +750,7 @@ TEST_F(PantallaAnalisisRed, ComandoSinProyectoElegidoNoHaceNada) {
 
 TEST_F(PantallaAnalisisRed, ErrorDeNumeracionDetieneElComandoSinPantalla) {
     ModeloProyecto a = Arbol();
-    prueba::Ramal(a, 3, "X", "Y", 4, 3);   // X: no branch ends there
+    orv::pruebas::Ramal(a, 3, "X", "Y", 4, 3);   // X: no branch ends there
     const QString ruta = Guardar(std::move(a), "error.plm");
     Proyecto().Archivo.Ruta = ruta;
     Proyecto().Archivo.Titulo = QFileInfo(ruta).fileName();

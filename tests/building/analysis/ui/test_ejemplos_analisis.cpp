@@ -164,7 +164,7 @@ TEST_P(EjemplosAnalisis, ValvulaYDiametroCambianGridsYArchivo) {
         e->selectAll();
         QTest::keyClicks(e, QStringLiteral("1.5"));
         QTest::keyClick(e, Qt::Key_Return);
-        EXPECT_EQ(prueba::CampoRamal(ruta_, fila, QStringLiteral("ValvulaR")).toDouble(), 1.5);
+        EXPECT_EQ(orv::pruebas::CampoRamal(ruta_, fila, QStringLiteral("ValvulaR")).toDouble(), 1.5);
         EXPECT_EQ(p.Spread3->GetText(14, fila), N2(1.5));
 
         // an assumed diameter one size up
@@ -180,7 +180,7 @@ TEST_P(EjemplosAnalisis, ValvulaYDiametroCambianGridsYArchivo) {
         const QString elegido = c->itemText(nuevo);
         c->setCurrentIndex(nuevo);
         QTest::keyClick(c, Qt::Key_Return);
-        EXPECT_EQ(prueba::CampoRamal(ruta_, fila, QStringLiteral("Predimensionado")) + "\"", elegido);
+        EXPECT_EQ(orv::pruebas::CampoRamal(ruta_, fila, QStringLiteral("Predimensionado")) + "\"", elegido);
         EXPECT_EQ(p.Spread3->GetText(4, fila), elegido);
 
         // grids against the results, and the results against a fresh run on the file
@@ -199,7 +199,7 @@ TEST_P(EjemplosAnalisis, DiametrosIgualaYCoincideConLaCadena) {
         QTest::mouseClick(p.LSButton2, Qt::LeftButton);
         const int n = Proyecto().NumeroRamales;
         for (int i = 1; i <= n; ++i) {
-            EXPECT_EQ(prueba::CampoRamal(ruta_, i, QStringLiteral("Predimensionado")),
+            EXPECT_EQ(orv::pruebas::CampoRamal(ruta_, i, QStringLiteral("Predimensionado")),
                       Resultados().DiametroTeoricoTexto(i));
             EXPECT_EQ(p.Spread4->BackColor(7, i), QColor(255, 255, 255));
         }

@@ -48,16 +48,16 @@ protected:
     // A riser and three branches (one a tee's), its labels named by `e`,
     // loaded as the analysis command loads it.
     void Cargue(const std::function<QString(int)>& e, const QString& nombre) {
-        ModeloProyecto m = prueba::Modelo(4);
+        ModeloProyecto m = orv::pruebas::Modelo(4);
         const QByteArray a = e(1).toUtf8(), b = e(2).toUtf8(), c = e(3).toUtf8(), d = e(4).toUtf8(), f = e(5).toUtf8();
-        prueba::Ramal(m, 1, a.constData(), b.constData(), 10, 0);
-        prueba::Ramal(m, 2, b.constData(), c.constData(), 5, 6);
-        prueba::Ramal(m, 3, c.constData(), d.constData(), 4, 3);
-        prueba::Ramal(m, 4, b.constData(), f.constData(), 6, 4);
+        orv::pruebas::Ramal(m, 1, a.constData(), b.constData(), 10, 0);
+        orv::pruebas::Ramal(m, 2, b.constData(), c.constData(), 5, 6);
+        orv::pruebas::Ramal(m, 3, c.constData(), d.constData(), 4, 3);
+        orv::pruebas::Ramal(m, 4, b.constData(), f.constData(), 6, 4);
         m.CotaPiso(3) = 3;
         m.CotaPiso(4) = 6;
         const QString ruta = dir_.filePath(nombre);
-        ASSERT_TRUE(prueba::GuardarProyecto(m, ruta));
+        ASSERT_TRUE(orv::pruebas::GuardarProyecto(m, ruta));
         ModeloProyecto& p = Proyecto();
         p.Archivo.Ruta = ruta;
         p.Archivo.Titulo = QFileInfo(ruta).fileName();
