@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include "MemoriaResidente.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -17,18 +19,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+using orv::pruebas::Residente;
 
-// Resident bytes of the process (/proc/self/statm), -1 when unreadable.
-qint64 Residente() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    if (campos.size() < 2) return -1;
-    bool ok = false;
-    const qint64 paginas = campos[1].toLongLong(&ok);
-    return ok ? paginas * sysconf(_SC_PAGESIZE) : -1;
-}
+namespace {
 
 }  // namespace
 

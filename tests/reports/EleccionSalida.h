@@ -6,6 +6,8 @@
 #include "platform/ui/Dialogos.h"
 #include "reports/ui/OpcionExportar.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -28,6 +30,20 @@ inline void ElijaSalida(QRadioButton* orv::OpcionExportar::*opcion, const QStrin
 inline void ElijaPdf(const QString& archivo) {
     ElijaSalida(&orv::OpcionExportar::Option1, archivo);
     orv::Guion().Mensaje(0);
+}
+
+// The format a file's first bytes show: "pdf", "htm", "xlsx" (a zip), "rtf",
+// or the first bytes in hexadecimal when none of these.
+inline QString FormatoDeBytes(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(no se abre)");
+    const QByteArray inicio = f.read(64);
+    if (inicio.startsWith("%PDF")) return QStringLiteral("pdf");
+    if (inicio.startsWith("PK\x03\x04")) return QStringLiteral("xlsx");
+    if (inicio.startsWith("{\\rtf")) return QStringLiteral("rtf");
+    const QByteArray pagina = inicio.trimmed().toLower();
+    if (pagina.startsWith("<!doctype") || pagina.startsWith("<html")) return QStringLiteral("htm");
+    return QString::fromLatin1(inicio.left(8).toHex());
 }
 
 }  // namespace orv::pruebas

@@ -59,6 +59,7 @@
 #include <sys/resource.h>
 
 using namespace orv;
+using orv::pruebas::FormatoDeBytes;
 using namespace orv::reportes;
 
 namespace {
@@ -277,24 +278,6 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
     });
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
-
-namespace {
-
-// The format a file's first bytes show: "pdf", "htm", "xlsx" (a zip), "rtf",
-// or what they are when none of these.
-QString FormatoDeBytes(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(no se abre)");
-    const QByteArray inicio = f.read(64);
-    if (inicio.startsWith("%PDF")) return QStringLiteral("pdf");
-    if (inicio.startsWith("PK\x03\x04")) return QStringLiteral("xlsx");
-    if (inicio.startsWith("{\\rtf")) return QStringLiteral("rtf");
-    const QByteArray pagina = inicio.trimmed().toLower();
-    if (pagina.startsWith("<!doctype") || pagina.startsWith("<html")) return QStringLiteral("htm");
-    return QString::fromLatin1(inicio.left(8).toHex());
-}
-
-}  // namespace
 
 // Every save dialog of the reports with a list of types: the type chosen
 // gives the format and the extension of a name typed without one; a typed

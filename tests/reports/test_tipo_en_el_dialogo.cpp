@@ -27,21 +27,9 @@
 using namespace orv;
 using namespace orv::reportes;
 
-namespace {
+using orv::pruebas::FormatoDeBytes;
 
-// The format a file's first bytes show: "pdf", "htm", "xlsx" (a zip), "rtf",
-// or the bytes themselves when none of these.
-QString FormatoDeBytes(const QString& ruta) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("(no se abre)");
-    const QByteArray inicio = f.read(64);
-    if (inicio.startsWith("%PDF")) return QStringLiteral("pdf");
-    if (inicio.startsWith("PK\x03\x04")) return QStringLiteral("xlsx");
-    if (inicio.startsWith("{\\rtf")) return QStringLiteral("rtf");
-    const QByteArray pagina = inicio.trimmed().toLower();
-    if (pagina.startsWith("<!doctype") || pagina.startsWith("<html")) return QStringLiteral("htm");
-    return QString::fromLatin1(inicio.left(8).toHex());
-}
+namespace {
 
 class TipoEnElDialogo : public orv::pruebas::PruebaResultadosEjemplo {};
 

@@ -15,26 +15,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MemoriaResidente.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 using namespace orv;
 
+using orv::pruebas::Residente;
+
 namespace {
 
 constexpr qint64 Mega = 1024 * 1024;
-
-// Resident bytes of the process (/proc/self/statm), -1 when unreadable.
-qint64 Residente() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    if (campos.size() < 2) return -1;
-    bool ok = false;
-    const qint64 paginas = campos[1].toLongLong(&ok);
-    return ok ? paginas * sysconf(_SC_PAGESIZE) : -1;
-}
 
 // A picture with something in every pixel, so that each effect works on it.
 QImage Foto(int ancho, int alto) {
