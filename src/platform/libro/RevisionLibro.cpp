@@ -6,6 +6,7 @@
 #include "platform/HilosDeTrabajo.h"
 #include "platform/NumerosEnFormaC.h"
 
+#include <algorithm>
 #include <QDir>
 
 #include <chrono>
@@ -102,12 +103,20 @@ void EnSegundoPlano(const AvisoProgreso& aviso, const std::function<void(const A
         estado.hecho = hecho;
         estado.total = total;
     };
+    // Where the measure shows nothing new (libxlsxwriter writing working
+    // files of its own, which nothing here sees), each look moves the bar on
+    // by a two-thousandth of the measure's whole, never back and never past
+    // its half, where the work's own reports begin.
+    qint64 dicho = -1;
     const auto digaSinMedida = [&] {
         if (!sinMedida) {
             aviso(0, 0);
             return;
         }
-        const auto [hecho, total] = sinMedida();
+        auto [hecho, total] = sinMedida();
+        if (total > 0 && hecho <= dicho)
+            hecho = std::max(dicho, std::min(dicho + std::max<qint64>(1, total / 2000), total / 2));
+        dicho = hecho;
         aviso(hecho, total);
     };
     digaSinMedida();

@@ -68,7 +68,9 @@ private:
 // while this thread tells `aviso` several times a second how far it has
 // gone: what `trabajo` last reported through the callback it is given, or,
 // until it reports, what `sinMedida` measures from here (the bytes of the
-// file being written, say), or 0 of 0 (a bar that moves without a measure)
+// file being written, say; where it shows nothing new, the bar creeps on a
+// two-thousandth of its whole at each look, up to its half, where the work's
+// own reports are to begin), or 0 of 0 (a bar that moves without a measure)
 // without it; the first is said before the thread starts.  Nothing of the
 // interface is touched from that thread.  What `trabajo` throws is thrown
 // here once it has ended.  Should the thread not start, or not have the C

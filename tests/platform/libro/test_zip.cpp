@@ -17,7 +17,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -712,4 +715,45 @@ TEST(Zip, LasCeldasDeUnaFilaEscritaDeNuevoSeCuentan) {
     otra = dada;
     otra.tramos.emplace_back(30, 1);
     EXPECT_EQ(RevisionZip(escrito.ruta, {otra}), FallaZip::ParteMal);
+}
+
+// While the workbook is packed where nothing can be measured (the measure
+// shows the same bytes at every look), each look the bar is given a value
+// larger than the last, a two-thousandth of the whole further on (a step
+// of the bar's text), up to half the whole, where the work's own reports
+// begin; never back.  Counted per look, not by the clock.
+TEST(SegundoPlano, SinNadaNuevoQueMedirCadaVistazoMueveLaBarra) {
+    struct Caso {
+        qint64 total;
+        qint64 paso;
+    };
+    for (const Caso& c : {Caso{100, 1}, Caso{2'000'000, 1'000}}) {
+        SCOPED_TRACE(c.total);
+        constexpr std::size_t kVistazos = 60;
+        std::mutex m;
+        std::condition_variable cv;
+        bool suelte = false;
+        std::vector<qint64> dichos;
+        const AvisoProgreso aviso = [&](qint64 hecho, qint64 total) {
+            EXPECT_EQ(total, c.total);
+            dichos.push_back(hecho);
+            if (dichos.size() == kVistazos) {
+                const std::lock_guard<std::mutex> l(m);
+                suelte = true;
+                cv.notify_all();
+            }
+        };
+        EnSegundoPlano(
+            aviso,
+            [&](const AvisoProgreso&) {
+                // Held until the bar has been looked at often enough (with a
+                // bound, should the work run here for want of a thread).
+                std::unique_lock<std::mutex> l(m);
+                cv.wait_for(l, std::chrono::seconds(120), [&] { return suelte; });
+            },
+            [&] { return std::pair<qint64, qint64>{10, c.total}; });
+        ASSERT_GE(dichos.size(), kVistazos);
+        for (std::size_t i = 0; i < kVistazos; ++i)
+            EXPECT_EQ(dichos[i], std::min<qint64>(10 + static_cast<qint64>(i) * c.paso, c.total / 2)) << "vistazo " << i;
+    }
 }
