@@ -13,20 +13,18 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ProcesoPrueba.h"
+
 #include <initializer_list>
 
 namespace orv::pruebas {
 
-// Output of a program run with its arguments; empty when it failed or took
-// longer than `espera` milliseconds.
-inline QString Ejecute(const QString& programa, const QStringList& argumentos, int* codigo = nullptr, int espera = 60000) {
+// Output of a program run with its arguments; empty, and the test failed
+// naming the program, when it could not start or did not end.
+inline QString Ejecute(const QString& programa, const QStringList& argumentos, int* codigo = nullptr) {
     QProcess p;
     p.start(programa, argumentos);
-    if (!p.waitForFinished(espera)) {
-        p.kill();
-        p.waitForFinished(5000);
-        return {};
-    }
+    if (!EspereFin(p)) return {};
     if (codigo) *codigo = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -77,7 +75,7 @@ inline QStringList ConviertaVariosConLibreOffice(const QString& soffice, const Q
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                            QStringLiteral("--outdir"), carpeta};
     argumentos << archivos;
-    Ejecute(soffice, argumentos, nullptr, 900000);
+    Ejecute(soffice, argumentos);
     QStringList r;
     for (const QString& a : archivos) r << QDir(carpeta).filePath(QFileInfo(a).completeBaseName() + QStringLiteral(".pdf"));
     return r;

@@ -538,7 +538,7 @@ TEST_F(PantallasReportes, SinMemoriaElAvisoDiceQueFallo) {
         hijo.setProcessChannelMode(QProcess::ForwardedChannels);
         hijo.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=PantallasReportes.SinMemoriaEnUnProcesoNuevo")});
-        ASSERT_TRUE(hijo.waitForFinished(600000));
+        ASSERT_TRUE(orv::pruebas::EspereFin(hijo));
         EXPECT_EQ(hijo.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(hijo.exitCode(), 0);
         QFile f(dicho);

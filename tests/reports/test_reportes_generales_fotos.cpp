@@ -162,13 +162,13 @@ TEST_F(ReportesGenerales, FotosDelRtfAlTamanoConQueSeDibujan) {
     const QByteArray texto = orv::pruebas::BytesArchivo(rtf);
     EXPECT_EQ(texto.count("{\\pict\\jpegblip"), 500);
 
-    // Writer's print, given the time a busy machine may take over 500 rows.
+    // Writer's print of 500 rows.
     int codigo = -1;
     const QString writer = dir_.filePath(QStringLiteral("writer"));
     orv::pruebas::Ejecute(soffice,
                     {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.filePath(QStringLiteral("perfil"))).toString(),
                      QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), writer, rtf},
-                    &codigo, 600000);
+                    &codigo);
     const QString escrito = QDir(writer).filePath(QStringLiteral("fotos.pdf"));
     ASSERT_TRUE(QFileInfo::exists(escrito)) << "LibreOffice no convirtió el RTF (código " << codigo << ")";
     EXPECT_EQ(BytesDeImagenesPdf(escrito).size(), 500u);

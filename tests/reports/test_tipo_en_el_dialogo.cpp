@@ -96,7 +96,9 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
                     EXPECT_FALSE(tipo.startsWith(QLatin1Char('('))) << tipo.toStdString();
                     EXPECT_TRUE(pregunta.isEmpty()) << pregunta.toStdString();
                     EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
-                    if (c.escrito != c.archivo) EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));
+                    if (c.escrito != c.archivo) {
+                        EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));
+                    }
                 }
                 v->btoRetorno->click();
             });

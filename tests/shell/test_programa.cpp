@@ -2,6 +2,7 @@
 // offscreen platform: it creates the data folder and keeps running with
 // its main window until it is ended; with no thread to be had it says so
 // and ends.
+#include "ProcesoPrueba.h"
 #include "shell/ArranqueDatos.h"
 
 #include <QDir>
@@ -32,12 +33,12 @@ TEST(Programa, FreshHomeGetsItsDataFolder) {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
     p.start(programa, {});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForStarted(orv::pruebas::kEsperaPrograma));
     const QDir datos(QDir(xdg).filePath("Orv Software/Orv-Miravel 2024"));
     const QString tapiz = datos.filePath("Tapiz.orv");
     QElapsedTimer t;
     t.start();
-    while (QFileInfo(tapiz).size() != 1408 && t.elapsed() < 20000 && p.state() == QProcess::Running) QThread::msleep(50);
+    while (QFileInfo(tapiz).size() != 1408 && t.elapsed() < orv::pruebas::kEsperaPrograma && p.state() == QProcess::Running) QThread::msleep(50);
     // Still running: the main window is up and waits for the user.
     QThread::msleep(300);
     EXPECT_EQ(p.state(), QProcess::Running);
@@ -56,7 +57,7 @@ TEST(Programa, TheManualSaysWhatTheProgramDoes) {
     ASSERT_TRUE(QFileInfo(manual).isFile());
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {manual, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(orv::pruebas::EspereFin(p));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     ASSERT_TRUE(texto.contains(QStringLiteral("Abrir Proyecto Existente")));
     EXPECT_FALSE(texto.contains(QStringLiteral("aún no está disponible")));
@@ -109,13 +110,8 @@ TEST(Programa, SinHilosDiceLaRazonYTermina) {
         p.setWorkingDirectory(home.path());
         p.setChildProcessModifier(c.limite);
         p.start(programa, {});
-        ASSERT_TRUE(p.waitForStarted(10000));
-        const bool termino = p.waitForFinished(60000);
-        if (!termino) {
-            p.kill();   // the child this test started, by its own handle
-            p.waitForFinished(10000);
-        }
-        ASSERT_TRUE(termino) << "no window and no end: waiting for a thread";
+        ASSERT_TRUE(p.waitForStarted(orv::pruebas::kEsperaPrograma));
+        ASSERT_TRUE(orv::pruebas::EspereFin(p)) << "no window and no end: waiting for a thread";
         ASSERT_NE(p.exitCode(), 97) << "could not take another account";
         const QString error = QString::fromUtf8(p.readAllStandardError());
         EXPECT_NE(p.exitCode(), 0);

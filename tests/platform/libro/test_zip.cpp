@@ -2,6 +2,7 @@
 // (Python's) finds in the result, and what this one refuses; a workbook's
 // sheets read back with the rows they were given, and why one that was not
 // written whole was not.
+#include "ProcesoPrueba.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/HilosDeTrabajo.h"
 #include "platform/libro/RevisionLibro.h"
@@ -42,7 +43,7 @@ namespace {
 QString Python(const QString& guion, const QStringList& argumentos, int* codigo) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), guion} + argumentos);
-    p.waitForFinished(60000);
+    orv::pruebas::EspereFin(p);
     *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }

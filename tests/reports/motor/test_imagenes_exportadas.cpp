@@ -221,7 +221,7 @@ TEST(ImagenesExportadas, LasCarpetasDeImagenesSeMiranSinSeguirEnlaces) {
     hijo.start(strace, {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"), QStringLiteral("trace=%file,%stat"),
                         QStringLiteral("-o"), registro, QCoreApplication::applicationFilePath(),
                         QStringLiteral("--gtest_filter=ImagenesExportadas.PaginaJuntoAEnlacesEnUnProcesoTrazado")});
-    ASSERT_TRUE(hijo.waitForFinished(300000));
+    ASSERT_TRUE(orv::pruebas::EspereFin(hijo));
     const QString salida = QString::fromUtf8(hijo.readAllStandardOutput() + hijo.readAllStandardError());
     if (salida.contains(QStringLiteral("PTRACE_TRACEME")) || salida.contains(QStringLiteral("Operation not permitted")))
         GTEST_SKIP() << "no tracing here";

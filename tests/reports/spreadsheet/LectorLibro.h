@@ -2,6 +2,7 @@
 // reader) for the tests: sheets, merges, frozen panes, links and cells.
 #pragma once
 
+#include "ProcesoPrueba.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,7 +48,7 @@ inline LibroLeido LeaLibro(const QString& archivo, int filas = 400) {
     QProcess p;
     p.start(QStringLiteral(ORV_PYTHON3),
             {QStringLiteral(ORV_TEST_DIR "/leer_libro.py"), archivo, QString::number(filas)});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    if (!EspereFin(p) || p.exitCode() != 0) {
         l.error = QString::fromUtf8(p.readAllStandardError());
         return l;
     }

@@ -1,5 +1,6 @@
 // The workbook layer: the safe save and its failures, values as written,
 // borders, palette and merges, read back with openpyxl.
+#include "ProcesoPrueba.h"
 #include "LectorLibro.h"
 
 #include "platform/libro/HojaXlsxwriter.h"
@@ -61,7 +62,7 @@ pruebas::Partes PartesDelLibro(const QString& ruta) {
               ruta});
     pruebas::Partes partes;
     [&] {
-        ASSERT_TRUE(py.waitForFinished(60000)) << "python did not finish";
+        ASSERT_TRUE(EspereFin(py));
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     }();
     for (const QByteArray& linea : py.readAllStandardOutput().split('\n')) {
@@ -273,7 +274,7 @@ qint64 ParteMayor(const QString& ruta) {
               QStringLiteral("import sys, zipfile\n"
                              "print(max(i.file_size for i in zipfile.ZipFile(sys.argv[1]).infolist()))\n"),
               ruta});
-    if (!py.waitForFinished(60000)) return 0;
+    if (!EspereFin(py)) return 0;
     return py.readAllStandardOutput().trimmed().toLongLong();
 }
 
@@ -438,7 +439,7 @@ TEST(LibroExcel, NumbersInTheFileDoNotFollowTheCallersLocale) {
                  QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read("
                                 "'xl/worksheets/sheet1.xml').decode())"),
                  ruta});
-    ASSERT_TRUE(unzip.waitForFinished(60000));
+    ASSERT_TRUE(EspereFin(unzip));
     const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
     ASSERT_TRUE(xml.contains(QStringLiteral("<pageMargins"))) << xml.toStdString();
     static const QRegularExpression numeroConComa(QStringLiteral("=\"-?\\d+,\\d+\""));

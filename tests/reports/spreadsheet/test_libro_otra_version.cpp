@@ -3,6 +3,7 @@
 // ranges are merged through the library's own call before their rows, and
 // the rows are the ones the program counts.  Another reader (openpyxl)
 // finds every merge and every row, as on the known version.
+#include "ProcesoPrueba.h"
 #include "platform/libro/HojaXlsxwriter.h"
 #include "reports/spreadsheet/LibroExcel.h"
 
@@ -32,7 +33,7 @@ QString Contenido(const QString& ruta) {
                              "        v = [c.value for c in fila]\n"
                              "        if any(x is not None for x in v): print(fila[0].row, v)\n"),
               ruta});
-    py.waitForFinished(120000);
+    orv::pruebas::EspereFin(py);
     return QString::fromUtf8(py.readAllStandardOutput() + py.readAllStandardError());
 }
 

@@ -5,6 +5,7 @@
 // next start-up, for the data folder's own folders) removes it; a user's
 // file of a similar name, a folder, a link and a file still held by a
 // running program stay.
+#include "ProcesoPrueba.h"
 #include "Retenedor.h"
 #include "NombresViejos.h"
 
@@ -273,7 +274,7 @@ TEST_P(TemporalesEscritores, PermissionsAreKeptOrFollowTheUmaskAndReadOnlyFilesA
 bool Ejecute(const QString& programa, const QStringList& argumentos, QString* salida = nullptr) {
     QProcess p;
     p.start(programa, argumentos);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (!orv::pruebas::EspereFin(p) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
     if (salida) *salida = QString::fromUtf8(p.readAllStandardOutput());
     return true;
 }
