@@ -14,6 +14,7 @@
 #include "building/entry/comandos/ComandosProyecto.h"
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/EntradasRamales.h"
+#include "platform/BaseDatos.h"
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
 #include "reports/ui/ComandoImpreGeneral.h"
@@ -117,6 +118,29 @@ private:
 
 void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
+// The longest the engine's own emptying of the project's largest table
+// (its fixture lines, by one statement in which nothing can report) takes
+// on this thread, over three tries on a copy of the saved file, each undone:
+// the save's one fixed stretch, measured beside the same load.
+double VaciadoMasLargo(const QString& proyecto, const QString& carpeta) {
+    const QString copia = QDir(carpeta).filePath(QStringLiteral("vaciado.plm"));
+    QFile::remove(copia);
+    if (!QFile::copy(proyecto, copia)) return 0;
+    Conexion c;
+    if (!c.Abrir(copia)) return 0;
+    double mayor = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (!c.IniciarTransaccion()) return 0;
+        const double antes = SegundosHilo();
+        const bool hecho = c.Ejecutar(QStringLiteral("DELETE FROM DatosPiezas"));
+        const double despues = SegundosHilo();
+        c.DeshacerTransaccion();
+        if (!hecho) return 0;
+        mayor = std::max(mayor, despues - antes);
+    }
+    return mayor;
+}
+
 }  // namespace
 
 TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
@@ -180,10 +204,12 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
     // never back, and never stood still for long: at most a twentieth of
     // the step.  A step has stretches of fixed work in which no report
     // comes (a table emptied by one statement); the bar may stand still
-    // through one of them, a fortieth of the four steps' work, however
-    // slow the machine's clock runs: the stretch and the steps grow alike
-    // on a busy machine, a fixed second does not.  A bar that stands still
-    // for a stage, or levels off before its end, fails.
+    // through one of them: a fortieth of the four steps' work, or twice
+    // what the engine takes to empty the largest table on this thread
+    // beside the same load (a busy machine with a disk writer slows
+    // such a statement, all page reads and frees, more than it slows the
+    // export's layout; a fixed second would not follow either).  A bar
+    // that stands still for a stage, or levels off before its end, fails.
     const char* const pasos[] = {"Abriendo el proyecto...", "Salvando el proyecto...", "Preparando el reporte...",
                                  "Exportando el reporte..."};
     std::vector<const Dialogo*> vistos;
@@ -198,7 +224,9 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         vistos.push_back(&*d);
         trabajo += d->Duracion();
     }
-    const double tramoFijo = trabajo / 40;
+    const double vaciado = VaciadoMasLargo(ruta, base.path());
+    ASSERT_GT(vaciado, 0) << "the saved project could not be emptied for the yardstick";
+    const double tramoFijo = std::max(trabajo / 40, 2 * vaciado);
     for (const Dialogo* d : vistos) {
         SCOPED_TRACE(d->paso.toStdString());
         const std::set<int> distintos(d->valores.begin(), d->valores.end());
@@ -206,7 +234,7 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         for (std::size_t i = 1; i < d->valores.size(); ++i) EXPECT_GE(d->valores[i], d->valores[i - 1]);
         EXPECT_LE(d->MayorQuietud(), std::max(tramoFijo, d->Duracion() / 20))
             << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s, " << trabajo
-            << " s los cuatro pasos";
+            << " s los cuatro pasos, " << vaciado << " s el vaciado de la tabla mayor";
     }
     TermineComandos(menu);
 }
