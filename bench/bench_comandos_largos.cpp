@@ -29,6 +29,10 @@
 //                  its end and closed
 //   catalogo_grande  the same with twenty 32-megapixel pictures (FotosGrandes.h),
 //                  every thumbnail drawn before the screen closes
+//   imagen         the data screen, "Piezas Sanitarias", "Imagen" answered "Sí":
+//                  the project's pictures replaced by the catalogue's, twenty
+//                  of them of 32 megapixels (FotosGrandes.h, 1.92 GB); then
+//                  "Imagen" again over those stored; closed
 //   efecto         the fixture browse screen, an entry with a 12-megapixel
 //                  photograph edited, "Fijar Efectos" on its picture, "3D"
 //                  and "Fijar"; the capture cancelled, every screen closed
@@ -53,7 +57,9 @@
 //   quieto_s     the longest stretch of the command in which nothing moved
 //                on screen as the user sees it: no progress bar changed its
 //                drawn length (at its width), its text or its dialog's text,
-//                and no screen appeared (target: at most 1 s)
+//                and no screen appeared (target: at most 1 s); the label
+//                names its two ends, with the bar's text at each.  For
+//                "imagen", the stretches of "Imagen" alone
 //   barra        how many times a progress bar changed so
 //   primera_s    from "Aceptar" to the first page: the preview shown, or
 //                the export's bar entering its writing of the pages (the
@@ -177,6 +183,7 @@ double primeraPagina = -1, ultimaPagina = -1, saltoMayor = -1, paginasMB = -1;
 struct Marca {
     double t;
     const char* que;
+    std::string barra;   // the bar's text then, when it was a bar's change
 };
 
 class Registro final : public QObject {
@@ -187,7 +194,7 @@ public:
     VistaBarra vista_;   // what was last seen of the bar
     QString etiqueta_;
 
-    void Marque(const char* que) { marcas.push_back({static_cast<double>(reloj.nsecsElapsed()) * 1e-9, que}); }
+    void Marque(const char* que) { marcas.push_back({static_cast<double>(reloj.nsecsElapsed()) * 1e-9, que, {}}); }
 
     // Every progress dialog shown: each change of its bar is a mark.
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -212,6 +219,7 @@ public:
                         etiqueta_ = d->labelText();
                         ++movimientos;
                         Marque("barra");
+                        marcas.back().barra = vista.texto.simplified().remove(QLatin1Char(' ')).toStdString();
                         if (qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
                             std::fprintf(stderr, "%9.3f %4d %4d %s | %s\n", marcas.back().t, v, vista.largo,
                                          qPrintable(vista.texto), qPrintable(d->labelText()));
@@ -222,17 +230,30 @@ public:
         return false;
     }
 
-    // The longest stretch between two marks.
     double Ahora() const { return static_cast<double>(reloj.nsecsElapsed()) * 1e-9; }
 
-    std::pair<double, std::string> Quieto() const {
+    // The longest stretch between two marks, from the mark `desde` on and up
+    // to the mark `hasta` when they are given and there.
+    std::pair<double, std::string> Quieto(const char* desde = nullptr, const char* hasta = nullptr) const {
         double mayor = 0;
         std::string donde;
-        for (std::size_t i = 1; i < marcas.size(); ++i) {
+        std::size_t primera = 1;
+        if (desde)
+            for (std::size_t i = 0; i < marcas.size(); ++i)
+                if (std::strcmp(marcas[i].que, desde) == 0) {
+                    primera = i + 1;
+                    break;
+                }
+        for (std::size_t i = primera; i < marcas.size(); ++i) {
+            if (hasta && std::strcmp(marcas[i - 1].que, hasta) == 0) break;
             const double d = marcas[i].t - marcas[i - 1].t;
             if (d > mayor) {
                 mayor = d;
-                donde = std::string(marcas[i - 1].que) + "->" + marcas[i].que;
+                // Where it happened: the marks, and the bar's text at each.
+                auto nombre = [](const Marca& m) {
+                    return m.barra.empty() ? std::string(m.que) : std::string(m.que) + "(" + m.barra + ")";
+                };
+                donde = nombre(marcas[i - 1]) + "->" + nombre(marcas[i]);
             }
         }
         return {mayor, donde};
@@ -419,6 +440,31 @@ int PrepareComando(const std::string& medida, const QString& ruta, const QTempor
                 AlReporte(d, f->fotos, f->opcion, archivo);
             });
         }
+    } else if (medida == "imagen") {
+        // "Imagen" on the fixtures screen of the chosen project, answered
+        // "Sí": the project's pictures replaced by the catalogue's, twenty
+        // of them of 32 megapixels.
+        if (!FotosCatalogo(true)) return 3;
+        herramienta = QStringLiteral("ID_M1_Modificar");
+        if (Proyecto().Archivo.Titulo.trimmed().isEmpty()) Guion().Archivo(ruta);
+        DatosYCierre([](DatosRamales& d) {
+            finPaso = -1;
+            AlMostrar<PantallaEntradasRamal>("piezas", [](PantallaEntradasRamal& p) {
+                Guion().Mensaje(1);   // "Actualizar las Imágenes...": Sí
+                Marque("imagen");
+                EmpiecePaso();
+                p.LSButton4->click();
+                // Once more, over the large pictures now stored: their
+                // deletion is a step of its own.
+                Marque("otra");
+                Guion().Mensaje(1);
+                p.LSButton4->click();
+                TerminePaso();
+                Marque("copiadas");
+                p.LSButton1->click();
+            });
+            d.LSButton3->click();
+        });
     } else if (medida == "tanque" || medida == "computos" || medida == "analisis") {
         m.Archivo.Ruta = ruta;
         m.Archivo.Titulo = QStringLiteral("grande.plm");
@@ -555,7 +601,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     if (!proyecto.isEmpty() && ::link(proyecto.toLocal8Bit().constData(), ruta.toLocal8Bit().constData()) != 0 &&
         !QFile::copy(proyecto, ruta))
         return 3;
-    if (medida == "salvar") {   // a file of its own: the save rewrites it
+    if (medida == "salvar" || medida == "imagen") {   // a file of its own: the command rewrites it
         QFile::remove(ruta);
         if (!QFile::copy(proyecto, ruta)) return 3;
     }
@@ -617,7 +663,8 @@ int Hijo(const std::string& medida, const QString& proyecto) {
             std::fprintf(stderr, "  %s | %s\n", qPrintable(p.Titulo), qPrintable(p.Texto));
         return 4;
     }
-    const auto [quieto, donde] = r.Quieto();
+    // "Imagen": the stretches of its own step, not those of the project's load.
+    const auto [quieto, donde] = medida == "imagen" ? r.Quieto("imagen", "copiadas") : r.Quieto();
     banco::EscribaCifras(QString::asprintf("%.6f %.6f %.1f %.1f %.6f %d %.6f %.6f %.6f %.3f %s\n", finPaso - inicioPaso, total,
                                            antes, despues, quieto, r.movimientos, primeraPagina, ultimaPagina, saltoMayor,
                                            paginasMB, donde.c_str()));
@@ -720,7 +767,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     for (const char* medida :
          {"abrir", "salvar", "exportar_pdf", "exportar_html", "exportar_html_fotos", "exportar_rtf", "exportar_hoja", "vista",
-          "relleno", "tanque", "computos", "analisis", "catalogo", "catalogo_grande", "efecto"}) {
+          "relleno", "tanque", "computos", "analisis", "catalogo", "catalogo_grande", "efecto", "imagen"}) {
         benchmark::RegisterBenchmark((std::string("BM_Comando/") + medida).c_str(),
                                      [medida](benchmark::State& st) { Medir(st, medida); })
             ->UseManualTime()

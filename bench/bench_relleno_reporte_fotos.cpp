@@ -21,6 +21,8 @@
 // Each iteration starts from a fresh copy of the work database (not timed)
 // and ends once its transaction is committed.  Figures are seconds of wall
 // time: the first must stay within 1.5 times the second plus 1 s.  The
+// ratios and the bound are printed at the end (the medians when run with
+// --benchmark_repetitions).  The
 // pictures' side can be set with ORV_BANCO_LADO (points: 5657 for 32
 // megapixels), and ORV_BANCO_FOTOS=n keeps only the first n printed
 // pictures; run it with TMPDIR in a folder of its own, which it empties.
@@ -40,8 +42,13 @@
 #include <sqlite3.h>
 
 #include <clocale>
-#include <mutex>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -145,10 +152,53 @@ BENCHMARK(BM_RellenoPrograma)->Unit(benchmark::kSecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_BorradoYCopiaMotor)->Name("borrado_y_copia_motor")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_RellenoSobreFotos)->Name("relleno_programa_sobre_fotos")->Unit(benchmark::kSecond)->UseRealTime()->Iterations(3);
 
+// The console's table, then each fill over its yardstick in wall and CPU
+// time (the medians when run with repetitions), and each fill against its
+// bound: 1.5 times copia_motor plus 1 s.
+class Razones : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& corridas) override {
+        for (const Run& r : corridas) {
+            const bool mediana = r.aggregate_name == "median";
+            if (mediana || (r.aggregate_name.empty() && !medianas_.count(r.run_name.function_name)))
+                tiempos_[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+            if (mediana) medianas_[r.run_name.function_name] = true;
+        }
+        ConsoleReporter::ReportRuns(corridas);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto copia = tiempos_.find("BM_CopiaMotor");
+        for (const auto& [programa, motor] :
+             {std::pair<std::string, std::string>{"BM_RellenoPrograma", "BM_CopiaMotor"},
+              {"relleno_programa_sobre_fotos", "borrado_y_copia_motor"}}) {
+            const auto p = tiempos_.find(programa), m = tiempos_.find(motor);
+            if (p == tiempos_.end() || m == tiempos_.end() || m->second.first <= 0 || m->second.second <= 0) continue;
+            // Figures with a point whatever the locale.
+            auto cifra = [](double x) { return QString::number(x, 'f', 2).toStdString(); };
+            std::printf("%s / %s: %sx wall, %sx CPU\n", programa.c_str(), motor.c_str(),
+                        cifra(p->second.first / m->second.first).c_str(), cifra(p->second.second / m->second.second).c_str());
+            if (copia != tiempos_.end())
+                std::printf("%s: %s s, limite %s s (1.5 x BM_CopiaMotor + 1 s)\n", programa.c_str(),
+                            cifra(p->second.first).c_str(), cifra(1.5 * copia->second.first + 1.0).c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> tiempos_;
+    std::map<std::string, bool> medianas_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     QGuiApplication app(argc, argv);
-    return banco::CorraBancos(argc, argv);
+    ElEntorno().DirectorioDatos = banco::CarpetaBanco().path();
+    ElEntorno().DirectorioTemporales = banco::CarpetaBanco().path();
+    benchmark::Initialize(&argc, argv);
+    Razones razones;
+    benchmark::RunSpecifiedBenchmarks(&razones);
+    benchmark::Shutdown();
+    return 0;
 }
