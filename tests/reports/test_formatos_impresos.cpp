@@ -297,6 +297,7 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
     QDir().mkpath(writer);
     const QString escrito = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
     ASSERT_TRUE(QFileInfo::exists(escrito));
+    for (const QString& a : {pdf, rtf, escrito}) orv::pruebas::GuardeCaptura(a);
     const int paginas = orv::pruebas::PaginasPdf(pdf);
     ASSERT_GE(paginas, 1);
     ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
@@ -308,12 +309,12 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
                                                       k, QStringLiteral("-singlefile"), QStringLiteral("-png"), archivo, png});
         return QImage(png + QStringLiteral(".png"));
     };
-    // The tops of the rules drawn in the dark rules' colour across half
+    // The runs of pixel rows drawn in the dark rules' colour across half
     // the sheet or more (the light rules under the other rows are not
-    // these): runs of pixel rows two points high at most (the title's band
-    // of the same colour is not one).
-    auto reglas = [](const QImage& i) {
-        std::vector<int> tops;
+    // these), as their first and last rows: the rules, two points high at
+    // most, and the title's band of the same colour, taller.
+    auto corridas = [](const QImage& i) {
+        std::vector<std::pair<int, int>> r;
         int desde = -1;
         for (int y = 0; y <= i.height(); ++y) {
             int n = 0;
@@ -324,13 +325,25 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
             const bool raya = y < i.height() && n * 2 >= i.width();
             if (raya && desde < 0) desde = y;
             if (!raya && desde >= 0) {
-                if (y - desde <= 4) tops.push_back(desde);
+                r.emplace_back(desde, y - 1);
                 desde = -1;
             }
         }
+        return r;
+    };
+    auto reglas = [&](const QImage& i) {
+        std::vector<int> tops;
+        for (const auto& [desde, hasta] : corridas(i))
+            if (hasta - desde < 4) tops.push_back(desde);
         return tops;
     };
-    int vistas = 0;
+    auto bandas = [&](const QImage& i) {
+        std::vector<std::pair<int, int>> r;
+        for (const auto& c : corridas(i))
+            if (c.second - c.first >= 4) r.push_back(c);
+        return r;
+    };
+    int vistas = 0, bandasVistas = 0;
     for (int n = 1; n <= paginas; ++n) {
         SCOPED_TRACE(n);
         const QImage a = hoja(pdf, n), b = hoja(escrito, n);
@@ -344,9 +357,21 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
         for (std::size_t k = 0; k < enPdf.size(); ++k)
             EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
                                                   << " pt in the PDF";
+        // The title's band: its top and its foot within a point of the PDF's.
+        const auto bandaPdf = bandas(a), bandaWriter = bandas(b);
+        bandasVistas += static_cast<int>(bandaPdf.size());
+        ASSERT_EQ(bandaWriter.size(), bandaPdf.size());
+        for (std::size_t k = 0; k < bandaPdf.size(); ++k) {
+            EXPECT_NEAR(bandaWriter[k].first, bandaPdf[k].first, 2) << "band " << k + 1 << "'s top at " << bandaWriter[k].first / 2.0
+                                                                   << " pt in Writer, " << bandaPdf[k].first / 2.0 << " pt in the PDF";
+            EXPECT_NEAR(bandaWriter[k].second, bandaPdf[k].second, 2) << "band " << k + 1 << "'s foot at " << bandaWriter[k].second / 2.0
+                                                                     << " pt in Writer, " << bandaPdf[k].second / 2.0 << " pt in the PDF";
+        }
     }
-    // The heading's rule and the one that closes the table, at least.
+    // The heading's rule and the one that closes the table, at least, and
+    // the title's band.
     EXPECT_GE(vistas, 2);
+    EXPECT_GE(bandasVistas, 1);
 }
 
 // The cover as its readers print it: its frame drawn, its texts as far

@@ -314,13 +314,21 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         }
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         const std::vector<const Trazo*> cajasPagina = Cajas(pg, bandas);
-        // The page's first row as far down the sheet as on the page: an
-        // empty row above it (less the paragraph that opens the page).
+        // Empty rows over the room from `desde` down to `hasta` (points),
+        // from `izquierda` to `derecha`, one for each fill the page has
+        // there, so that a band starts and ends in the room where the
+        // page's does.
+        auto hueco = [&](double desde, double hasta, double izquierda, double derecha) {
+            for (const PiezaHueco& p : FondosDelHueco(cajasPagina, (izquierda + derecha) / 2.0, desde, hasta))
+                o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + QByteArray::number(Twips(izquierda - MargenHoja)) +
+                     "\\trrh-" + QByteArray::number(Twips(p.alto)) + caja(p.fondo) + "\\cellx" +
+                     QByteArray::number(Twips(derecha - MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+        };
+        // The page's first row as far down the sheet as on the page: empty
+        // rows above it (less the paragraph that opens the page).
         if (!todas.empty()) {
             const double arriba = todas.front().y - MargenHoja - (abre ? 1.2 : 0.0);
-            if (arriba > 0.5)
-                o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft0\\trrh-" + QByteArray::number(Twips(arriba)) +
-                     "\\cellx" + QByteArray::number(Twips(pg.Ancho() - 2 * MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+            if (arriba > 0.5) hueco(todas.front().y - arriba, todas.front().y, MargenHoja, pg.Ancho() - MargenHoja);
         }
         // Each part of the page (header, body, footer) on the grid of its
         // own columns.
@@ -346,8 +354,8 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 // stand at the top of the room, as on the page, and not in
                 // its middle; a cell that goes on into the next rows keeps
                 // them together.
-                const double hueco = HuecoBajoFila(todas, fi, tabla, i, alto);
-                alto -= hueco;
+                const double bajo = HuecoBajoFila(todas, fi, tabla, i, alto);
+                alto -= bajo;
                 double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
                 // The row's cells, each a text or the picture whose lines
                 // follow it.
@@ -406,17 +414,11 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     avance.Imagen();
                 }
                 o += "\\row\n";
-                if (hueco > 0) {
-                    // The room keeps the fill the page has under it (a band
-                    // behind two titles).
-                    const double izq = static_cast<double>(tabla.columnas.front()) / 2.0;
-                    const double der = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
-                    Caja fondo = CajaEn(cajasPagina, QPointF((izq + der) / 2.0, todas[fi].y + alto + hueco / 2.0), nullptr);
-                    fondo.conBorde = false;
-                    o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda + "\\trrh-" +
-                         QByteArray::number(Twips(hueco)) + caja(fondo) + "\\cellx" + QByteArray::number(Twips(der - MargenHoja)) +
-                         "\n\\pard\\intbl\\fs2\\cell\\row\n";
-                }
+                // The room keeps the fills the page has under it (a band
+                // behind two titles, the foot of a title's band).
+                if (bajo > 0)
+                    hueco(todas[fi].y + alto, todas[fi].y + alto + bajo, static_cast<double>(tabla.columnas.front()) / 2.0,
+                          recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1));
             }
         }
         Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
