@@ -447,16 +447,63 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
         EXPECT_GT(*leida, 0.6 * *enPdf);
         EXPECT_LT(*leida, *enPdf + 6.0);
     }
-    // The spreadsheet's printed footer, as openpyxl reads it.
-    const QString pie = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"),
-                                        {QStringLiteral("-c"),
-                                         QStringLiteral("import sys, openpyxl\n"
-                                                        "f = openpyxl.load_workbook(sys.argv[1]).worksheets[0].oddFooter\n"
-                                                        "print('%s|%s' % (f.left.text or '', f.right.text or ''))\n"),
-                                         xlsx})
-                            .trimmed();
-    EXPECT_TRUE(pie.startsWith(QStringLiteral("Orv-Miravel 2024"))) << pie.toStdString();
-    EXPECT_TRUE(pie.endsWith(QLatin1Char('|'))) << pie.toStdString();
+    // The program's line at the cover's foot, inside its frame, printed by
+    // Calc where the PDF has it (the sheet's cells print it, and no footer
+    // under the frame does), within a point: its distance from the outer
+    // frame's foot and from its left side, taken back to the PDF's by
+    // Calc's scale (the printed frame's width over the PDF's).
+    {
+        SCOPED_TRACE("pie en Calc");
+        const QString hoja = QDir(dir_.Ruta(QStringLiteral("calc"))).filePath(QFileInfo(xlsx).completeBaseName() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFileInfo::exists(hoja));
+        // The outer frame, points: the first and last rows and columns of
+        // pixels dark across half the sheet or more, at 144 dots per inch.
+        auto marco = [](const QString& archivo) {
+            const QString png = archivo + QStringLiteral("_marco");
+            orv::pruebas::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-singlefile"),
+                                                          QStringLiteral("-png"), archivo, png});
+            const QImage i(png + QStringLiteral(".png"));
+            int x0 = i.width(), x1 = -1, y0 = i.height(), y1 = -1;
+            for (int y = 0; y < i.height(); ++y) {
+                int n = 0;
+                for (int x = 0; x < i.width(); ++x) n += qGray(i.pixel(x, y)) < 160 ? 1 : 0;
+                if (n * 2 < i.width()) continue;
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+            for (int x = 0; x < i.width(); ++x) {
+                int n = 0;
+                for (int y = 0; y < i.height(); ++y) n += qGray(i.pixel(x, y)) < 160 ? 1 : 0;
+                if (n * 2 < i.height()) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+            return x1 > x0 && y1 > y0 ? QRectF(QPointF(x0 / 2.0, y0 / 2.0), QPointF((x1 + 1) / 2.0, (y1 + 1) / 2.0)) : QRectF();
+        };
+        // The boxes of the words of the program's line.
+        auto linea = [](const QString& archivo) {
+            const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+            static const QRegularExpression r(QStringLiteral(
+                "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">Orv-Miravel<"));
+            std::vector<QRectF> v;
+            for (auto it = r.globalMatch(xml); it.hasNext();) {
+                const auto m = it.next();
+                v.emplace_back(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            }
+            return v;
+        };
+        const QRectF marcoPdf = marco(pdf), marcoHoja = marco(hoja);
+        ASSERT_GT(marcoPdf.width(), 400);
+        ASSERT_GT(marcoHoja.width(), 300);
+        const std::vector<QRectF> enPdf = linea(pdf), enHoja = linea(hoja);
+        ASSERT_EQ(enPdf.size(), 1u);
+        ASSERT_EQ(enHoja.size(), 1u) << "the program's line printed once";
+        const double escala = marcoHoja.width() / marcoPdf.width();
+        EXPECT_LT(enHoja[0].bottom(), marcoHoja.bottom()) << "inside the frame";
+        EXPECT_NEAR((marcoHoja.bottom() - enHoja[0].bottom()) / escala, marcoPdf.bottom() - enPdf[0].bottom(), 1.0)
+            << "from the frame's foot: " << marcoHoja.bottom() << " " << enHoja[0].bottom() << " " << escala;
+        EXPECT_NEAR((enHoja[0].left() - marcoHoja.left()) / escala, enPdf[0].left() - marcoPdf.left(), 1.0) << "from the frame's left side";
+    }
 }
 
 // The cover's frame in the report spreadsheet: the borders of the block of
@@ -575,15 +622,10 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
         }
         for (const QString& lado : {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("A") + estilo, QStringLiteral("B") + estilo})
             EXPECT_TRUE(lados[lado] == esperados[lado]) << lado.toStdString() << "\n" << todo;
-        // The texts in the frame keep their cells inside the block; the
-        // ones out of it stay out.
+        // The texts in the frame keep their cells inside the block (the
+        // program's line at its foot too); the ones out of it stay out.
         auto enBloque = [&](const std::pair<int, int>& x) { return x.first >= f0 && x.first <= f1 && x.second >= c0 && x.second <= c1; };
         for (const QString& t : dentro) {
-            // The program's line is the sheet's printed footer, not a cell.
-            if (t.startsWith(QLatin1String("Orv-"))) {
-                EXPECT_FALSE(textos.count(t)) << t.toStdString();
-                continue;
-            }
             ASSERT_TRUE(textos.count(t)) << t.toStdString();
             EXPECT_TRUE(enBloque(textos.at(t))) << t.toStdString();
         }
