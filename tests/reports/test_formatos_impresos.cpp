@@ -110,6 +110,22 @@ protected:
         return r;
     }
 
+    // The catalogue's report of kind `tipo` (3 fixtures, 4 fittings), with
+    // its pictures: several pages, each under the title's band.
+    std::unique_ptr<Reporte> DeCatalogo(int tipo) {
+        const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Catalogo%1.mdb").arg(tipo));
+        const QString catalogo = dir_.Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+        OpcionesGenerales o;
+        o.tipo = tipo;
+        o.imagenes = true;
+        o.titulo = TituloGeneral(tipo);
+        LleneCatalogo(trabajo, o, ElEntorno());
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + PlantillaGeneral(tipo, true));
+        r->UbicarTablas(catalogo);
+        r->UbicarTabla(QStringLiteral("DatosGenerales"), trabajo);
+        return r;
+    }
+
     // A blank work sheet of `filas` rows (modo 0 building, 1 town; hoja 1 or 2).
     std::unique_ptr<Reporte> Hoja(int modo, int hoja, int filas) {
         OpcionesHojas o;
@@ -282,25 +298,29 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
 }
 
 // The rich text laid out by Writer: each row as high as on the page down
-// to the rule at its foot, so that on every sheet of the fixtures per
-// branch the dark rules (under the heading, closing the table) stand where
-// the PDF draws them, and not under the row's words, above the PDF's.
+// to the rule at its foot, so that on every sheet the dark rules (under
+// the heading, closing the table) stand where the PDF draws them, and not
+// under the row's words, above the PDF's; and the title's band behind the
+// report's title starts and ends where the PDF's does, on the first sheet
+// and on those after it (the room above and below the title's text is
+// the band's too).  The fixtures per branch, the fittings per branch and
+// the project's data, and the catalogue's fixtures over several pages.
 TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
     const QString soffice = orv::pruebas::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
-    auto r = DeProyecto(6);
     const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
-    const QString pdf = salida.filePath(QStringLiteral("reglas_oscuras.pdf")), rtf = salida.filePath(QStringLiteral("reglas_oscuras.rtf"));
-    r->Exportar(SalidaPdf, pdf);
-    r->Exportar(SalidaRtf, rtf);
+    const int tipos[] = {6, 7, 5, 3};
+    QStringList pdfs, rtfs;
+    for (int tipo : tipos) {
+        auto r = tipo >= 5 ? DeProyecto(tipo) : DeCatalogo(tipo);
+        pdfs << salida.filePath(QStringLiteral("reglas_oscuras%1.pdf").arg(tipo));
+        rtfs << salida.filePath(QStringLiteral("reglas_oscuras%1.rtf").arg(tipo));
+        r->Exportar(SalidaPdf, pdfs.back());
+        r->Exportar(SalidaRtf, rtfs.back());
+    }
     const QString writer = dir_.Ruta(QStringLiteral("writer"));
     QDir().mkpath(writer);
-    const QString escrito = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
-    ASSERT_TRUE(QFileInfo::exists(escrito));
-    for (const QString& a : {pdf, rtf, escrito}) orv::pruebas::GuardeCaptura(a);
-    const int paginas = orv::pruebas::PaginasPdf(pdf);
-    ASSERT_GE(paginas, 1);
-    ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
+    const QStringList escritos = orv::pruebas::ConviertaVariosConLibreOffice(soffice, rtfs, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
     // Sheet `n` at 144 dots per inch (two pixels a point).
     auto hoja = [&](const QString& archivo, int n) {
         const QString png = archivo + QStringLiteral("_%1").arg(n);
@@ -343,6 +363,14 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
             if (c.second - c.first >= 4) r.push_back(c);
         return r;
     };
+    for (qsizetype j = 0; j < pdfs.size(); ++j) {
+    SCOPED_TRACE(tipos[j]);
+    const QString &pdf = pdfs[j], &escrito = escritos[j];
+    ASSERT_TRUE(QFileInfo::exists(escrito));
+    for (const QString& a : {pdf, rtfs[j], escrito}) orv::pruebas::GuardeCaptura(a);
+    const int paginas = orv::pruebas::PaginasPdf(pdf);
+    ASSERT_GE(paginas, 1);
+    ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
     int vistas = 0, bandasVistas = 0;
     for (int n = 1; n <= paginas; ++n) {
         SCOPED_TRACE(n);
@@ -352,7 +380,12 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
         ASSERT_EQ(a.size(), b.size());
         const std::vector<int> enPdf = reglas(a), enWriter = reglas(b);
         vistas += static_cast<int>(enPdf.size());
-        ASSERT_EQ(enWriter.size(), enPdf.size());
+        auto puntos = [](const std::vector<int>& v) {
+            QStringList r;
+            for (int y : v) r << QString::number(y / 2.0);
+            return r.join(QLatin1Char(' ')).toStdString();
+        };
+        ASSERT_EQ(enWriter.size(), enPdf.size()) << "rules at " << puntos(enWriter) << " pt in Writer, " << puntos(enPdf) << " pt in the PDF";
         // Each within a point and a half of the PDF's.
         for (std::size_t k = 0; k < enPdf.size(); ++k)
             EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
@@ -369,9 +402,10 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
         }
     }
     // The heading's rule and the one that closes the table, at least, and
-    // the title's band.
+    // the title's band on every sheet.
     EXPECT_GE(vistas, 2);
-    EXPECT_GE(bandasVistas, 1);
+    EXPECT_GE(bandasVistas, paginas);
+    }
 }
 
 // The cover as its readers print it: its frame drawn, its texts as far

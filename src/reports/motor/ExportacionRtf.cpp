@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -318,11 +319,16 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         // from `izquierda` to `derecha`, one for each fill the page has
         // there, so that a band starts and ends in the room where the
         // page's does.
-        auto hueco = [&](double desde, double hasta, double izquierda, double derecha) {
-            for (const PiezaHueco& p : FondosDelHueco(cajasPagina, (izquierda + derecha) / 2.0, desde, hasta))
+        // A rule `pie` at the room's foot is the last row's border.
+        auto hueco = [&](double desde, double hasta, double izquierda, double derecha, std::optional<Caja::Regla> pie = {}) {
+            const std::vector<PiezaHueco> piezas = FondosDelHueco(cajasPagina, (izquierda + derecha) / 2.0, desde, hasta);
+            for (std::size_t j = 0; j < piezas.size(); ++j) {
+                Caja fondo = piezas[j].fondo;
+                if (pie && j + 1 == piezas.size()) fondo.abajo = *pie;
                 o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + QByteArray::number(Twips(izquierda - MargenHoja)) +
-                     "\\trrh-" + QByteArray::number(Twips(p.alto)) + caja(p.fondo) + "\\cellx" +
+                     "\\trrh-" + QByteArray::number(Twips(piezas[j].alto)) + caja(fondo) + "\\cellx" +
                      QByteArray::number(Twips(derecha - MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+            }
         };
         // The page's first row as far down the sheet as on the page: empty
         // rows above it (less the paragraph that opens the page).
@@ -356,6 +362,30 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 // them together.
                 const double bajo = HuecoBajoFila(todas, fi, tabla, i, alto);
                 alto -= bajo;
+                // A fill that ends between the row's texts and the rule at
+                // its foot (a title's band, the rule under it) ends there:
+                // the room under the texts is rows of their own, the rule
+                // the last one's border.
+                const double izquierdaParte = static_cast<double>(tabla.columnas.front()) / 2.0;
+                const double derechaParte = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
+                std::optional<Caja::Regla> reglaAlPie;
+                double sobreRegla = 0;   // points of that room
+                if (i < tabla.reglas.size() && tabla.reglas[i].abajo.size() == 1 && !Continua(tabla, i)) {
+                    const ReglaFila& regla = tabla.reglas[i].abajo.front();
+                    const double propio = AltoPropio(todas[fi]);
+                    const double medio = (izquierdaParte + derechaParte) / 2.0;
+                    const Caja enTextos = CajaEn(cajasPagina, QPointF(medio, todas[fi].y + propio / 2.0), nullptr);
+                    bool otro = false;   // a fill under the texts' foot other than theirs
+                    if (regla.desde <= izquierdaParte + 1.0 && regla.hasta >= derechaParte - 1.0 && alto - propio > 0.5)
+                        for (const PiezaHueco& x : FondosDelHueco(cajasPagina, medio, todas[fi].y + propio, todas[fi].y + alto))
+                            otro = otro || x.fondo.conFondo != enTextos.conFondo ||
+                                   (x.fondo.conFondo && (x.fondo.fondo & 0xFFFFFF) != (enTextos.fondo & 0xFFFFFF));
+                    if (otro) {
+                        sobreRegla = alto - propio;
+                        alto = propio;
+                        reglaAlPie = regla.regla;
+                    }
+                }
                 double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
                 // The row's cells, each a text or the picture whose lines
                 // follow it.
@@ -371,7 +401,9 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     izquierdaCelda = derecha;
                     if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) bordes += "\\clvmgf";
                     if (p.clase == PiezaFila::Clase::Sigue) bordes += "\\clvmrg";
-                    bordes += "\\clvertalc" + caja(p.caja) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
+                    Caja suya = p.caja;
+                    if (reglaAlPie) suya.abajo = {};
+                    bordes += "\\clvertalc" + caja(suya) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
                     if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
                         celdas.push_back({"\\pard\\intbl\\cell\n", nullptr, {}});
                         continue;
@@ -416,9 +448,8 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 o += "\\row\n";
                 // The room keeps the fills the page has under it (a band
                 // behind two titles, the foot of a title's band).
-                if (bajo > 0)
-                    hueco(todas[fi].y + alto, todas[fi].y + alto + bajo, static_cast<double>(tabla.columnas.front()) / 2.0,
-                          recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1));
+                if (sobreRegla > 0) hueco(todas[fi].y + alto, todas[fi].y + alto + sobreRegla, izquierdaParte, derechaParte, reglaAlPie);
+                if (bajo > 0) hueco(todas[fi].y + alto + sobreRegla, todas[fi].y + alto + sobreRegla + bajo, izquierdaParte, derechaParte);
             }
         }
         Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);
