@@ -364,47 +364,47 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
         return r;
     };
     for (qsizetype j = 0; j < pdfs.size(); ++j) {
-    SCOPED_TRACE(tipos[j]);
-    const QString &pdf = pdfs[j], &escrito = escritos[j];
-    ASSERT_TRUE(QFileInfo::exists(escrito));
-    for (const QString& a : {pdf, rtfs[j], escrito}) orv::pruebas::GuardeCaptura(a);
-    const int paginas = orv::pruebas::PaginasPdf(pdf);
-    ASSERT_GE(paginas, 1);
-    ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
-    int vistas = 0, bandasVistas = 0;
-    for (int n = 1; n <= paginas; ++n) {
-        SCOPED_TRACE(n);
-        const QImage a = hoja(pdf, n), b = hoja(escrito, n);
-        ASSERT_FALSE(a.isNull());
-        ASSERT_FALSE(b.isNull());
-        ASSERT_EQ(a.size(), b.size());
-        const std::vector<int> enPdf = reglas(a), enWriter = reglas(b);
-        vistas += static_cast<int>(enPdf.size());
-        auto puntos = [](const std::vector<int>& v) {
-            QStringList r;
-            for (int y : v) r << QString::number(y / 2.0);
-            return r.join(QLatin1Char(' ')).toStdString();
-        };
-        ASSERT_EQ(enWriter.size(), enPdf.size()) << "rules at " << puntos(enWriter) << " pt in Writer, " << puntos(enPdf) << " pt in the PDF";
-        // Each within a point and a half of the PDF's.
-        for (std::size_t k = 0; k < enPdf.size(); ++k)
-            EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
-                                                  << " pt in the PDF";
-        // The title's band: its top and its foot within a point of the PDF's.
-        const auto bandaPdf = bandas(a), bandaWriter = bandas(b);
-        bandasVistas += static_cast<int>(bandaPdf.size());
-        ASSERT_EQ(bandaWriter.size(), bandaPdf.size());
-        for (std::size_t k = 0; k < bandaPdf.size(); ++k) {
-            EXPECT_NEAR(bandaWriter[k].first, bandaPdf[k].first, 2) << "band " << k + 1 << "'s top at " << bandaWriter[k].first / 2.0
-                                                                   << " pt in Writer, " << bandaPdf[k].first / 2.0 << " pt in the PDF";
-            EXPECT_NEAR(bandaWriter[k].second, bandaPdf[k].second, 2) << "band " << k + 1 << "'s foot at " << bandaWriter[k].second / 2.0
-                                                                     << " pt in Writer, " << bandaPdf[k].second / 2.0 << " pt in the PDF";
+        SCOPED_TRACE(tipos[j]);
+        const QString &pdf = pdfs[j], &escrito = escritos[j];
+        ASSERT_TRUE(QFileInfo::exists(escrito));
+        for (const QString& a : {pdf, rtfs[j], escrito}) orv::pruebas::GuardeCaptura(a);
+        const int paginas = orv::pruebas::PaginasPdf(pdf);
+        ASSERT_GE(paginas, 1);
+        ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
+        int vistas = 0, bandasVistas = 0;
+        for (int n = 1; n <= paginas; ++n) {
+            SCOPED_TRACE(n);
+            const QImage a = hoja(pdf, n), b = hoja(escrito, n);
+            ASSERT_FALSE(a.isNull());
+            ASSERT_FALSE(b.isNull());
+            ASSERT_EQ(a.size(), b.size());
+            const std::vector<int> enPdf = reglas(a), enWriter = reglas(b);
+            vistas += static_cast<int>(enPdf.size());
+            auto puntos = [](const std::vector<int>& v) {
+                QStringList r;
+                for (int y : v) r << QString::number(y / 2.0);
+                return r.join(QLatin1Char(' ')).toStdString();
+            };
+            ASSERT_EQ(enWriter.size(), enPdf.size()) << "rules at " << puntos(enWriter) << " pt in Writer, " << puntos(enPdf) << " pt in the PDF";
+            // Each within a point and a half of the PDF's.
+            for (std::size_t k = 0; k < enPdf.size(); ++k)
+                EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
+                                                      << " pt in the PDF";
+            // The title's band: its top and its foot within a point of the PDF's.
+            const auto bandaPdf = bandas(a), bandaWriter = bandas(b);
+            bandasVistas += static_cast<int>(bandaPdf.size());
+            ASSERT_EQ(bandaWriter.size(), bandaPdf.size());
+            for (std::size_t k = 0; k < bandaPdf.size(); ++k) {
+                EXPECT_NEAR(bandaWriter[k].first, bandaPdf[k].first, 2) << "band " << k + 1 << "'s top at " << bandaWriter[k].first / 2.0
+                                                                       << " pt in Writer, " << bandaPdf[k].first / 2.0 << " pt in the PDF";
+                EXPECT_NEAR(bandaWriter[k].second, bandaPdf[k].second, 2) << "band " << k + 1 << "'s foot at " << bandaWriter[k].second / 2.0
+                                                                         << " pt in Writer, " << bandaPdf[k].second / 2.0 << " pt in the PDF";
+            }
         }
-    }
-    // The heading's rule and the one that closes the table, at least, and
-    // the title's band on every sheet.
-    EXPECT_GE(vistas, 2);
-    EXPECT_GE(bandasVistas, paginas);
+        // The heading's rule and the one that closes the table, at least, and
+        // the title's band on every sheet.
+        EXPECT_GE(vistas, 2);
+        EXPECT_GE(bandasVistas, paginas);
     }
 }
 
