@@ -110,6 +110,22 @@ protected:
         return r;
     }
 
+    // The catalogue's report of kind `tipo` (3 fixtures, 4 fittings), with
+    // its pictures: several pages, each under the title's band.
+    std::unique_ptr<Reporte> DeCatalogo(int tipo) {
+        const QString trabajo = dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Catalogo%1.mdb").arg(tipo));
+        const QString catalogo = dir_.Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+        OpcionesGenerales o;
+        o.tipo = tipo;
+        o.imagenes = true;
+        o.titulo = TituloGeneral(tipo);
+        LleneCatalogo(trabajo, o, ElEntorno());
+        auto r = Reporte::Abrir(QStringLiteral(ORV_PROGRAM_DIR "/Reportes/") + PlantillaGeneral(tipo, true));
+        r->UbicarTablas(catalogo);
+        r->UbicarTabla(QStringLiteral("DatosGenerales"), trabajo);
+        return r;
+    }
+
     // A blank work sheet of `filas` rows (modo 0 building, 1 town; hoja 1 or 2).
     std::unique_ptr<Reporte> Hoja(int modo, int hoja, int filas) {
         OpcionesHojas o;
@@ -282,24 +298,29 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
 }
 
 // The rich text laid out by Writer: each row as high as on the page down
-// to the rule at its foot, so that on every sheet of the fixtures per
-// branch the dark rules (under the heading, closing the table) stand where
-// the PDF draws them, and not under the row's words, above the PDF's.
+// to the rule at its foot, so that on every sheet the dark rules (under
+// the heading, closing the table) stand where the PDF draws them, and not
+// under the row's words, above the PDF's; and the title's band behind the
+// report's title starts and ends where the PDF's does, on the first sheet
+// and on those after it (the room above and below the title's text is
+// the band's too).  The fixtures per branch, the fittings per branch and
+// the project's data, and the catalogue's fixtures over several pages.
 TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
     const QString soffice = orv::pruebas::LibreOffice();
     if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
-    auto r = DeProyecto(6);
     const QDir salida(dir_.Ruta(QStringLiteral("Impresos")));
-    const QString pdf = salida.filePath(QStringLiteral("reglas_oscuras.pdf")), rtf = salida.filePath(QStringLiteral("reglas_oscuras.rtf"));
-    r->Exportar(SalidaPdf, pdf);
-    r->Exportar(SalidaRtf, rtf);
+    const int tipos[] = {6, 7, 5, 3};
+    QStringList pdfs, rtfs;
+    for (int tipo : tipos) {
+        auto r = tipo >= 5 ? DeProyecto(tipo) : DeCatalogo(tipo);
+        pdfs << salida.filePath(QStringLiteral("reglas_oscuras%1.pdf").arg(tipo));
+        rtfs << salida.filePath(QStringLiteral("reglas_oscuras%1.rtf").arg(tipo));
+        r->Exportar(SalidaPdf, pdfs.back());
+        r->Exportar(SalidaRtf, rtfs.back());
+    }
     const QString writer = dir_.Ruta(QStringLiteral("writer"));
     QDir().mkpath(writer);
-    const QString escrito = orv::pruebas::ConviertaConLibreOffice(soffice, rtf, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
-    ASSERT_TRUE(QFileInfo::exists(escrito));
-    const int paginas = orv::pruebas::PaginasPdf(pdf);
-    ASSERT_GE(paginas, 1);
-    ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
+    const QStringList escritos = orv::pruebas::ConviertaVariosConLibreOffice(soffice, rtfs, writer, dir_.Ruta(QStringLiteral("perfil_lo")));
     // Sheet `n` at 144 dots per inch (two pixels a point).
     auto hoja = [&](const QString& archivo, int n) {
         const QString png = archivo + QStringLiteral("_%1").arg(n);
@@ -308,12 +329,12 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
                                                       k, QStringLiteral("-singlefile"), QStringLiteral("-png"), archivo, png});
         return QImage(png + QStringLiteral(".png"));
     };
-    // The tops of the rules drawn in the dark rules' colour across half
+    // The runs of pixel rows drawn in the dark rules' colour across half
     // the sheet or more (the light rules under the other rows are not
-    // these): runs of pixel rows two points high at most (the title's band
-    // of the same colour is not one).
-    auto reglas = [](const QImage& i) {
-        std::vector<int> tops;
+    // these), as their first and last rows: the rules, two points high at
+    // most, and the title's band of the same colour, taller.
+    auto corridas = [](const QImage& i) {
+        std::vector<std::pair<int, int>> r;
         int desde = -1;
         for (int y = 0; y <= i.height(); ++y) {
             int n = 0;
@@ -324,29 +345,67 @@ TEST_F(FormatosImpresos, LasReglasOscurasQuedanEnWriterDondeEnElPdf) {
             const bool raya = y < i.height() && n * 2 >= i.width();
             if (raya && desde < 0) desde = y;
             if (!raya && desde >= 0) {
-                if (y - desde <= 4) tops.push_back(desde);
+                r.emplace_back(desde, y - 1);
                 desde = -1;
             }
         }
+        return r;
+    };
+    auto reglas = [&](const QImage& i) {
+        std::vector<int> tops;
+        for (const auto& [desde, hasta] : corridas(i))
+            if (hasta - desde < 4) tops.push_back(desde);
         return tops;
     };
-    int vistas = 0;
-    for (int n = 1; n <= paginas; ++n) {
-        SCOPED_TRACE(n);
-        const QImage a = hoja(pdf, n), b = hoja(escrito, n);
-        ASSERT_FALSE(a.isNull());
-        ASSERT_FALSE(b.isNull());
-        ASSERT_EQ(a.size(), b.size());
-        const std::vector<int> enPdf = reglas(a), enWriter = reglas(b);
-        vistas += static_cast<int>(enPdf.size());
-        ASSERT_EQ(enWriter.size(), enPdf.size());
-        // Each within a point and a half of the PDF's.
-        for (std::size_t k = 0; k < enPdf.size(); ++k)
-            EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
-                                                  << " pt in the PDF";
+    auto bandas = [&](const QImage& i) {
+        std::vector<std::pair<int, int>> r;
+        for (const auto& c : corridas(i))
+            if (c.second - c.first >= 4) r.push_back(c);
+        return r;
+    };
+    for (qsizetype j = 0; j < pdfs.size(); ++j) {
+        SCOPED_TRACE(tipos[j]);
+        const QString &pdf = pdfs[j], &escrito = escritos[j];
+        ASSERT_TRUE(QFileInfo::exists(escrito));
+        for (const QString& a : {pdf, rtfs[j], escrito}) orv::pruebas::GuardeCaptura(a);
+        const int paginas = orv::pruebas::PaginasPdf(pdf);
+        ASSERT_GE(paginas, 1);
+        ASSERT_EQ(orv::pruebas::PaginasPdf(escrito), paginas);
+        int vistas = 0, bandasVistas = 0;
+        for (int n = 1; n <= paginas; ++n) {
+            SCOPED_TRACE(n);
+            const QImage a = hoja(pdf, n), b = hoja(escrito, n);
+            ASSERT_FALSE(a.isNull());
+            ASSERT_FALSE(b.isNull());
+            ASSERT_EQ(a.size(), b.size());
+            const std::vector<int> enPdf = reglas(a), enWriter = reglas(b);
+            vistas += static_cast<int>(enPdf.size());
+            auto puntos = [](const std::vector<int>& v) {
+                QStringList r;
+                for (int y : v) r << QString::number(y / 2.0);
+                return r.join(QLatin1Char(' ')).toStdString();
+            };
+            ASSERT_EQ(enWriter.size(), enPdf.size()) << "rules at " << puntos(enWriter) << " pt in Writer, " << puntos(enPdf) << " pt in the PDF";
+            // Each within a point and a half of the PDF's.
+            for (std::size_t k = 0; k < enPdf.size(); ++k)
+                EXPECT_NEAR(enWriter[k], enPdf[k], 3) << "rule " << k + 1 << " at " << enWriter[k] / 2.0 << " pt in Writer, " << enPdf[k] / 2.0
+                                                      << " pt in the PDF";
+            // The title's band: its top and its foot within a point of the PDF's.
+            const auto bandaPdf = bandas(a), bandaWriter = bandas(b);
+            bandasVistas += static_cast<int>(bandaPdf.size());
+            ASSERT_EQ(bandaWriter.size(), bandaPdf.size());
+            for (std::size_t k = 0; k < bandaPdf.size(); ++k) {
+                EXPECT_NEAR(bandaWriter[k].first, bandaPdf[k].first, 2) << "band " << k + 1 << "'s top at " << bandaWriter[k].first / 2.0
+                                                                       << " pt in Writer, " << bandaPdf[k].first / 2.0 << " pt in the PDF";
+                EXPECT_NEAR(bandaWriter[k].second, bandaPdf[k].second, 2) << "band " << k + 1 << "'s foot at " << bandaWriter[k].second / 2.0
+                                                                         << " pt in Writer, " << bandaPdf[k].second / 2.0 << " pt in the PDF";
+            }
+        }
+        // The heading's rule and the one that closes the table, at least, and
+        // the title's band on every sheet.
+        EXPECT_GE(vistas, 2);
+        EXPECT_GE(bandasVistas, paginas);
     }
-    // The heading's rule and the one that closes the table, at least.
-    EXPECT_GE(vistas, 2);
 }
 
 // The cover as its readers print it: its frame drawn, its texts as far
@@ -422,16 +481,63 @@ TEST_F(FormatosImpresos, PortadaConSuMarcoYSuPie) {
         EXPECT_GT(*leida, 0.6 * *enPdf);
         EXPECT_LT(*leida, *enPdf + 6.0);
     }
-    // The spreadsheet's printed footer, as openpyxl reads it.
-    const QString pie = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"),
-                                        {QStringLiteral("-c"),
-                                         QStringLiteral("import sys, openpyxl\n"
-                                                        "f = openpyxl.load_workbook(sys.argv[1]).worksheets[0].oddFooter\n"
-                                                        "print('%s|%s' % (f.left.text or '', f.right.text or ''))\n"),
-                                         xlsx})
-                            .trimmed();
-    EXPECT_TRUE(pie.startsWith(QStringLiteral("Orv-Miravel 2024"))) << pie.toStdString();
-    EXPECT_TRUE(pie.endsWith(QLatin1Char('|'))) << pie.toStdString();
+    // The program's line at the cover's foot, inside its frame, printed by
+    // Calc where the PDF has it (the sheet's cells print it, and no footer
+    // under the frame does), within a point: its distance from the outer
+    // frame's foot and from its left side, taken back to the PDF's by
+    // Calc's scale (the printed frame's width over the PDF's).
+    {
+        SCOPED_TRACE("pie en Calc");
+        const QString hoja = QDir(dir_.Ruta(QStringLiteral("calc"))).filePath(QFileInfo(xlsx).completeBaseName() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFileInfo::exists(hoja));
+        // The outer frame, points: the first and last rows and columns of
+        // pixels dark across half the sheet or more, at 144 dots per inch.
+        auto marco = [](const QString& archivo) {
+            const QString png = archivo + QStringLiteral("_marco");
+            orv::pruebas::Ejecute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-singlefile"),
+                                                          QStringLiteral("-png"), archivo, png});
+            const QImage i(png + QStringLiteral(".png"));
+            int x0 = i.width(), x1 = -1, y0 = i.height(), y1 = -1;
+            for (int y = 0; y < i.height(); ++y) {
+                int n = 0;
+                for (int x = 0; x < i.width(); ++x) n += qGray(i.pixel(x, y)) < 160 ? 1 : 0;
+                if (n * 2 < i.width()) continue;
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+            for (int x = 0; x < i.width(); ++x) {
+                int n = 0;
+                for (int y = 0; y < i.height(); ++y) n += qGray(i.pixel(x, y)) < 160 ? 1 : 0;
+                if (n * 2 < i.height()) continue;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+            return x1 > x0 && y1 > y0 ? QRectF(QPointF(x0 / 2.0, y0 / 2.0), QPointF((x1 + 1) / 2.0, (y1 + 1) / 2.0)) : QRectF();
+        };
+        // The boxes of the words of the program's line.
+        auto linea = [](const QString& archivo) {
+            const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+            static const QRegularExpression r(QStringLiteral(
+                "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">Orv-Miravel<"));
+            std::vector<QRectF> v;
+            for (auto it = r.globalMatch(xml); it.hasNext();) {
+                const auto m = it.next();
+                v.emplace_back(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            }
+            return v;
+        };
+        const QRectF marcoPdf = marco(pdf), marcoHoja = marco(hoja);
+        ASSERT_GT(marcoPdf.width(), 400);
+        ASSERT_GT(marcoHoja.width(), 300);
+        const std::vector<QRectF> enPdf = linea(pdf), enHoja = linea(hoja);
+        ASSERT_EQ(enPdf.size(), 1u);
+        ASSERT_EQ(enHoja.size(), 1u) << "the program's line printed once";
+        const double escala = marcoHoja.width() / marcoPdf.width();
+        EXPECT_LT(enHoja[0].bottom(), marcoHoja.bottom()) << "inside the frame";
+        EXPECT_NEAR((marcoHoja.bottom() - enHoja[0].bottom()) / escala, marcoPdf.bottom() - enPdf[0].bottom(), 1.0)
+            << "from the frame's foot: " << marcoHoja.bottom() << " " << enHoja[0].bottom() << " " << escala;
+        EXPECT_NEAR((enHoja[0].left() - marcoHoja.left()) / escala, enPdf[0].left() - marcoPdf.left(), 1.0) << "from the frame's left side";
+    }
 }
 
 // The cover's frame in the report spreadsheet: the borders of the block of
@@ -550,15 +656,10 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
         }
         for (const QString& lado : {QStringLiteral("L"), QStringLiteral("R"), QStringLiteral("A") + estilo, QStringLiteral("B") + estilo})
             EXPECT_TRUE(lados[lado] == esperados[lado]) << lado.toStdString() << "\n" << todo;
-        // The texts in the frame keep their cells inside the block; the
-        // ones out of it stay out.
+        // The texts in the frame keep their cells inside the block (the
+        // program's line at its foot too); the ones out of it stay out.
         auto enBloque = [&](const std::pair<int, int>& x) { return x.first >= f0 && x.first <= f1 && x.second >= c0 && x.second <= c1; };
         for (const QString& t : dentro) {
-            // The program's line is the sheet's printed footer, not a cell.
-            if (t.startsWith(QLatin1String("Orv-"))) {
-                EXPECT_FALSE(textos.count(t)) << t.toStdString();
-                continue;
-            }
             ASSERT_TRUE(textos.count(t)) << t.toStdString();
             EXPECT_TRUE(enBloque(textos.at(t))) << t.toStdString();
         }

@@ -222,9 +222,9 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
     // stand where the PDF's do.  Calc scales the sheet to the page's width
     // and lays it from the printed page's top margin: its figures are taken
     // back to the PDF's by that scale (the printed outer frame's width over
-    // the PDF's) from the outer frame's top left corner; its printed footer
-    // (the sheet's, with the program's line the cover prints at its foot)
-    // stands under the frame and is not one of the cover's lines of text.
+    // the PDF's) from the outer frame's top left corner, the program's line
+    // at the cover's foot as well (the sheet's cells print it inside the
+    // frame, and no footer of the sheet under it).
     auto parecido = [](const QString& a, const QString& b) {
         for (int i = 0; i < 3; ++i)
             if (std::abs(a.mid(2 * i, 2).toInt(nullptr, 16) - b.mid(2 * i, 2).toInt(nullptr, 16)) > 3) return false;
@@ -289,12 +289,8 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
             }
             for (Relleno& r : impreso.rellenos) r.r = QRectF(enLaPagina(r.r.left(), r.r.top()), enLaPagina(r.r.right(), r.r.bottom()));
             std::vector<double> basesImpreso;
-            for (double y : bases(impreso.bases)) {
-                const double enPagina = enLaPagina(0, y).y();
-                if (!escalado || enPagina < enPdf.bottom()) basesImpreso.push_back(enPagina);
-            }
-            std::vector<double> esperadas = basesPdf;
-            if (escalado) esperadas.pop_back();
+            for (double y : bases(impreso.bases)) basesImpreso.push_back(enLaPagina(0, y).y());
+            const std::vector<double>& esperadas = basesPdf;
             // Every line and filled box of the PDF has its like in the
             // print, within a point at each end, and the print has no other.
             QStringList faltan, sobran;

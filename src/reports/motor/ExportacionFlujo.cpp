@@ -368,6 +368,38 @@ TablaFlujo TablaDe(const std::vector<FilaTexto>& filas) {
     return r;
 }
 
+std::vector<PiezaHueco> FondosDelHueco(const std::vector<const Trazo*>& cajas, double x, double y0, double y1) {
+    // Cuts closer than half a point to another are one: no piece a word
+    // processor could not draw.
+    constexpr double Minimo = 0.5;
+    std::vector<double> cortes{y0, y1};
+    for (const Trazo* t : cajas) {
+        const QRectF r = t->r.normalized();
+        if (!t->conFondo || x < r.left() || x > r.right()) continue;
+        for (double y : {r.top(), r.bottom()})
+            if (y > y0 + Minimo && y < y1 - Minimo) cortes.push_back(y);
+    }
+    std::sort(cortes.begin(), cortes.end());
+    std::vector<PiezaHueco> r;
+    double desde = y0;
+    for (std::size_t i = 1; i < cortes.size(); ++i) {
+        const double hasta = cortes[i];
+        if (hasta - desde < Minimo && i + 1 < cortes.size()) continue;
+        Caja fondo = CajaEn(cajas, QPointF(x, (desde + hasta) / 2.0), nullptr);
+        fondo.conBorde = false;
+        const bool igual = !r.empty() && r.back().fondo.conFondo == fondo.conFondo &&
+                           (!fondo.conFondo || (r.back().fondo.fondo & 0xFFFFFF) == (fondo.fondo & 0xFFFFFF));
+        if (igual || hasta - desde < Minimo) {
+            if (!r.empty()) r.back().alto += hasta - desde;
+            else r.push_back({hasta - desde, fondo});
+        } else {
+            r.push_back({hasta - desde, fondo});
+        }
+        desde = hasta;
+    }
+    return r;
+}
+
 bool Continua(const TablaFlujo& tabla, std::size_t i) {
     for (std::size_t j = 0; j <= i && j < tabla.filas.size(); ++j)
         for (const CeldaFlujo& c : tabla.filas[j])

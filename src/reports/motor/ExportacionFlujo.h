@@ -178,6 +178,18 @@ TablaFlujo TablaDe(const std::vector<FilaTexto>& filas);
 // The same, each row with the rules the page draws along it.
 TablaFlujo TablaDe(const Pagina& pg, const std::vector<FilaTexto>& filas);
 
+// The room of a page from y0 down to y1 (points) across a part whose middle
+// is x, in pieces where the fill the page draws there changes (a band that
+// starts or ends inside the room, as a title's band above and below its
+// text): each piece's height and its fill, with no border.  The flow
+// formats give each piece a row of its own, so that the fill starts and
+// ends where the page's does.
+struct PiezaHueco {
+    double alto = 0;   // points
+    Caja fondo;
+};
+std::vector<PiezaHueco> FondosDelHueco(const std::vector<const Trazo*>& cajas, double x, double y0, double y1);
+
 // The room (points) a right-aligned or centred text of `c` leaves in its
 // cell beside its own box, where the columns the cell spans reach past the
 // box (a value whose box ends where no column starts would otherwise stand

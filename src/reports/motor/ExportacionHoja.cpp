@@ -356,7 +356,8 @@ void EscritorHoja::VeaSeccionesYColumnas() {
                 else if (pie_.isEmpty()) pie_ = t.texto;
             }
             // A page with no footer (a cover) prints the program's line in
-            // its body, at its foot: the sheet's footer too.
+            // its body, at its foot: the sheet's footer too, unless the
+            // cover is laid on a grid of its own, whose cells print it.
             if (pie_.isEmpty())
                 for (const Trazo& t : pg.trazos)
                     if (t.clase == Trazo::Clase::Texto && EsLineaPrograma(t.texto)) {
@@ -388,8 +389,10 @@ void EscritorHoja::VeaSeccionesYColumnas() {
             }
         return true;
     });
-    if (portada_)
-        rejilla_ = PortadaEnRejilla(*portada_, MargenHoja, [this](const Trazo& t) { return lineaEnPortada_ && t.texto == pie_; });
+    // The cover's program line in its cells, where the page prints it
+    // inside the frame, and not the sheet's footer, which prints under it;
+    // a cover the grid cannot take with it keeps it as its footer.
+    if (portada_) rejilla_ = PortadaEnRejilla(*portada_, MargenHoja);
     cols_.assign(bordes.begin(), bordes.end());
     anchos_.assign(std::max<std::size_t>(cols_.size(), 1), 6.0);
     // The columns as wide as on the page: each to where the next starts,
@@ -762,7 +765,7 @@ void EscritorHoja::PrepareHoja() {
     // The footer every report prints, on each printed page of the sheet,
     // with the page's number ("&" is the footer's own mark, doubled in a
     // text; the footer holds at most 255 characters).
-    {
+    if (!rejilla_ || !lineaEnPortada_) {
         QString pie = pie_.left(100);
         pie.replace(QLatin1Char('&'), QStringLiteral("&&"));
         const QByteArray u =

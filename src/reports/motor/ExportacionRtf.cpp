@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -314,13 +315,26 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
         }
         const std::vector<FilaTexto> todas = Filas(pg, true, true, true);
         const std::vector<const Trazo*> cajasPagina = Cajas(pg, bandas);
-        // The page's first row as far down the sheet as on the page: an
-        // empty row above it (less the paragraph that opens the page).
+        // Empty rows over the room from `desde` down to `hasta` (points),
+        // from `izquierda` to `derecha`, one for each fill the page has
+        // there, so that a band starts and ends in the room where the
+        // page's does.
+        // A rule `pie` at the room's foot is the last row's border.
+        auto hueco = [&](double desde, double hasta, double izquierda, double derecha, std::optional<Caja::Regla> pie = {}) {
+            const std::vector<PiezaHueco> piezas = FondosDelHueco(cajasPagina, (izquierda + derecha) / 2.0, desde, hasta);
+            for (std::size_t j = 0; j < piezas.size(); ++j) {
+                Caja fondo = piezas[j].fondo;
+                if (pie && j + 1 == piezas.size()) fondo.abajo = *pie;
+                o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + QByteArray::number(Twips(izquierda - MargenHoja)) +
+                     "\\trrh-" + QByteArray::number(Twips(piezas[j].alto)) + caja(fondo) + "\\cellx" +
+                     QByteArray::number(Twips(derecha - MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+            }
+        };
+        // The page's first row as far down the sheet as on the page: empty
+        // rows above it (less the paragraph that opens the page).
         if (!todas.empty()) {
             const double arriba = todas.front().y - MargenHoja - (abre ? 1.2 : 0.0);
-            if (arriba > 0.5)
-                o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft0\\trrh-" + QByteArray::number(Twips(arriba)) +
-                     "\\cellx" + QByteArray::number(Twips(pg.Ancho() - 2 * MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
+            if (arriba > 0.5) hueco(todas.front().y - arriba, todas.front().y, MargenHoja, pg.Ancho() - MargenHoja);
         }
         // Each part of the page (header, body, footer) on the grid of its
         // own columns.
@@ -346,8 +360,32 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 // stand at the top of the room, as on the page, and not in
                 // its middle; a cell that goes on into the next rows keeps
                 // them together.
-                const double hueco = HuecoBajoFila(todas, fi, tabla, i, alto);
-                alto -= hueco;
+                const double bajo = HuecoBajoFila(todas, fi, tabla, i, alto);
+                alto -= bajo;
+                // A fill that ends between the row's texts and the rule at
+                // its foot (a title's band, the rule under it) ends there:
+                // the room under the texts is rows of their own, the rule
+                // the last one's border.
+                const double izquierdaParte = static_cast<double>(tabla.columnas.front()) / 2.0;
+                const double derechaParte = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
+                std::optional<Caja::Regla> reglaAlPie;
+                double sobreRegla = 0;   // points of that room
+                if (i < tabla.reglas.size() && tabla.reglas[i].abajo.size() == 1 && !Continua(tabla, i)) {
+                    const ReglaFila& regla = tabla.reglas[i].abajo.front();
+                    const double propio = AltoPropio(todas[fi]);
+                    const double medio = (izquierdaParte + derechaParte) / 2.0;
+                    const Caja enTextos = CajaEn(cajasPagina, QPointF(medio, todas[fi].y + propio / 2.0), nullptr);
+                    bool otro = false;   // a fill under the texts' foot other than theirs
+                    if (regla.desde <= izquierdaParte + 1.0 && regla.hasta >= derechaParte - 1.0 && alto - propio > 0.5)
+                        for (const PiezaHueco& x : FondosDelHueco(cajasPagina, medio, todas[fi].y + propio, todas[fi].y + alto))
+                            otro = otro || x.fondo.conFondo != enTextos.conFondo ||
+                                   (x.fondo.conFondo && (x.fondo.fondo & 0xFFFFFF) != (enTextos.fondo & 0xFFFFFF));
+                    if (otro) {
+                        sobreRegla = alto - propio;
+                        alto = propio;
+                        reglaAlPie = regla.regla;
+                    }
+                }
                 double izquierdaCelda = static_cast<double>(tabla.columnas.front()) / 2.0;
                 // The row's cells, each a text or the picture whose lines
                 // follow it.
@@ -363,7 +401,9 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     izquierdaCelda = derecha;
                     if (p.clase == PiezaFila::Clase::Celda && p.celda->filas > 1) bordes += "\\clvmgf";
                     if (p.clase == PiezaFila::Clase::Sigue) bordes += "\\clvmrg";
-                    bordes += "\\clvertalc" + caja(p.caja) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
+                    Caja suya = p.caja;
+                    if (reglaAlPie) suya.abajo = {};
+                    bordes += "\\clvertalc" + caja(suya) + "\\cellx" + QByteArray::number(Twips(derecha - MargenHoja));
                     if (p.clase != PiezaFila::Clase::Celda || p.celda->t->clase == Trazo::Clase::Rectangulo) {
                         celdas.push_back({"\\pard\\intbl\\cell\n", nullptr, {}});
                         continue;
@@ -406,17 +446,10 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     avance.Imagen();
                 }
                 o += "\\row\n";
-                if (hueco > 0) {
-                    // The room keeps the fill the page has under it (a band
-                    // behind two titles).
-                    const double izq = static_cast<double>(tabla.columnas.front()) / 2.0;
-                    const double der = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
-                    Caja fondo = CajaEn(cajasPagina, QPointF((izq + der) / 2.0, todas[fi].y + alto + hueco / 2.0), nullptr);
-                    fondo.conBorde = false;
-                    o += "\\trowd\\trgaph" + QByteArray::number(HuecoCelda) + "\\trleft" + izquierda + "\\trrh-" +
-                         QByteArray::number(Twips(hueco)) + caja(fondo) + "\\cellx" + QByteArray::number(Twips(der - MargenHoja)) +
-                         "\n\\pard\\intbl\\fs2\\cell\\row\n";
-                }
+                // The room keeps the fills the page has under it (a band
+                // behind two titles, the foot of a title's band).
+                if (sobreRegla > 0) hueco(todas[fi].y + alto, todas[fi].y + alto + sobreRegla, izquierdaParte, derechaParte, reglaAlPie);
+                if (bajo > 0) hueco(todas[fi].y + alto + sobreRegla, todas[fi].y + alto + sobreRegla + bajo, izquierdaParte, derechaParte);
             }
         }
         Avise(aviso, n + static_cast<qint64>(k) + 1, 2 * n);

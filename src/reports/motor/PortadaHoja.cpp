@@ -27,7 +27,7 @@ int Indice(const std::vector<double>& bordes, double x) {
 
 }  // namespace
 
-std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen, const std::function<bool(const Trazo&)>& fuera) {
+std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen) {
     const std::vector<const Trazo*> marcos = Marcos(pg);
     if (marcos.empty()) return std::nullopt;
     const std::vector<const Trazo*> bandas = Bandas(pg), sueltas = ReglasSueltas(pg);
@@ -41,7 +41,7 @@ std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen, con
     };
     for (const Trazo& t : pg.trazos) {
         if (t.clase == Trazo::Clase::Imagen) return std::nullopt;
-        if (t.clase != Trazo::Clase::Texto || t.texto.isEmpty() || fuera(t)) continue;
+        if (t.clase != Trazo::Clase::Texto || t.texto.isEmpty()) continue;
         if (t.zona != Trazo::Zona::Cuerpo || t.r.normalized().height() < 1.0) return std::nullopt;
         textos.push_back(&t);
         caja(t.r.normalized());

@@ -8,7 +8,6 @@
 
 #include "ExportacionFlujo.h"
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,11 +40,12 @@ struct PortadaHoja {
     int Columnas() const { return static_cast<int>(xs.size()) - 1; }
 };
 
-// The grid of page `pg` (its texts but those `fuera` leaves out) from the
-// page's margin `margen` on, when the page is a cover the grid can draw as
-// the page does: a frame round its texts, no header, footer or picture,
-// each text's box the height of one row of the grid.  Nothing otherwise.
-std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen, const std::function<bool(const Trazo&)>& fuera);
+// The grid of page `pg` (all its texts, the program's line at its foot
+// too) from the page's margin `margen` on, when the page is a cover the
+// grid can draw as the page does: a frame round its texts, no header,
+// footer or picture, each text's box the height of one row of the grid.
+// Nothing otherwise.
+std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen);
 
 // The height of row `fila` of the grid, points.  An office program shows
 // each row a whole number of pixels tall (three quarters of a point): each
