@@ -213,11 +213,7 @@ TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
             i.Option1->click();
             Elegir(&OpcionExportar::LSOption1);
             bool vista = false;
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* v = qobject_cast<VerResultados*>(w);
-                ASSERT_TRUE(v);
-                vista = true;
-                pruebas::Procese();
+            pruebas::EnLaVistaPrevia(vista, [&](VerResultados* v) {
                 EXPECT_TRUE(v->windowTitle().isEmpty());   // no town-network report shown yet
                 EXPECT_TRUE(v->isMaximized());
                 EXPECT_FALSE(v->LSButton5->isEnabled());
@@ -295,11 +291,7 @@ TEST_F(PantallasReportes, ElTipoElegidoDaElFormatoYLaExtension) {
             i.Option1->click();
             Elegir(&OpcionExportar::LSOption1);
             bool vista = false;
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* v = qobject_cast<VerResultados*>(w);
-                ASSERT_TRUE(v);
-                vista = true;
-                pruebas::Procese();
+            pruebas::EnLaVistaPrevia(vista, [&](VerResultados* v) {
                 for (int t = 0; t < 4; ++t) {
                     const QString& propia = extensiones[t];
                     const QString& otra = extensiones[(t + 1) % 4];

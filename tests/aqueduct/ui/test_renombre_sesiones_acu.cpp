@@ -54,6 +54,22 @@ void Escriba(Spread& s, int col, int fila, const QString& texto) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Node i of `despues` holds what node j of `antes` held: its data and its
+// calculated results.
+void MismoNodo(const ModeloAcueducto& despues, int i, const ModeloAcueducto& antes, int j) {
+    EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
+    EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
+    EXPECT_EQ(CotaTerrenoVacia(despues, i), CotaTerrenoVacia(antes, j));
+    EXPECT_EQ(despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
+    EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
+    EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+}
+
+// Each tramo of `despues` carries the flow it carried in `antes`.
+void MismosCaudales(const ModeloAcueducto& despues, const ModeloAcueducto& antes) {
+    for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+}
+
 // A label typed over a tramo end: column 1 start (I), 2 end (J).
 struct Tecleo {
     int tramo, columna;
@@ -176,14 +192,9 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
             SCOPED_TRACE(etiqueta.toStdString());
             const int i = NumeroDe(despues, etiqueta);
             ASSERT_GE(i, 1);
-            EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
-            EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
-            EXPECT_EQ(CotaTerrenoVacia(despues, i), CotaTerrenoVacia(antes, j));
-            EXPECT_EQ(despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
-            EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
-            EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+            MismoNodo(despues, i, antes, j);
         }
-        for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+        MismosCaudales(despues, antes);
         // The renamed tank is still the network's source.
         ASSERT_EQ(despues.NumeroFuentes, antes.NumeroFuentes);
         for (int f = 1; f <= antes.NumeroFuentes; ++f)
@@ -356,14 +367,9 @@ TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
         for (int i = 1; i <= una.NumeroNodosAcu; ++i) {
             SCOPED_TRACE(una.NombreNodoAcu[i].toStdString());
             ASSERT_EQ(dos.NombreNodoAcu[i], una.NombreNodoAcu[i]);
-            EXPECT_EQ(dos.ConsumoMedioNodo[i], una.ConsumoMedioNodo[i]);
-            EXPECT_EQ(dos.CotaTerrenoNodo[i], una.CotaTerrenoNodo[i]);
-            EXPECT_EQ(CotaTerrenoVacia(dos, i), CotaTerrenoVacia(una, i));
-            EXPECT_EQ(dos.CotaBombaEstanqueNodo[i], una.CotaBombaEstanqueNodo[i]);
-            EXPECT_EQ(dos.CotaPiezometrica[i], una.CotaPiezometrica[i]);
-            EXPECT_EQ(dos.CaudalNodo[i], una.CaudalNodo[i]);
+            MismoNodo(dos, i, una, i);
         }
-        for (int t = 1; t <= una.NumeroTramos; ++t) EXPECT_EQ(dos.CaudalTramo[t], una.CaudalTramo[t]) << t;
+        MismosCaudales(dos, una);
     }
 }
 
