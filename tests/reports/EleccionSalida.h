@@ -1,10 +1,13 @@
 // EleccionSalida.h — the scripted answer of the output choice in the report
 // screens' tests: an option picked and accepted, with the file the save
-// dialog is to give.
+// dialog is to give; and the preview those screens show.
 #pragma once
 
 #include "platform/ui/Dialogos.h"
 #include "reports/ui/OpcionExportar.h"
+#include "reports/ui/VerResultados.h"
+
+#include "PruebasUi.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -23,6 +26,20 @@ inline void ElijaSalida(QRadioButton* orv::OpcionExportar::*opcion, const QStrin
         ASSERT_TRUE(o);
         (o->*opcion)->click();
         o->LSButton8->click();
+    });
+}
+
+// The next window shown is to be the preview: `vista` tells whether it was;
+// `prueba` runs on it once its events are processed.
+template <class Prueba>
+void EnLaVistaPrevia(bool& vista, Prueba prueba) {
+    vista = false;
+    orv::Guion().AlMostrar([&vista, prueba](QWidget* w) mutable {
+        auto* v = qobject_cast<orv::VerResultados*>(w);
+        ASSERT_TRUE(v);
+        vista = true;
+        Procese();
+        prueba(v);
     });
 }
 

@@ -29,6 +29,15 @@ inline QString Ejecute(const QString& programa, const QStringList& argumentos, i
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// What a Python reader `guion` prints about `archivo` (python3 -c guion
+// archivo): its whole output, or its non-empty lines.
+inline QString SalidaDePython(const QString& guion, const QString& archivo, int* codigo = nullptr) {
+    return Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, archivo}, codigo);
+}
+inline QStringList LineasDePython(const QString& guion, const QString& archivo, int* codigo = nullptr) {
+    return SalidaDePython(guion, archivo, codigo).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // The first of the programs `nombres` found on the PATH; empty when none is.
 inline QString Programa(std::initializer_list<const char*> nombres) {
     for (const char* n : nombres) {
@@ -118,7 +127,7 @@ inline QStringList CeldasXlsx(const QString& ruta) {
         "            v = c.value.replace('\\n', ' ') if isinstance(c.value, str) else c.value\n"
         "            print('%s|%s|%s' % (c.coordinate, v, t))\n");
     int codigo = -1;
-    const QString salida = Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
+    const QString salida = SalidaDePython(guion, ruta, &codigo);
     if (codigo != 0) return {};
     return salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

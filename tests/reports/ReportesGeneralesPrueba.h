@@ -91,6 +91,17 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The photo report of the branches' fixtures filled from the project
+    // `ruta`, its tables placed.
+    std::unique_ptr<Reporte> ReporteDeFotos(const QString& ruta) {
+        OpcionesGenerales o;
+        o.tipo = 6;
+        LleneProyecto(proyecto_, o, ruta, e_);
+        auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
+        r->UbicarTablas(proyecto_);
+        return r;
+    }
+
     QString Pdf(const QString& plantilla, const std::function<void(Reporte&)>& ubicar, const QString& nombre) {
         auto r = Reporte::Abrir(RutaPlantilla(plantilla));
         ubicar(*r);

@@ -88,11 +88,7 @@ TEST_F(DatosAcueductoPantalla, VistaPreviaDeLaRedGuardada) {
 
     Elegir(&OpcionExportar::LSOption1);
     bool vista = false;
-    Guion().AlMostrar([&](QWidget* w) {
-        auto* v = qobject_cast<VerResultados*>(w);
-        ASSERT_TRUE(v);
-        vista = true;
-        pruebas::Procese();
+    pruebas::EnLaVistaPrevia(vista, [&](VerResultados* v) {
         EXPECT_GE(v->CRViewer1->NumeroPaginas(), 2);
         pruebas::Captura(v, QStringLiteral("VerResultadosDatosAcueducto"));
         v->btoRetorno->click();

@@ -352,7 +352,7 @@ QJsonObject LibroLeido(const QString& ruta) {
         "                  'ajustar': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),\n"
         "                  'pieIzquierda': ws.oddFooter.left.text or '', 'pieDerecha': ws.oddFooter.right.text or ''}))\n");
     int codigo = -1;
-    const QString salida = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &codigo);
+    const QString salida = orv::pruebas::SalidaDePython(guion, ruta, &codigo);
     EXPECT_EQ(codigo, 0);
     return QJsonDocument::fromJson(salida.toUtf8()).object();
 }

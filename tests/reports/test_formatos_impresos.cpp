@@ -289,8 +289,7 @@ TEST_F(FormatosImpresos, LasReglasDeLaPaginaSonBordesDeSusFilas) {
         "            vistos.add('%s %s' % (b.style, (b.color.rgb or '')[-6:].upper()))\n"
         "    for v in sorted(vistos): print(v)\n");
     int codigo = -1;
-    const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lineas = orv::pruebas::LineasDePython(guion, xlsx, &codigo);
     ASSERT_EQ(codigo, 0);
     EXPECT_EQ(lineas.count(QStringLiteral("hair D5DEE8")), piezas - 1) << lineas.join(QLatin1Char('\n')).toStdString();
     // The closing rule, and the heading's rule over the table.
@@ -610,8 +609,7 @@ TEST_F(FormatosImpresos, PortadaDeLaHojaConSuMarco) {
             "                print('%s %d %d %s %s' % (lado, c.row, c.column, b.style,\n"
             "                                          rgb[-6:].upper() if isinstance(rgb, str) else '000000'))\n");
         int codigo = -1;
-        const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
-                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lineas = orv::pruebas::LineasDePython(guion, xlsx, &codigo);
         ASSERT_EQ(codigo, 0);
         const std::string todo = lineas.join(QLatin1Char('\n')).toStdString();
         // The frame's line as a border: the style of the block's top-left

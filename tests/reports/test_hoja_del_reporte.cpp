@@ -83,7 +83,7 @@ QStringList CeldasLibro(const QString& xlsx) {
         "                col = c.font.color.rgb if c.font and c.font.color is not None and isinstance(c.font.color.rgb, str) else '-'\n"
         "                print('%d\\t%d\\t%d\\t%s\\t%s\\t%s' % (i, c.row, c.column, col, c.font.sz if c.font else '-',\n"
         "                      c.value.replace('\\n', '\\\\n')))\n");
-    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return orv::pruebas::LineasDePython(guion, xlsx);
 }
 
 // What Calc is given to print in each sheet of a workbook, as openpyxl
@@ -119,7 +119,7 @@ QStringList ImpresionLibro(const QString& xlsx) {
         "                fr, fc = merges.get((c.row, c.column), (c.row, c.column))\n"
         "                print('c\\t%d\\t%d\\t%d\\t%d\\t%s\\t%d\\t%d\\t%s\\t%s' % (c.row, c.column, fr, fc, c.font.sz, bool(c.font.b),\n"
         "                      bool(c.alignment.wrap_text), c.alignment.horizontal or 'general', c.value.replace('\\n', '\\\\n')))\n");
-    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return orv::pruebas::LineasDePython(guion, xlsx);
 }
 
 // The texts of a printed workbook that do not lie whole in their cells on
@@ -620,8 +620,7 @@ QStringList FilasLibro(const QString& xlsx) {
         "        if t:\n"
         "            print('%d\\t%d\\t%s' % (i, row[0].row, '\\x1f'.join(x.replace('\\n', '\\\\n') for x in t)))\n");
     int codigo = -1;
-    const QStringList r = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, xlsx}, &codigo)
-                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList r = orv::pruebas::LineasDePython(guion, xlsx, &codigo);
     EXPECT_EQ(codigo, 0);
     return r;
 }

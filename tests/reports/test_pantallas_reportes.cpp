@@ -87,6 +87,25 @@ protected:
         EXPECT_TRUE(abierta);
     }
 
+    // The house with an elevated tank analysed, its results report
+    // ("Option1") shown in the preview with `prueba` run on it; `alVolver`
+    // runs once the producer's "Command2" has come back from the preview.
+    void VistaPreviaDeLaCasa(const std::function<void(VerResultados*)>& prueba,
+                             const std::function<void()>& alVolver = {}) {
+        Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
+            Productor(p, [&](ImpreResultados& i) {
+                i.Option1->click();
+                Elegir(&OpcionExportar::LSOption1);
+                bool vista = false;
+                pruebas::EnLaVistaPrevia(vista, prueba);
+                i.Command2->click();
+                EXPECT_TRUE(vista);
+                if (alVolver) alVolver();
+            });
+        });
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+    }
+
     // The next output choice: `opcion` picked and accepted.
     static void Elegir(QRadioButton* OpcionExportar::*opcion, const QString& archivo = {}) {
         orv::pruebas::ElijaSalida(opcion, archivo);
@@ -208,75 +227,60 @@ TEST_F(PantallasReportes, TodasLasTablasAPdfDesdeElBotonReportes) {
 }
 
 TEST_F(PantallasReportes, VistaPreviaNavegaImprimeYExporta) {
-    Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
-        Productor(p, [&](ImpreResultados& i) {
-            i.Option1->click();
-            Elegir(&OpcionExportar::LSOption1);
-            bool vista = false;
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* v = qobject_cast<VerResultados*>(w);
-                ASSERT_TRUE(v);
-                vista = true;
-                pruebas::Procese();
-                EXPECT_TRUE(v->windowTitle().isEmpty());   // no town-network report shown yet
-                EXPECT_TRUE(v->isMaximized());
-                EXPECT_FALSE(v->LSButton5->isEnabled());
-                const int n = v->CRViewer1->NumeroPaginas();
-                ASSERT_GE(n, 1);
-                EXPECT_EQ(v->CRViewer1->EtiquetaPagina->text(), QStringLiteral("Página 1 de %1").arg(n));
-                // The button frame stands near the viewer's top-right corner.
-                EXPECT_GT(v->Frame3->geometry().right(), v->width() * 3 / 4);
-                EXPECT_LT(v->Frame3->geometry().top(), v->height() / 4);
-                Captura(v, QStringLiteral("Vista_UnidadesGasto"));
-                v->CRViewer1->BotonUltima->click();
-                EXPECT_EQ(v->CRViewer1->PaginaActual(), n);
-                v->CRViewer1->BotonPrimera->click();
-                EXPECT_EQ(v->CRViewer1->PaginaActual(), 1);
+    VistaPreviaDeLaCasa([&](VerResultados* v) {
+        EXPECT_TRUE(v->windowTitle().isEmpty());   // no town-network report shown yet
+        EXPECT_TRUE(v->isMaximized());
+        EXPECT_FALSE(v->LSButton5->isEnabled());
+        const int n = v->CRViewer1->NumeroPaginas();
+        ASSERT_GE(n, 1);
+        EXPECT_EQ(v->CRViewer1->EtiquetaPagina->text(), QStringLiteral("Página 1 de %1").arg(n));
+        // The button frame stands near the viewer's top-right corner.
+        EXPECT_GT(v->Frame3->geometry().right(), v->width() * 3 / 4);
+        EXPECT_LT(v->Frame3->geometry().top(), v->height() / 4);
+        Captura(v, QStringLiteral("Vista_UnidadesGasto"));
+        v->CRViewer1->BotonUltima->click();
+        EXPECT_EQ(v->CRViewer1->PaginaActual(), n);
+        v->CRViewer1->BotonPrimera->click();
+        EXPECT_EQ(v->CRViewer1->PaginaActual(), 1);
 
-                // Print to a file through the print dialog.
-                const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
-                v->Impresora().setOutputFormat(QPrinter::PdfFormat);
-                v->Impresora().setOutputFileName(impreso);
-                Guion().AlMostrar([](QWidget* d) {
-                    ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
-                    static_cast<QDialog*>(d)->accept();
-                });
-                Guion().Mensaje(0);
-                v->Button1->click();
-                EXPECT_EQ(orv::pruebas::PaginasPdf(impreso), n);
-                EXPECT_TRUE(orv::pruebas::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
-                // Where the file went is told, with the question to open it.
-                EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
-                                                              QDir::toNativeSeparators(impreso) + QStringLiteral("?"));
-
-                // Export from the preview: RTF, open question with ":", No.
-                Elegir(&OpcionExportar::Option4, QDir(exportados_).filePath(QStringLiteral("vista")));
-                Guion().Mensaje(0);
-                v->Button2->click();
-                EXPECT_TRUE(QFileInfo::exists(QDir(exportados_).filePath(QStringLiteral("vista.rtf"))));
-                EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: vista.rtf?"));
-                EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Abrir el Archivo Exportado..."));
-                EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());
-
-                // "Impresión Normal..." from the preview: the engine's own
-                // save dialog, the format from the extension, no question.
-                Elegir(&OpcionExportar::LSOption1);
-                Guion().Archivo(QDir(exportados_).filePath(QStringLiteral("propia.xlsx")));
-                const auto preguntas = Guion().Preguntas.size();
-                v->Button2->click();
-                EXPECT_FALSE(orv::pruebas::CeldasXlsx(QDir(exportados_).filePath(QStringLiteral("propia.xlsx"))).isEmpty());
-                EXPECT_EQ(Guion().Preguntas.size(), preguntas + 1);   // the save dialog only
-
-                v->Button3->click();
-                EXPECT_EQ(QDir(Guion().DocumentosAbiertos.value(0)), QDir(exportados_));
-                v->btoRetorno->click();
-            });
-            i.Command2->click();
-            EXPECT_TRUE(vista);
-            EXPECT_FALSE(ElEstadoReportes().Reporte);
+        // Print to a file through the print dialog.
+        const QString impreso = dir_.Ruta(QStringLiteral("impreso.pdf"));
+        v->Impresora().setOutputFormat(QPrinter::PdfFormat);
+        v->Impresora().setOutputFileName(impreso);
+        Guion().AlMostrar([](QWidget* d) {
+            ASSERT_TRUE(qobject_cast<QPrintDialog*>(d));
+            static_cast<QDialog*>(d)->accept();
         });
-    });
-    EXPECT_EQ(Guion().SinRespuesta, 0);
+        Guion().Mensaje(0);
+        v->Button1->click();
+        EXPECT_EQ(orv::pruebas::PaginasPdf(impreso), n);
+        EXPECT_TRUE(orv::pruebas::TextoPdf(impreso).contains(QStringLiteral("TABLA DE UNIDADES DE GASTO")));
+        // Where the file went is told, with the question to open it.
+        EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: ") +
+                                                      QDir::toNativeSeparators(impreso) + QStringLiteral("?"));
+
+        // Export from the preview: RTF, open question with ":", No.
+        Elegir(&OpcionExportar::Option4, QDir(exportados_).filePath(QStringLiteral("vista")));
+        Guion().Mensaje(0);
+        v->Button2->click();
+        EXPECT_TRUE(QFileInfo::exists(QDir(exportados_).filePath(QStringLiteral("vista.rtf"))));
+        EXPECT_EQ(Guion().Preguntas.back().Texto, QStringLiteral("¿Desea Abrir el Archivo: vista.rtf?"));
+        EXPECT_EQ(Guion().Preguntas.back().Encabezado, QStringLiteral("Abrir el Archivo Exportado..."));
+        EXPECT_TRUE(Guion().DocumentosAbiertos.isEmpty());
+
+        // "Impresión Normal..." from the preview: the engine's own
+        // save dialog, the format from the extension, no question.
+        Elegir(&OpcionExportar::LSOption1);
+        Guion().Archivo(QDir(exportados_).filePath(QStringLiteral("propia.xlsx")));
+        const auto preguntas = Guion().Preguntas.size();
+        v->Button2->click();
+        EXPECT_FALSE(orv::pruebas::CeldasXlsx(QDir(exportados_).filePath(QStringLiteral("propia.xlsx"))).isEmpty());
+        EXPECT_EQ(Guion().Preguntas.size(), preguntas + 1);   // the save dialog only
+
+        v->Button3->click();
+        EXPECT_EQ(QDir(Guion().DocumentosAbiertos.value(0)), QDir(exportados_));
+        v->btoRetorno->click();
+    }, [] { EXPECT_FALSE(ElEstadoReportes().Reporte); });
 }
 
 // Every save dialog of the reports with a list of types: the type chosen
@@ -290,58 +294,44 @@ TEST_F(PantallasReportes, ElTipoElegidoDaElFormatoYLaExtension) {
     QRadioButton* OpcionExportar::*opciones[] = {&OpcionExportar::Option1, &OpcionExportar::Option2,
                                                  &OpcionExportar::Option3, &OpcionExportar::Option4};
     const QDir exportados(exportados_);
-    Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
-        Productor(p, [&](ImpreResultados& i) {
-            i.Option1->click();
-            Elegir(&OpcionExportar::LSOption1);
-            bool vista = false;
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* v = qobject_cast<VerResultados*>(w);
-                ASSERT_TRUE(v);
-                vista = true;
-                pruebas::Procese();
-                for (int t = 0; t < 4; ++t) {
-                    const QString& propia = extensiones[t];
-                    const QString& otra = extensiones[(t + 1) % 4];
-                    struct Caso {
-                        QString escrito, archivo, formato;
-                    };
-                    // The preview's own dialog (all four types).
-                    const Caso propios[] = {
-                        {QStringLiteral("vista%1").arg(t), QStringLiteral("vista%1.%2").arg(t).arg(propia), propia},
-                        {QStringLiteral("vista%1.%2").arg(t).arg(otra), QStringLiteral("vista%1.%2").arg(t).arg(otra), otra},
-                    };
-                    for (const Caso& c : propios) {
-                        SCOPED_TRACE(("vista, tipo " + propia + ", " + c.escrito).toStdString());
-                        Elegir(&OpcionExportar::LSOption1);
-                        Guion().Archivo(exportados.filePath(c.escrito), t);
-                        v->Button2->click();
-                        EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)) && c.escrito != c.archivo);
-                        EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
-                    }
-                    // The output choice (its format's type alone).
-                    const Caso salida[] = {
-                        {QStringLiteral("salida%1").arg(t), QStringLiteral("salida%1.%2").arg(t).arg(propia), propia},
-                        {QStringLiteral("salida%1.%2").arg(t).arg(otra), QStringLiteral("salida%1.%2.%3").arg(t).arg(otra, propia),
-                         propia},
-                    };
-                    for (const Caso& c : salida) {
-                        SCOPED_TRACE(("salida, tipo " + propia + ", " + c.escrito).toStdString());
-                        Elegir(opciones[t], exportados.filePath(c.escrito));
-                        Guion().Mensaje(0);   // not opened
-                        v->Button2->click();
-                        EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));
-                        EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
-                    }
-                }
+    VistaPreviaDeLaCasa([&](VerResultados* v) {
+        for (int t = 0; t < 4; ++t) {
+            const QString& propia = extensiones[t];
+            const QString& otra = extensiones[(t + 1) % 4];
+            struct Caso {
+                QString escrito, archivo, formato;
+            };
+            // The preview's own dialog (all four types).
+            const Caso propios[] = {
+                {QStringLiteral("vista%1").arg(t), QStringLiteral("vista%1.%2").arg(t).arg(propia), propia},
+                {QStringLiteral("vista%1.%2").arg(t).arg(otra), QStringLiteral("vista%1.%2").arg(t).arg(otra), otra},
+            };
+            for (const Caso& c : propios) {
+                SCOPED_TRACE(("vista, tipo " + propia + ", " + c.escrito).toStdString());
+                Elegir(&OpcionExportar::LSOption1);
+                Guion().Archivo(exportados.filePath(c.escrito), t);
+                v->Button2->click();
+                EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)) && c.escrito != c.archivo);
+                EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
+            }
+            // The output choice (its format's type alone).
+            const Caso salida[] = {
+                {QStringLiteral("salida%1").arg(t), QStringLiteral("salida%1.%2").arg(t).arg(propia), propia},
+                {QStringLiteral("salida%1.%2").arg(t).arg(otra), QStringLiteral("salida%1.%2.%3").arg(t).arg(otra, propia),
+                 propia},
+            };
+            for (const Caso& c : salida) {
+                SCOPED_TRACE(("salida, tipo " + propia + ", " + c.escrito).toStdString());
+                Elegir(opciones[t], exportados.filePath(c.escrito));
+                Guion().Mensaje(0);   // not opened
+                v->Button2->click();
+                EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));
+                EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
+            }
+        }
 
-                v->btoRetorno->click();
-            });
-            i.Command2->click();
-            EXPECT_TRUE(vista);
-        });
+        v->btoRetorno->click();
     });
-    EXPECT_EQ(Guion().SinRespuesta, 0);
 }
 
 TEST_F(PantallasReportes, PortadaConSusDosTitulos) {

@@ -630,11 +630,7 @@ TEST_F(ReportesGenerales, LaHojaMuestraCadaTextoEntero) {
         EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Pieza = 'SALA DE BAÑO COMPLETA' WHERE Ramal = 1")));
         EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Pieza = 'URINARIO DE VÁLVULA FLUXÓMETRO' WHERE Ramal = 2")));
     }
-    OpcionesGenerales o;
-    o.tipo = 6;
-    LleneProyecto(proyecto_, o, ruta, e_);
-    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
-    r->UbicarTablas(proyecto_);
+    auto r = ReporteDeFotos(ruta);
     const QString libro = dir_.filePath(QStringLiteral("textos.xlsx"));
     r->Exportar(3, libro);
     static const QString guion = QStringLiteral(

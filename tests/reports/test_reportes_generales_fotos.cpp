@@ -57,11 +57,7 @@ TEST_F(ReportesGenerales, ImagenesDelRtfEnSuFilaEnLibreOffice) {
         ASSERT_TRUE(c.Abrir(ruta));
         EXPECT_TRUE(c.Ejecutar(QStringLiteral("UPDATE DatosPiezas SET Pieza = 'PIEZA NUMERO ' || Ramal")));
     }
-    OpcionesGenerales o;
-    o.tipo = 6;
-    LleneProyecto(proyecto_, o, ruta, e_);
-    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
-    r->UbicarTablas(proyecto_);
+    auto r = ReporteDeFotos(ruta);
     const QString rtf = dir_.filePath(QStringLiteral("fotos.rtf"));
     r->Exportar(SalidaRtf, rtf);
     int codigo = -1;
@@ -144,11 +140,7 @@ TEST_F(ReportesGenerales, FotosDelRtfAlTamanoConQueSeDibujan) {
         ASSERT_TRUE(c.Abrir(ruta));
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE ImgPiezas SET Foto = ?1 WHERE Clave = 3"), {FotografiaBmp()}));
     }
-    OpcionesGenerales o;
-    o.tipo = 6;
-    LleneProyecto(proyecto_, o, ruta, e_);
-    auto r = Reporte::Abrir(RutaPlantilla(QStringLiteral("PiezasRamalesFoto.rpt")));
-    r->UbicarTablas(proyecto_);
+    auto r = ReporteDeFotos(ruta);
     const QString pdf = dir_.filePath(QStringLiteral("fotos.pdf")), rtf = dir_.filePath(QStringLiteral("fotos.rtf"));
     r->Exportar(SalidaPdf, pdf);
     r->Exportar(SalidaRtf, rtf);

@@ -74,11 +74,7 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
             i->Option1->click();
             orv::pruebas::ElijaSalida(&OpcionExportar::LSOption1);
             bool vista = false;
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* v = qobject_cast<VerResultados*>(w);
-                ASSERT_TRUE(v);
-                vista = true;
-                pruebas::Procese();
+            pruebas::EnLaVistaPrevia(vista, [&](VerResultados* v) {
                 for (const Caso& c : casos) {
                     SCOPED_TRACE(("tipo " + QString::number(c.tipo) + ", " + c.escrito).toStdString());
                     orv::pruebas::ElijaSalida(c.opcion);

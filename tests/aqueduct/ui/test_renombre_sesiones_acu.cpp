@@ -54,6 +54,35 @@ void Escriba(Spread& s, int col, int fila, const QString& texto) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A small looped network fed by the tank R, demands by node: eleven tramos
+// over R and A to G and K.
+ModeloAcueducto RedPequena() {
+    ModeloAcueducto red;
+    red.OpcionConsumo = 2;
+    PongaTramos(red, {{"R", "A", 150, 0.2, 120}, {"A", "B", 200, 0.15}, {"B", "C", 180, 0.1}, {"C", "D", 220, 0.1},
+                      {"D", "E", 200, 0.1}, {"E", "F", 150, 0.1}, {"F", "A", 250, 0.15}, {"B", "G", 120, 0.1},
+                      {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}, {"R", "F", 300, 0.15}});
+    PongaNodos(red, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
+                     {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
+    return red;
+}
+
+// Node i of `despues` holds what node j of `antes` held: its data and its
+// calculated results.
+void MismoNodo(const ModeloAcueducto& despues, int i, const ModeloAcueducto& antes, int j) {
+    EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
+    EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
+    EXPECT_EQ(CotaTerrenoVacia(despues, i), CotaTerrenoVacia(antes, j));
+    EXPECT_EQ(despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
+    EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
+    EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+}
+
+// Each tramo of `despues` carries the flow it carried in `antes`.
+void MismosCaudales(const ModeloAcueducto& despues, const ModeloAcueducto& antes) {
+    for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+}
+
 // A label typed over a tramo end: column 1 start (I), 2 end (J).
 struct Tecleo {
     int tramo, columna;
@@ -112,13 +141,7 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
         bool reabraArchivo;              // "Abrir" the file again between the sittings
     };
     // The small network: tank R ends tramos 1 and 11; K ends tramos 9 and 10.
-    ModeloAcueducto pequena;
-    pequena.OpcionConsumo = 2;
-    PongaTramos(pequena, {{"R", "A", 150, 0.2, 120}, {"A", "B", 200, 0.15}, {"B", "C", 180, 0.1}, {"C", "D", 220, 0.1},
-                          {"D", "E", 200, 0.1}, {"E", "F", 150, 0.1}, {"F", "A", 250, 0.15}, {"B", "G", 120, 0.1},
-                          {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}, {"R", "F", 300, 0.15}});
-    PongaNodos(pequena, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
-                         {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
+    ModeloAcueducto pequena = RedPequena();
     const Caso casos[] = {
         // A1 ends tramos 1 (J), 3 and 4 (I); the tank TQ-1 starts tramo 2.
         {"maturin", true, {{1, 2, "DD"}, {2, 1, "TQ-9"}}, {{3, 1, "DD"}, {4, 1, "DD"}}, {{"DD", "A1"}, {"TQ-9", "TQ-1"}},
@@ -176,14 +199,9 @@ TEST_F(RenombreEnDosSesiones, LosDatosPasanAlNodoNuevoSinDatos) {
             SCOPED_TRACE(etiqueta.toStdString());
             const int i = NumeroDe(despues, etiqueta);
             ASSERT_GE(i, 1);
-            EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
-            EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
-            EXPECT_EQ(CotaTerrenoVacia(despues, i), CotaTerrenoVacia(antes, j));
-            EXPECT_EQ(despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
-            EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
-            EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+            MismoNodo(despues, i, antes, j);
         }
-        for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+        MismosCaudales(despues, antes);
         // The renamed tank is still the network's source.
         ASSERT_EQ(despues.NumeroFuentes, antes.NumeroFuentes);
         for (int f = 1; f <= antes.NumeroFuentes; ++f)
@@ -251,13 +269,7 @@ namespace {
 TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
     CarpetaRedes carpeta;
     // B ends tramo 2 and starts tramos 3 and 8; the tank R starts tramos 1 and 11.
-    ModeloAcueducto red;
-    red.OpcionConsumo = 2;
-    PongaTramos(red, {{"R", "A", 150, 0.2, 120}, {"A", "B", 200, 0.15}, {"B", "C", 180, 0.1}, {"C", "D", 220, 0.1},
-                      {"D", "E", 200, 0.1}, {"E", "F", 150, 0.1}, {"F", "A", 250, 0.15}, {"B", "G", 120, 0.1},
-                      {"G", "K", 160, 0.1}, {"E", "K", 140, 0.1}, {"R", "F", 300, 0.15}});
-    PongaNodos(red, {{"R", 0, 100, 120}, {"A", 1.2, 85, 0}, {"B", 1.5, 86, 0}, {"C", 0.8, 88, 0}, {"D", 1.1, 90, 0},
-                     {"E", 1.4, 91, 0}, {"F", 0.9, 87, 0}, {"G", 1.3, 92, 0}, {"K", 2.5, 95, 0}});
+    ModeloAcueducto red = RedPequena();
     using Paso = std::function<void(ModeloAcueducto&)>;
     // The edits as the data screen makes them, each followed by its numbering.
     auto teclee = [](int tramo, int columna, const char* etiqueta) -> Paso {
@@ -356,14 +368,9 @@ TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
         for (int i = 1; i <= una.NumeroNodosAcu; ++i) {
             SCOPED_TRACE(una.NombreNodoAcu[i].toStdString());
             ASSERT_EQ(dos.NombreNodoAcu[i], una.NombreNodoAcu[i]);
-            EXPECT_EQ(dos.ConsumoMedioNodo[i], una.ConsumoMedioNodo[i]);
-            EXPECT_EQ(dos.CotaTerrenoNodo[i], una.CotaTerrenoNodo[i]);
-            EXPECT_EQ(CotaTerrenoVacia(dos, i), CotaTerrenoVacia(una, i));
-            EXPECT_EQ(dos.CotaBombaEstanqueNodo[i], una.CotaBombaEstanqueNodo[i]);
-            EXPECT_EQ(dos.CotaPiezometrica[i], una.CotaPiezometrica[i]);
-            EXPECT_EQ(dos.CaudalNodo[i], una.CaudalNodo[i]);
+            MismoNodo(dos, i, una, i);
         }
-        for (int t = 1; t <= una.NumeroTramos; ++t) EXPECT_EQ(dos.CaudalTramo[t], una.CaudalTramo[t]) << t;
+        MismosCaudales(dos, una);
     }
 }
 

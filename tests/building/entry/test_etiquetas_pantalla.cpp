@@ -54,6 +54,16 @@ void RevisaFila(Spread& s, int fila, int desde, int hasta) {
     }
 }
 
+// Branches 1 to n of the project labelled after the case, each label
+// numbered within the 20 characters a label holds.
+void EtiqueteLosRamales(const CasoEtiqueta& caso, int n) {
+    ModeloProyecto& m = Proyecto();
+    for (int i = 1; i <= n; ++i) {
+        m.NodoI(i) = caso.i.left(18) + QString::number(i);
+        m.NodoJ(i) = caso.j.left(18) + QString::number(i + 1);
+    }
+}
+
 // The window lies whole on the screen.
 void RevisaVentana(QWidget& w) {
     const QRect pantalla = Pantalla();
@@ -99,11 +109,7 @@ TEST_F(EntradasRamales, TheEntriesGridKeepsEveryColumnInViewBesideLongLabels) {
     for (const CasoEtiqueta& caso : Casos()) {
         SCOPED_TRACE(caso.nombre);
         Modelo(5);
-        ModeloProyecto& m = Proyecto();
-        for (int i = 1; i <= 5; ++i) {
-            m.NodoI(i) = caso.i.left(18) + QString::number(i);
-            m.NodoJ(i) = caso.j.left(18) + QString::number(i + 1);
-        }
+        EtiqueteLosRamales(caso, 5);
         auto revise = [](PantallaEntradasRamal& p, const char* nombre) {
             SCOPED_TRACE(nombre);
             RevisaVentana(p);
@@ -144,11 +150,7 @@ TEST_F(EntradasRamales, TheDesignOptionDialogShowsEveryLabelWhole) {
     for (const CasoEtiqueta& caso : Casos()) {
         SCOPED_TRACE(caso.nombre);
         Modelo(5);
-        ModeloProyecto& m = Proyecto();
-        for (int i = 1; i <= 5; ++i) {
-            m.NodoI(i) = caso.i.left(18) + QString::number(i);
-            m.NodoJ(i) = caso.j.left(18) + QString::number(i + 1);
-        }
+        EtiqueteLosRamales(caso, 5);
         CambiarOpcionDiseno d(nullptr);
         d.show();
         QApplication::processEvents();
@@ -160,7 +162,7 @@ TEST_F(EntradasRamales, TheDesignOptionDialogShowsEveryLabelWhole) {
         for (int f = 1; f <= s.MaxRows(); ++f) {
             if (f > 1) QTest::keyClick(&s, Qt::Key_Down);
             QApplication::processEvents();
-            ASSERT_EQ(s.GetText(2, f), m.NodoI(f));
+            ASSERT_EQ(s.GetText(2, f), Proyecto().NodoI(f));
             RevisaFila(s, f, 1, 4);
         }
     }

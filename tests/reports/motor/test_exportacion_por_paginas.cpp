@@ -199,7 +199,7 @@ TEST_F(ExportacionPorPaginas, CadaImagenDelLibroQuedaEnSuFila) {
         "otras = [ws.row_dimensions[f].height or ws.sheet_format.defaultRowHeight for f in range(1, ws.max_row + 1) if f not in con]\n"
         "print(max(abs(h - 15) for h in otras if h < 20), sum(1 for h in otras if h >= 20))\n");
     int codigo = -1;
-    const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
+    const QStringList lineas = orv::pruebas::SalidaDePython(guion, libro, &codigo)
                                    .trimmed()
                                    .split(QLatin1Char('\n'));
     ASSERT_EQ(codigo, 0) << lineas.join(QLatin1Char('\n')).toStdString();

@@ -110,7 +110,7 @@ const QString GuionAnclas = QStringLiteral(
 
 QStringList Anclas(const QString& libro) {
     int codigo = -1;
-    const QString salida = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), GuionAnclas, libro}, &codigo);
+    const QString salida = orv::pruebas::SalidaDePython(GuionAnclas, libro, &codigo);
     EXPECT_EQ(codigo, 0) << salida.toStdString();
     return salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -185,8 +185,7 @@ TEST(LibroReporte, LasFilasSinImagenDeUnaLineaYLosTextosJuntoAImagenesEnMedio) {
         "    c = ws.cell(f, 1)\n"
         "    if c.value: print(c.value.split()[0], c.alignment.vertical, alto(f))\n");
     int codigo = -1;
-    const QStringList lineas = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo)
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lineas = orv::pruebas::LineasDePython(guion, libro, &codigo);
     ASSERT_EQ(codigo, 0);
     ASSERT_GT(lineas.size(), 12);
     EXPECT_EQ(lineas[0].toDouble(), 15.0) << lineas[0].toStdString();
@@ -269,7 +268,7 @@ TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
         "    for c in row:\n"
         "        if isinstance(c.value, str): sys.stdout.buffer.write(c.value.encode('utf-8'))\n");
     int codigo = -1;
-    const QString leido = orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, libro}, &codigo);
+    const QString leido = orv::pruebas::SalidaDePython(guion, libro, &codigo);
     ASSERT_EQ(codigo, 0);
     EXPECT_TRUE(leido == entero) << leido.size() << " caracteres leídos";
 

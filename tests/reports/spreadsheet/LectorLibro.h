@@ -3,6 +3,8 @@
 #pragma once
 
 #include "ProcesoPrueba.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +59,40 @@ inline LibroLeido LeaLibro(const QString& archivo, int filas = 400) {
     l.ok = e.error == QJsonParseError::NoError;
     if (!l.ok) l.error = e.errorString();
     return l;
+}
+
+// A workbook just written, read back; ORV_CAPTURAS=<folder> keeps a copy
+// of it there, named after `nombre`, to look at it rendered.
+inline LibroLeido LeaLibroEscrito(const QString& ruta, const QString& nombre) {
+    if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
+        static int n = 0;
+        QFile::copy(ruta, QStringLiteral("%1/%2-%3.xlsx").arg(c, nombre).arg(++n));
+    }
+    LibroLeido l = LeaLibro(ruta);
+    EXPECT_TRUE(l.ok) << l.error.toStdString();
+    return l;
+}
+
+// How a sheet is to print, as the workbook's "print" entry tells it:
+// landscape; fitted `ancho` pages wide and `alto` tall, or, where the
+// columns `repetidas` are printed again at the left of every page, across
+// pages at a legible scale; the header rows `titulos` atop every page;
+// the print area `area`.
+inline void RevisaImpresionHoja(const QJsonObject& p, int ancho, int alto, const char* titulos, const QString& area,
+                                const char* repetidas) {
+    EXPECT_EQ(p[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
+    if (repetidas) {
+        EXPECT_FALSE(p[QStringLiteral("fit")].toBool());
+        EXPECT_GE(p[QStringLiteral("scale")].toInt(), 69);
+        EXPECT_FALSE(p[QStringLiteral("colbreaks")].toArray().isEmpty());
+        EXPECT_EQ(p[QStringLiteral("title_cols")].toString(), QLatin1String(repetidas));
+    } else {
+        EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
+        EXPECT_EQ(p[QStringLiteral("wide")].toInt(), ancho);
+        EXPECT_EQ(p[QStringLiteral("tall")].toInt(), alto);
+    }
+    EXPECT_EQ(p[QStringLiteral("titles")].toString(), QLatin1String(titulos));
+    EXPECT_EQ(p[QStringLiteral("area")].toString(), area);
 }
 
 }  // namespace orv::pruebas

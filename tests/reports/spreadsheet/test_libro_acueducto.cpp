@@ -48,14 +48,7 @@ protected:
         const QString ruta = dir.filePath(QStringLiteral("red.xlsx"));
         const excel::ResultadoGuardar r = libro.Guarde(ruta);
         EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
-        // ORV_CAPTURAS=<folder> keeps the workbooks to look at them rendered.
-        if (const QString c = qEnvironmentVariable("ORV_CAPTURAS"); !c.isEmpty()) {
-            static int n = 0;
-            QFile::copy(ruta, QStringLiteral("%1/%2-%3.xlsx").arg(c, QStringLiteral("red")).arg(++n));
-        }
-        LibroLeido l = LeaLibro(ruta);
-        EXPECT_TRUE(l.ok) << l.error.toStdString();
-        return l;
+        return LeaLibroEscrito(ruta, QStringLiteral("red"));
     }
     QTemporaryDir dir;
     EstadoExcel estado;
@@ -89,20 +82,7 @@ TEST_F(LibroAcueductoTest, SheetsPrintAsTablesAndTheIndexOnOnePage) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.hoja.toStdString());
-        const QJsonObject p = l.Hoja(c.hoja)[QStringLiteral("print")].toObject();
-        EXPECT_EQ(p[QStringLiteral("orientation")].toString(), QStringLiteral("landscape"));
-        if (c.repetidas) {
-            EXPECT_FALSE(p[QStringLiteral("fit")].toBool());
-            EXPECT_GE(p[QStringLiteral("scale")].toInt(), 69);
-            EXPECT_FALSE(p[QStringLiteral("colbreaks")].toArray().isEmpty());
-            EXPECT_EQ(p[QStringLiteral("title_cols")].toString(), QLatin1String(c.repetidas));
-        } else {
-            EXPECT_TRUE(p[QStringLiteral("fit")].toBool());
-            EXPECT_EQ(p[QStringLiteral("wide")].toInt(), 1);
-            EXPECT_EQ(p[QStringLiteral("tall")].toInt(), c.alto);
-        }
-        EXPECT_EQ(p[QStringLiteral("titles")].toString(), QLatin1String(c.titulos));
-        EXPECT_EQ(p[QStringLiteral("area")].toString(), c.area);
+        RevisaImpresionHoja(l.Hoja(c.hoja)[QStringLiteral("print")].toObject(), 1, c.alto, c.titulos, c.area, c.repetidas);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "building/analysis/ui/ComentarioRamal.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 
+#include "BasePantallaAnalisis.h"
 #include "ProyectoPrueba.h"
 #include "PruebasUi.h"
 #include "TeclasMensaje.h"
@@ -38,21 +39,13 @@ namespace {
 
 QString N2(double v, int d = 2) { return FormatearNumero(v, d); }
 
-class PantallaAnalisisRed : public ::testing::Test {
+class PantallaAnalisisRed : public pruebas::BasePantallaAnalisis<> {
 protected:
     void SetUp() override {
-        pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        ElEntorno().DirectorioDatos = dir_.path();
-        EstadoResultados() = EstadoAnalisisRed{};
+        ASSERT_NO_FATAL_FAILURE(BasePantallaAnalisis::SetUp());
         Entrada().RecalcularAnalisis = false;
         Proyecto().Archivo.Titulo.clear();
         ValoresIniciales(Proyecto(), Resultados());
-    }
-    void TearDown() override {
-        Proyecto().Archivo.Base().Cerrar();
-        EstadoResultados() = EstadoAnalisisRed{};
-        pruebas::ReinicieGuion();
     }
 
     // A-B riser, B-C, C-D, B-E (branch 4 leaves the tee B).
@@ -72,16 +65,6 @@ protected:
         const QString ruta = dir_.filePath(QString::fromUtf8(nombre));
         EXPECT_TRUE(orv::pruebas::GuardarProyecto(m, ruta));
         return ruta;
-    }
-
-    // What the analysis command does before it shows the screen.
-    void Cargar(const QString& ruta) {
-        ModeloProyecto& m = Proyecto();
-        m.Archivo.Ruta = ruta;
-        m.Archivo.Titulo = QFileInfo(ruta).fileName();
-        ValoresIniciales(m, Resultados());
-        AbrirBaseProyecto(m);
-        LeerProyecto(m);
     }
 
     QString Campo(const QString& ruta, int ramal, const char* campo) {
@@ -116,14 +99,12 @@ protected:
         c->setCurrentIndex(i);
         QTest::keyClick(c, Qt::Key_Return);
     }
-
-    QTemporaryDir dir_;
 };
 
 }  // namespace
 
 TEST_F(PantallaAnalisisRed, CargaLlenaLosCuatroGridsConLosResultados) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -182,7 +163,7 @@ TEST_F(PantallaAnalisisRed, CargaLlenaLosCuatroGridsConLosResultados) {
 }
 
 TEST_F(PantallaAnalisisRed, TanqueElevadoMuestraLaAlturaYSusComandos) {
-    Cargar(Guardar(Arbol(2), "tanque.plm"));
+    CargueComoElComando(Guardar(Arbol(2), "tanque.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -223,7 +204,7 @@ TEST_F(PantallaAnalisisRed, TanqueElevadoMuestraLaAlturaYSusComandos) {
 
 TEST_F(PantallaAnalisisRed, ValvulaEditadaActualizaGridYArchivo) {
     const QString ruta = Guardar(Arbol(), "valvula.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -258,7 +239,7 @@ TEST_F(PantallaAnalisisRed, ValvulaTecleadaDudosaSeRechazaSinTocarElArchivo) {
         }
     } espanol;
     const QString ruta = Guardar(Arbol(), "valvula_dudosa.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     {
         AnalisisRed p;
         p.show();
@@ -295,7 +276,7 @@ TEST_F(PantallaAnalisisRed, ValvulaTecleadaDudosaSeRechazaSinTocarElArchivo) {
 
 TEST_F(PantallaAnalisisRed, DiametroAsumidoElegidoActualizaGridsYArchivo) {
     const QString ruta = Guardar(Arbol(), "diametro.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -317,7 +298,7 @@ TEST_F(PantallaAnalisisRed, DiametrosIgualaLosAsumidosTrasConfirmar) {
     ModeloProyecto a = Arbol();
     a.Predimensionado(2) = QStringLiteral("2");
     const QString ruta = Guardar(std::move(a), "iguala.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -345,7 +326,7 @@ TEST_F(PantallaAnalisisRed, AbrirOtroProyectoNoDejaRestosDelAnterior) {
         grande.UnidadesGastoPieza(k, 2) = 1;
     }
     grande.NPiezas(2) = 3;
-    Cargar(Guardar(std::move(grande), "grande.plm"));
+    CargueComoElComando(Guardar(std::move(grande), "grande.plm"));
     ModeloProyecto chico = orv::pruebas::Modelo(1);
     orv::pruebas::Ramal(chico, 1, "A", "B", 3, 1);
     const QString rutaChico = Guardar(std::move(chico), "chico.plm");
@@ -370,7 +351,7 @@ TEST_F(PantallaAnalisisRed, AbrirOtroProyectoNoDejaRestosDelAnterior) {
 }
 
 TEST_F(PantallaAnalisisRed, AbrirCanceladoNoCambiaNada) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -386,7 +367,7 @@ TEST_F(PantallaAnalisisRed, AbrirCanceladoNoCambiaNada) {
 // edits never index results sized for another branch count.
 TEST_F(PantallaAnalisisRed, EditarDatosSigueConLosDatosDelArchivo) {
     const QString ruta = Guardar(Arbol(), "editar.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -442,7 +423,7 @@ TEST_F(PantallaAnalisisRed, SinRamalesEditarDatosDeshabilitaYAbrirOculta) {
     const QString casa = Guardar(Arbol(), "casa.plm");
     const QString vacio = Guardar(orv::pruebas::Modelo(0), "vacio.plm");
     const QString otra = Guardar(Arbol(), "otra.plm");
-    Cargar(casa);
+    CargueComoElComando(casa);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -478,7 +459,7 @@ TEST_F(PantallaAnalisisRed, SinRamalesEditarDatosDeshabilitaYAbrirOculta) {
 }
 
 TEST_F(PantallaAnalisisRed, ComandosDeOtrasPantallasAvisanSinFallar) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -502,7 +483,7 @@ TEST_F(PantallaAnalisisRed, ComandosDeOtrasPantallasAvisanSinFallar) {
 }
 
 TEST_F(PantallaAnalisisRed, EditarDatosAbreLaPantallaDeDatos) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -520,7 +501,7 @@ TEST_F(PantallaAnalisisRed, EditarDatosAbreLaPantallaDeDatos) {
 }
 
 TEST_F(PantallaAnalisisRed, PestanasYBotonesDiametrosComentarios) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -537,7 +518,7 @@ TEST_F(PantallaAnalisisRed, PestanasYBotonesDiametrosComentarios) {
 }
 
 TEST_F(PantallaAnalisisRed, FlechaDerechaSaltaLasColumnasFijas) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -553,7 +534,7 @@ TEST_F(PantallaAnalisisRed, FlechaDerechaSaltaLasColumnasFijas) {
 
 TEST_F(PantallaAnalisisRed, ComentarioGuardaEnModeloArchivoYGrid) {
     const QString ruta = Guardar(Arbol(), "comentario.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -589,7 +570,7 @@ TEST_F(PantallaAnalisisRed, ComentarioGuardaEnModeloArchivoYGrid) {
 // "Sí" and the comment is saved.
 TEST_F(PantallaAnalisisRed, FijarComentarioConEnterGuardaElComentario) {
     const QString ruta = Guardar(Arbol(), "fijar.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -616,7 +597,7 @@ TEST_F(PantallaAnalisisRed, FijarComentarioConEnterGuardaElComentario) {
 
 TEST_F(PantallaAnalisisRed, ComentarioEscritoNoSePierdeAlArrastrarLaBarra) {
     const QString ruta = Guardar(Arbol(), "arrastre.plm");
-    Cargar(ruta);
+    CargueComoElComando(ruta);
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -646,7 +627,7 @@ TEST_F(PantallaAnalisisRed, ComentarioEscritoNoSePierdeAlArrastrarLaBarra) {
 
 TEST_F(PantallaAnalisisRed, ProyectoSinRamales) {
     ModeloProyecto vacio = orv::pruebas::Modelo(0);
-    Cargar(Guardar(std::move(vacio), "vacio.plm"));
+    CargueComoElComando(Guardar(std::move(vacio), "vacio.plm"));
     AnalisisRed p;
     p.show();
     pruebas::Procese();
@@ -680,7 +661,7 @@ TEST_F(PantallaAnalisisRed, ExportarSinResultadosDiceElMotivo) {
     };
     for (Caso& c : casos) {
         SCOPED_TRACE(c.archivo);
-        Cargar(Guardar(std::move(c.modelo), c.archivo));
+        CargueComoElComando(Guardar(std::move(c.modelo), c.archivo));
         pruebas::ReinicieGuion();
         int opciones = 0;
         EstadoResultados().OpcionesExcel = [&](AnalisisRed&) {
@@ -708,7 +689,7 @@ TEST_F(PantallaAnalisisRed, ExportarSinResultadosDiceElMotivo) {
 }
 
 TEST_F(PantallaAnalisisRed, EscapeCierraYLiberaLaPantalla) {
-    Cargar(Guardar(Arbol(), "casa.plm"));
+    CargueComoElComando(Guardar(Arbol(), "casa.plm"));
     auto* p = new AnalisisRed;
     p->show();
     pruebas::Procese();

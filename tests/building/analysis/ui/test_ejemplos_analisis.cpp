@@ -7,6 +7,7 @@
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 
+#include "BasePantallaAnalisis.h"
 #include "ProyectoPrueba.h"
 #include "PruebasUi.h"
 
@@ -42,13 +43,10 @@ const char* const Ejemplos[] = {
     "Vivienda con Tanque Elevado", "Vivienda con Tanque Hidroneumatico",
 };
 
-class EjemplosAnalisis : public ::testing::TestWithParam<const char*> {
+class EjemplosAnalisis : public pruebas::BasePantallaAnalisis<::testing::TestWithParam<const char*>> {
 protected:
     void SetUp() override {
-        pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        ElEntorno().DirectorioDatos = dir_.path();
-        EstadoResultados() = EstadoAnalisisRed{};
+        ASSERT_NO_FATAL_FAILURE(BasePantallaAnalisis::SetUp());
         ruta_ = dir_.filePath(QString::fromUtf8(GetParam()) + QStringLiteral(".plm"));
         const QString origen = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") + QString::fromUtf8(GetParam()) +
                                QStringLiteral(".orv");
@@ -56,11 +54,6 @@ protected:
         QFile::setPermissions(ruta_, QFile::ReadOwner | QFile::WriteOwner);
         Proyecto().Archivo.Ruta = ruta_;
         Proyecto().Archivo.Titulo = QFileInfo(ruta_).fileName();
-    }
-    void TearDown() override {
-        Proyecto().Archivo.Base().Cerrar();
-        EstadoResultados() = EstadoAnalisisRed{};
-        pruebas::ReinicieGuion();
     }
 
     // Opens the screen with the analysis command and runs `prueba` on it.
@@ -132,7 +125,6 @@ protected:
         for (int i = 1; i <= n; ++i) EXPECT_GE(r.PresionDisponible(i), r.PresionDisponible(r.NodoCritico - 1));
     }
 
-    QTemporaryDir dir_;
     QString ruta_;
 };
 

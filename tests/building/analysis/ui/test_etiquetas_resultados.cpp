@@ -5,6 +5,7 @@
 #include "building/analysis/ui/AnalisisRed.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 
+#include "BasePantallaAnalisis.h"
 #include "ProyectoPrueba.h"
 #include "PruebasUi.h"
 
@@ -30,20 +31,12 @@ using namespace orv;
 
 namespace {
 
-class EtiquetasResultados : public ::testing::Test {
+class EtiquetasResultados : public pruebas::BasePantallaAnalisis<> {
 protected:
     void SetUp() override {
-        pruebas::ReinicieGuion();
-        ASSERT_TRUE(dir_.isValid());
-        ElEntorno().DirectorioDatos = dir_.path();
-        EstadoResultados() = EstadoAnalisisRed{};
+        ASSERT_NO_FATAL_FAILURE(BasePantallaAnalisis::SetUp());
         Entrada().RecalcularAnalisis = false;
         ValoresIniciales(Proyecto(), Resultados());
-    }
-    void TearDown() override {
-        Proyecto().Archivo.Base().Cerrar();
-        EstadoResultados() = EstadoAnalisisRed{};
-        pruebas::ReinicieGuion();
     }
     // A riser and three branches (one a tee's), its labels named by `e`,
     // loaded as the analysis command loads it.
@@ -58,14 +51,8 @@ protected:
         m.CotaPiso(4) = 6;
         const QString ruta = dir_.filePath(nombre);
         ASSERT_TRUE(orv::pruebas::GuardarProyecto(m, ruta));
-        ModeloProyecto& p = Proyecto();
-        p.Archivo.Ruta = ruta;
-        p.Archivo.Titulo = QFileInfo(ruta).fileName();
-        ValoresIniciales(p, Resultados());
-        AbrirBaseProyecto(p);
-        LeerProyecto(p);
+        CargueComoElComando(ruta);
     }
-    QTemporaryDir dir_;
 };
 
 // Each label of the grid's columns 1 and 2, row by row brought into view
