@@ -834,6 +834,7 @@ bool EscritorHoja::EscribaPortada(const QString& archivo) {
             }
             lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true, t->letra, x.lados);
             const QByteArray u = medida::TextoEntero(*t).toUtf8();
+            if (!t->esNumero) NoMasDeLoQueCabeEnCelda(u);
             if (hasta > c)
                 cuenta_.Celdas(fila, c, hasta, worksheet_merge_range(hoja_, fila, c, fila, hasta, t->esNumero ? "" : u.constData(), fmt));
             if (t->esNumero) cuenta_.Celda(fila, c, EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt));
