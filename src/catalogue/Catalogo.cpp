@@ -51,11 +51,8 @@ Recordset& TablaDe(EstadoBasesDatos& e, TablaCatalogo t) {
     return t == TablaCatalogo::Piezas ? e.TablaPiezas : e.TablaConexiones;
 }
 
-void AbrirTablaCatalogo(EstadoBasesDatos& e, TablaCatalogo t) {
-    if (t == TablaCatalogo::Piezas)
-        AbrirTablaPiezas(e);
-    else
-        AbrirTablaConexiones(e);
+QString AbrirTablaCatalogo(EstadoBasesDatos& e, TablaCatalogo t) {
+    return t == TablaCatalogo::Piezas ? AbrirTablaPiezas(e) : AbrirTablaConexiones(e);
 }
 
 QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t) {

@@ -49,8 +49,10 @@ QString NombreNormalizado(const QString& nombre);
 
 // The shared recordset of a table (TablaPiezas / TablaConexiones).
 Recordset& TablaDe(EstadoBasesDatos& e, TablaCatalogo t);
-// (Re)opens it in key order, on its first record.
-void AbrirTablaCatalogo(EstadoBasesDatos& e, TablaCatalogo t);
+// (Re)opens it in key order, on its first record.  A table holding a text
+// beyond the text rule is left closed: the message is returned (empty when
+// it was read).
+QString AbrirTablaCatalogo(EstadoBasesDatos& e, TablaCatalogo t);
 
 // Checks that the catalogue connection is open on a database whose table
 // is a real table (not a view, without triggers) with every field of the

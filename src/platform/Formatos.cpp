@@ -275,7 +275,10 @@ bool LeerNumero(const QString& texto, double& valor) {
 
 QString TextoCitado(const QString& texto) {
     const QString t = texto.trimmed();
-    return QStringLiteral("\"") + TextoVisible(t.size() > 40 ? t.left(37) : t) +
+    // The start never ends in the first half of a character beyond the
+    // first plane.
+    const qsizetype inicio = t.size() > 40 && t.at(36).isHighSurrogate() ? 36 : 37;
+    return QStringLiteral("\"") + TextoVisible(t.size() > 40 ? t.left(inicio) : t) +
            (t.size() > 40 ? QStringLiteral("...") : QString()) + QStringLiteral("\"");
 }
 

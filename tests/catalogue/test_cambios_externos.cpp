@@ -98,6 +98,33 @@ TEST_F(CambiosExternos, DeletingAnEntryWhoseRowWasTakenDeletesNothing) {
     EXPECT_EQ(Guion().SinRespuesta, 0);
 }
 
+// The same, when what the other program wrote holds a text beyond the text
+// rule: the table is not read again; the screen says where the text lies
+// and closes, and nothing is deleted.
+TEST_F(CambiosExternos, ATableReadAgainWithATextBeyondTheTextRuleIsNotShown) {
+    const auto pantalla = PantallaCambiada();
+    BDPiezas& p = *pantalla;
+    Sql(QStringLiteral("UPDATE Piezas SET NombrePieza = replace(hex(zeroblob(32001)), '00', 'L') WHERE ClavePieza = 91"));
+    const QStringList antes = Ajenas();
+    ClicFila(*p.Spread1, 22);
+    Guion().Mensaje(1);   // Sí
+    Guion().Mensaje(0);   // the notice
+    Guion().Mensaje(0);   // the text refused
+    QTest::mouseClick(p.LSButton3, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith("Otro programa cambió la Base de Datos de Piezas y Conexiones"));
+    EXPECT_TRUE(Guion().Preguntas[2].Texto.startsWith(
+        QStringLiteral("La Tabla Piezas de la Base de Datos de Piezas y Conexiones no se puede leer:\nLa Pieza de Clave "
+                       "91 \"LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL...\" de la Tabla Piezas tiene un texto de 32001 "
+                       "caracteres en NombrePieza: el máximo es 32000.")))
+        << Guion().Preguntas[2].Texto.left(400).toStdString();
+    EXPECT_FALSE(bases.TablaPiezas.EstaAbierto());
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(Ajenas(), antes);
+    EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
 // "Editar" on such a row: the editor shows the entry read, without the
 // picture of the entry that took its row, and "Salvar" writes nothing into
 // that entry; the editor and the grid then show the file as it is now.

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <memory>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -446,6 +447,93 @@ TEST_F(Navegador, DamagedFilesOpenWithAMessageAndNothingWritten) {
     EXPECT_EQ(Huella(), basura);
     EXPECT_NE(antes, basura);
     EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+// A text of a catalogue row is held to the text rule of a project's texts
+// (UTF-16 units, characters beyond the first plane counting two): up to the
+// limit the screen shows it whole; one more and the table is not read, the
+// message says where the text lies, and the file stays as it was.
+TEST_F(Navegador, ACatalogueTextBeyondTheTextRuleRefusesItsTableAndWritesNothing) {
+    const QString clave = QString::fromUtf8("\xF0\x9D\x84\x9E");   // U+1D11E, two units
+    struct Caso {
+        const char* nombre;
+        TablaCatalogo tabla;
+        QString sql;         // the change another program made
+        QString texto;       // the text it wrote
+        const char* aviso;   // what the refusal says; empty when accepted
+    };
+    const QString a32000(32000, QLatin1Char('A'));
+    const Caso casos[] = {
+        {"nombre al límite", TablaCatalogo::Piezas, "UPDATE Piezas SET NombrePieza = ?1 WHERE ClavePieza = 22", a32000, ""},
+        {"nombre de más", TablaCatalogo::Piezas, "UPDATE Piezas SET NombrePieza = ?1 WHERE ClavePieza = 22",
+         a32000 + QLatin1Char('B'),
+         "La Pieza de Clave 22 \"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA...\" de la Tabla Piezas tiene un texto de 32001 "
+         "caracteres en NombrePieza: el máximo es 32000."},
+        {"astral al límite", TablaCatalogo::Conexiones,
+         "UPDATE Conexiones SET NombreConexion = ?1 WHERE ClaveConexion = 12", clave.repeated(16000), ""},
+        {"astral de más", TablaCatalogo::Conexiones,
+         "UPDATE Conexiones SET NombreConexion = ?1 WHERE ClaveConexion = 12", clave.repeated(16000) + QLatin1Char('B'),
+         "La Conexión de Clave 12 \"\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E"
+         "\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E"
+         "\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E"
+         "\xF0\x9D\x84\x9E...\" de la Tabla Conexiones tiene un texto de 32001 caracteres en NombreConexion: el máximo "
+         "es 32000."},
+        {"texto en un campo de número", TablaCatalogo::Conexiones,
+         "UPDATE Conexiones SET LongitudEquivalente = ?1 WHERE ClaveConexion = 12", a32000 + QLatin1Char('1'),
+         "La Conexión de Clave 12 \"CONEXIÓN ESPECIAL\" de la Tabla Conexiones tiene un texto de 32001 caracteres en "
+         "LongitudEquivalente: el máximo es 32000."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // The template as shipped, changed by the other program.
+        Cierre();
+        ASSERT_TRUE(QFile::remove(ruta));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/BDPiezasConexiones.orv"), ruta));
+        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_stmt* q = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, c.sql.toUtf8().constData(), -1, &q, nullptr), SQLITE_OK);
+            const QByteArray u = c.texto.toUtf8();
+            sqlite3_bind_text(q, 1, u.constData(), u.size(), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(q);
+            sqlite3_finalize(q);
+            sqlite3_close(db);
+            ASSERT_EQ(rc, SQLITE_DONE);
+        }
+        Abra();
+        const QByteArray antes = Huella();
+        const bool piezas = c.tabla == TablaCatalogo::Piezas;
+        const int fila = piezas ? 22 : 12;
+        ReinicieGuion();
+        Guion().Mensaje(0);
+        std::unique_ptr<PantallaCatalogo> p;
+        if (piezas)
+            p = std::make_unique<BDPiezas>(nullptr, nullptr, bases);
+        else
+            p = std::make_unique<BDConexiones>(nullptr, nullptr, bases);
+        if (*c.aviso == 0) {
+            ASSERT_TRUE(p->Valida());
+            EXPECT_TRUE(Guion().Preguntas.empty());
+            ASSERT_GE(p->Spread1->MaxRows(), fila);
+            EXPECT_EQ(p->Spread1->GetText(3, fila), c.texto);
+        } else {
+            EXPECT_FALSE(p->Valida());
+            ASSERT_EQ(Guion().Preguntas.size(), 1u);
+            const QString aviso = Guion().Preguntas[0].Texto;
+            EXPECT_TRUE(aviso.contains(QString::fromUtf8(c.aviso))) << aviso.left(600).toStdString();
+            EXPECT_TRUE(aviso.startsWith(QStringLiteral("La Tabla ") + Definicion(c.tabla).Tabla +
+                                         QStringLiteral(" de la Base de Datos de Piezas y Conexiones no se puede leer")))
+                << aviso.left(600).toStdString();
+            EXPECT_LT(aviso.size(), 1000);
+            EXPECT_FALSE(TablaDe(bases, c.tabla).EstaAbierto());
+        }
+        p->close();
+        p.reset();
+        EXPECT_EQ(Huella(), antes);
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+    }
 }
 
 TEST_F(Navegador, PrintingSaysTheOptionIsNotAvailableYet) {

@@ -6,6 +6,8 @@
 // from their PDF.
 #include "ReportesGeneralesPrueba.h"
 
+#include "platform/LargoTexto.h"
+
 using namespace reportes_generales_prueba;
 
 TEST(ReportesGeneralesTipos, TitulosPlantillasYBases) {
@@ -204,6 +206,51 @@ TEST_F(ReportesGenerales, CatalogoSoloEncabezadoYTablasDelCatalogoVivo) {
         const QString archivo = dir_.filePath(QStringLiteral("piezas_foto.%1").arg(formato));
         ASSERT_NO_THROW(r->Exportar(formato, archivo));
         EXPECT_GT(QFileInfo(archivo).size(), 1000) << formato;
+    }
+}
+
+// The catalogue's report reads the live file under the rule its screens
+// read it by: a fitting name of 32,000 characters is taken, one of 32,001
+// stops the fitting report with the message naming it (the fixtures still
+// print), and the file is not written.
+TEST_F(ReportesGenerales, CatalogoConUnTextoMasLargoQueLaReglaNoSeImprime) {
+    const QString catalogo = Copie(QStringLiteral("BDPiezasConexiones.orv"), QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    // The data folder of that catalogue.
+    e_.DirectorioDatos = QFileInfo(QFileInfo(catalogo).absolutePath()).absolutePath();
+    for (const int largo : {32000, 32001}) {
+        SCOPED_TRACE(largo);
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(catalogo));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("UPDATE Conexiones SET NombreConexion = "
+                                                  "replace(hex(zeroblob(%1)), '00', 'C') WHERE ClaveConexion = 12")
+                                       .arg(largo)));
+        }
+        const auto contenido = [&catalogo] {
+            QFile f(catalogo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = contenido();
+        ASSERT_FALSE(antes.isEmpty());
+        OpcionesGenerales o;
+        o.tipo = 3;
+        EXPECT_NO_THROW(LleneCatalogo(trabajo_, o, e_));
+        o.tipo = 4;
+        if (largo <= MaximoTextoCampo) {
+            EXPECT_NO_THROW(LleneCatalogo(trabajo_, o, e_));
+        } else {
+            try {
+                LleneCatalogo(trabajo_, o, e_);
+                ADD_FAILURE() << "the fitting report was filled";
+            } catch (const ErrorReporte& err) {
+                EXPECT_EQ(err.Numero(), ErrorBaseDatos);
+                EXPECT_TRUE(err.Descripcion().contains(
+                    QStringLiteral("La Conexión de Clave 12 \"CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC...\" de la Tabla "
+                                   "Conexiones tiene un texto de 32001 caracteres en NombreConexion: el máximo es 32000.")))
+                    << err.Descripcion().left(400).toStdString();
+            }
+        }
+        EXPECT_EQ(contenido(), antes);
     }
 }
 

@@ -202,8 +202,13 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
 ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& bd, ClaseEntrada clase,
                                           QString* error, const AvisoProgreso& aviso,
                                           const EjecucionRelleno& ejecucion) {
-    if (clase == ClaseEntrada::Piezas) AbrirTablaPiezas(bd);
-    else AbrirTablaConexiones(bd);
+    // A table holding a text beyond the rule is not copied from: the
+    // project's pictures stay as they are.
+    if (const QString rechazo = clase == ClaseEntrada::Piezas ? AbrirTablaPiezas(bd) : AbrirTablaConexiones(bd);
+        !rechazo.isEmpty()) {
+        Anote(error, rechazo);
+        return ResultadoRelleno::Fallo;
+    }
     Recordset& catalogo = TablaCatalogo(bd, clase);
     if (!catalogo.EstaAbierto() || catalogo.RecordCount() < 1) return ResultadoRelleno::CatalogoVacio;
     if (!proyecto.EstaAbierta()) {

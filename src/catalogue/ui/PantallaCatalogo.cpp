@@ -150,9 +150,11 @@ PantallaCatalogo::PantallaCatalogo(TablaCatalogo tabla, DestinoCapturaCatalogo* 
     CargandoPantalla = 1;
     ConfigureSpread();
     Recordset& r = Registros();
-    if (!ModoCaptura() || !r.EstaAbierto()) AbrirTablaCatalogo(bases_, tabla_);
+    QString rechazo;
+    if (!ModoCaptura() || !r.EstaAbierto()) rechazo = AbrirTablaCatalogo(bases_, tabla_);
     LSButton5->setEnabled(ModoCaptura());
     QString problema = VerifiqueTablaCatalogo(bases_.BaseCatalogo, tabla_);
+    if (problema.isEmpty()) problema = rechazo;
     if (problema.isEmpty() && !Registros().EstaAbierto()) {
         problema = QStringLiteral("No se pudo leer la Tabla ") + Definicion(tabla_).Tabla +
                    QStringLiteral(" de la Base de Datos de Piezas y Conexiones:") + QLatin1Char('\n') +
@@ -503,8 +505,10 @@ void PantallaCatalogo::AvisoArchivoCambiado(ResultadoEscritura r, int clave, boo
     PunteroNormal();
     if (r == ResultadoEscritura::Reemplazado) {
         CatalogoReemplazado(this, bases_);
-        if (!Registros().EstaAbierto()) AbrirTablaCatalogo(bases_, tabla_);
-        const QString problema = VerifiqueTablaCatalogo(bases_.BaseCatalogo, tabla_);
+        QString rechazo;
+        if (!Registros().EstaAbierto()) rechazo = AbrirTablaCatalogo(bases_, tabla_);
+        QString problema = VerifiqueTablaCatalogo(bases_.BaseCatalogo, tabla_);
+        if (problema.isEmpty()) problema = rechazo;
         if (!problema.isEmpty()) {
             MostrarMensaje(problema, windowTitle() + QStringLiteral("..."), TituloMiravel, 0, 0, 2);
             QTimer::singleShot(0, this, &QWidget::close);
@@ -512,7 +516,15 @@ void PantallaCatalogo::AvisoArchivoCambiado(ResultadoEscritura r, int clave, boo
     } else {
         MostrarMensaje(MensajeCatalogoCambiado(tabla_, clave, eliminar), EncabezadoCatalogoCambiado(), TituloMiravel,
                        0, 0, 2);
-        Registros().Requery();
+        // What the other program wrote is held to the text rule as on opening.
+        if (const QString largo = TextoLargoEnCatalogo(bases_.BaseCatalogo, tabla_ == TablaCatalogo::Piezas);
+            !largo.isEmpty()) {
+            Registros().Cerrar();
+            MostrarMensaje(largo, windowTitle() + QStringLiteral("..."), TituloMiravel, 0, 0, 2);
+            QTimer::singleShot(0, this, &QWidget::close);
+        } else {
+            Registros().Requery();
+        }
     }
     Rellene();
 }

@@ -16,6 +16,7 @@
 #include "platform/libro/NumeroEnLibro.h"
 #include "platform/NumerosEnFormaC.h"
 #include "platform/libro/RevisionLibro.h"
+#include "platform/libro/TextoEnCelda.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,22 +39,12 @@ using namespace flujo;
 
 namespace {
 
-// The most characters (Unicode code points, as the library counts them) a
-// cell of a workbook holds.
-constexpr qsizetype kMaximoCelda = 32767;
-
 // Fails the workbook, with its reason, when the UTF-8 text is more than a
 // cell holds: the library would leave the cell empty and the workbook
 // would lack it unseen.
 void NoMasDeLoQueCabeEnCelda(const QByteArray& u) {
-    if (u.size() <= kMaximoCelda) return;
-    qsizetype caracteres = 0;
-    for (const char c : u) caracteres += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (caracteres > kMaximoCelda)
-        throw MotivoEscritura{QStringLiteral("Un texto de %1 caracteres no cabe entero en una celda de la hoja de cálculo: "
-                                             "una celda guarda a lo más %2.")
-                                  .arg(caracteres)
-                                  .arg(kMaximoCelda)};
+    if (const qsizetype caracteres = libro::CaracteresDeMasEnCelda(u))
+        throw MotivoEscritura{libro::TextoNoCabeEnCelda(caracteres)};
 }
 
 // The height, in points, of one line of the workbook's default font (11 pt).
@@ -846,6 +837,7 @@ bool EscritorHoja::EscribaPortada(const QString& archivo) {
             }
             lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true, t->letra, x.lados);
             const QByteArray u = medida::TextoEntero(*t).toUtf8();
+            if (!t->esNumero) NoMasDeLoQueCabeEnCelda(u);
             if (hasta > c)
                 cuenta_.Celdas(fila, c, hasta, worksheet_merge_range(hoja_, fila, c, fila, hasta, t->esNumero ? "" : u.constData(), fmt));
             if (t->esNumero) cuenta_.Celda(fila, c, EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt));

@@ -10,6 +10,7 @@
 #include "platform/Formatos.h"
 #include "platform/FotosDiferidas.h"
 #include "store/ArchivoProyecto.h"
+#include "store/BaseDatosCatalogo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -179,6 +180,14 @@ void LleneHidroneumatico(const QString& base, const OpcionesGenerales& o, const 
 }
 
 void LleneCatalogo(const QString& base, const OpcionesGenerales& o, const Entorno& e) {
+    // The report reads the live catalogue under the rule its screens read
+    // it by: a table with a text beyond the text rule is not printed.
+    {
+        Conexion catalogo;
+        if (catalogo.Abrir(BaseCatalogo(e)))
+            if (const QString largo = TextoLargoEnCatalogo(catalogo, o.tipo == 3); !largo.isEmpty())
+                throw ErrorReporte(ErrorBaseDatos, largo);
+    }
     Relleno w(base);
     w.Tabla(kDatosGenerales, {QStringLiteral("FormatoColor"), QStringLiteral("Titulo1"), QStringLiteral("Version")}, 1,
             [&](Sentencia& s, int) {

@@ -10,6 +10,7 @@
 #include "platform/NumerosEnFormaC.h"
 #include "platform/Textos.h"
 #include "platform/libro/RevisionLibro.h"
+#include "platform/libro/TextoEnCelda.h"
 
 #include <QDir>
 #include <QFile>
@@ -504,6 +505,10 @@ public:
     EscritorLibro(const LibroExcel& libro, lxw_workbook* wb, FilasGuardadas& filas)
         : libro_(libro), wb_(wb), filas_(filas) {}
 
+    // Why the last sheet failed when a text of it did not fit its cell
+    // (TextoEnCelda.h); empty otherwise.
+    const QString& TextoQueNoCabe() const { return noCabe_; }
+
     // What each sheet was given, in their order.
     std::vector<FilasHoja> Dadas() const {
         std::vector<FilasHoja> r;
@@ -607,8 +612,9 @@ public:
                                          : vinculos.find({static_cast<int>(fr.r) + 1, static_cast<int>(k) + 1});
                 if (vinculo != vinculos.end()) {
                     const std::string url = "internal:" + Utf8(vinculo->second->destino);
-                    e = worksheet_write_url_opt(ws, fr.r, k, url.c_str(), fmt, Utf8(vinculo->second->texto).c_str(),
-                                                nullptr);
+                    const std::string texto = Utf8(vinculo->second->texto);
+                    if (!CabeEnCelda(texto)) return LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+                    e = worksheet_write_url_opt(ws, fr.r, k, url.c_str(), fmt, texto.c_str(), nullptr);
                 } else if (cf.clase == Valor::Clase::Numero) {
                     e = EscribaNumeroComoSeMuestra(ws, fr.r, k, cf.numero, DecimalesDe(cf.estilo), fmt);
                 } else if (cf.clase == Valor::Clase::Texto) {
@@ -668,6 +674,7 @@ public:
                 if (v.clase == Valor::Clase::Texto) {
                     std::string& t = fila.textos[static_cast<std::size_t>(k)];
                     t = Utf8(v.texto);
+                    if (!CabeEnCelda(t)) return LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
                     llana = llana && hojaxlsx::FilasDirectas::TextoLlano(t);
                 }
                 fila.celdas.push_back({k, v.clase, v.numero, col.estilo});
@@ -716,8 +723,18 @@ public:
     }
 
 private:
+    // False, with the reason kept, for a text longer than a cell holds: the
+    // library would leave its cell empty or the workbook unwritten.
+    bool CabeEnCelda(const std::string& utf8) {
+        const qsizetype caracteres = libro::CaracteresDeMasEnCelda(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+        if (caracteres == 0) return true;
+        noCabe_ = libro::TextoNoCabeEnCelda(caracteres);
+        return false;
+    }
+
     const LibroExcel& libro_;
     lxw_workbook* wb_;
+    QString noCabe_;
     FilasGuardadas& filas_;
     std::vector<lxw_format*> cache_;
     std::vector<int> decimales_;   // of each style, -2 not yet known
@@ -819,6 +836,7 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
         if (EsEscrituraIncompleta(error)) return fallaPor(TextoEscrituraIncompleta());
+        if (!es.TextoQueNoCabe().isEmpty()) return fallaPor(es.TextoQueNoCabe());
         return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
     if (revision != FallaZip::Ninguna) {

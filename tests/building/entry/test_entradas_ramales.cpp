@@ -9,6 +9,7 @@
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/PiezasRamales.h"
 #include "building/entry/ui/VistaRamal.h"
+#include "platform/LargoTexto.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
@@ -174,6 +175,59 @@ TEST_F(EntradasRamales, TypedKeysAreLookedUpAndRefusedBeyondSixteenBits) {
               orv::pruebas::Filas(catalogo_, "SELECT NombrePieza FROM Piezas WHERE ClavePieza = 21").value(0));
     EXPECT_EQ(s->GetText(1, 1), QString());
     EXPECT_EQ(s->GetText(3, 1), QString());
+}
+
+// The branch screens read the catalogue under the text rule of the
+// project's texts: a name of 32,000 characters is placed whole; one of
+// 32,001 refuses its table with a message that names it, and the branches,
+// the project's pictures and the catalogue file stay as they were.
+TEST_F(EntradasRamales, ACatalogueTextBeyondTheTextRuleIsSaidAndNothingIsTakenFromItsTable) {
+    for (const int largo : {32000, 32001}) {
+        SCOPED_TRACE(largo);
+        Modelo(2);
+        ASSERT_NO_FATAL_FAILURE(orv::pruebas::Ejecutar(
+            catalogo_, QByteArray("UPDATE Piezas SET NombrePieza = replace(hex(zeroblob(") + QByteArray::number(largo) +
+                           ")), '00', 'N') WHERE ClavePieza = 7"));
+        const QByteArray antes = orv::pruebas::Huella(catalogo_);
+        ModeloProyecto& m = Proyecto();
+        Guion().Preguntas.clear();
+        const bool rechazada = largo > MaximoTextoCampo;
+        if (rechazada) Guion().Mensaje(0);
+        auto p = Abra<PiezasRamales>(2);
+        if (rechazada) {
+            ASSERT_EQ(Guion().Preguntas.size(), 1u);
+            EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Base de Datos de Piezas y Conexiones..."));
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.startsWith(
+                QStringLiteral("La Tabla Piezas de la Base de Datos de Piezas y Conexiones no se puede leer:\nLa Pieza de "
+                               "Clave 7 \"NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...\" de la Tabla Piezas tiene un texto "
+                               "de 32001 caracteres en NombrePieza: el máximo es 32000.")))
+                << Guion().Preguntas[0].Texto.left(400).toStdString();
+            // Nothing was copied from it into the project.
+            EXPECT_EQ(orv::pruebas::Filas(ruta_, "SELECT count(*) FROM ImgPiezas").value(0), QStringLiteral("0"));
+        } else {
+            EXPECT_TRUE(Guion().Preguntas.empty());
+        }
+        EXPECT_EQ(Fila(p->Spread1, 2), QStringLiteral("2|P2.2|1.00|2"));
+        // A key typed: placed whole from the table read, refused as unknown
+        // by the screen that could not read it.
+        Guion().Preguntas.clear();
+        if (rechazada) Guion().Mensaje(0);
+        Celda(p->Spread1, 1, 2, QStringLiteral("7"));
+        if (rechazada) {
+            EXPECT_EQ(m.ClavePieza(2, 2), 2);
+            EXPECT_EQ(m.NombrePieza(2, 2), QStringLiteral("P2.2"));
+            ASSERT_EQ(Guion().Preguntas.size(), 1u);
+            EXPECT_TRUE(Guion().Preguntas[0].Texto.contains(QStringLiteral("Esta Clave no Existe")));
+        } else {
+            EXPECT_EQ(m.ClavePieza(2, 2), 7);
+            EXPECT_EQ(m.NombrePieza(2, 2), QString(32000, QLatin1Char('N')));
+            EXPECT_TRUE(Guion().Preguntas.empty());
+        }
+        p->close();
+        p.reset();
+        EXPECT_EQ(orv::pruebas::Huella(catalogo_), antes);
+        EXPECT_EQ(Guion().SinRespuesta, 0);
+    }
 }
 
 TEST_F(EntradasRamales, FittingLengthCellFollowsTheKey) {

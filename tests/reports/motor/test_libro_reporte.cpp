@@ -291,3 +291,41 @@ TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
         f.close();
     }
 }
+
+// A cover (a one-page report of framed texts, written on a grid of its
+// own) holds its texts to the same cell limit as the report's rows.
+TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaEnUnaPortadaTampocoSeExporta) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString libro = dir.filePath(QStringLiteral("portada.xlsx"));
+    const auto portada = [](const QString& texto) {
+        Documento d;
+        d.titulo = QStringLiteral("Portada");
+        Pagina pg;
+        Trazo marco;
+        marco.clase = Trazo::Clase::Rectangulo;
+        marco.r = QRectF(60, 60, 400, 200);
+        marco.conBorde = true;
+        pg.trazos.push_back(marco);
+        pg.trazos.push_back(Texto(80, 80, QStringLiteral("TÍTULO")));
+        pg.trazos.push_back(Texto(80, 160, texto));
+        d.paginas.push_back(std::move(pg));
+        return d;
+    };
+    ExporteDocumento(portada(QStringLiteral("Segundo")), SalidaHoja, libro);
+    QFile f(libro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antes = f.readAll();
+    f.close();
+    ASSERT_FALSE(antes.isEmpty());
+    try {
+        ExporteDocumento(portada(QString(32768, QLatin1Char('x'))), SalidaHoja, libro);
+        ADD_FAILURE() << "se exportó la portada";
+    } catch (const ErrorReporte& e) {
+        EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Un texto de 32768 caracteres no cabe entero en una celda de la "
+                                                        "hoja de cálculo: una celda guarda a lo más 32767.")))
+            << e.Mensaje().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+}

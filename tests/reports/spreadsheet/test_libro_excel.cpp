@@ -115,6 +115,67 @@ TEST(LibroExcel, ReplacesAnExistingFileOnlyOnceTheNewOneIsComplete) {
     EXPECT_DOUBLE_EQ(l.Celda(QStringLiteral("DATOS"), QStringLiteral("C2"))[QStringLiteral("v")].toDouble(), 3.5);
 }
 
+// A cell holds 32,767 characters (code points, as the library counts
+// them): a text of that length is written whole, one more fails the save
+// with the reason, whichever way the text came (a cell, a block, a link),
+// and the old workbook stays as it was.
+TEST(LibroExcel, ATextLongerThanACellHoldsFailsTheSaveAndKeepsTheOldFile) {
+    const QString astral = QString::fromUtf8("\xF0\x9D\x84\x9E");   // U+1D11E: one character, two units
+    struct Caso {
+        const char* nombre;
+        QString texto;
+        int como;            // 0 a cell, 1 a block, 2 a link
+        qsizetype deMas;     // the characters the message gives; 0 when it fits
+    };
+    const Caso casos[] = {
+        {"celda al límite", QString(32767, QLatin1Char('x')), 0, 0},
+        {"astral al límite", astral.repeated(32767), 0, 0},
+        {"bloque al límite", QString(32766, QLatin1Char('y')) + QString::fromUtf8("\xC3\xB1"), 1, 0},
+        {"celda de más", QString(32768, QLatin1Char('x')), 0, 32768},
+        {"astral de más", astral.repeated(32768), 0, 32768},
+        {"bloque de más", QString(40000, QLatin1Char('y')), 1, 40000},
+        {"vínculo de más", QString(32768, QLatin1Char('z')), 2, 32768},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ruta = dir.filePath(QStringLiteral("libro.xlsx"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Escriba(ruta, "libro anterior");
+        LibroExcel libro;
+        HojaExcel& h = libro.AgregueHoja(QStringLiteral("DATOS"));
+        h.Escriba(QStringLiteral("A1"), QStringLiteral("TÍTULO"));
+        if (c.como == 0) {
+            h.Escriba(QStringLiteral("B2"), c.texto);
+        } else if (c.como == 1) {
+            TablaValores t;
+            t.Redimensionar(2, 2);
+            t.En(0, 0) = Valor::Numero(1.5);
+            t.En(1, 0) = Valor::Texto(c.texto);
+            h.EscribaBloque(QStringLiteral("A2"), t);
+        } else {
+            h.Hipervinculo(QStringLiteral("B2"), QStringLiteral("'DATOS'!A1"), c.texto);
+        }
+        const ResultadoGuardar r = libro.Guarde(ruta);
+        if (c.deMas == 0) {
+            ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+            const LibroLeido l = LeaLibro(ruta);
+            ASSERT_TRUE(l.ok) << l.error.toStdString();
+            const QString celda = c.como == 1 ? QStringLiteral("A3") : QStringLiteral("B2");
+            EXPECT_EQ(l.Celda(QStringLiteral("DATOS"), celda)[QStringLiteral("v")].toString(), c.texto);
+        } else {
+            EXPECT_FALSE(r.Correcto);
+            EXPECT_EQ(r.Mensaje, QStringLiteral("No se pudo guardar el libro de Excel ") + QDir::toNativeSeparators(ruta) +
+                                     QStringLiteral(". Un texto de %1 caracteres no cabe entero en una celda de la hoja "
+                                                    "de cálculo: una celda guarda a lo más 32767. El archivo existente "
+                                                    "no se ha modificado.")
+                                         .arg(c.deMas));
+            EXPECT_EQ(Lea(ruta), QByteArray("libro anterior"));
+        }
+        EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("libro.xlsx")});
+    }
+}
+
 TEST(LibroExcel, FolderOrTargetThatCannotBeWrittenIsReportedInSpanish) {
     QTemporaryDir dir;
     struct Caso {

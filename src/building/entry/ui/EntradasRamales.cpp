@@ -303,14 +303,19 @@ void PantallaEntradasRamal::Form_Load() {
                     m.Archivo.Titulo + QStringLiteral(" ]"))
                        .toUpper());
     ConfigureSpreads();
+    // A catalogue table refused on its texts leaves the branches' data as
+    // they are: its entries are not offered and nothing is copied from it.
+    if (const QString rechazo = t_.Clase == ClaseEntrada::Piezas ? AbrirTablaPiezas() : AbrirTablaConexiones();
+        !rechazo.isEmpty()) {
+        PunteroNormal();
+        Aviso(rechazo, QStringLiteral("Base de Datos de Piezas y Conexiones..."));
+    }
     AbraTablaImagenes();
     VerifiqueImagenesProyecto();
     LleneRamales();
     const int ramal = qBound(m.NumeroRamales > 0 ? 1 : 0, static_cast<int>(Entrada().RamalActual),
                              static_cast<int>(m.NumeroRamales));
     LSButton8->setText(QStringLiteral("Ramal ") + QString::number(ramal));
-    if (t_.Clase == ClaseEntrada::Piezas) AbrirTablaPiezas();
-    else AbrirTablaConexiones();
     LeaClavesCatalogo();
     ColoqueIconosRapidos();
     if (ramal >= 1) Spread2->SetActiveCell(3, ramal);

@@ -69,6 +69,8 @@ void PantallaEntradasRamal::AbraTablaImagenes() {
 void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
     ModeloProyecto& m = Proyecto();
     if (!m.Archivo.Base().EstaAbierta() || !ImagenesProyectoVacias(m.Archivo.Base(), t_.Clase)) return;
+    // A catalogue table that could not be read (already said) has nothing to copy.
+    if (!TablaCatalogo(BasesDatos(), t_.Clase).EstaAbierto()) return;
     TablaImagenesRamal.Cerrar();
     QString error;
     ResultadoRelleno r;
