@@ -172,11 +172,10 @@ QString ErrorInterno(const QString& detalle = {}) {
            QStringLiteral("; no es un problema del disco.");
 }
 
-// A sheet the program itself wrote wrong: not the disk's fault, and the
-// user's file was not touched.
+// A sheet the program itself wrote wrong: not the disk's fault.  Whether a
+// file stood under the name, and was kept, the writer says (once).
 QString HojaMalEscrita() {
-    return QStringLiteral("Error interno del programa: escribió mal una hoja del libro; no es un problema del disco. "
-                          "El archivo anterior se conserva como estaba.");
+    return QStringLiteral("Error interno del programa: escribió mal una hoja del libro; no es un problema del disco.");
 }
 
 }  // namespace

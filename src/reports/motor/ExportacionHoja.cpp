@@ -47,6 +47,14 @@ void NoMasDeLoQueCabeEnCelda(const QByteArray& u) {
         throw MotivoEscritura{libro::TextoNoCabeEnCelda(caracteres)};
 }
 
+// What the cell of `t` holds (UTF-8): the field's own text, not the page's
+// lines, checked by the rule above.  Every text cell takes it, a cover's too.
+QByteArray TextoDeCelda(const Trazo& t) {
+    QByteArray u = medida::TextoEntero(t).toUtf8();
+    if (!t.esNumero) NoMasDeLoQueCabeEnCelda(u);
+    return u;
+}
+
 // The height, in points, of one line of the workbook's default font (11 pt).
 constexpr double AltoLineaLibro = 15.0;
 // The tallest a row of a sheet may be, in points: a text that asks more
@@ -708,11 +716,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
         lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
-        // The cell holds the field's own text, not the page's lines; a text
-        // no cell can hold whole fails the workbook rather than leave its
-        // cell empty.
-        const QByteArray u = medida::TextoEntero(*t).toUtf8();
-        if (!t->esNumero) NoMasDeLoQueCabeEnCelda(u);
+        const QByteArray u = TextoDeCelda(*t);
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
         if (hasta > static_cast<int>(c)) {
@@ -836,8 +840,7 @@ bool EscritorHoja::EscribaPortada(const QString& archivo) {
                 continue;
             }
             lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true, t->letra, x.lados);
-            const QByteArray u = medida::TextoEntero(*t).toUtf8();
-            if (!t->esNumero) NoMasDeLoQueCabeEnCelda(u);
+            const QByteArray u = TextoDeCelda(*t);
             if (hasta > c)
                 cuenta_.Celdas(fila, c, hasta, worksheet_merge_range(hoja_, fila, c, fila, hasta, t->esNumero ? "" : u.constData(), fmt));
             if (t->esNumero) cuenta_.Celda(fila, c, EscribaNumeroComoSeMuestra(hoja_, fila, c, t->valor, t->decimales, fmt));

@@ -273,6 +273,10 @@ TEST(Zip, LaRevisionLeeCadaParteXmlHastaSuFinYCadaHojaConTodasSusFilas) {
             EXPECT_EQ(motivo.contains(espacio), dicha == FallaZip::ParteCortada) << motivo.toStdString();
             EXPECT_EQ(motivo.contains(mal), dicha == FallaZip::ParteMal) << motivo.toStdString();
             EXPECT_FALSE(dicha != FallaZip::ParteCortada && motivo.contains(TextoEscrituraIncompleta())) << motivo.toStdString();
+            // Whether a file stood under the name and was kept, the writer
+            // says, once: the reason says nothing of it.
+            for (const char* dicho : {"archivo anterior", "archivo existente"})
+                EXPECT_FALSE(motivo.contains(QLatin1String(dicho))) << motivo.toStdString();
         }
         FallaZip falla = FallaZip::Escritura;
         const std::optional<QByteArray> leida = LeaParteZip(ruta, Hoja, &falla);

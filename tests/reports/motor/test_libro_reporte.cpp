@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -246,12 +247,12 @@ TEST(LibroReporte, ElNombreDeLaHojaSeCortaEntrePalabras) {
 // for a character beyond the first plane): a text of that length is held
 // whole; a longer one, which the library would leave out of its cell, fails
 // the workbook with its reason, and the workbook under the name stays as
-// it was.
+// it was.  On a page of rows and on a cover (a frame round its texts, laid
+// out on a grid of its own) alike.
 TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString libro = dir.filePath(QStringLiteral("largo.xlsx"));
-    const auto documento = [](const QString& texto) {
+    const auto pagina = [](const QString& texto) {
         Documento d;
         d.titulo = QStringLiteral("Largo");
         Pagina pg;
@@ -259,73 +260,60 @@ TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
         d.paginas.push_back(std::move(pg));
         return d;
     };
-    const QString entero = QString(32766, QChar(u'ñ')) + QString::fromUcs4(U"\U0001F600", 1);
-    ExporteDocumento(documento(entero), SalidaHoja, libro);
-    static const QString guion = QStringLiteral(
-        "import sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "for row in ws.iter_rows():\n"
-        "    for c in row:\n"
-        "        if isinstance(c.value, str): sys.stdout.buffer.write(c.value.encode('utf-8'))\n");
-    int codigo = -1;
-    const QString leido = orv::pruebas::SalidaDePython(guion, libro, &codigo);
-    ASSERT_EQ(codigo, 0);
-    EXPECT_TRUE(leido == entero) << leido.size() << " caracteres leídos";
-
-    QFile f(libro);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray antes = f.readAll();
-    f.close();
-    const std::pair<QString, int> largos[] = {{entero + QLatin1Char('x'), 32768}, {QString(40000, QLatin1Char('x')), 40000}};
-    for (const auto& [largo, caracteres] : largos) {
-        try {
-            ExporteDocumento(documento(largo), SalidaHoja, libro);
-            ADD_FAILURE() << "se exportó un texto de " << caracteres << " caracteres";
-        } catch (const ErrorReporte& e) {
-            EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Un texto de %1 caracteres no cabe entero en una celda de la hoja de cálculo")
-                                                 .arg(caracteres)))
-                << e.Mensaje().toStdString();
-        }
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), antes);
-        f.close();
-    }
-}
-
-// A cover (a one-page report of framed texts, written on a grid of its
-// own) holds its texts to the same cell limit as the report's rows.
-TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaEnUnaPortadaTampocoSeExporta) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString libro = dir.filePath(QStringLiteral("portada.xlsx"));
     const auto portada = [](const QString& texto) {
         Documento d;
         d.titulo = QStringLiteral("Portada");
         Pagina pg;
         Trazo marco;
         marco.clase = Trazo::Clase::Rectangulo;
-        marco.r = QRectF(60, 60, 400, 200);
         marco.conBorde = true;
+        marco.grosor = 2;
+        marco.r = QRectF(50, 50, 512, 692);
         pg.trazos.push_back(marco);
-        pg.trazos.push_back(Texto(80, 80, QStringLiteral("TÍTULO")));
-        pg.trazos.push_back(Texto(80, 160, texto));
+        Trazo t = Texto(70, 300, texto);
+        t.r.setWidth(472);
+        t.alinea = Alineacion::Centro;
+        pg.trazos.push_back(t);
+        t = Texto(70, 330, QStringLiteral("Caracas"));
+        t.r.setWidth(472);
+        pg.trazos.push_back(t);
         d.paginas.push_back(std::move(pg));
         return d;
     };
-    ExporteDocumento(portada(QStringLiteral("Segundo")), SalidaHoja, libro);
-    QFile f(libro);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray antes = f.readAll();
-    f.close();
-    ASSERT_FALSE(antes.isEmpty());
-    try {
-        ExporteDocumento(portada(QString(32768, QLatin1Char('x'))), SalidaHoja, libro);
-        ADD_FAILURE() << "se exportó la portada";
-    } catch (const ErrorReporte& e) {
-        EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Un texto de 32768 caracteres no cabe entero en una celda de la "
-                                                        "hoja de cálculo: una celda guarda a lo más 32767.")))
-            << e.Mensaje().toStdString();
+    const std::pair<const char*, std::function<Documento(const QString&)>> clases[] = {{"page", pagina}, {"cover", portada}};
+    const QString entero = QString(32766, QChar(u'ñ')) + QString::fromUcs4(U"\U0001F600", 1);
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "for row in ws.iter_rows():\n"
+        "    for c in row:\n"
+        "        if isinstance(c.value, str) and len(c.value) > 100: sys.stdout.buffer.write(c.value.encode('utf-8'))\n");
+    for (const auto& [clase, documento] : clases) {
+        SCOPED_TRACE(clase);
+        const QString libro = dir.filePath(QStringLiteral("largo-%1.xlsx").arg(QLatin1String(clase)));
+        ExporteDocumento(documento(entero), SalidaHoja, libro);
+        int codigo = -1;
+        const QString leido = orv::pruebas::SalidaDePython(guion, libro, &codigo);
+        ASSERT_EQ(codigo, 0);
+        EXPECT_TRUE(leido == entero) << leido.size() << " caracteres leídos";
+
+        QFile f(libro);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        const std::pair<QString, int> largos[] = {{entero + QLatin1Char('x'), 32768}, {QString(40000, QLatin1Char('x')), 40000}};
+        for (const auto& [largo, caracteres] : largos) {
+            try {
+                ExporteDocumento(documento(largo), SalidaHoja, libro);
+                ADD_FAILURE() << "se exportó un texto de " << caracteres << " caracteres";
+            } catch (const ErrorReporte& e) {
+                EXPECT_TRUE(e.Mensaje().contains(QStringLiteral("Un texto de %1 caracteres no cabe entero en una celda de la hoja de cálculo")
+                                                     .arg(caracteres)))
+                    << e.Mensaje().toStdString();
+            }
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), antes);
+            f.close();
+        }
     }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), antes);
 }

@@ -147,6 +147,55 @@ Dicho Exporte(int formato, const QString& destino) {
     }
 }
 
+// A cover: two frames round the page, a band with the title, the texts,
+// a short rule under them (each writer lays a cover out on its own).
+reportes::Documento Portada() {
+    using reportes::Trazo;
+    reportes::Documento d;
+    d.titulo = QStringLiteral("Portada");
+    reportes::Pagina pg;
+    const auto caja = [](const QRectF& r, bool borde, float grosor) {
+        Trazo t;
+        t.clase = Trazo::Clase::Rectangulo;
+        t.conBorde = borde;
+        t.conFondo = !borde;
+        t.fondo = qRgb(200, 215, 235);
+        t.grosor = grosor;
+        t.r = r;
+        return t;
+    };
+    pg.trazos.push_back(caja(QRectF(50, 50, 512, 692), true, 3));
+    pg.trazos.push_back(caja(QRectF(58, 58, 496, 676), true, 0.75f));
+    pg.trazos.push_back(caja(QRectF(58, 150, 496, 40), false, 0));
+    const auto texto = [](double y, const QString& s) {
+        Trazo t;
+        t.r = QRectF(70, y, 472, 14);
+        t.letra = 11;
+        t.alinea = reportes::Alineacion::Centro;
+        t.texto = s;
+        return t;
+    };
+    pg.trazos.push_back(texto(163, QStringLiteral("MEMORIA DE CÁLCULO")));
+    pg.trazos.push_back(texto(300, QStringLiteral("Edificio Las Acacias")));
+    pg.trazos.push_back(texto(330, QStringLiteral("Caracas & Los Teques <Edo. Miranda>")));
+    Trazo regla;
+    regla.clase = Trazo::Clase::Linea;
+    regla.r = QRectF(QPointF(156, 400), QPointF(456, 400));
+    pg.trazos.push_back(regla);
+    pg.trazos.push_back(texto(410, QStringLiteral("Caso 2: demanda máxima horaria")));
+    d.paginas.push_back(std::move(pg));
+    return d;
+}
+
+Dicho ExportePortada(int formato, const QString& destino) {
+    try {
+        reportes::ExporteDocumento(Portada(), formato, destino);
+        return {true, {}};
+    } catch (const reportes::ErrorReporte& e) {
+        return {false, e.Descripcion()};
+    }
+}
+
 Dicho ExporteFotografias(int formato, const QString& destino) {
     try {
         reportes::ExporteDocumento(ReporteConFotografias(), formato, destino);
@@ -290,6 +339,12 @@ const std::vector<Escritor>& Escritores() {
          kIncompleta},
         {"report spreadsheet with a note over pages", "Notas.xlsx",
          [](const QString& d) { return ExporteFotografias(reportes::SalidaHoja, d); }, kIncompleta},
+        {"report spreadsheet of a cover", "Portada.xlsx", [](const QString& d) { return ExportePortada(reportes::SalidaHoja, d); },
+         kIncompleta},
+        {"report HTML of a cover", "Portada.htm", [](const QString& d) { return ExportePortada(reportes::SalidaHtml, d); },
+         kIncompleta},
+        {"report RTF of a cover", "Portada.rtf", [](const QString& d) { return ExportePortada(reportes::SalidaRtf, d); },
+         kIncompleta},
         {"building workbook", "Edificio.xlsx", LibroEdificio, QStringLiteral("No se pudo guardar el libro de Excel")},
         {"town workbook", "Red.xlsx", LibroRed, QStringLiteral("No se pudo guardar el libro de Excel")},
         {"JPEG picture", "Foto.jpg", [](const QString& d) { return Imagen(FormatoExportacion::Jpeg, d); },
