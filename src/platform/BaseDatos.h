@@ -115,13 +115,6 @@ public:
     // statement has run so far (from 0 at each statement), so that a long
     // statement can show that it moves; an empty function stops it.
     void AlTrabajar(std::function<void(long long instrucciones)> latido);
-    // While set, the SQL function orv_avance(n) calls `aviso` with n and
-    // gives 1: a statement that copies rows of large pictures names it in
-    // its WHERE clause to say, row by row, how far it has gone (the count of
-    // instructions hardly moves while one such row is copied).  Only the
-    // program's own statements can call it, never a view or a trigger of a
-    // file.  An empty function removes it.  False when the engine refused.
-    bool AlAvanzarFila(std::function<void(long long n)> aviso);
     // While set, `aviso` hears the rowid of each row a statement inserts
     // into `tabla` of the connection's own file, once the row is in: one
     // statement that copies many rows of large pictures says through it,

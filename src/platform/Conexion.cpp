@@ -249,21 +249,6 @@ void Conexion::AlTrabajar(std::function<void(long long)> latido) {
     if (d && d->estado) d->estado->pasos->latido = std::move(latido);
 }
 
-bool Conexion::AlAvanzarFila(std::function<void(long long)> aviso) {
-    if (!EstaAbierta()) return false;
-    d->avanceFila = std::move(aviso);
-    if (!d->avanceFila)
-        return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr) == SQLITE_OK;
-    const auto avance = [](sqlite3_context* ctx, int, sqlite3_value** v) {
-        auto* f = static_cast<std::function<void(long long)>*>(sqlite3_user_data(ctx));
-        if (*f) (*f)(sqlite3_value_int64(v[0]));
-        sqlite3_result_int(ctx, 1);
-    };
-    return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &d->avanceFila, avance,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
 void Conexion::AlInsertarFila(const QString& tabla, std::function<void(long long)> aviso) {
     if (!EstaAbierta()) return;
     d->tablaInsercion = tabla.toUtf8();

@@ -166,31 +166,6 @@ TEST(Conexion, UntrustedTriggerCannotCallAnUnsafeFunction) {
     EXPECT_EQ(Contar(c, QStringLiteral("Registro")), 0);
 }
 
-// The progress function a copy names row by row answers the program's own
-// statements only: a view of the file that calls it is refused (and the
-// function is never called through it); once removed, it is gone.
-TEST(Conexion, TheRowProgressFunctionAnswersOnlyTheProgramsOwnStatements) {
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(QStringLiteral("a.plm"));
-    CrearBase(ruta, "CREATE TABLE T (x); INSERT INTO T VALUES (4); INSERT INTO T VALUES (7);"
-                    "CREATE VIEW V AS SELECT x FROM T WHERE orv_avance(x);");
-    Conexion c;
-    ASSERT_TRUE(c.Abrir(ruta));
-    std::vector<long long> oidos;
-    ASSERT_TRUE(c.AlAvanzarFila([&](long long n) { oidos.push_back(n); }));
-    Recordset r;
-    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT x FROM T WHERE orv_avance(x) ORDER BY rowid")));
-    EXPECT_EQ(r.RecordCount(), 2);
-    EXPECT_EQ(oidos, (std::vector<long long>{4, 7}));
-    oidos.clear();
-    Recordset v;
-    EXPECT_FALSE(v.Abrir(c, QStringLiteral("SELECT x FROM V")) && v.RecordCount() > 0);
-    EXPECT_TRUE(oidos.empty());
-    ASSERT_TRUE(c.AlAvanzarFila({}));
-    EXPECT_FALSE(c.Ejecutar(QStringLiteral("SELECT orv_avance(1)")));
-    EXPECT_TRUE(oidos.empty());
-}
-
 TEST_F(BaseDatosTest, SnapshotOfATable) {
     Recordset r;
     ASSERT_TRUE(r.Abrir(c, QStringLiteral("Piezas")));
