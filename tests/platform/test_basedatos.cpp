@@ -230,10 +230,10 @@ TEST(Conexion, ACopyLeavesNoListenerBehindWhenItFailsOrItsListenerThrows) {
             EXPECT_EQ(Contar(c, QStringLiteral("T")), 0);
         }
         EXPECT_EQ(llamadas, 1);
-        // The engine holds no hook any more (taking it away gives back none);
-        // a listener left behind would stop the test here rather than be
-        // called on a copy that is over.
-        ASSERT_EQ(sqlite3_update_hook(c.Manejador(), nullptr, nullptr), nullptr);
+        // The engine holds no hook any more: taking it away gives back none
+        // (and takes away one left behind, which the insert below would
+        // otherwise call on a copy that is over).
+        EXPECT_EQ(sqlite3_update_hook(c.Manejador(), nullptr, nullptr), nullptr);
         ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO T VALUES (?1, ?2)"), {Valor(40), Valor(QStringLiteral("w"))}));
         EXPECT_EQ(llamadas, 1);
     }
