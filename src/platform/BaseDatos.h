@@ -115,20 +115,28 @@ public:
     // statement has run so far (from 0 at each statement), so that a long
     // statement can show that it moves; an empty function stops it.
     void AlTrabajar(std::function<void(long long instrucciones)> latido);
-    // While set, the SQL function orv_avance(n) calls `aviso` with n and
-    // gives 1: a statement that copies rows of large pictures names it in
-    // its WHERE clause to say, row by row, how far it has gone (the count of
-    // instructions hardly moves while one such row is copied).  Only the
-    // program's own statements can call it, never a view or a trigger of a
-    // file.  An empty function removes it.  False when the engine refused.
-    bool AlAvanzarFila(std::function<void(long long n)> aviso);
-    // While set, `aviso` hears the rowid of each row a statement inserts
-    // into `tabla` of the connection's own file, once the row is in: one
-    // statement that copies many rows of large pictures says through it,
-    // row by row, how far it has gone, with nothing in the statement that
-    // could stop it halfway.  `aviso` must not use the connection.  An
-    // empty function removes it.
-    void AlInsertarFila(const QString& tabla, std::function<void(long long fila)> aviso);
+    // Copies the rows `filas` of `fuente` (a table of the connection's file
+    // or of a file attached to it, "esquema.Tabla"), in that order, into
+    // `tabla` of the connection's own file, by one INSERT ... SELECT as the
+    // engine's own copies them: the engine keeps the buffers of one large
+    // picture for the next, and nothing in the statement can stop it
+    // halfway, so it keeps no second copy of the pages it writes over.
+    // `columnas` are the columns written and `valores` the expression of
+    // each, over the source row `p` and the row's mark `f.marca` (1 or 0),
+    // calling no SQL function (one that might fail makes the engine keep
+    // that second copy).
+    // Names and expressions are the program's own, never a user's or a
+    // file's text; the rowids go bound.  `alCopiar` hears, once each row is
+    // in, how many are in so far (1, 2, ...); it must not use the connection.
+    // An exception from it stops the statement and reaches the caller.
+    // False, with the engine's reason, when the copy failed.
+    struct FilaCopia {
+        long long fila = 0;   // the row's rowid in `fuente`
+        bool marca = true;
+    };
+    bool CopieFilas(const QString& fuente, const std::vector<FilaCopia>& filas, const QString& tabla,
+                    const QStringList& columnas, const QStringList& valores,
+                    const std::function<void(std::size_t copiadas)>& alCopiar);
     // The first `bytes` bytes of the blob in field `campo` of row `fila` of
     // `tabla` in the file attached as `esquema` ("main": the connection's
     // own), read without the rest, and its whole length in `largo`; empty

@@ -234,9 +234,6 @@ struct Conexion::Impl {
     int profundidad = 0;                 // transaction depth (savepoints beyond 1)
     std::map<QString, QString> adjuntas; // attached file path -> schema name
     int siguienteAdjunta = 0;
-    std::function<void(long long)> avanceFila;   // hears orv_avance(n)
-    QByteArray tablaInsercion;                   // the table whose inserted rows are heard
-    std::function<void(long long)> filaInsertada;   // hears each of them
 
     sqlite3* db() const { return estado->db; }
     void Fallo(int rc) {

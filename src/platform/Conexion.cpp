@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 
 namespace orv {
@@ -249,36 +250,65 @@ void Conexion::AlTrabajar(std::function<void(long long)> latido) {
     if (d && d->estado) d->estado->pasos->latido = std::move(latido);
 }
 
-bool Conexion::AlAvanzarFila(std::function<void(long long)> aviso) {
-    if (!EstaAbierta()) return false;
-    d->avanceFila = std::move(aviso);
-    if (!d->avanceFila)
-        return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr) == SQLITE_OK;
-    const auto avance = [](sqlite3_context* ctx, int, sqlite3_value** v) {
-        auto* f = static_cast<std::function<void(long long)>*>(sqlite3_user_data(ctx));
-        if (*f) (*f)(sqlite3_value_int64(v[0]));
-        sqlite3_result_int(ctx, 1);
-    };
-    return sqlite3_create_function_v2(d->db(), "orv_avance", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &d->avanceFila, avance,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-void Conexion::AlInsertarFila(const QString& tabla, std::function<void(long long)> aviso) {
-    if (!EstaAbierta()) return;
-    d->tablaInsercion = tabla.toUtf8();
-    d->filaInsertada = std::move(aviso);
-    if (!d->filaInsertada) {
-        sqlite3_update_hook(d->db(), nullptr, nullptr);
-        return;
+bool Conexion::CopieFilas(const QString& fuente, const std::vector<FilaCopia>& filas, const QString& tabla,
+                          const QStringList& columnas, const QStringList& valores,
+                          const std::function<void(std::size_t)>& alCopiar) {
+    if (!EstaAbierta()) { d->Fallo(SQLITE_MISUSE, QStringLiteral("La conexión no está abierta")); return false; }
+    if (columnas.isEmpty() || columnas.size() != valores.size()) {
+        d->Fallo(SQLITE_MISUSE, QStringLiteral("Las columnas y los valores de la copia no se corresponden"));
+        return false;
     }
-    const auto oye = [](void* datos, int operacion, const char* base, const char* nombre, sqlite3_int64 fila) {
-        const auto* impl = static_cast<const Impl*>(datos);
-        if (operacion == SQLITE_INSERT && base && nombre && std::strcmp(base, "main") == 0 &&
-            sqlite3_stricmp(nombre, impl->tablaInsercion.constData()) == 0 && impl->filaInsertada)
-            impl->filaInsertada(fila);
+    if (filas.empty()) return true;
+    // The rows as a JSON object walked in its order, each rowid a key whose
+    // value is the row's mark (a key given twice is walked twice).  No
+    // function may appear in the statement: one that might fail would make
+    // the engine keep a statement journal, a second copy of every page the
+    // statement writes over.
+    QByteArray lista = "{";
+    for (std::size_t k = 0; k < filas.size(); ++k) {
+        if (k > 0) lista += ',';
+        lista += '"' + QByteArray::number(filas[k].fila) + (filas[k].marca ? "\":1" : "\":0");
+    }
+    lista += '}';
+    const QString sql = QStringLiteral("INSERT INTO main.") + tabla + QStringLiteral(" (") +
+                        columnas.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                        valores.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM (SELECT key AS fila, value AS marca FROM json_each(?1)) f "
+                                       "CROSS JOIN ") +
+                        fuente + QStringLiteral(" p ON p.rowid = f.fila");
+    // Each row is heard through the engine's update hook once it is in.
+    // An exception never crosses the engine: it is kept, the statement is
+    // stopped at its next look at the clock of instructions, and it goes
+    // on to the caller once the hook is gone.
+    struct Oido {
+        QByteArray tabla;
+        const std::function<void(std::size_t)>* alCopiar;
+        PasosConsulta* pasos;
+        std::size_t copiadas = 0;
+        std::exception_ptr excepcion;
+    } oido{tabla.toUtf8(), &alCopiar, d->estado->pasos.get(), 0, {}};
+    const auto oye = [](void* datos, int operacion, const char* base, const char* nombre, sqlite3_int64) {
+        auto* o = static_cast<Oido*>(datos);
+        if (operacion != SQLITE_INSERT || !base || !nombre || std::strcmp(base, "main") != 0 ||
+            sqlite3_stricmp(nombre, o->tabla.constData()) != 0 || o->excepcion)
+            return;
+        ++o->copiadas;
+        if (!*o->alCopiar) return;
+        try {
+            (*o->alCopiar)(o->copiadas);
+        } catch (...) {
+            o->excepcion = std::current_exception();
+            o->pasos->avisos = o->pasos->limite;
+        }
     };
-    sqlite3_update_hook(d->db(), oye, d.get());
+    struct Guarda {
+        sqlite3* db;
+        ~Guarda() { sqlite3_update_hook(db, nullptr, nullptr); }
+    } guarda{d->db()};
+    sqlite3_update_hook(d->db(), oye, &oido);
+    const bool ok = Ejecutar(sql, {Valor(QString::fromLatin1(lista))});
+    if (oido.excepcion) std::rethrow_exception(oido.excepcion);
+    return ok;
 }
 
 QByteArray Conexion::InicioBlob(const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,

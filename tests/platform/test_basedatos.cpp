@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 using namespace orv;
@@ -166,29 +167,76 @@ TEST(Conexion, UntrustedTriggerCannotCallAnUnsafeFunction) {
     EXPECT_EQ(Contar(c, QStringLiteral("Registro")), 0);
 }
 
-// The progress function a copy names row by row answers the program's own
-// statements only: a view of the file that calls it is refused (and the
-// function is never called through it); once removed, it is gone.
-TEST(Conexion, TheRowProgressFunctionAnswersOnlyTheProgramsOwnStatements) {
+// A copy of rows of one table into another: the rows land in the order
+// given, each row's mark reaches the column expressions, and each row is
+// heard once it is in.
+TEST(Conexion, CopiesRowsInTheOrderGivenHearingEachAsItLands) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("a.plm"));
-    CrearBase(ruta, "CREATE TABLE T (x); INSERT INTO T VALUES (4); INSERT INTO T VALUES (7);"
-                    "CREATE VIEW V AS SELECT x FROM T WHERE orv_avance(x);");
+    CrearBase(ruta, "CREATE TABLE S (a INTEGER, b TEXT); INSERT INTO S VALUES (10, 'x'), (20, 'y'), (30, 'z');"
+                    "CREATE TABLE T (a INTEGER, b TEXT);");
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
-    std::vector<long long> oidos;
-    ASSERT_TRUE(c.AlAvanzarFila([&](long long n) { oidos.push_back(n); }));
+    std::vector<std::size_t> oidos;
+    ASSERT_TRUE(c.CopieFilas(QStringLiteral("main.S"), {{3, true}, {1, false}, {3, false}, {2, true}},
+                             QStringLiteral("T"), {QStringLiteral("a"), QStringLiteral("b")},
+                             {QStringLiteral("p.a"), QStringLiteral("CASE WHEN f.marca THEN p.b END")},
+                             [&](std::size_t n) { oidos.push_back(n); }))
+        << c.UltimoError().toStdString();
+    EXPECT_EQ(oidos, (std::vector<std::size_t>{1, 2, 3, 4}));
     Recordset r;
-    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT x FROM T WHERE orv_avance(x) ORDER BY rowid")));
-    EXPECT_EQ(r.RecordCount(), 2);
-    EXPECT_EQ(oidos, (std::vector<long long>{4, 7}));
-    oidos.clear();
-    Recordset v;
-    EXPECT_FALSE(v.Abrir(c, QStringLiteral("SELECT x FROM V")) && v.RecordCount() > 0);
-    EXPECT_TRUE(oidos.empty());
-    ASSERT_TRUE(c.AlAvanzarFila({}));
-    EXPECT_FALSE(c.Ejecutar(QStringLiteral("SELECT orv_avance(1)")));
-    EXPECT_TRUE(oidos.empty());
+    ASSERT_TRUE(r.Abrir(c, QStringLiteral("SELECT a, coalesce(b, '-') AS b FROM T ORDER BY rowid")));
+    QStringList filas;
+    for (; !r.Eof(); r.MoveNext())
+        filas << r.Campo(QStringLiteral("a")).toString() + QLatin1Char(' ') + r.Campo(QStringLiteral("b")).toString();
+    EXPECT_EQ(filas, (QStringList{QStringLiteral("30 z"), QStringLiteral("10 -"), QStringLiteral("30 -"),
+                                  QStringLiteral("20 y")}));
+}
+
+// However the copy ends, the connection keeps no ear on the table: after a
+// statement the engine refused halfway and after a listener that threw, a
+// later insert into the same table calls nothing.
+TEST(Conexion, ACopyLeavesNoListenerBehindWhenItFailsOrItsListenerThrows) {
+    struct Caso {
+        const char* nombre;
+        bool lanza;   // the listener throws at the first row; else the second row breaks a constraint
+    };
+    for (const Caso& caso : {Caso{"refused statement", false}, Caso{"listener throws", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("a.plm"));
+        CrearBase(ruta, "CREATE TABLE S (a INTEGER, b TEXT); INSERT INTO S VALUES (10, 'x'), (20, 'y'), (30, 'z');"
+                        "CREATE TABLE T (a INTEGER, b TEXT NOT NULL);");
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        int llamadas = 0;
+        const auto copie = [&] {
+            return c.CopieFilas(QStringLiteral("S"), {{1, true}, {2, false}, {3, true}}, QStringLiteral("T"),
+                                {QStringLiteral("a"), QStringLiteral("b")},
+                                {QStringLiteral("p.a"), QStringLiteral("CASE WHEN f.marca THEN p.b END")},
+                                [&](std::size_t) {
+                                    ++llamadas;
+                                    if (caso.lanza) throw std::runtime_error("basta");
+                                });
+        };
+        if (caso.lanza) {
+            // Its rows keep a value so that nothing but the listener stops the copy.
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("DROP TABLE T")));
+            ASSERT_TRUE(c.Ejecutar(QStringLiteral("CREATE TABLE T (a INTEGER, b TEXT)")));
+            EXPECT_THROW(copie(), std::runtime_error);
+        } else {
+            EXPECT_FALSE(copie());
+            EXPECT_FALSE(c.UltimoError().isEmpty());
+            EXPECT_EQ(Contar(c, QStringLiteral("T")), 0);
+        }
+        EXPECT_EQ(llamadas, 1);
+        // The engine holds no hook any more: taking it away gives back none
+        // (and takes away one left behind, which the insert below would
+        // otherwise call on a copy that is over).
+        EXPECT_EQ(sqlite3_update_hook(c.Manejador(), nullptr, nullptr), nullptr);
+        ASSERT_TRUE(c.Ejecutar(QStringLiteral("INSERT INTO T VALUES (?1, ?2)"), {Valor(40), Valor(QStringLiteral("w"))}));
+        EXPECT_EQ(llamadas, 1);
+    }
 }
 
 TEST_F(BaseDatosTest, SnapshotOfATable) {

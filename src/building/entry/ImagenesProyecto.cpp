@@ -157,36 +157,25 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     empiece(0, borrado, total);
     EmpieceEtapaRelleno(EtapaRelleno::Borrado);
     if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
-    // The rows in the order read, copied by one statement as the engine's
-    // own INSERT ... SELECT copies them: the engine keeps the buffers of
-    // one picture for the next, and nothing in the statement can stop it
-    // halfway, so it keeps no second copy of the pages the deletion freed.
-    // Each row is heard once it is in, and the step the next one runs up to
-    // begins.  The rows go as a JSON object, each rowid a key whose value
-    // says whether the row is copied with its picture.
+    // The rows in the order read, copied by one statement; each is heard
+    // once it is in, and the step the next one runs up to begins.  A row's
+    // mark says whether it is copied with its picture.
     const std::size_t filas = antes.size();
-    QByteArray claves = "{";
-    for (std::size_t k = 0; k < filas; ++k) {
-        if (k > 0) claves += ',';
-        claves += '"' + QByteArray::number(orden[k].first) + (orden[k].second ? "\":1" : "\":0");
-    }
-    claves += '}';
-    const QString copiaFilas = QStringLiteral("INSERT INTO main.") + tabla +
-                          QStringLiteral(" (Clave, ExisteFoto, Foto) SELECT p.") + clave +
-                          QStringLiteral(", CASE WHEN f.value THEN p.ExisteFoto ELSE 0 END, CASE WHEN f.value THEN "
-                                         "p.Foto END FROM json_each(?1) f CROSS JOIN ") +
-                          fuente + QStringLiteral(" p ON p.rowid = f.key");
-    std::size_t copiadasFilas = 0;
+    std::vector<Conexion::FilaCopia> copiar;
+    copiar.reserve(filas);
+    for (const auto& [fila, foto] : orden) copiar.push_back({fila, foto});
     auto empieceFila = [&](std::size_t k) {
         empiece(borrado + antes[k], borrado + (k + 1 < filas ? antes[k + 1] : copia), total);
         EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(k));
     };
     empieceFila(0);
-    proyecto.AlInsertarFila(tabla, [&](long long) {
-        if (++copiadasFilas < filas) empieceFila(copiadasFilas);
-    });
-    const bool copiadas = proyecto.Ejecutar(copiaFilas, {Valor(QString::fromLatin1(claves))});
-    proyecto.AlInsertarFila(tabla, {});
+    const bool copiadas = proyecto.CopieFilas(
+        fuente, copiar, tabla, {QStringLiteral("Clave"), QStringLiteral("ExisteFoto"), QStringLiteral("Foto")},
+        {QStringLiteral("p.") + clave, QStringLiteral("CASE WHEN f.marca THEN p.ExisteFoto ELSE 0 END"),
+         QStringLiteral("CASE WHEN f.marca THEN p.Foto END")},
+        [&](std::size_t k) {
+            if (k < filas) empieceFila(k);
+        });
     if (!copiadas) return falla(proyecto.UltimoError());
     empiece(borrado + copia, total, total);
     EmpieceEtapaRelleno(EtapaRelleno::Confirmacion);

@@ -196,7 +196,7 @@ ProgresoDeEfecto::~ProgresoDeEfecto() {
     filas_.reset();
     espera_.reset();
     // The effect kept the room of its buffers in the heap while it ran
-    // (efectos::ConserveMemoriaLiberada); the result is held by the window.
+    // (ConserveBloquesGrandes); the result is held by the window.
     DevuelvaMemoriaLibre();
 }
 

@@ -130,7 +130,7 @@ void SharpenFilter(const BufferPixeles& fuente, BufferPixeles& destino, int anch
 }
 
 QImage ImagenAfilada(const QImage& imagen, int cantidad) {
-    ConserveMemoriaLiberada();
+    ConserveBloquesGrandes();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = ComoRGB32(imagen);
     if (cantidad < 1) return AImagen(DesdeImagen(img));

@@ -152,7 +152,7 @@ void ModernArtSculture(const BufferPixeles& fuente, BufferPixeles& destino, Buff
 }
 
 QImage ImagenRelieve(const QImage& imagen, int profundidad, int direccion) {
-    ConserveMemoriaLiberada();
+    ConserveBloquesGrandes();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = ComoRGB32(imagen);
     QImage r(img.width(), img.height(), QImage::Format_RGB32);

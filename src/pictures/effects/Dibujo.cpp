@@ -95,7 +95,7 @@ void PencilPlusCALC(const BufferPixeles& fuente, BufferPixeles& destino, int anc
 }
 
 QImage ImagenLapiz(const QImage& imagen, int intensidad, std::uint32_t papel) {
-    ConserveMemoriaLiberada();
+    ConserveBloquesGrandes();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = ComoRGB32(imagen);
     QImage r(img.width(), img.height(), QImage::Format_RGB32);

@@ -575,7 +575,7 @@ BufferPixeles Dithering(const BufferPixeles& entrada, int metodo, std::uint8_t c
 
 QImage ImagenDithering(const QImage& imagen, int metodo, std::uint8_t color, std::int16_t nivel) {
     if (metodo == 12 || metodo == 13) return ImagenOrdenada(imagen, metodo == 12 ? 4 : 8, nivel, color);
-    ConserveMemoriaLiberada();
+    ConserveBloquesGrandes();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = ComoRGB32(imagen);
     QImage r(img.width(), img.height(), QImage::Format_RGB32);

@@ -14,7 +14,6 @@
 #include <thread>
 #include <utility>
 
-
 namespace orv::efectos {
 
 BufferPixeles::BufferPixeles(int ancho, int alto) {
@@ -36,17 +35,13 @@ bool FormaValida(int ancho, int alto, std::initializer_list<const BufferPixeles*
     return true;
 }
 
-void ConserveMemoriaLiberada() {
+BufferPixeles DesdeImagen(const QImage& imagen) {
     // Every effect allocates and frees several buffers of a few megabytes;
     // handed back to the system at once, each new buffer would cost
     // thousands of page faults and the picture take several times longer
     // than its arithmetic.  The screen that runs the effect gives the room
     // back when it ends.
     ConserveBloquesGrandes();
-}
-
-BufferPixeles DesdeImagen(const QImage& imagen) {
-    ConserveMemoriaLiberada();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = ComoRGB32(imagen);
     BufferPixeles b;

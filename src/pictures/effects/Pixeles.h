@@ -12,6 +12,7 @@
 // a buffer, whatever the size (1 x 1, 1 x N and N x 1 included).
 #pragma once
 
+#include "platform/Entorno.h"
 #include "platform/Progreso.h"
 
 #include <QImage>
@@ -61,10 +62,6 @@ struct BufferPixeles {
 // The picture read into a buffer (converted to 32 bits; the fourth byte as
 // Qt delivers it for an opaque picture, 255).  A null picture gives an empty buffer.
 BufferPixeles DesdeImagen(const QImage& imagen);
-// Asks the allocator to keep freed picture-sized blocks for the next buffer
-// of the effect (ConserveBloquesGrandes); the window that runs the effect
-// hands the room back when it ends.
-void ConserveMemoriaLiberada();
 // The buffer as an opaque 32-bit picture (the fourth byte is ignored).
 QImage AImagen(const BufferPixeles& b);
 
@@ -210,7 +207,7 @@ void PermitirInstruccionesAnchas(bool permitir);
 
 template <class Fila>
 QImage ImagenPorFilas(const QImage& imagen, const Fila& fila) {
-    ConserveMemoriaLiberada();
+    ConserveBloquesGrandes();
     if (imagen.isNull() || imagen.width() < 1 || imagen.height() < 1) return {};
     const QImage img = ComoRGB32(imagen);
     const int W = img.width(), H = img.height();

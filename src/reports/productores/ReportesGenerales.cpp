@@ -451,37 +451,27 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         const FotosImpresas& impresa = impresas[c];
         const std::size_t n = impresa.antes.size() - 1;
         // The pictures go from file to file inside the engine, in the order
-        // of the report, by one statement as the engine's own INSERT ...
-        // SELECT copies them: the engine keeps the buffers of one picture
-        // for the next, and nothing in the statement can stop it halfway,
-        // so it keeps no second copy of the pages it writes over.  Each row
-        // is heard once it is in (the bytes of one large picture are a step
-        // of their own), and the step of the next one begins.
+        // of the report, by one statement; each row is heard once it is in
+        // (the bytes of one large picture are a step of their own), and the
+        // step of the next one begins.
         const QString noSeLlena =
             QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base));
         if (n > 0) {
-            QByteArray filasImpresas = "[";
-            for (std::size_t i = 0; i < n; ++i) {
-                if (i > 0) filasImpresas += ',';
-                filasImpresas += QByteArray::number(impresa.filas[i]);
-            }
-            filasImpresas += ']';
+            std::vector<Conexion::FilaCopia> copiar;
+            copiar.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) copiar.push_back({impresa.filas[i]});
             const auto empieceFila = [&](std::size_t i) {
                 avance.Dentro(static_cast<qint64>(i) * 10 + impresa.antes[i] / kBytesPorInstruccion,
                               static_cast<qint64>(i + 1) * 10 + impresa.antes[i + 1] / kBytesPorInstruccion);
                 EmpieceEtapaRelleno(EtapaRelleno::Fila, static_cast<long long>(i));
             };
-            std::size_t copiadas = 0;
             empieceFila(0);
-            w.Base().AlInsertarFila(fotos, [&](long long) {
-                if (++copiadas < n) empieceFila(copiadas);
-            });
-            const bool hecho = w.Base().Ejecutar(
-                QStringLiteral("INSERT INTO main.%1 (Clave, Foto) SELECT i.Clave, i.Foto FROM json_each(?1) f "
-                               "CROSS JOIN orv_proyecto.%2 i ON i.rowid = f.value")
-                    .arg(fotos, imagenes),
-                {Valor(QString::fromLatin1(filasImpresas))});
-            w.Base().AlInsertarFila(fotos, {});
+            const bool hecho = w.Base().CopieFilas(QStringLiteral("orv_proyecto.") + imagenes, copiar, fotos,
+                                                   {QStringLiteral("Clave"), QStringLiteral("Foto")},
+                                                   {QStringLiteral("p.Clave"), QStringLiteral("p.Foto")},
+                                                   [&](std::size_t copiadas) {
+                                                       if (copiadas < n) empieceFila(copiadas);
+                                                   });
             if (!hecho) Falla(noSeLlena, w.Base().UltimoError());
         }
         if (ultimaVieja > 0 && ultimaVieja < kUltimaFilaSegura) {
