@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         {"rtf-portada", SalidaRtf, Portada(QStringLiteral("Edificio Las Acacias"))},
     };
     {
-        const auto g = flujo::PortadaEnRejilla(escritores[0].doc.paginas[0], MargenHoja, [](const Trazo&) { return false; });
+        const auto g = flujo::PortadaEnRejilla(escritores[0].doc.paginas[0], MargenHoja);
         std::printf("the cover is laid out on a grid of its own: %s\n", g ? "yes" : "NO");
     }
     const QByteArray anterior = "archivo anterior, que debe quedar como estaba\n";

@@ -115,8 +115,9 @@ TEST_F(EtiquetasResultados, CadaTablaMuestraLasEtiquetasEnteras) {
             // A grid the screen can show whole shows every column; a wider
             // one keeps its labels at the left (above) and scrolls numbers.
             const int alrededor = p.frameGeometry().width() - s.viewport()->width();
-            if (s.ContentSize().width() - 2 * s.frameWidth() + alrededor <= Pantalla().width())
+            if (s.ContentSize().width() - 2 * s.frameWidth() + alrededor <= Pantalla().width()) {
                 EXPECT_EQ(s.horizontalScrollBar()->maximum(), 0) << "columnas tras la barra horizontal";
+            }
         }
         p.close();
     }
