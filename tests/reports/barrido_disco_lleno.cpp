@@ -18,6 +18,7 @@
 //
 // Prints a line for each run that breaks a rule and a summary per writer.
 #include "LimiteTamano.h"
+#include "PartesLibro.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/Textos.h"
 #include "reports/motor/Documento.h"
@@ -142,24 +143,6 @@ bool Llene(const QString& relleno, qint64 n) {
     return falta == 0;
 }
 
-// Whether two workbooks hold the same parts, the document's properties
-// (the time of writing) aside; the reason when not.
-QString PartesDistintas(const QString& a, const QString& b) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, zipfile\n"
-                            "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-                            "assert b.testzip() is None\n"
-                            "assert a.namelist() == b.namelist(), 'partes'\n"
-                            "for n in a.namelist():\n"
-                            "    if n != 'docProps/core.xml': assert a.read(n) == b.read(n), n\n"),
-             a, b});
-    p.waitForFinished(-1);
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
-    return QString::fromUtf8(p.readAllStandardError()).trimmed().split(QLatin1Char('\n')).last();
-}
-
 struct Escritor {
     const char* nombre;
     int formato;
@@ -168,6 +151,34 @@ struct Escritor {
 };
 
 }  // namespace
+
+// What a run broke of the rules every run keeps: a file written is the one
+// written with room (a workbook part by part, the time of writing aside;
+// the others byte for byte); a refusal leaves the old file as it was, says
+// once that it was kept and gives the disk's reason (`motivoDisco` or one
+// of the messages every writer shares), or the cell's for a text too long.
+QStringList Revise(const Escritor& e, bool escrito, const QString& destino, const QString& referencia, const QByteArray& anterior,
+                   const QString& mensaje, const QString& motivoDisco) {
+    QStringList problemas;
+    if (escrito) {
+        if (e.formato == SalidaHoja) {
+            const QString d = orv::pruebas::PartesDistintas(referencia, destino);
+            if (!d.isEmpty()) problemas << QStringLiteral("parts differ: ") + d;
+        } else if (Lea(destino) != Lea(referencia)) {
+            problemas << QStringLiteral("bytes differ");
+        }
+        return problemas;
+    }
+    if (Lea(destino) != anterior) problemas << QStringLiteral("old file changed");
+    if (!mensaje.contains(ConArchivoConservado(QString(), true))) problemas << QStringLiteral("does not say the old file was kept");
+    if (mensaje.count(QStringLiteral("archivo existente")) + mensaje.count(QStringLiteral("archivo anterior")) != 1)
+        problemas << QStringLiteral("says twice the old file was kept");
+    const bool porDisco = mensaje.contains(TextoEscrituraIncompleta()) || mensaje.contains(motivoDisco) ||
+                          mensaje.contains(QStringLiteral("carpeta temporal"));
+    const bool porCelda = mensaje.contains(QStringLiteral("no cabe entero en una celda"));
+    if (!(porDisco || (e.rechazo && porCelda))) problemas << QStringLiteral("reason: ") + mensaje;
+    return problemas;
+}
 
 int main(int argc, char** argv) {
     const qint64 tamano = (argc > 1 ? std::atoll(argv[1]) : 4) << 20;
@@ -258,28 +269,13 @@ int main(int argc, char** argv) {
                 } catch (const ErrorReporte& err) {
                     mensaje = err.Descripcion();
                 }
-                QStringList problemas;
+                QStringList problemas = Revise(e, escrito, destino, referencia, anterior, mensaje, QStringLiteral("no queda espacio"));
                 if (escrito) {
                     ++escritos;
                     if (primerEscrito < 0) primerEscrito = n;
                     if (e.rechazo) problemas << QStringLiteral("a text longer than a cell was written");
-                    if (e.formato == SalidaHoja) {
-                        const QString d = PartesDistintas(referencia, destino);
-                        if (!d.isEmpty()) problemas << QStringLiteral("parts differ: ") + d;
-                    } else if (Lea(destino) != Lea(referencia)) {
-                        problemas << QStringLiteral("bytes differ");
-                    }
                 } else {
                     ++fallidos;
-                    if (Lea(destino) != anterior) problemas << QStringLiteral("old file changed");
-                    if (!mensaje.contains(ConArchivoConservado(QString(), true))) problemas << QStringLiteral("does not say the old file was kept");
-                    if (mensaje.count(QStringLiteral("archivo existente")) + mensaje.count(QStringLiteral("archivo anterior")) != 1)
-                        problemas << QStringLiteral("says twice the old file was kept");
-                    const bool porDisco = mensaje.contains(TextoEscrituraIncompleta()) ||
-                                          mensaje.contains(QStringLiteral("no queda espacio")) ||
-                                          mensaje.contains(QStringLiteral("carpeta temporal"));
-                    const bool porCelda = mensaje.contains(QStringLiteral("no cabe entero en una celda"));
-                    if (!(porDisco || (e.rechazo && porCelda))) problemas << QStringLiteral("reason: ") + mensaje;
                     if (!e.rechazo && n > 2 * salida + (128 << 10)) problemas << QStringLiteral("failed with room: ") + mensaje;
                     for (const char* ingles : {"No space", "space left", "Unknown error", "File too large"})
                         if (mensaje.contains(QLatin1String(ingles))) problemas << QStringLiteral("English: ") + mensaje;
@@ -347,27 +343,13 @@ int main(int argc, char** argv) {
                         mensaje = err.Descripcion();
                     }
                 }
-                QStringList problemas;
+                QStringList problemas = Revise(e, escrito, destino, referencia, anterior, mensaje, QStringLiteral("excede el tamaño"));
                 if (escrito) {
                     ++escritos;
                     if (primerEscrito < 0 || l < primerEscrito) primerEscrito = l;
                     if (e.rechazo || l < salida) problemas << QStringLiteral("written past the limit");
-                    if (e.formato == SalidaHoja) {
-                        const QString d = PartesDistintas(referencia, destino);
-                        if (!d.isEmpty()) problemas << QStringLiteral("parts differ: ") + d;
-                    } else if (Lea(destino) != Lea(referencia)) {
-                        problemas << QStringLiteral("bytes differ");
-                    }
                 } else {
                     ++fallidos;
-                    if (Lea(destino) != anterior) problemas << QStringLiteral("old file changed");
-                    if (!mensaje.contains(ConArchivoConservado(QString(), true))) problemas << QStringLiteral("does not say the old file was kept");
-                    if (mensaje.count(QStringLiteral("archivo existente")) + mensaje.count(QStringLiteral("archivo anterior")) != 1)
-                        problemas << QStringLiteral("says twice the old file was kept");
-                    const bool porDisco = mensaje.contains(TextoEscrituraIncompleta()) || mensaje.contains(QStringLiteral("excede el tamaño")) ||
-                                          mensaje.contains(QStringLiteral("carpeta temporal"));
-                    if (!(porDisco || (e.rechazo && mensaje.contains(QStringLiteral("no cabe entero en una celda")))))
-                        problemas << QStringLiteral("reason: ") + mensaje;
                     if (!e.rechazo && l >= hasta) problemas << QStringLiteral("failed with room");
                 }
                 for (const QString& q : Contenido(destNormal))

@@ -14,6 +14,7 @@
 // moving.
 #include "LectoresExternos.h"
 #include "LimiteTamano.h"
+#include "PartesLibro.h"
 #include "ProcesoHijo.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -273,25 +274,6 @@ private:
     bool habia_;
 };
 
-// Whether two workbooks hold the same parts with the same bytes, but for
-// the time of writing in the document's properties.
-bool PartesIguales(const QString& a, const QString& b) {
-    int codigo = -1;
-    const QString dicho = orv::pruebas::Ejecute(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import sys, zipfile\n"
-                        "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
-                        "assert b.testzip() is None\n"
-                        "assert a.namelist() == b.namelist(), 'partes'\n"
-                        "for n in a.namelist():\n"
-                        "    if n != 'docProps/core.xml': assert a.read(n) == b.read(n), n\n"),
-         a, b},
-        &codigo);
-    EXPECT_EQ(codigo, 0) << dicho.toStdString();
-    return codigo == 0;
-}
-
 // The rows' working file of the largest sheet of a workbook written whole
 // (its rows are the bytes between the sheet's <sheetData> and
 // </sheetData>): its size, and the ends of the rows a quarter, half and
@@ -395,7 +377,7 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
         }
         if (d.escrito) {
             ++escritos;
-            EXPECT_TRUE(PartesIguales(entero, destino));
+            EXPECT_EQ(orv::pruebas::PartesDistintas(entero, destino), QString());
         } else {
             QFile f(destino);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
