@@ -256,10 +256,10 @@ QString EstiloCaja(const Caja& c) {
     return r;
 }
 
-std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas) {
+std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas, bool sueltasAparte) {
     std::vector<ReglasFila> r(filas.size());
     auto zona = [&](std::size_t i) { return filas[i].celdas.front()->zona; };
-    const std::vector<const Trazo*> sueltas = ReglasSueltas(pg);
+    const std::vector<const Trazo*> sueltas = sueltasAparte ? ReglasSueltas(pg) : std::vector<const Trazo*>{};
     for (const Trazo& t : pg.trazos) {
         if (t.clase != Trazo::Clase::Linea || std::find(sueltas.begin(), sueltas.end(), &t) != sueltas.end()) continue;
         const QRectF l = t.r.normalized();

@@ -88,7 +88,9 @@ struct Caja {
 // of texts (down to the next row of its part of the page) is that row's
 // bottom rule; a line above the first row of its part, or at the very top
 // of a row, is its top rule.  Each with where it runs across the page.
-// The rules that stand on their own (ReglasSueltas) are no row's.
+// The rules that stand on their own (ReglasSueltas) are no row's where the
+// writer draws them itself (`sueltasAparte`); a writer that cannot keeps
+// them as the rules of their rows.
 struct ReglaFila {
     double desde = 0, hasta = 0;   // points
     Caja::Regla regla;
@@ -97,7 +99,7 @@ struct ReglaFila {
 struct ReglasFila {
     std::vector<ReglaFila> arriba, abajo;
 };
-std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas);
+std::vector<ReglasFila> Reglas(const Pagina& pg, const std::vector<FilaTexto>& filas, bool sueltasAparte = true);
 
 // The rules of `reglas` that run along a cell from x0 to x1 (points) become
 // its borders.

@@ -630,7 +630,9 @@ bool EscritorHoja::EscribaFilas() {
                 cajas = Cajas(pg);
                 reglas.clear();
                 const std::vector<FilaTexto> filas = FilasDe(pg, k);
-                const std::vector<ReglasFila> deFilas = Reglas(pg, filas);
+                // A rule standing on its own (a cover's short rule) has no
+                // drawing of its own on this path: it stays its row's rule.
+                const std::vector<ReglasFila> deFilas = Reglas(pg, filas, false);
                 for (std::size_t i = 0; i < filas.size(); ++i) reglas.emplace(Clave(filas[i].y), deFilas[i]);
                 marcos = MarcosDe(pg, filas, fila);
             }

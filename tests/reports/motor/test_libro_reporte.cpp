@@ -317,3 +317,60 @@ TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
         }
     }
 }
+
+// A short rule standing on its own inside a frame (a cover's rule under its
+// texts) is drawn by the other flow formats as a line of their own; the
+// spreadsheet of a report of more than one page lays its cover out in rows,
+// where the rule is the border of the row above it, never lost.
+TEST(LibroReporte, LaReglaSueltaDeUnaPortadaEntreOtrasPaginasQuedaComoBordeDeSuFila) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Documento d;
+    d.titulo = QStringLiteral("Portada");
+    Pagina portada;
+    Trazo marco;
+    marco.clase = Trazo::Clase::Rectangulo;
+    marco.conBorde = true;
+    marco.grosor = 2;
+    marco.r = QRectF(50, 50, 512, 692);
+    portada.trazos.push_back(marco);
+    Trazo arriba = Texto(70, 300, QStringLiteral("ARRIBA"));
+    arriba.r.setWidth(472);
+    portada.trazos.push_back(arriba);
+    Trazo regla;
+    regla.clase = Trazo::Clase::Linea;
+    regla.grosor = 1;
+    regla.r = QRectF(QPointF(156, 330), QPointF(456, 330));
+    portada.trazos.push_back(regla);
+    Trazo abajo = Texto(70, 360, QStringLiteral("ABAJO"));
+    abajo.r.setWidth(472);
+    portada.trazos.push_back(abajo);
+    d.paginas.push_back(std::move(portada));
+    Pagina otra;
+    otra.trazos.push_back(Texto(70, 60, QStringLiteral("SIGUIENTE")));
+    d.paginas.push_back(std::move(otra));
+    const QString libro = dir.filePath(QStringLiteral("portada.xlsx"));
+    ExporteDocumento(d, SalidaHoja, libro);
+    // The rows of the two texts, and the borders between them: the bottom
+    // of the upper row or the top of the lower one (the frame is the top of
+    // the first and the bottom of the last, and their sides).
+    static const QString guion = QStringLiteral(
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+        "filas = {c.value: c.row for row in ws.iter_rows() for c in row if c.value in ('ARRIBA', 'ABAJO')}\n"
+        "print(filas.get('ARRIBA', 0), filas.get('ABAJO', 0))\n"
+        "for row in ws.iter_rows(min_row=filas.get('ARRIBA', 1), max_row=filas.get('ABAJO', 1)):\n"
+        "    for c in row:\n"
+        "        if (c.border.bottom.style and c.row < filas['ABAJO']) or (c.border.top.style and c.row > filas['ARRIBA']):\n"
+        "            print(c.coordinate)\n");
+    int codigo = -1;
+    const QStringList lineas = orv::pruebas::LineasDePython(guion, libro, &codigo);
+    ASSERT_EQ(codigo, 0);
+    ASSERT_FALSE(lineas.isEmpty());
+    const QStringList filas = lineas.front().split(QLatin1Char(' '));
+    ASSERT_EQ(filas.size(), 2);
+    ASSERT_GT(filas[0].toInt(), 0) << "ARRIBA not in the sheet";
+    ASSERT_GT(filas[1].toInt(), filas[0].toInt()) << "ABAJO not below ARRIBA";
+    EXPECT_GT(lineas.size(), 1) << "no border between the two texts: the rule was lost (" << lineas.join(QLatin1Char(' ')).toStdString()
+                                << ")";
+}
