@@ -221,8 +221,8 @@ public:
                         Marque("barra");
                         marcas.back().barra = vista.texto.simplified().remove(QLatin1Char(' ')).toStdString();
                         if (qEnvironmentVariableIsSet("ORV_BANCO_MARCAS"))
-                            std::fprintf(stderr, "%9.3f %4d %4d %s | %s\n", marcas.back().t, v, vista.largo,
-                                         qPrintable(vista.texto), qPrintable(d->labelText()));
+                            std::fprintf(stderr, "%s\n", qPrintable(QString::asprintf("%9.3f %4d %4d ", marcas.back().t, v, vista.largo) +
+                                                                   vista.texto + QStringLiteral(" | ") + d->labelText()));
                     });
                 }
             }
@@ -658,7 +658,7 @@ int Hijo(const std::string& medida, const QString& proyecto) {
     const double despues = banco::ResidenteMB();
     if (Guion().AccionesPendientes() != 0 || finPaso < 0) {
         std::fprintf(stderr, "el guion no se cumplió (%d pendientes)\n", Guion().AccionesPendientes());
-        for (const Marca& k : r.marcas) std::fprintf(stderr, "  %.3f %s\n", k.t, k.que);
+        for (const Marca& k : r.marcas) std::fprintf(stderr, "%s\n", qPrintable(QString::asprintf("  %.3f %s", k.t, k.que)));
         for (const Pregunta& p : Guion().Preguntas)
             std::fprintf(stderr, "  %s | %s\n", qPrintable(p.Titulo), qPrintable(p.Texto));
         return 4;

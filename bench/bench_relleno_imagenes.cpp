@@ -165,8 +165,10 @@ public:
                                               {"relleno_programa_sobre_fotos", "insert_select_motor_sobre_fotos"}}) {
             const auto p = medianas_.find(programa), m = medianas_.find(motor);
             if (p == medianas_.end() || m == medianas_.end() || m->second.first <= 0 || m->second.second <= 0) continue;
-            std::printf("%s / %s: %.2fx wall, %.2fx CPU (medianas)\n", programa.c_str(), motor.c_str(),
-                        p->second.first / m->second.first, p->second.second / m->second.second);
+            // Figures with a point whatever the locale.
+            auto cifra = [](double x) { return QString::number(x, 'f', 2).toStdString(); };
+            std::printf("%s / %s: %sx wall, %sx CPU (medianas)\n", programa.c_str(), motor.c_str(),
+                        cifra(p->second.first / m->second.first).c_str(), cifra(p->second.second / m->second.second).c_str());
         }
     }
 

@@ -12,15 +12,18 @@
 
 namespace orv::pruebas {
 
-// Creates a database file with the given SQL, through the engine directly.
-inline void CrearBase(const QString& ruta, const char* sql) {
+// Creates a database file with the given SQL, through the engine directly;
+// false, with the engine's reason told, when it could not (the caller
+// stops: ASSERT_TRUE(CrearBase(...))).
+[[nodiscard]] inline bool CrearBase(const QString& ruta, const char* sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    const int abierta = sqlite3_open(ruta.toUtf8().constData(), &db);
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
+    const int rc = abierta == SQLITE_OK ? sqlite3_exec(db, sql, nullptr, nullptr, &err) : abierta;
+    EXPECT_EQ(rc, SQLITE_OK) << (err ? err : sqlite3_errstr(rc));
     sqlite3_free(err);
-    sqlite3_close(db);
+    sqlite3_close(db);   // also the handle of a file that did not open
+    return rc == SQLITE_OK;
 }
 
 // The rows of `tabla`; -1 when they cannot be counted.

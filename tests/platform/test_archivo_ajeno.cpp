@@ -38,7 +38,7 @@ TEST(ArchivoAjeno, ViewsAndTriggersUnderTheProgramsNamesAreFound) {
     int k = 0;
     for (const Caso& caso : casos) {
         const QString ruta = dir.filePath(QStringLiteral("a%1.plm").arg(++k));
-        CrearBase(ruta, caso.sql);
+        ASSERT_TRUE(CrearBase(ruta, caso.sql));
         Conexion c;
         ASSERT_TRUE(c.Abrir(ruta));
         QString motivo;
@@ -54,9 +54,9 @@ TEST(ArchivoAjeno, ViewsAndTriggersUnderTheProgramsNamesAreFound) {
 TEST(ArchivoAjeno, EndlessQueryIsInterruptedWithASpanishReason) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("sin-fin.plm"));
-    CrearBase(ruta,
+    ASSERT_TRUE(CrearBase(ruta,
               "CREATE VIEW Ramales AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) "
-              "SELECT count(*) AS n FROM r;");
+              "SELECT count(*) AS n FROM r;"));
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
     c.LimitarPasos(2'000'000);   // a small budget keeps the test short
@@ -91,7 +91,7 @@ TEST(ArchivoAjeno, CommonFailuresGiveASpanishReasonAndTheEnginesTextInSpanish) {
 
     // Read-only file.
     const QString ruta = dir.filePath(QStringLiteral("solo.plm"));
-    CrearBase(ruta, "CREATE TABLE t (a);");
+    ASSERT_TRUE(CrearBase(ruta, "CREATE TABLE t (a);"));
     QFile::setPermissions(ruta, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     Conexion l;
     ASSERT_TRUE(l.Abrir(ruta));

@@ -24,12 +24,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ruta = dir.filePath(QStringLiteral("prueba.plm"));
-        CrearBase(ruta,
+        ASSERT_TRUE(CrearBase(ruta,
                   "CREATE TABLE Piezas (ClavePieza INTEGER, Descripcion TEXT, Unidades REAL, Foto BLOB);"
                   "INSERT INTO Piezas VALUES (3, 'Lavamanos', 1.5, NULL);"
                   "INSERT INTO Piezas VALUES (1, 'Inodoro', 3.0, NULL);"
                   "INSERT INTO Piezas VALUES (2, 'Ducha', 2.0, x'0102');"
-                  "CREATE TABLE \"OpcionDiseño\" (\"Año\" INTEGER, [Nombre Largo] TEXT);");
+                  "CREATE TABLE \"OpcionDiseño\" (\"Año\" INTEGER, [Nombre Largo] TEXT);"));
         ASSERT_TRUE(c.Abrir(ruta)) << c.UltimoError().toStdString();
     }
     QTemporaryDir dir;
@@ -105,7 +105,7 @@ TEST(Conexion, DirectoryIsNotADatabase) {
 TEST(Conexion, EmptyDatabaseOpens) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("vacia.plm"));
-    CrearBase(ruta, "PRAGMA user_version=1;");
+    ASSERT_TRUE(CrearBase(ruta, "PRAGMA user_version=1;"));
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
     EXPECT_FALSE(c.ExisteTabla(QStringLiteral("DatosGenerales")));
@@ -117,7 +117,7 @@ TEST(Conexion, EmptyDatabaseOpens) {
 TEST(Conexion, DefensiveAndUntrustedSchema) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("t.plm"));
-    CrearBase(ruta, "CREATE TABLE T (x);");
+    ASSERT_TRUE(CrearBase(ruta, "CREATE TABLE T (x);"));
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
     sqlite3* db = c.Manejador();
@@ -134,9 +134,9 @@ TEST(Conexion, DefensiveAndUntrustedSchema) {
 TEST(Conexion, UntrustedTriggerCannotCallAnUnsafeFunction) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("t.plm"));
-    CrearBase(ruta,
+    ASSERT_TRUE(CrearBase(ruta,
               "CREATE TABLE T (x); CREATE TABLE Registro (y);"
-              "CREATE TRIGGER tr AFTER INSERT ON T BEGIN INSERT INTO Registro VALUES (peligrosa(NEW.x)); END;");
+              "CREATE TRIGGER tr AFTER INSERT ON T BEGIN INSERT INTO Registro VALUES (peligrosa(NEW.x)); END;"));
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
     // A function registered by the program, not marked innocuous, is refused
@@ -159,8 +159,8 @@ TEST(Conexion, UntrustedTriggerCannotCallAnUnsafeFunction) {
 TEST(Conexion, CopiesRowsInTheOrderGivenHearingEachAsItLands) {
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("a.plm"));
-    CrearBase(ruta, "CREATE TABLE S (a INTEGER, b TEXT); INSERT INTO S VALUES (10, 'x'), (20, 'y'), (30, 'z');"
-                    "CREATE TABLE T (a INTEGER, b TEXT);");
+    ASSERT_TRUE(CrearBase(ruta, "CREATE TABLE S (a INTEGER, b TEXT); INSERT INTO S VALUES (10, 'x'), (20, 'y'), (30, 'z');"
+                    "CREATE TABLE T (a INTEGER, b TEXT);"));
     Conexion c;
     ASSERT_TRUE(c.Abrir(ruta));
     std::vector<std::size_t> oidos;
@@ -191,8 +191,8 @@ TEST(Conexion, ACopyLeavesNoListenerBehindWhenItFailsOrItsListenerThrows) {
         SCOPED_TRACE(caso.nombre);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("a.plm"));
-        CrearBase(ruta, "CREATE TABLE S (a INTEGER, b TEXT); INSERT INTO S VALUES (10, 'x'), (20, 'y'), (30, 'z');"
-                        "CREATE TABLE T (a INTEGER, b TEXT NOT NULL);");
+        ASSERT_TRUE(CrearBase(ruta, "CREATE TABLE S (a INTEGER, b TEXT); INSERT INTO S VALUES (10, 'x'), (20, 'y'), (30, 'z');"
+                        "CREATE TABLE T (a INTEGER, b TEXT NOT NULL);"));
         Conexion c;
         ASSERT_TRUE(c.Abrir(ruta));
         int llamadas = 0;
@@ -508,7 +508,7 @@ TEST_F(BaseDatosTest, ATextRunsOneStatementOnly) {
         {"/* nota */ DELETE FROM Piezas WHERE ClavePieza=1", true},
     };
     for (const Caso& caso : casos) {
-        CrearBase(ruta, "DELETE FROM Piezas; INSERT INTO Piezas (ClavePieza) VALUES (1), (2);");
+        ASSERT_TRUE(CrearBase(ruta, "DELETE FROM Piezas; INSERT INTO Piezas (ClavePieza) VALUES (1), (2);"));
         EXPECT_EQ(c.Ejecutar(QString::fromUtf8(caso.sql)), caso.corre) << caso.sql;
         ASSERT_TRUE(c.ExisteTabla(QStringLiteral("Piezas"))) << caso.sql;
         EXPECT_EQ(Contar(c, QStringLiteral("Piezas")), caso.corre ? 1 : 2) << caso.sql;   // nothing ran when refused
@@ -526,9 +526,9 @@ TEST_F(BaseDatosTest, OlderDialectDeleteAll) {
 
 TEST_F(BaseDatosTest, OlderDialectInsertFromFile) {
     const QString otra = dir.filePath(QStringLiteral("O'Brien datos.mdb"));
-    CrearBase(otra,
+    ASSERT_TRUE(CrearBase(otra,
               "CREATE TABLE Piezas (Foto BLOB, ClavePieza INTEGER, Descripcion TEXT, Extra TEXT);"
-              "INSERT INTO Piezas VALUES (NULL, 50, 'A', 'z'); INSERT INTO Piezas VALUES (NULL, 51, 'B', 'z');");
+              "INSERT INTO Piezas VALUES (NULL, 50, 'A', 'z'); INSERT INTO Piezas VALUES (NULL, 51, 'B', 'z');"));
     QString escapado = otra;
     escapado.replace(QLatin1String("'"), QLatin1String("''"));
     ASSERT_TRUE(c.Ejecutar(QStringLiteral("DELETE * FROM Piezas")));

@@ -40,12 +40,6 @@ inline QString RutaPlantilla(const QString& nombre) { return QStringLiteral(ORV_
 // Every row of a table as "a|b|c" texts (Null as "~"), in stored order.
 inline QStringList Filas(const QString& base, const QString& sql) { return orv::pruebas::FilasConsulta(base, sql, QStringLiteral("~")); }
 
-// The lines a python3 script prints about a file; `codigo` gets its exit code.
-inline QStringList LineasDelGuion(const QString& guion, const QString& archivo, int* codigo) {
-    return orv::pruebas::Ejecute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, archivo}, codigo)
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 class ReportesGenerales : public ::testing::Test {
 protected:
     void SetUp() override {

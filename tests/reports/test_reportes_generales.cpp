@@ -653,7 +653,7 @@ TEST_F(ReportesGenerales, VarianteConImagenesLasLlevaEnHtmlRtfYHoja) {
         "    textos = [str(c.value) for c in ws[fila] if c.value is not None]\n"
         "    print('%d|%d|%s' % (fila, len(textos), ' / '.join(textos)))\n");
     int codigo = -1;
-    const QStringList anclas = LineasDelGuion(guion, libro, &codigo);
+    const QStringList anclas = orv::pruebas::LineasDePython(guion, libro, &codigo);
     EXPECT_EQ(codigo, 0);
     EXPECT_EQ(anclas.size(), imagenes);
     for (const QString& a : anclas) EXPECT_GE(a.section(QLatin1Char('|'), 1, 1).toInt(), 2) << a.toStdString();
@@ -705,7 +705,7 @@ TEST_F(ReportesGenerales, LaHojaMuestraCadaTextoEntero) {
         "        print('%s|%s|%d|%.1f|%.1f|%d' % (c.value.replace('\\n', ' / '), c.coordinate, entero, tramo, alto,\n"
         "                                     bool(c.alignment.wrap_text)))\n");
     int codigo = -1;
-    const QStringList celdas = LineasDelGuion(guion, libro, &codigo);
+    const QStringList celdas = orv::pruebas::LineasDePython(guion, libro, &codigo);
     ASSERT_EQ(codigo, 0);
     for (const QString& c : celdas) EXPECT_EQ(c.section(QLatin1Char('|'), 2, 2), QStringLiteral("1")) << c.toStdString();
     const QString todo = celdas.join(QLatin1Char('\n'));

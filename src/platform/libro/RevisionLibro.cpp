@@ -6,9 +6,9 @@
 #include "platform/HilosDeTrabajo.h"
 #include "platform/NumerosEnFormaC.h"
 
-#include <algorithm>
 #include <QDir>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>

@@ -85,17 +85,17 @@ struct VistaBarra {
 };
 VistaBarra VistaDeBarra(const QProgressBar* barra);
 
+// The text of a bar at `valor` of `escala`: its per cent, with tenths on a
+// scale of a thousand ("73,4%", the locale's decimal separator), hundredths
+// on one of ten thousand or more ("73,42%").
+QString TextoAvance(int valor, int escala);
+
 // A progress bar that shows a long step's reports (AvisoProgreso): `hecho`
 // of `total` on the bar's scale (0 to `escala`), or a busy bar when the
 // total is not known (0).  It moves at most every tenth of a second, unless
 // `ahora`, and then lets the windows repaint (AtiendaPintura), so that a step
 // that reports every few hundred rows spends next to nothing on it.  Its
 // text is TextoAvance: each step of the scale shows.
-// The text of a bar at `valor` of `escala`: its per cent, with tenths on a
-// scale of a thousand ("73,4%", the locale's decimal separator), hundredths
-// on one of ten thousand or more ("73,42%").
-QString TextoAvance(int valor, int escala);
-
 class AvanceEnBarra {
 public:
     // A long step's bar keeps ten thousand steps: a step of a few hundred

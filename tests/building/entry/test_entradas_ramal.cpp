@@ -475,9 +475,9 @@ TEST_F(Entradas, ImagenTakesThePicturesMemoryOnceForAllOfThem) {
         return fallos.Fallos();
     };
     std::vector<qint64> avisos;
-    fotos(1, 3);
+    ASSERT_NO_FATAL_FAILURE(fotos(1, 3));
     const long tres = paginas(&avisos);
-    fotos(4, 12);
+    ASSERT_NO_FATAL_FAILURE(fotos(4, 12));
     avisos.clear();
     const long doce = paginas(&avisos);
     EXPECT_LT(doce - tres, 3 * paginasFoto) << "3 fotos: " << tres << " páginas, 12 fotos: " << doce

@@ -35,6 +35,9 @@
 
 namespace {
 
+// Between the messages of two writers run by one case.
+const QChar kOtroEscritor(0x1E);
+
 using namespace orv;
 using namespace orv::pruebas;
 
@@ -174,8 +177,8 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
                  if (::symlink(QFile::encodeName(QFileInfo(b).fileName()).constData(), QFile::encodeName(a).constData()) != 0 ||
                      ::symlink(nombre, QFile::encodeName(b).constData()) != 0)
                      return QStringLiteral("(sin enlaces)");
-                 r += Exporte(QLatin1String(nombre).endsWith(QLatin1String("rtf")) ? reportes::SalidaRtf : reportes::SalidaHoja, a) +
-                      QLatin1Char('\n');
+                 if (!r.isEmpty()) r += kOtroEscritor;
+                 r += Exporte(QLatin1String(nombre).endsWith(QLatin1String("rtf")) ? reportes::SalidaRtf : reportes::SalidaHoja, a);
              }
              return r;
          },
@@ -183,7 +186,7 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
         {"report spreadsheet and rich text on a read-only disk",
          [](const QString& carpeta) {
              return ConCarpetaSoloLectura(carpeta, [carpeta] {
-                 return Exporte(reportes::SalidaHoja, QDir(carpeta).filePath(QStringLiteral("Notas.xlsx"))) + QLatin1Char('\n') +
+                 return Exporte(reportes::SalidaHoja, QDir(carpeta).filePath(QStringLiteral("Notas.xlsx"))) + kOtroEscritor +
                         Exporte(reportes::SalidaRtf, QDir(carpeta).filePath(QStringLiteral("Fotos.rtf")));
              });
          },
@@ -208,7 +211,9 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
             std::printf("(%s: not run, the system gives no mount namespace for a read-only folder)\n", caso.nombre);
             continue;
         }
-        EXPECT_TRUE(mensaje->contains(QString::fromUtf8(caso.motivo))) << mensaje->toStdString();
+        // Each writer of a case says the reason itself.
+        for (const QString& dicho : mensaje->split(kOtroEscritor))
+            EXPECT_TRUE(dicho.contains(QString::fromUtf8(caso.motivo))) << dicho.toStdString();
         for (const char* ingles : kIngles)
             EXPECT_FALSE(mensaje->contains(QLatin1String(ingles), Qt::CaseInsensitive))
                 << ingles << " in: " << mensaje->toStdString();
