@@ -11,6 +11,7 @@
 // columns repeated), never cut.  Links no Qt Gui.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
