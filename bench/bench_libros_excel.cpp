@@ -16,6 +16,9 @@
 //   libxlsxwriter  the yardstick: libxlsxwriter alone writing the same
 //              cells, formats, merges and widths in constant-memory mode
 //              (taken from the built workbook before the clock starts).
+// BM_LibroMaximoContraLibxlsxwriter alternates the two, five rounds each,
+// and gives their medians and ratio, wall and processor time, beside the
+// machine's load (target: the screen's export within 1.0x the yardstick).
 // "cpu_s" is the processor time of the measure, every thread of the
 // process (the saving packs and reads the workbook back on a thread of its
 // own).  "pico_MB" is the peak resident memory of the export (the peak is reset
@@ -31,6 +34,7 @@
 
 #include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
+#include "RazonBanco.h"
 #include "RedMaxima.h"
 
 #include "building/analysis/Analisis.h"
@@ -359,6 +363,21 @@ BENCHMARK(BM_LibroMaximoLibxlsxwriterSolo)->UseManualTime()->Unit(benchmark::kMi
 
 void BM_LibroMaximoDesdePantalla(benchmark::State& st) { MedirGrande(st, "pantalla"); }
 BENCHMARK(BM_LibroMaximoDesdePantalla)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The yardstick and the screen's export alternated, five rounds: their
+// medians, the ratio (target 1.0), wall and processor time, beside the load.
+void BM_LibroMaximoContraLibxlsxwriter(benchmark::State& st) {
+    constexpr int kRondas = 5;
+    const auto toma = [](const char* medida) {
+        const Medida r = EnProcesoNuevo(medida);
+        return banco::Toma{r.segundos, r.cpu, r.bien};
+    };
+    for (auto _ : st)
+        if (!banco::Alterne(st, kRondas, "libxlsxwriter", [&] { return toma("libxlsxwriter"); }, "pantalla",
+                            [&] { return toma("pantalla"); }))
+            return;
+}
+BENCHMARK(BM_LibroMaximoContraLibxlsxwriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

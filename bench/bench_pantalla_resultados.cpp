@@ -14,7 +14,8 @@
 //              resident size before the click
 //
 // BM_ComandoContraCargador alternates the two, eight rounds each, and gives
-// their medians and the ratio (target: the command within 2x the loader).
+// their medians and the ratio, wall and processor time, beside the load
+// (target: the command within 1.4x the loader).
 #include "CorridaBanco.h"
 #include "building/analysis/Analisis.h"
 #include "building/analysis/ui/AnalisisRed.h"
@@ -30,6 +31,7 @@
 #include "MenuBanco.h"
 #include "ProcesoNuevo.h"
 #include "ProyectoGrande.h"
+#include "RazonBanco.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,43 +162,21 @@ BENCHMARK(BM_CargadorSolo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 void BM_ComandoHastaPantalla(benchmark::State& st) { Medir(st, "comando"); }
 BENCHMARK(BM_ComandoHastaPantalla)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double Mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 // The loader and the command alternated, eight rounds: their medians, the
-// ratio (target 2), and the command's peak resident size.
+// ratio (target 1.4), wall and processor time, and the command's peak
+// resident size.
 void BM_ComandoContraCargador(benchmark::State& st) {
     constexpr int kRondas = 8;
     for (auto _ : st) {
-        std::vector<double> cargador, comando, cpuCargador, cpuComando;
         double pico = 0;
-        for (int k = 0; k < kRondas; ++k) {
-            const Medida a = EnProcesoNuevo("cargador");
-            const Medida b = EnProcesoNuevo("comando");
-            if (!a.bien || !b.bien) {
-                st.SkipWithError("la medida no terminó bien");
-                return;
-            }
-            cargador.push_back(a.segundos);
-            comando.push_back(b.segundos);
-            cpuCargador.push_back(a.cpu);
-            cpuComando.push_back(b.cpu);
-            pico = std::max(pico, b.picoMB);
-        }
-        const double c = Mediana(cargador), d = Mediana(comando);
-        st.SetIterationTime(d);
-        st.counters["cargador_ms"] = c * 1000;
-        st.counters["comando_ms"] = d * 1000;
-        st.counters["razon"] = c > 0 ? d / c : 0;
-        // The same in processor time: what the ratio is on a machine busy
-        // with other work.
-        const double cc = Mediana(cpuCargador), cd = Mediana(cpuComando);
-        st.counters["cargador_cpu_ms"] = cc * 1000;
-        st.counters["comando_cpu_ms"] = cd * 1000;
-        st.counters["razon_cpu"] = cc > 0 ? cd / cc : 0;
+        const auto toma = [&pico](const char* medida) {
+            const Medida r = EnProcesoNuevo(medida);
+            if (std::strcmp(medida, "comando") == 0) pico = std::max(pico, r.picoMB);
+            return banco::Toma{r.segundos, r.cpu, r.bien};
+        };
+        if (!banco::Alterne(st, kRondas, "cargador", [&] { return toma("cargador"); }, "comando",
+                            [&] { return toma("comando"); }))
+            return;
         st.counters["pico_comando_MB"] = pico;
     }
 }

@@ -1,0 +1,74 @@
+// RazonBanco.h — a measure set against its yardstick in the same run: the
+// two taken in turn, round after round (so that whatever else the machine
+// does weighs on both alike), and their medians, wall and processor time,
+// given as the benchmark's counters with the ratio of each and the load of
+// the machine while they ran.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::banco {
+
+// One measure: seconds on the clock and of processor time (every thread of
+// the process that took it); false when it did not end well.
+struct Toma {
+    double segundos = 0, cpu = 0;
+    bool bien = false;
+};
+
+inline double Mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The machine's load over the last minute (/proc/loadavg), 0 when unknown.
+inline double CargaMaquina() {
+    double carga = 0;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &carga) != 1) carga = 0;   // digits and a point only
+        std::fclose(f);
+    }
+    return carga;
+}
+
+// `rondas` rounds of the yardstick then the measure; the counters
+// "<ancla>_ms", "<medida>_ms", "razon", the same in processor time
+// ("<ancla>_cpu_ms", "<medida>_cpu_ms", "razon_cpu"), and "carga" (the
+// median of the machine's load at each round).  The iteration's time is the
+// measure's median.  False, the benchmark skipped, when a measure failed.
+inline bool Alterne(benchmark::State& st, int rondas, const std::string& ancla, const std::function<Toma()>& deAncla,
+                    const std::string& medida, const std::function<Toma()>& deMedida) {
+    std::vector<double> a, m, ca, cm, carga;
+    for (int k = 0; k < rondas; ++k) {
+        const Toma x = deAncla();
+        const Toma y = deMedida();
+        if (!x.bien || !y.bien) {
+            st.SkipWithError("la medida no terminó bien");
+            return false;
+        }
+        a.push_back(x.segundos);
+        m.push_back(y.segundos);
+        ca.push_back(x.cpu);
+        cm.push_back(y.cpu);
+        carga.push_back(CargaMaquina());
+    }
+    const double ma = Mediana(a), mm = Mediana(m), mca = Mediana(ca), mcm = Mediana(cm);
+    st.SetIterationTime(mm);
+    st.counters[ancla + "_ms"] = ma * 1000;
+    st.counters[medida + "_ms"] = mm * 1000;
+    st.counters["razon"] = ma > 0 ? mm / ma : 0;
+    st.counters[ancla + "_cpu_ms"] = mca * 1000;
+    st.counters[medida + "_cpu_ms"] = mcm * 1000;
+    st.counters["razon_cpu"] = mca > 0 ? mcm / mca : 0;
+    st.counters["carga"] = Mediana(carga);
+    return true;
+}
+
+}  // namespace orv::banco
