@@ -29,12 +29,24 @@ constexpr std::array<short, 95> Negrita = {
     611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
 constexpr double Ancha = 1015;
 
+// The letter an accented letter is measured as: the first of its
+// decomposition, or the letter itself.
+char16_t LetraBase(char16_t u) {
+    const QString base = QChar(u).decomposition();
+    return base.isEmpty() ? u : base.front().unicode();
+}
+
 double Milesimas(QChar c, bool negrita) {
     char16_t u = c.unicode();
     if (u < 32 || u > 126) {
-        // An accented letter as wide as its letter.
-        const QString base = c.decomposition();
-        if (!base.isEmpty()) u = base.front().unicode();
+        // An accented letter as wide as its letter; those of the Latin-1
+        // block (every accent of Spanish) looked up once, not per letter.
+        static const std::array<char16_t, 256> latinas = [] {
+            std::array<char16_t, 256> t{};
+            for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = LetraBase(static_cast<char16_t>(i));
+            return t;
+        }();
+        u = u < 256 ? latinas[u] : LetraBase(u);
     }
     if (u < 32 || u > 126) return Ancha;
     return (negrita ? Negrita : Regular)[u - 32];
@@ -45,13 +57,18 @@ double PixelesDePuntos(double milesimas, double puntos) { return milesimas / 100
 }  // namespace
 
 double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita) {
-    double r = 0;
-    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
-        double m = 0;
-        for (const QChar c : linea) m += Milesimas(c, negrita);
-        r = std::max(r, PixelesDePuntos(m, puntos));
+    // Line by line in one pass: a label is measured on every row of a
+    // table, so nothing is made for it.
+    double r = 0, m = 0;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\n')) {
+            r = std::max(r, PixelesDePuntos(m, puntos));
+            m = 0;
+            continue;
+        }
+        m += Milesimas(c, negrita);
     }
-    return r;
+    return std::max(r, PixelesDePuntos(m, puntos));
 }
 
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) {

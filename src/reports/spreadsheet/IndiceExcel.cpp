@@ -5,6 +5,7 @@
 #include "platform/libro/ImpresionLibro.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace orv {
@@ -57,11 +58,27 @@ double PixelesDe(const HojaExcel& h, int col1, int col2) {
 
 // The room a cell's text asks: its widest line at its style's size, with
 // the cell's margins.
+// Asked of every row of a label column: a whole number (a branch's, a
+// line's) is measured from its digits as the cell's text shows them
+// (HojaExcel::TextoDe), without making that text.
 double PideTexto(const HojaExcel& h, int fila, int col) {
-    const QString t = h.TextoDe(fila, col);
-    if (t.isEmpty()) return 0;
-    const Estilo& e = h.EstiloDe(fila, col);
-    return libro::AnchoTextoPixeles(t, e.tamano, e.negrita) + libro::MargenCeldaPixeles;
+    const Valor v = h.ValorDe(fila, col);
+    if (v.clase == Valor::Clase::Vacio) return 0;
+    const auto mida = [&](QStringView t) {
+        const Estilo& e = h.EstiloDe(fila, col);
+        return libro::AnchoTextoPixeles(t, e.tamano, e.negrita) + libro::MargenCeldaPixeles;
+    };
+    if (v.clase == Valor::Clase::Texto) return v.texto.isEmpty() ? 0 : mida(v.texto);
+    const double n = v.numero;
+    if (n == std::trunc(n) && std::fabs(n) < 1e15 && !(n == 0 && std::signbit(n))) {
+        char cifras[24];
+        const auto fin = std::to_chars(cifras, cifras + sizeof cifras, static_cast<long long>(n)).ptr;
+        char16_t texto[24];
+        const auto largo = fin - cifras;
+        for (std::ptrdiff_t i = 0; i < largo; ++i) texto[i] = static_cast<char16_t>(cifras[i]);
+        return mida(QStringView(texto, largo));
+    }
+    return mida(h.TextoDe(fila, col));
 }
 
 // The merged range a cell starts, or the cell alone.
