@@ -810,3 +810,34 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
                                       << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
     }
 }
+
+// A project's name of thousands of characters (the file keeps it; the
+// pages print its first 140 or 150 with the mark): every cell of the
+// report spreadsheet that shows it holds it as the file has it, never the
+// page's cut.
+TEST_F(HojaDelReporte, ElNombreLargoDelProyectoEstaEnteroEnSuCelda) {
+    const QString nombre = orv::pruebas::TextoDeLargo(QStringLiteral("Edificio Residencial Torre Norte de Servicios Generales "), 6000);
+    const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
+    {
+        Conexion con;
+        ASSERT_TRUE(con.Abrir(proyecto));
+        ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1"), {nombre}));
+    }
+    libros_.clear();
+    orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+                                   dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
+                                   QStringLiteral("nombre"), [this](const QString& n, Reporte& r) { Exporte(n, r); });
+    ASSERT_FALSE(libros_.empty());
+    int conNombre = 0;
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        for (const QString& c : CeldasLibro(l.xlsx)) {
+            const QString valor = c.section(QLatin1Char('\t'), 5);
+            if (!valor.contains(nombre.left(40))) continue;
+            ++conNombre;
+            EXPECT_TRUE(valor.contains(nombre)) << valor.size() << " caracteres: «" << valor.left(60).toStdString() << "…"
+                                                << valor.right(20).toStdString() << "»";
+        }
+    }
+    EXPECT_GT(conNombre, 0) << "ninguna celda muestra el nombre";
+}
