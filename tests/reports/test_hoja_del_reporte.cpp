@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <vector>
 
 using namespace orv;
@@ -684,4 +685,159 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
             EXPECT_EQ(enteras, 1);
         }
     }
+}
+
+namespace {
+
+// A note of `largo` characters of numbered sentences ("N0007 ... F0007."
+// with blanks) or of numbered tokens with no blank ("T0007."), and the
+// whole sentences or tokens it holds, each to be found in a print.
+struct NotaNumerada {
+    QString texto;
+    QStringList piezas;
+};
+
+NotaNumerada Numerada(int largo, bool blancos) {
+    NotaNumerada n;
+    for (int i = 1; n.texto.size() < largo; ++i) {
+        const QString numero = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        const QString pieza = blancos ? QStringLiteral("N%1 tubería de cobre con su llave de paso F%1.").arg(numero)
+                                      : QStringLiteral("T%1.").arg(numero);
+        if (n.texto.size() + pieza.size() + (blancos ? 1 : 0) <= largo) n.piezas << pieza;
+        if (blancos && !n.texto.isEmpty()) n.texto += QLatin1Char(' ');
+        n.texto += pieza;
+    }
+    n.texto.truncate(largo);
+    while (n.texto.back() == QLatin1Char(' ')) n.texto.back() = QLatin1Char('x');
+    return n;
+}
+
+// The words of a Calc print from the column where `primera` starts on the
+// first page rightwards, above each page's footer (its words "Página" or the
+// program's line), page by page, top to bottom and left to right, joined by
+// `junta`: the text that column prints, row after row, page after page.
+QString TextoDeColumna(const QString& pdf, const QString& primera, const QString& junta) {
+    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    struct Palabra {
+        int pagina;
+        double x, y;
+        QString texto;
+    };
+    std::vector<Palabra> palabras;
+    int pagina = 0;
+    static const QRegularExpression e(
+        QStringLiteral("<page |xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)<"));
+    for (auto it = e.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) ++pagina;
+        else palabras.push_back({pagina, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    }
+    double x = -1;
+    std::map<int, double> pie;   // of each page, the top of its footer
+    for (const Palabra& p : palabras) {
+        if (x < 0 && p.texto.startsWith(primera)) x = p.x;
+        if (p.texto == QLatin1String("Página") || p.texto.startsWith(QLatin1String("Orv-Miravel"))) {
+            const auto [it, nuevo] = pie.try_emplace(p.pagina, p.y);
+            if (!nuevo) it->second = std::min(it->second, p.y);
+        }
+    }
+    EXPECT_GE(x, 0) << "«" << primera.toStdString() << "» no está en la impresión";
+    std::vector<const Palabra*> columna;
+    for (const Palabra& p : palabras) {
+        const auto f = pie.find(p.pagina);
+        if (p.x >= x - 1.0 && (f == pie.end() || p.y < f->second - 1.0)) columna.push_back(&p);
+    }
+    std::stable_sort(columna.begin(), columna.end(), [](const Palabra* a, const Palabra* b) {
+        return std::tuple(a->pagina, std::lround(a->y * 2), a->x) < std::tuple(b->pagina, std::lround(b->y * 2), b->x);
+    });
+    QStringList r;
+    for (const Palabra* p : columna) r << p->texto;
+    return r.join(junta);
+}
+
+}  // namespace
+
+// A branch's note of thousands of characters printed by Calc from the
+// report spreadsheet (the branches' sizing and the project's general
+// data): every numbered sentence or token of it is on the paper (the cell
+// holds the note whole; its row shows what fits it, and the rows below go
+// on with the rest), and no row is taller than a sheet's row may be.
+TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    const struct {
+        const char* caso;
+        NotaNumerada nota;
+    } casos[] = {
+        {"1800 con blancos", Numerada(1800, true)},
+        {"3154 con blancos", Numerada(3154, true)},
+        {"6000 con blancos", Numerada(6000, true)},
+        {"6000 sin blancos", Numerada(6000, false)},
+    };
+    libros_.clear();
+    std::vector<std::size_t> deCaso;   // the case of each workbook
+    for (std::size_t k = 0; k < std::size(casos); ++k) {
+        ASSERT_EQ(casos[k].nota.texto.size(), QString::fromUtf8(casos[k].caso).section(QLatin1Char(' '), 0, 0).toInt());
+        const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
+        {
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(proyecto));
+            ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Comentario = ?1 WHERE Numero = 2"), {casos[k].nota.texto}));
+        }
+        const QString nombre = QStringLiteral("nota%1").arg(k);
+        orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+                                       dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")), nombre,
+                                       [&](const QString& n, Reporte& r) {
+                                           if (n.endsWith(QLatin1String("-Predimensionado")) || n.endsWith(QLatin1String("-DatosProyecto"))) {
+                                               Exporte(n, r);
+                                               deCaso.push_back(k);
+                                           }
+                                       });
+    }
+    ASSERT_EQ(libros_.size(), 2 * std::size(casos));
+    Imprima();
+    for (std::size_t i = 0; i < libros_.size(); ++i) {
+        const Libro& l = libros_[i];
+        const NotaNumerada& nota = casos[deCaso[i]].nota;
+        const bool blancos = nota.texto.contains(QLatin1Char(' '));
+        SCOPED_TRACE(l.nombre.toStdString() + " (" + casos[deCaso[i]].caso + ")");
+        for (const QString& fila : FilasLibro(l.xlsx)) EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(l.pdf));
+        const QString impreso = TextoDeColumna(l.pdf, nota.piezas.front().left(5), blancos ? QStringLiteral(" ") : QString());
+        QStringList faltan;
+        for (const QString& p : nota.piezas)
+            if (!impreso.contains(p)) faltan << p;
+        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nota.piezas.size() << " sin imprimir, la primera «"
+                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+    }
+}
+
+// A project's name of thousands of characters (the file keeps it; the
+// pages print its first 140 or 150 with the mark): every cell of the
+// report spreadsheet that shows it holds it as the file has it, never the
+// page's cut.
+TEST_F(HojaDelReporte, ElNombreLargoDelProyectoEstaEnteroEnSuCelda) {
+    const QString nombre = orv::pruebas::TextoDeLargo(QStringLiteral("Edificio Residencial Torre Norte de Servicios Generales "), 6000);
+    const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
+    {
+        Conexion con;
+        ASSERT_TRUE(con.Abrir(proyecto));
+        ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET Proyecto = ?1"), {nombre}));
+    }
+    libros_.clear();
+    orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+                                   dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
+                                   QStringLiteral("nombre"), [this](const QString& n, Reporte& r) { Exporte(n, r); });
+    ASSERT_FALSE(libros_.empty());
+    int conNombre = 0;
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        for (const QString& c : CeldasLibro(l.xlsx)) {
+            const QString valor = c.section(QLatin1Char('\t'), 5);
+            if (!valor.contains(nombre.left(40))) continue;
+            ++conNombre;
+            EXPECT_TRUE(valor.contains(nombre)) << valor.size() << " caracteres: «" << valor.left(60).toStdString() << "…"
+                                                << valor.right(20).toStdString() << "»";
+        }
+    }
+    EXPECT_GT(conNombre, 0) << "ninguna celda muestra el nombre";
 }

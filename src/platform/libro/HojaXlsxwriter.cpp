@@ -3,6 +3,7 @@
 #include "HojaXlsxwriter.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "TextoEnCelda.h"
 
 #include <charconv>
 #include <cstdio>
@@ -79,9 +80,9 @@ bool& FilasDeLaLibreria() {
 }
 
 bool FilasDirectas::TextoLlano(std::string_view t) {
-    // The library refuses texts of more than 32,767 characters: a text of
-    // no more bytes than that is never one.
-    if (t.empty() || t.size() > 32767) return false;
+    // The library refuses texts longer than a cell holds: a text of no
+    // more bytes than that many characters is never one.
+    if (t.empty() || t.size() > static_cast<std::size_t>(libro::MaximoCaracteresCelda)) return false;
     // The C library's blanks at either end take the "preserve" mark.
     const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     if (blanco(t.front()) || blanco(t.back())) return false;

@@ -78,6 +78,46 @@ int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho
     return std::max(n, 1);
 }
 
+// Where each of those lines starts in the text (the same rule; the first
+// at 0): a line after a line feed at the character after it, a line
+// wrapped at a blank at the word after it, a word wider than the cell at
+// the first letter that no longer fits the line before.
+template <class Ancho>
+std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Ancho&& ancho) {
+    std::vector<qsizetype> r;
+    qsizetype inicioLinea = 0;
+    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
+        double x = -1;
+        qsizetype inicioPalabra = inicioLinea;
+        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
+            const double w = ancho(palabra);
+            if (x >= 0 && x + blanco + w <= util) {
+                x += blanco + w;
+            } else {
+                r.push_back(inicioPalabra);
+                x = w;
+                if (x > util) {
+                    // The letters of a word wider than the cell, a line at a time.
+                    x = 0;
+                    for (qsizetype i = 0; i < palabra.size(); ++i) {
+                        const double l = ancho(palabra.mid(i, 1));
+                        if (x > 0 && x + l > util) {
+                            r.push_back(inicioPalabra + i);
+                            x = 0;
+                        }
+                        x += l;
+                    }
+                }
+            }
+            inicioPalabra += palabra.size() + 1;
+        }
+        if (x < 0) r.push_back(inicioLinea);
+        inicioLinea += linea.size() + 1;
+    }
+    if (r.empty()) r.push_back(0);
+    return r;
+}
+
 // How a sheet `columnas` wide (pixels, in order), whose smallest text is
 // `letraMenor` points, prints on pages `util` points wide: the fewest pages
 // across that keep every word at LetraImpresa or above, the first

@@ -569,18 +569,26 @@ private:
             return;
         }
         QString r;
+        // The text with its fields whole, kept once a field is cut to the
+        // characters the template prints of it.
+        QString entero;
+        bool cortado = false;
+        const auto agregue = [&](const QString& x) {
+            r += x;
+            if (cortado) entero += x;
+        };
         bool todosCero = true;
         const Valor* unico = nullptr;
         const QString* patronUnico = nullptr;
         for (const Parte& p : c.partes) {
             switch (p.clase) {
-                case Parte::Clase::Literal: r += p.literal; break;
+                case Parte::Clase::Literal: agregue(p.literal); break;
                 case Parte::Clase::Pagina:
-                    r += QString::number(pagina_);
+                    agregue(QString::number(pagina_));
                     todosCero = false;
                     break;
                 case Parte::Clase::Paginas:
-                    r += QString::number(cerrando_ ? total_ : doc_.paginas.size());
+                    agregue(QString::number(cerrando_ ? total_ : doc_.paginas.size()));
                     todosCero = false;
                     break;
                 case Parte::Clase::Campo: {
@@ -588,13 +596,23 @@ private:
                     if (v && !(EsNulo(*v) || (EsNumerico(*v) && v->toDouble() == 0.0))) todosCero = false;
                     unico = v;
                     patronUnico = &p.patron;
-                    if (v) r += Corto(Texto(*v, p.patron), e.largo);
+                    if (!v) break;
+                    const QString x = Texto(*v, p.patron);
+                    if (e.largo > 0 && x.size() > e.largo) {
+                        if (!cortado) entero = r;
+                        cortado = true;
+                        entero += x;
+                        r += Corto(x, e.largo);
+                    } else {
+                        agregue(x);
+                    }
                     break;
                 }
             }
         }
         if (e.ceroBlanco && todosCero) r.clear();
         t.texto = std::move(r);
+        if (cortado && !t.texto.isEmpty()) t.entero = std::move(entero);
         if (c.soloUnaMarca && unico && EsNumerico(*unico) && !t.texto.isEmpty()) {
             t.esNumero = true;
             t.valor = unico->toDouble();

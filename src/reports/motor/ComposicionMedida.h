@@ -112,9 +112,12 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
 // followed by a blank.
 QString Unidas(const QString& lineas);
 
-// The text `t` stands for, unbroken: its own (`fuente`) where the layout
-// wrapped it, else its lines as they are.
-inline QString TextoEntero(const Trazo& t) { return t.fuente.isEmpty() ? t.texto : t.fuente; }
+// The text `t` stands for, unbroken and uncut: its fields whole
+// (`entero`) where the template cut one, else its own (`fuente`) where the
+// layout wrapped it, else its lines as they are.
+inline QString TextoEntero(const Trazo& t) {
+    return !t.entero.isEmpty() ? t.entero : t.fuente.isEmpty() ? t.texto : t.fuente;
+}
 
 // After `t.texto` was cut to some of its lines (the part of a page, a text
 // cut short), its own text stays the field's whole text: the page shows

@@ -51,6 +51,10 @@ struct Trazo {
     // layout put in); empty when `texto` is the text itself.  The
     // spreadsheet's cells hold it; the pages keep the lines.
     QString fuente;
+    // The text with its fields whole where the template prints at most so
+    // many characters of a field (a long name cut with the mark on the
+    // page); empty otherwise.  The spreadsheet's cell holds it.
+    QString entero;
     QString patron;          // the number's pattern ("#,##0.00"); empty: stored form
     QImage imagen;           // a picture, fitted in r keeping its proportions
 };

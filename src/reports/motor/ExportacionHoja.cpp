@@ -4,12 +4,14 @@
 #include "ComposicionMedida.h"
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
+#include "FormatosHoja.h"
 #include "platform/libro/HojaXlsxwriter.h"
 #include "ImagenesHoja.h"
 #include "NombreHoja.h"
 #include "MedidaLibro.h"
 #include "PortadaHoja.h"
 #include "TextosPartidos.h"
+#include "TextoEnFilas.h"
 #include "platform/libro/ImpresionLibro.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -36,6 +38,7 @@
 namespace orv::reportes {
 
 using namespace flujo;
+using namespace hoja;
 
 namespace {
 
@@ -54,13 +57,6 @@ QByteArray TextoDeCelda(const Trazo& t) {
     if (!t.esNumero) NoMasDeLoQueCabeEnCelda(u);
     return u;
 }
-
-// The height, in points, of one line of the workbook's default font (11 pt).
-constexpr double AltoLineaLibro = 15.0;
-// The tallest a row of a sheet may be, in points: a text that asks more
-// (a long note held whole in its cell) keeps all of it in the cell, and
-// its row this tall.
-constexpr double AltoMaximoFila = 409.0;
 
 // A text or a picture of a row of the sheet and the columns it takes: a
 // text wider than its column (a title over the table) takes the columns
@@ -91,31 +87,6 @@ struct Pedido {
     QString partible;           // a text that may wrap, kept to count its lines
 };
 
-// The size MedidaLibro measures texts at, in points.
-constexpr double LetraMedida = 11.0;
-constexpr double PixelesPorPunto = 96.0 / 72.0;
-// The smallest size a text of the sheet prints at once the sheet is scaled
-// to one page wide: the rule every workbook of the program prints by.
-constexpr double LetraImpresa = libro::LetraImpresa;
-// The sheet's printed margins (half an inch), in points.
-constexpr double MargenImpresion = 36.0;
-// A column's width is counted in characters of the workbook's font: a
-// column of w characters is w * 7 + 5 pixels wide where the workbook shows
-// in its own font, and as many points (a third wider) where an office
-// program shows it in the family the reports print with (that font
-// missing).  The widths are found in pixels, the room a text takes in the
-// reports' family, which is wider than the workbook's, and the sheet's print
-// is scaled as if each pixel were a point: it fits the page in either.
-// The room a cell leaves on its sides of a text, in pixels.
-constexpr double MargenCelda = libro::MargenCeldaPixeles;
-// The width, in characters, of a column of `pixeles`, and back.
-inline double Caracteres(double pixeles) { return libro::CaracteresDeColumna(pixeles); }
-inline double Pixeles(double caracteres) { return libro::PixelesDeColumna(caracteres); }
-// A line of text at size `letra` in a cell, in points (the workbook's 15 at 11).
-inline double AltoLinea(double letra) { return letra * AltoLineaLibro / LetraMedida; }
-// A text's width at size `letra`, pixels (`pixeles` at LetraMedida), with the cell's margins.
-inline double AnchoConMargen(double pixeles, double letra) { return pixeles * letra / LetraMedida + MargenCelda; }
-
 // A frame's block: its first and last row of the sheet, its first and last
 // column, and its line.
 struct MarcoHoja {
@@ -123,15 +94,6 @@ struct MarcoHoja {
     int desde = 0, hasta = 0;
     Caja::Regla linea;
 };
-
-// A line of the page as a cell's border, by its weight.
-std::uint8_t EstiloBorde(const Caja::Regla& r) {
-    return r.grosor < 0.5f ? LXW_BORDER_HAIR : r.grosor < 0.85f ? LXW_BORDER_THIN : LXW_BORDER_MEDIUM;
-}
-
-QString ClaveRegla(const Caja::Regla& r) {
-    return r.con ? QString::number(EstiloBorde(r)) + QLatin1Char(':') + QString::number(r.color & 0xFFFFFF, 16) : QStringLiteral("-");
-}
 
 // The sheet is written row by row to the package's working file (the
 // constant-memory form), so a report of any length holds one row: the
@@ -162,6 +124,7 @@ private:
     Pedido PedidoDe(lxw_row_t fila, const CeldaHoja& celda);
     void MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas);
     void AjusteAnchos();
+    void PartaLargos();
     // What a cell is set at: its text's size (0: the workbook's) and wrap,
     // and the height it asks of its row, points.
     struct Asiento {
@@ -220,13 +183,20 @@ private:
         return static_cast<int>(std::upper_bound(cols_.begin(), cols_.end(), Clave(x)) - cols_.begin()) - 1;
     }
     lxw_format* Formato(const Trazo* t, const Caja& caja, bool ajuste = false, bool enMedio = false, double letra = 0,
-                        const LadosMarco& marco = {});
+                        const LadosMarco& marco = {}) {
+        return formatos_.De(t, caja, ajuste, enMedio, letra, marco);
+    }
     void PongaAlto(lxw_row_t fila) {
         if (fila < altoDe_.size() && altoDe_[fila] > 0) cuenta_.Fila(fila, worksheet_set_row(hoja_, fila, altoDe_[fila], nullptr));
     }
     // A row's height in points: its own, or the sheet's default (a line's).
     double AltoFila(lxw_row_t fila) const { return fila < altoDe_.size() && altoDe_[fila] > 0 ? altoDe_[fila] : AltoLineaLibro; }
     bool ConImagen(lxw_row_t fila) const { return fila < filaConImagen_.size() && filaConImagen_[fila]; }
+    // The rows a row of the walk that measures them goes on over below it.
+    lxw_row_t FilasDeMas(lxw_row_t origen) const {
+        const auto it = enFilas_.find(origen);
+        return it == enFilas_.end() ? 0 : static_cast<lxw_row_t>(it->second.filas - 1);
+    }
 
     PaginasReporte& paginas_;
     AvancePaginas* avance_ = nullptr;   // the walk's, while it goes
@@ -264,6 +234,20 @@ private:
     MedidaLibro medida_;
     std::vector<double> altoDe_;
     std::vector<bool> filaConImagen_;
+    // The texts too tall for a row, found by the walk that measures the
+    // rows (by its rows, `origen`), and of each such row the texts that go
+    // on over the rows below it, by their first column.
+    struct Largo {
+        lxw_row_t origen;
+        Pedido p;
+    };
+    std::vector<Largo> largos_;
+    struct EnFilas {
+        std::size_t filas = 1;
+        std::map<int, TextoEnFilas> textos;
+    };
+    std::map<lxw_row_t, EnFilas> enFilas_;
+    lxw_row_t origen_ = 0;   // the row being walked, as the measuring walk counts it
     std::vector<Pedido> pedidos_;   // the widest asks of the columns, in the order they came
     // The widest ask so far of each kind over the same columns: the
     // columns (first and last), whether a picture, a number's size.
@@ -276,7 +260,7 @@ private:
     // writes), held past the closing of a workbook given up.
     std::unique_ptr<ArchivoTemporal> paquete_;
     lxw_worksheet* hoja_ = nullptr;
-    std::map<QString, lxw_format*> formatos_;
+    FormatosHoja formatos_;
     CuentaHoja cuenta_;   // the rows and cells the sheet was given
     ImagenesHoja imagenes_;
     bool bien_ = true;
@@ -313,20 +297,28 @@ std::vector<CeldaHoja> EscritorHoja::CeldasDe(const FilaTexto& f) const {
 template <class Vacia, class Cada>
 void EscritorHoja::RecorraFilas(int etapa, Vacia&& vacia, Cada&& cada) {
     lxw_row_t fila = 0;
+    origen_ = 0;
     // Each picture placed moves the stage on within its page.
     AvancePaginas avance(etapas_.De(etapa), n_);
     avance_ = &avance;
     paginas_.Recorra([&](const Pagina& pg, std::size_t k) {
         etapas_.Avance(etapa, static_cast<qint64>(k), n_);
         avance.Pagina(static_cast<qint64>(k), pg);
-        if (k > 0 && nuevaSeccion_[k]) vacia(fila++);
+        if (k > 0 && nuevaSeccion_[k]) {
+            vacia(fila++);
+            ++origen_;
+        }
         if (k == 0 && arribaPortada_ >= 1.0) {
             // An empty row as tall as the room above the cover's first row.
             if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
             altoDe_[fila] = arribaPortada_;
             vacia(fila++);
+            ++origen_;
         }
-        for (const FilaTexto& f : FilasDe(pg, k)) cada(fila++, f, pg, k);
+        for (const FilaTexto& f : FilasDe(pg, k)) {
+            cada(fila, f, pg, k);
+            fila += 1 + FilasDeMas(origen_++);
+        }
         filas_ = fila;
         return bien_;
     });
@@ -463,6 +455,7 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
             if (filaConImagen_.size() <= fila) filaConImagen_.resize(fila + 1, false);
             filaConImagen_[fila] = true;
         } else if (!t->esNumero) {
+            if (std::max(t->texto.size(), t->fuente.size()) >= LargoParaFilas) largos_.push_back({fila, PedidoDe(fila, celda)});
             continue;
         }
         Pedido p = PedidoDe(fila, celda);
@@ -529,72 +522,35 @@ EscritorHoja::Asiento EscritorHoja::AsientoDe(const Pedido& p) {
     return a;
 }
 
-// One format per field pattern, weight, size, alignment, wrap and mark: the
-// number of each field as the report prints it, texts at the top of their
-// rows (in the middle of a row with pictures, whose pictures fill it), a
-// text the report wraps wrapped at the same places, and the fill and
-// outline of the template's marks under it (the ones the HTML and RTF cells
-// take, CajaEn).
-lxw_format* EscritorHoja::Formato(const Trazo* t, const Caja& caja, bool ajuste, bool enMedio, double letra, const LadosMarco& marco) {
-    const QString patron = t && t->esNumero ? t->patron : QString();
-    const bool negrita = t && t->negrita;
-    const bool cursiva = t && t->cursiva;
-    const int alinea = t ? static_cast<int>(t->alinea) : -1;
-    const QRgb color = t ? t->color & 0xFFFFFF : 0;
-    // Every trait the format sets is in its key: two texts share a format
-    // only when they look alike (a row printed faded never lends its colour
-    // to a black one).
-    QString clave = patron + QLatin1Char('|') + QString::number(negrita) + QString::number(cursiva) + QString::number(alinea) +
-                    QLatin1Char('|') + QString::number(color, 16) + QLatin1Char('|') +
-                    QString::number(ajuste) + QString::number(enMedio) + QLatin1Char('|') + QString::number(letra) +
-                    QLatin1Char('|') + EstiloCaja(caja);
-    if (marco.Alguno())
-        clave += QLatin1Char('|') + ClaveRegla(marco.izquierda) + QLatin1Char('|') + ClaveRegla(marco.derecha) +
-                 QLatin1Char('|') + ClaveRegla(marco.arriba) + QLatin1Char('|') + ClaveRegla(marco.abajo);
-    auto it = formatos_.find(clave);
-    if (it != formatos_.end()) return it->second;
-    lxw_format* f = workbook_add_format(libro_);
-    if (negrita) format_set_bold(f);
-    if (cursiva) format_set_italic(f);
-    if (!patron.isEmpty()) format_set_num_format(f, patron.toUtf8().constData());
-    format_set_align(f, enMedio ? LXW_ALIGN_VERTICAL_CENTER : LXW_ALIGN_VERTICAL_TOP);
-    if (t)
-        format_set_align(f, t->alinea == Alineacion::Centro    ? LXW_ALIGN_CENTER
-                            : t->alinea == Alineacion::Derecha ? LXW_ALIGN_RIGHT
-                                                               : LXW_ALIGN_LEFT);
-    if (ajuste) format_set_text_wrap(f);
-    if (letra > 0) format_set_font_size(f, letra);
-    if (color != 0) format_set_font_color(f, color);
-    if (caja.conFondo) {
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, caja.fondo & 0xFFFFFF);
+// The texts too tall for a row once the widths are known, each on as many
+// rows as its lines take (TextoEnFilas), and the rows with pictures moved
+// down by the rows put in above them.
+void EscritorHoja::PartaLargos() {
+    for (const Largo& l : largos_) {
+        const Asiento a = AsientoDe(l.p);
+        if (a.alto <= AltoMaximoFila || !a.ajuste || l.p.partible.isEmpty()) continue;
+        double hay = 0;
+        for (int x = l.p.desde; x <= l.p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
+        const double util = std::max(1.0, hay - MargenCelda) * LetraMedida / a.letra + medida_.Linea(QStringView(), l.p.negrita);
+        TextoEnFilas e = PartaEnFilas(medida_.Renglones(l.p.partible, l.p.negrita, util), l.p.partible.size(),
+                                      AltoLinea(a.letra), AltoMaximoFila);
+        if (e.Filas() < 2) continue;
+        EnFilas& en = enFilas_[l.origen];
+        en.filas = std::max(en.filas, e.Filas());
+        en.textos.emplace(l.p.desde, std::move(e));
     }
-    if (caja.conBorde) {
-        format_set_border(f, LXW_BORDER_THIN);
-        format_set_border_color(f, caja.borde & 0xFFFFFF);
+    std::vector<Largo>().swap(largos_);
+    if (enFilas_.empty() || filaConImagen_.empty()) return;
+    std::vector<bool> movidas;
+    lxw_row_t mas = 0;
+    for (lxw_row_t f = 0; f < filaConImagen_.size(); ++f) {
+        if (filaConImagen_[f]) {
+            movidas.resize(f + mas + 1, false);
+            movidas[f + mas] = true;
+        }
+        mas += FilasDeMas(f);
     }
-    // The rules the page draws along the row, by their weight; a frame's
-    // side over them.
-    const Caja::Regla& arriba = marco.arriba.con ? marco.arriba : caja.arriba;
-    const Caja::Regla& abajo = marco.abajo.con ? marco.abajo : caja.abajo;
-    if (arriba.con) {
-        format_set_top(f, EstiloBorde(arriba));
-        format_set_top_color(f, arriba.color & 0xFFFFFF);
-    }
-    if (abajo.con) {
-        format_set_bottom(f, EstiloBorde(abajo));
-        format_set_bottom_color(f, abajo.color & 0xFFFFFF);
-    }
-    if (marco.izquierda.con) {
-        format_set_left(f, EstiloBorde(marco.izquierda));
-        format_set_left_color(f, marco.izquierda.color & 0xFFFFFF);
-    }
-    if (marco.derecha.con) {
-        format_set_right(f, EstiloBorde(marco.derecha));
-        format_set_right_color(f, marco.derecha.color & 0xFFFFFF);
-    }
-    formatos_.emplace(clave, f);
-    return f;
+    filaConImagen_ = std::move(movidas);
 }
 
 // The workbook at `ruta`, its sheet named by the report's title, its
@@ -605,6 +561,7 @@ bool EscritorHoja::AbraLibro(const QString& ruta) {
     const bool filaPorFila = filaConImagen_.empty() || imagenes_.Propio();
     cuenta_ = CuentaHoja(!filaPorFila);
     libro_ = hojaxlsx::LibroNuevo(QFile::encodeName(ruta), filaPorFila, &sinCarpeta);
+    formatos_.Libro(libro_);
     if (sinCarpeta) throw MotivoEscritura{TextoSinCarpetaTrabajo()};
     if (!libro_) return false;
     const QByteArray nombreHoja = NombreHoja(paginas_.Titulo()).toUtf8();
@@ -673,8 +630,24 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
     // What each cell is set at, and the row as tall as its cells ask.
     std::vector<Asiento> asientos;
     asientos.reserve(celdas.size());
+    // Of a row with texts too tall for it, each such text, its format and the columns it takes.
+    const auto enFilas = enFilas_.find(origen_);
+    struct Sigue {
+        const TextoEnFilas* e;
+        const Trazo* t;
+        lxw_col_t desde, hasta;
+        lxw_format* fmt = nullptr;
+    };
+    std::vector<Sigue> siguen;
     for (const CeldaHoja& celda : celdas) {
         asientos.push_back(AsientoDe(PedidoDe(fila, celda)));
+        if (enFilas != enFilas_.end()) {
+            const auto e = enFilas->second.textos.find(static_cast<int>(celda.columna));
+            if (e != enFilas->second.textos.end() && !EsImagen(*celda.t)) {
+                asientos.back().alto = e->second.altos.front();
+                siguen.push_back({&e->second, celda.t, celda.columna, static_cast<lxw_col_t>(celda.hasta)});
+            }
+        }
         const double alto = asientos.back().alto;
         if (alto > AltoLineaLibro + 0.01) {
             if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
@@ -718,6 +691,8 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
         lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
+        for (Sigue& s : siguen)
+            if (s.t == t) s.fmt = fmt;
         const QByteArray u = TextoDeCelda(*t);
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
@@ -750,6 +725,25 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         if ((caja.conFondo && (caja.fondo & 0xFFFFFF) != 0xFFFFFF) || caja.conBorde || caja.arriba.con || caja.abajo.con || lado(x).Alguno())
             cuenta_.Celda(fila, static_cast<lxw_col_t>(x),
                           worksheet_write_blank(hoja_, fila, static_cast<lxw_col_t>(x), Formato(nullptr, caja, false, false, 0, lado(x))));
+    }
+    if (siguen.empty()) return;
+    // The rows below going on with each text too tall for this one.
+    for (std::size_t parte = 1; parte < enFilas->second.filas; ++parte) {
+        const lxw_row_t abajo = fila + static_cast<lxw_row_t>(parte);
+        if (altoDe_.size() <= abajo) altoDe_.resize(abajo + 1, 0.0);
+        for (const Sigue& s : siguen)
+            if (parte < s.e->Filas()) altoDe_[abajo] = std::max(altoDe_[abajo], s.e->altos[parte]);
+        PongaAlto(abajo);
+        for (const Sigue& s : siguen) {
+            if (parte >= s.e->Filas() || !s.fmt) continue;
+            const QString texto = medida::TextoEntero(*s.t);
+            char celda[LXW_MAX_CELL_NAME_LENGTH];
+            lxw_rowcol_to_cell_abs(celda, fila, s.desde, 1, 1);
+            const std::string formula = FormulaDeParte(*s.e, parte, texto.size(), celda);
+            const QByteArray valor = TextoDeParte(texto, *s.e, parte).toUtf8();
+            if (s.hasta > s.desde) cuenta_.Celdas(abajo, s.desde, s.hasta, worksheet_merge_range(hoja_, abajo, s.desde, abajo, s.hasta, "", s.fmt));
+            cuenta_.Celda(abajo, s.desde, worksheet_write_formula_str(hoja_, abajo, s.desde, formula.c_str(), s.fmt, valor.constData()));
+        }
     }
 }
 
@@ -861,6 +855,7 @@ bool EscritorHoja::Escriba(const QString& archivo) {
     if (rejilla_) return EscribaPortada(archivo);
     MidaFilas();
     AjusteAnchos();
+    PartaLargos();
     // With pictures whose drawing the program writes, the package writes a
     // working file in the account's private working folder (where the
     // library keeps its own), held until the workbook has every placement of them from it.

@@ -29,6 +29,13 @@ int MedidaLibro::Lineas(const QString& texto, bool negrita, double ancho) {
                                   [&](QStringView palabra) { return Linea(palabra, negrita) - Margen; });
 }
 
+std::vector<qsizetype> MedidaLibro::Renglones(const QString& texto, bool negrita, double ancho) {
+    const double util = std::max(1.0, ancho - Margen);
+    const double blanco = Letra(QLatin1Char(' '), negrita);
+    return libro::InicioDeLineas(QStringView(texto), util, blanco,
+                                 [&](QStringView palabra) { return Linea(palabra, negrita) - Margen; });
+}
+
 double MedidaLibro::Letra(QChar c, bool negrita) {
     auto& tabla = anchos_[negrita ? 1 : 0];
     const char16_t u = c.unicode();

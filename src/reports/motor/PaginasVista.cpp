@@ -30,7 +30,7 @@ enum : unsigned char {
     Latino = 16,       // a text of one byte a letter (ISO 8859-1)
     Conocido = 32,     // a text (its width, its number) of the table of repeated texts
     Debajo = 64,       // the top of the stroke is the bottom of the previous one
-    ConFuente = 128,   // a wrapped text with its own text (Trazo::fuente, its place among the kept ones) after its lines
+    ConFuente = 128,   // a text with its own text or its fields uncut (Trazo::fuente, Trazo::entero: their places among the kept ones) after its lines
 };
 
 // The texts kept once for the pages that repeat them (a fixture's name, a
@@ -372,7 +372,7 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                         if (conocido != IndiceConocidos::npos) marca = (marca & ~ConAncho) | Conocido;
                     }
                     if (!(marca & Conocido) && EsLatino(t.texto)) marca |= Latino;
-                    if (!t.fuente.isEmpty()) marca |= ConFuente;
+                    if (!t.fuente.isEmpty() || !t.entero.isEmpty()) marca |= ConFuente;
                 }
                 b.push_back(static_cast<char>(marca));
                 if (!(marca & (MismaY | Debajo))) Bytes(b, t.r.y());
@@ -392,15 +392,22 @@ PaginasVista::PaginasVista(const Plantilla& p, const std::vector<DatosReporte>& 
                 }
                 if (marca & ConFuente) {
                     // The field's text, the same on every page its lines
-                    // run on, is kept once for all of them.
-                    const bool misma = !fuentes_.empty() && fuentes_.back().constData() == t.fuente.constData() &&
-                                       fuentes_.back().size() == t.fuente.size();
-                    if (!misma) {
-                        fuentes_.push_back(t.fuente);
-                        bytes_ += static_cast<std::size_t>(t.fuente.size()) * 2 + sizeof(QString);
-                        medida::CuenteCaracteres(t.fuente.size());
-                    }
-                    Entero(b, fuentes_.size() - 1);
+                    // run on, is kept once for all of them; so is the text
+                    // with its fields uncut.  Their places: the first (from
+                    // 1, 0 none) twice over, one more with the second, which follows.
+                    const auto guarde = [&](const QString& x) {
+                        const bool misma = !fuentes_.empty() && fuentes_.back().constData() == x.constData() &&
+                                           fuentes_.back().size() == x.size();
+                        if (!misma) {
+                            fuentes_.push_back(x);
+                            bytes_ += static_cast<std::size_t>(x.size()) * 2 + sizeof(QString);
+                            medida::CuenteCaracteres(x.size());
+                        }
+                        return fuentes_.size();
+                    };
+                    const std::size_t fuente = t.fuente.isEmpty() ? 0 : guarde(t.fuente);
+                    Entero(b, fuente * 2 + (t.entero.isEmpty() ? 0 : 1));
+                    if (!t.entero.isEmpty()) Entero(b, guarde(t.entero) - 1);
                 }
                 if (t.clase == Trazo::Clase::Imagen) {
                     if (t.imagen.isNull()) {
@@ -540,8 +547,13 @@ void PaginasVista::Despliegue(std::size_t k, Pagina& pg) {
         }
         if (marca & ConFuente) {
             const std::size_t f = l.Entero();
-            if (f >= fuentes_.size()) Lector::Falle();
-            t.fuente = fuentes_[f];
+            if (f / 2 > fuentes_.size()) Lector::Falle();
+            if (f / 2 > 0) t.fuente = fuentes_[f / 2 - 1];
+            if (f % 2) {
+                const std::size_t e = l.Entero();
+                if (e >= fuentes_.size()) Lector::Falle();
+                t.entero = fuentes_[e];
+            }
         }
         if (t.clase == Trazo::Clase::Imagen) {
             const std::size_t img = l.Entero();
