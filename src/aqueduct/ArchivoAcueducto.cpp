@@ -2,6 +2,7 @@
 #include "ArchivoAcueducto.h"
 
 #include "NumeracionNodos.h"
+#include "ClienteRed.h"
 #include "OrigenesNodos.h"
 #include "RangosAcueducto.h"
 
@@ -158,7 +159,8 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
     }
     const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
     QString propias;
-    if (!c.SoloTablasPropias(tablas + QStringList{QLatin1String(TablaOrigenesNodos)}, &propias)) {
+    if (!c.SoloTablasPropias(tablas + QStringList{QLatin1String(TablaOrigenesNodos), QLatin1String(TablaClienteRed)},
+                             &propias)) {
         if (motivo) *motivo = MotivoArchivoAcu(propias);
         c.Cerrar();
         return false;
@@ -529,6 +531,8 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
     if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
     const OrigenesNodos origenes = LeaOrigenesNodos(c);
+    // The client this file keeps (none in a file written without it).
+    if (const QString fallo = LeaClienteRed(c, n.ClienteAcueducto); !fallo.isEmpty()) return falla(fallo);
     c.Cerrar();
 
     // Tramos, in the order of Numero; the rows are the tramos, whatever the
@@ -700,6 +704,8 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
     if (!lote.Terminar()) return fallaLote(nodos);
     if (QString e; !EscribaOrigenesNodos(m, c, e))
         return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(QLatin1String(TablaOrigenesNodos), MotivoArchivoAcu(e)));
+    if (QString e; !EscribaClienteRed(m.ClienteAcueducto, c, e))
+        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (%1):\n%2").arg(QLatin1String(TablaClienteRed), MotivoArchivoAcu(e)));
     return {};
 }
 

@@ -15,6 +15,7 @@ void AsigneValoresRedNueva(ModeloAcueducto& m, const QString& usuario) {
     m.ProyectoAcueducto.clear();
     m.UbicacionAcueducto.clear();
     m.ComentarioAcueducto.clear();
+    m.ClienteAcueducto.clear();
     m.FechaAcueducto = QDate::currentDate();
     m.CalculistaAcueducto = usuario;
     m.OpcionConsumo = 1;

@@ -57,6 +57,7 @@ struct ModeloAcueducto {
     QString ProyectoAcueducto;
     QString UbicacionAcueducto;
     QString CalculistaAcueducto;
+    QString ClienteAcueducto;            // kept in a table of the program's own (ClienteRed.h)
     QDate FechaAcueducto;
     QString ComentarioAcueducto;
     std::uint8_t OpcionConsumo = 1;      // 1 demand per tramo (split to its ends), 2 per node

@@ -75,6 +75,7 @@ QString ValorFueraDeRango(const ModeloAcueducto& m) {
     const std::pair<const QString*, const char*> textos[] = {{&m.ProyectoAcueducto, "Proyecto"},
                                                              {&m.UbicacionAcueducto, "Ubicacion"},
                                                              {&m.CalculistaAcueducto, "Calculista"},
+                                                             {&m.ClienteAcueducto, "Cliente"},
                                                              {&m.ComentarioAcueducto, "Comentario"}};
     for (const auto& [texto, campo] : textos)
         if (TextoExcedeMaximo(*texto)) return TextoLargoEn(generales, QLatin1String(campo), texto->size());

@@ -38,7 +38,9 @@ class TipoEnElDialogo : public orv::pruebas::PruebaResultadosEjemplo {};
 // From the preview's "Exportar": "Impresión Normal..." opens one dialog with
 // the four types; each output format of the output choice opens a dialog
 // with its own type alone.  Each row: the type chosen in the list, the name
-// typed, the file and the format expected.
+// typed, the file and the format expected; where that file is there
+// already, the dialog itself asks, naming it, before it is replaced (the
+// name and the type are decided once, in the dialog, before its question).
 TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
     const QStringList ext = {QStringLiteral("pdf"), QStringLiteral("htm"), QStringLiteral("xlsx"), QStringLiteral("rtf")};
     QRadioButton* OpcionExportar::*formatos[] = {&OpcionExportar::Option1, &OpcionExportar::Option2,
@@ -47,6 +49,7 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
         QRadioButton* OpcionExportar::*opcion;   // in the output choice
         int tipo;                                // chosen in the dialog's list
         QString escrito, archivo, formato;
+        bool existe = false;   // the file expected is there before, and replaced
     };
     std::vector<Caso> casos;
     for (int t = 0; t < 4; ++t) {
@@ -64,6 +67,10 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
         casos.push_back({formatos[t], 0, QStringLiteral("salida%1b.%2").arg(t).arg(otra),
                          QStringLiteral("salida%1b.%2.%3").arg(t).arg(otra, propia), propia});
     }
+    // Typed without an extension over a file of the chosen type: the
+    // dialog's own question names that file, and it is replaced.
+    casos.push_back({&OpcionExportar::LSOption1, 1, QStringLiteral("reemplazo"), QStringLiteral("reemplazo.htm"),
+                     ext[1], true});
     const QDir exportados(dir_.Ruta(QStringLiteral("ReportesExportados")));
     Analisis("Vivienda con Tanque Elevado", [&](AnalisisRed& p) {
         bool producida = false;
@@ -78,6 +85,11 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
                 for (const Caso& c : casos) {
                     SCOPED_TRACE(("tipo " + QString::number(c.tipo) + ", " + c.escrito).toStdString());
                     orv::pruebas::ElijaSalida(c.opcion);
+                    if (c.existe) {
+                        QFile viejo(exportados.filePath(c.archivo));
+                        ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+                        viejo.write("archivo anterior\n");
+                    }
                     QString tipo, pregunta;
                     bool dialogo = false;
                     Guion().AlMostrar([&](QWidget* d) {
@@ -85,12 +97,15 @@ TEST_F(TipoEnElDialogo, ElTipoElegidoConElRatonYLasTeclasDaElFormato) {
                         tipo = pruebas::ElijaTipoEnDialogo(d, c.tipo);
                         // The output choice asks after writing whether to open the file: no.
                         if (c.opcion != &OpcionExportar::LSOption1) Guion().Mensaje(0);
-                        pregunta = pruebas::EscribaEnDialogoGuardar(d, c.escrito);
+                        pregunta = pruebas::EscribaEnDialogoGuardar(d, c.escrito, c.existe);
                     });
                     v->Button2->click();
                     ASSERT_TRUE(dialogo);
                     EXPECT_FALSE(tipo.startsWith(QLatin1Char('('))) << tipo.toStdString();
-                    EXPECT_TRUE(pregunta.isEmpty()) << pregunta.toStdString();
+                    if (c.existe)
+                        EXPECT_TRUE(pregunta.contains(c.archivo)) << pregunta.toStdString();
+                    else
+                        EXPECT_TRUE(pregunta.isEmpty()) << pregunta.toStdString();
                     EXPECT_EQ(FormatoDeBytes(exportados.filePath(c.archivo)), c.formato);
                     if (c.escrito != c.archivo) {
                         EXPECT_FALSE(QFileInfo::exists(exportados.filePath(c.escrito)));

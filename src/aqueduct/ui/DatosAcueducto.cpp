@@ -293,7 +293,7 @@ void DatosAcueducto::ConecteEventos() {
     };
     texto(Text1, &m_.ProyectoAcueducto);
     texto(Text2, &m_.CalculistaAcueducto);
-    texto(Text3, &PantallasAcu().ClienteAcueducto);
+    texto(Text3, &m_.ClienteAcueducto);
     texto(Text4, &m_.ComentarioAcueducto);
     connect(Date1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (llenando_) return;

@@ -168,7 +168,7 @@ void DatosAcueducto::ColoquePantalla() {
     llenando_ = true;
     Text1->setText(m_.ProyectoAcueducto);
     Text2->setText(m_.CalculistaAcueducto);
-    Text3->setText(PantallasAcu().ClienteAcueducto);
+    Text3->setText(m_.ClienteAcueducto);
     Text4->setText(m_.ComentarioAcueducto);
     Date1->setDate(m_.FechaAcueducto.isValid() ? m_.FechaAcueducto : QDate::currentDate());
 

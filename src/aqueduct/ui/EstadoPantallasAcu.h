@@ -1,8 +1,6 @@
 // EstadoPantallasAcu.h — what the town-network screens hand each other: the
 // results screen opens the data screen with EdicionDesdeAnalisis at 1 and
-// solves again when the data screen saved (RecalcularAnalisis); the
-// "Cliente:" text lives for the program run only (the network file has no
-// place for it).  The hooks are the screens other modules provide (reports
+// solves again when the data screen saved (RecalcularAnalisis).  The hooks are the screens other modules provide (reports
 // and workbooks); unset, their buttons show the "not available" notice.
 #pragma once
 
@@ -19,7 +17,6 @@ class DatosAcueducto;
 struct EstadoPantallasAcu {
     std::uint8_t EdicionDesdeAnalisis = 0;   // 1 while the data screen is open from the results
     bool RecalcularAnalisis = false;         // raised by a save of that data screen
-    QString ClienteAcueducto;                // "Cliente:" of the data screen
 
     // Provided by the reports and workbook modules.
     std::function<void(DatosAcueducto&)> ImprimirDatosProyecto;   // "Reportes" of the data screen

@@ -403,16 +403,19 @@ private:
 // Qt's dialog with a typed name to save under made final before Qt's own
 // check of it: the blanks around it go, then it gets the extension of the
 // type it is written as (NombreSegunTipo, with the type chosen in the
-// dialog's list).  The question before replacing a file is Qt's own, in a box
-// wide enough for the dialog's title that it carries.
+// dialog's list).  That decision, name and type, is the dialog's answer
+// (Guardado): nothing after it decides them again.  The question before
+// replacing a file is Qt's own, in a box wide enough for the dialog's title
+// that it carries.
 class DialogoArchivo final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
     QString FiltroOrv;   // save mode: the list of types, in the program's form
 
-    // The type chosen in the dialog's list (0 the first).
-    int TipoElegido() const { return std::max<int>(0, nameFilters().indexOf(selectedNameFilter())); }
+    // Save mode: the file to write and its type, as the last accept made
+    // them final; none when the dialog was not accepted with a name.
+    const std::optional<ArchivoGuardado>& Guardado() const { return guardado_; }
 
     void accept() override {
         if (acceptMode() == AcceptSave) {
@@ -431,6 +434,11 @@ public:
     }
 
 private:
+    std::optional<ArchivoGuardado> guardado_;
+
+    // The type chosen in the dialog's list (0 the first).
+    int TipoElegido() const { return std::max<int>(0, nameFilters().indexOf(selectedNameFilter())); }
+
     // False when the chosen file exists and the user did not say "Sí" to
     // replacing it.  A folder is left to Qt, which opens it.
     bool PermitaReemplazo() {
@@ -461,6 +469,7 @@ private:
     }
 
     void NombreFinal() {
+        guardado_.reset();
         auto* linea = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!linea) return;
         const QString escrito = linea->text();
@@ -473,10 +482,13 @@ private:
         if (elegidos.size() != 1) return;
         const QFileInfo elegido(elegidos.constFirst());
         if (elegido.isDir()) return;
-        const QString final = NombreSegunTipo(elegido.filePath(), FiltroOrv, TipoElegido()).Ruta;
-        if (final == elegido.filePath()) return;
+        ArchivoGuardado final = NombreSegunTipo(elegido.filePath(), FiltroOrv, TipoElegido());
+        // The question before replacing names the file written.
+        final.Escrito = final.Ruta;
+        guardado_ = final;
+        if (final.Ruta == elegido.filePath()) return;
         const qsizetype barra = limpio.lastIndexOf(QLatin1Char('/'));
-        linea->setText(limpio.left(barra + 1) + QFileInfo(final).fileName());
+        linea->setText(limpio.left(barra + 1) + QFileInfo(final.Ruta).fileName());
     }
 };
 
@@ -601,10 +613,12 @@ void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
     if (!d.findChild<QObject*>(NombreTamanoDialogo, Qt::FindDirectChildrenOnly)) new TamanoDialogoArchivo(d);
 }
 
-// The answer of an open or save dialog: accepted or not, the path, and for
-// a save dialog the type chosen in its list.
+// The answer of an open or save dialog: accepted or not, and the path.  A
+// save dialog shown puts the file it decided to write, and its type, in
+// `guardado`.
 static Respuesta PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo, const QString& filtro,
-                              const QString& carpeta, bool confirmar, int tipoInicial = 0) {
+                              const QString& carpeta, bool confirmar, int tipoInicial = 0,
+                              std::optional<ArchivoGuardado>* guardado = nullptr) {
     Pregunta p;
     p.Clase = clase;
     p.Titulo = titulo;
@@ -618,11 +632,17 @@ static Respuesta PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString&
         d.FiltroOrv = filtro;
         const QStringList tipos = d.nameFilters();
         if (tipoInicial > 0 && tipoInicial < tipos.size()) d.selectNameFilter(tipos[tipoInicial]);
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
-            x.Aceptada = true;
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return x;
+        if (clase == ClaseDialogo::GuardarArchivo) {
+            // Accepted without a name made final (Qt's own accept): nothing is written.
+            if (!d.Guardado()) return x;
+            if (guardado) *guardado = d.Guardado();
+            x.Texto = d.Guardado()->Ruta;
+            x.Tipo = d.Guardado()->Tipo;
+        } else {
             x.Texto = d.selectedFiles().constFirst();
-            x.Tipo = d.TipoElegido();
         }
+        x.Aceptada = true;
         return x;
     });
 }
@@ -682,9 +702,14 @@ ArchivoGuardado NombreSegunTipo(const QString& ruta, const QString& filtro, int 
 std::optional<ArchivoGuardado> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
                                                    const QString& carpeta, bool confirmarSobrescribir,
                                                    int tipoInicial) {
-    const Respuesta r =
-        PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta, confirmarSobrescribir, tipoInicial);
+    std::optional<ArchivoGuardado> delDialogo;
+    const Respuesta r = PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta,
+                                     confirmarSobrescribir, tipoInicial, &delDialogo);
     if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
+    // The dialog shown decided the file and its type when it was accepted.
+    if (delDialogo) return delDialogo;
+    // A scripted answer stands for the name as typed with the type chosen:
+    // the same rule makes it final here.
     return NombreSegunTipo(r.Texto, filtro, r.Tipo < 0 ? tipoInicial : r.Tipo);
 }
 

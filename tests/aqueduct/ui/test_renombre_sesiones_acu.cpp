@@ -7,6 +7,7 @@
 
 #include "aqueduct/CalculoMalla.h"
 #include "aqueduct/EdicionAcueducto.h"
+#include "aqueduct/OrigenesNodos.h"
 #include "aqueduct/VerificacionRed.h"
 #include "aqueduct/ui/ComandosAcueducto.h"
 #include "aqueduct/ui/DatosAcueducto.h"
@@ -371,6 +372,111 @@ TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
             MismoNodo(dos, i, una, i);
         }
         MismosCaudales(dos, una);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The labels of `tecleos` typed over their tramo ends, as the data screen
+// types them, each followed by its numbering.
+void Teclee(ModeloAcueducto& m, const std::vector<Tecleo>& tecleos) {
+    for (const Tecleo& t : tecleos) {
+        (t.columna == 1 ? m.InicioTramo : m.FinalTramo)[t.tramo] = QString::fromUtf8(t.etiqueta);
+        RecalculeNodos(m);
+    }
+}
+
+// A network file written before the file kept the memory of renames has no
+// OrigenNodos table: the node that took a label's place at some of its
+// tramo ends, saved in such a file and opened again, is found from the
+// tramo ends alone when the label leaves its last one.  Each row: the first
+// sitting saved and its table dropped (an older file), the file opened
+// again and the last end typed; the new node holds the old one's demand,
+// ground and level, and the network solves node by node as with the same
+// steps in one sitting.
+TEST(RenombreEnSesiones, ArchivoSinMemoriaDeRenombresTerminaComoEnUnaSesion) {
+    CarpetaRedes carpeta;
+    struct Caso {
+        const char* nombre;
+        bool maturin;   // Maturín, demands by node; else the small network
+        std::vector<Tecleo> primera, segunda;
+        const char* nuevo;   // the node that takes the place of
+        const char* viejo;   // this one
+    };
+    const Caso casos[] = {
+        // A1 ends tramos 1 (J), 3 and 4 (I).
+        {"maturin", true, {{1, 2, "DD"}, {3, 1, "DD"}}, {{4, 1, "DD"}}, "DD", "A1"},
+        // B ends tramo 2 and starts tramos 3 and 8.
+        {"nodo", false, {{2, 2, "B2"}, {3, 1, "B2"}}, {{8, 1, "B2"}}, "B2", "B"},
+        // The tank R starts tramos 1 and 11: its level goes with it.
+        {"tanque", false, {{1, 1, "R2"}}, {{11, 1, "R2"}}, "R2", "R"},
+    };
+    const QString tabla = QLatin1String(TablaOrigenesNodos);
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto archivoNuevo = [&] {
+            const QString nombre = QStringLiteral("vieja%1.acu").arg(++n);
+            if (!c.maturin) return carpeta.Guarde(RedPequena(), nombre);
+            const QString ruta = carpeta.Copia(QStringLiteral("Maturin.orv"), nombre);
+            Conexion con;
+            EXPECT_TRUE(con.Abrir(ruta));
+            EXPECT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Generales SET OpcionConsumo = 2")));
+            return ruta;
+        };
+        auto abra = [](const QString& ruta, ModeloAcueducto& m) {
+            m = ModeloAcueducto{};
+            m.Archivo.Ruta = ruta;
+            const ResultadoArchivo r = LeerProyectoAcueducto(m);
+            ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+            RecalculeNodos(m);
+        };
+        auto salve = [](ModeloAcueducto& m) {
+            const ResultadoArchivo r = SalvarProyectoAcueducto(m);
+            ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        };
+        const QString una = archivoNuevo(), dos = archivoNuevo();
+        ModeloAcueducto antes;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(una, antes));
+        ModeloAcueducto m;
+        ASSERT_NO_FATAL_FAILURE(abra(una, m));
+        Teclee(m, c.primera);
+        Teclee(m, c.segunda);
+        ASSERT_NO_FATAL_FAILURE(salve(m));
+
+        ASSERT_NO_FATAL_FAILURE(abra(dos, m));
+        Teclee(m, c.primera);
+        ASSERT_NO_FATAL_FAILURE(salve(m));
+        {
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(dos));
+            ASSERT_TRUE(con.Ejecutar(QStringLiteral("DROP TABLE IF EXISTS ") + tabla));
+            ASSERT_FALSE(con.ExisteTabla(tabla));
+        }
+        ASSERT_NO_FATAL_FAILURE(abra(dos, m));
+        Teclee(m, c.segunda);
+        ASSERT_NO_FATAL_FAILURE(salve(m));
+
+        ModeloAcueducto enUna, enDos;
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(una, enUna));
+        ASSERT_NO_FATAL_FAILURE(RedResuelta(dos, enDos));
+        const int k = NumeroDe(enDos, QString::fromUtf8(c.nuevo));
+        const int j = NumeroDe(antes, QString::fromUtf8(c.viejo));
+        ASSERT_GE(k, 1);
+        ASSERT_GE(j, 1);
+        for (int i = 1; i <= enDos.NumeroNodosAcu; ++i) EXPECT_NE(enDos.NombreNodoAcu[i], QString::fromUtf8(c.viejo));
+        EXPECT_EQ(enDos.ConsumoMedioNodo[k], antes.ConsumoMedioNodo[j]);
+        EXPECT_EQ(enDos.CotaTerrenoNodo[k], antes.CotaTerrenoNodo[j]);
+        EXPECT_EQ(enDos.CotaBombaEstanqueNodo[k], antes.CotaBombaEstanqueNodo[j]);
+        ASSERT_EQ(enDos.NumeroNodosAcu, enUna.NumeroNodosAcu);
+        for (int i = 1; i <= enUna.NumeroNodosAcu; ++i) {
+            SCOPED_TRACE(enUna.NombreNodoAcu[i].toStdString());
+            ASSERT_EQ(enDos.NombreNodoAcu[i], enUna.NombreNodoAcu[i]);
+            MismoNodo(enDos, i, enUna, i);
+        }
+        MismosCaudales(enDos, enUna);
     }
 }
 
