@@ -114,6 +114,9 @@ Desenlace Arranque(const QString& que, const std::function<void()>& limite) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", QDir(home.path()).filePath("datos"));
+    // Qt's runtime folder in the home too, never a shared one in /tmp
+    // another run's account owns.
+    env.insert("XDG_RUNTIME_DIR", QDir(home.path()).filePath("runtime"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     QProcess p;
     p.setProcessEnvironment(env);
@@ -221,7 +224,9 @@ TEST(Programa, SinHilosDiceLaRazonYTermina) {
             EXPECT_NE(d.codigo, 0) << c.que;
             EXPECT_TRUE(DiceQueNoHayHilos(d.error)) << c.que << ": " << d.error.toStdString();
         }
-        if (c.terminaDiciendoPorQue) EXPECT_TRUE(d.termino) << c.que;
+        if (c.terminaDiciendoPorQue) {
+            EXPECT_TRUE(d.termino) << c.que;
+        }
     }
 }
 
