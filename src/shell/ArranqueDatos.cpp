@@ -3,11 +3,13 @@
 
 #include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
+#include "platform/Textos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace orv {
@@ -56,9 +58,33 @@ static bool CreeCarpeta(const QString& ruta) {
     return QDir().mkpath(ruta);
 }
 
-bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar) {
-    return EsArchivo(fuente) && CopieArchivoEntero(fuente, destino, nullptr, reemplazar);
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo) {
+    if (!EsArchivo(fuente)) {
+        if (motivo) *motivo = QStringLiteral("falta su plantilla ") + QDir::toNativeSeparators(fuente);
+        return false;
+    }
+    return CopieArchivoEntero(fuente, destino, motivo, reemplazar);
 }
+
+namespace {
+
+// The first file or folder of the data folder the start could not make, and
+// why, in `motivo` (kept when one was already named).
+void AnoteNoCreado(QString* motivo, const QString& ruta, const QString& porque) {
+    if (!motivo || !motivo->isEmpty()) return;
+    *motivo = QStringLiteral("No se pudo crear %1 en la carpeta de datos: %2")
+                  .arg(QDir::toNativeSeparators(ruta), porque.isEmpty() ? QStringLiteral("ya hay otra cosa con ese nombre") : porque);
+    if (!motivo->endsWith(QLatin1Char('.'))) *motivo += QLatin1Char('.');
+}
+
+// Why a folder could not be made: what stands in its place, or the system's
+// error met making it.
+QString MotivoCarpeta(const QString& ruta) {
+    if (QFileInfo::exists(ruta) && !EsCarpeta(ruta)) return QStringLiteral("ya hay un archivo con ese nombre");
+    return TextoErrorSistema(errno);
+}
+
+}  // namespace
 
 void VerificaTapizOrv(const Entorno& e) {
     const QFileInfo copia(QDir(e.DirectorioDatos).filePath(QStringLiteral("Tapices/TapizOrv.jpg")));
@@ -69,15 +95,21 @@ void VerificaTapizOrv(const Entorno& e) {
     if (diferencia > 10 || diferencia < -10) CopieArchivo(plantilla.filePath(), copia.filePath(), true);
 }
 
-bool VerifiqueDirectorios(Entorno& e) {
+bool VerifiqueDirectorios(Entorno& e, QString* motivo) {
     // What an export killed in an earlier run left in the system's
     // temporary folder.
     RetireTemporalesAnteriores(QDir::tempPath());
     const QDir datos(e.DirectorioDatos);
-    if (!CreeCarpeta(e.DirectorioDatos)) return false;
+    if (!CreeCarpeta(e.DirectorioDatos)) {
+        AnoteNoCreado(motivo, e.DirectorioDatos, MotivoCarpeta(e.DirectorioDatos));
+        return false;
+    }
     RetireTemporalesAnteriores(e.DirectorioDatos);
     for (const QString& sub : SubcarpetasDatos()) {
-        if (!CreeCarpeta(datos.filePath(sub))) return false;
+        if (!CreeCarpeta(datos.filePath(sub))) {
+            AnoteNoCreado(motivo, datos.filePath(sub), MotivoCarpeta(datos.filePath(sub)));
+            return false;
+        }
         RetireTemporalesAnteriores(datos.filePath(sub));
         if (sub == QLatin1String("Temporales")) e.DirectorioTemporales = datos.filePath(sub);
         if (sub == QLatin1String("Tapices")) VerificaTapizOrv(e);
@@ -86,12 +118,16 @@ bool VerifiqueDirectorios(Entorno& e) {
     for (const ArchivoPlantilla& a : ArchivosRestaurados()) {
         const QString destino = datos.filePath(a.Destino);
         if (QFileInfo::exists(destino)) continue;   // a user's copy is never touched
-        if (!CopieArchivo(programa.filePath(a.Fuente), destino, false)) return false;
+        QString porque;
+        if (!CopieArchivo(programa.filePath(a.Fuente), destino, false, &porque)) {
+            AnoteNoCreado(motivo, destino, porque);
+            return false;
+        }
     }
     return true;
 }
 
-void RestablezcaBasesTrabajo(const Entorno& e) {
+void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo) {
     const QDir datos(e.DirectorioDatos);
     const QDir programa(e.RutaPrograma);
     for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
@@ -99,11 +135,13 @@ void RestablezcaBasesTrabajo(const Entorno& e) {
         // results database goes even when its template is missing).
         const QString borrar = datos.filePath(b.Borrar);
         if (EsArchivo(borrar)) QFile::remove(borrar);
-        CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true);
+        QString porque;
+        if (!CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true, &porque))
+            AnoteNoCreado(motivo, datos.filePath(b.Destino), porque);
     }
 }
 
-void DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos) {
+QString DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos) {
     const QString empresa = QDir(base).filePath(QLatin1String(CarpetaEmpresa));
     e.DirectorioDatos = QDir(empresa).filePath(QLatin1String(CarpetaPrograma));
     if (!EsCarpeta(empresa)) CreeCarpeta(empresa);
@@ -112,8 +150,10 @@ void DirectorioTrabajo(Entorno& e, const QString& base, const QString& documento
         if (!EsCarpeta(otra)) CreeCarpeta(otra);
         e.DirectorioDatos = QDir(otra).filePath(QLatin1String(CarpetaPrograma));
     }
-    VerifiqueDirectorios(e);
-    RestablezcaBasesTrabajo(e);
+    QString motivo;
+    VerifiqueDirectorios(e, &motivo);
+    RestablezcaBasesTrabajo(e, &motivo);
+    return motivo;
 }
 
 std::pair<QChar, QChar> SeparadoresLocale(const QLocale& l) {

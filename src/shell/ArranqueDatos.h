@@ -41,14 +41,17 @@ inline constexpr char CarpetaPrograma[] = "Orv-Miravel 2024";
 
 // Chooses DirectorioDatos under `base` (the per-user data location), or
 // under `documentos` when "<base>/Orv Software" cannot be created; then
-// checks the folders and resets the work databases.
-void DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos);
+// checks the folders and resets the work databases.  Returns, as a sentence
+// for the user, the first file or folder of the data folder it could not
+// make and why (a full disk, a file-size limit...); empty when all were made.
+QString DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos);
 
 // Clears the leftovers of earlier runs from the system's temporary folder,
 // creates the data folder and its sub-folders (clearing theirs), runs
-// VerificaTapizOrv and restores missing files.  Stops at the first failure (returns false);
+// VerificaTapizOrv and restores missing files.  Stops at the first failure (returns false,
+// and `motivo`, when given and still empty, names what was not made and why);
 // DirectorioTemporales is set once "Temporales" exists.
-bool VerifiqueDirectorios(Entorno& e);
+bool VerifiqueDirectorios(Entorno& e, QString* motivo = nullptr);
 
 // Deletes the data folder's copy of the default wallpaper when its length
 // differs from the template's by more than 10 bytes.  When the template
@@ -57,12 +60,14 @@ void VerificaTapizOrv(const Entorno& e);
 
 // Deletes the ".mbd" leftovers and copies each work database's template
 // over its target.  A missing template leaves the previous database,
-// except Resultados.mdb, which is deleted before its copy.
-void RestablezcaBasesTrabajo(const Entorno& e);
+// except Resultados.mdb, which is deleted before its copy.  The first copy
+// that failed is named in `motivo` (when given and still empty).
+void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo = nullptr);
 
 // Copies `fuente` to `destino` through a temporary file in the target
-// folder and an atomic rename; the copy is writable by its owner.
-bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar);
+// folder and an atomic rename; the copy is writable by its owner.  On
+// failure `motivo` (when given) says why.
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo = nullptr);
 
 // The locale's decimal and thousands separators, one character each.  A
 // locale without grouping, or whose grouping equals its decimal sign,

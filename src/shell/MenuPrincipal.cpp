@@ -146,7 +146,11 @@ void MenuPrincipal::Form_Load(const ParametrosArranque& p) {
     e.RutaPrograma = QDir::cleanPath(p.RutaPrograma);
     SeparadorPrograma(e, p.Localidad);
     InicioMenu();
-    DirectorioTrabajo(e, p.CarpetaBase, p.CarpetaDocumentos);
+    if (const QString noCreado = DirectorioTrabajo(e, p.CarpetaBase, p.CarpetaDocumentos); !noCreado.isEmpty()) {
+        // Said once, at this start; the program goes on without it.
+        MsgBox().Mensaje = noCreado + QStringLiteral(" El programa sigue sin él.");
+        MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Iniciar el Programa..."), QStringLiteral("Iniciar el Programa"), 0, 0, 2);
+    }
     AbrirBaseCatalogo(QDir(e.DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb")));
     // From here on a failing step is skipped.
     LeaConfiguracion();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace orv::pruebas {
@@ -18,13 +20,20 @@ namespace orv::pruebas {
 // hangs is still stopped: ctest ends the whole test at its own timeout.
 inline constexpr int kEsperaPrograma = 20 * 60 * 1000;
 
+// Fifty seconds: for a child that must answer at once (the program's own
+// start, up to its window or its reason for ending), which takes a second
+// or two, and some more on a machine busy many times over.  A child still
+// at it then hangs: the test ends it and fails naming the case, inside a
+// minute rather than at ctest's timeout.
+inline constexpr int kEsperaArranque = 50 * 1000;
+
 // Waits for `p` to end.  When it does not end within the wait it is killed
 // and the test fails, saying which program and for how long.
 inline bool EspereFin(QProcess& p, int espera = kEsperaPrograma) {
     if (p.waitForFinished(espera)) return true;
     const bool empezado = p.state() != QProcess::NotRunning || p.error() != QProcess::FailedToStart;
     ADD_FAILURE() << p.program().toStdString() << ' ' << p.arguments().join(QLatin1Char(' ')).left(300).toStdString()
-                  << (empezado ? ": did not end within " + std::to_string(espera / 1000) + " s"
+                  << (empezado ? ": did not end within " + std::to_string(espera / 1000) + " s (ended by the test)"
                                : ": could not be started (" + p.errorString().toStdString() + ")");
     if (p.state() != QProcess::NotRunning) {
         p.kill();

@@ -1,7 +1,9 @@
 // The data folder of the start-up: sub-folders, restored templates, the
 // work databases, the wallpaper check, the fallback folder and separators.
+#include "ProcesoHijo.h"
 #include "ProgramaPrueba.h"
 
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 #include "shell/ArranqueDatos.h"
 
@@ -10,6 +12,11 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -127,6 +134,41 @@ TEST(Arranque, FolderCheckStopsAtTheFirstFailure) {
     EXPECT_TRUE(QFileInfo(QDir(p.Datos()).filePath("Temporales")).isDir());
     EXPECT_FALSE(QFileInfo::exists(QDir(p.Datos()).filePath("Trabajo")));
     EXPECT_FALSE(QFileInfo::exists(QDir(p.Datos()).filePath("Proyectos/Edificio_MontantePH.plm")));
+}
+
+// Under a file-size limit of the account every template larger than it
+// cannot be made: the start names the first file of the data folder it
+// could not make and why, and leaves no part of it and no working copy.
+TEST(Arranque, SaysWhichFileTheSizeLimitKeptOut) {
+    for (const rlim_t kib : {20, 100, 400, 4096}) {
+        SCOPED_TRACE(std::to_string(kib) + " KiB");
+        ProgramaPrueba p;
+        const std::optional<QString> motivo = ConDiscoLleno(kib * 1024, [&p] {
+            Entorno e = EntornoDe(p);
+            return DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());
+        });
+        ASSERT_TRUE(motivo.has_value());
+        ASSERT_FALSE(motivo->startsWith(QStringLiteral("(el proceso hijo"))) << motivo->toStdString();
+        qint64 mayor = 0;
+        for (const ArchivoPlantilla& a : ArchivosRestaurados()) mayor = std::max(mayor, QFileInfo(p.Plantilla(a.Fuente)).size());
+        for (const BaseTrabajoPlantilla& b : BasesTrabajo()) mayor = std::max(mayor, QFileInfo(p.Plantilla(b.Fuente)).size());
+        if (mayor <= static_cast<qint64>(kib * 1024)) {
+            EXPECT_EQ(*motivo, QString()) << "every template fits";
+            continue;
+        }
+        std::printf("%s\n", qPrintable(*motivo));
+        EXPECT_TRUE(motivo->startsWith(QStringLiteral("No se pudo crear ") + QDir::toNativeSeparators(p.Datos())))
+            << motivo->toStdString();
+        EXPECT_TRUE(motivo->contains(QStringLiteral("el archivo excede el tamaño permitido"))) << motivo->toStdString();
+        // The file named is not there in part, and nothing is left beside it.
+        const QDir datos(p.Datos());
+        for (const QString& sub : SubcarpetasDatos())
+            for (const QFileInfo& f : QDir(datos.filePath(sub)).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+                EXPECT_FALSE(EsNombreTemporal(f.fileName())) << f.filePath().toStdString();
+                EXPECT_FALSE(motivo->contains(QDir::toNativeSeparators(f.filePath()) + QStringLiteral(" en la carpeta")))
+                    << "named, yet made in part: " << f.filePath().toStdString();
+            }
+    }
 }
 
 TEST(Arranque, FallsBackToTheDocumentsFolder) {

@@ -146,6 +146,40 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              return ConDiscoLleno(static_cast<rlim_t>(QFileInfo(ruta).size() / 2), [ruta] { return Compacte(ruta); });
          },
          "el archivo excede el tamaño permitido"},
+        // Under the account's file-size limit, one that ends within a page:
+        // the save says that limit, and the file is kept.
+        {"project save in place under a file-size limit",
+         [](const QString& carpeta) {
+             const QString ruta = Proyecto(carpeta);
+             return ConDiscoLleno(static_cast<rlim_t>(QFileInfo(ruta).size() / 2 + 1000), [ruta] {
+                 ModeloProyecto m;
+                 ResultadosAnalisis r;
+                 ValoresIniciales(m, r);
+                 m.Archivo.Ruta = ruta;
+                 AbrirBaseProyecto(m);
+                 QString error;
+                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
+                 return SalvarProyecto(m, &error) ? QStringLiteral("(guardado)") : error;
+             });
+         },
+         "el archivo excede el tamaño permitido"},
+        {"project Save As under a file-size limit",
+         [](const QString& carpeta) {
+             const QString ruta = Proyecto(carpeta);
+             return ConDiscoLleno(static_cast<rlim_t>(QFileInfo(ruta).size() / 2 + 1000), [ruta, carpeta] {
+                 ModeloProyecto m;
+                 ResultadosAnalisis r;
+                 ValoresIniciales(m, r);
+                 m.Archivo.Ruta = ruta;
+                 AbrirBaseProyecto(m);
+                 QString error;
+                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
+                 return SalvarProyectoComo(m, QDir(carpeta).filePath(QStringLiteral("Otra.plm")), &error)
+                            ? QStringLiteral("(guardado)")
+                            : error;
+             });
+         },
+         "el archivo excede el tamaño permitido"},
         {"compaction of a file another program holds locked",
          [](const QString& carpeta) -> std::optional<QString> {
              const QString ruta = Proyecto(carpeta);
