@@ -97,6 +97,16 @@ void MinimoSegunCapa(QWidget* ventana) {
     ventana->setMinimumSize(m.boundedTo(ventana->maximumSize()));
 }
 
+void AnchoMinimoControl(QWidget* control, int ancho) {
+    if (!control) return;
+    control->setMinimumWidth(ancho);
+    QWidget* ventana = control->window();
+    if (ventana == control || !ventana->layout()) return;
+    MinimoSegunCapa(ventana);
+    const int pantalla = Pantalla().width();
+    if (pantalla > 0 && ventana->minimumWidth() > pantalla) ventana->setMinimumWidth(pantalla);
+}
+
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 
