@@ -106,8 +106,9 @@ TEST_F(EntradasRamales, TheBranchLengthDialogShowsEveryLabelWhole) {
 }
 
 // Opened as the program opens it (its minimum set for its title) on a
-// branch of short labels and stepped by its bar to one of long labels: the
-// window grows with the label columns, every heading and the length whole.
+// branch of short labels, made as narrow as it lets itself be, and stepped
+// by its bar to one of long labels: the window grows with the label
+// columns, every heading and the length whole.
 TEST_F(EntradasRamales, TheBranchLengthDialogGrowsWhenSteppedToLongLabels) {
     for (const CasoEtiqueta& caso : Casos()) {
         SCOPED_TRACE(caso.nombre);
@@ -126,10 +127,19 @@ TEST_F(EntradasRamales, TheBranchLengthDialogGrowsWhenSteppedToLongLabels) {
             AnchoSegunTitulo(&d);
             d.show();
             QApplication::processEvents();
+            // As narrow as it lets itself be made on the short labels.
+            d.resize(d.minimumSize());
+            QApplication::processEvents();
             d.VScroll1->setFocus();
             QTest::keyClick(d.VScroll1, Qt::Key_Up);
             QApplication::processEvents();
             ASSERT_EQ(d.Spread1->GetText(2, 1), caso.i);
+            // The grid whole inside everything it sits in, the window included.
+            for (const QWidget* p = d.Spread1->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+                EXPECT_TRUE(QRect(p->mapTo(&d, QPoint(0, 0)), p->size())
+                                .contains(QRect(d.Spread1->mapTo(&d, QPoint(0, 0)), d.Spread1->size())))
+                    << "the grid, " << d.Spread1->width() << " px, cut by " << p->metaObject()->className() << " of "
+                    << p->width() << " px";
             RevisaVentana(d);
             RevisaFila(*d.Spread1, 0, 1, 4);
             RevisaFila(*d.Spread1, 1, 1, 4);
