@@ -317,13 +317,20 @@ void MenuPrincipal::ColoqueImagen() {
 
 // ---- command table ----
 
-QString MenuPrincipal::TituloEdificacion() {
-    return (QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral("    Proyecto: [ ") +
-            Proyecto().Archivo.Titulo + QStringLiteral(" ]"))
-        .toUpper();
-}
+QString MenuPrincipal::TituloEdificacion() { return TituloVentana(FormaTitulo::Edificacion, Proyecto().Archivo.Titulo); }
 
-void MenuPrincipal::EscribaTituloEdificacion() { setWindowTitle(TituloEdificacion()); }
+void MenuPrincipal::EscribaTituloEdificacion() { SigaArchivo(Proyecto().Archivo, FormaTitulo::Edificacion); }
+
+void MenuPrincipal::SigaArchivo(const ArchivoAbierto& archivo, FormaTitulo forma) {
+    for (const auto& t : titulos_) {
+        if (&t->Archivo() == &archivo) {
+            t->Ponga(forma);
+            return;
+        }
+    }
+    titulos_.push_back(std::make_unique<TituloSeguido>(*this, archivo, forma));
+    titulos_.back()->Ponga();
+}
 
 void MenuPrincipal::InicioMenu() {
     Tab1->FijarTab(1);

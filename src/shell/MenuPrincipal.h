@@ -17,7 +17,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include "platform/ui/Pantalla.h"
+#include "store/ui/TituloSeguido.h"
 
 class QFrame;
 class QMenuBar;
@@ -68,6 +71,10 @@ public:
     void ColoqueImagen();
     void EscribaTituloEdificacion();
     static QString TituloEdificacion();
+    // Writes the caption naming `archivo` in `forma`; from then on the
+    // caption follows the file's name in that form (another file of the
+    // same kind made current by any screen, or none).
+    void SigaArchivo(const ArchivoAbierto& archivo, FormaTitulo forma);
     void ExploradorWindows();
     void ManualPrograma();
     void VerEjemplos();
@@ -102,6 +109,7 @@ private:
     void ColoqueVentana();
     void AbraDocumento(const QString& ruta, const QString& texto, const QString& encabezado);
     friend class AreaPrincipal;
+    std::vector<std::unique_ptr<TituloSeguido>> titulos_;   // one per kind of file
 };
 
 }  // namespace orv

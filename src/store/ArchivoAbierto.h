@@ -28,6 +28,12 @@ public:
     HuellaArchivo Huella;   // the file as the program last read or wrote it
 
     ArchivoAbierto();
+    ArchivoAbierto(const ArchivoAbierto&) = default;
+    ArchivoAbierto(ArchivoAbierto&&) = default;
+    // A model read anew takes the place of the one shown: those who follow
+    // the held name (SeguidorTitulo) are told when it changes.
+    ArchivoAbierto& operator=(const ArchivoAbierto& otro);
+    ArchivoAbierto& operator=(ArchivoAbierto&& otro);
 
     // The held connection.  Copies of a model share it: they stand for the
     // same open file.
@@ -76,9 +82,32 @@ public:
     // No file is current any more (the program deleted it, or refused it).
     void Cierre();
 
+    // Whether `otro` stands for the same held file: a copy of this one's
+    // model (they share the connection).
+    bool MismaRetencion(const ArchivoAbierto& otro) const { return base_ == otro.base_; }
+
 private:
     void Tome(const QString& destino);
+    void AviseSiCambio(const QString& rutaAntes) const;
     std::shared_ptr<Conexion> base_;
+};
+
+// The one source of the held file's name for whatever shows it (the
+// captions of the open windows): while it lives, `aviso` is called with the
+// file each time its name changes (another file becomes current, or none),
+// also when the change is made through a copy of the model holding it.
+// Nobody keeps a copy of the name to be told about.
+class SeguidorTitulo {
+public:
+    SeguidorTitulo(const ArchivoAbierto& archivo, std::function<void(const ArchivoAbierto&)> aviso);
+    ~SeguidorTitulo();
+    SeguidorTitulo(const SeguidorTitulo&) = delete;
+    SeguidorTitulo& operator=(const SeguidorTitulo&) = delete;
+
+private:
+    friend class ArchivoAbierto;
+    const ArchivoAbierto& archivo_;
+    std::function<void(const ArchivoAbierto&)> aviso_;
 };
 
 // Whether two file titles are the same name (blanks around and case aside).

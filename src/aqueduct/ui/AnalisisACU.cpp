@@ -34,7 +34,9 @@
 
 namespace orv {
 
-QString TituloAnalisisACU(const QString& tituloArchivo) { return TituloRedesZuruvodera(tituloArchivo); }
+QString TituloAnalisisACU(const QString& tituloArchivo) {
+    return TituloVentana(FormaTitulo::RedesZuruvodera, tituloArchivo);
+}
 
 namespace {
 
@@ -160,7 +162,7 @@ void AnalisisACU::Form_Load() {
     InicializarToolTips();
     AsigneToolTips(this, Tip1);
     CargandoPantalla = 1;
-    setWindowTitle(TituloAnalisisACU(m_.Archivo.Titulo));
+    titulo_.Ponga();
     ConfigurarSpread();
     LLeneCombo();
     SecuenciaAnalisis();
@@ -371,8 +373,8 @@ void AnalisisACU::Corregir() {
                 Spread1->setFocus();
                 return;
             }
+            // The captions followed the file the offer wrote.
             m_ = std::move(corregida);
-            setWindowTitle(TituloAnalisisACU(m_.Archivo.Titulo));
         } else if (!r.Correcto) {
             PunteroNormal();
             MsgBox().Mensaje = QStringLiteral("Proyecto: ") + m_.Archivo.Titulo + QLatin1Char('\n') + r.Mensaje;
@@ -433,7 +435,7 @@ void AnalisisACU::Abrir() {
             return;
         }
         m_ = std::move(nueva);
-        setWindowTitle(TituloAnalisisACU(m_.Archivo.Titulo));
+        titulo_.Ponga();
         // The case texts and the diameter unit are those of the new network.
         LLeneCombo();
         BloquearVentana(this);

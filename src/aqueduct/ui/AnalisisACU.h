@@ -14,6 +14,8 @@
 // the set-up and the fills of the two grids.
 #pragma once
 
+#include "store/ui/TituloSeguido.h"
+
 #include "aqueduct/ModeloAcueducto.h"
 
 #include <QDialog>
@@ -106,6 +108,7 @@ private:
     ModeloAcueducto& m_;
     bool cerrando_ = false;
     QString aviso_;            // warning of the last calculation, not shown yet
+    TituloSeguido titulo_{*this, m_.Archivo, FormaTitulo::RedesZuruvodera};
 };
 
 // The screen's caption for a network title.

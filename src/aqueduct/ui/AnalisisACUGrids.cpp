@@ -77,8 +77,8 @@ void AnalisisACU::ConfigurarSpread() {
     t.SetColWidth(1, 10);
     t.SetColWidth(2, 10);
     for (int c = 3; c <= 10; ++c) t.SetColWidth(c, 12);
-    t.SetColWidthFitsText(1, true);   // node labels show whole, however long
-    t.SetColWidthFitsText(2, true);
+    ColumnaEtiquetasEntera(t, 1);   // node labels show whole, however long
+    ColumnaEtiquetasEntera(t, 2);
     ConfigureColumnasTexto(t, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(t, 2, Todas, AlinIzquierda);
     ConfigureCeldaNumero(t, 3, 4, 2, AlinDerecha, AlinCentroV, true, false, false);
@@ -113,7 +113,8 @@ void AnalisisACU::ConfigurarSpread() {
     for (int c = 2; c <= 6; ++c) n.SetColWidth(c, 13);
     n.SetColWidth(7, 10);
     n.SetColWidth(8, 47);
-    n.SetColWidthFitsText(1, true);
+    ColumnaEtiquetasEntera(n, 1);
+    ColumnaTextoEnvuelto(n, 8);   // the tramos that meet there, each read whole
     ConfigureColumnasTexto(n, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(n, 8, Todas, AlinIzquierda);
     ConfigureCeldaNumero(n, 2, 2, 2, AlinDerecha, AlinCentroV, true, false, false);
@@ -157,6 +158,7 @@ void AnalisisACU::ColoquePantalla() {
         t.SetFloat(9, i, m_.PerdidaTramo[i]);
         t.SetFloat(10, i, PerdidaPorMil(m_, i));
     }
+    t.AjusteAltosFilas();
     t.SetReDraw(r1);
 
     const int nn = std::max<int>(m_.NumeroNodosAcu, 0);
@@ -185,6 +187,7 @@ void AnalisisACU::ColoquePantalla() {
         n.SetBackColor(6, maxima, 6, maxima, ColorMaxima);
         n.SetCellBorder(6, maxima, 6, maxima, BordeContorno, ColorContorno, BordeSolido);
     }
+    n.AjusteAltosFilas();
     n.SetReDraw(r2);
     AnchoSinColumnasOcultas(*this, t, n);
 }

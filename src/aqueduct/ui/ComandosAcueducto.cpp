@@ -50,7 +50,7 @@ std::optional<QString> PidaRedNueva(MenuPrincipal& m, const QString& titulo, con
     }
 }
 
-void EscribaTitulo(MenuPrincipal& m) { m.setWindowTitle(TituloPrincipalAcueducto(ElAcueducto().Archivo.Titulo)); }
+void EscribaTitulo(MenuPrincipal& m) { m.SigaArchivo(ElAcueducto().Archivo, FormaTitulo::Acueducto); }
 
 void Aviso(const QString& texto, const QString& encabezado, int icono = 2) {
     MsgBox().Mensaje = texto;
@@ -100,13 +100,11 @@ void MuestreDatos(MenuPrincipal& m) {
 }  // namespace
 
 QString TituloPrincipalAcueducto(const QString& tituloArchivo) {
-    return (QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral(" (Redes)    Proyecto: [ ") +
-            tituloArchivo + QStringLiteral(" ]"))
-        .toUpper();
+    return TituloVentana(FormaTitulo::Acueducto, tituloArchivo);
 }
 
 QString TituloPrincipalResultadosAcu(const QString& tituloArchivo) {
-    return (QStringLiteral("Orv-ACUEDUCTOS    Proyecto:[ ") + tituloArchivo + QStringLiteral(" ]")).toUpper();
+    return TituloVentana(FormaTitulo::AcueductoResultados, tituloArchivo);
 }
 
 void ACUNuevoProyecto(MenuPrincipal& m) {

@@ -47,7 +47,7 @@ EstadoPantallasAcu& PantallasAcu() {
 }
 
 QString TituloRedesZuruvodera(const QString& tituloArchivo) {
-    return (QStringLiteral("Redes de Zuruvodera   Proyecto: [ ") + tituloArchivo + QStringLiteral(" ]")).toUpper();
+    return TituloVentana(FormaTitulo::RedesZuruvodera, tituloArchivo);
 }
 
 QString TituloDatosAcueducto(const QString& tituloArchivo) { return TituloRedesZuruvodera(tituloArchivo); }
@@ -371,7 +371,7 @@ void DatosAcueducto::ConecteEventos() {
 
 void DatosAcueducto::Form_Load() {
     AsigneToolTips(this, Tip1);
-    setWindowTitle(TituloDatosAcueducto(m_.Archivo.Titulo));
+    titulo_.Ponga();
     ConfigurarSpread();
     ColoquePantalla();
     MostrarPagina(1);
@@ -476,17 +476,11 @@ bool DatosAcueducto::Salvar() {
             return false;
         }
         // Never over another program's work: under another name, or not at all.
+        // Every open window's caption follows the file the offer wrote.
         if (!SalveRedConOtroNombre(this, m_, r.Mensaje)) return false;
-        PongaTitulos();
     }
     if (PantallasAcu().EdicionDesdeAnalisis == 1) PantallasAcu().RecalcularAnalisis = true;
     return true;
-}
-
-void DatosAcueducto::PongaTitulos() {
-    const QString titulo = TituloDatosAcueducto(m_.Archivo.Titulo);
-    setWindowTitle(titulo);
-    if (auto* principal = qobject_cast<QMainWindow*>(parentWidget())) principal->setWindowTitle(titulo);
 }
 
 void DatosAcueducto::Reportes() {
@@ -580,9 +574,9 @@ void DatosAcueducto::AbrirOtraRed() {
                    QStringLiteral("Error en Lectura de Datos..."));
         return;
     }
-    m_ = std::move(nueva);
+    m_ = std::move(nueva);   // the open windows' captions follow
     BorreResultadosAcueducto(m_);
-    PongaTitulos();
+    titulo_.Ponga();
     BloquearVentana(this);
     ConfigurarSpread();   // the consumption column and lock follow the new network
     ColoquePantalla();

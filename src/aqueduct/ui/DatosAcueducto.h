@@ -14,6 +14,8 @@
 // and the node rebuild).
 #pragma once
 
+#include "store/ui/TituloSeguido.h"
+
 #include "aqueduct/ModeloAcueducto.h"
 #include "aqueduct/RangosAcueducto.h"
 
@@ -146,8 +148,6 @@ private:
     bool PreguntaSalvar(bool* descartado = nullptr);
     // "No" on closing: the model is read again from the file.
     void VuelvaAlArchivo();
-    // The screen's and the main window's captions name the current file.
-    void PongaTitulos();
     void LleneNodos();
     // The last column of the node grid takes the width its other columns leave.
     void AjusteColumnaNodos();
@@ -178,6 +178,7 @@ private:
     bool cerrando_ = false;
     std::int32_t coeficiente_ = 100;
     std::int32_t numeroTramos_ = 0;
+    TituloSeguido titulo_{*this, m_.Archivo, FormaTitulo::RedesZuruvodera};
 };
 
 // The screen's caption for a network title.

@@ -106,8 +106,8 @@ void DatosAcueducto::ConfigurarSpread() {
     t.SetColWidth(1, 11);
     t.SetColWidth(2, 11);
     for (int c = 3; c <= 6; ++c) t.SetColWidth(c, 13);
-    t.SetColWidthFitsText(1, true);   // node labels show whole, however long
-    t.SetColWidthFitsText(2, true);
+    ColumnaEtiquetasEntera(t, 1);   // node labels show whole, however long
+    ColumnaEtiquetasEntera(t, 2);
     ConfigureColumnasTexto(t, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(t, 2, Todas, AlinIzquierda);
     // The limits of the number columns are the fields' range rule, the one
@@ -138,7 +138,8 @@ void DatosAcueducto::ConfigurarSpread() {
     for (int c = 2; c <= 4; ++c) n.SetColWidth(c, 12);
     n.SetColWidth(5, 10);
     n.SetColWidth(6, 45);
-    n.SetColWidthFitsText(1, true);
+    ColumnaEtiquetasEntera(n, 1);
+    ColumnaTextoEnvuelto(n, 6);   // the tramos that meet there, each read whole
     ConfigureColumnasTexto(n, 1, Todas, AlinIzquierda);
     ConfigureColumnasTexto(n, 6, Todas, AlinIzquierda);
     CeldaCampo(n, 2, CampoAcu::ConsumoMedio, AlinCentroH);
@@ -584,6 +585,7 @@ void DatosAcueducto::RecalculeNodos() {
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Verificando la Red..."), TituloMensajesMiravel, 0, 0, 2);
     }
     LleneNodos();
+    Spread1->AjusteAltosFilas();   // the tramos' labels may have changed
     // Data that a label change dropped, or a node that it left without
     // data, are told where the change is typed.
     if (!r.Aviso.isEmpty()) {
@@ -600,6 +602,7 @@ void DatosAcueducto::AjusteColumnaNodos() {
     const double avance = std::max(1.0, QFontMetricsF(s.font()).horizontalAdvance(QLatin1Char('0')));
     const double ancho = (s.viewport()->width() - otras - 6 - 2) / avance;
     s.SetColWidth(6, std::max(45.0, std::floor(ancho)));
+    s.AjusteAltosFilas();
 }
 
 void DatosAcueducto::resizeEvent(QResizeEvent* e) {
@@ -616,6 +619,7 @@ void DatosAcueducto::LleneNodos() {
     s.SetMaxRows(0);
     s.SetMaxRows(nn);
     for (int k = 1; k <= nn; ++k) LleneFilaNodo(k);
+    s.AjusteAltosFilas();
     s.SetReDraw(true);
     llenando_ = antes;
 }

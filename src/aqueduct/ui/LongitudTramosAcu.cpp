@@ -129,7 +129,7 @@ void LongitudTramosAcu::ColoquePantalla() {
     if (!datos_.Spread1->GetFloat(3, n, &l)) l = 0;
     Spread1->SetFloat(4, 1, l);
     // The grid never narrower than its columns: the window widens instead.
-    Spread1->setMinimumWidth(Spread1->ContentSize().width());
+    AnchoMinimoControl(Spread1, Spread1->ContentSize().width());
 }
 
 double LongitudTramosAcu::LongitudActual() const {

@@ -1,6 +1,8 @@
 // TextosEntrada.cpp — questions and captions of the data screens.
 #include "TextosEntrada.h"
 
+#include "store/TitulosVentanas.h"
+
 namespace orv {
 
 namespace {
@@ -37,15 +39,11 @@ QString MensajeErrorSalvar(const QString& titulo, const QString& detalle) {
 }
 
 QString CaptionProyecto(const QString& textoEdicion, const QString& titulo) {
-    return (QStringLiteral("Orv-Miravel ") + textoEdicion + QStringLiteral("    Proyecto: [ ") + titulo +
-            QStringLiteral(" ]"))
-        .toUpper();
+    return TituloVentana(FormaTitulo::Edificacion, textoEdicion, titulo);
 }
 
 QString CaptionProyectoAbierto(const QString& textoEdicion, const QString& titulo) {
-    return (QStringLiteral("Orv-Miravel ") + textoEdicion + QStringLiteral("   Proyecto: [") + titulo +
-            QStringLiteral(" ]"))
-        .toUpper();
+    return TituloVentana(FormaTitulo::EdificacionAbierta, textoEdicion, titulo);
 }
 
 }  // namespace orv

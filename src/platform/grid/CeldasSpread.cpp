@@ -3,6 +3,10 @@
 
 #include "Spread.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 namespace orv {
 
 namespace {
@@ -83,5 +87,13 @@ void AvanceTrasCambio(Spread& s, int col, int fila) {
     else if (fila + 1 <= s.MaxRows())
         s.SetActiveCell(1, fila + 1);
 }
+
+void ColumnaEtiquetasEntera(Spread& s, int col) {
+    s.SetColWidthFitsText(col, true);
+    const double ancho = QFontMetricsF(s.CellFont(col, 1)).horizontalAdvance(QString(30, QLatin1Char('W')));
+    s.SetColWrapsText(col, static_cast<int>(std::ceil(ancho)) + 8);
+}
+
+void ColumnaTextoEnvuelto(Spread& s, int col) { s.SetColWrapsText(col, 1); }
 
 }  // namespace orv

@@ -48,6 +48,15 @@ void ConfigureColumnasTexto(Spread& s, int col, int fila, int alinH);
 void ConfigureBloqueTexto(Spread& s, int colInicial, int colFinal, int filaInicial, int filaFinal, int alinH,
                           int alinV);
 
+// A column of node labels, or of texts made of them, that shows each one
+// whole however long the network lets it be: it grows with its texts up to
+// the width of 30 of the widest letter, and past that its texts wrap onto
+// lines (the rows grow with Spread::AjusteAltosFilas).
+void ColumnaEtiquetasEntera(Spread& s, int col);
+// A column of long texts (lists of labels) that keeps its width and wraps
+// its texts onto lines within it.
+void ColumnaTextoEnvuelto(Spread& s, int col);
+
 // Where Enter takes the user after a change to cell (col, fila) of a data
 // grid whose columns 1 and 2 hold a row's pair of node labels: from the start
 // label to the end label, from the end label to the next row's start label

@@ -111,7 +111,10 @@ int Spread::ColWidthPixels(int col) const {
     if (col == 0 && !encFilasVisibles_) return 0;
     const double u = modelo_->AnchoColumna(col);
     if (u <= 0) return 0;
-    return std::max(static_cast<int>(std::lround(u * pxPorCaracter_)) + 6, AnchoTextosPixels(col));
+    const int propio = static_cast<int>(std::lround(u * pxPorCaracter_)) + 6;
+    const int px = std::max(propio, AnchoTextosPixels(col));
+    if (const int tope = ColWrapWidth(col); tope > 0) return std::min(px, std::max(propio, tope));
+    return px;
 }
 
 // The advances of the lines measured, by font, kept until the event loop

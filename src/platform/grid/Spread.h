@@ -68,6 +68,19 @@ public:
     // written; ColWidth stays the width set.
     bool ColWidthFitsText(int col) const { return modelo_->AnchoSegunTexto(col); }
     void SetColWidthFitsText(int col, bool si);
+    // The column's data texts wrap onto lines within it once it is
+    // `anchoMaximo` pixels wide (a column that fits its texts grows no
+    // wider): at word boundaries, anywhere in a word longer than the line.
+    // 0: one line a text.  AjusteAltosFilas then makes the rows tall
+    // enough for their lines.
+    void SetColWrapsText(int col, int anchoMaximo);
+    int ColWrapWidth(int col) const;
+    // The lines the cell shows at its column's present width: its text's
+    // own lines, each wrapped where its column wraps.
+    QStringList LineasMostradas(int col, int fila) const;
+    // Every data row as tall as the lines of its wrapped cells, and never
+    // lower than the rows' own height.
+    void AjusteAltosFilas();
     int ColWidthPixels(int col) const;
     int RowHeightPixels(int fila) const;
 
@@ -277,6 +290,7 @@ private:
         int px = 0;
     };
     mutable std::vector<AnchoTextos> anchosTexto_;   // by column
+    std::vector<int> envolver_;                      // by column: SetColWrapsText
     bool refrescoPendiente_ = false;
     double pxPorCaracter_ = 7.0;
     double dpiY_ = 96.0;

@@ -418,7 +418,15 @@ void Spread::mousePressEvent(QMouseEvent* e) {
         return;
     }
     if (c == 0) {
-        if (editor_) ConfirmarEdicion();
+        // A row's number makes that row current, as a click on one of its
+        // cells does; the column stays the one the cursor was in.
+        int col = activaCol_;
+        if (col < 1 || col > MaxCols() || ColHidden(col)) {
+            col = 1;
+            while (col < MaxCols() && ColHidden(col)) ++col;
+        }
+        if (!MoverActiva(col, f, true)) return;
+        ClearSelection();
         emit Click(0, f);
         return;
     }

@@ -188,7 +188,9 @@ private:
             s_.style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &op, &p_, s_.viewport());
             zonaTexto.setRight(boton.left() - 2);
         }
-        const QString texto = m_.TextoMostrado(c, f);
+        // A column that wraps shows its text on the lines it wraps to.
+        const QString texto =
+            !encabezado && s_.ColWrapWidth(c) > 0 ? s_.LineasMostradas(c, f).join(QLatin1Char('\n')) : m_.TextoMostrado(c, f);
         if (texto.isEmpty()) return;
         QColor color = m_.Fuente(c, f, AtrColorTexto).colorTexto;
         if (tipo == TipoCelda::Numero && m_.Fuente(c, f, AtrTipo).numero.negativoRojo) {

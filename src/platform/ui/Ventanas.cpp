@@ -97,6 +97,19 @@ void MinimoSegunCapa(QWidget* ventana) {
     ventana->setMinimumSize(m.boundedTo(ventana->maximumSize()));
 }
 
+void AnchoMinimoControl(QWidget* control, int ancho) {
+    if (!control) return;
+    control->setMinimumWidth(ancho);
+    QWidget* ventana = control->window();
+    if (ventana == control || !ventana->layout()) return;
+    // Each layout between them learns the new size now, not at the next
+    // turn of the event loop, so that the window's minimum takes it in.
+    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) w->updateGeometry();
+    MinimoSegunCapa(ventana);
+    const int pantalla = Pantalla().width();
+    if (pantalla > 0 && ventana->minimumWidth() > pantalla) ventana->setMinimumWidth(pantalla);
+}
+
 CursorEspera::CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 CursorEspera::~CursorEspera() { QApplication::restoreOverrideCursor(); }
 

@@ -53,6 +53,11 @@ void AnchoSegunTitulo(QWidget* ventana);
 // height its word-wrapped texts need at that width, which the layout's own
 // minimum leaves out.
 void MinimoSegunCapa(QWidget* ventana);
+// A control that now needs `ancho` pixels (a grid whose columns grew with
+// the texts shown): that is its minimum, and its window grows with it, up
+// to the screen, though the window's own minimum (for its title) was set
+// before and its layout no longer raises it.
+void AnchoMinimoControl(QWidget* control, int ancho);
 
 // ---- busy cursor ----
 // Shows the hourglass while alive and restores the previous pointer.

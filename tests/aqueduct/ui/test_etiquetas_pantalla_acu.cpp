@@ -15,10 +15,12 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -96,7 +98,149 @@ void RevisaColumnaEtiquetas(Spread& s, int col) {
     }
 }
 
+// Every node of the network file `copia` labelled anew: the n-th label
+// met, `etiqueta(n)`.
+void Reetiquete(const QString& copia, QString (*etiqueta)(int)) {
+    Conexion con;
+    ASSERT_TRUE(con.Abrir(copia));
+    QHash<QString, QString> nuevo;
+    auto nueva = [&](const QString& viejo) {
+        if (!nuevo.contains(viejo)) nuevo.insert(viejo, etiqueta(static_cast<int>(nuevo.size()) + 1));
+        return nuevo.value(viejo);
+    };
+    Recordset t;
+    ASSERT_TRUE(t.Abrir(con, QStringLiteral("SELECT Numero, Inicio, Final FROM Tramos")));
+    std::vector<std::tuple<int, QString, QString>> tramos;
+    for (; !t.Eof(); t.MoveNext())
+        tramos.emplace_back(t.Campo(0).toInt(), t.Campo(1).toString().trimmed(), t.Campo(2).toString().trimmed());
+    t.Cerrar();
+    for (const auto& [n, i, j] : tramos)
+        ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"),
+                                 {nueva(i), nueva(j), n}));
+    Recordset k;
+    ASSERT_TRUE(k.Abrir(con, QStringLiteral("SELECT Numero, Nodos FROM Nodos")));
+    std::vector<std::pair<int, QString>> nodos;
+    for (; !k.Eof(); k.MoveNext()) nodos.emplace_back(k.Campo(0).toInt(), k.Campo(1).toString().trimmed());
+    k.Cerrar();
+    for (const auto& [n, v] : nodos)
+        ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = ?1 WHERE Numero = ?2"), {nueva(v), n}));
+}
+
+// Every data cell of the grid's columns `cols` reads whole: brought into
+// the view by the grid's own bars, each line it shows within the room the
+// painter gives it (the cell less 3 pixels left and 4 right), its lines
+// within the row's height, and no character of its text left out.  A row
+// taller than the whole view (a node where many tramos of 255-character
+// labels meet) is counted in `*altas` instead of looked for in the view.
+void RevisaCeldasEnteras(Spread& s, std::initializer_list<int> cols, int* altas = nullptr) {
+    ASSERT_TRUE(s.isVisible());
+    ASSERT_GE(s.MaxRows(), 1);
+    QScrollBar* h = s.horizontalScrollBar();
+    QScrollBar* v = s.verticalScrollBar();
+    int fallos = 0;
+    for (int f = 1; f <= s.MaxRows() && fallos < 5; ++f) {
+        const bool alta = s.RowHeightPixels(f) > s.viewport()->height() - s.RowHeightPixels(0);
+        if (alta && altas) ++*altas;
+        for (int c : cols) {
+            if (s.ColHidden(c)) continue;
+            SCOPED_TRACE("columna " + std::to_string(c) + " fila " + std::to_string(f));
+            v->setValue(std::min(f - 1, v->maximum()));
+            QRect celda;
+            for (int x = 0; x <= h->maximum(); ++x) {
+                h->setValue(x);
+                celda = s.CellRect(c, f);
+                const QRect vista = s.viewport()->rect();
+                if (alta && altas && !celda.isEmpty() && celda.left() >= 0 && celda.right() <= vista.right()) {
+                    celda.setHeight(s.RowHeightPixels(f));
+                    break;
+                }
+                if (!celda.isEmpty() && vista.contains(celda)) break;
+                celda = QRect();
+            }
+            if (celda.isEmpty()) {
+                h->setValue(0);
+                const QRect r = s.CellRect(c, f);
+                ADD_FAILURE() << "no bar brings the cell whole into view: at the left it is " << r.x() << "," << r.y()
+                              << " " << r.width() << "x" << r.height() << ", the view " << s.viewport()->width() << "x"
+                              << s.viewport()->height() << ", the row " << s.RowHeightPixels(f) << " px";
+                ++fallos;
+                continue;
+            }
+            const QString texto = s.GetText(c, f);
+            const QStringList lineas = s.LineasMostradas(c, f);
+            QString junto = lineas.join(QString()), entero = texto;
+            junto.remove(QLatin1Char(' '));
+            entero.remove(QLatin1Char(' '));
+            EXPECT_EQ(junto, entero);
+            const QFontMetricsF fm(s.CellFont(c, f));
+            const QRect zona = celda.adjusted(3, 1, -4, -2);
+            for (const QString& l : lineas) {
+                if (fm.horizontalAdvance(l) <= zona.width()) continue;
+                ADD_FAILURE() << "\"" << l.toStdString() << "\" needs " << fm.horizontalAdvance(l) << " px in "
+                              << zona.width();
+                ++fallos;
+            }
+            EXPECT_LE(lineas.size() * fm.lineSpacing(), zona.height() + 0.5) << lineas.size() << " lines";
+        }
+    }
+}
+
 }  // namespace
+
+// The town data screen's tramos and nodes, and the results screen's, on a
+// network labelled as towns are (34 ordinary characters) and with the
+// longest label a network takes (255 of the widest letter): every label,
+// the tramos that meet at each node and every number read whole, in view
+// or brought there by the grid's bars.
+TEST_F(DatosAcueductoPrueba, CadaValorDeLasPantallasDeLaRedSeLeeEntero) {
+    struct Caso {
+        const char* nombre;
+        QString (*etiqueta)(int);
+        bool altasPermitidas;   // rows taller than the view allowed
+    };
+    const Caso casos[] = {
+        {"34 ordinarias", [](int n) { return QStringLiteral("CRUCE AVENIDA BOLIVAR CON CALLE %1").arg(n, 2, 10, QLatin1Char('0')); }, false},
+        {"255 W", [](int n) { return QString(252, QLatin1Char('W')) + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }, true},
+    };
+    ASSERT_EQ(Pantalla().width(), 1366) << "la prueba corre en una pantalla de 1366 x 768";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        int altas = 0;
+        const QString copia = carpeta.Copia(QStringLiteral("Maturin.orv"), QStringLiteral("largas.acu"));
+        ASSERT_NO_FATAL_FAILURE(Reetiquete(copia, c.etiqueta));
+        ModeloAcueducto& red = CargueRed(copia);
+        {
+            SCOPED_TRACE("Datos de los Nodos");
+            DatosAcueducto d(nullptr, red);
+            d.show();
+            QApplication::processEvents();
+            EXPECT_LE(d.frameGeometry().width(), Pantalla().width());
+            QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+            QApplication::processEvents();
+            RevisaCeldasEnteras(*d.Spread1, {1, 2, 3, 4, 5, 6});
+            QTest::mouseClick(d.Siguiente, Qt::LeftButton);
+            QApplication::processEvents();
+            RevisaCeldasEnteras(*d.Spread2, {1, 2, 3, 4, 5, 6}, &altas);
+            d.close();
+        }
+        {
+            SCOPED_TRACE("Resultados del Análisis");
+            AnalisisACU a(nullptr, red);
+            ASSERT_EQ(red.ErrorCalculo, 0) << red.MensajeErrorCalculo.toStdString();
+            a.show();
+            QApplication::processEvents();
+            EXPECT_LE(a.frameGeometry().width(), Pantalla().width());
+            RevisaCeldasEnteras(*a.Spread1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+            QTabBar* barra = a.Tab1->Barra();
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+            QApplication::processEvents();
+            RevisaCeldasEnteras(*a.Spread2, {1, 2, 3, 4, 5, 6, 7, 8}, &altas);
+            a.close();
+        }
+        // Only the longest labels make a row taller than the view.
+        if (!c.altasPermitidas) EXPECT_EQ(altas, 0);
+    }
+}
 
 // The results screen of a network whose every label is short, 24 ordinary
 // characters or 24 of the widest letter: the tramos' ends and the nodes
@@ -116,31 +260,7 @@ TEST_F(DatosAcueductoPrueba, LaPantallaDeResultadosMuestraCadaEtiquetaEntera) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QString copia = carpeta.Copia(QStringLiteral("Maturin.orv"), QString::fromUtf8(c.nombre) + QStringLiteral(".acu"));
-        {
-            Conexion con;
-            ASSERT_TRUE(con.Abrir(copia));
-            QHash<QString, QString> nuevo;
-            auto etiqueta = [&](const QString& viejo) {
-                if (!nuevo.contains(viejo)) nuevo.insert(viejo, c.etiqueta(static_cast<int>(nuevo.size()) + 1));
-                return nuevo.value(viejo);
-            };
-            Recordset t;
-            ASSERT_TRUE(t.Abrir(con, QStringLiteral("SELECT Numero, Inicio, Final FROM Tramos")));
-            std::vector<std::tuple<int, QString, QString>> tramos;
-            for (; !t.Eof(); t.MoveNext())
-                tramos.emplace_back(t.Campo(0).toInt(), t.Campo(1).toString().trimmed(), t.Campo(2).toString().trimmed());
-            t.Cerrar();
-            for (const auto& [n, i, j] : tramos)
-                ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE Numero = ?3"),
-                                         {etiqueta(i), etiqueta(j), n}));
-            Recordset k;
-            ASSERT_TRUE(k.Abrir(con, QStringLiteral("SELECT Numero, Nodos FROM Nodos")));
-            std::vector<std::pair<int, QString>> nodos;
-            for (; !k.Eof(); k.MoveNext()) nodos.emplace_back(k.Campo(0).toInt(), k.Campo(1).toString().trimmed());
-            k.Cerrar();
-            for (const auto& [n, v] : nodos)
-                ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE Nodos SET Nodos = ?1 WHERE Numero = ?2"), {etiqueta(v), n}));
-        }
+        ASSERT_NO_FATAL_FAILURE(Reetiquete(copia, c.etiqueta));
         ModeloAcueducto& red = CargueRed(copia);
         AnalisisACU a(nullptr, red);
         ASSERT_EQ(red.ErrorCalculo, 0) << red.MensajeErrorCalculo.toStdString();

@@ -105,6 +105,50 @@ TEST_F(EntradasRamales, TheBranchLengthDialogShowsEveryLabelWhole) {
     }
 }
 
+// Opened as the program opens it (its minimum set for its title) on a
+// branch of short labels, made as narrow as it lets itself be, and stepped
+// by its bar to one of long labels: the window grows with the label
+// columns, every heading and the length whole.
+TEST_F(EntradasRamales, TheBranchLengthDialogGrowsWhenSteppedToLongLabels) {
+    for (const CasoEtiqueta& caso : Casos()) {
+        SCOPED_TRACE(caso.nombre);
+        Modelo(3);
+        ModeloProyecto& m = Proyecto();
+        m.NodoI(2) = caso.i;
+        m.NodoJ(2) = caso.j;
+        m.LongitudReal(2) = 2.0;
+        auto datos = std::make_unique<DatosRamales>();
+        datos->show();
+        datos->MostrarTab2();
+        datos->Spread1->SetActiveCell(1, 3);
+        QApplication::processEvents();
+        {
+            LongitudTramosR d(*datos);
+            AnchoSegunTitulo(&d);
+            d.show();
+            QApplication::processEvents();
+            // As narrow as it lets itself be made on the short labels.
+            d.resize(d.minimumSize());
+            QApplication::processEvents();
+            d.VScroll1->setFocus();
+            QTest::keyClick(d.VScroll1, Qt::Key_Up);
+            QApplication::processEvents();
+            ASSERT_EQ(d.Spread1->GetText(2, 1), caso.i);
+            // The grid whole inside everything it sits in, the window included.
+            for (const QWidget* p = d.Spread1->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+                EXPECT_TRUE(QRect(p->mapTo(&d, QPoint(0, 0)), p->size())
+                                .contains(QRect(d.Spread1->mapTo(&d, QPoint(0, 0)), d.Spread1->size())))
+                    << "the grid, " << d.Spread1->width() << " px, cut by " << p->metaObject()->className() << " of "
+                    << p->width() << " px";
+            RevisaVentana(d);
+            RevisaFila(*d.Spread1, 0, 1, 4);
+            RevisaFila(*d.Spread1, 1, 1, 4);
+            EXPECT_TRUE(d.Spread1->GetText(4, 1).startsWith(QLatin1Char('2'))) << d.Spread1->GetText(4, 1).toStdString();
+        }
+        PantallasDeRamales().Longitudes = nullptr;
+    }
+}
+
 TEST_F(EntradasRamales, TheEntriesGridKeepsEveryColumnInViewBesideLongLabels) {
     for (const CasoEtiqueta& caso : Casos()) {
         SCOPED_TRACE(caso.nombre);

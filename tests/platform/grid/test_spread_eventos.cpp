@@ -63,6 +63,13 @@ TEST_F(EventosSpread, OrderOfEvents) {
          [](EventosSpread& t) { t.Tecla(Qt::Key_Space); }, {"ButtonClicked 4,1,0", "Change 4,1"}},
         {"header click", nullptr, [](EventosSpread& t) { t.ClicEn(3, 0); },
          {"MouseDown 1", "Click 3,0", "MouseUp 1"}},
+        // A row's number makes its row current as a click on a cell does,
+        // in the column the cursor was in.
+        {"row number click", nullptr, [](EventosSpread& t) { t.ClicEn(0, 3); },
+         {"MouseDown 1", "LeaveCell 1,1>1,3", "Click 0,3", "MouseUp 1"}},
+        {"row number click keeps the column", [](EventosSpread& t) { t.s->SetActiveCell(3, 2); },
+         [](EventosSpread& t) { t.ClicEn(0, 5); },
+         {"MouseDown 1", "LeaveCell 3,2>3,5", "Click 0,5", "MouseUp 1"}},
         {"arrow at the last row stays", [](EventosSpread& t) { t.s->SetActiveCell(1, 40); },
          [](EventosSpread& t) { t.Tecla(Qt::Key_Down); }, {}},
         {"focus lost and regained", nullptr,

@@ -33,9 +33,7 @@ EstadoAnalisisRed& EstadoResultados() {
     return e;
 }
 
-QString TituloAnalisisRed(const QString& tituloArchivo) {
-    return (QStringLiteral("Resultado del Análisis  Proyecto: [ ") + tituloArchivo + QStringLiteral(" ]")).toUpper();
-}
+QString TituloAnalisisRed(const QString& tituloArchivo) { return TituloVentana(FormaTitulo::Resultados, tituloArchivo); }
 
 namespace {
 
@@ -204,7 +202,7 @@ void AnalisisRed::Form_Load() {
     InicializarToolTips();
     AsigneToolTips(this, Tip1);
     CargandoPantalla = 1;
-    setWindowTitle(TituloAnalisisRed(Proyecto().Archivo.Titulo));
+    titulo_.Ponga(FormaTitulo::Resultados);
     ConfigurarSpread();
     const int n = Proyecto().NumeroRamales;
     if (n > 0) {

@@ -14,6 +14,9 @@
 // sequence and the event handlers.
 #pragma once
 
+#include "store/ModeloProyecto.h"
+#include "store/ui/TituloSeguido.h"
+
 #include "building/analysis/tablas/ComandosAnalisis.h"
 
 #include <QDialog>
@@ -143,6 +146,7 @@ private:
     void AlPerderFoco(Spread* grid);
 
     bool vigente_ = false;
+    TituloSeguido titulo_{*this, Proyecto().Archivo, FormaTitulo::Resultados};
 };
 
 // The results screen's caption for a project title.

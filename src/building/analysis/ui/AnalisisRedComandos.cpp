@@ -307,8 +307,7 @@ void AnalisisRed::Abrir() {
     ValoresIniciales(m, Resultados());
     m.Archivo.HagaActual(*ruta);
     if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
-    setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.Archivo.Titulo +
-                    QStringLiteral(" ]")).toUpper());
+    titulo_.Ponga(FormaTitulo::ResultadosAbierto);
     if (!CargueProyecto(m)) {
         if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
     }

@@ -1,6 +1,8 @@
 // ComentarioRamal.cpp — the branch comment window.
 #include "ComentarioRamal.h"
 
+#include "InformeAnalisis.h"
+
 #include "AnalisisRed.h"
 #include "EstadoAnalisisRed.h"
 
@@ -96,11 +98,9 @@ void ComentarioRamal::SalvarComentario() {
     const int ramal = EstadoResultados().RamalComentario;
     ModeloProyecto& m = Proyecto();
     const EstadoAnalisis e = analisis::GuardeComentario(m, ramal, Text1->text());
-    if (!e) {
-        MsgBox().Mensaje = e.Mensaje.Texto;
-        MostrarMensaje(e.Mensaje.Texto, e.Mensaje.Encabezado, e.Mensaje.Titulo, 0, 0, 2);
-        return;
-    }
+    // A failure is told once (an offer of another name the user turned
+    // down has told it already).
+    if (!InformeAnalisis(e)) return;
     Spread* grid = GridComentarios();
     if (grid && ramal >= 1 && ramal <= grid->MaxRows() && m.ComentarioRamales.Valido(ramal))
         grid->SetText(9, ramal, m.ComentarioRamales(ramal));

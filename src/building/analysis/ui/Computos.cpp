@@ -152,11 +152,10 @@ void Computos::AbrirProyecto() {
     if (!ruta) return;
     CursorEspera espera;
     ModeloProyecto& m = Proyecto();
-    const QString titulo = QFileInfo(*ruta).fileName();
     ValoresIniciales(m, Resultados());
     m.Archivo.HagaActual(*ruta);
     if (TituloPrincipal) TituloPrincipal();
-    setWindowTitle((QStringLiteral("Cómputos   Proyecto: [ ") + titulo + QStringLiteral(" ] ")).toUpper());
+    titulo_.Ponga();
     // A refused file is reported and the screen does not stay on it.
     if (!CargueProyecto(m)) {
         if (TituloPrincipal) TituloPrincipal();

@@ -3,6 +3,9 @@
 // (building/analysis/ComputosMateriales.h), on four tabs.
 #pragma once
 
+#include "store/ModeloProyecto.h"
+#include "store/ui/TituloSeguido.h"
+
 #include "building/analysis/ComputosMateriales.h"
 
 #include <QDialog>
@@ -52,6 +55,8 @@ protected:
 
 private:
     void Llene(Spread* s, const std::vector<FilaComputo>& filas, bool longitud);
+    // Names the project once "Abrir" opened one.
+    TituloSeguido titulo_{*this, Proyecto().Archivo, FormaTitulo::Computos};
 };
 
 // The main window's "TanqueHidroneumatico" and "ComputosRed", and the

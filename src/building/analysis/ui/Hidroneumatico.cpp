@@ -255,9 +255,7 @@ void Hidroneumatico::AbrirProyecto() {
     ModeloProyecto& m = Proyecto();
     m.Archivo.HagaActual(*ruta);
     if (TituloPrincipal) TituloPrincipal();
-    setWindowTitle((QStringLiteral("Resultado del Análisis     Proyecto: [ ") + m.Archivo.Titulo +
-                    QStringLiteral(" ]"))
-                       .toUpper());
+    titulo_.Ponga();
     AnchoSegunTitulo(this);   // the project's name shows whole in the title bar
     CursorEspera espera;
     // The flow, fixtures and pressures belong to the old project; the

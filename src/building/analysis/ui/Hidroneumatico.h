@@ -4,6 +4,9 @@
 // building/analysis/TanqueHidroneumatico.h; these screens only show it.
 #pragma once
 
+#include "store/ModeloProyecto.h"
+#include "store/ui/TituloSeguido.h"
+
 #include "building/analysis/TanqueHidroneumatico.h"
 
 #include <QDialog>
@@ -68,6 +71,8 @@ private:
     PrellenadoHecho Prellenado();
     void Muestre(const PrellenadoHecho& hecho);   // every box from the shared values
     void ValoresIniciales();   // method 1, 50 %, 6, 3 m, vertical
+    // Names the project once "Abrir" opened one.
+    TituloSeguido titulo_{*this, Proyecto().Archivo, FormaTitulo::ResultadosAbierto};
 };
 
 class Peerlees : public PantallaModal {

@@ -1,8 +1,6 @@
 // InformeAnalisis.cpp — shows the message of a calculation step that failed.
 #include "InformeAnalisis.h"
 
-#include "AnalisisRed.h"
-
 #include "store/ui/ArchivoAjeno.h"
 
 #include <QApplication>
@@ -23,12 +21,9 @@ bool InformeAnalisis(const EstadoAnalisis& e) {
 }
 
 void OfrezcaOtroNombreEnResultados() {
+    // The open windows' captions follow the file the offer wrote.
     OfertaOtroNombreAnalisis() = [](ModeloProyecto& m, const QString& motivo) {
-        if (!SalveProyectoConOtroNombre(QApplication::activeModalWidget(), m, motivo)) return false;
-        // The results screen names the file it now writes to.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* resultados = qobject_cast<AnalisisRed*>(w)) resultados->setWindowTitle(TituloAnalisisRed(m.Archivo.Titulo));
-        return true;
+        return SalveProyectoConOtroNombre(QApplication::activeModalWidget(), m, motivo);
     };
 }
 

@@ -177,7 +177,7 @@ void DatosRamales::Form_Load() {
     AsigneToolTips(this, Tip1);
 
     ModeloProyecto& m = Proyecto();
-    setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.Archivo.Titulo));
+    titulo_.Ponga(FormaTitulo::Edificacion);
     // The arrays hold every branch and node the screen shows (a file
     // without node rows leaves no elevations at all).
     if (m.NumeroRamales > 0) RedimensioneVariables();

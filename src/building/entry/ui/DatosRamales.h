@@ -13,6 +13,9 @@
 // insert/delete, node checks, the branch-tab buttons).
 #pragma once
 
+#include "store/ModeloProyecto.h"
+#include "store/ui/TituloSeguido.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -205,6 +208,7 @@ private:
 
     bool llenando_ = false;          // fills from the program raise nothing
     bool cerrando_ = false;
+    TituloSeguido titulo_{*this, Proyecto().Archivo, FormaTitulo::Edificacion};
 };
 
 }  // namespace orv

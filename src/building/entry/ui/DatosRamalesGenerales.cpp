@@ -368,9 +368,8 @@ bool DatosRamales::GuardeProyecto() {
             return false;
         }
         // Never over another program's work: under another name, or not at all.
+        // Every open window's caption follows the file the offer wrote.
         if (!SalveProyectoConOtroNombre(this, m, error)) return false;
-        PongaTituloPrincipal();
-        setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, m.Archivo.Titulo));
     }
     // The results screen that opened this one must recalculate: the file
     // changed under it.
@@ -387,7 +386,7 @@ bool DatosRamales::Salvar() {
 void DatosRamales::PongaTituloPrincipal() {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (auto* principal = qobject_cast<QMainWindow*>(w)) {
-            principal->setWindowTitle(CaptionProyecto(ElEntorno().TextoEdicion, Proyecto().Archivo.Titulo));
+            principal->setWindowTitle(TituloVentana(FormaTitulo::Edificacion, Proyecto().Archivo.Titulo));
             break;
         }
     }
@@ -418,7 +417,7 @@ void DatosRamales::AbrirOtroProyecto() {
     ::orv::RedimensioneVariables(m);
 
     setUpdatesEnabled(false);
-    setWindowTitle(CaptionProyectoAbierto(ElEntorno().TextoEdicion, m.Archivo.Titulo));
+    titulo_.Ponga(FormaTitulo::EdificacionAbierta);
     // The fill shows the project's own date: opening never stamps today's date on it.
     Spread1->SetMaxRows(0);
     ColoquePantalla();

@@ -299,9 +299,7 @@ void PantallaEntradasRamal::Form_Load() {
     AsigneToolTips(this, Tip1);
     CargandoPantalla = 1;
     ModeloProyecto& m = Proyecto();
-    setWindowTitle((QStringLiteral("Orv-Miravel ") + ElEntorno().TextoEdicion + QStringLiteral("   Proyecto: [") +
-                    m.Archivo.Titulo + QStringLiteral(" ]"))
-                       .toUpper());
+    titulo_.Ponga();
     ConfigureSpreads();
     // A catalogue table refused on its texts leaves the branches' data as
     // they are: its entries are not offered and nothing is copied from it.

@@ -23,6 +23,8 @@
 #include "building/entry/EntradasRamal.h"
 #include "building/entry/ImagenesProyecto.h"
 #include "catalogue/CapturaCatalogo.h"
+#include "store/ModeloProyecto.h"
+#include "store/ui/TituloSeguido.h"
 
 #include <QDialog>
 #include <QHash>
@@ -213,6 +215,7 @@ private:
     } claveEditada_;
     bool avisoFotos_ = false;
     bool descargada_ = false;
+    TituloSeguido titulo_{*this, Proyecto().Archivo, FormaTitulo::EdificacionAbierta};
 };
 
 // Shows the screen modally over the data screen for Entrada().RamalActual.

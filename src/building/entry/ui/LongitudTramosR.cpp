@@ -163,7 +163,7 @@ void LongitudTramosR::ColoquePantalla() {
     if (LeerNumero(t.GetText(3, r), v)) Spread1->SetFloat(4, 1, v);
     else Spread1->SetText(4, 1, QString());   // "H. Tanque": no length to show
     // The grid never narrower than its columns: the window widens instead.
-    Spread1->setMinimumWidth(Spread1->ContentSize().width());
+    AnchoMinimoControl(Spread1, Spread1->ContentSize().width());
 }
 
 void LongitudTramosR::AlMoverBarra(int r) {
