@@ -7,6 +7,7 @@
 // page that does not fit in memory is told, the program going on.
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
+#include "SistemaHilosPrueba.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/HilosDeTrabajo.h"
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 
 using namespace orv;
 using namespace orv::reportes;
@@ -557,10 +559,11 @@ TEST_F(VistaLarga, CadaPaginaSeDibujaComoLaExportadaYOcupaPoco) {
     orden.push_back(0);
     for (const bool conHilo : {true, false}) {
         SCOPED_TRACE(conHilo ? "con un hilo aparte" : "sin hilo aparte");
-        HilosQueQuedanEnPrueba() = conHilo ? -1 : 0;
+        std::optional<pruebas::SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
         const auto r = Abra();
         PaginasVista& previa = r->Previa();
-        HilosQueQuedanEnPrueba() = -1;
+        sinHilos.reset();
         ASSERT_EQ(previa.Cuantas(), n);
         for (std::size_t k : orden) {
             const Pagina& pg = previa.Una(k);
