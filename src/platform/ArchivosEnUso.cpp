@@ -90,7 +90,7 @@ ArchivosEnUso::ArchivosEnUso(const std::vector<struct stat>& buscados) {
             ::close(proceso);
         }
     };
-    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 32, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const unsigned hilos = std::clamp<std::size_t>(pids.size() / 32, 1, std::min(ElSistemaHilos().Nucleos(), 8u));
     std::vector<Hallazgos> hallazgos(hilos);
     {
         // The threads there are share the work; /proc is let go on every

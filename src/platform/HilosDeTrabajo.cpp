@@ -1,30 +1,33 @@
 // HilosDeTrabajo.cpp — threads started as far as the system gives them.
 #include "platform/HilosDeTrabajo.h"
 
-#include <system_error>
+#include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace orv {
 
-std::atomic<int>& HilosQueQuedanEnPrueba() {
-    static std::atomic<int> quedan{-1};
-    return quedan;
-}
+unsigned SistemaHilos::Nucleos() const { return std::max(1u, std::thread::hardware_concurrency()); }
+
+std::thread SistemaHilos::Arranque(std::function<void()> trabajo) { return std::thread(std::move(trabajo)); }
 
 namespace {
 
-// A thread running `trabajo`, as std::thread starts it (it throws
-// std::system_error when the system has none to give).
-std::thread Arranque(std::function<void()> trabajo) {
-    std::atomic<int>& quedan = HilosQueQuedanEnPrueba();
-    for (int q = quedan.load(); q >= 0;) {
-        if (q == 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-        if (quedan.compare_exchange_weak(q, q - 1)) break;
-    }
-    return std::thread(std::move(trabajo));
+SistemaHilos& Propio() {
+    static SistemaHilos propio;
+    return propio;
+}
+
+std::atomic<SistemaHilos*>& EnUso() {
+    static std::atomic<SistemaHilos*> enUso{&Propio()};
+    return enUso;
 }
 
 }  // namespace
+
+SistemaHilos& ElSistemaHilos() { return *EnUso().load(); }
+
+SistemaHilos* PongaSistemaHilos(SistemaHilos* sistema) { return EnUso().exchange(sistema ? sistema : &Propio()); }
 
 HilosDeTrabajo::~HilosDeTrabajo() { Junte(); }
 
@@ -33,7 +36,7 @@ std::size_t HilosDeTrabajo::Inicie(std::size_t cuantos, const std::function<void
     for (std::size_t i = 0; i < cuantos; ++i) {
         const std::size_t k = hilos_.size() + 1;
         try {
-            hilos_.push_back(Arranque([this, trabajo, k] {
+            hilos_.push_back(ElSistemaHilos().Arranque([this, trabajo, k] {
                 try {
                     trabajo(k);
                 } catch (...) {

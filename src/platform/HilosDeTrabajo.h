@@ -5,7 +5,6 @@
 // starts them here.  Links no Qt.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -43,9 +42,26 @@ private:
     std::exception_ptr excepcion_;
 };
 
-// Test seam: how many more threads the system gives (negative: as many as
-// it can); each one started takes one, and with none left a start fails
-// as it does when the system has no thread to give.
-std::atomic<int>& HilosQueQuedanEnPrueba();
+// The system's threads as the program asks for them: the cores work may be
+// shared among, and a thread started to run a job.  Every thread the program
+// starts of its own (Qt's pools aside) and every count of cores it shares
+// work by comes from the one in use: the system's own, or another put in
+// its place (a system that gives fewer threads, or gives a new thread the
+// core before the one that started it goes on).
+class SistemaHilos {
+public:
+    virtual ~SistemaHilos() = default;
+    // The cores the system has (at least 1).
+    virtual unsigned Nucleos() const;
+    // A thread running `trabajo`; throws std::system_error when the system
+    // has no thread to give, as std::thread does.
+    virtual std::thread Arranque(std::function<void()> trabajo);
+};
+
+// The system in use.
+SistemaHilos& ElSistemaHilos();
+// Puts `sistema` in use (nullptr: the system's own); returns the one that
+// was, to be put back.  Threads already started keep running.
+SistemaHilos* PongaSistemaHilos(SistemaHilos* sistema);
 
 }  // namespace orv

@@ -140,8 +140,7 @@ void FijarHilos(int hilos) { hilosFijados = hilos < 0 ? 0 : hilos; }
 
 int Hilos() {
     if (hilosFijados > 0) return hilosFijados;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : static_cast<int>(std::min(n, 32u));
+    return static_cast<int>(std::min(ElSistemaHilos().Nucleos(), 32u));
 }
 
 namespace {
@@ -229,8 +228,7 @@ private:
     // takes every piece).
     void Arranque() {
         arrancado_ = true;
-        const unsigned n = std::thread::hardware_concurrency();
-        const int obreros = std::max(1, static_cast<int>(std::min(n == 0 ? 1u : n, 32u)) - 1);
+        const int obreros = std::max(1, static_cast<int>(std::min(ElSistemaHilos().Nucleos(), 32u)) - 1);
         obreros_.Inicie(static_cast<std::size_t>(obreros), [this](std::size_t) { Obrero(); });
     }
     void Obrero() {

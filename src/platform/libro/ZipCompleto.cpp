@@ -11,14 +11,12 @@
 #include <array>
 #include <atomic>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -491,66 +489,6 @@ void Diga(FallaZip* falla, FallaZip f) {
 
 }  // namespace
 
-std::atomic<bool>& RevisionEsperaLosHilosEnPrueba() {
-    static std::atomic<bool> espera{false};
-    return espera;
-}
-
-std::atomic<bool>& RevisionRetieneUnAvisoEnPrueba() {
-    static std::atomic<bool> retiene{false};
-    return retiene;
-}
-
-namespace {
-
-// In a test, the first thread to add its bytes to the sum read is held
-// before it tells that sum, until another thread has added more and told
-// (or been kept from telling) its larger sum, or no other thread is left
-// reading: the order of a machine that stops a thread at the worst moment.
-class RetencionAviso {
-public:
-    explicit RetencionAviso(bool activa) : activa_(activa) {}
-
-    // A thread with a handle of its own on the file starts reading, or a
-    // thread leaves (the calling thread reads from the start).
-    void Entre() {
-        if (!activa_) return;
-        const std::lock_guard<std::mutex> l(m_);
-        ++leyendo_;
-    }
-    void Salga() {
-        if (!activa_) return;
-        const std::lock_guard<std::mutex> l(m_);
-        --leyendo_;
-        cambio_.notify_all();
-    }
-    // `hecho` was added: the first thread here waits.
-    void Sumado(std::uint64_t hecho) {
-        if (!activa_) return;
-        std::unique_lock<std::mutex> l(m_);
-        if (retenido_) return;
-        retenido_ = true;
-        cambio_.wait(l, [&] { return mayorDicho_ > hecho || leyendo_ <= 1; });
-    }
-    // `hecho` went past the telling.
-    void Dicho(std::uint64_t hecho) {
-        if (!activa_) return;
-        const std::lock_guard<std::mutex> l(m_);
-        mayorDicho_ = std::max(mayorDicho_, hecho);
-        cambio_.notify_all();
-    }
-
-private:
-    const bool activa_;
-    std::mutex m_;
-    std::condition_variable cambio_;
-    std::size_t leyendo_ = 1;
-    bool retenido_ = false;
-    std::uint64_t mayorDicho_ = 0;
-};
-
-}  // namespace
-
 FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, const std::vector<std::string>& propias,
                      const AvanceRevision& avance) {
     const Unz u = AbraZip(ruta);
@@ -596,67 +534,31 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
     std::vector<FallaZip> resultados(partes.size(), FallaZip::Ninguna);
     std::atomic<std::size_t> siguiente{0};
     std::atomic<std::size_t> primeraFalla{partes.size()};
-    std::atomic<std::uint64_t> leido{0};
     std::mutex avisando;
-    std::uint64_t dicho = 0;   // the most told so far (under avisando)
+    std::uint64_t leido = 0;   // under avisando
     std::exception_ptr excepcion;
-    // Threads add their bytes in one order and may take the lock in another:
-    // a sum smaller than one already told is not told, so the bar never goes
-    // back and the last thing told is the whole.
-    RetencionAviso retencion(RevisionRetieneUnAvisoEnPrueba().load());
+    // Each thread adds its bytes and tells the sum under one lock: the sums
+    // are told in the order they grow, so the bar never goes back and the
+    // last thing told is the whole.
     const std::function<void(std::size_t)> leidos = [&](std::size_t n) {
-        const std::uint64_t hecho = leido.fetch_add(n) + n;
-        retencion.Sumado(hecho);
-        {
-            const std::lock_guard<std::mutex> l(avisando);
-            if (hecho > dicho) {
-                dicho = hecho;
-                avance(std::min(hecho, porLeer), porLeer);
-            }
-        }
-        retencion.Dicho(hecho);
+        const std::lock_guard<std::mutex> l(avisando);
+        leido += n;
+        avance(std::min(leido, porLeer), porLeer);
     };
-    // In a test, the calling thread takes no part before every thread
-    // started has tried to open the file and taken its first part (or gone
-    // without one): the order the busiest machine could give.
-    const bool esperaHilos = RevisionEsperaLosHilosEnPrueba().load();
-    std::mutex esperando;
-    std::condition_variable avisoListo;
-    std::size_t listos = 0;
     // Each thread reads through a handle of its own on the file; the
     // calling thread through the one the directory was read with.  A thread
     // that cannot open the file (no handle left) leaves its parts to the
     // others: the calling thread reads whatever nobody else took.
     const auto trabaje = [&](unzFile abierto) {
-        // Said once, on the first part taken or on the way out.
-        struct Listo {
-            const std::function<void()> diga;
-            bool dicho = false;
-            void operator()() {
-                if (!dicho && diga) diga();
-                dicho = true;
-            }
-            ~Listo() { (*this)(); }
-        } listo{abierto || !esperaHilos ? std::function<void()>() : std::function<void()>([&] {
-            const std::lock_guard<std::mutex> l(esperando);
-            ++listos;
-            avisoListo.notify_all();
-        })};
         try {
             Unz propio;
             if (!abierto) {
                 propio = AbraZip(ruta);
                 if (!propio) return;
                 abierto = propio.get();
-                retencion.Entre();
             }
-            struct Sale {
-                RetencionAviso& r;
-                ~Sale() { r.Salga(); }
-            } sale{retencion};
             std::vector<char> bloque(Bloque);
             for (std::size_t k = siguiente++; k < orden.size(); k = siguiente++) {
-                listo();
                 const std::size_t i = orden[k];
                 if (i > primeraFalla.load()) continue;
                 FallaZip r = FallaZip::Corta;
@@ -675,18 +577,12 @@ FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas, c
             primeraFalla.store(0);
         }
     };
-    // As many threads as the system gives, up to three more: the parts are
-    // read the same by any number of them (in a test, as many as it may
-    // take on any machine).
-    const std::size_t hilos = std::min<std::size_t>(
-        {partes.size(), esperaHilos ? 4u : std::max(1u, std::thread::hardware_concurrency()), 4});
+    // As many threads as the system has cores, up to three more: the parts
+    // are read the same by any number of them.
+    const std::size_t hilos = std::min<std::size_t>({partes.size(), ElSistemaHilos().Nucleos(), 4});
     {
         HilosDeTrabajo otros;
-        const std::size_t iniciados = hilos > 1 ? otros.Inicie(hilos - 1, [&](std::size_t) { trabaje(nullptr); }) : 0;
-        if (esperaHilos) {
-            std::unique_lock<std::mutex> l(esperando);
-            avisoListo.wait(l, [&] { return listos == iniciados; });
-        }
+        if (hilos > 1) otros.Inicie(hilos - 1, [&](std::size_t) { trabaje(nullptr); });
         trabaje(u.get());
         otros.Espere();
     }

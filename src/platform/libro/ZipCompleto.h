@@ -11,7 +11,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -86,15 +85,6 @@ using AvanceRevision = std::function<void(std::uint64_t hecho, std::uint64_t tot
 // write that fails) must be there and are not read again.
 FallaZip RevisionZip(const QString& ruta, const std::vector<FilasHoja>& hojas = {}, const std::vector<std::string>& propias = {},
                      const AvanceRevision& avance = {});
-// Test seam: while true, RevisionZip asks for its most threads on any
-// machine, and its calling thread reads no part before every thread it
-// started has tried to open the file and taken its first part.
-std::atomic<bool>& RevisionEsperaLosHilosEnPrueba();
-// Test seam: while true, the first thread of a RevisionZip to add the bytes
-// it read to the sum waits, before it tells that sum, until another thread
-// has added more and gone past its own telling (or none is left reading).
-std::atomic<bool>& RevisionRetieneUnAvisoEnPrueba();
-
 // RevisionZip found nothing wrong.
 bool ZipCompleto(const QString& ruta, const std::vector<FilasHoja>& hojas = {});
 

@@ -2,6 +2,7 @@
 #include "Ventanas.h"
 
 #include "platform/Entorno.h"
+#include "platform/HilosDeTrabajo.h"
 
 #include <QHBoxLayout>
 
@@ -317,7 +318,7 @@ void TrabajoEnFondo::Ejecute(const std::function<void()>& trabajo) {
     };
     std::thread hilo;
     try {
-        hilo = std::thread(corra);
+        hilo = ElSistemaHilos().Arranque(corra);
     } catch (const std::system_error&) {
         corra();   // no thread to be had: the work runs here, as every step did
     }

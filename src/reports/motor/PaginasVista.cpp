@@ -458,21 +458,14 @@ void PaginasVista::SelleBloque(std::string& abierto) {
     abierto.clear();
 }
 
-std::atomic<std::size_t>& BloqueEstropeadoEnPrueba() {
-    static std::atomic<std::size_t> bloque{0};
-    return bloque;
-}
-
 const QByteArray& PaginasVista::Inflado(std::size_t bloque) {
     if (bloqueInflado_ == bloque + 1) return inflado_;
     if (bloque >= bloques_.size()) Lector::Falle();
     const Bloque& q = bloques_[bloque];
     bloqueInflado_ = 0;
     inflado_ = QByteArray();   // never two blocks held at once
-    // (A block spoilt in a test is given its stated size alone.)
-    const bool estropeado = BloqueEstropeadoEnPrueba().load() == bloque + 1;
     inflado_ = qUncompress(reinterpret_cast<const uchar*>(trozos_[q.trozo].data() + q.inicio),
-                           static_cast<qsizetype>(estropeado ? std::min<std::size_t>(q.largo, 4) : q.largo));
+                           static_cast<qsizetype>(q.largo));
     // The blocks are this program's own, deflated whole: one that does
     // not inflate found no memory for its pages.
     if (inflado_.isEmpty()) throw std::bad_alloc();

@@ -27,7 +27,6 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -37,10 +36,6 @@
 #include <vector>
 
 namespace orv::reportes {
-
-// Test seam: the stored block (its number plus one; 0 none) whose bytes
-// read as spoilt, so that it does not inflate.
-std::atomic<std::size_t>& BloqueEstropeadoEnPrueba();
 
 class PaginasVista final : public PaginasVisibles {
 public:

@@ -2,6 +2,7 @@
 // data screen, through the main window's commands, with real keys in the
 // tramo grid: the node's data, and the analysis, end as the unrenamed
 // network's.
+#include "NumerosExactos.h"
 #include "PruebasUi.h"
 #include "RedesPrueba.h"
 
@@ -71,17 +72,18 @@ ModeloAcueducto RedPequena() {
 // Node i of `despues` holds what node j of `antes` held: its data and its
 // calculated results.
 void MismoNodo(const ModeloAcueducto& despues, int i, const ModeloAcueducto& antes, int j) {
-    EXPECT_EQ(despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
-    EXPECT_EQ(despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
+    EXPECT_PRED_FORMAT2(MismoReal, despues.ConsumoMedioNodo[i], antes.ConsumoMedioNodo[j]);
+    EXPECT_PRED_FORMAT2(MismoReal, despues.CotaTerrenoNodo[i], antes.CotaTerrenoNodo[j]);
     EXPECT_EQ(CotaTerrenoVacia(despues, i), CotaTerrenoVacia(antes, j));
-    EXPECT_EQ(despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
-    EXPECT_EQ(despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
-    EXPECT_EQ(despues.CaudalNodo[i], antes.CaudalNodo[j]);
+    EXPECT_PRED_FORMAT2(MismoReal, despues.CotaBombaEstanqueNodo[i], antes.CotaBombaEstanqueNodo[j]);
+    EXPECT_PRED_FORMAT2(MismoReal, despues.CotaPiezometrica[i], antes.CotaPiezometrica[j]);
+    EXPECT_PRED_FORMAT2(MismoReal, despues.CaudalNodo[i], antes.CaudalNodo[j]);
 }
 
 // Each tramo of `despues` carries the flow it carried in `antes`.
 void MismosCaudales(const ModeloAcueducto& despues, const ModeloAcueducto& antes) {
-    for (int t = 1; t <= antes.NumeroTramos; ++t) EXPECT_EQ(despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
+    for (int t = 1; t <= antes.NumeroTramos; ++t)
+        EXPECT_PRED_FORMAT2(MismoReal, despues.CaudalTramo[t], antes.CaudalTramo[t]) << t;
 }
 
 // A label typed over a tramo end: column 1 start (I), 2 end (J).
@@ -360,9 +362,9 @@ TEST(RenombreEnSesiones, CadaEdicionTerminaIgualEnUnaOVariasSesiones) {
         ASSERT_GE(k, 1);
         ASSERT_GE(j, 1);
         for (int i = 1; i <= una.NumeroNodosAcu; ++i) EXPECT_NE(una.NombreNodoAcu[i], QString::fromUtf8(c.viejo));
-        EXPECT_EQ(una.ConsumoMedioNodo[k], red.ConsumoMedioNodo[j]);
-        EXPECT_EQ(una.CotaTerrenoNodo[k], red.CotaTerrenoNodo[j]);
-        EXPECT_EQ(una.CotaBombaEstanqueNodo[k], red.CotaBombaEstanqueNodo[j]);
+        EXPECT_PRED_FORMAT2(MismoReal, una.ConsumoMedioNodo[k], red.ConsumoMedioNodo[j]);
+        EXPECT_PRED_FORMAT2(MismoReal, una.CotaTerrenoNodo[k], red.CotaTerrenoNodo[j]);
+        EXPECT_PRED_FORMAT2(MismoReal, una.CotaBombaEstanqueNodo[k], red.CotaBombaEstanqueNodo[j]);
         // Whatever came between the steps, node by node and tramo by tramo.
         ASSERT_EQ(dos.NumeroNodosAcu, una.NumeroNodosAcu);
         ASSERT_EQ(dos.NumeroTramos, una.NumeroTramos);

@@ -10,13 +10,14 @@
 //
 // When an entry fails, the test prints the whole line as it is now; an entry
 // changes only with a deliberate change of the effect it names.
+#include "SistemaHilosPrueba.h"
+
 #include "pictures/effects/AjusteColor.h"
 #include "pictures/effects/Dibujo.h"
 #include "pictures/effects/Dithering.h"
 #include "pictures/effects/EfectosRGB.h"
 #include "pictures/effects/Pixeles.h"
 #include "pictures/effects/TesalImagen.h"
-#include "platform/HilosDeTrabajo.h"
 
 #include <gtest/gtest.h>
 
@@ -207,14 +208,15 @@ TEST(ResultadosFijos, FotosGrandesDanLaMismaImagenPorCualquierCamino) {
     const Caso grandes[] = {
 #include "huellas_grandes.inc"
     };
+    orv::pruebas::SistemaHilosPrueba sistema(-1);
     for (int camino = 0; camino < 5; ++camino) {
         FijarHilos(camino == 1 ? 1 : 0);
         PermitirInstruccionesAnchas(camino != 2);
         if (camino >= 3) {
             DetengaObreros();
-            orv::HilosQueQuedanEnPrueba().store(camino == 3 ? 1 : 0);
+            sistema.Quedan(camino == 3 ? 1 : 0);
             ParaleloFilas(1000, [](int, int) {});   // the workers started as far as they can be
-            orv::HilosQueQuedanEnPrueba().store(camino == 3 ? 0 : 1);
+            sistema.Quedan(camino == 3 ? 0 : 1);
         }
         for (const Caso& c : grandes) {
             auto it = porNombre.find(c.efecto);
@@ -227,7 +229,7 @@ TEST(ResultadosFijos, FotosGrandesDanLaMismaImagenPorCualquierCamino) {
             EXPECT_EQ(h, c.huella) << "camino " << camino << ": " << linea;
         }
     }
-    orv::HilosQueQuedanEnPrueba().store(-1);
+    sistema.Quedan(-1);
     DetengaObreros();
     FijarHilos(0);
     PermitirInstruccionesAnchas(true);

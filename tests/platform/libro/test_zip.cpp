@@ -3,6 +3,7 @@
 // sheets read back with the rows they were given, and why one that was not
 // written whole was not.
 #include "ProcesoPrueba.h"
+#include "SistemaHilosPrueba.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/HilosDeTrabajo.h"
 #include "platform/libro/RevisionLibro.h"
@@ -525,11 +526,7 @@ TEST(Zip, ElMotivoDeUnLibroNoEscritoDiceDondeFue) {
 namespace {
 
 // While alive, the system gives `n` more threads and no more.
-class HilosLimitados {
-public:
-    explicit HilosLimitados(int n) { HilosQueQuedanEnPrueba().store(n); }
-    ~HilosLimitados() { HilosQueQuedanEnPrueba().store(-1); }
-};
+using HilosLimitados = pruebas::SistemaHilosPrueba;
 
 // While alive, the process may open `n` files more and no more (the lowest
 // free descriptors are the only ones under the limit).
@@ -552,19 +549,14 @@ private:
     bool puesto_ = false;
 };
 
-// While alive, a read-back's calling thread waits for the threads it
-// started to take their first parts, and the first thread to add what it
-// read to the sum tells it only after another has told a larger one.
-class HilosPrimero {
+// While alive, the system gives `n` more threads and no more, says it has
+// four cores (the most a read-back asks for) and runs each new thread to
+// the end of its job before the thread that started it goes on: the
+// threads started take their parts before the calling thread, whatever
+// the machine's cores.
+class HilosPrimero : public pruebas::SistemaHilosPrueba {
 public:
-    HilosPrimero() {
-        RevisionEsperaLosHilosEnPrueba().store(true);
-        RevisionRetieneUnAvisoEnPrueba().store(true);
-    }
-    ~HilosPrimero() {
-        RevisionEsperaLosHilosEnPrueba().store(false);
-        RevisionRetieneUnAvisoEnPrueba().store(false);
-    }
+    explicit HilosPrimero(int n) : SistemaHilosPrueba(n, Orden::ElNuevoPrimero, 4) {}
 };
 
 // A workbook of four sheets and a picture, each sheet larger than the one
@@ -591,10 +583,9 @@ std::vector<FilasHoja> LibroDeCuatro(const QString& ruta, int cortada) {
 // (none, one, three) and whichever of them can open the file (all, none
 // but the calling thread, the first only): a thread without a handle
 // leaves its parts to the others, and a whole workbook is never said cut.
-// The threads started take their parts before the calling thread, and one
-// tells what it read after another told more, as a busy machine may run
-// them, on one core as on many: the sum told never goes back and ends
-// whole.
+// The threads started take their parts before the calling thread, as a
+// busy machine may run them, on one core as on many; the sum told never
+// goes back and ends whole.
 TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -617,8 +608,7 @@ TEST(Zip, LaRevisionDaLaMismaRespuestaConLosHilosQueHaya) {
         for (const Abren& a : abren) {
             for (int quedan : {0, 1, 3}) {
                 SCOPED_TRACE(std::string("threads that open the file: ") + a.que + ", threads: " + std::to_string(quedan));
-                const HilosPrimero primero;
-                const HilosLimitados limite(quedan);
+                const HilosPrimero limite(quedan);
                 std::uint64_t leido = 0, total = 0, atras = 0;
                 FallaZip dicha = FallaZip::Escritura;
                 {

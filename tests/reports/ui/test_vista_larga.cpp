@@ -7,6 +7,7 @@
 // page that does not fit in memory is told, the program going on.
 #include "LectoresExternos.h"
 #include "PruebasUi.h"
+#include "SistemaHilosPrueba.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/HilosDeTrabajo.h"
@@ -36,12 +37,36 @@
 
 #include <cmath>
 #include <new>
+#include <optional>
 
 using namespace orv;
 using namespace orv::reportes;
 using namespace orv::pruebas;
 
+// The C library's allocator as a machine short of memory: while a thread
+// has asked for it (FalteMemoria), that thread's first request of at least
+// so many bytes gets none, as malloc gives none when the system has no
+// memory left; every other request is the library's own.
+extern "C" void* __libc_malloc(std::size_t n);
+
 namespace {
+thread_local std::size_t faltaDesde = 0;   // 0: nothing lacking
+thread_local int faltas = 0;               // requests refused on this thread
+}  // namespace
+
+extern "C" void* malloc(std::size_t n) noexcept {
+    if (faltaDesde != 0 && n >= faltaDesde) {
+        faltaDesde = 0;
+        ++faltas;
+        return nullptr;
+    }
+    return __libc_malloc(n);
+}
+
+namespace {
+
+// This thread's next request of at least `desde` bytes finds no memory.
+void FalteMemoria(std::size_t desde) { faltaDesde = desde; }
 
 // Branches of pieces, each piece with the picture of its key (four keys),
 // grouped by branch; a header with the project, a footer with the count.
@@ -385,24 +410,26 @@ TEST_F(VistaLarga, SinMemoriaParaUnaPaginaLoDiceYSigue) {
     EXPECT_EQ(Guion().AccionesPendientes(), 0);
 }
 
-// A stored block of the preview's pages that does not inflate (here its
-// bytes spoilt) is told once as memory lacking, not as a page the program
-// stored wrong; the pages of the other blocks still show.
+// A stored block of the preview's pages that does not inflate (here for
+// want of memory: the inflation's first request of a few kilobytes, for
+// the block's pages or for the inflater's own state, finds none) is told
+// once as memory lacking, not as a page the program stored wrong; the
+// pages of the other blocks still show.
 TEST_F(VistaLarga, UnBloqueQueNoSeInflaEsFaltaDeMemoriaYLosDemasSeVen) {
     const auto v = Pantalla();
     VisorReporte& visor = *v->CRViewer1;
     const int n = paginasPdf_;
     ASSERT_EQ(visor.NumeroPaginas(), n);
     ASSERT_NE(visor.Hoja->pagina, nullptr);
-    // The last page's block spoilt; the first block whole.
+    // The last page's block is not the first one, held now.
     const std::size_t ultimo = static_cast<std::size_t>(n - 1) / PaginasVista::PaginasPorBloque;
     ASSERT_GT(ultimo, 0u);
-    struct Estropeado {
-        explicit Estropeado(std::size_t b) { BloqueEstropeadoEnPrueba().store(b + 1); }
-        ~Estropeado() { BloqueEstropeadoEnPrueba().store(0); }
-    } estropeado(ultimo);
+    faltas = 0;
+    FalteMemoria(4096);
     Guion().Mensaje(0);
     QTest::mouseClick(visor.BotonUltima, Qt::LeftButton);
+    FalteMemoria(0);
+    EXPECT_EQ(faltas, 1);
     pruebas::Procese();
     EXPECT_EQ(visor.PaginaActual(), n);
     EXPECT_EQ(visor.Hoja->pagina, nullptr);
@@ -557,10 +584,11 @@ TEST_F(VistaLarga, CadaPaginaSeDibujaComoLaExportadaYOcupaPoco) {
     orden.push_back(0);
     for (const bool conHilo : {true, false}) {
         SCOPED_TRACE(conHilo ? "con un hilo aparte" : "sin hilo aparte");
-        HilosQueQuedanEnPrueba() = conHilo ? -1 : 0;
+        std::optional<pruebas::SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
         const auto r = Abra();
         PaginasVista& previa = r->Previa();
-        HilosQueQuedanEnPrueba() = -1;
+        sinHilos.reset();
         ASSERT_EQ(previa.Cuantas(), n);
         for (std::size_t k : orden) {
             const Pagina& pg = previa.Una(k);
