@@ -184,7 +184,24 @@ EscrituraEnSuLugar ArchivoAbierto::EscribaEnSuLugar(const ClaseArchivo& clase, c
         motivo = texto.trimmed().isEmpty() ? TextoEscrituraIncompleta() : texto;
         return EscrituraEnSuLugar::Fallo;
     };
-    if (Ruta.isEmpty()) return falla(QStringLiteral("No hay un archivo abierto."));
+    if (Ruta.isEmpty()) {
+        // A connection opened without a current file has no fingerprint to
+        // ask: what it holds is written as it is.
+        Conexion& sola = Base();
+        if (!sola.EstaAbierta()) return falla(QStringLiteral("No hay un archivo abierto."));
+        if (transaccionPropia) return escriba(sola, motivo) ? EscrituraEnSuLugar::Hecha : falla(motivo);
+        if (!sola.IniciarTransaccion()) return falla(sola.UltimoError());
+        if (!escriba(sola, motivo)) {
+            if (sola.EnTransaccion()) sola.DeshacerTransaccion();
+            return falla(motivo);
+        }
+        if (!sola.ConfirmarTransaccion()) {
+            const QString texto = sola.UltimoError();
+            if (sola.EnTransaccion()) sola.DeshacerTransaccion();
+            return falla(texto);
+        }
+        return EscrituraEnSuLugar::Hecha;
+    }
     // Another file under the name, or none: not a byte goes there.
     const bool anotada = Huella.Existe && Huella.Ruta == Ruta;
     if (MovidoOEliminado(Huella, Ruta)) return ajena(TextoMovidoOEliminado());
@@ -193,18 +210,24 @@ EscrituraEnSuLugar ArchivoAbierto::EscribaEnSuLugar(const ClaseArchivo& clase, c
     if (ProtegidoContraEscritura(Ruta)) return falla(TextoProtegidoContraEscritura(Ruta));
     Conexion& c = Base();
     if (!c.EstaAbierta() || c.EnTransaccion() || Absoluta(c.Ruta()) != Ruta) AbrirBase(c, Ruta);
+    // Cut or emptied in place: the file's size moved on from the
+    // fingerprint and it no longer reads as its kind.  (A file that stands as
+    // it was read is refused for its own reason.)
+    const auto recortado = [&] {
+        return anotada && HuellaDe(Ruta).Bytes != Huella.Bytes && !LeeComoSuClase(c, clase);
+    };
     if (!c.EstaAbierta()) return falla(QStringLiteral("No se puede abrir el archivo ") + Ruta + QStringLiteral(": ") + c.UltimoError());
     if (!c.IniciarTransaccion()) {
         // A file cut by another program may no longer even open a transaction.
         const QString texto = c.UltimoError();
-        return anotada && !LeeComoSuClase(c, clase) ? ajena(TextoModificadoPorOtroPrograma()) : falla(texto);
+        return recortado() ? ajena(TextoModificadoPorOtroPrograma()) : falla(texto);
     }
     EscrituraVigilada vigilada;
     if (!vigilada.Compruebe(c, Ruta, Huella)) {
         c.DeshacerTransaccion();
         return ajena(vigilada.Motivo());
     }
-    if (anotada && !LeeComoSuClase(c, clase)) {
+    if (recortado()) {
         c.DeshacerTransaccion();
         return ajena(TextoModificadoPorOtroPrograma());
     }
@@ -230,6 +253,22 @@ bool ArchivoAbierto::CopieComo(const QString& destino, const ClaseArchivo& clase
     if (NombrePropioOcupado(Ruta, Titulo, destino)) {
         motivo = QStringLiteral("El archivo elegido es el mismo del proyecto.");
         return false;
+    }
+    // Not held open (let go before a replace, or never opened): the file
+    // under the name, byte for byte, while it is still the one the
+    // fingerprint was taken of and reads as its kind.
+    if (!Base().EstaAbierta() || Absoluta(Base().Ruta()) != Ruta) {
+        const HuellaArchivo ahora = HuellaDe(Ruta);
+        const bool otro = Huella.Existe && Huella.Ruta == Ruta && !MismoNodo(Huella, ahora);
+        if (ahora.Existe && !otro && ArchivoDeSuClase(Ruta, clase)) {
+            if (!CopieArchivoEntero(Ruta, destino, &motivo)) {
+                if (motivo.trimmed().isEmpty())
+                    motivo = QStringLiteral("No se pudo copiar el archivo ") + QDir::toNativeSeparators(Ruta);
+                return false;
+            }
+            Tome(destino);
+            return true;
+        }
     }
     QString error;
     if (!EscribaDesdeLoRetenido(destino, clase, QString(), {}, &error, nullptr)) {

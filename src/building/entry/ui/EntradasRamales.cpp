@@ -17,7 +17,6 @@
 #include "platform/ui/Ventanas.h"
 #include "shell/EstadoPrograma.h"
 #include "store/BaseDatosCatalogo.h"
-#include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/RangosProyecto.h"
 #include "store/ui/Formularios.h"
@@ -616,11 +615,8 @@ void PantallaEntradasRamal::SalvarRamal() {
     }
     GuardeEntradasRamal(m, t_.Clase, b, e);
     MarqueClavesAusentes();
-    // Through the one write in place of the open file: never into a file
-    // another program moved, cut, replaced or changed.
     QString error;
-    const auto escriba = [&](Conexion& c, QString& porque) { return EscribaFotosClaves(c, t_.Clase, fotos, &porque); };
-    if (fotos.empty() || m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, error) == EscrituraEnSuLugar::Hecha) {
+    if (EscribaFotosClaves(m.Archivo.Base(), t_.Clase, fotos, &error)) {
         if (!fotos.empty()) {
             // What the keys hold now in the project, and the cells and
             // quick-add icons that show them.

@@ -9,7 +9,6 @@
 #include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
-#include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ui/MsgBox.h"
 
@@ -48,19 +47,7 @@ public:
         EjecucionRelleno ejecucion;
         ejecucion.enFondo = [&fondo](const std::function<void()>& trabajo) { fondo.Ejecute(trabajo); };
         ejecucion.paso = fondo.Paso();
-        // Through the one write in place of the open file; the refill keeps
-        // its own transaction (the catalogue is attached outside one).
-        ResultadoRelleno r = ResultadoRelleno::Fallo;
-        QString motivo;
-        const auto escriba = [&](Conexion& c, QString& porque) {
-            r = RellenarImagenesProyecto(c, BasesDatos(), clase, &porque, fondo.Aviso(), ejecucion);
-            return r != ResultadoRelleno::Fallo;
-        };
-        if (m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, motivo, true) != EscrituraEnSuLugar::Hecha) {
-            if (error) *error = motivo;
-            return ResultadoRelleno::Fallo;
-        }
-        return r;
+        return RellenarImagenesProyecto(m.Archivo.Base(), BasesDatos(), clase, error, fondo.Aviso(), ejecucion);
     }
 
 private:
