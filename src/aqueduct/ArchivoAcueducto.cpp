@@ -54,7 +54,12 @@ std::int16_t Entero16(const Valor& v) {
     return Entero(v, -32768, 32767, r) ? static_cast<std::int16_t>(r) : std::int16_t{0};
 }
 
-ResultadoArchivo Error(const QString& mensaje) { return ResultadoArchivo{false, mensaje}; }
+ResultadoArchivo Error(const QString& mensaje) {
+    ResultadoArchivo r;
+    r.Correcto = false;
+    r.Mensaje = mensaje;
+    return r;
+}
 
 
 // A stored date: day first ("05/03/2026", with or without a time), or ISO
@@ -145,9 +150,42 @@ const std::pair<const char*, std::vector<const char*>> kColumnasRed[] = {
     {"Nodos", {"Numero", "Nodos", "ConsumoMedio", "CotaTerreno", "CotaBombaEstanque"}},
 };
 
-// Opens the connection.  A file whose tables are views or carry triggers is
-// not opened at all: its queries could run without end, its triggers
-// rewrite its rows.
+// Why the open file cannot be read or written as a network (empty: it
+// can).  A file whose tables are views or carry triggers is refused: its
+// queries could run without end, its triggers rewrite its rows.
+QString ReparosRed(Conexion& c) {
+    const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
+    QString propias;
+    if (!c.SoloTablasPropias(tablas + QStringList{QLatin1String(TablaOrigenesNodos), QLatin1String(TablaClienteRed)}, &propias))
+        return MotivoArchivoAcu(propias);
+    for (const QString& tabla : tablas)
+        if (!c.ExisteTabla(tabla))
+            return QStringLiteral("El Archivo no es una Red de Acueductos: le falta la tabla ") + tabla + QLatin1Char('.');
+    // Rows are read in the order they were written, by their row ids.
+    for (const QString& tabla : tablas)
+        if (ColumnaIdFila(c, tabla).isEmpty()) return SinIdentificadorDeFilas(tabla);
+    // Every column the save writes: a file that lacks one would be read
+    // with blanks in its place and then refused by the save.
+    for (const auto& [tabla, columnas] : kColumnasRed) {
+        Sentencia q;
+        if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + QLatin1String(tabla))) return MotivoArchivoAcu(q.UltimoError());
+        QStringList tiene;
+        for (int k = 0; k < q.Columnas(); ++k) tiene << q.NombreColumna(k);
+        for (const char* columna : columnas)
+            if (!tiene.contains(QLatin1String(columna), Qt::CaseInsensitive))
+                return QStringLiteral("El Archivo no es una Red de Acueductos: a la tabla %1 le falta la columna %2.")
+                    .arg(QLatin1String(tabla), QLatin1String(columna));
+    }
+    // The reader's three sources, prepared and never run: a file that
+    // lacks one is refused here as on reading, and no row is read.
+    for (const char* tabla : {"Generales", "Nodos", "Tramos"}) {
+        Sentencia q;
+        if (!q.Preparar(c, FuenteFilasAcu(c, tabla))) return MotivoArchivoAcu(q.UltimoError());
+    }
+    return QString();
+}
+
+// Opens the connection on a file that reads as a network (ReparosRed).
 bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
     if (!QFileInfo::exists(archivo)) {
         if (motivo) *motivo = QStringLiteral("El Archivo no Existe.");
@@ -157,45 +195,8 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
         if (motivo) *motivo = MotivoArchivoAcu(c.UltimoError());
         return false;
     }
-    const QStringList tablas = {QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")};
-    QString propias;
-    if (!c.SoloTablasPropias(tablas + QStringList{QLatin1String(TablaOrigenesNodos), QLatin1String(TablaClienteRed)},
-                             &propias)) {
-        if (motivo) *motivo = MotivoArchivoAcu(propias);
-        c.Cerrar();
-        return false;
-    }
-    for (const QString& tabla : tablas)
-        if (!c.ExisteTabla(tabla)) {
-            if (motivo) *motivo = QStringLiteral("El Archivo no es una Red de Acueductos: le falta la tabla ") + tabla + QLatin1Char('.');
-            c.Cerrar();
-            return false;
-        }
-    // Rows are read in the order they were written, by their row ids.
-    for (const QString& tabla : tablas)
-        if (ColumnaIdFila(c, tabla).isEmpty()) {
-            if (motivo) *motivo = SinIdentificadorDeFilas(tabla);
-            c.Cerrar();
-            return false;
-        }
-    // Every column the save writes: a file that lacks one would be read
-    // with blanks in its place and then refused by the save.
-    // (each statement is finished before the connection is closed)
-    auto faltante = [&c]() -> QString {
-        for (const auto& [tabla, columnas] : kColumnasRed) {
-            Sentencia q;
-            if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + QLatin1String(tabla))) return MotivoArchivoAcu(q.UltimoError());
-            QStringList tiene;
-            for (int k = 0; k < q.Columnas(); ++k) tiene << q.NombreColumna(k);
-            for (const char* columna : columnas)
-                if (!tiene.contains(QLatin1String(columna), Qt::CaseInsensitive))
-                    return QStringLiteral("El Archivo no es una Red de Acueductos: a la tabla %1 le falta la columna %2.")
-                        .arg(QLatin1String(tabla), QLatin1String(columna));
-        }
-        return QString();
-    };
-    if (const QString falta = faltante(); !falta.isEmpty()) {
-        if (motivo) *motivo = falta;
+    if (const QString reparo = ReparosRed(c); !reparo.isEmpty()) {
+        if (motivo) *motivo = reparo;
         c.Cerrar();
         return false;
     }
@@ -204,23 +205,17 @@ bool AbrirConexionRed(const QString& archivo, Conexion& c, QString* motivo) {
 
 }  // namespace
 
-bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo) {
+const ClaseArchivo& ClaseRed() {
+    static const ClaseArchivo clase{{QStringLiteral("Generales"), QStringLiteral("Tramos"), QStringLiteral("Nodos")},
+                                    {},
+                                    QStringLiteral("la red")};
+    return clase;
+}
+
+QString ReparosArchivoRed(Conexion& c) {
     // The one rule of every writer of a user's file.
-    if (ProtegidoContraEscritura(archivo)) {
-        if (motivo) *motivo = TextoProtegidoContraEscritura(archivo);
-        return false;
-    }
-    if (!AbrirConexionRed(archivo, c, motivo)) return false;
-    // The reader's three sources, prepared and never run: a file that
-    // lacks one is refused here as on reading, and no row is read.
-    for (const char* tabla : {"Generales", "Nodos", "Tramos"}) {
-        Sentencia q;
-        if (!q.Preparar(c, FuenteFilasAcu(c, tabla))) {
-            if (motivo) *motivo = MotivoArchivoAcu(q.UltimoError());
-            return false;
-        }
-    }
-    return true;
+    if (ProtegidoContraEscritura(c.Ruta())) return TextoProtegidoContraEscritura(c.Ruta());
+    return ReparosRed(c);
 }
 
 QString IdFilasAcu(Conexion& c, const char* tabla) {
@@ -714,44 +709,38 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
     // What the load would refuse is never written: the file keeps what it held.
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(NoSePudoSalvar() + fuera);
-    // A file moved or deleted since it was read: the edits are saved under
-    // another name, never into a new file where the old one was.
-    if (MovidoOEliminado(m.Archivo.Huella, m.Archivo.Ruta)) {
-        ResultadoArchivo r = Error(NoSePudoSalvar() + TextoMovidoOEliminado());
-        r.ModificadoPorOtro = true;
-        return r;
-    }
-    if (ProtegidoContraEscritura(m.Archivo.Ruta)) return Error(NoSePudoSalvar() + TextoProtegidoContraEscritura(m.Archivo.Ruta));
-    Conexion c;
+    // Through the one write in place of the open file: a file another
+    // program moved, deleted, cut, replaced or changed is not written (the
+    // edits go under another name); one the load would refuse neither.
+    ResultadoArchivo escrito;
+    bool escritas = false;   // the tables written: what fails then is the commit
     QString motivo;
-    if (!AbrirBaseAcueducto(m.Archivo.Ruta, c, &motivo))
-        return Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.Archivo.Ruta +
-                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-    if (!c.IniciarTransaccion()) return Error(NoSePudoSalvar() + MotivoArchivoAcu(c.UltimoError()));
-    // Another program's work is never overwritten.
-    EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, m.Archivo.Ruta, m.Archivo.Huella)) {
-        c.DeshacerTransaccion();
-        ResultadoArchivo r = Error(NoSePudoSalvar() + vigilada.Motivo());
+    const EscrituraEnSuLugar hecha = m.Archivo.EscribaEnSuLugar(ClaseRed(), [&](Conexion& c, QString& porque) {
+        if (porque = ReparosArchivoRed(c); !porque.isEmpty()) {
+            escrito = Error(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.Archivo.Ruta + QLatin1Char('\n') + porque);
+            return false;
+        }
+        escrito = EscribaTablas(m, c);
+        porque = escrito.Mensaje;
+        escritas = escrito.Correcto;
+        return escrito.Correcto;
+    }, motivo);
+    if (hecha == EscrituraEnSuLugar::Ajena) {
+        ResultadoArchivo r = Error(NoSePudoSalvar() + motivo);
         r.ModificadoPorOtro = true;
         return r;
     }
-    if (ResultadoArchivo r = EscribaTablas(m, c); !r.Correcto) {
-        c.DeshacerTransaccion();
-        return r;
+    if (hecha == EscrituraEnSuLugar::Fallo) {
+        if (!escrito.Correcto) return escrito;
+        if (escritas) return Error(QStringLiteral("No se Pudo Salvar el Proyecto (Confirmación):\n") + MotivoArchivoAcu(motivo));
+        return Error(NoSePudoSalvar() + MotivoArchivoAcu(motivo));
     }
-    if (!c.ConfirmarTransaccion()) {
-        const QString e = MotivoArchivoAcu(c.UltimoError());
-        c.DeshacerTransaccion();
-        return Error(QStringLiteral("No se Pudo Salvar el Proyecto (Confirmación):\n") + e);
-    }
-    vigilada.Anote(c, m.Archivo.Ruta, m.Archivo.Huella);
-    c.Cerrar();
     m.DatosAcueductoModificados = false;
     return {};
 }
 
 ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& destino) {
+    QString aviso;
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return Error(fuera);
     const QString plantilla = QDir(ElEntorno().RutaPrograma).filePath(QStringLiteral("Imagen/Malla.orv"));
     ResultadoArchivo escrito;
@@ -759,7 +748,7 @@ ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& 
     // The new file starts as the whole network file as the program holds it
     // (also when it was moved or deleted since), the model written over its
     // tables; then it is the network's file, held.
-    const bool hecho = m.Archivo.EscribaComo(destino, plantilla, [&](Conexion& c, QString& motivo) {
+    const bool hecho = m.Archivo.EscribaComo(destino, ClaseRed(), plantilla, [&](Conexion& c, QString& motivo) {
         if (!c.IniciarTransaccion()) {
             motivo = MotivoArchivoAcu(c.UltimoError());
             return false;
@@ -772,10 +761,12 @@ ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& 
             return false;
         }
         return true;
-    }, &error);
+    }, &error, &aviso);
     if (!hecho) return Error(escrito.Correcto ? error : escrito.Mensaje);
     m.DatosAcueductoModificados = false;
-    return {};
+    ResultadoArchivo r;
+    r.Aviso = aviso;
+    return r;
 }
 
 }  // namespace orv

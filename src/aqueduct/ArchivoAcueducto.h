@@ -30,14 +30,17 @@ QString IdFilasAcu(Conexion& c, const char* tabla);
 // they were written, as the load reads them before it puts them in order.
 QString FuenteFilasAcu(Conexion& c, const char* tabla);
 
-// Opens the file for a write (a save or a tramo reversal): the connection
-// only, refused on the same grounds as the load (no such file, a view or a
-// trigger under a table's name, a table, its row ids or a column missing),
-// with no row read, and refused when the file is protected against writing
-// (TextoProtegidoContraEscritura).  A writer checks, inside its
-// transaction, that no other program changed the file since the model read
-// it (EscrituraVigilada with Archivo.Huella, platform/HuellaArchivo.h).
-bool AbrirBaseAcueducto(const QString& archivo, Conexion& c, QString* motivo = nullptr);
+// What a network file holds (ArchivoAbierto.h): the tables without which
+// a file is no network.
+const ClaseArchivo& ClaseRed();
+
+// Why a write (a save or a tramo reversal) refuses the network file open
+// on `c`, inside the write of the open file (ArchivoAbierto::EscribaEnSuLugar,
+// which has asked first whether another program changed it): the grounds
+// of the load (a view or a trigger under a table's name, a table, its row
+// ids or a column missing), with no row read, and a file protected against
+// writing (TextoProtegidoContraEscritura).  Empty: it is written.
+QString ReparosArchivoRed(Conexion& c);
 
 // The Spanish reason of a database failure without the engine's own
 // (English) detail line: what every message about a network file shows.
@@ -47,6 +50,7 @@ struct ResultadoArchivo {
     bool Correcto = true;
     QString Mensaje;            // why the read or write failed (Spanish)
     bool ModificadoPorOtro = false;   // a save refused: another program changed the file, or it was moved or deleted
+    QString Aviso;              // a save under another name: what of the held file could not be carried
 };
 
 // Reads the whole file m.Archivo.Ruta into the model and rebuilds the
@@ -79,9 +83,10 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 // decimals, diameters and demands to 3; the model keeps full precision.  A
 // ground elevation never given is stored as an empty cell (Null), which a
 // reader that does not tell it apart takes for 0, as files always did.
-// Refused before anything is written: a file protected against writing
-// (TextoProtegidoContraEscritura) and a file another program changed since
-// the model read it or last wrote it (TextoModificadoPorOtroPrograma,
+// Written through ArchivoAbierto::EscribaEnSuLugar.  Refused before
+// anything is written: a file protected against writing
+// (TextoProtegidoContraEscritura) and a file another program changed, cut
+// or replaced since the model read it or last wrote it (TextoModificadoPorOtroPrograma,
 // ModificadoPorOtro): the other program's work is never overwritten; a
 // file moved or deleted since (TextoMovidoOEliminado, ModificadoPorOtro
 // too) is not made again where it was.  A model that never read the file
@@ -89,9 +94,10 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m = ElAcueducto());
 
 // Writes the model whole as a new network file `destino`: a whole copy of
-// the current file as the program holds it (also when it was moved or
-// deleted since; from the template Imagen/Malla.orv of the program folder
-// only when nothing is held), the model written over its tables; it takes
+// the current file as the program holds it (also when it was moved,
+// deleted or replaced since; from the template Imagen/Malla.orv of the
+// program folder when nothing is held, or the held file was cut, with
+// every table it still yields), the model written over its tables; it takes
 // its name only once complete: on failure `destino` is as it was and
 // Mensaje gives the reason (without a heading of its own).  The current
 // file is never touched; its own name is refused while a file stands there

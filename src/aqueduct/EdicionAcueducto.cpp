@@ -123,89 +123,71 @@ ResultadoInversion InviertaTramosNegativos(ModeloAcueducto& m) {
         r.Mensaje = texto;
         return r;
     };
-    // A file moved or deleted since it was read is not made again where it was.
-    if (MovidoOEliminado(m.Archivo.Huella, m.Archivo.Ruta)) {
-        falla(TextoMovidoOEliminado());
-        r.ModificadoPorOtro = true;
-        return r;
-    }
-    Conexion c;
-    QString motivo;
-    if (!AbrirBaseAcueducto(m.Archivo.Ruta, c, &motivo))
-        return falla(QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.Archivo.Ruta +
-                     (motivo.isEmpty() ? QString() : QLatin1Char('\n') + motivo));
-
-    // The row of each tramo: the i-th row in the order the load reads them
-    // (a row's Numero may be missing, repeated or out of step), so that
-    // every update goes to the row the tramo was read from; a row that no
-    // longer holds the tramo's labels is not its row.
-    const QString id = IdFilasAcu(c, "Tramos");
-    struct Fila { long long rowid; QString inicio, fin; };
-    std::vector<Fila> fila;
-    {
-        std::vector<Fila> escritas;
-        std::vector<NumeroFila> claves;
-        Sentencia q;
-        if (!q.Preparar(c, QStringLiteral("SELECT %1, Numero, Inicio, Final FROM Tramos ORDER BY %1").arg(id)))
-            return falla(MotivoArchivoAcu(q.UltimoError()));
-        while (q.Siguiente()) {
-            escritas.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(2).toString()), QuiteBlancos(q.Columna(3).toString())});
-            NumeroFila k;
-            LeerNumeroFila(q.Columna(1), k);   // one the load refuses goes first: its labels still decide
-            claves.push_back(k);
-        }
-        if (!q.UltimoError().isEmpty()) return falla(MotivoArchivoAcu(q.UltimoError()));
-        for (int r : OrdenDeFilas(claves)) fila.push_back(std::move(escritas[static_cast<std::size_t>(r)]));
-    }
-    auto filaDe = [&](int i) -> const Fila* {
-        if (static_cast<std::size_t>(i) > fila.size()) return nullptr;
-        const Fila& f = fila[static_cast<std::size_t>(i) - 1];
-        return f.inicio == QuiteBlancos(m.InicioTramo[i]) && f.fin == QuiteBlancos(m.FinalTramo[i]) ? &f : nullptr;
-    };
-    if (!c.IniciarTransaccion()) return falla(MotivoArchivoAcu(c.UltimoError()));
-    // The rows are those of the network read: another program's file is not written.
-    EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, m.Archivo.Ruta, m.Archivo.Huella)) {
-        c.DeshacerTransaccion();
-        falla(vigilada.Motivo());
-        r.ModificadoPorOtro = true;
-        return r;
-    }
-    AjusteTramos(m);
-    const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
+    // Through the one write in place of the open file: a file another
+    // program moved, deleted, cut, replaced or changed is not written.
     std::vector<int> invertidos;
-    Sentencia s;
-    if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE %1 = ?3").arg(id))) {
-        c.DeshacerTransaccion();
-        return falla(MotivoArchivoAcu(s.UltimoError()));
-    }
-    for (int i = 1; i <= nt; ++i) {
-        const Fila* f = m.CaudalTramo[i] < 0 ? filaDe(i) : nullptr;
-        if (!f) continue;
-        s.EnlazarTexto(1, QuiteBlancos(m.FinalTramo[i]));
-        s.EnlazarTexto(2, QuiteBlancos(m.InicioTramo[i]));
-        s.EnlazarEntero(3, f->rowid);
-        if (!s.Ejecutar()) {
-            const QString e = MotivoArchivoAcu(s.UltimoError());
-            s.Liberar();
-            c.DeshacerTransaccion();
-            return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\n%2").arg(i).arg(e));
+    QString motivo;
+    const EscrituraEnSuLugar hecha = m.Archivo.EscribaEnSuLugar(ClaseRed(), [&](Conexion& c, QString& porque) {
+        if (porque = ReparosArchivoRed(c); !porque.isEmpty()) {
+            porque = QStringLiteral("No se Puede Abrir el Archivo de la Red:\n") + m.Archivo.Ruta + QLatin1Char('\n') + porque;
+            return false;
         }
-        if (c.FilasCambiadas() != 1) {   // the row is no longer in the file
-            s.Liberar();
-            c.DeshacerTransaccion();
-            return falla(QStringLiteral("No se Pudo Invertir el Tramo %1:\nSu fila ya no está en el Archivo.").arg(i));
+        auto falle = [&porque](const QString& texto) {
+            porque = texto;
+            return false;
+        };
+        // The row of each tramo: the i-th row in the order the load reads them
+        // (a row's Numero may be missing, repeated or out of step), so that
+        // every update goes to the row the tramo was read from; a row that no
+        // longer holds the tramo's labels is not its row.
+        const QString id = IdFilasAcu(c, "Tramos");
+        struct Fila { long long rowid; QString inicio, fin; };
+        std::vector<Fila> fila;
+        {
+            std::vector<Fila> escritas;
+            std::vector<NumeroFila> claves;
+            Sentencia q;
+            if (!q.Preparar(c, QStringLiteral("SELECT %1, Numero, Inicio, Final FROM Tramos ORDER BY %1").arg(id)))
+                return falle(MotivoArchivoAcu(q.UltimoError()));
+            while (q.Siguiente()) {
+                escritas.push_back({q.Columna(0).toLongLong(), QuiteBlancos(q.Columna(2).toString()), QuiteBlancos(q.Columna(3).toString())});
+                NumeroFila k;
+                LeerNumeroFila(q.Columna(1), k);   // one the load refuses goes first: its labels still decide
+                claves.push_back(k);
+            }
+            if (!q.UltimoError().isEmpty()) return falle(MotivoArchivoAcu(q.UltimoError()));
+            for (int r : OrdenDeFilas(claves)) fila.push_back(std::move(escritas[static_cast<std::size_t>(r)]));
         }
-        invertidos.push_back(i);
+        auto filaDe = [&](int i) -> const Fila* {
+            if (static_cast<std::size_t>(i) > fila.size()) return nullptr;
+            const Fila& f = fila[static_cast<std::size_t>(i) - 1];
+            return f.inicio == QuiteBlancos(m.InicioTramo[i]) && f.fin == QuiteBlancos(m.FinalTramo[i]) ? &f : nullptr;
+        };
+        AjusteTramos(m);
+        const int nt = std::min<int>(m.NumeroTramos, m.CaudalTramo.Ultimo());
+        Sentencia s;
+        if (!s.Preparar(c, QStringLiteral("UPDATE Tramos SET Inicio = ?1, Final = ?2 WHERE %1 = ?3").arg(id)))
+            return falle(MotivoArchivoAcu(s.UltimoError()));
+        for (int i = 1; i <= nt; ++i) {
+            const Fila* f = m.CaudalTramo[i] < 0 ? filaDe(i) : nullptr;
+            if (!f) continue;
+            s.EnlazarTexto(1, QuiteBlancos(m.FinalTramo[i]));
+            s.EnlazarTexto(2, QuiteBlancos(m.InicioTramo[i]));
+            s.EnlazarEntero(3, f->rowid);
+            if (!s.Ejecutar())
+                return falle(QStringLiteral("No se Pudo Invertir el Tramo %1:\n%2").arg(i).arg(MotivoArchivoAcu(s.UltimoError())));
+            if (c.FilasCambiadas() != 1)   // the row is no longer in the file
+                return falle(QStringLiteral("No se Pudo Invertir el Tramo %1:\nSu fila ya no está en el Archivo.").arg(i));
+            invertidos.push_back(i);
+        }
+        return true;
+    }, motivo);
+    if (hecha != EscrituraEnSuLugar::Hecha) {
+        invertidos.clear();
+        falla(motivo);
+        r.ModificadoPorOtro = hecha == EscrituraEnSuLugar::Ajena;
+        return r;
     }
-    s.Liberar();
-    if (!c.ConfirmarTransaccion()) {
-        const QString e = MotivoArchivoAcu(c.UltimoError());
-        c.DeshacerTransaccion();
-        return falla(e);
-    }
-    vigilada.Anote(c, m.Archivo.Ruta, m.Archivo.Huella);
-    c.Cerrar();
     for (int i : invertidos) std::swap(m.InicioTramo[i], m.FinalTramo[i]);
     r.Invertidos = static_cast<int>(invertidos.size());
     return r;

@@ -6,11 +6,14 @@
 #pragma once
 
 #include "ArchivosTemporales.h"
+#include "HuellaArchivo.h"
 
 #include <QFile>
 #include <QString>
 
 #include <sys/stat.h>
+
+#include <cstdint>
 
 namespace orv::temporales {
 
@@ -27,6 +30,10 @@ inline void Avise(const char* paso, const QString& ruta) {
     if (ObservadorReemplazo()) ObservadorReemplazo()(paso, ruta);
 }
 
-inline bool MismoArchivo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// Two looks at a file by the one rule of "the same file" (HuellaArchivo.h).
+inline bool MismoNodo(const struct stat& a, const struct stat& b) {
+    return orv::MismoNodo(static_cast<std::uint64_t>(a.st_dev), static_cast<std::uint64_t>(a.st_ino),
+                          static_cast<std::uint64_t>(b.st_dev), static_cast<std::uint64_t>(b.st_ino));
+}
 
 }  // namespace orv::temporales

@@ -88,7 +88,7 @@ bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* 
     if (!S_ISREG(so.st_mode)) return falla(TextoSistema(S_ISDIR(so.st_mode) ? EISDIR : EINVAL));
     // A file copied onto itself stays as it is.
     struct stat sd{};
-    if (::stat(Nativo(meta).constData(), &sd) == 0 && MismoArchivo(so, sd)) return true;
+    if (::stat(Nativo(meta).constData(), &sd) == 0 && MismoNodo(so, sd)) return true;
     if (!reemplazar && (QFileInfo::exists(meta) || QFileInfo(meta).isSymLink())) return falla(TextoSistema(EEXIST));
 
     if (EmpiezaComoBaseDeDatos(fo))

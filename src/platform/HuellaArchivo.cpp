@@ -62,7 +62,7 @@ bool MismoEstado(const HuellaArchivo& a, const HuellaArchivo& b) {
 }
 
 bool MismoNodo(const HuellaArchivo& a, const HuellaArchivo& b) {
-    return a.Existe && b.Existe && a.Dispositivo == b.Dispositivo && a.Nodo == b.Nodo;
+    return a.Existe && b.Existe && MismoNodo(a.Dispositivo, a.Nodo, b.Dispositivo, b.Nodo);
 }
 
 bool MismoArchivo(const QString& a, const QString& b) {

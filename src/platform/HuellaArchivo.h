@@ -67,8 +67,14 @@ HuellaArchivo HuellaDe(const QString& ruta);
 // file parts are equal).
 bool MismoEstado(const HuellaArchivo& a, const HuellaArchivo& b);
 
-// Whether two fingerprints were taken of one file (both there, the same
-// device and inode), whatever its state: the one rule of "the same file".
+// The one rule of "the same file": the same device and the same inode.
+constexpr bool MismoNodo(std::uint64_t dispositivoA, std::uint64_t nodoA, std::uint64_t dispositivoB,
+                         std::uint64_t nodoB) {
+    return dispositivoA == dispositivoB && nodoA == nodoB;
+}
+
+// Whether two fingerprints were taken of one file (both there, and the
+// same file by the rule above), whatever its state.
 bool MismoNodo(const HuellaArchivo& a, const HuellaArchivo& b);
 
 // Whether two paths name one file: the same path, or the same file reached

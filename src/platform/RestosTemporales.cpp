@@ -56,7 +56,7 @@ bool SigueSiendo(int dir, const char* nombre, const struct stat& revisado) {
     if (ObservadorRetiro()) ObservadorRetiro()(QFile::decodeName(nombre));
     struct stat ahora{};
     return ::fstatat(dir, nombre, &ahora, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(ahora.st_mode) == S_ISREG(revisado.st_mode) &&
-           MismoArchivo(ahora, revisado);
+           MismoNodo(ahora, revisado);
 }
 
 // Whether `st` could be a leftover of an earlier run: this account's, made
@@ -164,7 +164,7 @@ int Tome(int dir, const char* nombre, const struct stat& visto) {
     const int fd = ::openat(dir, nombre, O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat abierto{};
-    if (::fstat(fd, &abierto) != 0 || !PuedeSerResto(abierto) || !MismoArchivo(abierto, visto) || !SinCandados(fd)) {
+    if (::fstat(fd, &abierto) != 0 || !PuedeSerResto(abierto) || !MismoNodo(abierto, visto) || !SinCandados(fd)) {
         ::close(fd);   // drops the locks taken
         return -1;
     }
@@ -192,7 +192,7 @@ void Limpieza::Carpeta(int dir, const char* nombre, bool soloPropia, bool cuenta
     const int fd = ::openat(dir, nombre, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat abierta{};
-    if (::fstat(fd, &abierta) != 0 || !MismoArchivo(abierta, antes)) {
+    if (::fstat(fd, &abierta) != 0 || !MismoNodo(abierta, antes)) {
         ::close(fd);
         return;
     }
@@ -257,7 +257,7 @@ void Limpieza::RetireCarpeta(const CarpetaVista& c) {
     const int fd = ::openat(c.dir, c.visto.nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat abierta{};
-    bool igual = ::fstat(fd, &abierta) == 0 && MismoArchivo(abierta, c.visto.st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool igual = ::fstat(fd, &abierta) == 0 && MismoNodo(abierta, c.visto.st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     const int lista = igual ? ::dup(fd) : -1;
     if (DIR* d = lista >= 0 ? ::fdopendir(lista) : nullptr) {
         while (const dirent* e = ::readdir(d)) {
@@ -322,7 +322,7 @@ QStringList SinNombrar(int dir, const QString& archivo, const QStringList& carpe
     const int fd = ::openat(dir, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno == ENOENT ? carpetas : QStringList();
     struct stat abierto{};
-    if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode) || !MismoArchivo(abierto, antes) ||
+    if (::fstat(fd, &abierto) != 0 || !S_ISREG(abierto.st_mode) || !MismoNodo(abierto, antes) ||
         abierto.st_size > MayorPagina) {
         ::close(fd);
         return {};
@@ -433,7 +433,7 @@ struct CarpetaTrabajo {
             if (dir >= 0 && ::fstat(fd, &abierta) == 0) {
                 const QByteArray nombre = Nativo(info.fileName());
                 struct stat ahora{};
-                if (::fstatat(dir, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && MismoArchivo(ahora, abierta))
+                if (::fstatat(dir, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && MismoNodo(ahora, abierta))
                     ::unlinkat(dir, nombre.constData(), AT_REMOVEDIR);
             }
             if (dir >= 0) ::close(dir);
@@ -447,7 +447,7 @@ struct CarpetaTrabajo {
     bool Vigente(const QString& temporal) const {
         if (fd < 0 || temporal != sistema) return false;
         struct stat abierta{}, ahora{};
-        return ::fstat(fd, &abierta) == 0 && ::lstat(Nativo(ruta).constData(), &ahora) == 0 && MismoArchivo(abierta, ahora);
+        return ::fstat(fd, &abierta) == 0 && ::lstat(Nativo(ruta).constData(), &ahora) == 0 && MismoNodo(abierta, ahora);
     }
 
     bool Haga(const QString& temporal) {
@@ -476,7 +476,7 @@ struct CarpetaTrabajo {
             // Still the folder made (nobody put another in its place), this
             // account's, and for its eyes only whatever the umask says.
             if (f < 0 || ::fstat(f, &abierta) != 0 || !S_ISDIR(abierta.st_mode) || abierta.st_uid != ::geteuid() ||
-                ::fstatat(dir, n.constData(), &nombrada, AT_SYMLINK_NOFOLLOW) != 0 || !MismoArchivo(abierta, nombrada) ||
+                ::fstatat(dir, n.constData(), &nombrada, AT_SYMLINK_NOFOLLOW) != 0 || !MismoNodo(abierta, nombrada) ||
                 ::fchmod(f, 0700) != 0 || ::flock(f, LOCK_EX | LOCK_NB) != 0) {
                 error = f < 0 ? errno : EPERM;
                 if (f >= 0) ::close(f);
@@ -553,7 +553,7 @@ namespace {
 bool EsTemporalSistema(int dir) {
     struct stat abierta{}, sistema{};
     return ::fstat(dir, &abierta) == 0 && ::stat(Nativo(QDir::tempPath()).constData(), &sistema) == 0 &&
-           MismoArchivo(abierta, sistema);
+           MismoNodo(abierta, sistema);
 }
 
 int RetireEn(int dir, bool sistema);
@@ -572,7 +572,7 @@ bool RetireCarpetaTrabajo(int dir, const QByteArray& nombre) {
     struct stat abierta{};
     // Held by the run that made it while it lasts; held here while it is
     // cleared, so that no other start-up clears it at the same time.
-    const bool suya = ::fstat(fd, &abierta) == 0 && MismoArchivo(abierta, visto) && abierta.st_uid == ::geteuid() &&
+    const bool suya = ::fstat(fd, &abierta) == 0 && MismoNodo(abierta, visto) && abierta.st_uid == ::geteuid() &&
                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     bool fue = false;
     if (suya) {

@@ -8,6 +8,7 @@
 #include "platform/Textos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,6 +23,111 @@ QString Absoluta(const QString& ruta) { return ruta.isEmpty() ? QString() : QFil
 std::vector<SeguidorTitulo*>& Seguidores() {
     static std::vector<SeguidorTitulo*> s;
     return s;
+}
+
+// Whether the open file reads as its kind: every table of its model is
+// there and its first row can be read.
+bool LeeComoSuClase(Conexion& c, const ClaseArchivo& clase) {
+    if (!c.EstaAbierta()) return false;
+    for (const QString& tabla : clase.Tablas) {
+        Sentencia q;
+        if (!q.Preparar(c, QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(tabla))) return false;
+        q.Siguiente();
+        if (!q.UltimoError().isEmpty()) return false;
+    }
+    return true;
+}
+
+bool ArchivoDeSuClase(const QString& archivo, const ClaseArchivo& clase) {
+    Conexion c;
+    return c.Abrir(archivo) && LeeComoSuClase(c, clase);
+}
+
+// The columns of `tabla` as a statement over `c` sees them; empty when it
+// cannot be read.
+QStringList Columnas(Conexion& c, const QString& tabla) {
+    Sentencia q;
+    QStringList columnas;
+    if (!q.Preparar(c, QStringLiteral("SELECT * FROM \"%1\"").arg(tabla))) return columnas;
+    for (int k = 0; k < q.Columnas(); ++k) columnas << q.NombreColumna(k);
+    return columnas;
+}
+
+// Every row of `tabla` of `origen` that `destino` has a column for, in
+// place of what `destino` held; false, `destino`'s table as it was, when
+// any row cannot be read whole.
+bool CopieTabla(Conexion& origen, Conexion& destino, const QString& tabla) {
+    const QStringList suyas = Columnas(destino, tabla);
+    QStringList comunes;
+    for (const QString& columna : Columnas(origen, tabla))
+        if (suyas.contains(columna, Qt::CaseInsensitive)) comunes << QLatin1Char('"') + columna + QLatin1Char('"');
+    if (comunes.isEmpty()) return false;
+    Sentencia leer, escribir;
+    const QString lista = comunes.join(QLatin1Char(','));
+    QStringList marcas;
+    for (int k = 1; k <= comunes.size(); ++k) marcas << QStringLiteral("?%1").arg(k);
+    if (!leer.Preparar(origen, QStringLiteral("SELECT %1 FROM \"%2\"").arg(lista, tabla))) return false;
+    if (!destino.IniciarTransaccion()) return false;
+    const bool copiada = [&] {
+        if (!destino.Ejecutar(QStringLiteral("DELETE FROM \"%1\"").arg(tabla))) return false;
+        if (!escribir.Preparar(destino, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                            .arg(tabla, lista, marcas.join(QLatin1Char(',')))))
+            return false;
+        while (leer.Siguiente()) {
+            for (int k = 0; k < comunes.size(); ++k) escribir.Enlazar(k + 1, leer.Columna(k));
+            if (!escribir.Ejecutar()) return false;
+        }
+        return leer.UltimoError().isEmpty();
+    }();
+    leer.Liberar();
+    escribir.Liberar();
+    if (!copiada || !destino.ConfirmarTransaccion()) {
+        if (destino.EnTransaccion()) destino.DeshacerTransaccion();
+        return false;
+    }
+    return true;
+}
+
+// The empty file `temporal` made a copy of `plantilla` holding every table
+// of the held `origen` that still reads whole (a file cut by another
+// program reads as far as it still goes); the tables that do not are named
+// in `perdidas`.
+bool RehagaDesdePlantilla(Conexion& origen, const QString& plantilla, const QString& temporal, QStringList& perdidas,
+                          QString& motivo) {
+    {
+        QFile fuente(plantilla), copia(temporal);
+        if (!fuente.open(QIODevice::ReadOnly)) {
+            motivo = QStringLiteral("No se puede leer la plantilla ") + QDir::toNativeSeparators(plantilla) +
+                     QStringLiteral(": ") + TextoErrorArchivo(fuente);
+            return false;
+        }
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(fuente.readAll()) < 0 ||
+            !copia.flush()) {
+            motivo = TextoErrorArchivo(copia);
+            return false;
+        }
+    }
+    Conexion c;
+    if (!c.Abrir(temporal)) {
+        motivo = c.UltimoError();
+        return false;
+    }
+    QStringList tablas;
+    {
+        Sentencia q;
+        if (!q.Preparar(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"))) {
+            motivo = q.UltimoError();
+            return false;
+        }
+        while (q.Siguiente()) tablas << q.Columna(0).toString();
+    }
+    // A file shorter than its header says is read as far as it goes.
+    origen.Ejecutar(QStringLiteral("PRAGMA writable_schema = ON"));
+    for (const QString& tabla : tablas)
+        if (!CopieTabla(origen, c, tabla)) perdidas << tabla;
+    origen.Ejecutar(QStringLiteral("PRAGMA writable_schema = OFF"));
+    c.Cerrar();
+    return true;
 }
 
 }  // namespace
@@ -110,36 +216,171 @@ void ArchivoAbierto::Tome(const QString& destino) {
     AviseSiCambio(antes);
 }
 
-bool ArchivoAbierto::CopieComo(const QString& destino, QString& motivo) {
+bool ArchivoAbierto::Sostiene() {
+    if (Ruta.isEmpty()) return false;
+    if (Base().EstaAbierta() && Absoluta(Base().Ruta()) == Ruta) return true;
+    // Let go before a replace or never opened: the file under the name is
+    // held anew only while it is still the one the fingerprint was taken of.
+    const HuellaArchivo ahora = HuellaDe(Ruta);
+    if (!ahora.Existe || (Huella.Existe && Huella.Ruta == Ruta && !MismoNodo(Huella, ahora))) return false;
+    AbrirBase(Base(), Ruta);
+    return Base().EstaAbierta();
+}
+
+EscrituraEnSuLugar ArchivoAbierto::EscribaEnSuLugar(const ClaseArchivo& clase, const Llenado& escriba,
+                                                    QString& motivo, bool transaccionPropia) {
+    auto ajena = [&](const QString& texto) {
+        motivo = texto;
+        return EscrituraEnSuLugar::Ajena;
+    };
+    auto falla = [&](const QString& texto) {
+        motivo = texto.trimmed().isEmpty() ? TextoEscrituraIncompleta() : texto;
+        return EscrituraEnSuLugar::Fallo;
+    };
+    if (Ruta.isEmpty()) {
+        // A connection opened without a current file has no fingerprint to
+        // ask: what it holds is written as it is.
+        Conexion& sola = Base();
+        if (!sola.EstaAbierta()) return falla(QStringLiteral("No hay un archivo abierto."));
+        if (transaccionPropia) return escriba(sola, motivo) ? EscrituraEnSuLugar::Hecha : falla(motivo);
+        if (!sola.IniciarTransaccion()) return falla(sola.UltimoError());
+        if (!escriba(sola, motivo)) {
+            if (sola.EnTransaccion()) sola.DeshacerTransaccion();
+            return falla(motivo);
+        }
+        if (!sola.ConfirmarTransaccion()) {
+            const QString texto = sola.UltimoError();
+            if (sola.EnTransaccion()) sola.DeshacerTransaccion();
+            return falla(texto);
+        }
+        return EscrituraEnSuLugar::Hecha;
+    }
+    // Another file under the name, or none: not a byte goes there.
+    const bool anotada = Huella.Existe && Huella.Ruta == Ruta;
+    if (MovidoOEliminado(Huella, Ruta)) return ajena(TextoMovidoOEliminado());
+    if (anotada && !MismoNodo(Huella, HuellaDe(Ruta))) return ajena(TextoModificadoPorOtroPrograma());
+    // The one rule of every writer of a user's file.
+    if (ProtegidoContraEscritura(Ruta)) return falla(TextoProtegidoContraEscritura(Ruta));
+    Conexion& c = Base();
+    if (!c.EstaAbierta() || c.EnTransaccion() || Absoluta(c.Ruta()) != Ruta) AbrirBase(c, Ruta);
+    // Cut or emptied in place: the file's size moved on from the
+    // fingerprint and it no longer reads as its kind.  (A file that stands as
+    // it was read is refused for its own reason.)
+    const auto recortado = [&] {
+        return anotada && HuellaDe(Ruta).Bytes != Huella.Bytes && !LeeComoSuClase(c, clase);
+    };
+    if (!c.EstaAbierta()) return falla(QStringLiteral("No se puede abrir el archivo ") + Ruta + QStringLiteral(": ") + c.UltimoError());
+    if (!c.IniciarTransaccion()) {
+        // A file cut by another program may no longer even open a transaction.
+        const QString texto = c.UltimoError();
+        return recortado() ? ajena(TextoModificadoPorOtroPrograma()) : falla(texto);
+    }
+    EscrituraVigilada vigilada;
+    if (!vigilada.Compruebe(c, Ruta, Huella)) {
+        c.DeshacerTransaccion();
+        return ajena(vigilada.Motivo());
+    }
+    if (recortado()) {
+        c.DeshacerTransaccion();
+        return ajena(TextoModificadoPorOtroPrograma());
+    }
+    if (transaccionPropia) {
+        c.DeshacerTransaccion();
+        if (!escriba(c, motivo)) return falla(motivo);
+    } else {
+        if (!escriba(c, motivo)) {
+            if (c.EnTransaccion()) c.DeshacerTransaccion();
+            return falla(motivo);
+        }
+        if (!c.ConfirmarTransaccion()) {
+            const QString texto = c.UltimoError();
+            if (c.EnTransaccion()) c.DeshacerTransaccion();
+            return falla(texto);
+        }
+    }
+    vigilada.Anote(c, Ruta, Huella);
+    return EscrituraEnSuLugar::Hecha;
+}
+
+bool ArchivoAbierto::CopieComo(const QString& destino, const ClaseArchivo& clase, QString& motivo) {
     if (NombrePropioOcupado(Ruta, Titulo, destino)) {
         motivo = QStringLiteral("El archivo elegido es el mismo del proyecto.");
         return false;
     }
-    if (!CopieArchivoRetenido(Base(), Huella, Ruta, destino, motivo)) {
-        if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
+    // Not held open (let go before a replace, or never opened): the file
+    // under the name, byte for byte, while it is still the one the
+    // fingerprint was taken of and reads as its kind.
+    if (!Base().EstaAbierta() || Absoluta(Base().Ruta()) != Ruta) {
+        const HuellaArchivo ahora = HuellaDe(Ruta);
+        const bool otro = Huella.Existe && Huella.Ruta == Ruta && !MismoNodo(Huella, ahora);
+        if (ahora.Existe && !otro && ArchivoDeSuClase(Ruta, clase)) {
+            if (!CopieArchivoEntero(Ruta, destino, &motivo)) {
+                if (motivo.trimmed().isEmpty())
+                    motivo = QStringLiteral("No se pudo copiar el archivo ") + QDir::toNativeSeparators(Ruta);
+                return false;
+            }
+            Tome(destino);
+            return true;
+        }
+    }
+    QString error;
+    if (!EscribaDesdeLoRetenido(destino, clase, QString(), {}, &error, nullptr)) {
+        motivo = error.trimmed().isEmpty() ? TextoEscrituraIncompleta() : error;
         return false;
     }
     Tome(destino);
     return true;
 }
 
-bool ArchivoAbierto::EscribaComo(const QString& destino, const QString& plantilla,
-                                 const std::function<bool(Conexion& c, QString& motivo)>& llene, QString* error) {
+bool ArchivoAbierto::EscribaComo(const QString& destino, const ClaseArchivo& clase, const QString& plantilla,
+                                 const Llenado& llene, QString* error, QString* aviso) {
+    if (aviso) aviso->clear();
     if (NombrePropioOcupado(Ruta, Titulo, destino)) {
         if (error) *error = QStringLiteral("El archivo elegido es el mismo del proyecto.");
         return false;
     }
-    // Only a file the program holds nowhere starts from the template.
-    const bool retenido = Retiene() || QFileInfo(Ruta).isFile();
-    const bool escrito =
-        retenido ? EscribaBaseNueva(
-                       [&](const QString& temporal, QString& motivo) {
-                           return CopieRetenidoEnArchivoVacio(Base(), Huella, Ruta, temporal, motivo);
-                       },
-                       destino, llene, error)
-                 : EscribaBaseNueva(plantilla, destino, llene, error);
-    if (!escrito) return false;
+    if (!EscribaDesdeLoRetenido(destino, clase, plantilla, llene, error, aviso)) return false;
     Tome(destino);
+    return true;
+}
+
+bool ArchivoAbierto::EscribaDesdeLoRetenido(const QString& destino, const ClaseArchivo& clase,
+                                            const QString& plantilla, const Llenado& llene, QString* error,
+                                            QString* aviso) {
+    // Only a file the program holds nowhere starts from the template alone;
+    // without a model to write over it, there is nothing to save.
+    const bool sinModelo = !llene;
+    if (!Sostiene()) {
+        if (!sinModelo) return EscribaBaseNueva(plantilla, destino, llene, error);
+        if (error)
+            *error = MovidoOEliminado(Huella, Ruta) ? TextoMovidoOEliminado()
+                                                   : QStringLiteral("No existe el archivo: ") + QDir::toNativeSeparators(Ruta);
+        return false;
+    }
+    // The held file whole, when it still reads as its kind; otherwise the
+    // template with every table the held file still yields.
+    QStringList perdidas;
+    const auto base = [&](const QString& temporal, QString& motivo) {
+        QString copia;
+        if (CopieEnArchivoVacio(Base(), temporal, copia) && ArchivoDeSuClase(temporal, clase)) return true;
+        // What is left of a file another program cut: with no model to
+        // write over it, a file without its data is not written at all.
+        if (sinModelo) {
+            motivo = QStringLiteral("Otro programa recortó el archivo que se tenía abierto: sus datos ya no se pueden "
+                                    "leer completos.");
+            return false;
+        }
+        return RehagaDesdePlantilla(Base(), plantilla, temporal, perdidas, motivo);
+    };
+    const Llenado nada = [](Conexion&, QString&) { return true; };
+    if (!EscribaBaseNueva(base, destino, sinModelo ? nada : llene, error)) return false;
+    QStringList imagenes;
+    for (const QString& t : perdidas)
+        if (clase.Imagenes.contains(t, Qt::CaseInsensitive)) imagenes << t;
+    if (aviso && !imagenes.isEmpty())
+        *aviso = QStringLiteral("Las imágenes de %1 no se pudieron llevar al archivo nuevo: otro programa recortó el "
+                                "archivo que se tenía abierto.")
+                     .arg(clase.Nombre.isEmpty() ? QStringLiteral("el proyecto") : clase.Nombre);
     return true;
 }
 

@@ -3,23 +3,43 @@
 // the program deletes it.
 //
 // The file is read whole into memory and written back minutes or hours
-// later; meanwhile another program may move, delete or change it.  While it
-// is held, the program still has it whole: a Save As copies what is held,
-// and every write in place first compares the fingerprint (HuellaArchivo.h),
-// so a file taken away or changed is never written silently.  Both kinds of
-// file (building projects, town networks) and every screen go through these
-// few operations; none closes or reopens the connection itself.
+// later; meanwhile another program may move, delete, cut, replace or change
+// it.  While it is held, the program still has it: a Save As starts from
+// what is held (never from what stands under the name now), and every
+// write in place goes through EscribaEnSuLugar, which first asks the
+// fingerprint (HuellaArchivo.h) and whether the file still reads as its
+// kind, so a file taken away or changed is never written silently.  Both
+// kinds of file (building projects, town networks) and every screen go
+// through these few operations; none closes or reopens the connection
+// itself.
 #pragma once
 
 #include "platform/BaseDatos.h"
 #include "platform/HuellaArchivo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 namespace orv {
+
+// What a file of one kind holds: the tables its model is written into (a
+// file that lacks one, or cannot read one, is not of its kind), and the
+// tables that hold its pictures, which only the file itself carries.
+struct ClaseArchivo {
+    QStringList Tablas;
+    QStringList Imagenes;
+    QString Nombre;   // "el proyecto", "la red": as a sentence names the file
+};
+
+// How a write in place ended.
+enum class EscrituraEnSuLugar {
+    Hecha,
+    Ajena,   // another program moved, deleted, cut, replaced or changed the file: nothing written, another name is offered
+    Fallo,   // refused or failed for a reason of its own; nothing written
+};
 
 class ArchivoAbierto {
 public:
@@ -60,21 +80,43 @@ public:
     // under its name since; then it stays, and the next write is refused.
     void AnoteLectura();
 
+    using Llenado = std::function<bool(Conexion& c, QString& motivo)>;
+
+    // Every write of the program into the current file, in its place.
+    // Nothing is written, and Ajena is returned with the reason in `motivo`
+    // (TextoMovidoOEliminado or TextoModificadoPorOtroPrograma), when the
+    // file was moved or deleted, another file stands under its name, its
+    // size, time or change counter moved under another program's hand, or
+    // it no longer reads as its `clase`.  Otherwise `escriba` writes through
+    // the held connection inside one transaction (`transaccionPropia`:
+    // `escriba` runs outside it and keeps its own), and the fingerprint is
+    // taken anew once it is done.  A file protected against writing, or a
+    // failure of `escriba`, is Fallo, the file as it was.
+    EscrituraEnSuLugar EscribaEnSuLugar(const ClaseArchivo& clase, const Llenado& escriba, QString& motivo,
+                                        bool transaccionPropia = false);
+
     // Save As of the file as it is held, whole (every table, the pictures
     // among them), as `destino`, replaced whole or left as it was; then
-    // `destino` is the current file, held.  The own name is refused while
-    // the file stands there (NombrePropioOcupado).  False with the reason
-    // in `motivo` (never empty); the current file stays current.
-    bool CopieComo(const QString& destino, QString& motivo);
+    // `destino` is the current file, held.  A held file that no longer
+    // reads as its `clase` (cut or emptied by another program) has no
+    // whole copy and no model to write from: nothing is written, and the
+    // reason says so.  The own name is refused while the file stands there
+    // (NombrePropioOcupado).  False with the reason in `motivo` (never
+    // empty); the current file stays current.
+    bool CopieComo(const QString& destino, const ClaseArchivo& clase, QString& motivo);
 
     // Save As of a model: `destino` starts as a whole copy of the file as it
-    // is held (or of `plantilla` when nothing is held nor stands under the
-    // name), `llene` writes the model over it, and the file takes its name
-    // only once complete; then `destino` is the current file, held, its
-    // fingerprint taken.  The own name is refused while the file stands
-    // there.  False with the reason in *error; the current file stays.
-    bool EscribaComo(const QString& destino, const QString& plantilla,
-                     const std::function<bool(Conexion& c, QString& motivo)>& llene, QString* error);
+    // is held (the user's own file, also when another program put another
+    // under its name), `llene` writes the model over it, and the file takes
+    // its name only once complete; then `destino` is the current file,
+    // held, its fingerprint taken.  Where the held file itself was cut or
+    // emptied (it no longer reads as its `clase`), or nothing is held, the
+    // file starts from `plantilla` with every table the held file still
+    // yields, and *aviso says in one sentence what could not be carried.
+    // The own name is refused while the file stands there.  False with the
+    // reason in *error; the current file stays.
+    bool EscribaComo(const QString& destino, const ClaseArchivo& clase, const QString& plantilla,
+                     const Llenado& llene, QString* error, QString* aviso = nullptr);
 
     // The program is about to replace or delete the file: the connection
     // lets it go (the next read opens the file under its name again).
@@ -89,6 +131,9 @@ public:
 private:
     void Tome(const QString& destino);
     void AviseSiCambio(const QString& rutaAntes) const;
+    bool Sostiene();
+    bool EscribaDesdeLoRetenido(const QString& destino, const ClaseArchivo& clase, const QString& plantilla,
+                                const Llenado& llene, QString* error, QString* aviso);
     std::shared_ptr<Conexion> base_;
 };
 

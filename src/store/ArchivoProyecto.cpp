@@ -663,6 +663,15 @@ const QStringList& TablasProyecto() {
     return tablas;
 }
 
+const ClaseArchivo& ClaseProyecto() {
+    // Older files may lack the node and line tables; without the general
+    // data and the branches a file is no project at all.
+    static const ClaseArchivo clase{{QStringLiteral("DatosGenerales"), QStringLiteral("DatosRamales")},
+                                    {QStringLiteral("ImgPiezas"), QStringLiteral("ImgConexiones")},
+                                    QStringLiteral("el proyecto")};
+    return clase;
+}
+
 bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, const AvisoProgreso& aviso) {
     QStringList avisos;
     FilasNumeradas ramales, nodos;

@@ -98,6 +98,9 @@ bool GuardarCampoRamales(ModeloProyecto& modelo, const QString& campo,
 
 // The tables the project loader reads and the saver rewrites.
 const QStringList& TablasProyecto();
+// What a project file holds (ArchivoAbierto.h): the tables without which a
+// file is no project, and the tables of its pictures.
+const ClaseArchivo& ClaseProyecto();
 
 // Rewrites DatosGenerales, DatosRamales, DatosNodos, DatosPiezas and
 // DatosConexiones from the model, in one transaction: either every table is
@@ -105,16 +108,15 @@ const QStringList& TablasProyecto();
 // and rebuilds NombreNodo.  Returns false with the reason in *error on
 // failure; does not touch ProyectoModificado.
 //
-// The write goes through Archivo.Base() when it is still open on the file
-// (otherwise the file is opened again), and leaves it open and TablaProyecto
+// The write goes through Archivo.EscribaEnSuLugar, and leaves TablaProyecto
 // closed.  Refused before anything is written: a value the load would
 // refuse, a file with a view or a trigger under a project table's name, a
 // file protected against writing (TextoProtegidoContraEscritura), and a file
-// another program changed since the model opened or read it
-// (TextoModificadoPorOtroPrograma, *modificadoPorOtro true; HuellaArchivo.h):
-// the other program's work is never overwritten; a file moved or deleted
-// since (TextoMovidoOEliminado, *modificadoPorOtro true too): nothing is
-// made where it was, the user saves under another name.  A model that never opened
+// another program changed, cut or replaced since the model opened or read
+// it (TextoModificadoPorOtroPrograma, *modificadoPorOtro true;
+// HuellaArchivo.h): the other program's work is never overwritten; a file
+// moved or deleted since (TextoMovidoOEliminado, *modificadoPorOtro true
+// too): nothing is made where it was, the user saves under another name.  A model that never opened
 // or read the file has nothing to compare and writes it.  `aviso` hears how
 // far the rewrite has gone.
 bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modificadoPorOtro = nullptr,
@@ -122,17 +124,20 @@ bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modi
 bool SalvarProyecto(QString* error = nullptr);
 
 // Writes the model whole as a new project file `destino`: a copy of the
-// current file as the program holds it (Archivo.Base(), also when the file
-// was moved or deleted since it was opened: CopieRetenidoEnArchivoVacio,
-// so every table goes along, the pictures ImgPiezas and ImgConexiones
-// among them) with the model written over its tables; from the template
-// Imagen/Proyecto.orv only when the program holds no file at all.  It
+// current file as the program holds it (ArchivoAbierto::EscribaComo, also
+// when the file was moved, deleted or replaced since it was opened, so
+// every table goes along, the pictures ImgPiezas and ImgConexiones among
+// them) with the model written over its tables; from the template
+// Imagen/Proyecto.orv when the program holds no file at all, or holds one
+// another program cut (with every table it still yields; *aviso then says
+// which pictures could not be carried).  It
 // takes its name only once complete: on failure `destino` is as it was and
 // *error says why.  The current file is never touched; its own name is
 // refused while a file stands there (NombrePropioOcupado), and taken (the file put back) when
 // nothing does.  On success `destino` is the model's file from then on
 // (ArchivoAbierto::EscribaComo: its path and title, held open, its
 // fingerprint taken).
-bool SalvarProyectoComo(ModeloProyecto& modelo, const QString& destino, QString* error = nullptr);
+bool SalvarProyectoComo(ModeloProyecto& modelo, const QString& destino, QString* error = nullptr,
+                        QString* aviso = nullptr);
 
 }  // namespace orv

@@ -249,29 +249,51 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
     };
     if (!c.EstaAbierta()) return rechace(NoAbierto());
     if (ProtegidoContraEscritura(c.Ruta())) return rechace(TextoProtegidoContraEscritura(c.Ruta()));
-    const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
-    if (id.isEmpty()) return rechace(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
-    const bool propia = !c.EnTransaccion();
-    if (propia && !c.IniciarTransaccion()) return rechace(c.UltimoError());
-    auto falla = [&](const QString& motivo) {
-        if (propia) c.DeshacerTransaccion();
-        return rechace(motivo);
+    const auto escriba = [&](Conexion& base, QString& motivo) {
+        const QString id = ColumnaIdFila(base, QStringLiteral("DatosRamales"));
+        if (id.isEmpty()) {
+            motivo = SinIdentificadorDeFilas(QStringLiteral("DatosRamales"));
+            return false;
+        }
+        const QString sql =
+            QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
+        LugaresRamales lugares;
+        if (motivo = lugares.Lea(base); !motivo.isEmpty()) return false;
+        for (const auto& [ramal, valor] : valores) {
+            if (ramal < 1 || ramal > m.NumeroRamales || !m.FilaRamal.Valido(ramal) ||
+                !lugares.EsSuya(m.FilaRamal[ramal], ramal)) {
+                motivo = SinFila(ramal);
+                return false;
+            }
+            if (!base.Ejecutar(sql, {valor, Valor(m.FilaRamal[ramal])})) {
+                motivo = base.UltimoError();
+                return false;
+            }
+            if (base.FilasCambiadas() != 1) {
+                motivo = SinFila(ramal);
+                return false;
+            }
+        }
+        return true;
     };
+    QString motivo;
+    if (!c.EnTransaccion()) {
+        // The one write in place of the open file.
+        if (m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, motivo) == EscrituraEnSuLugar::Hecha) return true;
+        return rechace(motivo);
+    }
+    // Inside the caller's transaction, which the caller commits.
+    if (!c.IniciarTransaccion()) return rechace(c.UltimoError());
     EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, c.Ruta(), m.Archivo.Huella)) return falla(vigilada.Motivo());
-    LugaresRamales lugares;
-    if (const QString fallo = lugares.Lea(c); !fallo.isEmpty()) return falla(fallo);
-    const QString sql = QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
-    for (const auto& [ramal, valor] : valores) {
-        if (ramal < 1 || ramal > m.NumeroRamales || !m.FilaRamal.Valido(ramal) || !lugares.EsSuya(m.FilaRamal[ramal], ramal))
-            return falla(SinFila(ramal));
-        if (!c.Ejecutar(sql, {valor, Valor(m.FilaRamal[ramal])})) return falla(c.UltimoError());
-        if (c.FilasCambiadas() != 1) return falla(SinFila(ramal));
+    if (!vigilada.Compruebe(c, c.Ruta(), m.Archivo.Huella)) {
+        c.DeshacerTransaccion();
+        return rechace(vigilada.Motivo());
     }
-    if (propia) {
-        if (!c.ConfirmarTransaccion()) return falla(c.UltimoError());
-        vigilada.Anote(c, c.Ruta(), m.Archivo.Huella);
+    if (!escriba(c, motivo)) {
+        c.DeshacerTransaccion();
+        return rechace(motivo);
     }
+    if (!c.ConfirmarTransaccion()) return rechace(c.UltimoError());
     return true;
 }
 
@@ -284,53 +306,24 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     // What the load would refuse is never written: the file would not open
     // again and the user could not mend it in the program.
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) return rechace(fuera);
-    // A file moved or deleted since it was read: the edits are saved under
-    // another name, never into a new file where the old one was.
-    if (MovidoOEliminado(m.Archivo.Huella, m.Archivo.Ruta)) {
-        if (modificadoPorOtro) *modificadoPorOtro = true;
-        return rechace(TextoMovidoOEliminado());
-    }
-    // The one rule of every writer of a user's file.
-    if (ProtegidoContraEscritura(m.Archivo.Ruta)) return rechace(TextoProtegidoContraEscritura(m.Archivo.Ruta));
-    // The connection that read the project writes it, when it is still
-    // open: its data version tells another program's writes from the
-    // program's own.  Otherwise the file is opened again.
-    Conexion& c = m.Archivo.Base();
+    // Through the one write in place of the open file: a file another
+    // program moved, deleted, cut, replaced or changed is not written
+    // (the edits go under another name), nor one protected against writing.
     m.TablaProyecto.Cerrar();
-    if (!c.EstaAbierta() || c.EnTransaccion() || !MismoArchivo(c.Ruta(), m.Archivo.Ruta))
-        AbrirBase(c, m.Archivo.Ruta);
-    if (!c.EstaAbierta())
-        return rechace(QStringLiteral("No se puede abrir el proyecto ") + m.Archivo.Ruta + QStringLiteral(": ") +
-                       c.UltimoError());
-    {
-        QString motivo;
-        if (!c.SoloTablasPropias(TablasProyecto(), &motivo)) {
-            c.Cerrar();
-            return rechace(motivo);
-        }
-    }
-    if (!c.IniciarTransaccion()) return rechace(QStringLiteral("Iniciar la transacción: ") + c.UltimoError());
-    EscrituraVigilada vigilada;
-    if (!vigilada.Compruebe(c, m.Archivo.Ruta, m.Archivo.Huella)) {
-        c.DeshacerTransaccion();
-        if (modificadoPorOtro) *modificadoPorOtro = true;
-        return rechace(vigilada.Motivo());
-    }
     // Progress: the tables rewritten, then the commit.
     const EtapasProgreso etapas(aviso, {10, 1});
     Arreglo<long long> filasRamal;
     QString motivo;
-    if (!EscribaTablas(m, c, filasRamal, &motivo, etapas.De(0))) {
-        c.DeshacerTransaccion();
+    const EscrituraEnSuLugar hecha = m.Archivo.EscribaEnSuLugar(ClaseProyecto(), [&](Conexion& c, QString& porque) {
+        if (!c.SoloTablasPropias(TablasProyecto(), &porque)) return false;
+        if (!EscribaTablas(m, c, filasRamal, &porque, etapas.De(0))) return false;
+        etapas.Avance(1);
+        return true;
+    }, motivo);
+    if (hecha != EscrituraEnSuLugar::Hecha) {
+        if (modificadoPorOtro) *modificadoPorOtro = hecha == EscrituraEnSuLugar::Ajena;
         return rechace(motivo);
     }
-    etapas.Avance(1);
-    if (!c.ConfirmarTransaccion()) {
-        const QString texto = QStringLiteral("Confirmar la transacción: ") + c.UltimoError();
-        if (c.EnTransaccion()) c.DeshacerTransaccion();
-        return rechace(texto);
-    }
-    vigilada.Anote(c, m.Archivo.Ruta, m.Archivo.Huella);
     etapas.Termine();
     m.FilaRamal = std::move(filasRamal);
     return true;
@@ -338,7 +331,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
 
 bool SalvarProyecto(QString* error) { return SalvarProyecto(Proyecto(), error); }
 
-bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* error) {
+bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* error, QString* aviso) {
     if (const QString fuera = ValorFueraDeRango(m); !fuera.isEmpty()) {
         if (error) *error = fuera;
         return false;
@@ -369,7 +362,7 @@ bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* erro
         return true;
     };
     // The new file is the project's from now on, held.
-    if (!m.Archivo.EscribaComo(destino, plantilla, llene, error)) return false;
+    if (!m.Archivo.EscribaComo(destino, ClaseProyecto(), plantilla, llene, error, aviso)) return false;
     m.FilaRamal = std::move(filasRamal);
     return true;
 }

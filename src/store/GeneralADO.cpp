@@ -281,66 +281,12 @@ bool CopieBase(Conexion& c, const QString& destino, QString& motivo, bool soloNu
     return true;
 }
 
-namespace {
-
-QString SinArchivo(const HuellaArchivo& huella, const QString& ruta) {
-    return MovidoOEliminado(huella, ruta) ? TextoMovidoOEliminado()
-                                          : QStringLiteral("No existe el archivo: ") + QDir::toNativeSeparators(ruta);
-}
-
-}  // namespace
-
 bool RetieneArchivo(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta) {
     if (!retenida.EstaAbierta() ||
         QFileInfo(retenida.Ruta()).absoluteFilePath() != QFileInfo(ruta).absoluteFilePath())
         return false;
     const HuellaArchivo ahora = HuellaDe(ruta);
     return !ahora.Existe || MismoNodo(huella, ahora);
-}
-
-namespace {
-
-// What every copy of a held file does first: through `retenida` while it
-// holds the file (`deLaConexion`), otherwise from the file under its name
-// (`delArchivo`); with neither, false with the reason in `motivo`.
-template <class DeLaConexion, class DelArchivo>
-bool CopieRetenidoOArchivo(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta, QString& motivo,
-                           DeLaConexion deLaConexion, DelArchivo delArchivo) {
-    if (RetieneArchivo(retenida, huella, ruta)) return deLaConexion();
-    if (!QFileInfo(ruta).isFile()) {
-        motivo = SinArchivo(huella, ruta);
-        return false;
-    }
-    return delArchivo();
-}
-
-}  // namespace
-
-bool CopieArchivoRetenido(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
-                          const QString& destino, QString& motivo) {
-    const auto deLaConexion = [&] { return CopieBase(retenida, destino, motivo); };
-    const auto delArchivo = [&] {
-        if (CopieArchivoEntero(ruta, destino, &motivo)) return true;
-        if (motivo.trimmed().isEmpty()) motivo = QStringLiteral("No se pudo copiar el archivo ") + QDir::toNativeSeparators(ruta);
-        return false;
-    };
-    return CopieRetenidoOArchivo(retenida, huella, ruta, motivo, deLaConexion, delArchivo);
-}
-
-bool CopieRetenidoEnArchivoVacio(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
-                                 const QString& archivo, QString& motivo) {
-    const auto deLaConexion = [&] { return CopieEnArchivoVacio(retenida, archivo, motivo); };
-    const auto delArchivo = [&] {
-        Conexion c;
-        AbrirBase(c, ruta);
-        if (!c.EstaAbierta()) {
-            motivo = QStringLiteral("No se puede abrir el archivo ") + QDir::toNativeSeparators(ruta) +
-                     QStringLiteral(": ") + c.UltimoError();
-            return false;
-        }
-        return CopieEnArchivoVacio(c, archivo, motivo);
-    };
-    return CopieRetenidoOArchivo(retenida, huella, ruta, motivo, deLaConexion, delArchivo);
 }
 
 bool CompactarBase(EstadoBasesDatos& estado, const QString& origen, const QString& destino) {

@@ -102,18 +102,6 @@ bool CopieEnArchivoVacio(Conexion& c, const QString& archivo, QString& motivo);
 // taken of, or nothing is there any more (moved or deleted while held).
 // A file another program put under the name is not the one held.
 bool RetieneArchivo(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta);
-// Save As of such a file: the whole of it, as the program holds it, written
-// as `destino` (replaced whole, or left as it was): through the connection
-// when it holds the file (RetieneArchivo), otherwise the file under its
-// name.  With neither, or on any failure, false with the reason in
-// `motivo` (never empty; TextoMovidoOEliminado() for a file taken away).
-// `retenida` stays open whatever happens.
-bool CopieArchivoRetenido(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
-                          const QString& destino, QString& motivo);
-// The same into the empty temporary file `archivo`, as the first step of a
-// file that is then written over (BaseNueva.h).
-bool CopieRetenidoEnArchivoVacio(Conexion& retenida, const HuellaArchivo& huella, const QString& ruta,
-                                 const QString& archivo, QString& motivo);
 bool CompactarBase(const QString& origen, const QString& destino);
 
 // The picture of the current record's Foto field (the complete bytes of a BMP

@@ -3,6 +3,7 @@
 #include "ArchivoProyectoPrueba.h"
 #include "../platform/ArchivosInalcanzables.h"
 
+#include "platform/HuellaArchivo.h"
 #include "platform/LargoTexto.h"
 
 #include <QFileInfo>
@@ -207,7 +208,9 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
         EXPECT_FALSE(c->Archivo.Base().EstaAbierta());
         EXPECT_EQ(orv::pruebas::Huella(otra), antes);
     }
-    // A trigger added to a loaded project stops the save before it writes.
+    // A trigger another program added to a loaded project stops the save
+    // before it writes: the file changed since it was read, and the edits
+    // go under another name.
     auto c = Cargar(ruta);
     ASSERT_EQ(c->NumeroRamales, 3);
     c->Archivo.Base().Cerrar();
@@ -215,8 +218,10 @@ TEST_F(ArchivoProyectoTest, ForeignFilesAreRefusedWithAReasonAndLeftAsTheyWere) 
                            "BEGIN INSERT INTO Log VALUES (NEW.Numero); END;");
     const QByteArray antes = orv::pruebas::Huella(ruta);
     QString error;
-    EXPECT_FALSE(SalvarProyecto(*c, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("disparador"))) << error.toStdString();
+    bool ajeno = false;
+    EXPECT_FALSE(SalvarProyecto(*c, &error, &ajeno));
+    EXPECT_TRUE(ajeno);
+    EXPECT_EQ(error, TextoModificadoPorOtroPrograma()) << error.toStdString();
     c->Archivo.Base().Cerrar();
     EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
 }

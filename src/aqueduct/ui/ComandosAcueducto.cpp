@@ -198,7 +198,7 @@ void SalvarComoACU(MenuPrincipal& m) {
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = a.Archivo.CopieComo(ruta, motivo);
+            copiado = a.Archivo.CopieComo(ruta, ClaseRed(), motivo);
         }
         if (!copiado) {
             PunteroNormal();

@@ -455,9 +455,10 @@ bool SalveRedConOtroNombre(QWidget* padre, ModeloAcueducto& m, const QString& mo
         m.Archivo.Titulo, QStringLiteral("*.ACU|*.acu"),
         QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes")),
         TituloMensajesMiravel, motivo, m.Archivo.Ruta};
-    return SalveConOtroNombre(padre, oferta, [&m](const QString& destino, QString& porque) {
+    return SalveConOtroNombre(padre, oferta, [&m](const QString& destino, QString& porque, QString& aviso) {
         const ResultadoArchivo como = SalvarProyectoAcueductoComo(m, destino);
         porque = como.Mensaje;
+        aviso = como.Aviso;
         return como.Correcto;
     });
 }

@@ -24,7 +24,7 @@ const QString EncabezadoComo = QStringLiteral("Salvar Proyecto Como...");
 }  // namespace
 
 bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
-                        const std::function<bool(const QString& destino, QString& motivo)>& salveComo) {
+                        const std::function<bool(const QString& destino, QString& motivo, QString& aviso)>& salveComo) {
     PunteroNormal();
     const bool movido = oferta.Motivo.contains(TextoMovidoOEliminado());
     MsgBox().Mensaje = QStringLiteral("Proyecto: ") + oferta.Titulo.trimmed() + QLatin1Char('\n') +
@@ -49,11 +49,16 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
             MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
             continue;
         }
-        QString motivo;
+        QString motivo, aviso;
         bool salvado = false;
         {
             CursorEspera espera;
-            salvado = salveComo(QFileInfo(*ruta).absoluteFilePath(), motivo);
+            salvado = salveComo(QFileInfo(*ruta).absoluteFilePath(), motivo, aviso);
+        }
+        if (salvado && !aviso.isEmpty()) {
+            PunteroNormal();
+            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') + aviso;
+            MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
         }
         if (!salvado) {
             PunteroNormal();
@@ -70,8 +75,8 @@ bool SalveProyectoConOtroNombre(QWidget* padre, ModeloProyecto& m, const QString
         m.Archivo.Titulo, QStringLiteral("*.plm|*.plm"),
         QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos")),
         QStringLiteral("Proyecto de Miravel"), motivo, m.Archivo.Ruta};
-    return SalveConOtroNombre(padre, oferta, [&m](const QString& destino, QString& porque) {
-        return SalvarProyectoComo(m, destino, &porque);
+    return SalveConOtroNombre(padre, oferta, [&m](const QString& destino, QString& porque, QString& aviso) {
+        return SalvarProyectoComo(m, destino, &porque, &aviso);
     });
 }
 

@@ -33,11 +33,12 @@ struct OfertaOtroNombre {
 // stands at the current file's path, as Save As refuses it; where nothing
 // stands any more it is taken, and the file is put back) and `salveComo`
 // writes the model there whole, giving its reason when it cannot (then
-// told, and nothing is saved).  True when the
+// told, and nothing is saved), and in `aviso` what of the held file it
+// could not carry (told once it is saved).  True when the
 // model was saved under the new name; false when the user answered "No",
 // cancelled, or the write failed: the edits are still unsaved.
 bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
-                        const std::function<bool(const QString& destino, QString& motivo)>& salveComo);
+                        const std::function<bool(const QString& destino, QString& motivo, QString& aviso)>& salveComo);
 
 struct ModeloProyecto;
 

@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -73,7 +75,12 @@ void TecleeNombre(QWidget* w, QPushButton*& salvar) {
 }
 
 enum class Red { Proyecto, Acueducto };
-enum class Quitar { Nada, Eliminado, Movido };
+// What another program does to the file while it is held: nothing;
+// deletes it; moves it; cuts it to nothing or to half its size; renames a
+// text file, or another file of the same kind, over it.
+enum class Quitar { Nada, Eliminado, Movido, Vaciado, Mitad, Texto, OtroIgual };
+
+bool Recortado(Quitar q) { return q == Quitar::Vaciado || q == Quitar::Mitad; }
 enum class Ruta { Menu, Oferta };
 
 // Each route below puts the window in the mode of the file it saves.
@@ -86,6 +93,53 @@ protected:
         return c;
     }
     QString Extension(Red red) const { return red == Red::Proyecto ? QStringLiteral(".plm") : QStringLiteral(".acu"); }
+
+    // What another program does to the held file `archivo` (through the
+    // file system, as a terminal would: the same file cut, or another one
+    // renamed over its name).  `movido`: where a move takes it.
+    void HagaOtroPrograma(Red red, Quitar quitar, const QString& archivo, const QString& movido) {
+        const QString carpeta = Carpeta(red);
+        auto renombreEncima = [&](const QString& fuente) {
+            ASSERT_EQ(std::rename(QFile::encodeName(fuente).constData(), QFile::encodeName(archivo).constData()), 0);
+        };
+        switch (quitar) {
+        case Quitar::Nada:
+            break;
+        case Quitar::Eliminado:
+            ASSERT_TRUE(QFile::remove(archivo));
+            break;
+        case Quitar::Movido:
+            ASSERT_TRUE(QFile::rename(archivo, movido));
+            break;
+        case Quitar::Vaciado:
+        case Quitar::Mitad: {
+            QFile f(archivo);
+            const qint64 largo = f.size();
+            ASSERT_GT(largo, 4096);
+            ASSERT_TRUE(f.resize(quitar == Quitar::Vaciado ? 0 : largo / 2));
+            break;
+        }
+        case Quitar::Texto: {
+            const QString texto = QDir(carpeta).filePath(QStringLiteral("notas.txt"));
+            QFile f(texto);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("Notas de otro programa\n");
+            f.close();
+            renombreEncima(texto);
+            break;
+        }
+        case Quitar::OtroIgual: {
+            const QString otro = QDir(carpeta).filePath(QStringLiteral("de otro programa.tmp"));
+            QFile::remove(otro);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") +
+                                        (red == Red::Proyecto ? QStringLiteral("Proyecto.orv") : QStringLiteral("Malla.orv")),
+                                    otro));
+            QFile(otro).setPermissions(QFile(otro).permissions() | QFileDevice::WriteOwner);
+            renombreEncima(otro);
+            break;
+        }
+        }
+    }
 
     // A fresh copy of the shipped example (Edificio_ApartamentoTipo, with
     // its own pictures, or Maturín) named `nombre`.
@@ -114,13 +168,7 @@ protected:
         Estado().ModoRed = proyecto ? 0 : 1;
         const QString movido = QDir(Carpeta(red)).filePath(QStringLiteral("llevado a otra parte") + Extension(red));
         QFile::remove(movido);
-        auto quite = [&] {
-            if (quitar == Quitar::Eliminado) {
-                EXPECT_TRUE(QFile::remove(archivo));
-            } else if (quitar == Quitar::Movido) {
-                EXPECT_TRUE(QFile::rename(archivo, movido));
-            }
-        };
+        auto quite = [&] { ASSERT_NO_FATAL_FAILURE(HagaOtroPrograma(red, quitar, archivo, movido)); };
         Guion().Archivo(archivo);
         m->ToolClick(proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
         ReinicieGuion();
@@ -150,7 +198,8 @@ protected:
         if (ruta == Ruta::Oferta) {
             bool ofrecida = false;
             for (const auto& p : Guion().Preguntas)
-                ofrecida = ofrecida || p.Encabezado == QStringLiteral("Archivo Movido o Eliminado...");
+                ofrecida = ofrecida || p.Encabezado == QStringLiteral("Archivo Movido o Eliminado...") ||
+                           p.Encabezado == QStringLiteral("Archivo Modificado por Otro Programa...");
             EXPECT_EQ(ofrecida, quitar != Quitar::Nada);
             for (const auto& p : Guion().Preguntas)
                 EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
@@ -161,9 +210,13 @@ protected:
         Guion().Archivo(destino);
         m->ToolClick(proyecto ? QStringLiteral("ID_M1_SalvarComo") : QStringLiteral("ID_A_Salvar"));
         EXPECT_TRUE(!Guion().Preguntas.empty() && Guion().Preguntas.front().Clase == ClaseDialogo::GuardarArchivo);
-        for (const auto& p : Guion().Preguntas)
-            EXPECT_NE(p.Clase, ClaseDialogo::Mensaje) << p.Texto.toStdString();
-        EXPECT_EQ(proyecto ? Proyecto().Archivo.Ruta : ElAcueducto().Archivo.Ruta, destino);
+        // A file cut under the program has no whole copy left, and the
+        // main window holds no model to write: said, nothing written.
+        if (!Recortado(quitar)) {
+            for (const auto& p : Guion().Preguntas)
+                EXPECT_NE(p.Clase, ClaseDialogo::Mensaje) << p.Texto.toStdString();
+            EXPECT_EQ(proyecto ? Proyecto().Archivo.Ruta : ElAcueducto().Archivo.Ruta, destino);
+        }
         return destino;
     }
 };
@@ -199,6 +252,104 @@ TEST_F(SalvarComoRetenido, EveryRouteWritesTheWholeFileOfAFileMovedOrDeleted) {
                     EXPECT_TRUE(QFileInfo::exists(escrito));
                     if (QFileInfo::exists(escrito)) CompareTablas(LeaTablas(escrito), esperado);
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+const char* NombreQuitar(Quitar q) {
+    static const char* nombres[] = {"in place", "deleted", "moved", "cut to nothing", "cut to half",
+                                    "a text file renamed over it", "another file of its kind renamed over it"};
+    return nombres[static_cast<int>(q)];
+}
+
+// The files of `carpeta`, hidden ones included, as the user would list them.
+QStringList Listado(const QString& carpeta) {
+    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+// Another program cuts the held file or renames another over it while an
+// edit is on the data screen: the screen's "Salvar" offers another name and
+// writes there what the same edit rescued after a plain deletion writes
+// (the pictures but those the cut took), and the main window's Save As
+// writes the held file whole or, where the cut left nothing whole and no
+// model is held, says so and writes nothing.  The file under the old name
+// stays as the other program left it, and nothing else is left beside it.
+TEST_F(SalvarComoRetenido, ACutOrReplacedFileIsSavedAsTheDeletedOneIs) {
+    for (const Red red : {Red::Proyecto, Red::Acueducto}) {
+        const bool proyecto = red == Red::Proyecto;
+        const QString carpeta = Carpeta(red);
+        for (const Ruta ruta : {Ruta::Oferta, Ruta::Menu}) {
+            const std::string nombreRuta = ruta == Ruta::Menu ? "menu Save As" : "the data screen's Salvar and its offer";
+            // The same edit rescued after a plain deletion.
+            const QString rescate = QDir(carpeta).filePath(QStringLiteral("rescate") + Extension(red));
+            QFile::remove(rescate);
+            const QString eliminado = Ejemplo(red, QStringLiteral("sostenido"));   // the name each row holds
+            Tablas esperado;
+            {
+                SCOPED_TRACE(std::string(proyecto ? "project, " : "network, ") + nombreRuta + ", deleted (the yardstick)");
+                ASSERT_TRUE(QFileInfo::exists(Corra(red, ruta, Quitar::Eliminado, eliminado, rescate)));
+                esperado = LeaTablas(rescate);
+            }
+            ASSERT_FALSE(esperado.empty());
+            for (const Quitar quitar : {Quitar::Vaciado, Quitar::Mitad, Quitar::Texto, Quitar::OtroIgual, Quitar::Eliminado}) {
+                SCOPED_TRACE(std::string(proyecto ? "project, " : "network, ") + nombreRuta + ", " + NombreQuitar(quitar));
+                const QString archivo = Ejemplo(red, QStringLiteral("sostenido"));
+                const QString otro = QDir(carpeta).filePath(QStringLiteral("otro nombre") + Extension(red));
+                QFile::remove(otro);
+                const QStringList antes = Listado(carpeta);
+                const QString escrito = Corra(red, ruta, quitar, archivo, otro);
+                const QByteArray dejado = [&] {
+                    QFile f(archivo);
+                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                }();
+                const QStringList listado = Listado(carpeta);
+                SCOPED_TRACE("the folder: " + listado.join(QStringLiteral(", ")).toStdString());
+                // Nothing is left in the folder but what was there and the
+                // file written.
+                for (const QString& nombre : listado)
+                    EXPECT_TRUE(antes.contains(nombre) || nombre == QFileInfo(otro).fileName()) << nombre.toStdString();
+                EXPECT_EQ(listado.contains(QFileInfo(archivo).fileName()), quitar != Quitar::Eliminado);
+                // The old name keeps what the other program left there.
+                if (quitar == Quitar::Vaciado) EXPECT_EQ(dejado.size(), 0);
+                if (quitar == Quitar::Texto) EXPECT_EQ(dejado, QByteArray("Notas de otro programa\n"));
+                if (ruta == Ruta::Menu && Recortado(quitar)) {
+                    EXPECT_FALSE(QFileInfo::exists(otro));
+                    bool dicho = false;
+                    for (const auto& p : Guion().Preguntas)
+                        dicho = dicho || (p.Clase == ClaseDialogo::Mensaje && p.Texto.contains(QStringLiteral("recortó")));
+                    EXPECT_TRUE(dicho) << "the refusal was not said";
+                    EXPECT_EQ(proyecto ? Proyecto().Archivo.Ruta : ElAcueducto().Archivo.Ruta, archivo);
+                    continue;
+                }
+                ASSERT_EQ(escrito, otro);
+                if (!QFileInfo::exists(otro)) {
+                    ADD_FAILURE() << "nothing was written";
+                    continue;
+                }
+                Tablas leido = LeaTablas(otro);
+                // The pictures the cut took are not in the file written; those
+                // it holds are the user's own.
+                if (Recortado(quitar)) {
+                    for (const char* imagenes : {"ImgPiezas", "ImgConexiones"}) {
+                        const auto e = esperado.find(QLatin1String(imagenes));
+                        auto l = leido.find(QLatin1String(imagenes));
+                        if (e == esperado.end() || l == leido.end()) continue;
+                        for (const Fila& f : l->second)
+                            EXPECT_NE(std::find(e->second.begin(), e->second.end(), f), e->second.end())
+                                << imagenes << ": a picture that is not the user's";
+                        l->second = e->second;
+                    }
+                    bool avisado = false;
+                    for (const auto& p : Guion().Preguntas)
+                        avisado = avisado || (p.Clase == ClaseDialogo::Mensaje && p.Texto.contains(QStringLiteral("imágenes")));
+                    EXPECT_EQ(avisado, proyecto) << "the pictures not carried are said once, for a project";
+                }
+                CompareTablas(leido, esperado);
             }
         }
     }

@@ -156,7 +156,7 @@ void SalvarComo(MenuPrincipal& m) {
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = p.Archivo.CopieComo(ruta, motivo);
+            copiado = p.Archivo.CopieComo(ruta, ClaseProyecto(), motivo);
         }
         if (!copiado) {
             AvisoArchivo(MensajeNoSeSalvo(anterior, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
