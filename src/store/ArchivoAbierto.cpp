@@ -362,7 +362,15 @@ bool ArchivoAbierto::EscribaDesdeLoRetenido(const QString& destino, const ClaseA
     QStringList perdidas;
     const auto base = [&](const QString& temporal, QString& motivo) {
         QString copia;
-        if (CopieEnArchivoVacio(Base(), temporal, copia) && ArchivoDeSuClase(temporal, clase)) return true;
+        if (CopieEnArchivoVacio(Base(), temporal, copia)) {
+            if (ArchivoDeSuClase(temporal, clase)) return true;
+        } else if (LeeComoSuClase(Base(), clase)) {
+            // The held file reads whole: the copy failed for the new file's
+            // own reason (a full disk, the account's file-size limit), and
+            // the template would fail for it too.
+            motivo = copia;
+            return false;
+        }
         // What is left of a file another program cut: with no model to
         // write over it, a file without its data is not written at all.
         if (sinModelo) {
