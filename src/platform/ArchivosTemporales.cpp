@@ -48,6 +48,8 @@ mode_t ModoArchivoNuevo() {
 
 }  // namespace
 
+mode_t ModoCopiaTrabajo() { return S_IRUSR | S_IWUSR; }
+
 bool ProtegidoContraEscritura(const QString& ruta) {
     const QByteArray r = Nativo(ruta);
     struct stat st{};
@@ -130,9 +132,12 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(destino.isEm
         error_ = TextoProtegidoContraEscritura(destino_);
         return;
     }
+    // Noted before the copy exists, so that a write killed from here on
+    // is found by the next start-up.
+    AnoteCarpetaEscritura(carpeta);
     for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
         ruta_ = QDir(carpeta).filePath(NombreAzar());
-        fd_ = ::open(Nativo(ruta_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd_ = ::open(Nativo(ruta_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ModoCopiaTrabajo());
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -206,7 +211,7 @@ bool ArchivoTemporal::EscrituraCompleta() {
 // its permission bits and its access list; a new one gets what any new
 // file in its folder gets: the folder's default access list where it has
 // one, otherwise 0666 less the umask; whatever the writer made of its
-// temporary file.
+// temporary file (made with ModoCopiaTrabajo(), for this account alone).
 bool ArchivoTemporal::PongaDerechos() {
     const QByteArray destino = Nativo(destino_);
     struct stat actual{};
@@ -237,6 +242,14 @@ bool ArchivoTemporal::PongaDerechos() {
             return false;
         }
         return true;
+    }
+    // A new name of the pattern is another writer's working copy (a
+    // compaction's): it keeps the mode it was made with until it takes a
+    // user's file's name in turn.
+    if (EsNombreTemporal(QFileInfo(destino_).fileName())) {
+        if (::fchmod(fd_, ModoCopiaTrabajo()) == 0) return true;
+        error_ = TextoSistema(errno);
+        return false;
     }
     const int carpeta = ::open(Nativo(QFileInfo(destino_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QByteArray lista;
@@ -298,7 +311,6 @@ bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
             error_ = ajeno;
             return false;
         }
-    if (!PongaDerechos()) return false;
     // The data reach the disk before the name does: a power loss leaves
     // the old file or the new one, never an empty one under its name.
     if (aviso) EnvieADiscoPorPartes(fd_, aviso);
@@ -307,6 +319,14 @@ bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
         return false;
     }
     Avise("archivo", ruta_);
+    // The file's rights, only now that nothing is left to wait for before
+    // the rename: the copy is this account's alone for as long as it can
+    // be left behind by a write cut short.  They reach the disk with it.
+    if (!PongaDerechos()) return false;
+    if (::fsync(fd_) != 0) {
+        error_ = TextoSistema(errno);
+        return false;
+    }
     if (::rename(Nativo(ruta_).constData(), Nativo(destino_).constData()) != 0) {
         error_ = TextoSistema(errno);
         return false;

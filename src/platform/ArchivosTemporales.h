@@ -14,10 +14,16 @@
 // A file of that name that nobody holds, older than this run and owned by
 // this account, is a leftover of an interrupted write (a killed export, save
 // or compaction): it is removed the next time the program writes into that
-// folder, and at start-up in the data folder's own folders and in the
-// system's temporary folder (see CarpetaTrabajoPrivada).  No other file
+// folder, and at start-up in the data folder's own folders, in the system's
+// temporary folder (see CarpetaTrabajoPrivada) and in every other folder a
+// temporary file was made in (see AnoteCarpetaEscritura).  No other file
 // is ever touched: a name that only looks like the pattern, a folder or a
 // link of that name, another account's file, a file still held.
+//
+// A temporary file is a whole copy of what it will replace, lying in a
+// folder other accounts may read: it is made for this account alone
+// (ModoCopiaTrabajo, less the umask), whatever the file it replaces
+// grants, and gets that file's rights only as it takes its name.
 #pragma once
 
 #include "Progreso.h"
@@ -29,7 +35,13 @@
 #include <functional>
 #include <memory>
 
+#include <sys/types.h>
+
 namespace orv {
+
+// The mode every temporary file is made with (0600): never more readable
+// than the file it replaces, nor by another group than that file's.
+mode_t ModoCopiaTrabajo();
 
 // A replaced file keeps its permission bits and its access list (POSIX
 // ACL); a new one gets those of any new file in its folder (the folder's
@@ -99,6 +111,25 @@ bool EsRestoTemporal(const QString& nombre);
 // left in it.
 int RetireTemporalesAnteriores(const QString& carpeta);
 
+// The folders temporary files were made in, outside the data folder and
+// the system's temporary folder (a Save As into a shared folder, an export
+// onto a stick): a write killed there leaves its copy where only a write
+// into that same folder would otherwise find it.  Each such folder (as the
+// system names it, links resolved) is noted once, before the copy is made,
+// in the data folder's list "Temporales/CarpetasEscritura.lst" (this
+// account's alone); nothing is noted while the data folder has no
+// "Temporales".
+void AnoteCarpetaEscritura(const QString& carpeta);
+// The start-up's clean-up of the folders noted: each is cleared as above
+// (RetireTemporalesAnteriores), never reached through a link in its own
+// name (a folder a link now stands for is skipped), and stays noted only
+// while it still holds a name of the pattern (the write of a copy of the
+// program still running).  `datos` is the data folder.  Returns how many
+// leftovers went.
+int RetireTemporalesCarpetasAnotadas(const QString& datos);
+// The list's path for the data folder `datos`.
+QString ListaCarpetasEscritura(const QString& datos);
+
 // Test seam: told of each leftover just before that last look.
 std::function<void(const QString& nombre)>& ObservadorRetiro();
 
@@ -164,7 +195,8 @@ bool EsImagenPropia(const QString& nombre);
 class CarpetaImagenes {
 public:
     // A new, empty picture folder for `archivo` (for the file it names, when
-    // it is a link), held from construction.
+    // it is a link), held from construction; this account's alone until
+    // Conserve() opens it to those who may read the file.
     explicit CarpetaImagenes(const QString& archivo);
     // Not kept: the program's pictures in it and the folder go.
     ~CarpetaImagenes();
@@ -179,7 +211,8 @@ public:
     // (before the file that names them takes its place).
     bool Sincronice();
     // Called once the version of the file that names this folder has taken
-    // its place: the folder stays (unless it is empty), the earlier
+    // its place: the folder stays (unless it is empty), readable by the
+    // group and the others that may read the file, the earlier
     // versions' folders that nobody holds go.
     void Conserve();
 

@@ -22,6 +22,9 @@ constexpr int LetrasAzar = 12;
 // A new name of the temporary files' pattern (not yet looked for).
 QString NombreAzar();
 
+// The clean-up of RetireTemporalesAnteriores in the open folder `dir`.
+int RetireEnCarpeta(int dir);
+
 inline QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
 
 inline QString TextoSistema(int e) { return TextoErrorSistema(e); }

@@ -633,11 +633,13 @@ int RetireEn(int dir, bool sistema) {
 
 }  // namespace
 
+int temporales::RetireEnCarpeta(int dir) { return RetireEn(dir, EsTemporalSistema(dir)); }
+
 int RetireTemporalesAnteriores(const QString& carpeta) {
     if (carpeta.isEmpty()) return 0;
     const int dir = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return 0;
-    const int retirados = RetireEn(dir, EsTemporalSistema(dir));
+    const int retirados = RetireEnCarpeta(dir);
     ::close(dir);
     return retirados;
 }
@@ -686,13 +688,16 @@ CarpetaImagenes::CarpetaImagenes(const QString& archivo) : archivo_(archivo.isEm
     if (archivo_.isEmpty()) archivo_ = QFileInfo(archivo).absoluteFilePath();
     const QFileInfo info(archivo_);
     const QString carpeta = info.absolutePath();
+    AnoteCarpetaEscritura(carpeta);
     static const char letras[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int intento = 0; intento < 100 && fd_ < 0; ++intento) {
         QString nombre = info.fileName() + QStringLiteral("_imagenes_");
         for (int i = 0; i < LetrasAzar; ++i) nombre += QLatin1Char(letras[QRandomGenerator::global()->bounded(36)]);
         ruta_ = QDir(carpeta).filePath(nombre);
         const QByteArray r = Nativo(ruta_);
-        if (::mkdir(r.constData(), 0777) != 0) {
+        // This account's alone while it is filled; the page's readers get
+        // it with the page (Conserve).
+        if (::mkdir(r.constData(), S_IRWXU) != 0) {
             if (errno == EEXIST) continue;
             break;
         }
@@ -746,6 +751,11 @@ void CarpetaImagenes::Conserve() {
     const QFileInfo info(archivo_);
     const int dir = ::open(Nativo(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
+    // Read by whoever may read the page that names it.
+    struct stat pagina{};
+    if (::fstatat(dir, Nativo(info.fileName()).constData(), &pagina, 0) == 0 && S_ISREG(pagina.st_mode))
+        ::fchmod(fd_, S_IRWXU | ((pagina.st_mode & S_IRGRP) ? S_IRGRP | S_IXGRP : 0) |
+                          ((pagina.st_mode & S_IROTH) ? S_IROTH | S_IXOTH : 0));
     // A file that ended up with no pictures names no folder.
     ::unlinkat(dir, Nativo(Nombre()).constData(), AT_REMOVEDIR);
     // The pictures of the earlier versions of the file, now named by none.

@@ -114,6 +114,9 @@ bool VerifiqueDirectorios(Entorno& e, QString* motivo) {
         if (sub == QLatin1String("Temporales")) e.DirectorioTemporales = datos.filePath(sub);
         if (sub == QLatin1String("Tapices")) VerificaTapizOrv(e);
     }
+    // What a write killed in an earlier run left beside a file elsewhere
+    // (a Save As into a shared folder).
+    RetireTemporalesCarpetasAnotadas(e.DirectorioDatos);
     const QDir programa(e.RutaPrograma);
     for (const ArchivoPlantilla& a : ArchivosRestaurados()) {
         const QString destino = datos.filePath(a.Destino);

@@ -47,7 +47,8 @@ inline constexpr char CarpetaPrograma[] = "Orv-Miravel 2024";
 QString DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos);
 
 // Clears the leftovers of earlier runs from the system's temporary folder,
-// creates the data folder and its sub-folders (clearing theirs), runs
+// creates the data folder and its sub-folders (clearing theirs, then those
+// of the folders noted by RetireTemporalesCarpetasAnotadas), runs
 // VerificaTapizOrv and restores missing files.  Stops at the first failure (returns false,
 // and `motivo`, when given and still empty, names what was not made and why);
 // DirectorioTemporales is set once "Temporales" exists.
