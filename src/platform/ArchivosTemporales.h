@@ -46,7 +46,8 @@ mode_t ModoCopiaTrabajo();
 // A replaced file keeps its permission bits and its access list (POSIX
 // ACL); a new one gets those of any new file in its folder (the folder's
 // default access list where it has one, otherwise 0666 less the umask),
-// whichever way its temporary file was made.
+// whichever way its temporary file was made; a new name of the pattern
+// (another writer's working copy) keeps ModoCopiaTrabajo().
 //
 // A file that is protected against writing (no write permission for
 // anyone, or none for this account) is never written, whoever runs the
