@@ -66,9 +66,10 @@ protected:
 
     // "Editar": the data screen reads the file; the box's text is taken;
     // when `tecleado` is given the box is cleared and that text typed,
-    // then "Salvar"; then "Retorno".  Every question the screen asked is
+    // ended by the key `fin` (none: the next click ends it), then
+    // "Salvar"; then "Retorno".  Every question the screen asked is
     // recorded in the script.
-    QString Sesion(const std::optional<QString>& tecleado) {
+    QString Sesion(const std::optional<QString>& tecleado, Qt::Key fin) {
         ReinicieGuion();
         QString mostrado;
         bool mostrada = false;
@@ -87,11 +88,18 @@ protected:
                 QTest::keyClick(d->Text3, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClick(d->Text3, Qt::Key_Delete);
                 Teclee(d->Text3, *tecleado);
+                if (fin != Qt::Key_unknown) QTest::keyClick(d->Text3, fin);
                 ASSERT_EQ(d->Text3->text(), *tecleado);
                 QTest::mouseClick(d->LSButton2, Qt::LeftButton);   // Salvar
             }
             QTest::mouseClick(d->LSButton3, Qt::LeftButton);       // Retorno
-            EXPECT_FALSE(d->isVisible()) << "Retorno left the screen open";
+            if (d->isVisible()) {
+                // A question held the screen: "No", so that the test goes on.
+                ADD_FAILURE() << "Retorno left the screen open";
+                Guion().Mensaje(0);
+                QTest::mouseClick(d->LSButton3, Qt::LeftButton);
+                if (d->isVisible()) d->done(QDialog::Rejected);
+            }
         });
         m->EjecuteProcedimiento(QStringLiteral("ACUModificarProyecto"));
         EXPECT_TRUE(mostrada);
@@ -114,7 +122,8 @@ protected:
 // kept none, another network showed it, a new start lost it.  Each row
 // opens a network through the main window, reads the box, and may type a
 // client, save and go back to the menu; no row is asked anything (the
-// saved client is not counted unsaved, an older file opens without a
+// saved client is not counted unsaved, however its typing ended: by the
+// click on "Salvar", by Tab or by Enter; an older file opens without a
 // word), and the file holds the client saved, from the first save of a
 // file that had no place for it.
 TEST_F(ClienteTecleado, ElClienteEsDelArchivoQueSeAbre) {
@@ -139,20 +148,21 @@ TEST_F(ClienteTecleado, ElClienteEsDelArchivoQueSeAbre) {
         const QString* archivo;
         QString mostrado;                  // in the box when the screen opens
         std::optional<QString> tecleado;   // typed and saved
+        Qt::Key fin;                       // the key that ends the typing
         std::optional<QString> enArchivo;  // the file's client table after the row
     };
     const Paso pasos[] = {
-        {"archivoAntiguo", false, &maturin, QString(), alcaldia, alcaldia},
-        {"mismaSesion", false, &maturin, alcaldia, std::nullopt, alcaldia},
-        {"otraRedAntigua", false, &varsen, QString(), std::nullopt, std::nullopt},
-        {"otraRedConCliente", false, &varsen, QString(), hidro, hidro},
-        {"vuelveALaPrimera", false, &maturin, alcaldia, std::nullopt, alcaldia},
-        {"nuevoInicio", true, &maturin, alcaldia, std::nullopt, alcaldia},
-        {"otraRedTrasNuevoInicio", false, &varsen, hidro, std::nullopt, hidro},
-        {"archivoAntiguoTrasNuevoInicio", true, &sinTocar, QString(), std::nullopt, std::nullopt},
-        {"clienteBorrado", false, &varsen, hidro, QString(), QString()},
-        {"borradoTrasNuevoInicio", true, &varsen, QString(), std::nullopt, QString()},
-        {"laPrimeraSigue", false, &maturin, alcaldia, std::nullopt, alcaldia},
+        {"archivoAntiguo", false, &maturin, QString(), alcaldia, Qt::Key_unknown, alcaldia},
+        {"mismaSesion", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
+        {"otraRedAntigua", false, &varsen, QString(), std::nullopt, Qt::Key_unknown, std::nullopt},
+        {"otraRedConCliente", false, &varsen, QString(), hidro, Qt::Key_Tab, hidro},
+        {"vuelveALaPrimera", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
+        {"nuevoInicio", true, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
+        {"otraRedTrasNuevoInicio", false, &varsen, hidro, std::nullopt, Qt::Key_unknown, hidro},
+        {"archivoAntiguoTrasNuevoInicio", true, &sinTocar, QString(), std::nullopt, Qt::Key_unknown, std::nullopt},
+        {"clienteBorrado", false, &varsen, hidro, QString(), Qt::Key_Return, QString()},
+        {"borradoTrasNuevoInicio", true, &varsen, QString(), std::nullopt, Qt::Key_unknown, QString()},
+        {"laPrimeraSigue", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
@@ -160,7 +170,7 @@ TEST_F(ClienteTecleado, ElClienteEsDelArchivoQueSeAbre) {
             ASSERT_NO_FATAL_FAILURE(NuevoInicio());
         }
         ASSERT_NO_FATAL_FAILURE(Abra(*p.archivo));
-        EXPECT_EQ(Sesion(p.tecleado).toStdString(), p.mostrado.toStdString());
+        EXPECT_EQ(Sesion(p.tecleado, p.fin).toStdString(), p.mostrado.toStdString());
         for (const Pregunta& q : Guion().Preguntas)
             ADD_FAILURE() << "asked: " << q.Encabezado.toStdString() << ": " << q.Texto.toStdString();
         EXPECT_FALSE(ElAcueducto().DatosAcueductoModificados);
