@@ -64,14 +64,21 @@ protected:
         ASSERT_EQ(ElAcueducto().Archivo.Ruta, QFileInfo(ruta).absoluteFilePath());
     }
 
+    // What the box showed: when the screen opened, and after the screen's
+    // own "Abrir" read another network.
+    struct Mostrado {
+        QString alAbrir, trasAbrirOtra;
+    };
+
     // "Editar": the data screen reads the file; the box's text is taken;
     // when `tecleado` is given the box is cleared and that text typed,
     // ended by the key `fin` (none: the next click ends it), then
-    // "Salvar"; then "Retorno".  Every question the screen asked is
-    // recorded in the script.
-    QString Sesion(const std::optional<QString>& tecleado, Qt::Key fin) {
+    // "Salvar"; when `otra` is given the screen's "Abrir" reads it; then
+    // "Retorno".  Every question the screen asked is recorded in the
+    // script.
+    Mostrado Sesion(const std::optional<QString>& tecleado, Qt::Key fin, const QString* otra) {
         ReinicieGuion();
-        QString mostrado;
+        Mostrado mostrado;
         bool mostrada = false;
         Guion().AlMostrar([&](QWidget* w) {
             auto* d = qobject_cast<DatosAcueducto*>(w);
@@ -81,7 +88,7 @@ protected:
             d->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
             ASSERT_EQ(d->Pagina(), 1);
-            mostrado = d->Text3->text();
+            mostrado.alAbrir = d->Text3->text();
             if (tecleado) {
                 QTest::mouseClick(d->Text3, Qt::LeftButton);
                 ASSERT_TRUE(d->Text3->hasFocus());
@@ -91,6 +98,12 @@ protected:
                 if (fin != Qt::Key_unknown) QTest::keyClick(d->Text3, fin);
                 ASSERT_EQ(d->Text3->text(), *tecleado);
                 QTest::mouseClick(d->LSButton2, Qt::LeftButton);   // Salvar
+            }
+            if (otra) {
+                Guion().Archivo(*otra);
+                QTest::mouseClick(d->LSButton5, Qt::LeftButton);   // Abrir
+                EXPECT_EQ(d->Modelo().Archivo.Ruta, QFileInfo(*otra).absoluteFilePath());
+                mostrado.trasAbrirOtra = d->Text3->text();
             }
             QTest::mouseClick(d->LSButton3, Qt::LeftButton);       // Retorno
             if (d->isVisible()) {
@@ -150,19 +163,26 @@ TEST_F(ClienteTecleado, ElClienteEsDelArchivoQueSeAbre) {
         std::optional<QString> tecleado;   // typed and saved
         Qt::Key fin;                       // the key that ends the typing
         std::optional<QString> enArchivo;  // the file's client table after the row
+        const QString* otra;               // then read by the screen's own "Abrir"
+        QString mostradoOtra;              // in the box after it
     };
     const Paso pasos[] = {
-        {"archivoAntiguo", false, &maturin, QString(), alcaldia, Qt::Key_unknown, alcaldia},
-        {"mismaSesion", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
-        {"otraRedAntigua", false, &varsen, QString(), std::nullopt, Qt::Key_unknown, std::nullopt},
-        {"otraRedConCliente", false, &varsen, QString(), hidro, Qt::Key_Tab, hidro},
-        {"vuelveALaPrimera", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
-        {"nuevoInicio", true, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
-        {"otraRedTrasNuevoInicio", false, &varsen, hidro, std::nullopt, Qt::Key_unknown, hidro},
-        {"archivoAntiguoTrasNuevoInicio", true, &sinTocar, QString(), std::nullopt, Qt::Key_unknown, std::nullopt},
-        {"clienteBorrado", false, &varsen, hidro, QString(), Qt::Key_Return, QString()},
-        {"borradoTrasNuevoInicio", true, &varsen, QString(), std::nullopt, Qt::Key_unknown, QString()},
-        {"laPrimeraSigue", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia},
+        {"archivoAntiguo", false, &maturin, QString(), alcaldia, Qt::Key_unknown, alcaldia, nullptr, QString()},
+        {"mismaSesion", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia, nullptr, QString()},
+        {"otraRedAntigua", false, &varsen, QString(), std::nullopt, Qt::Key_unknown, std::nullopt, nullptr, QString()},
+        {"otraRedConCliente", false, &varsen, QString(), hidro, Qt::Key_Tab, hidro, nullptr, QString()},
+        {"vuelveALaPrimera", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia, nullptr, QString()},
+        {"nuevoInicio", true, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia, nullptr, QString()},
+        {"otraRedTrasNuevoInicio", false, &varsen, hidro, std::nullopt, Qt::Key_unknown, hidro, nullptr, QString()},
+        {"archivoAntiguoTrasNuevoInicio", true, &sinTocar, QString(), std::nullopt, Qt::Key_unknown, std::nullopt, nullptr,
+         QString()},
+        {"clienteBorrado", false, &varsen, hidro, QString(), Qt::Key_Return, QString(), nullptr, QString()},
+        {"borradoTrasNuevoInicio", true, &varsen, QString(), std::nullopt, Qt::Key_unknown, QString(), nullptr,
+         QString()},
+        {"laPrimeraSigue", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia, nullptr, QString()},
+        // The screen's own "Abrir" shows the client of the network it read.
+        {"abrirEnLaPantalla", false, &maturin, alcaldia, std::nullopt, Qt::Key_unknown, alcaldia, &varsen, QString()},
+        {"abrirEnLaPantallaTrasSalvar", false, &varsen, QString(), hidro, Qt::Key_Tab, hidro, &maturin, alcaldia},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
@@ -170,9 +190,12 @@ TEST_F(ClienteTecleado, ElClienteEsDelArchivoQueSeAbre) {
             ASSERT_NO_FATAL_FAILURE(NuevoInicio());
         }
         ASSERT_NO_FATAL_FAILURE(Abra(*p.archivo));
-        EXPECT_EQ(Sesion(p.tecleado, p.fin).toStdString(), p.mostrado.toStdString());
+        const Mostrado visto = Sesion(p.tecleado, p.fin, p.otra);
+        EXPECT_EQ(visto.alAbrir.toStdString(), p.mostrado.toStdString());
+        EXPECT_EQ(visto.trasAbrirOtra.toStdString(), p.mostradoOtra.toStdString());
         for (const Pregunta& q : Guion().Preguntas)
-            ADD_FAILURE() << "asked: " << q.Encabezado.toStdString() << ": " << q.Texto.toStdString();
+            if (q.Clase == ClaseDialogo::Mensaje)
+                ADD_FAILURE() << "asked: " << q.Encabezado.toStdString() << ": " << q.Texto.toStdString();
         EXPECT_FALSE(ElAcueducto().DatosAcueductoModificados);
         EXPECT_EQ(ClienteDelArchivo(*p.archivo), p.enArchivo);
     }
