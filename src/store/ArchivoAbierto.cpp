@@ -3,6 +3,7 @@
 
 #include "GeneralADO.h"
 
+#include "platform/Acompanantes.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/BaseNueva.h"
 #include "platform/Textos.h"
@@ -194,6 +195,13 @@ void ArchivoAbierto::HagaActual(const QString& ruta) {
     }
     ParaLeer();
     AviseSiCambio(antes);
+}
+
+bool ArchivoAbierto::Elija(const QString& ruta, QString& motivo) {
+    motivo = AcompananteAjeno(Absoluta(ruta));
+    if (!motivo.isEmpty()) return false;
+    HagaActual(ruta);
+    return true;
 }
 
 bool ArchivoAbierto::Retiene() const { return !Ruta.isEmpty() && RetieneArchivo(Base(), Huella, Ruta); }
