@@ -51,10 +51,16 @@ QString MotivoAjeno(const QByteArray& acompanante, const QByteArray& base, const
         es = QStringLiteral("es de otra cuenta (usuario %1)").arg(static_cast<qulonglong>(st.st_uid));
     }
     const QString nombre = QDir::toNativeSeparators(QFile::decodeName(acompanante));
+    // The file it stands beside stays as it was; a name nothing stood under
+    // yet (a Save As to a new name) had no file to keep.
+    struct stat hay {};
+    const QString queda = ::lstat(base.constData(), &hay) == 0
+                              ? QStringLiteral("No se usa, y el archivo %1 queda como estaba.")
+                                    .arg(QDir::toNativeSeparators(QFile::decodeName(base)))
+                              : QStringLiteral("No se usa, y no se escribió ningún archivo.");
     return QStringLiteral("El archivo %1, junto al archivo de datos, no es suyo: %2.\n"
-                          "No se usa, y el archivo %3 queda como estaba. Retírelo, o lleve el archivo "
-                          "a una carpeta que sea solo suya.")
-        .arg(nombre, es, QDir::toNativeSeparators(QFile::decodeName(base)));
+                          "%3 Retírelo, o lleve el archivo a una carpeta que sea solo suya.")
+        .arg(nombre, es, queda);
 }
 
 thread_local QString tRechazo;

@@ -39,6 +39,14 @@ using Valor = QVariant;
 
 inline bool EsNulo(const Valor& v) { return v.isNull() || !v.isValid(); }
 
+// "name" with inner quotes doubled: the only way a table's or a column's
+// name enters SQL text.
+inline QString Citar(const QString& identificador) {
+    QString s = identificador;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
 // The user's reason for a failure of the database engine, all in Spanish:
 // the reason of its result code (read-only file, not a database, disk
 // full, locked, damaged, ...) and, on a line "Detalle: ...", what the

@@ -65,13 +65,6 @@ inline int VigilarPasos(void* contexto) {
     return ++pasos->avisos > pasos->limite ? 1 : 0;
 }
 
-// "name" with inner quotes doubled: the only way identifiers enter SQL text.
-inline QString Citar(const QString& identificador) {
-    QString s = identificador;
-    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 // Removes [..], "..", `..` around an identifier written in a system SQL text.
 inline QString SinComillas(QString s) {
     s = s.trimmed();

@@ -114,13 +114,13 @@ QString NumeroNoEnteroEn(const QString& quien, const Valor& celda) {
 
 QString ColumnaIdFila(Conexion& c, const QString& tabla) {
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT * FROM \"%1\"").arg(QString(tabla).replace(QLatin1Char('"'), QStringLiteral("\"\"")))))
+    if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + Citar(tabla)))
         return QString();
     for (const char* nombre : {"rowid", "_rowid_", "oid"}) {
         const QString n = QLatin1String(nombre);
         if (q.IndiceColumna(n) >= 0) continue;
         Sentencia id;
-        if (id.Preparar(c, QStringLiteral("SELECT %1 FROM \"%2\" LIMIT 0").arg(n, QString(tabla).replace(QLatin1Char('"'), QStringLiteral("\"\"")))))
+        if (id.Preparar(c, QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(n, Citar(tabla))))
             return n;
         return QString();   // a table without row ids
     }

@@ -3,6 +3,7 @@
 
 #include "GeneralADO.h"
 
+#include "platform/Acompanantes.h"
 #include "platform/ArchivosTemporales.h"
 #include "platform/BaseNueva.h"
 #include "platform/Textos.h"
@@ -31,7 +32,7 @@ bool LeeComoSuClase(Conexion& c, const ClaseArchivo& clase) {
     if (!c.EstaAbierta()) return false;
     for (const QString& tabla : clase.Tablas) {
         Sentencia q;
-        if (!q.Preparar(c, QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(tabla))) return false;
+        if (!q.Preparar(c, QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(Citar(tabla)))) return false;
         q.Siguiente();
         if (!q.UltimoError().isEmpty()) return false;
     }
@@ -48,33 +49,40 @@ bool ArchivoDeSuClase(const QString& archivo, const ClaseArchivo& clase) {
 QStringList Columnas(Conexion& c, const QString& tabla) {
     Sentencia q;
     QStringList columnas;
-    if (!q.Preparar(c, QStringLiteral("SELECT * FROM \"%1\"").arg(tabla))) return columnas;
+    if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + Citar(tabla))) return columnas;
     for (int k = 0; k < q.Columnas(); ++k) columnas << q.NombreColumna(k);
     return columnas;
 }
 
 // Every row of `tabla` of `origen` that `destino` has a column for, in
 // place of what `destino` held; false, `destino`'s table as it was, when
-// any row cannot be read whole.
+// any row cannot be read whole.  Each column is read under the name
+// `origen` gives it and written under `destino`'s own spelling of it.
 bool CopieTabla(Conexion& origen, Conexion& destino, const QString& tabla) {
-    const QStringList suyas = Columnas(destino, tabla);
-    QStringList comunes;
-    for (const QString& columna : Columnas(origen, tabla))
-        if (suyas.contains(columna, Qt::CaseInsensitive)) comunes << QLatin1Char('"') + columna + QLatin1Char('"');
-    if (comunes.isEmpty()) return false;
+    const QStringList deOrigen = Columnas(origen, tabla);
+    QStringList leidas, escritas;
+    for (const QString& suya : Columnas(destino, tabla))
+        for (const QString& columna : deOrigen)
+            if (suya.compare(columna, Qt::CaseInsensitive) == 0) {
+                leidas << Citar(columna);
+                escritas << Citar(suya);
+                break;
+            }
+    if (leidas.isEmpty()) return false;
     Sentencia leer, escribir;
-    const QString lista = comunes.join(QLatin1Char(','));
     QStringList marcas;
-    for (int k = 1; k <= comunes.size(); ++k) marcas << QStringLiteral("?%1").arg(k);
-    if (!leer.Preparar(origen, QStringLiteral("SELECT %1 FROM \"%2\"").arg(lista, tabla))) return false;
+    for (int k = 1; k <= leidas.size(); ++k) marcas << QStringLiteral("?%1").arg(k);
+    if (!leer.Preparar(origen, QStringLiteral("SELECT %1 FROM %2").arg(leidas.join(QLatin1Char(',')), Citar(tabla))))
+        return false;
     if (!destino.IniciarTransaccion()) return false;
     const bool copiada = [&] {
-        if (!destino.Ejecutar(QStringLiteral("DELETE FROM \"%1\"").arg(tabla))) return false;
-        if (!escribir.Preparar(destino, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                            .arg(tabla, lista, marcas.join(QLatin1Char(',')))))
+        if (!destino.Ejecutar(QStringLiteral("DELETE FROM ") + Citar(tabla))) return false;
+        if (!escribir.Preparar(destino, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(Citar(tabla), escritas.join(QLatin1Char(',')),
+                                                 marcas.join(QLatin1Char(',')))))
             return false;
         while (leer.Siguiente()) {
-            for (int k = 0; k < comunes.size(); ++k) escribir.Enlazar(k + 1, leer.Columna(k));
+            for (int k = 0; k < leidas.size(); ++k) escribir.Enlazar(k + 1, leer.Columna(k));
             if (!escribir.Ejecutar()) return false;
         }
         return leer.UltimoError().isEmpty();
@@ -187,6 +195,13 @@ void ArchivoAbierto::HagaActual(const QString& ruta) {
     }
     ParaLeer();
     AviseSiCambio(antes);
+}
+
+bool ArchivoAbierto::Elija(const QString& ruta, QString& motivo) {
+    motivo = AcompananteAjeno(Absoluta(ruta));
+    if (!motivo.isEmpty()) return false;
+    HagaActual(ruta);
+    return true;
 }
 
 bool ArchivoAbierto::Retiene() const { return !Ruta.isEmpty() && RetieneArchivo(Base(), Huella, Ruta); }

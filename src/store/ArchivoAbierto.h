@@ -64,6 +64,12 @@ public:
     // this one (then it stays held).  A file that cannot be opened leaves
     // nothing held; reading it tells the user why.
     void HagaActual(const QString& ruta);
+    // The file the user chose to open becomes current as HagaActual makes
+    // it, unless a file the engine keeps beside it is refused
+    // (AcompananteAjeno): then nothing changes (the current file, its name
+    // and its connection stay) and false is returned with the refusal in
+    // `motivo`.
+    bool Elija(const QString& ruta, QString& motivo);
 
     // Whether the held connection holds the current file: open on its
     // name, and the file there is still the one the fingerprint was taken

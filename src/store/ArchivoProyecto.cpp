@@ -221,7 +221,7 @@ QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
     f.id = ColumnaIdFila(c, tabla);
     if (f.id.isEmpty()) return SinIdentificadorDeFilas(tabla);
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT %1 AS OrvIdFila, * FROM %2 ORDER BY %1").arg(f.id, tabla)))
+    if (!q.Preparar(c, QStringLiteral("SELECT %1 AS OrvIdFila, * FROM %2 ORDER BY %1").arg(f.id, Citar(tabla))))
         return q.UltimoError();
     const int cNumero = q.IndiceColumna(QStringLiteral("Numero"));
     std::vector<int> cEtiqueta;
@@ -430,7 +430,7 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreg
                        "SELECT OrvRamales.OrvRamal AS OrvRamal, L.* FROM OrvRamales JOIN %2 AS L "
                        "ON L.Ramal = OrvRamales.OrvRamal ORDER BY OrvRamales.OrvRamal, L.Posicion")
             .arg(n)
-            .arg(tabla);
+            .arg(Citar(tabla));
     // Progress: the engine sorts every line before it gives the first one
     // (its work is heard meanwhile, some 16 instructions a line), then the
     // lines come in branch order and the branch tells how far they are read.

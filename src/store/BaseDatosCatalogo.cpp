@@ -57,12 +57,12 @@ QString TextoLargoEnCatalogo(Conexion& c, bool piezas) {
     q.EnlazarTexto(1, tabla);
     QStringList columnas;
     while (q.Siguiente()) {
-        QString nombre = q.Columna(0).toString();
+        const QString nombre = q.Columna(0).toString();
         if (nombre.compare(QLatin1String("Foto"), Qt::CaseInsensitive) == 0) continue;
-        columnas << QLatin1Char('"') + nombre.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        columnas << Citar(nombre);
     }
     if (columnas.isEmpty() || !q.Preparar(c, QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
-                                                  QStringLiteral(" FROM ") + tabla))
+                                                  QStringLiteral(" FROM ") + Citar(tabla)))
         return QString();
     const int kClave = q.IndiceColumna(piezas ? QStringLiteral("ClavePieza") : QStringLiteral("ClaveConexion"));
     const int kNombre = q.IndiceColumna(piezas ? QStringLiteral("NombrePieza") : QStringLiteral("NombreConexion"));

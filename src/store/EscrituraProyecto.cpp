@@ -28,10 +28,6 @@ QString SinFila(int i) {
     return QStringLiteral("El Ramal %1 no tiene Fila en el Archivo del Proyecto.").arg(i);
 }
 
-QString Entrecomillado(const QString& campo) {
-    return QLatin1Char('"') + QString(campo).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 QString NoAbierto() { return QStringLiteral("El Archivo del Proyecto no está Abierto."); }
 
 // The lines of every branch (fixtures or fittings) into one table, branch
@@ -87,7 +83,7 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
 
     int vaciadas = 0;
     for (const char* tabla : {"DatosRamales", "DatosNodos", "DatosPiezas", "DatosConexiones"}) {
-        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla))) return fallar(QLatin1String(tabla));
+        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + Citar(QLatin1String(tabla)))) return fallar(QLatin1String(tabla));
         etapas.Avance(0, ++vaciadas, 4);
     }
     etapas.Avance(1);
@@ -226,7 +222,7 @@ bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& v
     const QString id = ColumnaIdFila(c, QStringLiteral("DatosRamales"));
     if (id.isEmpty()) return falla(SinIdentificadorDeFilas(QStringLiteral("DatosRamales")));
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Entrecomillado(campo))))
+    if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Citar(campo))))
         return falla(q.UltimoError());
     std::unordered_map<long long, Valor> porFila;
     porFila.reserve(static_cast<std::size_t>(n));
@@ -256,7 +252,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
             return false;
         }
         const QString sql =
-            QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Entrecomillado(campo), id);
+            QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Citar(campo), id);
         LugaresRamales lugares;
         if (motivo = lugares.Lea(base); !motivo.isEmpty()) return false;
         for (const auto& [ramal, valor] : valores) {

@@ -299,3 +299,69 @@ TEST_F(AcompanantesTest, ACopyDoesNotTakeANameWithAnotherAccountsJournal) {
     EXPECT_TRUE(motivo.contains(QStringLiteral("destino.plm-journal"))) << motivo.toStdString();
     EXPECT_EQ(::orv::pruebas::LeerArchivo(destino), antes);
 }
+
+// A Save As refused for a companion of the name chosen says what became of
+// that name: a file that stood there is left as it was, and a name nothing
+// stood under gets no file at all (it never "stays as it was").
+TEST_F(AcompanantesTest, ASaveAsRefusedForACompanionSaysWhatBecameOfTheName) {
+    enum class Escritor { ProyectoComo, RedComo, CopiaDelProyecto };
+    const struct {
+        const char* nombre;
+        Escritor escritor;
+        bool existia;
+    } kFilas[] = {
+        {"project Save As over a file", Escritor::ProyectoComo, true},
+        {"project Save As to a new name", Escritor::ProyectoComo, false},
+        {"network Save As over a file", Escritor::RedComo, true},
+        {"network Save As to a new name", Escritor::RedComo, false},
+        {"copy of the held project over a file", Escritor::CopiaDelProyecto, true},
+        {"copy of the held project to a new name", Escritor::CopiaDelProyecto, false},
+    };
+    for (const auto& fila : kFilas) {
+        SCOPED_TRACE(fila.nombre);
+        const bool red = fila.escritor == Escritor::RedComo;
+        const QString ruta = Archivo(red ? Clase::Red : Clase::Proyecto);
+        const QString destino = dir.filePath(red ? QStringLiteral("nueva.acu") : QStringLiteral("nuevo.plm"));
+        const QString acompanante = destino + QStringLiteral("-journal");
+        QFile::remove(destino);
+        QFile::remove(acompanante);
+        if (fila.existia) {
+            ASSERT_TRUE(QFile::copy(ruta, destino));
+        }
+        ASSERT_TRUE(Plante(Planta::Enlace, acompanante, kPuesto));
+        const QByteArray antes = fila.existia ? ::orv::pruebas::LeerArchivo(destino) : QByteArray();
+
+        bool ok = true;
+        QString motivo;
+        if (red) {
+            ModeloAcueducto m;
+            AsigneValoresRedNueva(m, QStringLiteral("Ana"));
+            m.Archivo.Ruta = ruta;
+            ASSERT_TRUE(LeerProyectoAcueducto(m).Correcto);
+            const ResultadoArchivo r = SalvarProyectoAcueductoComo(m, destino);
+            ok = r.Correcto;
+            motivo = r.Mensaje;
+        } else {
+            ModeloProyecto m;
+            ResultadosAnalisis r;
+            ValoresIniciales(m, r);
+            m.Archivo.Ruta = ruta;
+            AbrirBaseProyecto(m);
+            ASSERT_TRUE(LeerProyecto(m, &motivo)) << motivo.toStdString();
+            ok = fila.escritor == Escritor::ProyectoComo ? SalvarProyectoComo(m, destino, &motivo)
+                                                          : m.Archivo.CopieComo(destino, ClaseProyecto(), motivo);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(motivo.contains(QFileInfo(acompanante).fileName())) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no es suyo"))) << motivo.toStdString();
+        if (fila.existia) {
+            EXPECT_TRUE(motivo.contains(QStringLiteral("queda como estaba"))) << motivo.toStdString();
+            EXPECT_EQ(::orv::pruebas::LeerArchivo(destino), antes);
+        } else {
+            EXPECT_FALSE(motivo.contains(QStringLiteral("queda como estaba"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(QStringLiteral("no se escribió ningún archivo"))) << motivo.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(destino));
+        }
+        QFile::remove(acompanante);
+    }
+}

@@ -57,18 +57,30 @@ void Aviso(const QString& texto, const QString& encabezado, int icono = 2) {
     MostrarMensaje(MsgBox().Mensaje, encabezado, TituloMensajesMiravel, 0, 0, icono);
 }
 
-// Makes the chosen file the current network, held.
-void TomeArchivo(MenuPrincipal& m, const QString& ruta) {
-    ElAcueducto().Archivo.HagaActual(ruta);
+// The window once a file is the current network.
+void ArchivoTomado(MenuPrincipal& m) {
     EscribaTitulo(m);
     m.SSActiveToolBars1->Habilitado(IdSalvar, true);
 }
 
-// The Open dialog; false when cancelled.
+// Makes the chosen file the current network, held.
+void TomeArchivo(MenuPrincipal& m, const QString& ruta) {
+    ElAcueducto().Archivo.HagaActual(ruta);
+    ArchivoTomado(m);
+}
+
+// The Open dialog; false when cancelled, or when the file chosen has
+// companions that are refused (said at once; the current network stays).
 bool ElijaRed(MenuPrincipal& m) {
     const auto elegido = PedirArchivoAbrir(&m, QStringLiteral("Abrir un Proyecto Existente"), FiltroAcu, CarpetaRedes());
     if (!elegido) return false;
-    TomeArchivo(m, *elegido);
+    QString motivo;
+    if (!ElAcueducto().Archivo.Elija(*elegido, motivo)) {
+        PunteroNormal();
+        Aviso(motivo, QStringLiteral("Error en Lectura de Datos..."), 3);
+        return false;
+    }
+    ArchivoTomado(m);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AyudaEntrada.h"
+#include "../../store/AyudaPruebas.h"
 
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/DatosRamales.h"
@@ -78,6 +79,13 @@ protected:
             m.CantidadConexion(1, i) = 2;
             m.OpcionAutomatico(1, i) = false;   // shown as automatic all the same
         }
+    }
+    // Puts rows into the project's file as it stood when the program read
+    // it (through a connection of the test's own), then the held file's
+    // fingerprint is taken anew, as the program's read takes it.
+    void EscribaProyecto(const QByteArray& sql) {
+        ASSERT_NO_FATAL_FAILURE(Ejecutar(ruta_, sql));
+        Proyecto().Archivo.AnoteLectura();
     }
     template <class P>
     std::unique_ptr<P> Abra(int ramal, DatosRamales* datos = nullptr) {

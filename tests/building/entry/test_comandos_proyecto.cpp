@@ -664,3 +664,30 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithBlanksAroundTheNameAsksAboutTheProjec
     EXPECT_EQ(NombreEn(casa), QString());
     EXPECT_EQ(Listado(), habia);
 }
+
+// "Abrir" of a project beside which the engine's journal is not the
+// user's (here a link): the refusal is said at once, and the window's
+// title, the current project and the file held stay as they were.
+TEST_F(ComandosProyectoPrueba, OpenOfAFileWhoseCompanionIsRefusedSaysSoAndKeepsTheCurrentProject) {
+    const QString actual = Archivo(QStringLiteral("actual.plm"), QStringLiteral("Actual"));
+    Guion().Archivo(actual);
+    m->ToolClick(QStringLiteral("ID_M1_Abrir"));
+    ASSERT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
+    const QString titulo = m->windowTitle();
+    const QString ajeno = Archivo(QStringLiteral("ajeno.plm"), QStringLiteral("Ajeno"));
+    ASSERT_EQ(::symlink(QFile::encodeName(Ruta(QStringLiteral("otro-journal"))).constData(),
+                        QFile::encodeName(ajeno + QStringLiteral("-journal")).constData()),
+              0);
+    Guion().Preguntas.clear();
+    Guion().Archivo(ajeno);
+    m->ToolClick(QStringLiteral("ID_M1_Abrir"));
+    ASSERT_EQ(Guion().Preguntas.size(), 2u);   // the dialog, then the refusal
+    const Pregunta& p = Guion().Preguntas.back();
+    EXPECT_EQ(p.Clase, ClaseDialogo::Mensaje);
+    EXPECT_TRUE(p.Texto.contains(QStringLiteral("ajeno.plm-journal"))) << p.Texto.toStdString();
+    EXPECT_TRUE(p.Texto.contains(QStringLiteral("no es suyo"))) << p.Texto.toStdString();
+    EXPECT_EQ(m->windowTitle(), titulo);
+    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
+    EXPECT_EQ(Proyecto().Archivo.Ruta, QFileInfo(actual).absoluteFilePath());
+    EXPECT_TRUE(Proyecto().Archivo.Retiene());
+}

@@ -40,7 +40,7 @@ using orv::pruebas::EspereFotos;
 TEST_F(EntradasRamales, AnUnreadablePictureIsNeverOverwrittenByABranchSave) {
     Modelo(2);
     const QByteArray verde = Bmp(Qt::green);
-    orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + verde.toHex() + "');"
+    EscribaProyecto(("INSERT INTO ImgPiezas VALUES (1, 1, x'" + verde.toHex() + "');"
                              "INSERT INTO ImgPiezas VALUES (2, 1, x'89504e470d0a1a0a0000');"));
     const QStringList antes = orv::pruebas::Filas(ruta_, "SELECT hex(Foto), ExisteFoto FROM ImgPiezas WHERE Clave = 2");
     auto p = Abra<PiezasRamales>(2);
@@ -86,9 +86,9 @@ TEST_F(EntradasRamales, PicturesInTheGridStayWithinTheBoundAndAreWrittenAsTheWri
         if (k == 6) qToLittleEndian<qint32>(0, b.data() + 38);          // no resolution
         if (k == 7) qToLittleEndian<qint32>(-kAlto, b.data() + 22);     // rows top-down
         guardadas.push_back(b);
-        orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + b.toHex() + "');"));
+        EscribaProyecto(("INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + b.toHex() + "');"));
     }
-    orv::pruebas::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (8, 0, NULL);");   // shows the catalogue's
+    EscribaProyecto("INSERT INTO ImgPiezas VALUES (8, 0, NULL);");   // shows the catalogue's
     const qint64 porFoto = qint64{kAncho} * kAlto * 4;
     const qint64 limiteAntes = ImagenesRecordadas::FijeLimite(3 * porFoto);
     ImagenesRecordadas::Olvidar();
@@ -188,7 +188,7 @@ TEST_F(EntradasRamales, KeysWithoutAProjectPictureShowTheCataloguesOnEveryRedraw
     Modelo(2);
     ModeloProyecto& m = Proyecto();
     m.ClavePieza(2, 2) = 9;
-    orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (7, 1, x'" + Bmp(Qt::red).toHex() + "');"
+    EscribaProyecto(("INSERT INTO ImgPiezas VALUES (7, 1, x'" + Bmp(Qt::red).toHex() + "');"
                              "INSERT INTO ImgPiezas VALUES (2, 0, NULL);"));
     const QImage catalogo9 = [&] {
         QImage i;
@@ -225,7 +225,7 @@ TEST_F(EntradasRamales, KeysWithoutAProjectPictureShowTheCataloguesOnEveryRedraw
 // branch does not store that stand-in as the project's own picture.
 TEST_F(EntradasRamales, TheCataloguesStandInPictureIsNotStoredInTheProject) {
     Modelo(1);
-    orv::pruebas::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
+    EscribaProyecto("INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
     auto p = Abra<PiezasRamales>(1);
     Spread* s = p->Spread1;
     ASSERT_FALSE(s->GetPicture(2, 1).isNull());
@@ -276,4 +276,59 @@ TEST_F(EntradasRamales, ANewCatalogueEntryPlacedBringsItsPictureIntoTheProject) 
         EXPECT_EQ(i.pixelColor(3, 3), QColor(Qt::blue)) << clave;
     }
     Proyecto().ProyectoModificado = false;
+}
+
+// The screen's two writes into the project's file (a picture placed on a
+// row, and "Imagen") go through the held file's one write in place: into a
+// file another program changed, cut or deleted since it was read, nothing
+// is written; the edits are offered under another name, as "Salvar" offers
+// them, and the file is left as the other program made it.
+TEST_F(EntradasRamales, PictureWritesIntoAFileAnotherProgramTookAreOfferedUnderAnotherName) {
+    enum class Otro { Cambia, Recorta, Elimina };
+    enum class Escritura { FotoColocada, Imagen };
+    const struct {
+        const char* nombre;
+        Otro otro;
+        Escritura escritura;
+    } kFilas[] = {
+        {"changed, picture placed", Otro::Cambia, Escritura::FotoColocada},
+        {"cut to nothing, picture placed", Otro::Recorta, Escritura::FotoColocada},
+        {"deleted, picture placed", Otro::Elimina, Escritura::FotoColocada},
+        {"changed, Imagen", Otro::Cambia, Escritura::Imagen},
+        {"cut to nothing, Imagen", Otro::Recorta, Escritura::Imagen},
+        {"deleted, Imagen", Otro::Elimina, Escritura::Imagen},
+    };
+    for (const auto& fila : kFilas) {
+        SCOPED_TRACE(fila.nombre);
+        Modelo(1);
+        EscribaProyecto("INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
+        auto p = Abra<PiezasRamales>(1);
+        switch (fila.otro) {
+        case Otro::Cambia: orv::pruebas::Ejecutar(ruta_, "INSERT INTO ImgPiezas VALUES (40, 0, NULL);"); break;
+        case Otro::Recorta: ASSERT_TRUE(QFile::resize(ruta_, 0)); break;
+        case Otro::Elimina: ASSERT_TRUE(QFile::remove(ruta_)); break;
+        }
+        const bool existe = QFileInfo::exists(ruta_);
+        const QByteArray dejado = orv::pruebas::LeerArchivo(ruta_);
+        Guion().Preguntas.clear();
+        if (fila.escritura == Escritura::FotoColocada) {
+            AbridorCatalogoPiezas() = [](QWidget*, DestinoCapturaCatalogo* destino) { destino->ColoqueEntradaCatalogo(1); };
+            p->Spread1->SetActiveCell(1, 1);
+            p->LSButton3->click();
+        } else {
+            Guion().Mensaje(1);   // "Actualizar las Imágenes": Sí
+            p->LSButton4->click();
+        }
+        // The offer, answered with its default (No): nothing written anywhere.
+        const QString esperado = fila.otro == Otro::Elimina ? QStringLiteral("Archivo Movido o Eliminado...")
+                                                            : QStringLiteral("Archivo Modificado por Otro Programa...");
+        QStringList encabezados;
+        for (const Pregunta& q : Guion().Preguntas) encabezados << q.Encabezado;
+        EXPECT_TRUE(encabezados.contains(esperado)) << encabezados.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(QFileInfo::exists(ruta_), existe);
+        EXPECT_EQ(orv::pruebas::LeerArchivo(ruta_), dejado);
+        Proyecto().ProyectoModificado = false;
+        AbridorCatalogoPiezas() = nullptr;
+        p->close();
+    }
 }

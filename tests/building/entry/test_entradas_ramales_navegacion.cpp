@@ -142,7 +142,7 @@ TEST_F(EntradasRamales, PreviewListsTheBranchAndPopsUpOnlyWhenHeld) {
     m.CantidadConexion(2, 3) = 1;
     m.NPiezas(4) = 0;
     m.NConexiones(4) = 0;
-    orv::pruebas::Ejecutar(ruta_, ("INSERT INTO ImgPiezas VALUES (1, 1, x'" + Bmp(Qt::red).toHex() + "');"
+    EscribaProyecto(("INSERT INTO ImgPiezas VALUES (1, 1, x'" + Bmp(Qt::red).toHex() + "');"
                              "INSERT INTO ImgPiezas VALUES (2, 0, NULL);"));
     auto d = std::make_unique<DatosRamales>();
     d->resize(1200, 800);

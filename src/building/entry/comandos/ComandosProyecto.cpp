@@ -109,8 +109,13 @@ void AbrirProyecto(MenuPrincipal& m) {
     const auto elegido =
         PedirArchivoAbrir(&m, QStringLiteral("Abrir un Proyecto Existente"), FiltroPlm, CarpetaProyectos());
     if (!elegido) return;
-    // The chosen file is the current project from now on, held.
-    Proyecto().Archivo.HagaActual(*elegido);
+    // The chosen file is the current project from now on, held; one whose
+    // companions are refused is said at once, and the current one stays.
+    QString motivo;
+    if (!Proyecto().Archivo.Elija(*elegido, motivo)) {
+        AvisoArchivo(motivo, QStringLiteral("Abrir Proyecto..."));
+        return;
+    }
     m.EscribaTituloEdificacion();
     m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Ventanas.h"
 #include "shell/EstadoPrograma.h"
 #include "store/BaseDatosCatalogo.h"
+#include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/RangosProyecto.h"
 #include "store/ui/Formularios.h"
@@ -613,8 +614,11 @@ void PantallaEntradasRamal::SalvarRamal() {
     }
     GuardeEntradasRamal(m, t_.Clase, b, e);
     MarqueClavesAusentes();
+    // Through the one write in place of the open file: never into a file
+    // another program moved, cut, replaced or changed.
     QString error;
-    if (EscribaFotosClaves(m.Archivo.Base(), t_.Clase, fotos, &error)) {
+    const auto escriba = [&](Conexion& c, QString& porque) { return EscribaFotosClaves(c, t_.Clase, fotos, &porque); };
+    if (fotos.empty() || EscribaEnProyecto(escriba, error)) {
         if (!fotos.empty()) {
             // What the keys hold now in the project, and the cells and
             // quick-add icons that show them.
@@ -631,7 +635,7 @@ void PantallaEntradasRamal::SalvarRamal() {
             }
             ColoqueIconosRapidos();
         }
-    } else if (!avisoFotos_) {
+    } else if (!error.isEmpty() && !avisoFotos_) {
         avisoFotos_ = true;
         Aviso(QStringLiteral("No se Pudieron Guardar las Imágenes del Ramal en el Proyecto:\n") + error,
               QStringLiteral("Imágenes del Proyecto..."));

@@ -187,6 +187,13 @@ private:
     void RestaureClave(int fila);
     void Aviso(const QString& texto, const QString& titulo);
     bool Pregunta(const QString& texto, const QString& titulo);
+    // Every write of the screen into the project's file, through the held
+    // file's one write in place: into a file another program moved,
+    // deleted, cut, replaced or changed nothing is written; the project is
+    // offered under another name, as its save offers it, and `escriba`
+    // writes there once it is saved.  False with the reason in `error`,
+    // empty when the user answered the offer with "No" (nothing more to say).
+    bool EscribaEnProyecto(const ArchivoAbierto::Llenado& escriba, QString& error, bool transaccionPropia = false);
     int ClaveFila(int fila) const;
     void MarqueClavesAusentes();
     void LeaClavesCatalogo();

@@ -9,7 +9,9 @@
 #include "platform/ui/FotoAmpliada.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
+#include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ui/ArchivoAjeno.h"
 #include "store/ui/MsgBox.h"
 
 #include <QElapsedTimer>
@@ -37,7 +39,7 @@ public:
         if (alInicio) dialogo_.emplace(TextoPaso(), pantalla_);
     }
     static QString TextoPaso() { return QStringLiteral("Copiando las imágenes del catálogo..."); }
-    ResultadoRelleno Rellene(ModeloProyecto& m, ClaseEntrada clase, QString* error) {
+    ResultadoRelleno Rellene(Conexion& proyecto, ClaseEntrada clase, QString* error) {
         TrabajoEnFondo fondo([this](qint64 hecho, qint64 total) {
             if (!dialogo_ && (total <= 0 || hecho < total) &&
                 (total >= kBytesALaVista || reloj_.elapsed() >= 1000))
@@ -47,7 +49,7 @@ public:
         EjecucionRelleno ejecucion;
         ejecucion.enFondo = [&fondo](const std::function<void()>& trabajo) { fondo.Ejecute(trabajo); };
         ejecucion.paso = fondo.Paso();
-        return RellenarImagenesProyecto(m.Archivo.Base(), BasesDatos(), clase, error, fondo.Aviso(), ejecucion);
+        return RellenarImagenesProyecto(proyecto, BasesDatos(), clase, error, fondo.Aviso(), ejecucion);
     }
 
 private:
@@ -59,6 +61,28 @@ private:
 };
 
 }  // namespace
+
+bool PantallaEntradasRamal::EscribaEnProyecto(const ArchivoAbierto::Llenado& escriba, QString& error,
+                                              bool transaccionPropia) {
+    ModeloProyecto& m = Proyecto();
+    error.clear();
+    switch (m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, error, transaccionPropia)) {
+    case EscrituraEnSuLugar::Hecha: return true;
+    case EscrituraEnSuLugar::Fallo: return false;
+    case EscrituraEnSuLugar::Ajena: break;
+    }
+    // Never over another program's work: the project under another name,
+    // and the write there.  The picture table, when open, is read anew
+    // from the file held then.
+    const QString motivo = error;
+    error.clear();
+    const bool abierta = TablaImagenesRamal.EstaAbierto();
+    TablaImagenesRamal.Cerrar();
+    const bool salvado = SalveProyectoConOtroNombre(this, m, motivo);
+    if (abierta) AbraTablaImagenes();
+    if (!salvado) return false;
+    return m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, error, transaccionPropia) == EscrituraEnSuLugar::Hecha;
+}
 
 void PantallaEntradasRamal::AbraTablaImagenes() {
     // The pictures stay in the file: only their keys and headers are read.
@@ -73,13 +97,17 @@ void PantallaEntradasRamal::VerifiqueImagenesProyecto() {
     if (!TablaCatalogo(BasesDatos(), t_.Clase).EstaAbierto()) return;
     TablaImagenesRamal.Cerrar();
     QString error;
-    ResultadoRelleno r;
-    {
+    ResultadoRelleno r = ResultadoRelleno::Fallo;
+    const auto rellene = [&](Conexion& c, QString& porque) {
         ProgresoRelleno progreso(this, false);
-        r = progreso.Rellene(m, t_.Clase, &error);
-    }
+        r = progreso.Rellene(c, t_.Clase, &porque);
+        return r != ResultadoRelleno::Fallo;
+    };
+    // The refill keeps its own transaction (the catalogue is attached
+    // outside one).
+    if (!EscribaEnProyecto(rellene, error, true)) r = ResultadoRelleno::Fallo;
     AbraTablaImagenes();
-    if (r == ResultadoRelleno::Fallo)
+    if (r == ResultadoRelleno::Fallo && !error.isEmpty())
         Aviso(QStringLiteral("No se Pudieron Copiar las Imágenes del Catálogo al Proyecto:\n") + error,
               t_.ActualizarTitulo);
 }
@@ -90,23 +118,24 @@ void PantallaEntradasRamal::ActualizarImagenes() {
     // The project's pictures are replaced: "No" is the default answer.
     MsgBox().RespuestaMensaje = MostrarMensaje(MsgBox().Mensaje, t_.ActualizarTitulo, TituloProyectoMiravel, 1, 0, 1);
     if (MsgBox().RespuestaMensaje == 1) {
-        ModeloProyecto& m = Proyecto();
         TablaImagenesRamal.Cerrar();
         QString error;
-        ResultadoRelleno r;
-        {
+        ResultadoRelleno r = ResultadoRelleno::Fallo;
+        const auto rellene = [&](Conexion& c, QString& porque) {
             // Shown and painted before the work starts: the deletion of
             // large pictures already stored takes a while by itself.
             ProgresoRelleno progreso(this, true);
-            r = progreso.Rellene(m, t_.Clase, &error);
-        }
+            r = progreso.Rellene(c, t_.Clase, &porque);
+            return r != ResultadoRelleno::Fallo;
+        };
+        if (!EscribaEnProyecto(rellene, error, true)) r = ResultadoRelleno::Fallo;
         AbraTablaImagenes();
         if (r == ResultadoRelleno::Rellenada) {
             BloquearVentana(Spread1);
             ColoquePantalla(RamalMostrado());
             ColoqueIconosRapidos();
             BloquearVentana(nullptr);
-        } else if (r == ResultadoRelleno::Fallo) {
+        } else if (r == ResultadoRelleno::Fallo && !error.isEmpty()) {
             Aviso(QStringLiteral("No se Pudieron Actualizar las Imágenes del Proyecto:\n") + error, t_.ActualizarTitulo);
         }
     }

@@ -1,0 +1,57 @@
+// The held file rebuilt from the template when it no longer reads as its
+// kind: every table it still yields is carried under the template's own
+// names, whatever characters those names hold.
+#include "AyudaPruebas.h"
+
+#include "store/ArchivoAbierto.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+// A table and a column whose names hold a double quote, and a column the
+// template spells otherwise than the held file does.
+TEST(ArchivoAbiertoRehecho, NamesWithQuotesAndOtherSpellingsAreCarriedAsTheyAre) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString retenido = dir.filePath(QStringLiteral("retenido.db"));
+    const QString plantilla = dir.filePath(QStringLiteral("plantilla.db"));
+    const QString destino = dir.filePath(QStringLiteral("nuevo.db"));
+    pruebas::Ejecutar(retenido,
+                      "CREATE TABLE T (a INTEGER, \"x\"\"y\" TEXT, \"Área\" TEXT);"
+                      "INSERT INTO T VALUES (1, 'uno', 'norte'), (2, 'dos', 'sur');"
+                      "CREATE TABLE \"Q\"\"1\" (v TEXT);"
+                      "INSERT INTO \"Q\"\"1\" VALUES ('q');"
+                      "CREATE TABLE \"b\"\")\" (w TEXT);"
+                      "INSERT INTO \"b\"\")\" VALUES ('b');");
+    pruebas::Ejecutar(plantilla,
+                      "CREATE TABLE T (A INTEGER, \"x\"\"y\" TEXT, \"área\" TEXT, extra TEXT DEFAULT 'e');"
+                      "CREATE TABLE \"Q\"\"1\" (V TEXT);"
+                      "CREATE TABLE \"b\"\")\" (w TEXT);"
+                      "INSERT INTO \"b\"\")\" VALUES ('de la plantilla');"
+                      "CREATE TABLE Falta (z TEXT);");
+    // The held file lacks a table of its kind: it no longer reads whole.
+    const ClaseArchivo clase{{QStringLiteral("T"), QStringLiteral("Falta")}, {}, QStringLiteral("el archivo")};
+    ArchivoAbierto archivo;
+    archivo.HagaActual(retenido);
+    ASSERT_TRUE(archivo.Base().EstaAbierta());
+
+    QString error, aviso;
+    const auto nada = [](Conexion&, QString&) { return true; };
+    ASSERT_TRUE(archivo.EscribaComo(destino, clase, plantilla, nada, &error, &aviso)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(archivo.Ruta).fileName(), QStringLiteral("nuevo.db"));
+    EXPECT_EQ(pruebas::Filas(destino, "SELECT A, \"x\"\"y\", \"área\", extra FROM T ORDER BY A"),
+              (QStringList{QStringLiteral("1|uno|norte|e"), QStringLiteral("2|dos|sur|e")}));
+    EXPECT_EQ(pruebas::Filas(destino, "SELECT V FROM \"Q\"\"1\""), QStringList{QStringLiteral("q")});
+    EXPECT_EQ(pruebas::Filas(destino, "SELECT w FROM \"b\"\")\""), QStringList{QStringLiteral("b")});
+    EXPECT_EQ(pruebas::Filas(destino, "SELECT count(*) FROM Falta"), QStringList{QStringLiteral("0")});
+    // The held file is read, never written.
+    EXPECT_EQ(pruebas::Filas(retenido, "SELECT count(*) FROM T"), QStringList{QStringLiteral("2")});
+}
+
+}  // namespace
