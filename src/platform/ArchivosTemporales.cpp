@@ -19,7 +19,9 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace orv {
@@ -68,6 +70,30 @@ QString TextoProtegidoContraEscritura(const QString& ruta) {
 
 QString TextoEscrituraIncompleta() {
     return QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
+}
+
+QString MotivoEscrituraIncompleta(int error, const QStringList& carpetas) {
+    if (error == 0) {
+        // No room left on a disk the write went to: not even the blocks
+        // the administrator keeps are free to this account.
+        QStringList donde = carpetas;
+        donde << QDir::tempPath();
+        for (const QString& carpeta : std::as_const(donde)) {
+            struct statvfs st{};
+            if (carpeta.isEmpty() || ::statvfs(Nativo(carpeta).constData(), &st) != 0) continue;
+            if ((::geteuid() == 0 ? st.f_bfree : st.f_bavail) == 0) {
+                error = ENOSPC;
+                break;
+            }
+        }
+    }
+    if (error == 0) {
+        // The account's file-size limit, which makes a write past it fail
+        // whatever room the disk has.
+        struct rlimit r{};
+        if (::getrlimit(RLIMIT_FSIZE, &r) == 0 && r.rlim_cur != RLIM_INFINITY) error = EFBIG;
+    }
+    return error == 0 ? TextoEscrituraIncompleta() : ComoOracion(TextoErrorSistema(error));
 }
 
 std::function<void(const char*, const QString&)>& ObservadorReemplazo() {
@@ -203,7 +229,8 @@ bool ArchivoTemporal::EscrituraCompleta() {
     // Bytes that never reached the file: a short write the writer let by.
     if (contado->Fallo() == 0 && st.st_size < contado->Alcance()) contado->Anote(EIO);
     if (contado->Fallo() == 0) return true;
-    error_ = TextoSistema(contado->Fallo());
+    fallo_ = contado->Fallo();
+    error_ = TextoSistema(fallo_);
     return false;
 }
 

@@ -68,8 +68,18 @@ QString TextoProtegidoContraEscritura();
 // Every writer that refuses a file by the rule gives this one.
 QString TextoProtegidoContraEscritura(const QString& ruta);
 // "No se pudo completar la escritura (¿disco lleno o sin permiso?).": the
-// reason given wherever a writer failed or a write did not reach the file.
+// reason of a write that fell short when nothing tells why.
 QString TextoEscrituraIncompleta();
+// Why a write of a file fell short, as a sentence that ends a message: the
+// one rule of every writer of a user's file.  The system's reason where the
+// writer has it (`error`, an errno value: "El archivo excede el tamaño
+// permitido." for the account's file-size limit, "No queda espacio en el
+// disco." for a full disk...); where it has none (0: a library that keeps
+// the system's answer to itself), the limit the write ran into as the
+// system shows it: a disk of `carpetas` (and the temporary folder, where
+// the libraries keep their working files) with no room left, or a
+// file-size limit on the account; otherwise TextoEscrituraIncompleta().
+QString MotivoEscrituraIncompleta(int error = 0, const QStringList& carpetas = {});
 
 // The reason of a failed system call in Spanish (a full disk, a file larger
 // than allowed, a quota, a read-only disk...; see Textos.h).
@@ -263,6 +273,9 @@ public:
     // written reach); otherwise false and Error() says why.  Reemplace()
     // checks it first.
     bool EscrituraCompleta();
+    // The system's error of the last write that fell short (0 when none
+    // was told), for MotivoEscrituraIncompleta.
+    int FalloSistema() const { return fallo_; }
 
     // Flushes the file to disk, renames it over the target and flushes the
     // folder.  On failure the target is as it was and Error() says why.
@@ -279,6 +292,7 @@ private:
     QString ruta_;
     QString error_;
     int fd_ = -1;
+    int fallo_ = 0;
     bool reemplazado_ = false;
     bool protegido_ = false;
     std::unique_ptr<QFile> archivo_;

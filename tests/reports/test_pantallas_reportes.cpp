@@ -444,8 +444,8 @@ TEST_F(PantallasReportes, CapturasDeLaVistaPrevia) {
     });
 }
 
-// Printing to a file on a disk that takes only half of it: the user is told
-// the write did not complete and the file printed before stays as it was.
+// Printing to a file under a file-size limit that takes only half of it:
+// the user is told that limit, and the file printed before stays as it was.
 TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQueda) {
     const QString base = dir_.Ruta(QStringLiteral("Trabajo/prueba.mdb"));
     ASSERT_TRUE(orv::pruebas::CreeBase(base, 3));
@@ -477,7 +477,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoQueNoCabeEnElDiscoLoDiceYElAnteriorQ
     ASSERT_EQ(Guion().Preguntas.size(), 1u);
     EXPECT_EQ(Guion().Preguntas[0].Texto, QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") +
                                               QDir::toNativeSeparators(archivo) + QLatin1Char('\n') +
-                                              orv::ConArchivoConservado(orv::TextoEscrituraIncompleta(), true));
+                                              orv::ConArchivoConservado(QStringLiteral("El archivo excede el tamaño permitido."), true));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antes);
     ElEstadoReportes().Reporte.reset();
@@ -697,7 +697,7 @@ TEST_F(PantallasReportes, ImprimirAUnArchivoSinCarpetaOEnUnaCarpetaQueNoExiste) 
                           QStringLiteral("No se pudo imprimir el reporte en el archivo:\n") + QDir::toNativeSeparators(nombre) +
                               (nombre == protegido
                                    ? QStringLiteral("\nEl archivo está protegido contra escritura.")
-                                   : QStringLiteral("\nCompruebe que la carpeta existe y permite escribir en ella.")));
+                                   : QStringLiteral("\nLa carpeta no existe.")));
                 EXPECT_EQ(Guion().Preguntas[0].Encabezado, QStringLiteral("Imprimir el Reporte..."));
             }
         }

@@ -382,8 +382,12 @@ TEST_P(TemporalLleno, UnLibroCortadoEnLaCarpetaTemporalNoSeDaPorEscrito) {
             QFile f(destino);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), anterior);
-            // The general reason, and the full folder named: the target had room.
-            EXPECT_TRUE(d.mensaje.contains(TextoEscrituraIncompleta())) << d.mensaje.toStdString();
+            // Why, and the full folder named: the target had room.  The
+            // limit is said where it still holds when the failure is found;
+            // one lifted by then leaves the general reason.
+            EXPECT_TRUE(d.mensaje.contains(TextoEscrituraIncompleta()) ||
+                        d.mensaje.contains(QStringLiteral("El archivo excede el tamaño permitido.")))
+                << d.mensaje.toStdString();
             EXPECT_TRUE(d.mensaje.contains(nombrada)) << d.mensaje.toStdString();
             // Every writer says that the old file was kept, in the same words.
             EXPECT_TRUE(d.mensaje.contains(ConArchivoConservado(QString(), true))) << d.mensaje.toStdString();

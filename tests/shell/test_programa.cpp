@@ -1,7 +1,8 @@
 // The program itself, started with a fresh home and data location on the
-// offscreen platform: it creates the data folder and keeps running with
-// its main window until it is ended; under any limit of the account it
-// shows its window or says why and ends.
+// offscreen platform (and, under process limits, on an X display too): it
+// creates the data folder and keeps running with its main window until it
+// is ended; under any limit of the account it shows its window or says why
+// and ends.
 #include "ProcesoPrueba.h"
 #include "shell/ArranqueDatos.h"
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -23,6 +25,7 @@
 #include <grp.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -103,7 +106,7 @@ bool EsperaAlUsuario(const QString& llamada) {
 // waited for the user on 20 looks in a row (what is asked of it then being
 // done: the window drawn), for at most kEsperaArranque; a program still
 // running then is ended by the test.
-Desenlace Arranque(const QString& que, const std::function<void()>& limite) {
+Desenlace Arranque(const QString& que, const std::function<void()>& limite, const QString& pantalla = {}) {
     Desenlace d;
     const QString programa = QDir(QStringLiteral(ORV_PROGRAM_DIR)).filePath("orv-miravel");
     EXPECT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
@@ -117,7 +120,12 @@ Desenlace Arranque(const QString& que, const std::function<void()>& limite) {
     // Qt's runtime folder in the home too, never a shared one in /tmp
     // another run's account owns.
     env.insert("XDG_RUNTIME_DIR", QDir(home.path()).filePath("runtime"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (pantalla.isEmpty()) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", pantalla);
+    }
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home.path());
@@ -174,6 +182,49 @@ void OtraCuenta(uid_t cuenta) {
         if (::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, c, 0, 0) != 0) ::_exit(97);
 }
 
+// An X display of the test's own (Xvfb, when it is on the PATH), open to
+// every account, for as long as it lives: a desktop's window system, with
+// the threads Qt takes there (the event reader, the accessibility bridge's
+// message bus).  Empty Nombre() when none can be had.
+class PantallaX {
+public:
+    PantallaX() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) return;
+        // A free display number: no socket of that number yet.
+        for (int n = 90 + static_cast<int>(::getpid() % 400); n < 600 && nombre_.isEmpty(); ++n) {
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QFileInfo::exists(socket) || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) continue;
+            proceso_.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-ac"), QStringLiteral("-nolisten"),
+                                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                  QStringLiteral("1366x768x24")});
+            if (!proceso_.waitForStarted(orv::pruebas::kEsperaArranque)) return;
+            // Up once its socket is there; another server that took the
+            // number first ends this one.
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(socket) && !proceso_.waitForFinished(50) && t.elapsed() < orv::pruebas::kEsperaArranque) {
+            }
+            if (proceso_.state() != QProcess::Running) continue;
+            if (QFileInfo::exists(socket)) nombre_ = QStringLiteral(":%1").arg(n);
+            return;   // a server that never came up is ended with the display
+        }
+    }
+    ~PantallaX() {
+        if (proceso_.state() == QProcess::NotRunning) return;
+        proceso_.terminate();   // the server this test started, by its own handle
+        if (!proceso_.waitForFinished(10000)) {
+            proceso_.kill();
+            proceso_.waitForFinished(10000);
+        }
+    }
+    const QString& Nombre() const { return nombre_; }
+
+private:
+    QProcess proceso_;
+    QString nombre_;
+};
+
 // A user id for this test process's children alone.
 uid_t CuentaPropia() { return static_cast<uid_t>(0x7ffe0000u + (static_cast<unsigned>(::getpid()) & 0xffffu)); }
 
@@ -190,6 +241,7 @@ TEST(Programa, SinHilosDiceLaRazonYTermina) {
         std::string que;
         std::function<void()> limite;   // run in the child before the program starts
         bool terminaDiciendoPorQue;     // else it may also show its window
+        QString pantalla = {};          // the X display it runs on, else none (offscreen)
     };
     std::vector<Caso> casos = {
         {"pila mayor que la memoria",
@@ -201,17 +253,31 @@ TEST(Programa, SinHilosDiceLaRazonYTermina) {
          },
          true},
     };
-    for (const rlim_t n : {1, 2, 3, 4, 6})
-        casos.push_back({"límite de procesos " + std::to_string(n),
-                         [n, cuenta] {
-                             OtraCuenta(cuenta);
-                             const rlimit r{n, n};
-                             ::setrlimit(RLIMIT_NPROC, &r);
-                         },
-                         n == 1});
+    // The program as on a desktop of several processors (whatever the
+    // processors this test is held to), where Qt's painter shares a large
+    // fill among as many threads as there are processors, and on a window
+    // system, whose threads count against the limit with the painter's.
+    const PantallaX pantalla;
+    if (pantalla.Nombre().isEmpty()) std::printf("(no X display: Xvfb is not on the PATH or did not start)\n");
+    QStringList pantallas{QString()};
+    if (!pantalla.Nombre().isEmpty()) pantallas << pantalla.Nombre();
+    for (const QString& enPantalla : std::as_const(pantallas)) {
+        for (const rlim_t n : {1, 2, 3, 4, 6})
+            casos.push_back({"límite de procesos " + std::to_string(n) + (enPantalla.isEmpty() ? "" : " en una pantalla X"),
+                             [n, cuenta] {
+                                 cpu_set_t todos;
+                                 CPU_ZERO(&todos);
+                                 for (int c = 0; c < 64; ++c) CPU_SET(c, &todos);
+                                 ::sched_setaffinity(0, sizeof todos, &todos);
+                                 OtraCuenta(cuenta);
+                                 const rlimit r{n, n};
+                                 ::setrlimit(RLIMIT_NPROC, &r);
+                             },
+                             n == 1, enPantalla});
+    }
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        const Desenlace d = Arranque(QString::fromStdString(c.que), c.limite);
+        const Desenlace d = Arranque(QString::fromStdString(c.que), c.limite, c.pantalla);
         ASSERT_FALSE(d.termino && d.codigo == 97) << "could not take another account";
         ASSERT_TRUE(d.enEspera || d.termino)
             << c.que << ": no window waiting for the user and no end within " << orv::pruebas::kEsperaArranque / 1000

@@ -161,8 +161,13 @@ QString CarpetaTrabajoLibro() { return QDir::toNativeSeparators(QDir::tempPath()
 
 namespace {
 
-QString FaltaEspacioTemporal() {
-    return TextoEscrituraIncompleta() + QStringLiteral(" Falta espacio en la carpeta temporal ") + CarpetaTrabajoLibro() +
+// A write into the temporary folder fell short: why, where it was.
+QString FaltaEspacioTemporal(const QString& carpeta) {
+    const QString motivo = MotivoEscrituraIncompleta(0, {carpeta});
+    if (motivo != TextoEscrituraIncompleta())
+        return motivo + QStringLiteral(" No se pudo escribir en la carpeta temporal ") + CarpetaTrabajoLibro() +
+               QStringLiteral(", donde se arma el libro.");
+    return motivo + QStringLiteral(" Falta espacio en la carpeta temporal ") + CarpetaTrabajoLibro() +
            QStringLiteral(", donde se arma el libro.");
 }
 
@@ -180,26 +185,27 @@ QString HojaMalEscrita() {
 
 }  // namespace
 
-QString MotivoFallaLibro(FallaZip falla, bool enTemporal) {
+QString MotivoFallaLibro(FallaZip falla, bool enTemporal, const QString& carpeta) {
     switch (falla) {
-    case FallaZip::Corta: return enTemporal ? FaltaEspacioTemporal() : TextoEscrituraIncompleta();
-    case FallaZip::ParteCortada: return FaltaEspacioTemporal();
+    case FallaZip::Corta: return enTemporal ? FaltaEspacioTemporal(carpeta) : MotivoEscrituraIncompleta(0, {carpeta});
+    case FallaZip::ParteCortada: return FaltaEspacioTemporal(carpeta);
     case FallaZip::ParteMal: return HojaMalEscrita();
-    case FallaZip::Escritura: return TextoEscrituraIncompleta();
+    case FallaZip::Escritura: return MotivoEscrituraIncompleta(0, {carpeta});
     default: return ErrorInterno();
     }
 }
 
-QString MotivoCierreLibro(lxw_error error, bool enTemporal) {
+QString MotivoCierreLibro(lxw_error error, bool enTemporal, const QString& carpeta) {
     switch (error) {
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE: return MotivoFallaLibro(FallaZip::Corta, enTemporal);
+    case LXW_ERROR_ZIP_CLOSE: return MotivoFallaLibro(FallaZip::Corta, enTemporal, carpeta);
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
-        return TextoEscrituraIncompleta() + QStringLiteral(" No se pudo escribir un archivo de trabajo en la carpeta temporal ") +
-               CarpetaTrabajoLibro() + QLatin1Char('.');
-    case LXW_ERROR_CREATING_XLSX_FILE: return MotivoFallaLibro(FallaZip::Corta, enTemporal);
+        return MotivoEscrituraIncompleta(0, {carpeta}) +
+               QStringLiteral(" No se pudo escribir un archivo de trabajo en la carpeta temporal ") + CarpetaTrabajoLibro() +
+               QLatin1Char('.');
+    case LXW_ERROR_CREATING_XLSX_FILE: return MotivoFallaLibro(FallaZip::Corta, enTemporal, carpeta);
     case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("No hay memoria suficiente para armar el libro.");
     default: return ErrorInterno(QStringLiteral("código %1 del escritor de libros").arg(static_cast<int>(error)));
     }

@@ -89,7 +89,7 @@ QString CarpetaTrabajoLibro();
 // itself lies there: `enTemporal`), the folder named.  Anything else (a
 // sheet written wrong among them) is a fault of the program, never blamed
 // on the disk.
-QString MotivoFallaLibro(FallaZip falla, bool enTemporal = false);
+QString MotivoFallaLibro(FallaZip falla, bool enTemporal = false, const QString& carpeta = {});
 
 // What the read-back of a workbook found, `revision`, told by its cause:
 // a sheet found wrong after a working file of rows lost a write
@@ -101,6 +101,6 @@ inline FallaZip FallaPorCausa(FallaZip revision, bool trabajoCortado) {
 
 // The same for an error of libxlsxwriter closing a workbook (written into
 // the temporary folder, with `enTemporal`).
-QString MotivoCierreLibro(lxw_error error, bool enTemporal = false);
+QString MotivoCierreLibro(lxw_error error, bool enTemporal = false, const QString& carpeta = {});
 
 }  // namespace orv

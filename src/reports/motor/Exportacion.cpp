@@ -84,9 +84,10 @@ void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTempo
     }
     // A write that did not reach the file fails the export whether the
     // writer noticed it or not.
-    if (!ok || !archivoTemporal.EscrituraCompleta()) {
+    const bool completa = archivoTemporal.EscrituraCompleta();
+    if (!ok || !completa) {
         QFile::remove(temporal);
-        falla(TextoEscrituraIncompleta());
+        falla(MotivoEscrituraIncompleta(archivoTemporal.FalloSistema(), {info.absolutePath()}));
     }
     if (!archivoTemporal.Reemplace(cierre)) falla(archivoTemporal.Error());
 }

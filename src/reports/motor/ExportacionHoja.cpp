@@ -779,6 +779,7 @@ void EscritorHoja::PrepareHoja() {
 // package lies in the temporary folder), or that the program is at fault.
 bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
     const std::vector<FilasHoja> dadas{cuenta_.Hoja(CuentaHoja::Parte(1))};
+    const QString carpeta = QFileInfo(archivo).absolutePath();
     lxw_workbook* libro = std::exchange(libro_, nullptr);
     // The last stage: the package written (measured by the bytes of the
     // files being written, against what its cells take deflated, and never
@@ -795,18 +796,18 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
     EnSegundoPlano(aviso, [&](const AvisoProgreso& avance) {
         const bool trabajoCortado = hojaxlsx::TrabajoCortado(libro);
         const lxw_error cierre = workbook_close(libro);
-        if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, !paquete.isEmpty())};
+        if (cierre != LXW_NO_ERROR) throw MotivoEscritura{MotivoCierreLibro(cierre, !paquete.isEmpty(), carpeta)};
         std::vector<std::string> propias;
         if (!paquete.isEmpty()) {
             FallaZip falla = FallaZip::Ninguna;
             if (!imagenes_.EscribaDibujo(paquete, archivo, anchos_, [this](lxw_row_t f) { return AltoFila(f); }, &falla))
-                throw MotivoEscritura{MotivoFallaLibro(falla, true)};
+                throw MotivoEscritura{MotivoFallaLibro(falla, true, carpeta)};
             propias.push_back(hojaxlsx::ParteDibujo());
         }
         const FallaZip falla = FallaPorCausa(RevisionZip(archivo, dadas, propias, [&avance](std::uint64_t hecho, std::uint64_t total) {
             if (avance && total > 0) avance(static_cast<qint64>(total + hecho), static_cast<qint64>(2 * total));
         }), trabajoCortado);
-        if (falla != FallaZip::Ninguna) throw MotivoEscritura{MotivoFallaLibro(falla)};
+        if (falla != FallaZip::Ninguna) throw MotivoEscritura{MotivoFallaLibro(falla, false, carpeta)};
     }, sinMedida);
     return true;
 }

@@ -835,13 +835,13 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     if (error == LXW_NO_ERROR) error = cierre;
     if (error != LXW_NO_ERROR) {
         QFile::remove(nombreTemporal);
-        if (EsEscrituraIncompleta(error)) return fallaPor(TextoEscrituraIncompleta());
+        if (EsEscrituraIncompleta(error)) return fallaPor(MotivoEscrituraIncompleta(0, {carpeta}));
         if (!es.TextoQueNoCabe().isEmpty()) return fallaPor(es.TextoQueNoCabe());
         return falla(MotivoError(error), error == LXW_ERROR_MEMORY_MALLOC_FAILED ? ErrorSinMemoria : ErrorAplicacionLibro);
     }
     if (revision != FallaZip::Ninguna) {
         QFile::remove(nombreTemporal);
-        return fallaPor(MotivoFallaLibro(revision));
+        return fallaPor(MotivoFallaLibro(revision, false, carpeta));
     }
     // The new workbook is complete on disk before it takes the old one's
     // place; its flush, seconds for a large one, keeps the bar moving.

@@ -256,11 +256,12 @@ void VerResultados::Imprimir() {
                             impreso = true;
                         } catch (const ErrorReporte& e) {
                             impresora.setOutputFileName(archivo);
-                            // A write that did not complete is told as such.
-                            // The file that stood there is left as it was.
-                            if (e.Descripcion().contains(TextoEscrituraIncompleta()))
-                                motivo = ConArchivoConservado(TextoEscrituraIncompleta(), e.Descripcion().endsWith(
-                                                                  ConArchivoConservado(QString(), true)));
+                            // The writer's reason (a write that did not
+                            // complete says why), and whether the file that
+                            // stood there was left as it was, follow the
+                            // line naming the file.
+                            if (e.Numero() == ErrorEscrituraArchivo)
+                                motivo = e.Descripcion().section(QLatin1Char('\n'), 1).trimmed();
                         }
                     }
                 }

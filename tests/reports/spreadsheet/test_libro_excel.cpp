@@ -410,7 +410,8 @@ TEST(LibroExcel, AShortWriteAnywhereIsAFailureAndTheOldFileStays) {
             Escriba(ruta, anterior);
             const auto [correcto, mensaje] = GuardeConLimite(libro, ruta, static_cast<rlim_t>(caso.limite), oido);
             EXPECT_FALSE(correcto) << mensaje.toStdString();
-            EXPECT_TRUE(mensaje.contains(QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?)."))) << mensaje.toStdString();
+            // The limit the write ran into, said once.
+            EXPECT_EQ(mensaje.count(QStringLiteral("El archivo excede el tamaño permitido.")), 1) << mensaje.toStdString();
             EXPECT_TRUE(mensaje.contains(QStringLiteral("El archivo existente no se ha modificado."))) << mensaje.toStdString();
             EXPECT_EQ(Lea(ruta), anterior);
             EXPECT_EQ(Archivos(dir.path()), QStringList{QStringLiteral("libro.xlsx")});

@@ -325,28 +325,29 @@ struct Escritor {
     bool enSuLugar = false;
 };
 
-const QString kIncompleta = QStringLiteral("No se pudo completar la escritura (¿disco lleno o sin permiso?).");
 const QString kExcede = QStringLiteral("el archivo excede el tamaño permitido");
+// The same reason where it is a sentence of its own.
+const QString kExcedeOracion = QStringLiteral("El archivo excede el tamaño permitido.");
 
 const std::vector<Escritor>& Escritores() {
     static const std::vector<Escritor> l = {
-        {"report PDF", "Informe.pdf", [](const QString& d) { return Exporte(reportes::SalidaPdf, d); }, kIncompleta},
-        {"report HTML", "Informe.htm", [](const QString& d) { return Exporte(reportes::SalidaHtml, d); }, kIncompleta},
-        {"report RTF", "Informe.rtf", [](const QString& d) { return Exporte(reportes::SalidaRtf, d); }, kIncompleta},
+        {"report PDF", "Informe.pdf", [](const QString& d) { return Exporte(reportes::SalidaPdf, d); }, kExcedeOracion},
+        {"report HTML", "Informe.htm", [](const QString& d) { return Exporte(reportes::SalidaHtml, d); }, kExcedeOracion},
+        {"report RTF", "Informe.rtf", [](const QString& d) { return Exporte(reportes::SalidaRtf, d); }, kExcedeOracion},
         {"report spreadsheet", "Informe.xlsx", [](const QString& d) { return Exporte(reportes::SalidaHoja, d); },
-         kIncompleta},
+         kExcedeOracion},
         {"report RTF with photographs", "Fotos.rtf", [](const QString& d) { return ExporteFotografias(reportes::SalidaRtf, d); },
-         kIncompleta},
+         kExcedeOracion},
         {"report spreadsheet with a note over pages", "Notas.xlsx",
-         [](const QString& d) { return ExporteFotografias(reportes::SalidaHoja, d); }, kIncompleta},
+         [](const QString& d) { return ExporteFotografias(reportes::SalidaHoja, d); }, kExcedeOracion},
         {"report spreadsheet of a cover", "Portada.xlsx", [](const QString& d) { return ExportePortada(reportes::SalidaHoja, d); },
-         kIncompleta},
+         kExcedeOracion},
         {"report HTML of a cover", "Portada.htm", [](const QString& d) { return ExportePortada(reportes::SalidaHtml, d); },
-         kIncompleta},
+         kExcedeOracion},
         {"report RTF of a cover", "Portada.rtf", [](const QString& d) { return ExportePortada(reportes::SalidaRtf, d); },
-         kIncompleta},
-        {"building workbook", "Edificio.xlsx", LibroEdificio, QStringLiteral("No se pudo guardar el libro de Excel")},
-        {"town workbook", "Red.xlsx", LibroRed, QStringLiteral("No se pudo guardar el libro de Excel")},
+         kExcedeOracion},
+        {"building workbook", "Edificio.xlsx", LibroEdificio, kExcedeOracion},
+        {"town workbook", "Red.xlsx", LibroRed, kExcedeOracion},
         {"JPEG picture", "Foto.jpg", [](const QString& d) { return Imagen(FormatoExportacion::Jpeg, d); },
          QStringLiteral("No se pudo escribir la imagen: ") + kExcede},
         {"BMP picture", "Foto.bmp", [](const QString& d) { return Imagen(FormatoExportacion::Bmp, d); },

@@ -2,8 +2,11 @@
 // of links where the results workbook, the report spreadsheet or its rich
 // text goes, a compaction and a project save on a read-only disk, on a full
 // disk and of a file another program holds locked, the report spreadsheet
-// and rich text on a full or read-only disk, the settings on a full disk.  Each message says why in Spanish and lets no
-// English text of the system, Qt or the database engine through.
+// and rich text on a full or read-only disk, the settings on a full disk,
+// and under the account's file-size limit the project's save and Save As,
+// the report's PDF, HTML page, rich text and spreadsheet and the results
+// workbook.  Each message says why in Spanish, once, and lets no English
+// text of the system, Qt or the database engine through.
 #include "ProcesoHijo.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -192,16 +195,45 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              return m;
          },
          "El archivo está bloqueado por otro programa.\nDetalle: otro programa lo tiene abierto para escribir en él"},
-        {"report rich text with a photograph on a full disk",
+        {"report rich text with a photograph under a file-size limit",
          [](const QString& carpeta) {
              return ConDiscoLleno(4096, [carpeta] { return Exporte(reportes::SalidaRtf, QDir(carpeta).filePath(QStringLiteral("Fotos.rtf"))); });
          },
-         "No se pudo completar la escritura (¿disco lleno o sin permiso?)."},
-        {"report spreadsheet on a full disk",
+         "El archivo excede el tamaño permitido."},
+        {"report spreadsheet under a file-size limit",
          [](const QString& carpeta) {
              return ConDiscoLleno(4096, [carpeta] { return Exporte(reportes::SalidaHoja, QDir(carpeta).filePath(QStringLiteral("Notas.xlsx"))); });
          },
-         "No se pudo completar la escritura (¿disco lleno o sin permiso?)."},
+         "El archivo excede el tamaño permitido."},
+        // The PDF and the HTML page of a report, over a file kept as it
+        // was: the limit said, once.
+        {"report PDF and HTML page under a file-size limit",
+         [](const QString& carpeta) {
+             const QString pdf = QDir(carpeta).filePath(QStringLiteral("Reporte.pdf"));
+             const QString html = QDir(carpeta).filePath(QStringLiteral("Reporte.html"));
+             for (const QString& r : {pdf, html}) {
+                 QFile f(r);
+                 if (f.open(QIODevice::WriteOnly)) f.write("anterior");
+             }
+             return ConDiscoLleno(4096, [pdf, html] {
+                 return Exporte(reportes::SalidaPdf, pdf) + kOtroEscritor + Exporte(reportes::SalidaHtml, html);
+             });
+         },
+         "El archivo excede el tamaño permitido. El archivo existente no se ha modificado."},
+        {"results workbook under a file-size limit",
+         [](const QString& carpeta) {
+             const QString ruta = QDir(carpeta).filePath(QStringLiteral("Resultados.xlsx"));
+             return ConDiscoLleno(4096, [ruta] {
+                 excel::LibroExcel libro;
+                 excel::HojaExcel& hoja = libro.AgregueHoja(QStringLiteral("RAMALES"));
+                 for (int fila = 1; fila <= 400; ++fila)
+                     for (int col = 0; col < 6; ++col)
+                         hoja.Escriba(QStringLiteral("%1%2").arg(QChar(u'A' + col)).arg(fila), fila * 1.25 + col);
+                 const excel::ResultadoGuardar r = libro.Guarde(ruta);
+                 return r.Correcto ? QStringLiteral("(guardado)") : r.Mensaje;
+             });
+         },
+         "El archivo excede el tamaño permitido."},
         {"report spreadsheet and rich text through a loop of links",
          [](const QString& carpeta) -> std::optional<QString> {
              QString r;
@@ -245,9 +277,13 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
             std::printf("(%s: not run, the system gives no mount namespace for a read-only folder)\n", caso.nombre);
             continue;
         }
-        // Each writer of a case says the reason itself.
-        for (const QString& dicho : mensaje->split(kOtroEscritor))
+        // Each writer of a case says the reason itself, once in each text
+        // it gives.
+        for (const QString& dicho : mensaje->split(kOtroEscritor)) {
             EXPECT_TRUE(dicho.contains(QString::fromUtf8(caso.motivo))) << dicho.toStdString();
+            for (const QString& texto : dicho.split(QStringLiteral("\n--\n")))
+                EXPECT_LE(texto.count(QString::fromUtf8(caso.motivo)), 1) << dicho.toStdString();
+        }
         for (const char* ingles : kIngles)
             EXPECT_FALSE(mensaje->contains(QLatin1String(ingles), Qt::CaseInsensitive))
                 << ingles << " in: " << mensaje->toStdString();
