@@ -123,8 +123,6 @@ std::map<QString, QStringList> CamposDeImagen(const Plantilla& p) {
     return r;
 }
 
-QString Identificador(const QString& nombre) { return QLatin1Char('"') + QString(nombre).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
-
 // Rows read of all to read, for the progress of a long read.
 struct Lectura {
     const AvisoProgreso& aviso;
@@ -213,7 +211,7 @@ DatosReporte LeaPlantilla(const Plantilla& p, const std::map<QString, QString>& 
             QString lista;
             bool alguna = false;
             for (int i = 0; i < t.campos.size(); ++i) {
-                const QString campo = Identificador(t.campos[i]);
+                const QString campo = Citar(t.campos[i]);
                 if (!lista.isEmpty()) lista += QStringLiteral(", ");
                 if (f->second.contains(t.campos[i], Qt::CaseInsensitive)) {
                     foto[static_cast<std::size_t>(i)] = alguna = true;

@@ -2,6 +2,8 @@
 // file (see the header for the order of the steps and what each guards).
 #include "CompactacionArchivos.h"
 
+#include "platform/BaseDatos.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -13,13 +15,6 @@
 namespace orv {
 
 namespace {
-
-// Identifier quoted for SQL (a table name read from the file itself).
-QString Identificador(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 QString Integridad(Conexion& c, bool* correcto) {
     Sentencia s;
@@ -44,7 +39,7 @@ bool CuenteFilas(Conexion& c, std::map<QString, qint64>& filas) {
     }
     for (const QString& t : tablas) {
         Sentencia s;
-        if (!s.Preparar(c, QStringLiteral("SELECT count(*) FROM ") + Identificador(t)) || !s.Siguiente())
+        if (!s.Preparar(c, QStringLiteral("SELECT count(*) FROM ") + Citar(t)) || !s.Siguiente())
             return false;
         filas[t] = s.Columna(0).toLongLong();
     }
