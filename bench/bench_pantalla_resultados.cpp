@@ -15,7 +15,7 @@
 //
 // BM_ComandoContraCargador alternates the two, eight rounds each, and gives
 // their medians and the ratio, wall and processor time, beside the load
-// (target: the command within 1.4x the loader).
+// and the page faults of each (target: the command within 1.4x the loader).
 #include "CorridaBanco.h"
 #include "building/analysis/Analisis.h"
 #include "building/analysis/ui/AnalisisRed.h"
@@ -123,6 +123,7 @@ const char* programa = nullptr;
 
 struct Medida {
     double segundos = 0, antesMB = 0, despuesMB = 0, picoMB = 0, cpu = 0;
+    double fallos = 0;   // the child's page faults: work whatever the load
     bool bien = false;
 };
 
@@ -133,6 +134,7 @@ Medida EnProcesoNuevo(const char* medida) {
     rusage uso{};
     if (!banco::EjecuteHijo(programa, {programa, "--hijo", medida, ruta}, salida, uso)) return r;
     r.picoMB = static_cast<double>(uso.ru_maxrss) / 1024.0;
+    r.fallos = static_cast<double>(uso.ru_minflt + uso.ru_majflt);
     // The child's figures, read as it wrote them (a point for decimals).
     const QList<QByteArray> cifras = banco::PalabrasCifras(salida);
     double* destino[] = {&r.segundos, &r.antesMB, &r.despuesMB, &r.cpu};
@@ -163,21 +165,28 @@ void BM_ComandoHastaPantalla(benchmark::State& st) { Medir(st, "comando"); }
 BENCHMARK(BM_ComandoHastaPantalla)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The loader and the command alternated, eight rounds: their medians, the
-// ratio (target 1.4), wall and processor time, and the command's peak
-// resident size.
+// ratio (target 1.4), wall and processor time, the command's peak
+// resident size and the page faults of each.
 void BM_ComandoContraCargador(benchmark::State& st) {
     constexpr int kRondas = 8;
     for (auto _ : st) {
         double pico = 0;
-        const auto toma = [&pico](const char* medida) {
+        std::vector<double> fallosCargador, fallosComando;
+        const auto toma = [&](const char* medida) {
             const Medida r = EnProcesoNuevo(medida);
-            if (std::strcmp(medida, "comando") == 0) pico = std::max(pico, r.picoMB);
+            const bool comando = std::strcmp(medida, "comando") == 0;
+            if (comando) pico = std::max(pico, r.picoMB);
+            (comando ? fallosComando : fallosCargador).push_back(r.fallos);
             return banco::Toma{r.segundos, r.cpu, r.bien};
         };
         if (!banco::Alterne(st, kRondas, "cargador", [&] { return toma("cargador"); }, "comando",
                             [&] { return toma("comando"); }))
             return;
         st.counters["pico_comando_MB"] = pico;
+        // Page faults of each process, the whole run (the program's start
+        // included): a count the machine's load does not move.
+        st.counters["cargador_fallos"] = banco::Mediana(fallosCargador);
+        st.counters["comando_fallos"] = banco::Mediana(fallosComando);
     }
 }
 BENCHMARK(BM_ComandoContraCargador)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

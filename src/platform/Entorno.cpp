@@ -1,5 +1,7 @@
-// Entorno.cpp — the program's shared settings and the locale's separators.
+// Entorno.cpp — the program's shared settings, the locale's separators and the
+// allocator's settings and room for large blocks.
 #include "Entorno.h"
+#include "BloquesFilas.h"
 
 #include <QFile>
 #include <QString>
@@ -8,7 +10,11 @@
 #include <malloc.h>
 #endif
 #include <pwd.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <new>
 
 namespace orv {
 
@@ -65,6 +71,41 @@ void ConserveBloquesGrandes() {
     }();
     (void)hecho;
 #endif
+}
+
+namespace {
+// The size of a large page on the processors the program runs on; a block
+// of fewer than two of them is left as ordinary room.
+constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+bool EnPaginasGrandes(std::size_t bytes) { return bytes >= 2 * kPaginaGrande; }
+
+// The room a block takes: its tail rounded up to a whole large page when
+// that wastes no more than an eighth of the block (a column of a million
+// rows, 7.6 MB, takes 8 MB), so that its last rows need not fault page by
+// page either.
+std::size_t EspacioBloque(std::size_t bytes) {
+    const std::size_t entera = (bytes + kPaginaGrande - 1) & ~(kPaginaGrande - 1);
+    return entera - bytes <= bytes / 8 ? entera : bytes;
+}
+}  // namespace
+
+void* ReserveBloque(std::size_t bytes) {
+    if (!EnPaginasGrandes(bytes)) return ::operator new(bytes);
+    const std::size_t espacio = EspacioBloque(bytes);
+    void* bloque = nullptr;
+    if (posix_memalign(&bloque, kPaginaGrande, espacio) != 0 || !bloque) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // A hint: where the system has no large pages to give, the block is
+    // backed as any other.  A tail short of a whole large page stays in
+    // small pages.
+    (void)madvise(bloque, espacio & ~(kPaginaGrande - 1), MADV_HUGEPAGE);
+#endif
+    return bloque;
+}
+
+void LibereBloque(void* bloque, std::size_t bytes) noexcept {
+    if (!EnPaginasGrandes(bytes)) ::operator delete(bloque);
+    else std::free(bloque);
 }
 
 }  // namespace orv

@@ -6,6 +6,8 @@
 // range of rows for moves and swaps.  Keys below 1 (header rows) never move.
 #pragma once
 
+#include "platform/BloquesFilas.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -80,6 +82,22 @@ public:
 
 private:
     Mapa m_;
+};
+
+// The room of a column's slots: a long column's slots are written row
+// after row from the first, so its room starts on the system's large
+// pages (ReserveBloque).
+template <typename T>
+struct EspacioFilas {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    using value_type = T;
+    EspacioFilas() = default;
+    template <typename U>
+    EspacioFilas(const EspacioFilas<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ReserveBloque(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { LibereBloque(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const EspacioFilas<U>&) const noexcept { return true; }
 };
 
 // Per-row values of one column.  A column holding values on few of its
@@ -216,7 +234,7 @@ public:
         ajustar(filas_);
     }
     void Limpiar() {
-        std::vector<T>().swap(v_);
+        Huecos().swap(v_);
         std::vector<int>().swap(filas_);
         densa_ = false;
     }
@@ -226,7 +244,7 @@ private:
 
     int Tamano() const { return static_cast<int>(v_.size()); }
     template <typename V>
-    static void Ajustar(std::vector<V>& v) {
+    static void Ajustar(V& v) {
         if (v.capacity() > 2 * v.size() + 1024) v.shrink_to_fit();
     }
     size_t Posicion(int fila) const {
@@ -240,7 +258,7 @@ private:
         return fila < previstas_ ? static_cast<size_t>(previstas_) + 1 : 0;
     }
     void HacerDensa() {
-        std::vector<T> d;
+        Huecos d;
         d.reserve(Previstas(filas_.empty() ? 0 : filas_.back()));
         d.resize(filas_.empty() ? 0 : static_cast<size_t>(filas_.back()) + 1);
         for (size_t i = 0; i < filas_.size(); ++i) d[static_cast<size_t>(filas_[i])] = std::move(v_[i]);
@@ -251,7 +269,8 @@ private:
 
     bool densa_ = false;
     int previstas_ = 0;        // rows foreseen (Prevea), 0 when unknown
-    std::vector<T> v_;         // by row when dense, else alongside filas_
+    using Huecos = std::vector<T, EspacioFilas<T>>;
+    Huecos v_;                  // by row when dense, else alongside filas_
     std::vector<int> filas_;   // the rows holding a value, sorted (while not dense)
 };
 
