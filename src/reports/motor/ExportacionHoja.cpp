@@ -11,7 +11,7 @@
 #include "MedidaLibro.h"
 #include "PortadaHoja.h"
 #include "TextosPartidos.h"
-#include "TextoEnFilas.h"
+#include "platform/libro/TextoEnFilas.h"
 #include "platform/libro/ImpresionLibro.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -38,6 +38,10 @@
 namespace orv::reportes {
 
 using namespace flujo;
+using libro::FormulaDeParte;
+using libro::PartaEnFilas;
+using libro::TextoDeParte;
+using libro::TextoEnFilas;
 using namespace hoja;
 
 namespace {
