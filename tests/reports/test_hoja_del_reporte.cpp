@@ -834,6 +834,53 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
     }
 }
 
+// A project's name of thousands of characters on the covers of both kinds
+// of report (the page prints its first letters with the mark) printed by
+// Calc from the report spreadsheet: every numbered sentence of it is on
+// the paper, the cell holding it whole and the rows below going on with it.
+TEST_F(HojaDelReporte, CalcImprimeEnteroElNombreLargoDeLaPortada) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    const NotaNumerada nombre = Numerada(6000, true);
+    const struct {
+        const char* carpeta;
+        const char* base;
+        const char* tabla;
+    } casos[] = {{"Reportes", "Trabajo.orv", "DatosGenerales"}, {"ReportesACU", "Resultados.orv", "Generales"}};
+    libros_.clear();
+    for (const auto& c : casos) {
+        const QString carpeta = QString::fromLatin1(c.carpeta);
+        const QString base = dir_.Copie(QString::fromLatin1(c.base), QStringLiteral("Trabajo/Portada%1.mdb").arg(carpeta));
+        {
+            Conexion x;
+            ASSERT_TRUE(x.Abrir(base));
+            ASSERT_TRUE(x.Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.tabla)));
+            ASSERT_TRUE(x.Ejecutar(QStringLiteral("INSERT INTO %1 (Proyecto, Ubicacion, Calculista, Fecha, Version) VALUES "
+                                                  "(?1, 'Caracas', 'Ing. Núñez', '09/03/2026', '2024')")
+                                       .arg(QString::fromLatin1(c.tabla)),
+                                   {nombre.texto}));
+        }
+        auto r = orv::pruebas::ReporteDe(carpeta, QStringLiteral("Portada.rpt"), base, false);
+        Exporte(QStringLiteral("portada-larga-") + carpeta, *r);
+    }
+    Imprima();
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        for (const QString& fila : FilasLibro(l.xlsx)) EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(l.pdf));
+        // The print's lines read in their order, but for each page's foot
+        // (the program's line); the name's centred lines each start where
+        // their width sets them.
+        QString impreso;
+        for (const QString& linea : orv::pruebas::TextoPdf(l.pdf).split(QLatin1Char('\n')))
+            if (!linea.trimmed().startsWith(QLatin1String("Orv-Miravel"))) impreso += linea.simplified() + QLatin1Char(' ');
+        QStringList faltan;
+        for (const QString& p : nombre.piezas)
+            if (!impreso.contains(p)) faltan << p;
+        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nombre.piezas.size() << " sin imprimir, la primera «"
+                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+    }
+}
+
 // A project's name of thousands of characters (the file keeps it; the
 // pages print its first 140 or 150 with the mark): every cell of the
 // report spreadsheet that shows it holds it as the file has it, never the
