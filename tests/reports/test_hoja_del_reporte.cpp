@@ -714,29 +714,37 @@ NotaNumerada Numerada(int largo, bool blancos) {
 
 // The words of a Calc print from the column where `primera` starts on the
 // first page rightwards, above each page's footer (its words "Página" or the
-// program's line), page by page, top to bottom and left to right, joined by
-// `junta`: the text that column prints, row after row, page after page.
-QString TextoDeColumna(const QString& pdf, const QString& primera, const QString& junta) {
+// program's line, in the page's lowest fifth), page by page, top to bottom
+// and left to right, but for the words of `encabezado` (the table's heading
+// repeated atop each page), joined by `junta`: the text that column prints,
+// row after row, page after page.
+QString TextoDeColumna(const QString& pdf, const QString& primera, const QString& junta, const QStringList& encabezado = {}) {
     const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     struct Palabra {
         int pagina;
         double x, y;
         QString texto;
+        double altoPagina;
     };
     std::vector<Palabra> palabras;
     int pagina = 0;
-    static const QRegularExpression e(
-        QStringLiteral("<page |xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)<"));
+    double altoPagina = 0;
+    static const QRegularExpression e(QStringLiteral(
+        "<page width=\"[\\d.]+\" height=\"([\\d.]+)\"|xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)<"));
     for (auto it = e.globalMatch(xml); it.hasNext();) {
         const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) ++pagina;
-        else palabras.push_back({pagina, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            altoPagina = m.captured(1).toDouble();
+        } else if (!encabezado.contains(m.captured(4))) {
+            palabras.push_back({pagina, m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4), altoPagina});
+        }
     }
     double x = -1;
     std::map<int, double> pie;   // of each page, the top of its footer
     for (const Palabra& p : palabras) {
         if (x < 0 && p.texto.startsWith(primera)) x = p.x;
-        if (p.texto == QLatin1String("Página") || p.texto.startsWith(QLatin1String("Orv-Miravel"))) {
+        if ((p.texto == QLatin1String("Página") || p.texto.startsWith(QLatin1String("Orv-Miravel"))) && p.y > p.altoPagina * 0.8) {
             const auto [it, nuevo] = pie.try_emplace(p.pagina, p.y);
             if (!nuevo) it->second = std::min(it->second, p.y);
         }
@@ -759,9 +767,10 @@ QString TextoDeColumna(const QString& pdf, const QString& primera, const QString
 
 // A branch's note of thousands of characters printed by Calc from the
 // report spreadsheet (the branches' sizing and the project's general
-// data): every numbered sentence or token of it is on the paper (the cell
-// holds the note whole; its row shows what fits it, and the rows below go
-// on with the rest), and no row is taller than a sheet's row may be.
+// data) and from the results workbook ("Exportar a Excel"): every numbered
+// sentence or token of it is on the paper (the cell holds the note whole;
+// its row shows what fits it, and the rows below go on with the rest), and
+// no row is taller than a sheet's row may be.
 TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
     if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
     const struct {
@@ -784,6 +793,7 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
             ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosRamales SET Comentario = ?1 WHERE Numero = 2"), {casos[k].nota.texto}));
         }
         const QString nombre = QStringLiteral("nota%1").arg(k);
+        DatosLibroEdificacion d;
         orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
                                        dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")), nombre,
                                        [&](const QString& n, Reporte& r) {
@@ -791,9 +801,21 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
                                                Exporte(n, r);
                                                deCaso.push_back(k);
                                            }
-                                       });
+                                       },
+                                       &d);
+        // The results workbook: the note in the branches' sizing sheet.
+        EstadoExcel estado;
+        estado.CrearIndiceExcel = true;
+        excel::LibroExcel libro;
+        ArmeLibroEdificacion(libro, estado, d, {});
+        Libro l;
+        l.nombre = nombre + QStringLiteral("-resultados");
+        l.xlsx = dir_.Ruta(QStringLiteral("hojas/%1.xlsx").arg(l.nombre));
+        ASSERT_TRUE(libro.Guarde(l.xlsx).Correcto);
+        libros_.push_back(l);
+        deCaso.push_back(k);
     }
-    ASSERT_EQ(libros_.size(), 2 * std::size(casos));
+    ASSERT_EQ(libros_.size(), 3 * std::size(casos));
     Imprima();
     for (std::size_t i = 0; i < libros_.size(); ++i) {
         const Libro& l = libros_[i];
@@ -802,11 +824,59 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
         SCOPED_TRACE(l.nombre.toStdString() + " (" + casos[deCaso[i]].caso + ")");
         for (const QString& fila : FilasLibro(l.xlsx)) EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
         ASSERT_TRUE(QFileInfo::exists(l.pdf));
-        const QString impreso = TextoDeColumna(l.pdf, nota.piezas.front().left(5), blancos ? QStringLiteral(" ") : QString());
+        const QString impreso = TextoDeColumna(l.pdf, nota.piezas.front().left(5), blancos ? QStringLiteral(" ") : QString(),
+                                               {QStringLiteral("Comentario")});
         QStringList faltan;
         for (const QString& p : nota.piezas)
             if (!impreso.contains(p)) faltan << p;
         EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nota.piezas.size() << " sin imprimir, la primera «"
+                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+    }
+}
+
+// A project's name of thousands of characters on the covers of both kinds
+// of report (the page prints its first letters with the mark) printed by
+// Calc from the report spreadsheet: every numbered sentence of it is on
+// the paper, the cell holding it whole and the rows below going on with it.
+TEST_F(HojaDelReporte, CalcImprimeEnteroElNombreLargoDeLaPortada) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    const NotaNumerada nombre = Numerada(6000, true);
+    const struct {
+        const char* carpeta;
+        const char* base;
+        const char* tabla;
+    } casos[] = {{"Reportes", "Trabajo.orv", "DatosGenerales"}, {"ReportesACU", "Resultados.orv", "Generales"}};
+    libros_.clear();
+    for (const auto& c : casos) {
+        const QString carpeta = QString::fromLatin1(c.carpeta);
+        const QString base = dir_.Copie(QString::fromLatin1(c.base), QStringLiteral("Trabajo/Portada%1.mdb").arg(carpeta));
+        {
+            Conexion x;
+            ASSERT_TRUE(x.Abrir(base));
+            ASSERT_TRUE(x.Ejecutar(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.tabla)));
+            ASSERT_TRUE(x.Ejecutar(QStringLiteral("INSERT INTO %1 (Proyecto, Ubicacion, Calculista, Fecha, Version) VALUES "
+                                                  "(?1, 'Caracas', 'Ing. Núñez', '09/03/2026', '2024')")
+                                       .arg(QString::fromLatin1(c.tabla)),
+                                   {nombre.texto}));
+        }
+        auto r = orv::pruebas::ReporteDe(carpeta, QStringLiteral("Portada.rpt"), base, false);
+        Exporte(QStringLiteral("portada-larga-") + carpeta, *r);
+    }
+    Imprima();
+    for (const Libro& l : libros_) {
+        SCOPED_TRACE(l.nombre.toStdString());
+        for (const QString& fila : FilasLibro(l.xlsx)) EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(l.pdf));
+        // The print's lines read in their order, but for each page's foot
+        // (the program's line); the name's centred lines each start where
+        // their width sets them.
+        QString impreso;
+        for (const QString& linea : orv::pruebas::TextoPdf(l.pdf).split(QLatin1Char('\n')))
+            if (!linea.trimmed().startsWith(QLatin1String("Orv-Miravel"))) impreso += linea.simplified() + QLatin1Char(' ');
+        QStringList faltan;
+        for (const QString& p : nombre.piezas)
+            if (!impreso.contains(p)) faltan << p;
+        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nombre.piezas.size() << " sin imprimir, la primera «"
                                       << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
     }
 }

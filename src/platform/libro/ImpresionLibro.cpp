@@ -78,6 +78,13 @@ int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) 
                            [&](QStringView palabra) { return AnchoTextoPixeles(palabra, puntos, negrita); });
 }
 
+std::vector<qsizetype> RenglonesTexto(QStringView texto, double puntos, bool negrita, double pixeles) {
+    const double util = std::max(1.0, pixeles - MargenCeldaPixeles);
+    const double blanco = PixelesDePuntos(Milesimas(QLatin1Char(' '), negrita), puntos);
+    return InicioDeLineas(texto, util, blanco,
+                          [&](QStringView palabra) { return AnchoTextoPixeles(palabra, puntos, negrita); });
+}
+
 int PaginasDeAncho(const std::vector<double>& columnas, int repetidas, double letraMenor, double util) {
     double total = 0;
     for (const double c : columnas) total += c;

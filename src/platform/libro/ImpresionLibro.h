@@ -30,6 +30,10 @@ inline constexpr double AnchoCartaPuntos = 612.0;
 inline constexpr double AltoCartaPuntos = 792.0;
 // The room a cell leaves on its sides of a text, in pixels.
 inline constexpr double MargenCeldaPixeles = 7.0;
+// The tallest a row of a sheet may be, in points: a text that asks more
+// keeps all of it in its cell, and the rows below go on with the rest of
+// it (TextoEnFilas.h).
+inline constexpr double AltoMaximoFila = 409.0;
 
 // The width, in characters, of a column of `pixeles` (a narrow one counted
 // as the program counts it, twelve pixels a character).
@@ -50,6 +54,8 @@ double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita);
 // The lines the text takes in a cell `pixeles` wide, wrapped at its blanks
 // as an office program wraps it.
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles);
+// Where each of those lines starts in the text (InicioDeLineas).
+std::vector<qsizetype> RenglonesTexto(QStringView texto, double puntos, bool negrita, double pixeles);
 
 // The one wrapping rule of both workbook writers: the lines a text takes
 // in a cell whose room for text is `util`, wrapped at its blanks (a blank

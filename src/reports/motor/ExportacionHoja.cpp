@@ -11,7 +11,7 @@
 #include "MedidaLibro.h"
 #include "PortadaHoja.h"
 #include "TextosPartidos.h"
-#include "TextoEnFilas.h"
+#include "platform/libro/TextoEnFilas.h"
 #include "platform/libro/ImpresionLibro.h"
 
 #include "platform/ArchivosTemporales.h"
@@ -38,6 +38,7 @@
 namespace orv::reportes {
 
 using namespace flujo;
+using libro::FormulaDeParte, libro::PartaEnFilas, libro::TextoDeParte, libro::TextoEnFilas;
 using namespace hoja;
 
 namespace {
@@ -455,7 +456,8 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
             if (filaConImagen_.size() <= fila) filaConImagen_.resize(fila + 1, false);
             filaConImagen_[fila] = true;
         } else if (!t->esNumero) {
-            if (std::max(t->texto.size(), t->fuente.size()) >= LargoParaFilas) largos_.push_back({fila, PedidoDe(fila, celda)});
+            if (std::max({t->texto.size(), t->fuente.size(), t->entero.size()}) >= LargoParaFilas)
+                largos_.push_back({fila, PedidoDe(fila, celda)});
             continue;
         }
         Pedido p = PedidoDe(fila, celda);

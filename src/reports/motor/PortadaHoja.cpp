@@ -43,6 +43,9 @@ std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen) {
         if (t.clase == Trazo::Clase::Imagen) return std::nullopt;
         if (t.clase != Trazo::Clase::Texto || t.texto.isEmpty()) continue;
         if (t.zona != Trazo::Zona::Cuerpo || t.r.normalized().height() < 1.0) return std::nullopt;
+        // A field the page cuts (longer than its box) would be cut by its
+        // cell as well: the cover is laid in rows, which go on with it.
+        if (!t.entero.isEmpty()) return std::nullopt;
         textos.push_back(&t);
         caja(t.r.normalized());
     }

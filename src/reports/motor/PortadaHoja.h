@@ -43,7 +43,8 @@ struct PortadaHoja {
 // The grid of page `pg` (all its texts, the program's line at its foot
 // too) from the page's margin `margen` on, when the page is a cover the
 // grid can draw as the page does: a frame round its texts, no header,
-// footer or picture, each text's box the height of one row of the grid.
+// footer or picture, each text's box the height of one row of the grid,
+// no field cut to its box (a cell would cut it too, with no mark).
 // Nothing otherwise.
 std::optional<PortadaHoja> PortadaEnRejilla(const Pagina& pg, double margen);
 

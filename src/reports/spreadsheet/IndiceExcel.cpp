@@ -3,10 +3,12 @@
 
 #include "platform/Entorno.h"
 #include "platform/libro/ImpresionLibro.h"
+#include "platform/libro/TextoEnFilas.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace orv {
 
@@ -124,6 +126,47 @@ void LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
         }
 }
 
+// The texts of `altos` (rows and their columns) too tall for a sheet's
+// row: each cell holds its text whole and shows its first lines, and rows
+// put in below it go on with the rest (TextoEnFilas).  The rows put in.
+int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
+    int puestas = 0;
+    // From the last row up, so that the rows above keep their numbers.
+    for (auto it = altos.rbegin(); it != altos.rend(); ++it) {
+        const int f = it->first;
+        std::vector<std::pair<int, libro::TextoEnFilas>> textos;
+        std::size_t filas = 1;
+        for (const int c : it->second) {
+            const QString t = h.TextoDe(f, c);
+            const Estilo& e = h.EstiloDe(f, c);
+            libro::TextoEnFilas p = libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, PixelesDe(h, c, c)),
+                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFila);
+            filas = std::max(filas, p.Filas());
+            textos.emplace_back(c, std::move(p));
+        }
+        const int mas = static_cast<int>(filas) - 1;
+        h.InserteFilas(f, mas);
+        puestas += mas;
+        std::vector<double> alto(filas, 0.0);
+        for (const auto& [c, p] : textos) {
+            const QString t = h.TextoDe(f, c);
+            const QString celdas = Direccion(f, c) + QLatin1Char(':') + Direccion(f + mas, c);
+            h.Ajuste(celdas);
+            h.AlineeV(celdas, AlineacionV::Arriba);
+            const std::string celda = QStringLiteral("$%1$%2").arg(LetraColumna(c)).arg(f).toStdString();
+            for (std::size_t parte = 0; parte < p.Filas(); ++parte) {
+                alto[parte] = std::max(alto[parte], p.altos[parte]);
+                if (parte > 0)
+                    h.EscribaFormula(f + static_cast<int>(parte), c, libro::FormulaDeParte(p, parte, t.size(), celda.c_str()),
+                                     libro::TextoDeParte(t, p, parte));
+            }
+        }
+        for (std::size_t parte = 0; parte < filas; ++parte)
+            h.AltoFila(f + static_cast<int>(parte), std::max(h.AltoDe(f + static_cast<int>(parte)), alto[parte]));
+    }
+    return puestas;
+}
+
 }  // namespace
 
 void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ultimaFila, int ultimaColumna,
@@ -132,6 +175,7 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
     // up to a width well inside a page; a longer text (a list of labels)
     // wraps at its blanks in its cell, on a row as tall as its lines.
     const double anchoMaximo = libro::PixelesDeColumna(70);
+    std::map<int, std::vector<int>> altos;   // the rows too tall for a sheet's row, and their columns
     for (const int c : enteras) {
         double pide = 0;
         for (int f = encabezado2 + 1; f <= ultimaFila; ++f) pide = std::max(pide, PideTexto(hoja, f, c));
@@ -145,9 +189,12 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
             const Estilo& e = hoja.EstiloDe(f, c);
             const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), e.tamano, e.negrita, ancho);
             hoja.Ajuste(Direccion(f, c));
-            hoja.AltoFila(f, std::max(hoja.AltoDe(f), lineas * e.tamano * 1.25 + 4.0));
+            const double alto = lineas * e.tamano * 1.25 + 4.0;
+            if (alto > libro::AltoMaximoFila) altos[f].push_back(c);
+            else hoja.AltoFila(f, std::max(hoja.AltoDe(f), alto));
         }
     }
+    ultimaFila += EnFilas(hoja, altos);
     // The frame's ranges kept inside the print area.
     AcorteAlArea(hoja, encabezado1 - 1, ultimaColumna);
 

@@ -171,6 +171,7 @@ void HojaExcel::EscribaValor(int fila, int col, const Valor& valor) {
     const bool enBloque = std::any_of(bloques_.begin(), bloques_.end(), [fila, col](const Bloque& b) {
         return fila >= b.r.fila1 && fila <= b.r.fila2 && col >= b.r.col1 && col <= b.r.col2;
     });
+    if (!formulas_.empty()) formulas_.erase(Clave(fila, col));
     if (v.clase == Valor::Clase::Vacio && !enBloque) {
         celdas_.erase(Clave(fila, col));
         return;
@@ -206,8 +207,12 @@ void HojaExcel::EscribaBloque(const QString& celda, std::shared_ptr<const Fuente
     // The block takes the place of the values written there before.
     for (auto it = celdas_.lower_bound(Clave(r.fila1, r.col1)); it != celdas_.end() && it->first <= Clave(r.fila2, r.col2);) {
         const int col = static_cast<int>(it->first & 0x3FFF) + 1;
-        if (col >= r.col1 && col <= r.col2) it = celdas_.erase(it);
-        else ++it;
+        if (col >= r.col1 && col <= r.col2) {
+            formulas_.erase(it->first);
+            it = celdas_.erase(it);
+        } else {
+            ++it;
+        }
     }
     bloques_.push_back({r, std::move(fuente)});
 }
@@ -224,7 +229,7 @@ Valor HojaExcel::ValorDe(int fila, int col) const {
     if (it != celdas_.end()) return Lea(it->second);
     for (auto b = bloques_.rbegin(); b != bloques_.rend(); ++b)
         if (fila >= b->r.fila1 && fila <= b->r.fila2 && col >= b->r.col1 && col <= b->r.col2)
-            return Limpio(b->fuente->En(fila - b->r.fila1, col - b->r.col1));
+            return Limpio(b->fuente->En(fila - b->r.fila1 + b->desde, col - b->r.col1));
     return {};
 }
 
@@ -617,6 +622,9 @@ public:
                     e = worksheet_write_url_opt(ws, fr.r, k, url.c_str(), fmt, texto.c_str(), nullptr);
                 } else if (cf.clase == Valor::Clase::Numero) {
                     e = EscribaNumeroComoSeMuestra(ws, fr.r, k, cf.numero, DecimalesDe(cf.estilo), fmt);
+                } else if (const auto formula = FormulaEn(h, fr.r, k); formula && cf.clase == Valor::Clase::Texto) {
+                    e = worksheet_write_formula_str(ws, fr.r, k, formula->c_str(), fmt,
+                                                    fr.textos[static_cast<std::size_t>(k)].c_str());
                 } else if (cf.clase == Valor::Clase::Texto) {
                     e = worksheet_write_string(ws, fr.r, k, fr.textos[static_cast<std::size_t>(k)].c_str(), fmt);
                 } else {
@@ -659,11 +667,12 @@ public:
                 Valor v;
                 if (celda != h.celdas_.end() && celda->first == HojaExcel::Clave(f, c)) {
                     v = h.Lea(celda->second);
+                    if (!h.formulas_.empty() && h.formulas_.count(celda->first) != 0) llana = false;
                     ++celda;
                 } else {
                     for (const HojaExcel::Bloque* b : bloques)
                         if (c >= b->r.col1 && c <= b->r.col2) {
-                            v = Limpio(b->fuente->En(f - b->r.fila1, c - b->r.col1));
+                            v = Limpio(b->fuente->En(f - b->r.fila1 + b->desde, c - b->r.col1));
                             break;
                         }
                 }
@@ -723,6 +732,13 @@ public:
     }
 
 private:
+    // The formula of the cell at 0-based `r`, `k`, none when it holds a value.
+    static const std::string* FormulaEn(const HojaExcel& h, lxw_row_t r, lxw_col_t k) {
+        if (h.formulas_.empty()) return nullptr;
+        const auto it = h.formulas_.find(HojaExcel::Clave(static_cast<int>(r) + 1, static_cast<int>(k) + 1));
+        return it != h.formulas_.end() ? &it->second : nullptr;
+    }
+
     // False, with the reason kept, for a text longer than a cell holds: the
     // library would leave its cell empty or the workbook unwritten.
     bool CabeEnCelda(const std::string& utf8) {

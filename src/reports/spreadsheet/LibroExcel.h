@@ -145,6 +145,9 @@ public:
     // The table of `fuente` at `celda`, read from it when its values are
     // needed (the source is kept alive by the sheet).
     void EscribaBloque(const QString& celda, std::shared_ptr<const FuenteValores> fuente);
+    // A formula at the cell, `valor` the text it gives (as the workbook
+    // keeps it, and as ValorDe answers it).
+    void EscribaFormula(int fila, int col, const std::string& formula, const QString& valor);
     Valor ValorDe(int fila, int col) const;
     // The merged ranges, in the order they were merged.
     const std::vector<Rango>& Uniones() const { return uniones_; }
@@ -155,6 +158,11 @@ public:
     void Combine(const QString& rango);   // keeps the top-left value
     void Separe(int fila, int col);       // the merge starting at the cell undone
     void AltoFila(int fila, double puntos);
+    // `n` rows put in after row `fila`, empty and of its styles (its top
+    // edges on the first of them only, its bottom edges moved to the last),
+    // the rows below moved down with everything on them; a merged range
+    // over row `fila` and the next grows over the new rows.
+    void InserteFilas(int fila, int n);
     void AltoFilas(double puntos) { altoNormal_ = puntos; }   // every row
     void AnchoColumna(int col, double caracteres);
     void AnchoColumnas(const QString& columnas, double caracteres);   // "E:I" or "E"
@@ -226,6 +234,7 @@ private:
     struct Bloque {
         Rango r;
         std::shared_ptr<const FuenteValores> fuente;
+        int desde = 0;   // the source's row at r.fila1 (a block parted by rows put in)
     };
     struct Vinculo {
         int fila, col;
@@ -250,6 +259,7 @@ private:
     // a run lasts until the next one begins, the last run is of style 0.
     std::vector<std::map<int, std::uint32_t>> estilos_;
     std::vector<QString> textos_;
+    std::map<std::uint64_t, std::string> formulas_;   // by Clave; the cell holds the value
     std::vector<Rango> uniones_;              // in the order merged
     UnionesEnOrden ordenUniones_;
     std::vector<Vinculo> vinculos_;

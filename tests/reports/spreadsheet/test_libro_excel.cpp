@@ -577,3 +577,63 @@ TEST(LibroExcel, PlainRowsAreWrittenAsTheLibraryWritesThem) {
     EXPECT_TRUE(partes[0].count("xl/worksheets/sheet3.xml"));
     EXPECT_EQ(pruebas::DiferenciaPartes(partes[0], partes[1]), "");
 }
+
+// Rows put in after a row (a text going on below its cell): the values
+// below it move down, a block of values parts around the new rows, merges
+// over the row grow and those below move, as do links, heights and the
+// printed area; the new rows carry the row's styles, its bottom edge on
+// the last of them; a formula in them is written with its value.
+TEST(LibroExcel, RowsPutInMoveEverythingBelowThem) {
+    QTemporaryDir dir;
+    LibroExcel libro;
+    HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA"));
+    TablaValores t;
+    t.Redimensionar(4, 2);
+    for (int i = 0; i < 4; ++i) {
+        t.En(i, 0) = Valor::Numero(i + 1);
+        t.En(i, 1) = Valor::Texto(QStringLiteral("fila %1").arg(i + 1));
+    }
+    h.EscribaBloque(QStringLiteral("B2"), t);   // rows 2..5
+    h.Escriba(QStringLiteral("B8"), QStringLiteral("abajo"));
+    h.Combine(QStringLiteral("D2:D5"));
+    h.Combine(QStringLiteral("E7:F7"));
+    h.Hipervinculo(QStringLiteral("B9"), QStringLiteral("'HOJA'!B2"), QStringLiteral("Ir"));
+    h.ColoqueBordes(QStringLiteral("B2:C5"), true, true, true, true, false, true);
+    h.LineaAbajo(QStringLiteral("B3:C3"));
+    h.AltoFila(4, 30);
+    h.AreaImpresion(QStringLiteral("B1:C9"));
+
+    h.InserteFilas(3, 2);
+    h.EscribaFormula(4, 3, "=MID($C$3,3,2)", QStringLiteral("la"));
+
+    EXPECT_EQ(h.ValorDe(3, 2).numero, 2);
+    EXPECT_EQ(h.ValorDe(4, 2).clase, Valor::Clase::Vacio);
+    EXPECT_EQ(h.ValorDe(6, 2).numero, 3);
+    EXPECT_EQ(h.TextoDe(7, 3), QStringLiteral("fila 4"));
+    EXPECT_EQ(h.TextoDe(4, 3), QStringLiteral("la"));
+    EXPECT_EQ(h.TextoDe(10, 2), QStringLiteral("abajo"));
+    EXPECT_EQ(h.AltoDe(6), 30);
+    EXPECT_EQ(h.Area().fila2, 11);
+
+    const QString ruta = dir.filePath(QStringLiteral("f.xlsx"));
+    ASSERT_TRUE(libro.Guarde(ruta).Correcto);
+    const LibroLeido l = LeaLibro(ruta);
+    ASSERT_TRUE(l.ok) << l.error.toStdString();
+    const auto v = [&](const char* c) { return l.Celda(QStringLiteral("HOJA"), QLatin1String(c))[QStringLiteral("v")].toVariant(); };
+    const auto b = [&](const char* c) { return l.Celda(QStringLiteral("HOJA"), QLatin1String(c))[QStringLiteral("b")].toString(); };
+    EXPECT_EQ(v("B3").toDouble(), 2);
+    EXPECT_EQ(v("B6").toDouble(), 3);
+    EXPECT_EQ(v("C7").toString(), QStringLiteral("fila 4"));
+    EXPECT_EQ(v("B10").toString(), QStringLiteral("abajo"));
+    EXPECT_EQ(v("C4").toString(), QStringLiteral("=MID($C$3,3,2)"));
+    EXPECT_EQ(l.Uniones(QStringLiteral("HOJA")), (QStringList{QStringLiteral("D2:D7"), QStringLiteral("E9:F9")}));
+    EXPECT_EQ(l.Vinculo(QStringLiteral("HOJA"), QStringLiteral("B11")), QStringLiteral("'HOJA'!B2"));
+    EXPECT_EQ(b("B3"), QStringLiteral("LR"));
+    EXPECT_EQ(b("B4"), QStringLiteral("LR"));
+    EXPECT_EQ(b("B5"), QStringLiteral("LRB"));
+    EXPECT_EQ(b("C5"), QStringLiteral("LRB"));
+    EXPECT_EQ(b("B7"), QStringLiteral("LRB"));
+    EXPECT_EQ(l.Hoja(QStringLiteral("HOJA"))[QStringLiteral("rows")].toObject()[QStringLiteral("6")].toDouble(), 30);
+    EXPECT_EQ(l.Hoja(QStringLiteral("HOJA"))[QStringLiteral("print")].toObject()[QStringLiteral("area")].toString(),
+              QStringLiteral("$B$1:$C$11"));
+}

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace orv::reportes::flujo {
+namespace orv::libro {
 
 TextoEnFilas PartaEnFilas(const std::vector<qsizetype>& renglones, qsizetype largo, double altoLinea, double altoMaximo) {
     TextoEnFilas e;
@@ -31,4 +31,4 @@ std::string FormulaDeParte(const TextoEnFilas& e, std::size_t parte, qsizetype l
            std::to_string(fin - e.inicios[parte]) + ")";
 }
 
-}  // namespace orv::reportes::flujo
+}  // namespace orv::libro

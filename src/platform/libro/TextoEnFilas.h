@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::reportes::flujo {
+namespace orv::libro {
 
 struct TextoEnFilas {
     std::vector<qsizetype> inicios;   // where each row's part starts in the text; the first at 0
@@ -37,4 +37,4 @@ inline QString TextoDeParte(const QString& texto, const TextoEnFilas& e, std::si
     return texto.mid(e.inicios[parte], fin - e.inicios[parte]);
 }
 
-}  // namespace orv::reportes::flujo
+}  // namespace orv::libro
