@@ -1,14 +1,19 @@
 // test_bloques_filas.cpp — a long column of a grid or results table, its
-// rows known, is written row after row into room on the system's large
-// pages: its first writes fault a few dozen times, not once for each of its
-// thousands of small pages, and every row reads back what was written.  A
-// process of its own; the faults are those of the test's one thread.
+// rows known, is written row after row into room that asks the system for
+// large pages: where the system gives them, its first writes fault a few
+// dozen times, not once for each of its thousands of small pages; and every
+// row reads back what was written.  A process of its own; the faults are
+// those of the test's one thread.  The ask is read from the process's own
+// map, so a busy system short of large pages at that moment does not fail
+// the test.
 #include "platform/grid/FilasDispersas.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -26,6 +31,44 @@ bool HayPaginasGrandes() {
     std::string modo;
     std::getline(f, modo);
     return !modo.empty() && modo.find("[never]") == std::string::npos;
+}
+
+// What the process's map says of the mapping that holds `p`.
+struct Mapeo {
+    bool hallado = false;
+    bool pideGrandes = false;  // VmFlags "hg": madvise(MADV_HUGEPAGE)
+    long grandesKb = 0;        // AnonHugePages
+};
+
+Mapeo MapeoDe(const void* p) {
+    const auto a = reinterpret_cast<std::uintptr_t>(p);
+    std::ifstream f("/proc/self/smaps");
+    Mapeo m;
+    bool dentro = false;
+    std::string linea;
+    while (std::getline(f, linea)) {
+        // A mapping's first line: "start-end perms ...", in hexadecimal.
+        std::uintptr_t inicio = 0, fin = 0;
+        const char* c = linea.data();
+        const char* e = c + linea.size();
+        const auto r1 = std::from_chars(c, e, inicio, 16);
+        if (r1.ec == std::errc() && r1.ptr < e && *r1.ptr == '-') {
+            const auto r2 = std::from_chars(r1.ptr + 1, e, fin, 16);
+            if (r2.ec == std::errc() && r2.ptr < e && *r2.ptr == ' ') {
+                if (dentro) break;
+                dentro = a >= inicio && a < fin;
+                m.hallado = m.hallado || dentro;
+                continue;
+            }
+        }
+        if (!dentro) continue;
+        if (linea.rfind("VmFlags:", 0) == 0) m.pideGrandes = (linea + ' ').find(" hg ") != std::string::npos;
+        if (linea.rfind("AnonHugePages:", 0) == 0) {
+            const std::size_t d = linea.find_first_of("0123456789");
+            if (d != std::string::npos) std::from_chars(linea.data() + d, linea.data() + linea.size(), m.grandesKb);
+        }
+    }
+    return m;
 }
 
 struct Valor {
@@ -51,7 +94,13 @@ TEST(BloquesFilas, UnaColumnaLargaSeEscribeSobrePaginasGrandes) {
         const long antes = FallosDelHilo();
         for (int f = 1; f <= c.filas; ++f) columna.Celda(f).v = f;
         const long fallos = FallosDelHilo() - antes;
-        EXPECT_LT(fallos, paginas / 4) << fallos << " faults writing " << paginas << " small pages of slots";
+        const Mapeo m = MapeoDe(columna.Buscar(1));
+        ASSERT_TRUE(m.hallado) << "the column's first row is in no mapping of the process";
+        EXPECT_TRUE(m.pideGrandes) << "the column's room does not ask for large pages";
+        // Faults are counted only where the system did give large pages:
+        // a busy one may have none free at that moment.
+        if (m.grandesKb > 0)
+            EXPECT_LT(fallos, paginas / 4) << fallos << " faults writing " << paginas << " small pages of slots";
         for (const int f : {1, 2, c.filas / 2, c.filas - 1, c.filas}) {
             const Valor* x = columna.Buscar(f);
             ASSERT_NE(x, nullptr) << "row " << f;
