@@ -322,6 +322,10 @@ private:
     QMetaObject::Connection conexionFoco_;
 };
 
+// The lines `texto` takes within `ancho` pixels of `fuente`: its own lines,
+// each broken at word boundaries, anywhere in a word longer than the line.
+QStringList LineasEnvueltas(const QString& texto, const QFont& fuente, qreal ancho);
+
 // Windows key code of a Qt key (arrows 37-40, Enter 13, Escape 27, ...), as
 // the KeyDown event reports it; 0 for keys without one.
 int CodigoTeclaWindows(int teclaQt);

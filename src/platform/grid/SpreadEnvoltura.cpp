@@ -39,14 +39,10 @@ int Spread::ColWrapWidth(int col) const {
     return col >= 0 && static_cast<size_t>(col) < envolver_.size() ? envolver_[static_cast<size_t>(col)] : 0;
 }
 
-QStringList Spread::LineasMostradas(int col, int fila) const {
-    const QStringList parrafos = modelo_->TextoMostrado(col, fila).split(QLatin1Char('\n'));
-    if (fila < 1 || ColWrapWidth(col) <= 0) return parrafos;
-    const qreal ancho = std::max(1, ColWidthPixels(col) - kMargenTexto);
-    const QFont fuente = CellFont(col, fila);
+QStringList LineasEnvueltas(const QString& texto, const QFont& fuente, qreal ancho) {
     const QFontMetricsF fm(fuente);
     QStringList lineas;
-    for (const QString& p : parrafos) {
+    for (const QString& p : texto.split(QLatin1Char('\n'))) {
         if (fm.horizontalAdvance(p) <= ancho) {
             lineas << p;
             continue;
@@ -67,6 +63,12 @@ QStringList Spread::LineasMostradas(int col, int fila) const {
         capa.endLayout();
     }
     return lineas;
+}
+
+QStringList Spread::LineasMostradas(int col, int fila) const {
+    const QString texto = modelo_->TextoMostrado(col, fila);
+    if (fila < 1 || ColWrapWidth(col) <= 0) return texto.split(QLatin1Char('\n'));
+    return LineasEnvueltas(texto, CellFont(col, fila), std::max(1, ColWidthPixels(col) - kMargenTexto));
 }
 
 void Spread::AjusteAltosFilas() {

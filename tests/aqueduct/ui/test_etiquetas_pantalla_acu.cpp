@@ -281,6 +281,20 @@ TEST_F(DatosAcueductoPrueba, CadaValorDeLasPantallasDeLaRedSeLeeEntero) {
             QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
             QApplication::processEvents();
             RevisaCeldasEnteras(*a.Spread2, {1, 2, 3, 4, 5, 6, 7, 8}, &altas);
+            // The current node's label above the grid, whole in its box and
+            // the box in the window.
+            ASSERT_TRUE(a.LNodo->isVisible());
+            const QStringList lineas = a.LNodo->text().split(QLatin1Char('\n'));
+            QString junto = lineas.join(QString()), entero = a.Spread2->GetText(1, a.Spread2->ActiveRow()).trimmed();
+            junto.remove(QLatin1Char(' '));
+            entero.remove(QLatin1Char(' '));
+            EXPECT_EQ(junto, entero);
+            const QFontMetricsF fm(a.LNodo->font());
+            const QRect caja = a.LNodo->contentsRect();
+            for (const QString& l : lineas) EXPECT_LE(fm.horizontalAdvance(l), caja.width()) << l.toStdString();
+            EXPECT_LE(lineas.size() * fm.lineSpacing(), caja.height() + 0.5) << lineas.size() << " lines";
+            EXPECT_TRUE(a.rect().contains(QRect(a.LNodo->mapTo(&a, caja.topLeft()), caja.size())))
+                << a.LNodo->mapTo(&a, caja.topLeft()).x() << "+" << caja.width() << " in " << a.width();
             a.close();
         }
         // Only the longest labels make a row taller than the view; the
