@@ -2,8 +2,12 @@
 // program's moves, focus, joined headers and frozen columns while scrolling.
 #include "AyudaPruebas.h"
 
+#include <QFontMetricsF>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace orv;
@@ -287,4 +291,19 @@ TEST_F(EventosSpread, ARowTallerThanTheViewScrollsThroughWhole) {
     for (int i = 0; i < 200 && s->CellRect(1, 1).isEmpty(); ++i) Rueda(*s, false);
     EXPECT_EQ(s->TopRow(), 1);
     EXPECT_EQ(s->CellRect(1, 1).top(), encabezados);
+}
+
+// A wrapped text of thousands of characters (the tramos that meet at a
+// node, each with a long label) makes its row as tall as all its lines.
+TEST_F(EventosSpread, ARowGrowsForEveryLineOfALongWrappedText) {
+    s->SetColWrapsText(1, 1);
+    QString texto;
+    for (int i = 0; i < 12; ++i) texto += QString(255, QLatin1Char('W')) + QStringLiteral(", ");
+    s->SetText(1, 2, texto);
+    s->AjusteAltosFilas();
+    const QStringList lineas = s->LineasMostradas(1, 2);
+    ASSERT_GT(lineas.size(), 100);
+    EXPECT_EQ(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+    EXPECT_GE(s->RowHeightPixels(2), std::ceil(lineas.size() * QFontMetricsF(s->CellFont(1, 2)).lineSpacing()))
+        << lineas.size() << " lines";
 }
