@@ -10,6 +10,7 @@
 #include "aqueduct/EdicionAcueducto.h"
 #include "aqueduct/VerificacionRed.h"
 #include "platform/Entorno.h"
+#include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
 #include "platform/ui/OrvControles.h"
@@ -41,6 +42,12 @@ QString TituloAnalisisACU(const QString& tituloArchivo) {
 namespace {
 
 const QString EncabezadoCambiar = QStringLiteral("Cambiar (I)-(J) de los Ramales...");
+
+// The node's label above the nodes' grid, whole however long: past the
+// width the label columns grow to, it goes on in more lines.
+void PongaEtiquetaNodo(QLabel* l, const QString& etiqueta) {
+    l->setText(LineasEnvueltas(etiqueta, l->font(), AnchoEtiquetaEntera(l->font())).join(QLatin1Char('\n')));
+}
 
 }  // namespace
 
@@ -153,7 +160,8 @@ void AnalisisACU::ConecteEventos() {
         Spread1->viewport()->update();
     });
     connect(Spread2, &Spread::LeaveCell, this, [this](int, int fila, int, int nueva, bool*) {
-        if (nueva >= 1 && nueva <= Spread2->MaxRows() && nueva != fila) LNodo->setText(Spread2->GetText(1, nueva).trimmed());
+        if (nueva >= 1 && nueva <= Spread2->MaxRows() && nueva != fila)
+            PongaEtiquetaNodo(LNodo, Spread2->GetText(1, nueva).trimmed());
         Spread2->viewport()->update();
     });
 }
@@ -169,7 +177,7 @@ void AnalisisACU::Form_Load() {
     if (ExisteFuente == 1 && m_.ErrorCalculo == 0) {
         if (Spread2->MaxRows() >= 1) {
             Spread2->SetActiveCell(1, 1);
-            LNodo->setText(Spread2->GetText(1, 1).trimmed());
+            PongaEtiquetaNodo(LNodo, Spread2->GetText(1, 1).trimmed());
             Spread2->SetActiveCell(2, 1);
         }
         if (Spread1->MaxRows() >= 1) Spread1->SetActiveCell(3, 1);
@@ -442,7 +450,7 @@ void AnalisisACU::Abrir() {
         ConfigurarSpread();
         SecuenciaAnalisis();
         BloquearVentana(nullptr);
-        if (Spread2->MaxRows() >= 1) LNodo->setText(Spread2->GetText(1, 1).trimmed());
+        if (Spread2->MaxRows() >= 1) PongaEtiquetaNodo(LNodo, Spread2->GetText(1, 1).trimmed());
     }
     PunteroNormal();
     FocoPagina();

@@ -90,17 +90,17 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : PantallaModal(&dat
     s.SetText(3, FilaEncabezado, QStringLiteral("Nodo ( J )"));
     s.SetText(4, FilaEncabezado, QStringLiteral("Longitud (m)"));
     for (int c = 1; c <= 4; ++c) s.SetColWidth(c, c == 1 ? 8 : 13);
-    // The node labels show whole, however long (up to 24 characters): their
-    // columns grow to the label shown, and the grid with them.
-    s.SetColWidthFitsText(2, true);
-    s.SetColWidthFitsText(3, true);
+    // The node labels show whole, however long: their columns grow to the
+    // label shown, as far as the town grids' label columns do, and a longer
+    // label goes on in more lines of a taller row.
+    ColumnaEtiquetasEntera(s, 2);
+    ColumnaEtiquetasEntera(s, 3);
     ConfigureCeldaNumero(s, 4, 4, 2, AlinDerecha, AlinCentroV, true, false, false);
     s.SetCellBorder(1, 1, 3, 1, BordeIzquierdo | BordeDerecho | BordeSuperior | BordeInferior, QColor(132, 163, 193),
                     BordeSolido);
     s.SetLock(1, Todas, 4, Todas, true);
     s.SetOperationMode(1);
     s.SetReDraw(true);
-    s.setFixedHeight(s.ContentSize().height() + 2);
     const int nt = std::max<int>(datos_.Modelo().NumeroTramos, 1);
     VScroll1->setMinimum(1);
     VScroll1->setMaximum(nt);
@@ -115,7 +115,6 @@ LongitudTramosAcu::LongitudTramosAcu(DatosAcueducto& datos) : PantallaModal(&dat
     connect(LSButton8, &QPushButton::clicked, this, &LongitudTramosAcu::FijarLongitud);
     connect(OrvButton1, &QPushButton::clicked, this, &LongitudTramosAcu::Limpiar);
     connect(LSButton6, &QPushButton::clicked, this, &QDialog::accept);
-    VScroll1->setFixedHeight(Spread1->height());
     resize(Px(7200), sizeHint().height());
     PunteroNormal();
 }
@@ -128,7 +127,12 @@ void LongitudTramosAcu::ColoquePantalla() {
     double l = 0;
     if (!datos_.Spread1->GetFloat(3, n, &l)) l = 0;
     Spread1->SetFloat(4, 1, l);
-    // The grid never narrower than its columns: the window widens instead.
+    // The grid never smaller than its row and columns: the window grows
+    // instead.
+    Spread1->AjusteAltosFilas();
+    const int alto = Spread1->ContentSize().height() + 2;
+    Spread1->setFixedHeight(alto);
+    VScroll1->setFixedHeight(alto);
     AnchoMinimoControl(Spread1, Spread1->ContentSize().width());
 }
 

@@ -88,10 +88,13 @@ void AvanceTrasCambio(Spread& s, int col, int fila) {
         s.SetActiveCell(1, fila + 1);
 }
 
+int AnchoEtiquetaEntera(const QFont& fuente) {
+    return static_cast<int>(std::ceil(QFontMetricsF(fuente).horizontalAdvance(QString(30, QLatin1Char('W')))));
+}
+
 void ColumnaEtiquetasEntera(Spread& s, int col) {
     s.SetColWidthFitsText(col, true);
-    const double ancho = QFontMetricsF(s.CellFont(col, 1)).horizontalAdvance(QString(30, QLatin1Char('W')));
-    s.SetColWrapsText(col, static_cast<int>(std::ceil(ancho)) + 8);
+    s.SetColWrapsText(col, AnchoEtiquetaEntera(s.CellFont(col, 1)) + 8);
 }
 
 void ColumnaTextoEnvuelto(Spread& s, int col) { s.SetColWrapsText(col, 1); }

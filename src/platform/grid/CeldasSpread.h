@@ -10,6 +10,8 @@
 
 #include "platform/RangoCampo.h"
 
+class QFont;
+
 namespace orv {
 
 class Spread;
@@ -53,6 +55,8 @@ void ConfigureBloqueTexto(Spread& s, int colInicial, int colFinal, int filaInici
 // the width of 30 of the widest letter, and past that its texts wrap onto
 // lines (the rows grow with Spread::AjusteAltosFilas).
 void ColumnaEtiquetasEntera(Spread& s, int col);
+// The width, in pixels of `fuente`, past which such a label wraps.
+int AnchoEtiquetaEntera(const QFont& fuente);
 // A column of long texts (lists of labels) that keeps its width and wraps
 // its texts onto lines within it.
 void ColumnaTextoEnvuelto(Spread& s, int col);

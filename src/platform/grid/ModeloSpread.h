@@ -193,6 +193,8 @@ public:
     void FijarAltoFila(int fila, double alto);        // -1: every data row
     bool AltosUniformes() const { return altos_.Vacio(); }
     double AltoPorDefecto() const { return altoDefecto_; }
+    // The data rows with a height of their own, by row.
+    const std::map<int, double>& AltosPropios() const { return altos_.Mapa_(); }
 
     // --- joined cells -------------------------------------------------------------
     bool AgregarUnion(int col, int fila, int nCols, int nFilas);

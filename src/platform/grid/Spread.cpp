@@ -564,14 +564,17 @@ void Spread::AjustarTamano() {
     updateGeometry();
 }
 
-void Spread::SetTopRow(int fila) { verticalScrollBar()->setValue(std::max(0, fila - 1)); }
+void Spread::SetTopRow(int fila) { verticalScrollBar()->setValue(fila < 1 ? 0 : PasoDeFila(fila)); }
 
 void Spread::SetLeftCol(int col) { horizontalScrollBar()->setValue(std::max(0, col - colsCongeladas_ - 1)); }
 
 void Spread::ShowCell(int col, int fila) {
     if (fila >= 1 && fila <= MaxRows()) {
         const int alto = viewport()->height() - AltoEncabezados();
-        if (fila < primeraFila_) {
+        if (fila == primeraFila_ && desplazY_ > 0) {
+            // A row taller than the view, scrolled into: it stays where the
+            // user scrolled it.
+        } else if (fila < primeraFila_) {
             SetTopRow(fila);
         } else {
             // The lowest top row that still shows `fila` whole.
@@ -644,7 +647,7 @@ int Spread::YFila(int fila) const {
     fila = ModeloSpread::FilaInterna(fila);
     if (fila == FilaEncabezado) return 0;
     if (fila == FilaEncabezado + 1) return RowHeightPixels(FilaEncabezado);
-    int y = AltoEncabezados();
+    int y = AltoEncabezados() - desplazY_;
     if (modelo_->AltosUniformes()) return y + (fila - primeraFila_) * RowHeightPixels(1);
     if (fila >= primeraFila_) {
         for (int f = primeraFila_; f < fila; ++f) y += RowHeightPixels(f);
@@ -705,7 +708,7 @@ bool Spread::CellAt(const QPoint& p, int* col, int* fila) const {
     if (p.y() < yEnc) {
         f = p.y() < RowHeightPixels(FilaEncabezado) ? FilaEncabezado : FilaEncabezado + 1;
     } else {
-        int y = yEnc;
+        int y = yEnc - desplazY_;
         for (int k = primeraFila_; k <= MaxRows(); ++k) {
             y += RowHeightPixels(k);
             if (p.y() < y) { f = k; break; }
@@ -720,8 +723,13 @@ bool Spread::CellAt(const QPoint& p, int* col, int* fila) const {
 }
 
 void Spread::ActualizarBarras() {
-    // Vertical: one step per row; the last page shows the last rows whole.
-    const int alto = std::max(0, viewport()->height() - AltoEncabezados());
+    // Vertical: one step per row, and the steps through a row taller than
+    // the view; the last page shows the last rows whole.  The row on top
+    // stays on top.  A grid whose rows and columns fit where it stands
+    // needs no bar, though bars shown now take room from its view.
+    QSize vista = viewport()->size();
+    if (const QSize sinBarras = maximumViewportSize(); vista != sinBarras && CabeSinBarras(sinBarras)) vista = sinBarras;
+    const int alto = std::max(0, vista.height() - AltoEncabezados());
     int caben = 0;
     if (modelo_->AltosUniformes()) {
         const int h = std::max(1, RowHeightPixels(1));
@@ -734,12 +742,17 @@ void Spread::ActualizarBarras() {
             ++caben;
         }
     }
+    const int arriba = primeraFila_;
+    const int dentro = (desplazY_ + pasoAlto_ - 1) / pasoAlto_;
+    MidaFilasAltas(alto);
+    const int ultima = MaxRows() - std::max(caben, 1) + 1;
     QScrollBar* v = verticalScrollBar();
-    v->setRange(0, std::max(0, MaxRows() - std::max(caben, 1)));
+    v->setRange(0, MaxRows() >= 1 ? PasoDeFila(ultima) + PasosDentro(ultima) : 0);
+    v->setValue(PasoDeFila(arriba) + std::min(dentro, PasosDentro(arriba)));
     v->setPageStep(std::max(1, caben));
     v->setSingleStep(1);
     // Horizontal: one step per scrolling column.
-    const int ancho = std::max(0, viewport()->width() - AnchoEncabezadoFilas() - AnchoCongeladas());
+    const int ancho = std::max(0, vista.width() - AnchoEncabezadoFilas() - AnchoCongeladas());
     const int nDesliz = MaxCols() - colsCongeladas_;
     int cabenC = 0, x = 0;
     for (int c = MaxCols(); c > colsCongeladas_; --c) {
@@ -751,7 +764,7 @@ void Spread::ActualizarBarras() {
     h->setRange(0, std::max(0, nDesliz - std::max(cabenC, 1)));
     h->setPageStep(std::max(1, cabenC));
     h->setSingleStep(1);
-    primeraFila_ = v->value() + 1;
+    TomePaso(v->value());
     primeraCol_ = colsCongeladas_ + 1 + h->value();
 }
 
@@ -768,7 +781,7 @@ void Spread::resizeEvent(QResizeEvent* e) {
 }
 
 void Spread::scrollContentsBy(int, int) {
-    primeraFila_ = verticalScrollBar()->value() + 1;
+    TomePaso(verticalScrollBar()->value());
     primeraCol_ = colsCongeladas_ + 1 + horizontalScrollBar()->value();
     if (editor_) {
         const QRect r = CellRect(edCol_, edFila_);

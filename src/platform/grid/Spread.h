@@ -238,6 +238,18 @@ private:
     int XColumna(int col) const;               // left edge in viewport pixels
     int YFila(int fila) const;                 // top edge (data and header rows)
     void ActualizarBarras();
+    // The vertical bar steps one row at a time, and through a row taller
+    // than the view in steps of an ordinary row's height, so that every
+    // part of it can be brought into view.
+    void MidaFilasAltas(int altoVista);
+    int PasoDeFila(int fila) const;            // the bar's value with `fila` on top
+    int PasosDentro(int fila) const;           // its further steps inside a tall row
+    bool CabeSinBarras(const QSize& vista) const;   // every row and column within `vista`
+    void FilaDePaso(int paso, int* fila, int* desplazamiento) const;
+    void TomePaso(int paso);                   // primeraFila_ and desplazY_ from the bar
+    long long YDePaso(int paso) const;         // pixels of the rows above the view there
+    // The bar moved by `pasos` steps (negative: up), as the wheel moves it.
+    void DesliceFilas(int pasos);
     void ActualizarUnidades();
     void Refrescar();
     void AjustarTamano();
@@ -272,6 +284,14 @@ private:
     int activaFila_ = 1;
     unsigned movimientos_ = 0;                 // counts moves of the active cell
     int primeraFila_ = 1;
+    int desplazY_ = 0;                         // pixels of primeraFila_ scrolled above the view
+    struct FilaAlta {
+        int fila;
+        int pasos;                             // its steps past the first
+    };
+    std::vector<FilaAlta> filasAltas_;         // rows taller than the view, in order
+    int altoVista_ = 0;                        // the view's height under the headers
+    int pasoAlto_ = 1;                         // pixels a step inside a tall row
     int primeraCol_ = 1;
     bool haySeleccion_ = false;
     int selC1_ = 0, selF1_ = 0, selC2_ = 0, selF2_ = 0;
@@ -301,6 +321,10 @@ private:
     bool cerrandoEditor_ = false;
     QMetaObject::Connection conexionFoco_;
 };
+
+// The lines `texto` takes within `ancho` pixels of `fuente`: its own lines,
+// each broken at word boundaries, anywhere in a word longer than the line.
+QStringList LineasEnvueltas(const QString& texto, const QFont& fuente, qreal ancho);
 
 // Windows key code of a Qt key (arrows 37-40, Enter 13, Escape 27, ...), as
 // the KeyDown event reports it; 0 for keys without one.

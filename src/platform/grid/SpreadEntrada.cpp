@@ -501,7 +501,7 @@ void Spread::mouseDoubleClickEvent(QMouseEvent* e) {
 void Spread::wheelEvent(QWheelEvent* e) {
     const int pasos = e->angleDelta().y() / 120;
     if (pasos == 0) { QAbstractScrollArea::wheelEvent(e); return; }
-    verticalScrollBar()->setValue(verticalScrollBar()->value() - 3 * pasos);
+    DesliceFilas(-3 * pasos);
     e->accept();
 }
 

@@ -53,7 +53,7 @@ public:
         p_.fillRect(area, kFueraDeTabla);
 
         std::vector<Linea> filas, encabezados, colsCong, colsDesl, colRh;
-        for (int r = s_.primeraFila_, y = yEnc; r <= m_.MaxFilas() && y < vh; ++r) {
+        for (int r = s_.primeraFila_, y = yEnc - s_.desplazY_; r <= m_.MaxFilas() && y < vh; ++r) {
             const int h = s_.RowHeightPixels(r);
             if (h > 0) filas.push_back({r, y, h});
             y += h;

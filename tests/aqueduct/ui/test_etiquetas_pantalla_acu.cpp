@@ -1,6 +1,7 @@
-// Node labels on the town network's branch-length dialog and results
-// screen, on a small laptop's screen (1366 x 768): short, 24 ordinary
-// characters or 24 of the widest letter, each shown whole.
+// Node labels on the town network's branch-length dialog, data and results
+// screens, on a small laptop's screen (1366 x 768): short, ordinary ones,
+// and up to the longest a network takes in the widest letter, each read
+// whole.
 #include "DatosAcueductoPrueba.h"
 
 #include "aqueduct/ui/AnalisisACU.h"
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -36,6 +38,8 @@ TEST_F(DatosAcueductoPrueba, ElDialogoDeLongitudesMuestraCadaEtiquetaEntera) {
         {"cortas", QStringLiteral("A1"), QStringLiteral("B2")},
         {"24 ordinarias", QStringLiteral("TANQUE ELEVADO SECTOR LO"), QStringLiteral("APTO-1-COCINA-BANO01-NOR")},
         {"24 W", QString(24, QLatin1Char('W')), QString(24, QLatin1Char('M'))},
+        {"34 ordinarias", QStringLiteral("TANQUE ELEVADO SECTOR LOS GUARITOS"), QStringLiteral("CRUCE AVENIDA BOLIVAR CON CALLE 5")},
+        {"255 W", QString(255, QLatin1Char('W')), QString(255, QLatin1Char('M'))},
     };
     ASSERT_EQ(Pantalla().width(), 1366) << "la prueba corre en una pantalla de 1366 x 768";
     for (const Caso& c : casos) {
@@ -48,6 +52,7 @@ TEST_F(DatosAcueductoPrueba, ElDialogoDeLongitudesMuestraCadaEtiquetaEntera) {
         l.show();
         QApplication::processEvents();
         EXPECT_LE(l.frameGeometry().width(), Pantalla().width());
+        EXPECT_LE(l.frameGeometry().height(), Pantalla().height());
         Spread& s = *l.Spread1;
         ASSERT_EQ(s.GetText(2, 1), c.i);
         ASSERT_EQ(s.GetText(3, 1), c.j);
@@ -63,10 +68,24 @@ TEST_F(DatosAcueductoPrueba, ElDialogoDeLongitudesMuestraCadaEtiquetaEntera) {
             ASSERT_FALSE(celda.isEmpty()) << "columna " << col << " fuera de la vista";
             EXPECT_TRUE(s.viewport()->rect().contains(celda))
                 << "columna " << col << ": " << celda.x() << "+" << celda.width() << " en " << s.viewport()->width();
+            const QRect enVentana(s.viewport()->mapTo(&l, celda.topLeft()), celda.size());
+            EXPECT_TRUE(l.rect().contains(enVentana))
+                << "columna " << col << ": " << enVentana.x() << "+" << enVentana.width() << " en una ventana de " << l.width();
+            // Each line the cell shows within its room, the lines within
+            // the row, and no character left out.
             const QString texto = s.GetText(col, 1);
-            const qreal avance = QFontMetricsF(s.CellFont(col, 1)).horizontalAdvance(texto);
-            EXPECT_LE(avance, celda.adjusted(3, 1, -4, -2).width())
-                << texto.toStdString() << " (columna " << col << ") en " << celda.width() << " píxeles";
+            const QStringList lineas = s.LineasMostradas(col, 1);
+            QString junto = lineas.join(QString()), entero = texto;
+            junto.remove(QLatin1Char(' '));
+            entero.remove(QLatin1Char(' '));
+            EXPECT_EQ(junto, entero) << "columna " << col;
+            const QFontMetricsF fm(s.CellFont(col, 1));
+            const QRect zona = celda.adjusted(3, 1, -4, -2);
+            for (const QString& linea : lineas)
+                EXPECT_LE(fm.horizontalAdvance(linea), zona.width())
+                    << linea.toStdString() << " (columna " << col << ") en " << celda.width() << " píxeles";
+            EXPECT_LE(lineas.size() * fm.lineSpacing(), zona.height() + 0.5)
+                << lineas.size() << " líneas (columna " << col << ") en " << celda.height() << " píxeles";
         }
         Guion().Mensaje(0);   // the data screen closes without saving
         d.close();
@@ -129,42 +148,53 @@ void Reetiquete(const QString& copia, QString (*etiqueta)(int)) {
 // Every data cell of the grid's columns `cols` reads whole: brought into
 // the view by the grid's own bars, each line it shows within the room the
 // painter gives it (the cell less 3 pixels left and 4 right), its lines
-// within the row's height, and no character of its text left out.  A row
-// taller than the whole view (a node where many tramos of 255-character
-// labels meet) is counted in `*altas` instead of looked for in the view.
+// within the row's height, no character of its text left out, and each
+// line seen whole under the headers at some place of the vertical bar (a
+// row taller than the view, a node where many tramos of 255-character
+// labels meet, is read by scrolling through it).  Rows taller than the
+// view are counted in `*altas`.
 void RevisaCeldasEnteras(Spread& s, std::initializer_list<int> cols, int* altas = nullptr) {
     ASSERT_TRUE(s.isVisible());
     ASSERT_GE(s.MaxRows(), 1);
     QScrollBar* h = s.horizontalScrollBar();
     QScrollBar* v = s.verticalScrollBar();
+    int encabezados = 0;
+    for (int i = 0; i < s.ColHeaderRows(); ++i) encabezados += s.RowHeightPixels(FilaEncabezado + i);
     int fallos = 0;
     for (int f = 1; f <= s.MaxRows() && fallos < 5; ++f) {
-        const bool alta = s.RowHeightPixels(f) > s.viewport()->height() - s.RowHeightPixels(0);
-        if (alta && altas) ++*altas;
+        if (altas && s.RowHeightPixels(f) > s.viewport()->height() - encabezados) ++*altas;
         for (int c : cols) {
             if (s.ColHidden(c)) continue;
             SCOPED_TRACE("columna " + std::to_string(c) + " fila " + std::to_string(f));
-            v->setValue(std::min(f - 1, v->maximum()));
-            QRect celda;
-            for (int x = 0; x <= h->maximum(); ++x) {
+            // Across: the row on top, the horizontal bar moved until the
+            // cell is whole between the view's sides.
+            s.SetTopRow(f);
+            int x = 0;
+            for (; x <= h->maximum(); ++x) {
                 h->setValue(x);
-                celda = s.CellRect(c, f);
-                const QRect vista = s.viewport()->rect();
-                if (alta && altas && !celda.isEmpty() && celda.left() >= 0 && celda.right() <= vista.right()) {
-                    celda.setHeight(s.RowHeightPixels(f));
-                    break;
-                }
-                if (!celda.isEmpty() && vista.contains(celda)) break;
-                celda = QRect();
+                const QRect r = s.CellRect(c, f);
+                if (!r.isEmpty() && r.left() >= 0 && r.right() <= s.viewport()->rect().right()) break;
             }
-            if (celda.isEmpty()) {
+            if (x > h->maximum()) {
                 h->setValue(0);
                 const QRect r = s.CellRect(c, f);
-                ADD_FAILURE() << "no bar brings the cell whole into view: at the left it is " << r.x() << "," << r.y()
-                              << " " << r.width() << "x" << r.height() << ", the view " << s.viewport()->width() << "x"
-                              << s.viewport()->height() << ", the row " << s.RowHeightPixels(f) << " px";
+                ADD_FAILURE() << "no bar brings the cell whole across the view: at the left it is " << r.x() << " "
+                              << r.width() << " wide, the view " << s.viewport()->width();
                 ++fallos;
                 continue;
+            }
+            // Down: every place of the vertical bar, and the part of the
+            // cell's room each shows, from the room's top.
+            const QRect celda = s.CellRect(c, f);
+            const QRect zona = celda.adjusted(3, 1, -4, -2);
+            std::vector<std::pair<int, int>> vistas;
+            for (int y = 0; y <= v->maximum(); ++y) {
+                v->setValue(y);
+                const QRect r = s.CellRect(c, f);
+                if (r.isEmpty()) continue;
+                const QRect z = r.adjusted(3, 1, -4, -2);
+                const int arriba = std::max(z.top(), encabezados), abajo = std::min(z.bottom() + 1, s.viewport()->height());
+                if (abajo > arriba) vistas.emplace_back(arriba - z.top(), abajo - z.top());
             }
             const QString texto = s.GetText(c, f);
             const QStringList lineas = s.LineasMostradas(c, f);
@@ -173,16 +203,32 @@ void RevisaCeldasEnteras(Spread& s, std::initializer_list<int> cols, int* altas 
             entero.remove(QLatin1Char(' '));
             EXPECT_EQ(junto, entero);
             const QFontMetricsF fm(s.CellFont(c, f));
-            const QRect zona = celda.adjusted(3, 1, -4, -2);
             for (const QString& l : lineas) {
                 if (fm.horizontalAdvance(l) <= zona.width()) continue;
                 ADD_FAILURE() << "\"" << l.toStdString() << "\" needs " << fm.horizontalAdvance(l) << " px in "
                               << zona.width();
                 ++fallos;
             }
-            EXPECT_LE(lineas.size() * fm.lineSpacing(), zona.height() + 0.5) << lineas.size() << " lines";
+            const double alto = lineas.size() * fm.lineSpacing();
+            EXPECT_LE(alto, zona.height() + 0.5) << lineas.size() << " lines";
+            // Where the painter puts the lines in the room.
+            const int alinV = s.VAlign(c, f);
+            const double inicio = alinV == AlinArriba ? 0.0 : (alinV == AlinAbajo ? zona.height() - alto : (zona.height() - alto) / 2);
+            for (qsizetype i = 0; i < lineas.size(); ++i) {
+                const double a = inicio + static_cast<double>(i) * fm.lineSpacing(), b = a + fm.lineSpacing();
+                const bool vista = std::any_of(vistas.begin(), vistas.end(),
+                                               [&](const auto& w) { return w.first <= a + 0.5 && b - 0.5 <= w.second; });
+                if (vista) continue;
+                ADD_FAILURE() << "line " << i + 1 << " of " << lineas.size() << " (" << a << " to " << b
+                              << " px down a " << zona.height() << "-pixel cell) never seen whole in a view "
+                              << s.viewport()->height() << " px high, headers " << encabezados;
+                ++fallos;
+                break;
+            }
         }
     }
+    v->setValue(0);
+    h->setValue(0);
 }
 
 }  // namespace
@@ -196,7 +242,7 @@ TEST_F(DatosAcueductoPrueba, CadaValorDeLasPantallasDeLaRedSeLeeEntero) {
     struct Caso {
         const char* nombre;
         QString (*etiqueta)(int);
-        bool altasPermitidas;   // rows taller than the view allowed
+        bool altas;   // rows taller than the view expected
     };
     const Caso casos[] = {
         {"34 ordinarias", [](int n) { return QStringLiteral("CRUCE AVENIDA BOLIVAR CON CALLE %1").arg(n, 2, 10, QLatin1Char('0')); }, false},
@@ -235,10 +281,26 @@ TEST_F(DatosAcueductoPrueba, CadaValorDeLasPantallasDeLaRedSeLeeEntero) {
             QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
             QApplication::processEvents();
             RevisaCeldasEnteras(*a.Spread2, {1, 2, 3, 4, 5, 6, 7, 8}, &altas);
+            // The current node's label above the grid, whole in its box and
+            // the box in the window.
+            ASSERT_TRUE(a.LNodo->isVisible());
+            const QStringList lineas = a.LNodo->text().split(QLatin1Char('\n'));
+            QString junto = lineas.join(QString()), entero = a.Spread2->GetText(1, a.Spread2->ActiveRow()).trimmed();
+            junto.remove(QLatin1Char(' '));
+            entero.remove(QLatin1Char(' '));
+            EXPECT_EQ(junto, entero);
+            const QFontMetricsF fm(a.LNodo->font());
+            const QRect caja = a.LNodo->contentsRect();
+            for (const QString& l : lineas) EXPECT_LE(fm.horizontalAdvance(l), caja.width()) << l.toStdString();
+            EXPECT_LE(lineas.size() * fm.lineSpacing(), caja.height() + 0.5) << lineas.size() << " lines";
+            EXPECT_TRUE(a.rect().contains(QRect(a.LNodo->mapTo(&a, caja.topLeft()), caja.size())))
+                << a.LNodo->mapTo(&a, caja.topLeft()).x() << "+" << caja.width() << " in " << a.width();
             a.close();
         }
-        // Only the longest labels make a row taller than the view.
-        if (!c.altasPermitidas) EXPECT_EQ(altas, 0);
+        // Only the longest labels make a row taller than the view; the
+        // longest do, and it is read by scrolling through it.
+        if (c.altas) EXPECT_GT(altas, 0);
+        else EXPECT_EQ(altas, 0);
     }
 }
 
@@ -274,7 +336,7 @@ TEST_F(DatosAcueductoPrueba, LaPantallaDeResultadosMuestraCadaEtiquetaEntera) {
         // as wide as the screen lets it.
         auto enVista = [&](Spread& s) {
             if (s.ContentSize().width() + 64 + 20 <= Pantalla().width())
-                EXPECT_EQ(s.horizontalScrollBar()->maximum(), 0) << "columnas tras la barra horizontal";
+                EXPECT_EQ(s.horizontalScrollBar()->maximum(), 0) << "columnas tras la barra horizontal" << s.width() << "x" << s.height() << " content " << s.ContentSize().width() << "x" << s.ContentSize().height() << " vp " << s.viewport()->width() << "x" << s.viewport()->height() << " vbar " << s.verticalScrollBar()->isVisible() << " max " << s.verticalScrollBar()->maximum();
             else
                 EXPECT_GE(a.frameGeometry().width(), Pantalla().width() - 64);
         };

@@ -2,8 +2,12 @@
 // program's moves, focus, joined headers and frozen columns while scrolling.
 #include "AyudaPruebas.h"
 
+#include <QFontMetricsF>
 #include <QScrollBar>
+#include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace orv;
@@ -238,3 +242,68 @@ TEST_F(EventosSpread, ScrollingDownKeepsHeadersAndShowsTheActiveRow) {
     EXPECT_EQ(s->TopRow(), 1);
 }
 
+
+namespace {
+
+// One notch of the mouse wheel over the grid, towards the foot (`abajo`) or
+// the top.
+void Rueda(Spread& s, bool abajo) {
+    const QPointF p = s.viewport()->rect().center();
+    QWheelEvent e(p, s.viewport()->mapToGlobal(p), QPoint(), QPoint(0, abajo ? -120 : 120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s.viewport(), &e);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// A row taller than the view (a long text wrapped onto many lines) is
+// scrolled through by the wheel: every part of it comes into view under
+// the headers, with no band of it skipped, a click anywhere on it lands
+// on it, and the rows beyond and back to the top follow.
+TEST_F(EventosSpread, ARowTallerThanTheViewScrollsThroughWhole) {
+    s->SetRowHeight(3, 900);
+    QApplication::processEvents();
+    const int encabezados = s->CellRect(1, 1).top();
+    const int vista = s->viewport()->height();
+    const int alto = s->RowHeightPixels(3);
+    ASSERT_GT(alto, 2 * (vista - encabezados));
+    int visto = 0;   // pixels of row 3 from its top seen so far without a gap
+    for (int notch = 0; notch < 200 && visto < alto; ++notch) {
+        const QRect r = s->CellRect(1, 3);
+        if (!r.isEmpty()) {
+            const int desde = std::max(r.top(), encabezados) - r.top();
+            const int hasta = std::min(r.bottom() + 1, vista) - r.top();
+            ASSERT_LE(desde, visto) << "a band of the row never in view, after notch " << notch;
+            visto = std::max(visto, hasta);
+            // A click on the lowest part of the row in view lands on it.
+            const int col = 1 + notch % 2;
+            QTest::mouseClick(s->viewport(), Qt::LeftButton, {}, QPoint(s->CellRect(col, 3).center().x(), r.top() + hasta - 2));
+            ASSERT_EQ(s->ActiveRow(), 3) << "after notch " << notch;
+            ASSERT_EQ(s->ActiveCol(), col);
+        }
+        Rueda(*s, true);
+    }
+    EXPECT_EQ(visto, alto) << "the row's foot never came into view";
+    // Further down, the rows below it; back up to the top.
+    for (int i = 0; i < 200 && s->TopRow() < 10; ++i) Rueda(*s, true);
+    EXPECT_GE(s->TopRow(), 10);
+    for (int i = 0; i < 200 && s->CellRect(1, 1).isEmpty(); ++i) Rueda(*s, false);
+    EXPECT_EQ(s->TopRow(), 1);
+    EXPECT_EQ(s->CellRect(1, 1).top(), encabezados);
+}
+
+// A wrapped text of thousands of characters (the tramos that meet at a
+// node, each with a long label) makes its row as tall as all its lines.
+TEST_F(EventosSpread, ARowGrowsForEveryLineOfALongWrappedText) {
+    s->SetColWrapsText(1, 1);
+    QString texto;
+    for (int i = 0; i < 12; ++i) texto += QString(255, QLatin1Char('W')) + QStringLiteral(", ");
+    s->SetText(1, 2, texto);
+    s->AjusteAltosFilas();
+    const QStringList lineas = s->LineasMostradas(1, 2);
+    ASSERT_GT(lineas.size(), 100);
+    EXPECT_EQ(lineas.join(QString()).remove(QLatin1Char(' ')), QString(texto).remove(QLatin1Char(' ')));
+    EXPECT_GE(s->RowHeightPixels(2), std::ceil(lineas.size() * QFontMetricsF(s->CellFont(1, 2)).lineSpacing()))
+        << lineas.size() << " lines";
+}
