@@ -77,7 +77,12 @@ class PruebaMenu : public ::testing::Test {
 protected:
     explicit PruebaMenu(std::initializer_list<RegistroComandos> registros) : registros_(registros) {}
 
+    // Without its folders the window would start on the current folder:
+    // the test stops there (a fixture built on this one returns from its
+    // own SetUp when HasFatalFailure()).
     void SetUp() override {
+        ASSERT_TRUE(base_.isValid()) << "no temporary folder: " << base_.errorString().toStdString();
+        ASSERT_TRUE(documentos_.isValid()) << "no temporary folder: " << documentos_.errorString().toStdString();
         PrepareComandos(registros_);
         m = MenuDePrueba(base_.path(), documentos_.path());
     }

@@ -97,6 +97,7 @@ protected:
         ElAcueducto() = ModeloAcueducto{};
         PantallasAcu() = EstadoPantallasAcu{};
         PruebaMenu::SetUp();
+        if (HasFatalFailure()) return;
         m->Tab1Click(2);
         redes = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Redes"));
         QDir().mkpath(redes);

@@ -50,6 +50,7 @@ protected:
     ComandosProyectoPrueba() : PruebaMenu({RegistreComandosProyecto}) {}
     void SetUp() override {
         PruebaMenu::SetUp();
+        if (HasFatalFailure()) return;
         proyectos = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos"));
         QDir().mkpath(proyectos);
     }

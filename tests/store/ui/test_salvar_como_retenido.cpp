@@ -315,8 +315,12 @@ TEST_F(SalvarComoRetenido, ACutOrReplacedFileIsSavedAsTheDeletedOneIs) {
                     EXPECT_TRUE(antes.contains(nombre) || nombre == QFileInfo(otro).fileName()) << nombre.toStdString();
                 EXPECT_EQ(listado.contains(QFileInfo(archivo).fileName()), quitar != Quitar::Eliminado);
                 // The old name keeps what the other program left there.
-                if (quitar == Quitar::Vaciado) EXPECT_EQ(dejado.size(), 0);
-                if (quitar == Quitar::Texto) EXPECT_EQ(dejado, QByteArray("Notas de otro programa\n"));
+                if (quitar == Quitar::Vaciado) {
+                    EXPECT_EQ(dejado.size(), 0);
+                }
+                if (quitar == Quitar::Texto) {
+                    EXPECT_EQ(dejado, QByteArray("Notas de otro programa\n"));
+                }
                 if (ruta == Ruta::Menu && Recortado(quitar)) {
                     EXPECT_FALSE(QFileInfo::exists(otro));
                     bool dicho = false;
@@ -384,6 +388,7 @@ class ArchivoRetenido : public SalvarComoRetenido {
 protected:
     void SetUp() override {
         SalvarComoRetenido::SetUp();
+        if (HasFatalFailure()) return;
         RegistreComandoResultadosAnalisis();
         RegistreComandosTanqueComputos();
     }

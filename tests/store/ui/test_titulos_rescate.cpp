@@ -71,6 +71,7 @@ class TitulosRescate : public MenuAcueductoPrueba {
 protected:
     void SetUp() override {
         MenuAcueductoPrueba::SetUp();
+        if (HasFatalFailure()) return;
         RegistreComandoResultadosAnalisis();
     }
     QString Carpeta(Red red) const {
