@@ -203,7 +203,20 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino, const QString& existent
 ArchivoTemporal::~ArchivoTemporal() {
     if (archivo_) archivo_->close();
     if (fd_ < 0) return;
-    if (!reemplazado_) ::unlink(Nativo(ruta_).constData());
+    if (!reemplazado_) {
+        const QByteArray ruta = Nativo(ruta_);
+        ::unlink(ruta.constData());
+        // A database written into the copy leaves its journal beside it when
+        // a write of the engine failed and could not be undone: with the
+        // copy gone it restores nothing.  Only this account's own regular
+        // files of those names go (the name is the copy's, made here).
+        for (const char* compania : {"-journal", "-wal", "-shm"}) {
+            const QByteArray resto = ruta + compania;
+            struct stat st{};
+            if (::lstat(resto.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+                ::unlink(resto.constData());
+        }
+    }
     ::close(fd_);
 }
 

@@ -242,7 +242,9 @@ std::function<void(const char* paso, const QString& ruta)>& ObservadorReemplazo(
 
 // A temporary file beside `destino` (beside the file it names, when it is a
 // link: see DestinoReal), created (empty) and held from construction.
-// Destroyed without Reemplace(), it is removed.
+// Destroyed without Reemplace(), it is removed, and with it the journal the
+// database engine left beside it (a database written into it whose last
+// write failed where it could not be undone).
 //
 // Whatever writes the bytes, a write that did not complete is a failure:
 // the device Archivo() remembers how far the bytes handed to it reach and

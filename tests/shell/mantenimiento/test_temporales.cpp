@@ -5,6 +5,7 @@
 // next start-up, for the data folder's own folders) removes it; a user's
 // file of a similar name, a folder, a link and a file still held by a
 // running program stay.
+#include "ProcesoHijo.h"
 #include "ProcesoPrueba.h"
 #include "Retenedor.h"
 #include "NombresViejos.h"
@@ -31,6 +32,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -464,6 +466,50 @@ TEST(TemporalesPrograma, ThisRunsOwnFilesAndUnfinishedReplacementsStay) {
     // Abandoned without Reemplace: its file goes, the target is untouched.
     EXPECT_EQ(Lea(destino), QByteArray("antes"));
     EXPECT_EQ(Contenido(dir.path()), (QStringList{QFileInfo(reciente).fileName(), "Nota.txt"}));
+}
+
+// A database written into a copy that is then abandoned, the engine's last
+// write cut short where it could not be undone (here the process that wrote
+// ends in the middle of it): the journal it left beside the copy goes with
+// the copy.  Names of that kind that are no regular file of this account
+// (another account's file, a link) stay.
+TEST(TemporalesPrograma, AnAbandonedCopyTakesTheEnginesJournalWithIt) {
+    QTemporaryDir dir;
+    const QString destino = dir.filePath(QStringLiteral("Obra.plm"));
+    Escriba(destino, "antes");
+    const QString otro = dir.filePath(QStringLiteral("otro"));
+    Escriba(otro, "de otro programa");
+    QString copia;
+    bool ajeno = false;
+    {
+        ArchivoTemporal t(destino);
+        ASSERT_TRUE(t.Abierto());
+        copia = t.Ruta();
+        const QByteArray ruta = QFile::encodeName(copia);
+        const std::optional<QString> dicho = pruebas::EnProcesoHijo({}, [ruta] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open(ruta.constData(), &db) != SQLITE_OK) return QStringLiteral("sin base");
+            const int rc = sqlite3_exec(db,
+                                        "PRAGMA cache_size = 1; CREATE TABLE t(x); BEGIN; "
+                                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                        "INSERT INTO t SELECT randomblob(400) FROM n;",
+                                        nullptr, nullptr, nullptr);
+            // Ends with the transaction open: nothing undoes it.
+            return rc == SQLITE_OK ? QStringLiteral("escrito") : QString::fromUtf8(sqlite3_errmsg(db));
+        });
+        ASSERT_TRUE(dicho.has_value());
+        ASSERT_EQ(*dicho, QStringLiteral("escrito"));
+        ASSERT_TRUE(QFileInfo(copia + QStringLiteral("-journal")).isFile());
+        Escriba(copia + QStringLiteral("-wal"), "de otra cuenta");
+        ajeno = ::chown(QFile::encodeName(copia + QStringLiteral("-wal")).constData(), 54321, 54321) == 0;
+        ASSERT_EQ(::symlink(QFile::encodeName(otro).constData(), QFile::encodeName(copia + QStringLiteral("-shm")).constData()), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(copia));
+    EXPECT_FALSE(QFileInfo::exists(copia + QStringLiteral("-journal")));
+    EXPECT_EQ(QFileInfo::exists(copia + QStringLiteral("-wal")), ajeno);
+    EXPECT_TRUE(QFileInfo(copia + QStringLiteral("-shm")).isSymLink());
+    EXPECT_EQ(Lea(otro), QByteArray("de otro programa"));
+    EXPECT_EQ(Lea(destino), QByteArray("antes"));
 }
 
 TEST(TemporalesPrograma, StartUpClearsTheDataFoldersOwnFoldersOnly) {
