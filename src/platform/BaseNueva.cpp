@@ -2,7 +2,9 @@
 #include "BaseNueva.h"
 
 #include "ArchivosTemporales.h"
+#include "Textos.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace orv {
@@ -35,33 +37,47 @@ bool EscribaBase(const std::function<bool(ArchivoTemporal& temporal, QString& mo
 
 }  // namespace
 
-bool EscribaBaseNueva(const QString& plantilla, const QString& destino,
-                      const std::function<bool(Conexion& c, QString& motivo)>& llenar, QString* error) {
+bool EscribaPlantilla(const QString& plantilla, ArchivoTemporal& temporal, QString& motivo) {
     QFile origen(plantilla);
     if (!origen.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("No se encuentra la plantilla ") + plantilla;
+        motivo = QStringLiteral("No se puede leer la plantilla ") + QDir::toNativeSeparators(plantilla) + QStringLiteral(": ") +
+                 TextoErrorArchivo(origen);
         return false;
     }
     const QByteArray bytes = origen.readAll();
+    if (origen.error() != QFileDevice::NoError) {
+        motivo = QStringLiteral("No se puede leer la plantilla ") + QDir::toNativeSeparators(plantilla) + QStringLiteral(": ") +
+                 TextoErrorArchivo(origen);
+        return false;
+    }
     origen.close();
-    return EscribaBase(
-        [&bytes](ArchivoTemporal& temporal, QString& motivo) {
-            QFile& archivo = temporal.Archivo();
-            archivo.write(bytes);
-            if (!temporal.EscrituraCompleta()) {
-                motivo = temporal.Error();
-                return false;
-            }
-            archivo.close();
-            return true;
-        },
-        destino, llenar, error);
+    // Whatever an earlier attempt left in the file goes first; the bytes
+    // are then counted by the temporary file itself, so a write that falls
+    // short is found however much of it the system took.
+    QFile& archivo = temporal.Archivo();
+    if (!archivo.isOpen() || !archivo.resize(0) || !archivo.seek(0)) {
+        motivo = archivo.isOpen() ? TextoErrorArchivo(archivo) : temporal.Error();
+        if (motivo.isEmpty()) motivo = TextoEscrituraIncompleta();
+        return false;
+    }
+    archivo.write(bytes);
+    if (!temporal.EscrituraCompleta()) {
+        motivo = temporal.Error();
+        return false;
+    }
+    archivo.close();
+    return true;
 }
 
-bool EscribaBaseNueva(const std::function<bool(const QString& temporal, QString& motivo)>& base, const QString& destino,
+bool EscribaBaseNueva(const QString& plantilla, const QString& destino,
                       const std::function<bool(Conexion& c, QString& motivo)>& llenar, QString* error) {
-    return EscribaBase([&base](ArchivoTemporal& temporal, QString& motivo) { return base(temporal.Ruta(), motivo); },
+    return EscribaBase([&plantilla](ArchivoTemporal& temporal, QString& motivo) { return EscribaPlantilla(plantilla, temporal, motivo); },
                        destino, llenar, error);
+}
+
+bool EscribaBaseNueva(const std::function<bool(ArchivoTemporal& temporal, QString& motivo)>& base, const QString& destino,
+                      const std::function<bool(Conexion& c, QString& motivo)>& llenar, QString* error) {
+    return EscribaBase(base, destino, llenar, error);
 }
 
 }  // namespace orv

@@ -96,27 +96,15 @@ bool CopieTabla(Conexion& origen, Conexion& destino, const QString& tabla) {
     return true;
 }
 
-// The empty file `temporal` made a copy of `plantilla` holding every table
-// of the held `origen` that still reads whole (a file cut by another
+// The temporary file `temporal` made a copy of `plantilla` holding every
+// table of the held `origen` that still reads whole (a file cut by another
 // program reads as far as it still goes); the tables that do not are named
 // in `perdidas`.
-bool RehagaDesdePlantilla(Conexion& origen, const QString& plantilla, const QString& temporal, QStringList& perdidas,
+bool RehagaDesdePlantilla(Conexion& origen, const QString& plantilla, ArchivoTemporal& temporal, QStringList& perdidas,
                           QString& motivo) {
-    {
-        QFile fuente(plantilla), copia(temporal);
-        if (!fuente.open(QIODevice::ReadOnly)) {
-            motivo = QStringLiteral("No se puede leer la plantilla ") + QDir::toNativeSeparators(plantilla) +
-                     QStringLiteral(": ") + TextoErrorArchivo(fuente);
-            return false;
-        }
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(fuente.readAll()) < 0 ||
-            !copia.flush()) {
-            motivo = TextoErrorArchivo(copia);
-            return false;
-        }
-    }
+    if (!EscribaPlantilla(plantilla, temporal, motivo)) return false;
     Conexion c;
-    if (!c.Abrir(temporal)) {
+    if (!c.Abrir(temporal.Ruta())) {
         motivo = c.UltimoError();
         return false;
     }
@@ -375,10 +363,10 @@ bool ArchivoAbierto::EscribaDesdeLoRetenido(const QString& destino, const ClaseA
     // The held file whole, when it still reads as its kind; otherwise the
     // template with every table the held file still yields.
     QStringList perdidas;
-    const auto base = [&](const QString& temporal, QString& motivo) {
+    const auto base = [&](ArchivoTemporal& temporal, QString& motivo) {
         QString copia;
-        if (CopieEnArchivoVacio(Base(), temporal, copia)) {
-            if (ArchivoDeSuClase(temporal, clase)) return true;
+        if (CopieEnArchivoVacio(Base(), temporal.Ruta(), copia)) {
+            if (ArchivoDeSuClase(temporal.Ruta(), clase)) return true;
         } else if (LeeComoSuClase(Base(), clase)) {
             // The held file reads whole: the copy failed for the new file's
             // own reason (a full disk, the account's file-size limit), and

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -494,6 +495,86 @@ TEST(EscrituraEnlaces, UnCicloDeEnlacesSeRechazaYLosEnlacesQuedan) {
     EXPECT_EQ(error, QStringLiteral("los enlaces simbólicos de la ruta forman un ciclo"));
     EXPECT_TRUE(QFileInfo(a).isSymLink() && QFileInfo(b).isSymLink());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 2);
+}
+
+// Save As of a project or a network whose held file another program cut
+// in half: the new file is made from the template and the tables the held
+// file still yields, and a file-size limit cuts that template's copy in
+// its turn.  The write fails with the limit as its reason, the file under
+// the new name stays as it was and nothing is left beside it.
+TEST(EscrituraCompletaRecortado, ElArchivoNuevoDesdeLaPlantillaNoSeDaPorEscritoSiQuedaCorto) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ElEntorno().DirectorioDatos = dir.path();
+    ElEntorno().RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+    struct Caso {
+        const char* nombre;
+        const char* plantilla;
+        const char* archivo;
+        // Reads `ruta` (the file stays held), lets `cortar` cut it, then
+        // saves the model as `destino`.
+        std::function<Dicho(const QString& ruta, const std::function<void()>& cortar, const QString& destino)> salve;
+    };
+    const Caso casos[] = {
+        {"project", "Proyecto.orv", "Obra.plm",
+         [](const QString& ruta, const std::function<void()>& cortar, const QString& destino) {
+             ModeloProyecto m;
+             m.Archivo.Ruta = ruta;
+             AbrirBaseProyecto(m);
+             Dicho d;
+             if (!LeerProyecto(m, &d.mensaje)) return Dicho{false, QStringLiteral("(no se leyó) ") + d.mensaje};
+             cortar();
+             d.escrito = SalvarProyectoComo(m, destino, &d.mensaje);
+             m.Archivo.Base().Cerrar();
+             return d;
+         }},
+        {"network", "Malla.orv", "Red.acu",
+         [](const QString& ruta, const std::function<void()>& cortar, const QString& destino) {
+             ModeloAcueducto m;
+             m.Archivo.Ruta = ruta;
+             const ResultadoArchivo leido = LeerProyectoAcueducto(m);
+             if (!leido.Correcto) return Dicho{false, QStringLiteral("(no se leyó) ") + leido.Mensaje};
+             cortar();
+             const ResultadoArchivo r = SalvarProyectoAcueductoComo(m, destino);
+             return Dicho{r.Correcto, r.Mensaje};
+         }},
+    };
+    for (const Caso& c : casos) {
+        const qint64 largo = QFileInfo(kImagen + QLatin1String(c.plantilla)).size();
+        ASSERT_GT(largo, 8192);
+        for (const qint64 limite : {qint64(4096), largo / 2, largo - 1024}) {
+            SCOPED_TRACE(std::string(c.nombre) + ", limit " + std::to_string(limite));
+            const QString carpeta = dir.filePath(QStringLiteral("%1-%2").arg(QLatin1String(c.nombre)).arg(limite));
+            ASSERT_TRUE(QDir().mkpath(carpeta));
+            const QString ruta = QDir(carpeta).filePath(QLatin1String(c.archivo));
+            ASSERT_TRUE(QFile::copy(kImagen + QLatin1String(c.plantilla), ruta));
+            QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+            const QString destino = QDir(carpeta).filePath(QStringLiteral("Otro ") + QLatin1String(c.archivo));
+            {
+                QFile f(destino);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("archivo anterior\n");
+            }
+            const auto cortar = [&ruta] {
+                QFile f(ruta);
+                ASSERT_TRUE(f.resize(f.size() / 2));
+            };
+            Dicho d;
+            {
+                // Set once the held file is read: reading it needs no room.
+                std::optional<LimiteTamano> limitado;
+                d = c.salve(ruta, [&] { cortar(); limitado.emplace(static_cast<rlim_t>(limite)); ASSERT_TRUE(limitado->Puesto()); }, destino);
+            }
+            EXPECT_FALSE(d.escrito);
+            EXPECT_TRUE(d.mensaje.contains(kExcede)) << d.mensaje.toStdString();
+            EXPECT_EQ(Lea(destino), QByteArray("archivo anterior\n"));
+            QStringList quedan = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            quedan.sort();
+            QStringList antes{QFileInfo(destino).fileName(), QLatin1String(c.archivo)};
+            antes.sort();
+            EXPECT_EQ(quedan, antes);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Escritores, EscrituraCompleta, ::testing::Range<size_t>(0, Escritores().size()),
