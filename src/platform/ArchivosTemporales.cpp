@@ -167,7 +167,8 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino) : destino_(destino.isEm
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
-        error_ = TextoSistema(errno);
+        fallo_ = errno;
+        error_ = TextoSistema(fallo_);
         ruta_.clear();
         return;
     }
@@ -197,7 +198,10 @@ ArchivoTemporal::ArchivoTemporal(const QString& destino, const QString& existent
         fd_ = -1;
         errno = EBUSY;
     }
-    if (fd_ < 0) error_ = TextoSistema(errno);
+    if (fd_ < 0) {
+        fallo_ = errno;
+        error_ = TextoSistema(fallo_);
+    }
 }
 
 ArchivoTemporal::~ArchivoTemporal() {

@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -264,6 +265,15 @@ public:
     // The target is protected against writing: nothing was made (a taken
     // over file is removed) and Error() says so.
     bool Protegido() const { return protegido_; }
+    // Not made for want of room or of a resource, not because its folder
+    // refuses it: a disk with no room for another file, a quota, the
+    // account's or the system's limit of open files, no memory.  The
+    // reason to give is then the system's (FalloSistema()), not the
+    // folder's rights.
+    bool SinRecursos() const {
+        return !Abierto() &&
+               (fallo_ == ENOSPC || fallo_ == EDQUOT || fallo_ == EMFILE || fallo_ == ENFILE || fallo_ == ENOMEM);
+    }
     const QString& Ruta() const { return ruta_; }
     const QString& Destino() const { return destino_; }
     QString Error() const { return error_; }
@@ -275,8 +285,9 @@ public:
     // written reach); otherwise false and Error() says why.  Reemplace()
     // checks it first.
     bool EscrituraCompleta();
-    // The system's error of the last write that fell short (0 when none
-    // was told), for MotivoEscrituraIncompleta.
+    // The system's error of the last write that fell short, or of the
+    // file's making when it could not be made (0 when none was told), for
+    // MotivoEscrituraIncompleta.
     int FalloSistema() const { return fallo_; }
 
     // Flushes the file to disk, renames it over the target and flushes the

@@ -1,15 +1,17 @@
 // ProcesoHijo.h — a piece of a test run in a child process, under a
 // condition the test process itself must not take on: every file limited
 // to a few bytes (writes past the limit fail with EFBIG, as on a full disk),
-// or a folder made read-only (a read-only bind of it in a mount namespace
-// of the child's own: writes fail with EROFS, for the superuser too).  The
-// child hands back the text the piece returns.
+// a folder made read-only (a read-only bind of it in a mount namespace of
+// the child's own: writes fail with EROFS, for the superuser too), or a
+// folder on a disk with no room for another file.  The child hands back
+// the text the piece returns.
 #pragma once
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -34,9 +36,8 @@ inline bool EscribaArchivoSistema(const char* ruta, const QByteArray& texto) {
 }
 
 // In the child: a mount namespace of its own (through a user namespace of
-// its own where the account may not make one), in which `carpeta` is bound
-// read-only onto itself.
-inline bool HagaSoloLectura(const QString& carpeta) {
+// its own where the account may not make one), its mounts private to it.
+inline bool EspacioMontajePropio() {
     if (::unshare(CLONE_NEWNS) != 0) {
         const uid_t uid = ::geteuid();
         const gid_t gid = ::getegid();
@@ -46,10 +47,29 @@ inline bool HagaSoloLectura(const QString& carpeta) {
             !EscribaArchivoSistema("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
             return false;
     }
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// In the child: `carpeta` bound read-only onto itself.
+inline bool HagaSoloLectura(const QString& carpeta) {
     const QByteArray c = QFile::encodeName(carpeta);
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount(c.constData(), c.constData(), nullptr, MS_BIND, nullptr) == 0 &&
+    return EspacioMontajePropio() && ::mount(c.constData(), c.constData(), nullptr, MS_BIND, nullptr) == 0 &&
            ::mount(nullptr, c.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+// In the child: an empty in-memory disk of its own on `carpeta`, roomy but
+// for few files, filled with files up to the last it holds (a disk with no
+// room for another file: making one fails with ENOSPC).
+inline bool HagaSinArchivosNuevos(const QString& carpeta) {
+    const QByteArray c = QFile::encodeName(carpeta);
+    if (!EspacioMontajePropio() || ::mount("tmpfs", c.constData(), "tmpfs", 0, "size=16m,nr_inodes=16") != 0) return false;
+    for (int i = 0; i < 64; ++i) {
+        const QByteArray nombre = c + "/relleno" + QByteArray::number(i);
+        const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) return errno == ENOSPC;
+        ::close(fd);
+    }
+    return false;
 }
 
 }  // namespace detalle_hijo
@@ -107,6 +127,13 @@ inline std::optional<QString> ConDiscoLleno(rlim_t limite, const std::function<Q
             return ::setrlimit(RLIMIT_FSIZE, &r) == 0;
         },
         accion);
+}
+
+// `accion` with `carpeta` a disk of its own with no room for another file
+// (what was in `carpeta` is out of sight); std::nullopt when the system
+// gives the child no mount namespace.
+inline std::optional<QString> ConCarpetaSinArchivosNuevos(const QString& carpeta, const std::function<QString()>& accion) {
+    return EnProcesoHijo([carpeta] { return detalle_hijo::HagaSinArchivosNuevos(carpeta); }, accion);
 }
 
 // `accion` with `carpeta` (and all below it) read-only; std::nullopt when the

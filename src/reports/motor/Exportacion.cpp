@@ -70,7 +70,9 @@ void EscribaSeguro(const QString& destino, const std::function<bool(ArchivoTempo
         falla(QStringLiteral("La carpeta es de sólo lectura."));
     ArchivoTemporal archivoTemporal(info.absoluteFilePath());
     if (archivoTemporal.Protegido()) falla(archivoTemporal.Error());
-    if (!archivoTemporal.Abierto()) falla(QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
+    if (!archivoTemporal.Abierto())
+        falla(archivoTemporal.SinRecursos() ? MotivoEscrituraIncompleta(archivoTemporal.FalloSistema(), {info.absolutePath()})
+                                            : QStringLiteral("La carpeta no permite crear archivos (sólo lectura)."));
     const QString temporal = archivoTemporal.Ruta();
     bool ok = false;
     try {

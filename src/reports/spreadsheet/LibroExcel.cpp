@@ -791,7 +791,10 @@ ResultadoGuardar LibroExcel::Guarde(const QString& archivo, const AvisoProgreso&
     ArchivoTemporal temporal(destino.absoluteFilePath());
     if (temporal.Protegido())
         return falla(QStringLiteral("el archivo existente está protegido contra escritura o en uso"));
-    if (!temporal.Abierto()) return falla(QStringLiteral("la carpeta no permite escribir en ella"));
+    if (!temporal.Abierto()) {
+        if (temporal.SinRecursos()) return fallaPor(MotivoEscrituraIncompleta(temporal.FalloSistema(), {carpeta}));
+        return falla(QStringLiteral("la carpeta no permite escribir en ella"));
+    }
     const QString nombreTemporal = temporal.Ruta();
     const std::string rutaTemporal = QFile::encodeName(nombreTemporal).toStdString();
 

@@ -2,10 +2,11 @@
 // of links where the results workbook, the report spreadsheet or its rich
 // text goes, a compaction and a project save on a read-only disk, on a full
 // disk and of a file another program holds locked, the report spreadsheet
-// and rich text on a full or read-only disk, the settings on a full disk,
-// and under the account's file-size limit the project's save and Save As,
-// the report's PDF, HTML page, rich text and spreadsheet and the results
-// workbook.  Each message says why in Spanish, once, and lets no English
+// and rich text on a full or read-only disk, the report's PDF, rich text
+// and spreadsheet and the results workbook on a disk with no room for
+// another file, the settings on a full disk, and under the account's
+// file-size limit the project's save and Save As, the report's PDF, HTML
+// page, rich text and spreadsheet and the results workbook.  Each message says why in Spanish, once, and lets no English
 // text of the system, Qt or the database engine through.
 #include "ProcesoHijo.h"
 
@@ -257,6 +258,24 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              });
          },
          "La carpeta no permite crear archivos (sólo lectura)."},
+        // A disk with no room for another file (every file it can hold is
+        // there, though its blocks are free): the report's PDF, rich text
+        // and spreadsheet and the results workbook cannot make their copy,
+        // and say that the disk is full, not that the folder is read-only.
+        {"report and results workbook on a disk with no room for another file",
+         [](const QString& carpeta) {
+             return ConCarpetaSinArchivosNuevos(carpeta, [carpeta] {
+                 const QDir d(carpeta);
+                 excel::LibroExcel libro;
+                 libro.AgregueHoja(QStringLiteral("DATOS")).Escriba(QStringLiteral("A1"), 1.5);
+                 const excel::ResultadoGuardar r = libro.Guarde(d.filePath(QStringLiteral("Resultados.xlsx")));
+                 return Exporte(reportes::SalidaPdf, d.filePath(QStringLiteral("Reporte.pdf"))) + kOtroEscritor +
+                        Exporte(reportes::SalidaRtf, d.filePath(QStringLiteral("Fotos.rtf"))) + kOtroEscritor +
+                        Exporte(reportes::SalidaHoja, d.filePath(QStringLiteral("Notas.xlsx"))) + kOtroEscritor +
+                        (r.Correcto ? QStringLiteral("(guardado)") : r.Mensaje);
+             });
+         },
+         "No queda espacio en el disco."},
         {"settings on a full disk",
          [](const QString& carpeta) {
              return ConDiscoLleno(LongitudRegistroTapiz * RegistrosTapiz / 2, [carpeta] {
@@ -274,7 +293,9 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
         ASSERT_TRUE(dir.isValid());
         const std::optional<QString> mensaje = caso.escriba(dir.path());
         if (!mensaje) {
-            std::printf("(%s: not run, the system gives no mount namespace for a read-only folder)\n", caso.nombre);
+            std::printf("(%s: not run, the system gives no mount namespace for a read-only folder or a disk of its "
+                        "own)\n",
+                        caso.nombre);
             continue;
         }
         // Each writer of a case says the reason itself, once in each text
