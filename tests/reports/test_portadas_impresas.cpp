@@ -360,20 +360,15 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
 // lines (titles, the project, its place, the comment or the case, the
 // program's line at the foot) and the values beside their labels, each
 // word's box within a point of the PDF's at either end.  The covers of
-// buildings and of town networks, with a short comment and with a long one.
-// A building's comment (9.5 points) is held by its line's middle: the
-// program's PDF draws it at 10 points, so its words stand apart there.
+// buildings and of town networks, with a short comment and with a long one
+// (a 9.5-point text, which the page sets at 10 points).
 TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
     if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
     struct Caso {
         const char* ejemplo;
         bool red;
-        const char* comentario;   // the comment's first word
     };
-    const Caso casos[] = {{"Vivienda con Tanque Elevado", false, "Altura"},
-                          {"Edificio_GeneralesConserjeria", false, "Servicios"},
-                          {"Maturin", true, nullptr},
-                          {"Varsen", true, nullptr}};
+    const Caso casos[] = {{"Vivienda con Tanque Elevado", false}, {"Edificio_GeneralesConserjeria", false}, {"Maturin", true}, {"Varsen", true}};
     QStringList pdfs, rtfs;
     for (const Caso& c : casos) {
         const QString ejemplo = QString::fromUtf8(c.ejemplo);
@@ -402,15 +397,6 @@ TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
         // the same line (the lines' baselines are held by the test above).
         QStringList lejos;
         std::vector<bool> usada(impreso.size(), false);
-        // The comment's line: its baseline in the PDF and the ends of its
-        // words in either print.
-        double lineaComentario = -1;
-        if (const char* c = casos[k].comentario) {
-            const auto w = std::find_if(pdf.begin(), pdf.end(), [&](const Palabra& p) { return p.texto == QString::fromUtf8(c) && p.y1 > 450; });
-            ASSERT_NE(w, pdf.end()) << c;
-            lineaComentario = w->y1;
-        }
-        double comentarioPdf[2] = {1e9, -1e9}, comentarioImpreso[2] = {1e9, -1e9};
         for (const Palabra& p : pdf) {
             const Palabra* suya = nullptr;
             for (std::size_t i = 0; i < impreso.size() && !suya; ++i)
@@ -420,13 +406,6 @@ TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
                 }
             if (!suya) {
                 lejos << QStringLiteral("«%1» at (%2, %3): not in Writer's print").arg(p.texto).arg(p.x0, 0, 'f', 1).arg(p.y1, 0, 'f', 1);
-                continue;
-            }
-            if (lineaComentario >= 0 && std::abs(p.y1 - lineaComentario) < 0.5) {
-                comentarioPdf[0] = std::min(comentarioPdf[0], p.x0);
-                comentarioPdf[1] = std::max(comentarioPdf[1], p.x1);
-                comentarioImpreso[0] = std::min(comentarioImpreso[0], suya->x0);
-                comentarioImpreso[1] = std::max(comentarioImpreso[1], suya->x1);
                 continue;
             }
             if (std::abs(suya->x0 - p.x0) > 1.0 || std::abs(suya->x1 - p.x1) > 1.0)
@@ -439,11 +418,7 @@ TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
                              .arg(suya->x0 - p.x0, 0, 'f', 1);
         }
         EXPECT_TRUE(lejos.isEmpty()) << "words not where the PDF has them:\n" << lejos.join(QLatin1Char('\n')).toStdString();
-        if (lineaComentario >= 0) {
-            EXPECT_NEAR((comentarioImpreso[0] + comentarioImpreso[1]) / 2, (comentarioPdf[0] + comentarioPdf[1]) / 2, 1.0)
-                << "the comment's middle; PDF " << comentarioPdf[0] << "-" << comentarioPdf[1] << ", Writer " << comentarioImpreso[0] << "-"
-                << comentarioImpreso[1];
-        }
+
     }
 }
 

@@ -81,9 +81,8 @@ QByteArray SangriasRtf(Alineacion alinea, Sangrias m) {
     return r;
 }
 
-// A text's size in half points, never rounded up: a line that fits its box
-// at 6.3 points would not at 6.5.
-int MediosPuntos(float letra) { return std::max(8, static_cast<int>(std::floor(static_cast<double>(letra) * 2.0 + 1e-6))); }
+// A text's size in half points: the size the page sets it at.
+int MediosPuntos(float letra) { return std::max(8, static_cast<int>(2.0 * medida::LetraDibujada(static_cast<double>(letra)))); }
 
 // The size a picture is drawn at in a cell `ancho` points wide: its size
 // on the page, made smaller (keeping its proportions) where the cell with
