@@ -94,7 +94,7 @@ TEST_F(Exportacion, RtfConSusPalabrasDeControl) {
     EXPECT_TRUE(b.contains("\\'d1and\\'fa"));
     EXPECT_TRUE(b.contains("\\u8211?"));
     EXPECT_TRUE(b.contains("Fila 120\\cell"));
-    EXPECT_TRUE(b.contains("\\qr\\f0\\fs18\\cf"));   // a right-aligned 9-point number cell
+    EXPECT_TRUE(b.contains("\\qr\\kerning0\\f0\\fs18\\cf"));   // a right-aligned 9-point number cell, not kerned
 }
 
 TEST_F(Exportacion, HojaXlsxLeidaPorOpenpyxl) {

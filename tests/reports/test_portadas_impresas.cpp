@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRectF>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,26 @@ for y in sorted(set(round(float(v), 2) for v in re.findall(r'<use xlink:href="#g
     // White boxes are the page's own.
     std::erase_if(f.rellenos, [](const Relleno& r) { return r.color == QLatin1String("FFFFFF"); });
     return f;
+}
+
+// The words of a PDF's first page, each with its box (pdftotext -bbox), in
+// points from the page's top left, in reading order.
+struct Palabra {
+    QString texto;
+    double x0, y0, x1, y1;
+};
+
+std::vector<Palabra> PalabrasDe(const QString& pdf) {
+    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                                            QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression e(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    std::vector<Palabra> r;
+    for (auto it = e.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        r.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return r;
 }
 
 QString Texto(const Linea& l) {
@@ -332,6 +353,72 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
             for (std::size_t i = 0; i < esperadas.size() && i < basesImpreso.size(); ++i)
                 EXPECT_NEAR(basesImpreso[i], esperadas[i], 1.0) << cuales;
         }
+    }
+}
+
+// Writer sets every word of the covers where the PDF does: the centred
+// lines (titles, the project, its place, the comment or the case, the
+// program's line at the foot) and the values beside their labels, each
+// word's box within a point of the PDF's at either end.  The covers of
+// buildings and of town networks, with a short comment and with a long one
+// (a 9.5-point text, which the page sets at 10 points).
+TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
+    struct Caso {
+        const char* ejemplo;
+        bool red;
+    };
+    const Caso casos[] = {{"Vivienda con Tanque Elevado", false}, {"Edificio_GeneralesConserjeria", false}, {"Maturin", true}, {"Varsen", true}};
+    QStringList pdfs, rtfs;
+    for (const Caso& c : casos) {
+        const QString ejemplo = QString::fromUtf8(c.ejemplo);
+        auto r = c.red ? PortadaRed(ejemplo) : PortadaEdificio(ejemplo);
+        ASSERT_TRUE(r) << c.ejemplo;
+        ASSERT_EQ(r->Paginas().paginas.size(), 1u) << c.ejemplo;
+        QString nombre = ejemplo;
+        nombre.remove(QLatin1Char(' '));
+        pdfs << Salida(nombre + QStringLiteral(".pdf"));
+        rtfs << Salida(nombre + QStringLiteral("_palabras.rtf"));
+        r->Exportar(SalidaPdf, pdfs.back());
+        r->Exportar(SalidaRtf, rtfs.back());
+        orv::pruebas::GuardeCaptura(pdfs.back());
+        orv::pruebas::GuardeCaptura(rtfs.back());
+    }
+    const QStringList impresos = orv::pruebas::ConviertaVariosConLibreOffice(soffice_, rtfs, dir_.Ruta(QStringLiteral("Impresos")),
+                                                                            dir_.Ruta(QStringLiteral("perfil_lo")));
+    for (qsizetype k = 0; k < pdfs.size(); ++k) {
+        SCOPED_TRACE(casos[k].ejemplo);
+        orv::pruebas::GuardeCaptura(impresos[k]);
+        ASSERT_TRUE(QFileInfo::exists(impresos[k]));
+        const std::vector<Palabra> pdf = PalabrasDe(pdfs[k]);
+        const std::vector<Palabra> impreso = PalabrasDe(impresos[k]);
+        ASSERT_GE(pdf.size(), 20u);
+        // Each word of the PDF against the same word in Writer's print on
+        // the same line (the lines' baselines are held by the test above).
+        QStringList lejos;
+        std::vector<bool> usada(impreso.size(), false);
+        for (const Palabra& p : pdf) {
+            const Palabra* suya = nullptr;
+            for (std::size_t i = 0; i < impreso.size() && !suya; ++i)
+                if (!usada[i] && impreso[i].texto == p.texto && std::abs(impreso[i].y1 - p.y1) < 3.0) {
+                    usada[i] = true;
+                    suya = &impreso[i];
+                }
+            if (!suya) {
+                lejos << QStringLiteral("«%1» at (%2, %3): not in Writer's print").arg(p.texto).arg(p.x0, 0, 'f', 1).arg(p.y1, 0, 'f', 1);
+                continue;
+            }
+            if (std::abs(suya->x0 - p.x0) > 1.0 || std::abs(suya->x1 - p.x1) > 1.0)
+                lejos << QStringLiteral("«%1» PDF %2-%3, Writer %4-%5 (%6 pt)")
+                             .arg(p.texto)
+                             .arg(p.x0, 0, 'f', 1)
+                             .arg(p.x1, 0, 'f', 1)
+                             .arg(suya->x0, 0, 'f', 1)
+                             .arg(suya->x1, 0, 'f', 1)
+                             .arg(suya->x0 - p.x0, 0, 'f', 1);
+        }
+        EXPECT_TRUE(lejos.isEmpty()) << "words not where the PDF has them:\n" << lejos.join(QLatin1Char('\n')).toStdString();
+
     }
 }
 

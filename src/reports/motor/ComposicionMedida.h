@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +92,13 @@ qint64 CaracteresRecorridos();
 
 // Metrics in points: a device of 72 dots per inch.
 const MetricasFuente& Metricas(double letra, bool negrita, bool cursiva);
+
+// The size (points) at which a text of `letra` points is measured and drawn
+// on the page: the font system sizes a font in whole pixels (a size half
+// way up goes up), and the page's pixels are points, so a 9.5-point text
+// is set at 10.  The formats that name a text's size give this one, so
+// that their texts are as wide as the page's.
+inline double LetraDibujada(double letra) { return std::floor(letra + 0.5); }
 
 inline constexpr double Relleno = 2.0;   // inner space on each side of a text box
 

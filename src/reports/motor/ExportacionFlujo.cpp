@@ -295,19 +295,23 @@ void PongaReglas(Caja& caja, const ReglasFila& reglas, double x0, double x1) {
         if (sobre(x)) caja.abajo = x.regla;
 }
 
-Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
-    const Trazo& t = *c.t;
-    if (t.alinea == Alineacion::Izquierda || c.desde < 0 || c.hasta < c.desde ||
-        c.hasta >= static_cast<int>(tabla.anchos.size()))
-        return {};
+Sangrias DistanciasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
+    if (c.desde < 0 || c.hasta < c.desde || c.hasta >= static_cast<int>(tabla.anchos.size())) return {};
     const double izquierda = static_cast<double>(tabla.columnas[static_cast<std::size_t>(c.desde)]) / 2.0;
     double derecha = izquierda;
     for (int x = c.desde; x <= c.hasta; ++x) derecha += tabla.anchos[static_cast<std::size_t>(x)];
-    const QRectF r = t.r.normalized();
+    const QRectF r = c.t->r.normalized();
+    return {r.left() - izquierda, derecha - r.right()};
+}
+
+Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
+    const Trazo& t = *c.t;
+    if (t.alinea == Alineacion::Izquierda) return {};
+    const Sangrias m = DistanciasDeCaja(tabla, c);
     Sangrias s;
-    if (derecha - r.right() <= 1.0) return s;
-    s.derecha = derecha - r.right();
-    if (t.alinea == Alineacion::Centro && r.left() - izquierda > 1.0) s.izquierda = r.left() - izquierda;
+    if (m.derecha <= 1.0) return s;
+    s.derecha = m.derecha;
+    if (t.alinea == Alineacion::Centro && m.izquierda > 1.0) s.izquierda = m.izquierda;
     return s;
 }
 

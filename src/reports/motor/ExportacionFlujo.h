@@ -203,6 +203,11 @@ struct Sangrias {
 };
 Sangrias SangriasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c);
 
+// How far (points) the box of the text of `c` stands inside the columns the
+// cell spans, on each side, whatever its alignment; zero where the cell is
+// the box.
+Sangrias DistanciasDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c);
+
 // Whether a cell of row i or of a row above goes on into the row after i.
 bool Continua(const TablaFlujo& tabla, std::size_t i);
 

@@ -2,6 +2,7 @@
 #include "Exportacion.h"
 #include "ExportacionFlujo.h"
 #include "AvancePaginas.h"
+#include "ComposicionMedida.h"
 
 #include <QBuffer>
 
@@ -23,9 +24,16 @@ namespace {
 
 QByteArray Rtf(const QString& s) {
     QByteArray r;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == '\\' || u == '{' || u == '}') {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        // A space that is not the one space between two words (the text's
+        // or a line's first or last, one of two or more) is a fixed one: a
+        // word processor lets such spaces hang or changes their width, where
+        // the page gives each its own and centres the text with them.
+        auto blanco = [&](qsizetype j) { return j < 0 || j >= s.size() || s[j] == QLatin1Char(' ') || s[j] == QLatin1Char('\n'); };
+        if (u == ' ' && (blanco(i - 1) || blanco(i + 1))) {
+            r += "\\~";
+        } else if (u == '\\' || u == '{' || u == '}') {
             r += '\\';
             r += static_cast<char>(u);
         } else if (u == '\n') {
@@ -48,9 +56,33 @@ int Twips(double puntos) { return static_cast<int>(std::lround(puntos * 20.0)); 
 // report set in its box never finds less room in the word processor.
 constexpr int HuecoCelda = 20;
 
-// A text's size in half points, never rounded up: a line that fits its box
-// at 6.3 points would not at 6.5.
-int MediosPuntos(float letra) { return std::max(8, static_cast<int>(std::floor(static_cast<double>(letra) * 2.0 + 1e-6))); }
+// The indents (twips) of the paragraph of a cell's text or picture that
+// set it where the page sets it in its box.  A word processor lays a
+// cell's paragraph from the cell's left edge to its right edge less twice
+// the row's gap; the page, `Relleno` inside the box on each side, where
+// the box stands `m` inside the cell.  A left-aligned text starts where
+// the page's does, a right-aligned one ends there and a centred one keeps
+// the page's middle; each may run a point into its box's inner space at
+// its free ends, so that a line the report set in its box never finds less
+// room (an indent may be less than nothing).
+QByteArray SangriasRtf(Alineacion alinea, Sangrias m) {
+    constexpr double hueco = HuecoCelda / 20.0;
+    constexpr double holgura = 1.0;
+    double izquierda = m.izquierda + medida::Relleno, derecha = m.derecha + medida::Relleno - 2.0 * hueco;
+    if (alinea == Alineacion::Izquierda) derecha -= 2.0 * holgura;
+    else if (alinea == Alineacion::Derecha) izquierda -= 2.0 * holgura;
+    else {
+        izquierda -= holgura;
+        derecha -= holgura;
+    }
+    QByteArray r;
+    if (const int li = Twips(izquierda); li != 0) r += "\\li" + QByteArray::number(li);
+    if (const int ri = Twips(derecha); ri != 0) r += "\\ri" + QByteArray::number(ri);
+    return r;
+}
+
+// A text's size in half points: the size the page sets it at.
+int MediosPuntos(float letra) { return std::max(8, static_cast<int>(2.0 * medida::LetraDibujada(static_cast<double>(letra)))); }
 
 // The size a picture is drawn at in a cell `ancho` points wide: its size
 // on the page, made smaller (keeping its proportions) where the cell with
@@ -330,12 +362,6 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                      QByteArray::number(Twips(derecha - MargenHoja)) + "\n\\pard\\intbl\\fs2\\cell\\row\n";
             }
         };
-        // The page's first row as far down the sheet as on the page: empty
-        // rows above it (less the paragraph that opens the page).
-        if (!todas.empty()) {
-            const double arriba = todas.front().y - MargenHoja - (abre ? 1.2 : 0.0);
-            if (arriba > 0.5) hueco(todas.front().y - arriba, todas.front().y, MargenHoja, pg.Ancho() - MargenHoja);
-        }
         // Each part of the page (header, body, footer) on the grid of its
         // own columns.
         for (const Tramo& tramo : Tramos(todas)) {
@@ -343,6 +369,18 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
             const TablaFlujo tabla = TablaDe(pg, filas);
             RecorridoFilas recorrido(pg, tabla, bandas);
             const QByteArray izquierda = QByteArray::number(Twips(static_cast<double>(tabla.columnas.front()) / 2.0 - MargenHoja));
+            const double izquierdaParte = static_cast<double>(tabla.columnas.front()) / 2.0;
+            const double derechaParte = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
+            // The page's first row as far down the sheet as on the page:
+            // empty rows above it (less the paragraph that opens the page),
+            // as wide as the part under them.  A word processor joins the
+            // rows into one table and takes the table's edges from its
+            // first row: rows wider than the part would stretch its cells,
+            // and move every centred text with them.
+            if (tramo.desde == 0) {
+                const double arriba = todas.front().y - MargenHoja - (abre ? 1.2 : 0.0);
+                if (arriba > 0.5) hueco(todas.front().y - arriba, todas.front().y, izquierdaParte, derechaParte);
+            }
             for (std::size_t i = 0; i < filas.size(); ++i) {
                 // Cells are centred on the row's height, as the page draws
                 // them; a row is as tall as on the page (to the next row), and
@@ -366,8 +404,6 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                 // its foot (a title's band, the rule under it) ends there:
                 // the room under the texts is rows of their own, the rule
                 // the last one's border.
-                const double izquierdaParte = static_cast<double>(tabla.columnas.front()) / 2.0;
-                const double derechaParte = recorrido.Derecha(static_cast<int>(tabla.columnas.size()) - 1);
                 std::optional<Caja::Regla> reglaAlPie;
                 double sobreRegla = 0;   // points of that room
                 if (i < tabla.reglas.size() && tabla.reglas[i].abajo.size() == 1 && !Continua(tabla, i)) {
@@ -412,17 +448,15 @@ bool EscribaRtf(PaginasReporte& paginas, QFileDevice& f, const AvisoProgreso& av
                     if (EsImagen(*t)) {
                         const QSizeF tam = TamanoEnCelda(*t, ancho);
                         if (p.celda->filas == 1) alto = std::max(alto, tam.height() + 2.0 * HuecoCelda / 20.0);
-                        celdas.push_back({"\\pard\\intbl\\qc " + imagenes.Cabeza(*t, tam), t, tam});
+                        celdas.push_back({"\\pard\\intbl\\qc" + SangriasRtf(Alineacion::Centro, {}) + ' ' + imagenes.Cabeza(*t, tam), t, tam});
                         continue;
                     }
                     QByteArray celda = "\\pard\\intbl";
                     celda += t->alinea == Alineacion::Centro ? "\\qc" : t->alinea == Alineacion::Derecha ? "\\qr" : "\\ql";
-                    // A right-aligned or centred text keeps to its own box.
-                    if (const Sangrias s = SangriasDeCaja(tabla, *p.celda); s.derecha > 0) {
-                        celda += "\\ri" + QByteArray::number(Twips(s.derecha));
-                        if (s.izquierda > 0) celda += "\\li" + QByteArray::number(Twips(s.izquierda));
-                    }
-                    celda += "\\f0\\fs" + QByteArray::number(MediosPuntos(t->letra));
+                    // Each text where the page has it in its own box, its
+                    // letters spaced as the page spaces them (no kerning).
+                    celda += SangriasRtf(t->alinea, DistanciasDeCaja(tabla, *p.celda));
+                    celda += "\\kerning0\\f0\\fs" + QByteArray::number(MediosPuntos(t->letra));
                     if (t->negrita) celda += "\\b";
                     if (t->cursiva) celda += "\\i";
                     celda += "\\cf" + QByteArray::number(indice(t->color)) + ' ';

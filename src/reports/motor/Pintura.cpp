@@ -2,6 +2,7 @@
 #include "Pintura.h"
 
 #include "AvancePaginas.h"
+#include "ComposicionMedida.h"
 #include "platform/Entorno.h"
 
 #include <QFont>
@@ -55,7 +56,7 @@ void DibujePagina(QPainter& p, const Pagina& pg, double escala, const QPointF& o
     bool primeraFuente = true;
     double ascenso = 0, descenso = 0, interlinea = 0;
     std::optional<QFontMetricsF> metricas;
-    constexpr double Relleno = 2.0;
+    using medida::Relleno;   // the box's inner space, as the layout measured it
     // A stroke's border; the pen then no longer holds the text colour.
     auto Borde = [&](const Trazo& t, const QRectF& r) {
         p.setPen(QPen(QColor(t.borde), std::max(0.5, t.grosor * escala)));
