@@ -10,10 +10,13 @@ namespace orv {
 
 namespace {
 // The first block holds a few dozen entries (a small grid stays small);
-// each next one doubles, up to blocks of 2 MB: a grid of a million such
-// entries asks for no more than one block ahead of them.
+// each next one doubles up to 2 MB.  Past those, a grid of many entries
+// takes blocks of 8 MB on the system's large pages (ReserveBloque): their
+// first writes fault once each 2 MB, not once each 4 kB page, and the room
+// a large page's alignment costs stays small beside them.
 constexpr std::size_t kPrimerBloque = 4 << 10;
-constexpr std::size_t kMayorBloque = 2 << 20;
+constexpr std::size_t kMayorPequeno = 2 << 20;
+constexpr std::size_t kBloqueGrande = 8 << 20;
 }  // namespace
 
 ReservaEntradas::~ReservaEntradas() {
@@ -47,7 +50,10 @@ void ReservaEntradas::Devuelva(void* entrada, std::size_t bytes) noexcept {
 }
 
 void ReservaEntradas::NuevoBloque() {
-    const std::size_t bytes = bloques_.empty() ? kPrimerBloque : std::min(bloques_.back().second * 2, kMayorBloque);
+    const std::size_t ultimo = bloques_.empty() ? 0 : bloques_.back().second;
+    const std::size_t bytes = ultimo == 0              ? kPrimerBloque
+                              : ultimo < kMayorPequeno ? std::min(ultimo * 2, kMayorPequeno)
+                                                       : kBloqueGrande;
     bloques_.reserve(bloques_.size() + 1);   // the block is kept once it is taken
     char* b = static_cast<char*>(ReserveBloque(bytes));
     bloques_.emplace_back(b, bytes);
