@@ -10,17 +10,23 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace orv {
 
-template <typename T>
+template <typename T, typename Reparto = std::allocator<std::pair<const int, T>>>
 class FilasDispersas {
 public:
-    using Mapa = std::map<int, T>;
+    using Mapa = std::map<int, T, std::less<int>, Reparto>;
+
+    FilasDispersas() = default;
+    // The rows' entries taken from `reparto` (a grid's room for them).
+    explicit FilasDispersas(const Reparto& reparto) : m_(reparto) {}
 
     T* Buscar(int fila) {
         auto it = m_.find(fila);

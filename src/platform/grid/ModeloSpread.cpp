@@ -107,7 +107,7 @@ FormatoCelda ModeloSpread::Compartido(Formato f) {
 // without one, or whose every attribute is replaced, takes `f` itself
 // (shared with the other cells of the same setting); any other gets the
 // format with the attributes changed.
-void ModeloSpread::AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f,
+void ModeloSpread::AplicarEnCelda(FormatosCeldas& formatos, int fila, const FormatoCelda& f,
                                   uint32_t mascara) {
     const uint32_t m = f->fijado & mascara;
     if (!m) return;
@@ -170,7 +170,7 @@ ModeloSpread::ModeloSpread(QObject* padre) : QAbstractTableModel(padre) {
     formatoEncabezado_.bloqueada = true;
     formatoEncabezado_.fondo = QColor(236, 236, 236);
     formatoEncabezado_.alinH = AlinCentroH;
-    cols_.resize(1);
+    cols_.emplace_back(&reservaFormatos_);
     cols_[0].ancho = 4.0;
 }
 
@@ -207,7 +207,8 @@ void ModeloSpread::FijarMaxFilas(int n) {
 void ModeloSpread::FijarMaxCols(int n) {
     if (n < 0 || n > MaximoCols || n == maxCols_) return;
     if (avisos_) beginResetModel();
-    cols_.resize(static_cast<size_t>(n) + 1);
+    if (static_cast<size_t>(n) + 1 < cols_.size()) cols_.erase(cols_.begin() + n + 1, cols_.end());
+    while (cols_.size() < static_cast<size_t>(n) + 1) cols_.emplace_back(&reservaFormatos_);
     for (Columna& c : cols_) c.valores.Prevea(maxFilas_);
     std::vector<Union> quedan;
     for (Union u : uniones_) {
@@ -391,6 +392,13 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
                     AplicarEnCelda(cols_[static_cast<size_t>(c)].formatos, fila, compartido, ~0u);
     }
     if (avisos_ && maxFilas_ > 0 && maxCols_ > 0) emit dataChanged(index(0, 0), index(maxFilas_ - 1, maxCols_ - 1));
+}
+
+uint32_t ModeloSpread::OrdenDeBorde(const QColor& color, uint8_t estilo) {
+    if (orden_ != 0 && estilo == estiloUltimoBorde_ && color == colorUltimoBorde_) return orden_;
+    colorUltimoBorde_ = color;
+    estiloUltimoBorde_ = estilo;
+    return ++orden_;
 }
 
 void ModeloSpread::FijarSeparadores(QChar decimal, QChar miles) {

@@ -18,8 +18,10 @@
 //    a cell's own format is shared, unchanged, by every cell one setting
 //    reached (a line along a row is one format, not one per cell) and by
 //    the cells of later settings equal to it (a colour set cell by cell
-//    down a column is one format), and copied only when a later setting
-//    changes some of those cells;
+//    down a column is one format; so is a like line under each of many
+//    rows, its border stamp given again, OrdenDeBorde), and copied only
+//    when a later setting changes some of those cells; the cells' entries
+//    come from the grid's own room for them (ReservaEntradas);
 //  - header cells are stored under the rows FilaEncabezado and
 //    FilaEncabezado + 1, which row operations never move.
 //
@@ -28,6 +30,7 @@
 #pragma once
 
 #include "FilasDispersas.h"
+#include "ReservaEntradas.h"
 #include "platform/TextosDistintos.h"
 #include "platform/UnionesEnOrden.h"
 #include "TiposSpread.h"
@@ -105,6 +108,9 @@ struct ImagenCelda {
 
 // A cell's own format; cells set together share one.
 using FormatoCelda = std::shared_ptr<const Formato>;
+// The cells of a column with a format of their own, by row; their entries
+// live in the grid's room for them (ReservaEntradas).
+using FormatosCeldas = FilasDispersas<FormatoCelda, EnReserva<std::pair<const int, FormatoCelda>>>;
 
 class ModeloSpread : public QAbstractTableModel {
     Q_OBJECT
@@ -157,7 +163,13 @@ public:
     TipoCelda Tipo(int col, int fila) const { return Fuente(col, fila, AtrTipo).tipo; }
     // Sets the attributes `f.fijado` on the range; -1 means every row/column.
     void FijarFormato(int c1, int f1, int c2, int f2, const Formato& f);
-    uint32_t SiguienteOrden() { return ++orden_; }
+    // The stamp of a border being set (on a shared edge the later stamp
+    // wins).  A border drawn as the one stamped just before it (the same
+    // colour and style) takes that stamp again: of two such borders meeting
+    // it does not matter which is drawn, and to every other border they
+    // stand in the same order, so a run of like lines (one per row of a
+    // table) is one format shared by all its cells, not one format a line.
+    uint32_t OrdenDeBorde(const QColor& color, uint8_t estilo);
 
     // The text a cell shows: a number cell shows its formatted number, a
     // check box "1" or "0", a picture cell nothing.
@@ -229,11 +241,13 @@ public:
 
 private:
     struct Columna {
+        explicit Columna(ReservaEntradas* reserva = nullptr)
+            : formatos(EnReserva<std::pair<const int, FormatoCelda>>(reserva)) {}
         FilasDensas<ValorCelda> valores;
         FilasDispersas<QString> textos;      // header rows only
         TextosDistintos textosFilas;         // texts of data rows (a text cell's slot carries its entry)
         FilasDispersas<ImagenCelda> imagenes;
-        FilasDispersas<FormatoCelda> formatos;
+        FormatosCeldas formatos;
         Formato formato;          // column-level overrides
         double ancho = 9.0;
         bool oculta = false;
@@ -265,7 +279,7 @@ private:
     // One format object for equal single-cell settings: a format equal in
     // what it sets to one lately made is that one.
     FormatoCelda Compartido(Formato f);
-    void AplicarEnCelda(FilasDispersas<FormatoCelda>& formatos, int fila, const FormatoCelda& f, uint32_t mascara);
+    void AplicarEnCelda(FormatosCeldas& formatos, int fila, const FormatoCelda& f, uint32_t mascara);
     bool QuitarEnCelda(FormatoCelda& f, uint32_t mascara);
     static void LiberarTexto(Columna& c, ValorCelda& v);
     static void LiberarFilas(Columna& c, int desde, int hasta);
@@ -273,6 +287,9 @@ private:
     void Poner(int destino, FilasExtraidas&& e);
     void DesplazarUniones(int en, int n);
 
+    // The entries of the cells' own formats, every column's (declared
+    // before the columns, which give them back when they go).
+    ReservaEntradas reservaFormatos_;
     int maxFilas_ = 0;
     int maxCols_ = 0;
     int filasEncabezado_ = 1;
@@ -288,7 +305,9 @@ private:
     UnionesEnOrden ordenUniones_;
     QChar sepDecimal_;
     QChar sepMiles_;
-    uint32_t orden_ = 0;
+    uint32_t orden_ = 0;                        // the last border stamp given
+    QColor colorUltimoBorde_;                   // ... and the look it was given to
+    uint8_t estiloUltimoBorde_ = SinBorde;
     bool avisos_ = true;
     bool numerosEnFilas_ = true;
 };

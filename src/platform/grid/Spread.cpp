@@ -373,7 +373,8 @@ void Spread::SetVAlign(int c1, int f1, int c2, int f2, int codigo) {
 
 void Spread::SetCellBorder(int c1, int f1, int c2, int f2, int tipo, const QColor& color, int estilo) {
     if (estilo < 0 || estilo > 3 || (tipo & ~31) || tipo == 0) return;
-    const Borde b{color.isValid() ? color : QColor(0, 0, 0), static_cast<uint8_t>(estilo), modelo_->SiguienteOrden()};
+    const QColor trazo = color.isValid() ? color : QColor(0, 0, 0);
+    const Borde b{trazo, static_cast<uint8_t>(estilo), modelo_->OrdenDeBorde(trazo, static_cast<uint8_t>(estilo))};
     auto lados = [&](int c1_, int f1_, int c2_, int f2_, uint32_t mascara) {
         if (!mascara) return;
         Formato f;
