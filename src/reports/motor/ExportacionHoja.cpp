@@ -501,7 +501,10 @@ EscritorHoja::Asiento EscritorHoja::AsientoDe(const Pedido& p) {
     a.letra = LetraPuesta(p, escala_);
     double hay = 0;
     for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
-    a.ajuste = !p.numero && (p.lineas > 1 || AnchoConMargen(p.ancho, a.letra) > hay);
+    // A text that may wrap keeps wrapping at its blanks even where its
+    // widened columns hold it on one line: an office program that shows it
+    // wider wraps it rather than running it past its cells.
+    a.ajuste = !p.numero && (p.lineas > 1 || !p.partible.isEmpty() || AnchoConMargen(p.ancho, a.letra) > hay);
     // The lines of a wrapped text, as MedidaLibro counts them at its own
     // size in as much room as the cell gives at the text's.
     const double margen = medida_.Linea(QStringView(), p.negrita);
