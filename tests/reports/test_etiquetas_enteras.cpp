@@ -49,55 +49,52 @@ std::vector<Palabra> PalabrasPdf(const QString& pdf) {
     return r;
 }
 
-// The words of the PDF with every marked piece joined to the pieces under
-// it, as a reader joins them.  With `apiladas` (the labels of a printed
-// spreadsheet, which holds each label whole in its cell and wraps it there
-// at the cell's width, as a spreadsheet does), a piece is joined to the one
-// under it too where the two read as a part of one of them.
-QStringList PalabrasUnidas(std::vector<Palabra> p, const QStringList& apiladas = {}) {
+// The words of the PDF with every marked piece joined to the piece under
+// it, as a reader joins them.  With `guiones` (a printed spreadsheet, which
+// holds each label whole in its cell and wraps it there at its blanks and
+// after its own hyphens), a word ending in its own hyphen is joined, hyphen
+// kept, to the first word of the cell's next line: a label broken after
+// one of its hyphens reads whole, one broken anywhere else does not.
+QStringList PalabrasUnidas(std::vector<Palabra> p, bool guiones = false) {
     const QString& marca = medida::MarcaContinuacion;
     QStringList r;
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (p[i].usada) continue;
         QString palabra = p[i].texto;
         std::size_t actual = i;
-        // A part of a label, or of a tramo's name (two labels joined by
-        // a hyphen), before the comma that ends it in a list.
-        auto esParte = [&apiladas](QString w) {
-            while (w.endsWith(QLatin1Char(',')) || w.endsWith(QLatin1Char(';'))) w.chop(1);
-            for (const QString& a : apiladas) {
-                if (a.contains(w)) return true;
-                if (a.startsWith(w) || w.startsWith(a))
-                    for (const QString& b : apiladas)
-                        if ((a + QLatin1Char('-') + b).contains(w)) return true;
-            }
-            return false;
-        };
-        while (palabra.endsWith(marca) || (!apiladas.isEmpty() && esParte(palabra))) {
+        while (palabra.endsWith(marca) || (guiones && palabra.endsWith(QLatin1Char('-')))) {
             const Palabra& a = p[actual];
-            // The piece under it: the next line down, over the same place.
+            // The piece under it: the next line down, over the same place;
+            // in a spreadsheet's cell, the first word of the cell's next
+            // line, at its left edge, the nearest one.
             std::size_t mejor = p.size();
             for (std::size_t j = 0; j < p.size(); ++j) {
                 const Palabra& b = p[j];
                 if (j == actual || b.usada || b.pagina != a.pagina) continue;
                 const double baja = b.y - a.y;
                 if (baja < 0.3 * a.alto || baja > 2.2 * a.alto) continue;
-                // Over the same place; in a spreadsheet's cell, the first
-                // word of the cell's next line, at its left edge, which
-                // reads on from it.
                 if (b.x > a.x + a.ancho) continue;
-                if (!palabra.endsWith(marca) && !esParte(palabra + b.texto)) continue;
-                if (b.x + b.ancho < a.x && apiladas.isEmpty()) continue;
+                if (b.x + b.ancho < a.x && !guiones) continue;
                 if (mejor == p.size() || b.y < p[mejor].y ||
                     (b.y == p[mejor].y && std::fabs(b.x - a.x) < std::fabs(p[mejor].x - a.x)))
                     mejor = j;
             }
             if (mejor == p.size()) break;
-            if (palabra.endsWith(marca)) {
-                palabra.chop(marca.size());
-            } else if (!esParte(palabra + p[mejor].texto)) {
-                break;
+            // In a cell, back along that line to its first word: the words
+            // before it a blank apart.
+            for (bool antes = guiones; antes;) {
+                antes = false;
+                for (std::size_t j = 0; j < p.size(); ++j) {
+                    const Palabra& b = p[j];
+                    const double hueco = p[mejor].x - (b.x + b.ancho);
+                    if (!b.usada && b.pagina == a.pagina && std::fabs(b.y - p[mejor].y) < 0.5 && hueco >= 0 && hueco < 0.6 * a.alto) {
+                        mejor = j;
+                        antes = true;
+                        break;
+                    }
+                }
             }
+            if (palabra.endsWith(marca)) palabra.chop(marca.size());
             palabra += p[mejor].texto;
             p[mejor].usada = true;
             actual = mejor;
@@ -116,7 +113,7 @@ struct Lectura {
 };
 
 Lectura LeaEtiquetas(const QString& pdf, const QStringList& etiquetas, bool enCeldas = false) {
-    const QStringList palabras = PalabrasUnidas(PalabrasPdf(pdf), enCeldas ? etiquetas : QStringList());
+    const QStringList palabras = PalabrasUnidas(PalabrasPdf(pdf), enCeldas);
     Lectura l;
     for (const QString& e : etiquetas)
         if (std::none_of(palabras.begin(), palabras.end(), [&e](const QString& w) { return w.contains(e); })) l.enteras << e;
@@ -145,6 +142,12 @@ protected:
     // to 20 characters, most of them 20.
     QString EdificioConEtiquetasLargas(const char* ejemplo) {
         const QString ruta = dir_.Copie(QString::fromUtf8(ejemplo) + QStringLiteral(".orv"), QStringLiteral("Proyectos/largo.plm"));
+        if (anchas_) {
+            // Of the widest letter: 17 W's and a number.
+            etiquetas_ = orv::pruebas::RenombreEtiquetas(
+                ruta, true, [](int n) { return QString(17, QLatin1Char('W')) + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); });
+            return ruta;
+        }
         etiquetas_ = orv::pruebas::RenombreEtiquetas(ruta, true, [](int n) {
             // Two shorter ones: one a 6-point size holds whole in the
             // tables' label columns, one it does not.
@@ -180,7 +183,7 @@ protected:
             CompruebeLetra(nombre, r.Paginas());
             return;
         }
-        if (!chromium_.isEmpty()) {
+        if (!chromium_.isEmpty() && !soloHoja_) {
             r.Exportar(SalidaHtml, base + QStringLiteral(".htm"));
             const QString pdf = dir_.Ruta(QStringLiteral("impresos/") + nombre + QStringLiteral("-html.pdf"));
             orv::pruebas::ImprimaHtml(chromium_, base + QStringLiteral(".htm"), pdf, dir_.Ruta(QStringLiteral("perfil-chromium")));
@@ -189,10 +192,13 @@ protected:
         if (!soffice_.isEmpty()) {
             const QString rtf = dir_.Ruta(QStringLiteral("oficina/") + nombre + QStringLiteral("-rtf.rtf"));
             const QString hoja = dir_.Ruta(QStringLiteral("oficina/") + nombre + QStringLiteral("-hoja.xlsx"));
-            r.Exportar(SalidaRtf, rtf);
+            if (!soloHoja_) {
+                r.Exportar(SalidaRtf, rtf);
+                paraOficina_ << rtf;
+                impresos_.push_back({nombre + QStringLiteral(" (RTF en Writer)"), QString(), etiquetas_});
+            }
             r.Exportar(SalidaHoja, hoja);
-            paraOficina_ << rtf << hoja;
-            impresos_.push_back({nombre + QStringLiteral(" (RTF en Writer)"), QString(), etiquetas_});
+            paraOficina_ << hoja;
             impresos_.push_back({nombre + QStringLiteral(" (hoja en Calc)"), QString(), etiquetas_});
         }
     }
@@ -282,6 +288,8 @@ protected:
     int unaLinea_ = 0;     // labels alone in a box that holds them at 6 points
     int partidas_ = 0;     // texts holding a label broken with the mark
     bool otros_ = false;   // the formats other programs print, in place of the PDF
+    bool soloHoja_ = false;   // of those, the report spreadsheet alone
+    bool anchas_ = false;     // the building's labels of the widest letter
     QStringList etiquetas_;
     std::vector<Impreso> impresos_;
     QStringList paraOficina_;
@@ -297,8 +305,9 @@ TEST_F(EtiquetasEnteras, EnLosReportesDeLaRed) { Red(); }
 // LibreOffice Writer and the report spreadsheet printed by Calc: the HTML
 // and the rich text keep the lines the page set and wrap nothing again (a
 // cell narrower than the page's box broke a label again at its own
-// hyphens); the spreadsheet holds each label whole in its cell, which Calc
-// wraps at the cell's width, its lines read together.
+// hyphens); the spreadsheet holds each label whole in its cell, in a
+// column as wide as its words, which Calc wraps at its blanks or after a
+// label's own hyphen, never inside a word.
 TEST_F(EtiquetasEnteras, EnLosReportesDelEdificioImpresosPorOtrosProgramas) {
     otros_ = true;
     Edificio();
@@ -307,6 +316,16 @@ TEST_F(EtiquetasEnteras, EnLosReportesDelEdificioImpresosPorOtrosProgramas) {
 TEST_F(EtiquetasEnteras, EnLosReportesDeLaRedImpresosPorOtrosProgramas) {
     otros_ = true;
     Red();
+}
+
+// Labels of the widest letter, 20 characters, in the report spreadsheet
+// printed by Calc: each cell's column as wide as its words, whole at the
+// size they print at, the sheet printed over more pages across where they
+// do not fit one; never a label broken inside a word.
+TEST_F(EtiquetasEnteras, DeLetrasAnchasEnLaHojaDelReporte) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    otros_ = soloHoja_ = anchas_ = true;
+    Edificio();
 }
 
 }  // namespace

@@ -131,4 +131,47 @@ std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double bla
 // when the sheet is narrow enough.
 int PaginasDeAncho(const std::vector<double>& columnas, int repetidas, double letraMenor, double util);
 
+// Such a sheet printed over more pages across: at `porciento` of its size,
+// the smallest that keeps every word at LetraImpresa or above, each page
+// starting again at the columns `saltos` (places in `columnas`, in order).
+struct SaltosDeAncho {
+    int porciento = 100;
+    std::vector<int> saltos;
+};
+// Each page as wide as that scale lets it, the first `repetidas` columns
+// printed again at its left, broken before a column `partible(i)` allows
+// (the last such one that fits; where none, before the column that does
+// not fit).
+template <class Partible>
+SaltosDeAncho SaltosEntreColumnas(const std::vector<double>& columnas, int repetidas, double letraMenor, double util,
+                                  Partible&& partible) {
+    SaltosDeAncho r;
+    r.porciento = static_cast<int>(std::ceil(LetraImpresa / letraMenor * 100.0));
+    const double cabe = util * 100.0 / r.porciento;
+    const int n = static_cast<int>(columnas.size());
+    repetidas = std::clamp(repetidas, 0, n);
+    double fijas = 0;
+    for (int i = 0; i < repetidas; ++i) fijas += columnas[static_cast<std::size_t>(i)];
+    auto suma = [&](int desde, int hasta) {
+        double s = 0;
+        for (int i = desde; i < hasta; ++i) s += columnas[static_cast<std::size_t>(i)];
+        return s;
+    };
+    double x = 0;
+    int inicio = 0, ultimoPartible = -1;
+    for (int i = 0; i < n; ++i) {
+        const double w = columnas[static_cast<std::size_t>(i)];
+        if (i > inicio && i >= repetidas && x + w > cabe) {
+            const int salto = ultimoPartible > inicio ? ultimoPartible : i;
+            r.saltos.push_back(salto);
+            inicio = salto;
+            x = fijas + suma(salto, i);
+            ultimoPartible = -1;
+        }
+        x += w;
+        if (i + 1 < n && i + 1 >= repetidas && partible(i + 1)) ultimoPartible = i + 1;
+    }
+    return r;
+}
+
 }  // namespace orv::libro

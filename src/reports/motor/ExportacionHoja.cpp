@@ -1,5 +1,6 @@
 // ExportacionHoja.cpp — the report as a spreadsheet workbook (.xlsx), written row by row.
 #include "Composicion.h"
+#include "AnchosHoja.h"
 #include "AvancePaginas.h"
 #include "ComposicionMedida.h"
 #include "Exportacion.h"
@@ -68,26 +69,6 @@ struct CeldaHoja {
     int hasta;
 };
 
-// What a text or a picture of a row asks of the sheet's columns and of its
-// row: of the columns, found on the walk that measures the rows and settled
-// once every row is known (EscritorHoja::AjusteAnchos); of its row, as the
-// row is written (EscritorHoja::AsientoDe).  Widths in pixels (1/96 inch)
-// as MedidaLibro measures a text at its size, LetraMedida, without the
-// cell's margins; a picture's as drawn.
-struct Pedido {
-    lxw_row_t fila = 0;
-    int desde = 0, hasta = 0;   // the columns it takes
-    bool texto = false;
-    bool negrita = false;
-    bool numero = false;        // a number field, shown on one line
-    float letra = 0;            // the page's size of the text
-    float ancho = 0;            // of its widest line
-    float palabra = 0;          // a picture's width
-    float alto = 0;             // a picture's height, points
-    int lineas = 1;             // of its own
-    QString partible;           // a text that may wrap, kept to count its lines
-};
-
 // A frame's block: its first and last row of the sheet, its first and last
 // column, and its line.
 struct MarcoHoja {
@@ -123,6 +104,7 @@ private:
     void VeaSeccionesYColumnas();
     void MidaFilas();
     Pedido PedidoDe(lxw_row_t fila, const CeldaHoja& celda);
+    Pedido PalabraDe(lxw_row_t fila, const CeldaHoja& celda);
     void MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas);
     void AjusteAnchos();
     void PartaLargos();
@@ -134,9 +116,6 @@ private:
         double alto = 0;
     };
     Asiento AsientoDe(const Pedido& p);
-    // The size a text is set at before rounding: the page's, or larger
-    // where the print's scale would make it smaller than LetraImpresa.
-    double LetraDe(const Pedido& p) const { return std::max<double>(p.letra, LetraImpresa / escala_); }
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
@@ -174,6 +153,15 @@ private:
     }
     static std::vector<FilaTexto> SinRepetidos(std::vector<FilaTexto> filas);
     std::vector<CeldaHoja> CeldasDe(const FilaTexto& f) const;
+    // The cells of a row as written: a text's merged cells end at the page
+    // break of the print across that would cross them, its text on the
+    // page it starts on (where its widest word still fits: AnchosDeHoja).
+    std::vector<CeldaHoja> AlSalto(std::vector<CeldaHoja> celdas) const {
+        for (CeldaHoja& c : celdas)
+            for (const int s : saltos_.saltos)
+                if (static_cast<int>(c.columna) < s && s <= c.hasta) c.hasta = s - 1;
+        return celdas;
+    }
     // Every row of the sheet, page by page, reported as stage `etapa`:
     // `vacia(fila)` for the empty row before a section, `cada(fila, f, pg, k)`
     // for each row of the page `pg`, the k-th.
@@ -232,6 +220,7 @@ private:
     // row's height (0: the sheet's own) as the third walk writes it.
     std::vector<double> anchos_;
     double escala_ = 1.0;
+    libro::SaltosDeAncho saltos_;   // the print's pages across, where it takes more than one
     MedidaLibro medida_;
     std::vector<double> altoDe_;
     std::vector<bool> filaConImagen_;
@@ -251,8 +240,10 @@ private:
     lxw_row_t origen_ = 0;   // the row being walked, as the measuring walk counts it
     std::vector<Pedido> pedidos_;   // the widest asks of the columns, in the order they came
     // The widest ask so far of each kind over the same columns: the
-    // columns (first and last), whether a picture, a number's size.
-    std::map<std::tuple<int, int, bool, float>, float> mayores_;
+    // columns (first and last), the kind (a number, a picture, a text's
+    // word), a text's size.
+    enum class Clase { Numero, Imagen, Palabra };
+    std::map<std::tuple<int, int, Clase, float>, float> mayores_;
     std::vector<double> base_;   // the columns' widths on the page, pixels
     lxw_row_t filas_ = 0;   // of the sheet, empty ones between sections included
 
@@ -442,27 +433,43 @@ Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
     return p;
 }
 
+// A text's widest word (PalabraMasAncha) as the text's ask of its
+// columns: a cell wraps a text at its blanks and never breaks a word.
+Pedido EscritorHoja::PalabraDe(lxw_row_t fila, const CeldaHoja& celda) {
+    const Trazo* t = celda.t;
+    Pedido p;
+    p.fila = fila;
+    p.desde = static_cast<int>(celda.columna);
+    p.hasta = celda.hasta;
+    p.texto = true;
+    p.negrita = t->negrita;
+    p.letra = std::max(1.0f, t->letra);
+    p.ancho = static_cast<float>(PalabraMasAncha(medida_, medida::TextoEntero(*t), t->negrita));
+    return p;
+}
+
 // What a row asks of the columns' widths: its numbers (which a cell never
-// wraps) and its pictures; a text wraps in its own columns and asks
-// nothing of them.  Of the asks of one kind over the same columns (and, a
-// number, at the same size), one no wider than an earlier one changes no
-// width: only the widest so far is kept, so that a report of any length
-// keeps a few asks of each column, not one per cell.
+// wraps), its pictures and its texts' widest words; a text wraps at its
+// blanks in its own columns.  Of the asks of one kind over the same
+// columns (and, a text's, at the same size), one no wider than an earlier
+// one changes no width: only the widest so far is kept, so that a report
+// of any length keeps a few asks of each column, not one per cell.
 void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas) {
     for (const CeldaHoja& celda : celdas) {
         const Trazo* t = celda.t;
         const bool imagen = EsImagen(*t);
+        Clase clase = t->esNumero ? Clase::Numero : Clase::Palabra;
         if (imagen) {
+            clase = Clase::Imagen;
             if (filaConImagen_.size() <= fila) filaConImagen_.resize(fila + 1, false);
             filaConImagen_[fila] = true;
         } else if (!t->esNumero) {
             if (std::max({t->texto.size(), t->fuente.size(), t->entero.size()}) >= LargoParaFilas)
                 largos_.push_back({fila, PedidoDe(fila, celda)});
-            continue;
         }
-        Pedido p = PedidoDe(fila, celda);
+        Pedido p = clase == Clase::Palabra ? PalabraDe(fila, celda) : PedidoDe(fila, celda);
         const float pide = imagen ? p.palabra : p.ancho;
-        const auto [it, nuevo] = mayores_.try_emplace({p.desde, p.hasta, imagen, imagen ? 0.0f : p.letra}, pide);
+        const auto [it, nuevo] = mayores_.try_emplace({p.desde, p.hasta, clase, imagen ? 0.0f : p.letra}, pide);
         if (!nuevo) {
             if (pide <= it->second) continue;
             it->second = pide;
@@ -472,32 +479,14 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
     }
 }
 
-// The columns' widths from what the rows asked.  The columns start as wide
-// as the page's; a cell too narrow for its number or picture widens its
-// last column.  Should the sheet then be wider than the printed page, its
-// print is scaled down to one page wide: every text smaller than
-// LetraImpresa there is set larger, as much as the scale takes away, and
-// the widths found again, until the scale stays.
+// The columns' widths from what the rows asked, and the print's scale and
+// pages (AnchosDeHoja).
 void EscritorHoja::AjusteAnchos() {
     const double util = (horizontal_ ? AltoCarta : AnchoCarta) - 2 * MargenImpresion;
-    const std::size_t n = anchos_.size();
-    std::vector<double> px(n);
-    escala_ = 1.0;
-    for (int vuelta = 0; vuelta < 16; ++vuelta) {
-        for (std::size_t c = 0; c < n; ++c) px[c] = base_[c];
-        for (const Pedido& p : pedidos_) {
-            const double pide = p.texto ? AnchoConMargen(p.ancho, LetraDe(p)) : p.palabra;
-            double hay = 0;
-            for (int x = p.desde; x <= p.hasta; ++x) hay += px[static_cast<std::size_t>(x)];
-            if (pide > hay) px[static_cast<std::size_t>(p.hasta)] += pide - hay;
-        }
-        double ancho = 0;
-        for (std::size_t c = 0; c < n; ++c) ancho += Pixeles(Caracteres(px[c]));
-        const double nueva = std::min(1.0, util / ancho);
-        if (nueva >= escala_ - 1e-3) break;
-        escala_ = nueva * 0.98;   // the print's scale is rounded down to a whole percent
-    }
-    for (std::size_t c = 0; c < n; ++c) anchos_[c] = Caracteres(px[c]);
+    AnchosHoja a = AnchosDeHoja(base_, pedidos_, util);
+    anchos_ = std::move(a.anchos);
+    escala_ = a.escala;
+    saltos_ = std::move(a.saltos);
     std::vector<Pedido>().swap(pedidos_);
     mayores_.clear();
 }
@@ -509,10 +498,13 @@ EscritorHoja::Asiento EscritorHoja::AsientoDe(const Pedido& p) {
     Asiento a;
     a.alto = p.alto;
     if (!p.texto) return a;
-    a.letra = std::ceil(LetraDe(p) * 2.0) / 2.0;
+    a.letra = LetraPuesta(p, escala_);
     double hay = 0;
     for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
-    a.ajuste = !p.numero && (p.lineas > 1 || AnchoConMargen(p.ancho, a.letra) > hay);
+    // A text that may wrap keeps wrapping at its blanks even where its
+    // widened columns hold it on one line: an office program that shows it
+    // wider wraps it rather than running it past its cells.
+    a.ajuste = !p.numero && (p.lineas > 1 || !p.partible.isEmpty() || AnchoConMargen(p.ancho, a.letra) > hay);
     // The lines of a wrapped text, as MedidaLibro counts them at its own
     // size in as much room as the cell gives at the text's.
     const double margen = medida_.Linea(QStringView(), p.negrita);
@@ -596,7 +588,7 @@ bool EscritorHoja::EscribaFilas() {
                 marcos = MarcosDe(pg, filas, fila);
             }
             const auto r = reglas.find(Clave(f.y));
-            EscribaFila(fila, f, CeldasDe(f), cajas, r != reglas.end() ? r->second : ReglasFila{}, marcos);
+            EscribaFila(fila, f, AlSalto(CeldasDe(f)), cajas, r != reglas.end() ? r->second : ReglasFila{}, marcos);
         });
     return bien_;
 }
@@ -750,7 +742,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
 }
 
 // The page setup of the report: Letter, its orientation, as wide as one
-// page, its footer.
+// page (or over the pages across AjusteAnchos found), its footer.
 void EscritorHoja::PrepareHoja() {
     worksheet_set_paper(hoja_, 1);
     if (horizontal_) worksheet_set_landscape(hoja_);
@@ -761,11 +753,24 @@ void EscritorHoja::PrepareHoja() {
     if (!rejilla_ || !lineaEnPortada_) {
         QString pie = pie_.left(100);
         pie.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        const QByteArray u =
-            (QStringLiteral("&L") + pie + (numerada_ ? QStringLiteral("&RPágina &P de &N") : QString())).toUtf8();
+        // The footer prints at the sheet's scale: in the workbook's 11
+        // points, or larger where the scale would set it under LetraImpresa.
+        const int letra = static_cast<int>(std::ceil(LetraImpresa / escala_));
+        const QString tamano = letra > 11 ? QStringLiteral("&%1").arg(letra) : QString();
+        const QByteArray u = (QStringLiteral("&L") + tamano + pie +
+                              (numerada_ ? QStringLiteral("&R") + tamano + QStringLiteral("Página &P de &N") : QString()))
+                                 .toUtf8();
         worksheet_set_footer(hoja_, u.constData());
     }
     worksheet_set_margins(hoja_, 0.5, 0.5, 0.5, 0.5);
+    if (!saltos_.saltos.empty()) {
+        // At the scale its texts are set for, each page starting at its column.
+        worksheet_set_print_scale(hoja_, static_cast<std::uint16_t>(saltos_.porciento));
+        std::vector<lxw_col_t> saltos(saltos_.saltos.begin(), saltos_.saltos.end());
+        saltos.push_back(0);
+        worksheet_set_v_pagebreaks(hoja_, saltos.data());
+        return;
+    }
     // A cover, on one sheet as on the page.
     worksheet_fit_to_pages(hoja_, 1, rejilla_ ? 1 : 0);
 }

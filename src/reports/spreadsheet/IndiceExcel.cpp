@@ -216,8 +216,6 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
         // the scale lets it, broken only between columns no heading of the
         // table's header spans (one wider than its part on the page would
         // be cut there).
-        const int escala = static_cast<int>(std::ceil(libro::LetraImpresa / letra * 100.0));
-        const double cabe = util * 100.0 / escala;
         auto partible = [&](int antes) {
             for (const Rango& u : hoja.Uniones()) {
                 if (u.fila1 < encabezado1 || u.fila1 > encabezado2 || u.col1 >= antes || u.col2 < antes) continue;
@@ -229,23 +227,12 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
             }
             return true;
         };
-        const double fijas = nRepetidas > 0 ? PixelesDe(hoja, 2, repetidas) : 0.0;
-        double x = 0;
-        int inicio = 2, ultimoPartible = 0;
-        for (int c = 2; c <= ultimaColumna; ++c) {
-            const double w = PixelesDe(hoja, c, c);
-            if (c > inicio && c > repetidas && x + w > cabe) {
-                const int salto = ultimoPartible > inicio ? ultimoPartible : c;
-                saltos.push_back(salto);
-                inicio = salto;
-                x = fijas + PixelesDe(hoja, salto, c - 1);
-                ultimoPartible = 0;
-            }
-            x += w;
-            if (c + 1 <= ultimaColumna && c + 1 > repetidas && partible(c + 1)) ultimoPartible = c + 1;
-        }
+        // The sheet's columns from the second, as `columnas` counts them.
+        const libro::SaltosDeAncho corte =
+            libro::SaltosEntreColumnas(columnas, nRepetidas, letra, util, [&](int i) { return partible(i + 2); });
+        for (const int i : corte.saltos) saltos.push_back(i + 2);
         if (nRepetidas > 0) hoja.RepitaColumnas(2, repetidas);
-        hoja.EscalaConSaltos(escala, saltos);
+        hoja.EscalaConSaltos(corte.porciento, saltos);
         // A frame's range a break crosses ends at the break: its text on
         // one page.  One that starts in the repeated columns ends with
         // them: the pages after the first show no more of it (its text

@@ -1,0 +1,76 @@
+// AnchosHoja.cpp — the report sheet's columns' widths and its print's pages.
+#include "AnchosHoja.h"
+
+namespace orv::reportes::hoja {
+
+namespace {
+
+// What an ask takes of its columns for a print at `escala` on pages `util`
+// points wide, pixels.  A word asks at most half a printed page: a longer
+// one (a note's run of letters with no blank) is no label, and its cell
+// breaks it by letters as the page does.
+double Pide(const Pedido& p, double escala, double util) {
+    if (!p.texto) return p.palabra;
+    const double pide = AnchoConMargen(p.ancho, LetraPuesta(p, escala));
+    return p.numero ? pide : std::min(pide, util / escala / 2.0);
+}
+
+// The columns' widths, pixels, for a print at `escala`: as wide as the
+// page's, a cell too narrow for its ask widening its last column.
+std::vector<double> Medidas(const std::vector<double>& base, const std::vector<Pedido>& pedidos, double escala, double util) {
+    std::vector<double> px = base;
+    for (const Pedido& p : pedidos) {
+        const double pide = Pide(p, escala, util);
+        double hay = 0;
+        for (int x = p.desde; x <= p.hasta; ++x) hay += px[static_cast<std::size_t>(x)];
+        if (pide > hay) px[static_cast<std::size_t>(p.hasta)] += pide - hay;
+    }
+    return px;
+}
+
+}  // namespace
+
+double PalabraMasAncha(MedidaLibro& medida, QStringView texto, bool negrita) {
+    double mayor = 0;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i <= texto.size(); ++i) {
+        if (i < texto.size() && texto[i] != QLatin1Char(' ') && texto[i] != QLatin1Char('\n')) continue;
+        if (i > inicio) mayor = std::max(mayor, medida.Linea(texto.mid(inicio, i - inicio), negrita));
+        inicio = i + 1;
+    }
+    return std::max(0.0, mayor - medida.Linea(QStringView(), negrita));
+}
+
+AnchosHoja AnchosDeHoja(const std::vector<double>& base, const std::vector<Pedido>& pedidos, double util) {
+    AnchosHoja r;
+    std::vector<double> px;
+    std::vector<double> columnas(base.size());
+    bool estable = false;
+    for (int vuelta = 0;; ++vuelta) {
+        px = Medidas(base, pedidos, r.escala, util);
+        double ancho = 0;
+        for (std::size_t c = 0; c < px.size(); ++c) ancho += columnas[c] = Pixeles(Caracteres(px[c]));
+        const double nueva = std::min(1.0, util / ancho);
+        estable = nueva >= r.escala - 1e-3;
+        if (estable || vuelta == 15 || r.escala <= EscalaMenor) break;
+        // The print's scale is rounded down to a whole percent.
+        r.escala = std::max(EscalaMenor, nueva * 0.98);
+    }
+    r.anchos.resize(px.size());
+    for (std::size_t c = 0; c < px.size(); ++c) r.anchos[c] = Caracteres(px[c]);
+    if (estable) return r;
+    // Every text is set at LetraImpresa / escala or larger.
+    const double letraMenor = LetraImpresa / r.escala;
+    if (libro::PaginasDeAncho(columnas, 0, letraMenor, util) > 1)
+        r.saltos = libro::SaltosEntreColumnas(columnas, 0, letraMenor, util, [&](int c) {
+            return std::all_of(pedidos.begin(), pedidos.end(), [&](const Pedido& p) {
+                if (p.desde >= c || p.hasta < c) return true;
+                double hay = 0;
+                for (int x = p.desde; x < c; ++x) hay += columnas[static_cast<std::size_t>(x)];
+                return Pide(p, r.escala, util) <= hay;
+            });
+        });
+    return r;
+}
+
+}  // namespace orv::reportes::hoja
