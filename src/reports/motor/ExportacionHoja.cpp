@@ -80,7 +80,7 @@ struct Pedido {
     bool texto = false;
     bool negrita = false;
     bool numero = false;        // a number field, shown on one line
-    float letra = 0;            // the page's size of the text
+    float letra = 0;            // the size the page sets the text at
     float ancho = 0;            // of its widest line
     float palabra = 0;          // a picture's width
     float alto = 0;             // a picture's height, points
@@ -427,7 +427,7 @@ Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
     p.texto = true;
     p.negrita = t->negrita;
     p.numero = t->esNumero;
-    p.letra = std::max(1.0f, t->letra);
+    p.letra = static_cast<float>(std::max(1.0, medida::LetraDibujada(static_cast<double>(t->letra))));
     p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
     p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
     // A text the page wraps keeps at least the page's height in its row.
@@ -816,7 +816,8 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
 
 // A cover on its grid (PortadaEnRejilla): the columns and rows as wide
 // and tall as the grid's, each row's cells as CeldasDeFila gives them, a
-// text at the page's size in the middle of its row as the page sets it.
+// text at the size the page sets it at, in the middle of its row as the
+// page sets it.
 bool EscritorHoja::EscribaPortada(const QString& archivo) {
     const PortadaHoja& g = *rejilla_;
     // Each column as many pixels as the page's points, as the sheet's
@@ -838,7 +839,8 @@ bool EscritorHoja::EscribaPortada(const QString& archivo) {
                 cuenta_.Celda(fila, c, worksheet_write_blank(hoja_, fila, c, Formato(nullptr, x.caja, false, false, 0, x.lados)));
                 continue;
             }
-            lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true, t->letra, x.lados);
+            lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true,
+                                    medida::LetraDibujada(static_cast<double>(t->letra)), x.lados);
             const QByteArray u = TextoDeCelda(*t);
             if (hasta > c)
                 cuenta_.Celdas(fila, c, hasta, worksheet_merge_range(hoja_, fila, c, fila, hasta, t->esNumero ? "" : u.constData(), fmt));
