@@ -261,7 +261,7 @@ TEST_F(FormatosExportados, HtmlDelAnchoDelReporte) {
                 << m.captured(1).toStdString();
         }
         EXPECT_FALSE(html.contains(QStringLiteral("<td nowrap"))) << opcion;
-        EXPECT_TRUE(html.contains(QStringLiteral("table.parte td { padding: 1pt 1pt; white-space: pre; }"))) << opcion;
+        EXPECT_TRUE(html.contains(QStringLiteral("table.parte td { padding: 1pt 2.0pt; white-space: pre; }"))) << opcion;
         EXPECT_EQ(html.count(QStringLiteral("nowrap")), html.count(QStringLiteral("<span style=\"white-space:nowrap\">")))
             << opcion;
     }

@@ -356,20 +356,21 @@ TEST_F(PortadasImpresas, LaPortadaImpresaTieneLasFigurasDelPdf) {
     }
 }
 
-// Writer sets every word of the covers where the PDF does: the centred
-// lines (titles, the project, its place, the comment or the case, the
-// program's line at the foot) and the values beside their labels, each
-// word's box within a point of the PDF's at either end.  The covers of
-// buildings and of town networks, with a short comment and with a long one
-// (a 9.5-point text, which the page sets at 10 points).
-TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
-    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión no se comprueba.";
+// Writer, Chromium and Calc set every word of the covers where the PDF
+// does: the centred lines (titles, the project, its place, the comment or
+// the case, the program's line at the foot) and the values beside their
+// labels, each word's box within a point or so of the PDF's at either end.
+// The covers of buildings and of town networks, with a short comment and
+// with a long one (a 9.5-point text, which the page sets at 10 points).
+TEST_F(PortadasImpresas, CadaImpresionPoneLasPalabrasDeLaPortadaDondeElPdf) {
+    if (soffice_.isEmpty() || chromium_.isEmpty())
+        GTEST_SKIP() << "LibreOffice o Chromium no están instalados: la impresión no se comprueba.";
     struct Caso {
         const char* ejemplo;
         bool red;
     };
     const Caso casos[] = {{"Vivienda con Tanque Elevado", false}, {"Edificio_GeneralesConserjeria", false}, {"Maturin", true}, {"Varsen", true}};
-    QStringList pdfs, rtfs;
+    QStringList pdfs, rtfs, chromium, hojas;
     for (const Caso& c : casos) {
         const QString ejemplo = QString::fromUtf8(c.ejemplo);
         auto r = c.red ? PortadaRed(ejemplo) : PortadaEdificio(ejemplo);
@@ -379,46 +380,84 @@ TEST_F(PortadasImpresas, WriterPoneCadaPalabraDeLaPortadaDondeElPdf) {
         nombre.remove(QLatin1Char(' '));
         pdfs << Salida(nombre + QStringLiteral(".pdf"));
         rtfs << Salida(nombre + QStringLiteral("_palabras.rtf"));
+        const QString htm = Salida(nombre + QStringLiteral("_palabras.htm"));
+        chromium << Salida(nombre + QStringLiteral("_palabras_chromium.pdf"));
         r->Exportar(SalidaPdf, pdfs.back());
         r->Exportar(SalidaRtf, rtfs.back());
+        r->Exportar(SalidaHtml, htm);
+        hojas << Salida(nombre + QStringLiteral("_palabras_calc.xlsx"));
+        r->Exportar(SalidaHoja, hojas.back());
         orv::pruebas::GuardeCaptura(pdfs.back());
         orv::pruebas::GuardeCaptura(rtfs.back());
+        orv::pruebas::GuardeCaptura(htm);
+        orv::pruebas::ImprimaHtml(chromium_, htm, chromium.back(), dir_.Ruta(QStringLiteral("perfil")));
     }
-    const QStringList impresos = orv::pruebas::ConviertaVariosConLibreOffice(soffice_, rtfs, dir_.Ruta(QStringLiteral("Impresos")),
-                                                                            dir_.Ruta(QStringLiteral("perfil_lo")));
+    const QStringList writer = orv::pruebas::ConviertaVariosConLibreOffice(soffice_, rtfs + hojas, dir_.Ruta(QStringLiteral("Impresos")),
+                                                                          dir_.Ruta(QStringLiteral("perfil_lo")));
     for (qsizetype k = 0; k < pdfs.size(); ++k) {
         SCOPED_TRACE(casos[k].ejemplo);
-        orv::pruebas::GuardeCaptura(impresos[k]);
-        ASSERT_TRUE(QFileInfo::exists(impresos[k]));
         const std::vector<Palabra> pdf = PalabrasDe(pdfs[k]);
-        const std::vector<Palabra> impreso = PalabrasDe(impresos[k]);
         ASSERT_GE(pdf.size(), 20u);
-        // Each word of the PDF against the same word in Writer's print on
-        // the same line (the lines' baselines are held by the test above).
-        QStringList lejos;
-        std::vector<bool> usada(impreso.size(), false);
-        for (const Palabra& p : pdf) {
-            const Palabra* suya = nullptr;
-            for (std::size_t i = 0; i < impreso.size() && !suya; ++i)
-                if (!usada[i] && impreso[i].texto == p.texto && std::abs(impreso[i].y1 - p.y1) < 3.0) {
-                    usada[i] = true;
-                    suya = &impreso[i];
+        // The PDF's outer frame: its widest line.
+        auto exterior = [](const Figuras& f) {
+            const Linea* e = nullptr;
+            for (const Linea& l : f.lineas)
+                if (l.Horizontal() && (!e || l.x1 - l.x0 > e->x1 - e->x0)) e = &l;
+            return e ? QRectF(QPointF(e->x0, e->y0), QPointF(e->x1, e->y1)) : QRectF();
+        };
+        const QRectF marcoPdf = exterior(FigurasDe(pdfs[k]));
+        ASSERT_GT(marcoPdf.width(), 500);
+        // Writer and Chromium print on the PDF's sheet, each word within a
+        // point.  Calc scales the sheet to the page's width (taken back here
+        // by the outer frames' widths), which stretches or shrinks a long
+        // line by up to a point and a half, and keeps a cell's text its own
+        // inner space from the cell's side, about a point from the page's:
+        // two points (a 9.5-point text set at 9.5, not at 10, ends some 8
+        // points off).
+        for (const auto& [cliente, impresa, escalado, tolerancia] :
+             {std::tuple{"Writer", writer[k], false, 1.0}, std::tuple{"Chromium", chromium[k], false, 1.0},
+              std::tuple{"Calc", writer[pdfs.size() + k], true, 2.0}}) {
+            SCOPED_TRACE(cliente);
+            orv::pruebas::GuardeCaptura(impresa);
+            ASSERT_TRUE(QFileInfo::exists(impresa));
+            std::vector<Palabra> impreso = PalabrasDe(impresa);
+            if (escalado) {
+                const QRectF suyo = exterior(FigurasDe(impresa));
+                ASSERT_GT(suyo.width(), 300);
+                const double e = suyo.width() / marcoPdf.width();
+                for (Palabra& p : impreso) {
+                    p.x0 = marcoPdf.left() + (p.x0 - suyo.left()) / e;
+                    p.x1 = marcoPdf.left() + (p.x1 - suyo.left()) / e;
+                    p.y0 = marcoPdf.top() + (p.y0 - suyo.top()) / e;
+                    p.y1 = marcoPdf.top() + (p.y1 - suyo.top()) / e;
                 }
-            if (!suya) {
-                lejos << QStringLiteral("«%1» at (%2, %3): not in Writer's print").arg(p.texto).arg(p.x0, 0, 'f', 1).arg(p.y1, 0, 'f', 1);
-                continue;
             }
-            if (std::abs(suya->x0 - p.x0) > 1.0 || std::abs(suya->x1 - p.x1) > 1.0)
-                lejos << QStringLiteral("«%1» PDF %2-%3, Writer %4-%5 (%6 pt)")
-                             .arg(p.texto)
-                             .arg(p.x0, 0, 'f', 1)
-                             .arg(p.x1, 0, 'f', 1)
-                             .arg(suya->x0, 0, 'f', 1)
-                             .arg(suya->x1, 0, 'f', 1)
-                             .arg(suya->x0 - p.x0, 0, 'f', 1);
+            // Each word of the PDF against the same word in the print on
+            // the same line (the lines' baselines are held by the test above).
+            QStringList lejos;
+            std::vector<bool> usada(impreso.size(), false);
+            for (const Palabra& p : pdf) {
+                const Palabra* suya = nullptr;
+                for (std::size_t i = 0; i < impreso.size() && !suya; ++i)
+                    if (!usada[i] && impreso[i].texto == p.texto && std::abs(impreso[i].y1 - p.y1) < 3.0) {
+                        usada[i] = true;
+                        suya = &impreso[i];
+                    }
+                if (!suya) {
+                    lejos << QStringLiteral("«%1» at (%2, %3): not in the print").arg(p.texto).arg(p.x0, 0, 'f', 1).arg(p.y1, 0, 'f', 1);
+                    continue;
+                }
+                if (std::abs(suya->x0 - p.x0) > tolerancia || std::abs(suya->x1 - p.x1) > tolerancia)
+                    lejos << QStringLiteral("«%1» PDF %2-%3, print %4-%5 (%6 pt)")
+                                 .arg(p.texto)
+                                 .arg(p.x0, 0, 'f', 1)
+                                 .arg(p.x1, 0, 'f', 1)
+                                 .arg(suya->x0, 0, 'f', 1)
+                                 .arg(suya->x1, 0, 'f', 1)
+                                 .arg(suya->x0 - p.x0, 0, 'f', 1);
+            }
+            EXPECT_TRUE(lejos.isEmpty()) << "words not where the PDF has them:\n" << lejos.join(QLatin1Char('\n')).toStdString();
         }
-        EXPECT_TRUE(lejos.isEmpty()) << "words not where the PDF has them:\n" << lejos.join(QLatin1Char('\n')).toStdString();
-
     }
 }
 

@@ -73,4 +73,31 @@ AnchosHoja AnchosDeHoja(const std::vector<double>& base, const std::vector<Pedid
     return r;
 }
 
+double PixelesDe(const std::vector<double>& anchos, const Pedido& p) {
+    double hay = 0;
+    for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos[static_cast<std::size_t>(x)]);
+    return hay;
+}
+
+Asiento AsientoDe(const Pedido& p, const std::vector<double>& anchos, double escala, MedidaLibro& medida) {
+    Asiento a;
+    a.alto = p.alto;
+    if (!p.texto) return a;
+    a.letra = LetraPuesta(p, escala);
+    const double hay = PixelesDe(anchos, p);
+    // A text that may wrap keeps wrapping at its blanks even where its
+    // widened columns hold it on one line: an office program that shows it
+    // wider wraps it rather than running it past its cells.
+    a.ajuste = !p.numero && (p.lineas > 1 || !p.partible.isEmpty() || AnchoConMargen(p.ancho, a.letra) > hay);
+    // The lines of a wrapped text, as MedidaLibro counts them at its own
+    // size in as much room as the cell gives at the text's.
+    const double margen = medida.Linea(QStringView(), p.negrita);
+    const double util = std::max(1.0, hay - MargenCelda);
+    const int lineas = !a.ajuste ? 1
+                       : !p.partible.isEmpty() ? medida.Lineas(p.partible, p.negrita, util * LetraMedida / a.letra + margen)
+                                               : static_cast<int>(std::ceil(p.ancho * a.letra / LetraMedida / util));
+    a.alto = std::max(a.alto, AltoLinea(a.letra) * lineas + 2.0);
+    return a;
+}
+
 }  // namespace orv::reportes::hoja

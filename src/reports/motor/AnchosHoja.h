@@ -26,7 +26,7 @@ struct Pedido {
     bool texto = false;
     bool negrita = false;
     bool numero = false;        // a number field, shown on one line
-    float letra = 0;            // the page's size of the text
+    float letra = 0;            // the size the page sets the text at
     float ancho = 0;            // of its widest line (of a word's ask, of its widest word)
     float palabra = 0;          // a picture's width
     float alto = 0;             // a picture's height, points
@@ -69,6 +69,23 @@ struct AnchosHoja {
 // merged cells that the break would cross still fits: those cells end at
 // the break, their text on the page it starts on.
 AnchosHoja AnchosDeHoja(const std::vector<double>& base, const std::vector<Pedido>& pedidos, double util);
+
+// The width of the columns an ask takes, pixels, the sheet's widths
+// `anchos` being in characters.
+double PixelesDe(const std::vector<double>& anchos, const Pedido& p);
+
+// What a cell is set at: its text's size (0: the workbook's) and wrap, and
+// the height it asks of its row, points.
+struct Asiento {
+    bool ajuste = false;
+    double letra = 0;
+    double alto = 0;
+};
+
+// A text's size and whether it wraps, and the height its cell asks of its
+// row (a picture's too), once the widths (`anchos`, characters) and the
+// print's scale are known: found as each row is written.
+Asiento AsientoDe(const Pedido& p, const std::vector<double>& anchos, double escala, MedidaLibro& medida);
 
 // The smallest scale a sheet is printed one page wide at: its texts set at
 // most twice their page's size.

@@ -108,14 +108,7 @@ private:
     void MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas);
     void AjusteAnchos();
     void PartaLargos();
-    // What a cell is set at: its text's size (0: the workbook's) and wrap,
-    // and the height it asks of its row, points.
-    struct Asiento {
-        bool ajuste = false;
-        double letra = 0;
-        double alto = 0;
-    };
-    Asiento AsientoDe(const Pedido& p);
+    Asiento AsientoDe(const Pedido& p) { return hoja::AsientoDe(p, anchos_, escala_, medida_); }
     bool AbraLibro(const QString& ruta);
     bool EscribaFilas();
     void EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::vector<CeldaHoja>& celdas,
@@ -418,7 +411,7 @@ Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
     p.texto = true;
     p.negrita = t->negrita;
     p.numero = t->esNumero;
-    p.letra = std::max(1.0f, t->letra);
+    p.letra = static_cast<float>(std::max(1.0, medida::LetraDibujada(static_cast<double>(t->letra))));
     p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
     p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
     // A text the page wraps keeps at least the page's height in its row.
@@ -443,7 +436,7 @@ Pedido EscritorHoja::PalabraDe(lxw_row_t fila, const CeldaHoja& celda) {
     p.hasta = celda.hasta;
     p.texto = true;
     p.negrita = t->negrita;
-    p.letra = std::max(1.0f, t->letra);
+    p.letra = static_cast<float>(std::max(1.0, medida::LetraDibujada(static_cast<double>(t->letra))));
     p.ancho = static_cast<float>(PalabraMasAncha(medida_, medida::TextoEntero(*t), t->negrita));
     return p;
 }
@@ -491,31 +484,6 @@ void EscritorHoja::AjusteAnchos() {
     mayores_.clear();
 }
 
-// A text's size and whether it wraps, and the height its cell asks of its
-// row (a picture's too), once the widths are known: found as each row is
-// written.
-EscritorHoja::Asiento EscritorHoja::AsientoDe(const Pedido& p) {
-    Asiento a;
-    a.alto = p.alto;
-    if (!p.texto) return a;
-    a.letra = LetraPuesta(p, escala_);
-    double hay = 0;
-    for (int x = p.desde; x <= p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
-    // A text that may wrap keeps wrapping at its blanks even where its
-    // widened columns hold it on one line: an office program that shows it
-    // wider wraps it rather than running it past its cells.
-    a.ajuste = !p.numero && (p.lineas > 1 || !p.partible.isEmpty() || AnchoConMargen(p.ancho, a.letra) > hay);
-    // The lines of a wrapped text, as MedidaLibro counts them at its own
-    // size in as much room as the cell gives at the text's.
-    const double margen = medida_.Linea(QStringView(), p.negrita);
-    const double util = std::max(1.0, hay - MargenCelda);
-    const int lineas = !a.ajuste ? 1
-                       : !p.partible.isEmpty() ? medida_.Lineas(p.partible, p.negrita, util * LetraMedida / a.letra + margen)
-                                               : static_cast<int>(std::ceil(p.ancho * a.letra / LetraMedida / util));
-    a.alto = std::max(a.alto, AltoLinea(a.letra) * lineas + 2.0);
-    return a;
-}
-
 // The texts too tall for a row once the widths are known, each on as many
 // rows as its lines take (TextoEnFilas), and the rows with pictures moved
 // down by the rows put in above them.
@@ -523,9 +491,7 @@ void EscritorHoja::PartaLargos() {
     for (const Largo& l : largos_) {
         const Asiento a = AsientoDe(l.p);
         if (a.alto <= AltoMaximoFila || !a.ajuste || l.p.partible.isEmpty()) continue;
-        double hay = 0;
-        for (int x = l.p.desde; x <= l.p.hasta; ++x) hay += Pixeles(anchos_[static_cast<std::size_t>(x)]);
-        const double util = std::max(1.0, hay - MargenCelda) * LetraMedida / a.letra + medida_.Linea(QStringView(), l.p.negrita);
+        const double util = std::max(1.0, PixelesDe(anchos_, l.p) - MargenCelda) * LetraMedida / a.letra + medida_.Linea(QStringView(), l.p.negrita);
         TextoEnFilas e = PartaEnFilas(medida_.Renglones(l.p.partible, l.p.negrita, util), l.p.partible.size(),
                                       AltoLinea(a.letra), AltoMaximoFila);
         if (e.Filas() < 2) continue;
@@ -821,7 +787,8 @@ bool EscritorHoja::Cierre(const QString& archivo, const QString& paquete) {
 
 // A cover on its grid (PortadaEnRejilla): the columns and rows as wide
 // and tall as the grid's, each row's cells as CeldasDeFila gives them, a
-// text at the page's size in the middle of its row as the page sets it.
+// text at the size the page sets it at, in the middle of its row as the
+// page sets it.
 bool EscritorHoja::EscribaPortada(const QString& archivo) {
     const PortadaHoja& g = *rejilla_;
     // Each column as many pixels as the page's points, as the sheet's
@@ -843,7 +810,8 @@ bool EscritorHoja::EscribaPortada(const QString& archivo) {
                 cuenta_.Celda(fila, c, worksheet_write_blank(hoja_, fila, c, Formato(nullptr, x.caja, false, false, 0, x.lados)));
                 continue;
             }
-            lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true, t->letra, x.lados);
+            lxw_format* fmt = Formato(t, x.caja, t->texto.contains(QLatin1Char('\n')), true,
+                                    medida::LetraDibujada(static_cast<double>(t->letra)), x.lados);
             const QByteArray u = TextoDeCelda(*t);
             if (hasta > c)
                 cuenta_.Celdas(fila, c, hasta, worksheet_merge_range(hoja_, fila, c, fila, hasta, t->esNumero ? "" : u.constData(), fmt));

@@ -1,6 +1,7 @@
 // ExportacionHtml.cpp — the report as an HTML 4.0 page, its pictures in a folder beside it.
 #include "Exportacion.h"
 #include "AvancePaginas.h"
+#include "ComposicionMedida.h"
 #include "ExportacionFlujo.h"
 
 #include <QDir>
@@ -35,14 +36,19 @@ QString ArribaEnFila(double fila, double y, const QRectF& caja, double alto) {
     return QStringLiteral("vertical-align:top;padding-top:") + QString::number(arriba, 'f', 1) + QStringLiteral("pt");
 }
 
+// A cell's inner space on each side, the page's own inside a text's box.
+const QString RellenoCss = QString::number(medida::Relleno, 'f', 1) + QStringLiteral("pt");
+
 // The padding that keeps a right-aligned or centred text to its own box
-// (SangriasDeCaja), besides the cells' own 1 pt; empty where none is needed.
+// (SangriasDeCaja), besides the box's own inner space; empty where none is
+// needed.
 QString MargenesDeCaja(const TablaFlujo& tabla, const CeldaFlujo& c) {
     const Sangrias s = SangriasDeCaja(tabla, c);
     QString m;
-    if (s.derecha > 0) m = QStringLiteral("padding-right:") + QString::number(s.derecha + 1.0, 'f', 1) + QStringLiteral("pt");
+    if (s.derecha > 0)
+        m = QStringLiteral("padding-right:") + QString::number(s.derecha + medida::Relleno, 'f', 1) + QStringLiteral("pt");
     if (s.izquierda > 0)
-        m += QStringLiteral(";padding-left:") + QString::number(s.izquierda + 1.0, 'f', 1) + QStringLiteral("pt");
+        m += QStringLiteral(";padding-left:") + QString::number(s.izquierda + medida::Relleno, 'f', 1) + QStringLiteral("pt");
     return m;
 }
 
@@ -108,12 +114,14 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
       << "<html lang=\"es\">\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
       << "<title>" << Escape(paginas.Titulo()) << "</title>\n"
       << "<style type=\"text/css\">\n"
-         "body { font-family: 'DejaVu Sans', Arial, sans-serif; }\n"
+         // The letters spaced as the page spaces them: no kerning, no
+         // ligatures.
+         "body { font-family: 'DejaVu Sans', Arial, sans-serif; font-kerning: none; font-variant-ligatures: none; }\n"
          "div.pagina { margin-bottom: 24pt; page-break-after: always; }\n"
          "table.parte { border-collapse: collapse; table-layout: fixed; }\n"
          // A cell keeps the lines the report set, each whole: the
          // report's box holds it, and the browser breaks none again.
-         "table.parte td { padding: 1pt 1pt; white-space: pre; }\n"
+         "table.parte td { padding: 1pt " << RellenoCss << "; white-space: pre; }\n"
          // Printed, each page of the report on a Letter sheet of its own
          // orientation, at the size of the PDF: the sheet's margin is the
          // report's own.
@@ -124,7 +132,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
          "div.horizontal { page: horizontal; }\n"
          "@media print {\n"
          "  body { margin: 0; }\n"
-         "  table.parte td { padding: 0 1pt; line-height: 1.15; }\n"
+         "  table.parte td { padding: 0 " << RellenoCss << "; line-height: 1.15; }\n"
          "  div.pagina { margin-bottom: 0; }\n"
          "  div.pagina:last-child { page-break-after: auto; }\n"
          "}\n"
@@ -236,11 +244,10 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                         if (!estilo.isEmpty()) o << " style=\"" << estilo << "\"";
                         o << "></td>";
                     } else {
-                        // The size the page sets it in, never rounded up (a
-                        // line that fits its box at 6.25 points would not at
-                        // 6.3).
-                        o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:"
-                          << QString::number(std::floor(static_cast<double>(t->letra) * 100.0 + 1e-6) / 100.0, 'f', 2) << "pt";
+                        // The size the page sets it at (whole points), the
+                        // one its lines were measured at.
+                        const double letra = medida::LetraDibujada(static_cast<double>(t->letra));
+                        o << " align=\"" << Alinea(t->alinea) << "\" style=\"font-size:" << QString::number(letra, 'f', 2) << "pt";
                         if (t->negrita) o << ";font-weight:bold";
                         if (t->cursiva) o << ";font-style:italic";
                         if ((t->color & 0xFFFFFF) != 0) o << ";color:" << Css(t->color);
@@ -248,7 +255,7 @@ bool EscribaHtml(PaginasReporte& paginas, QFileDevice& f, const QString& carpeta
                         if (const QString margenes = MargenesDeCaja(tabla, *p.celda); !margenes.isEmpty()) o << ';' << margenes;
                         // Its lines at the browser's line height (1.15).
                         const double lineas = static_cast<double>(t->texto.count(QLatin1Char('\n')) + 1);
-                        const QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, lineas * t->letra * 1.15) : QString();
+                        const QString arriba = sola ? ArribaEnFila(alto, filas[i].y, t->r, lineas * letra * 1.15) : QString();
                         if (!arriba.isEmpty()) o << ';' << arriba;
                         o << "\">" << TextoHtml(t->texto) << "</td>";
                     }
