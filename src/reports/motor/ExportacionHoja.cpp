@@ -69,6 +69,22 @@ struct CeldaHoja {
     int hasta;
 };
 
+// An ask of the columns `celda` takes, from row `fila`.
+Pedido PedidoDeCelda(lxw_row_t fila, const CeldaHoja& celda) {
+    Pedido p;
+    p.fila = fila;
+    p.desde = static_cast<int>(celda.columna);
+    p.hasta = celda.hasta;
+    return p;
+}
+
+// The ask made a text's, at the size the page sets `t` at.
+void ComoTexto(Pedido& p, const Trazo& t) {
+    p.texto = true;
+    p.negrita = t.negrita;
+    p.letra = static_cast<float>(std::max(1.0, medida::LetraDibujada(static_cast<double>(t.letra))));
+}
+
 // A frame's block: its first and last row of the sheet, its first and last
 // column, and its line.
 struct MarcoHoja {
@@ -394,10 +410,7 @@ void EscritorHoja::MidaFilas() {
 // mark) widens the cell's last column.
 Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
     const Trazo* t = celda.t;
-    Pedido p;
-    p.fila = fila;
-    p.desde = static_cast<int>(celda.columna);
-    p.hasta = celda.hasta;
+    Pedido p = PedidoDeCelda(fila, celda);
     if (EsImagen(*t)) {
         const QSizeF tam = TamanoImagen(*t);
         // As many characters as the picture's pixels take in the
@@ -408,10 +421,8 @@ Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
     }
     const QString texto = medida::TextoEntero(*t);
     const double margen = medida_.Linea(QStringView(), t->negrita);
-    p.texto = true;
-    p.negrita = t->negrita;
+    ComoTexto(p, *t);
     p.numero = t->esNumero;
-    p.letra = static_cast<float>(std::max(1.0, medida::LetraDibujada(static_cast<double>(t->letra))));
     p.ancho = static_cast<float>(medida_.Texto(texto, t->negrita) - margen);
     p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
     // A text the page wraps keeps at least the page's height in its row.
@@ -430,13 +441,8 @@ Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
 // columns: a cell wraps a text at its blanks and never breaks a word.
 Pedido EscritorHoja::PalabraDe(lxw_row_t fila, const CeldaHoja& celda) {
     const Trazo* t = celda.t;
-    Pedido p;
-    p.fila = fila;
-    p.desde = static_cast<int>(celda.columna);
-    p.hasta = celda.hasta;
-    p.texto = true;
-    p.negrita = t->negrita;
-    p.letra = static_cast<float>(std::max(1.0, medida::LetraDibujada(static_cast<double>(t->letra))));
+    Pedido p = PedidoDeCelda(fila, celda);
+    ComoTexto(p, *t);
     p.ancho = static_cast<float>(PalabraMasAncha(medida_, medida::TextoEntero(*t), t->negrita));
     return p;
 }
