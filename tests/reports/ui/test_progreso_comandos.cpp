@@ -120,8 +120,7 @@ void Clic(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 // The longest the engine's own emptying of the project's largest table
 // (its fixture lines, by one statement in which nothing can report) takes
-// on this thread, over three tries on a copy of the saved file, each undone:
-// the save's one fixed stretch, measured beside the same load.
+// on this thread, over three tries on a copy of the saved file, each undone.
 double VaciadoMasLargo(const QString& proyecto, const QString& carpeta) {
     const QString copia = QDir(carpeta).filePath(QStringLiteral("vaciado.plm"));
     QFile::remove(copia);
@@ -163,6 +162,11 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         ASSERT_TRUE(SalvarProyecto(m));
     }
     const QString informe = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados/piezas.htm"));
+    // The one statement of a step in which no report can come, timed
+    // beside whatever runs on the machine before the commands and again
+    // after them: the larger counts.
+    double vaciado = VaciadoMasLargo(ruta, base.path());
+    ASSERT_GT(vaciado, 0) << "the saved project could not be emptied for the yardstick";
 
     // "Modificar" on no current project: the project chosen and read; on its data screen "Salvar", then the first
     // branch's fixtures, "Reporte", without pictures, "Exportar" to HTML,
@@ -201,19 +205,21 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
     EXPECT_TRUE(QFileInfo(informe).size() > 0);
 
     // Each long step had its dialog, and its bar moved while the step ran,
-    // never back, and never stood still for long: at most a twentieth of
-    // the step.  A step has stretches of fixed work in which no report
-    // comes (a table emptied by one statement); the bar may stand still
-    // through one of them: a fortieth of the four steps' work, or twice
-    // what the engine takes to empty the largest table on this thread
-    // beside the same load (a busy machine with a disk writer slows
-    // such a statement, all page reads and frees, more than it slows the
-    // export's layout; a fixed second would not follow either).  A bar
-    // that stands still for a stage, or levels off before its end, fails.
+    // never back, and never stood still for long.  Every stretch is timed
+    // by the work this thread did in it (its processor time), so other
+    // processes on the machine stretch no stretch.  The bar paints ten
+    // times a second at most: a report within a tenth of a second of the
+    // last paint is not shown, and a tenth of a second holds at most a
+    // tenth of this thread's processor time.  After that, the bar waits for
+    // the step's next report: at most a twentieth of the step, or the one
+    // statement in which no report can come (a table emptied by the
+    // engine; half as long again as it takes alone, for the caches a busy
+    // machine shares).
+    // A bar that stands still for a stage, or levels off before its end,
+    // fails.
     const char* const pasos[] = {"Abriendo el proyecto...", "Salvando el proyecto...", "Preparando el reporte...",
                                  "Exportando el reporte..."};
     std::vector<const Dialogo*> vistos;
-    double trabajo = 0;
     for (const char* paso : pasos) {
         SCOPED_TRACE(paso);
         const auto d = std::find_if(registro.dialogos.begin(), registro.dialogos.end(), [&](const Dialogo& x) {
@@ -222,19 +228,17 @@ TEST(ProgresoComandos, CadaPasoLargoMuestraUnaBarraQueAvanza) {
         ASSERT_NE(d, registro.dialogos.end()) << "sin diálogo con barra";
         ASSERT_GE(d->oculto, d->mostrado) << "el diálogo no se cerró";
         vistos.push_back(&*d);
-        trabajo += d->Duracion();
     }
-    const double vaciado = VaciadoMasLargo(ruta, base.path());
-    ASSERT_GT(vaciado, 0) << "the saved project could not be emptied for the yardstick";
-    const double tramoFijo = std::max(trabajo / 40, 2 * vaciado);
+    vaciado = std::max(vaciado, VaciadoMasLargo(ruta, base.path()));
+    constexpr double kPintura = 0.1;   // seconds between two paints of a bar, at least
     for (const Dialogo* d : vistos) {
         SCOPED_TRACE(d->paso.toStdString());
         const std::set<int> distintos(d->valores.begin(), d->valores.end());
         EXPECT_GE(distintos.size(), 3u);
         for (std::size_t i = 1; i < d->valores.size(); ++i) EXPECT_GE(d->valores[i], d->valores[i - 1]);
-        EXPECT_LE(d->MayorQuietud(), std::max(tramoFijo, d->Duracion() / 20))
-            << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s, " << trabajo
-            << " s los cuatro pasos, " << vaciado << " s el vaciado de la tabla mayor";
+        EXPECT_LE(d->MayorQuietud(), kPintura + std::max(1.5 * vaciado, d->Duracion() / 20))
+            << "quieta " << d->MayorQuietud() << " s de un paso de " << d->Duracion() << " s; "
+            << vaciado << " s el vaciado de la tabla mayor";
     }
     TermineComandos(menu);
 }
