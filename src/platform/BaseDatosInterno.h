@@ -13,6 +13,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/statvfs.h>
+
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +57,14 @@ inline QString Mensaje(sqlite3* db, int codigo, const char* texto = nullptr) {
     // system's error with the file alone.
     if (db && sistema == 0 && (codigo & 0xff) == SQLITE_IOERR)
         sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &sistema);
+    // A journal the engine could not make on a disk with no room for
+    // another file: the engine tries it again read-only, and the system's
+    // error left is that the journal does not exist.  The disk says why.
+    if (db && sistema == ENOENT && (codigo & 0xff) == SQLITE_CANTOPEN)
+        if (const char* archivo = sqlite3_db_filename(db, "main"); archivo && *archivo) {
+            struct statvfs disco {};
+            if (::statvfs(archivo, &disco) == 0 && (disco.f_ffree == 0 || disco.f_bfree == 0)) sistema = ENOSPC;
+        }
     return MotivoBaseDatos(extendido, motor, sistema);
 }
 

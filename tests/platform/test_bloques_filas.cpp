@@ -99,8 +99,9 @@ TEST(BloquesFilas, UnaColumnaLargaSeEscribeSobrePaginasGrandes) {
         EXPECT_TRUE(m.pideGrandes) << "the column's room does not ask for large pages";
         // Faults are counted only where the system did give large pages:
         // a busy one may have none free at that moment.
-        if (m.grandesKb > 0)
+        if (m.grandesKb > 0) {
             EXPECT_LT(fallos, paginas / 4) << fallos << " faults writing " << paginas << " small pages of slots";
+        }
         for (const int f : {1, 2, c.filas / 2, c.filas - 1, c.filas}) {
             const Valor* x = columna.Buscar(f);
             ASSERT_NE(x, nullptr) << "row " << f;

@@ -276,6 +276,34 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              });
          },
          "No queda espacio en el disco."},
+        // The same disk under the open project: its save in place cannot
+        // make the engine's journal, keeps the file and says the disk is
+        // full.
+        {"project save in place on a disk with no room for another file",
+         [](const QString& carpeta) {
+             return ConCarpetaSinArchivosNuevos(carpeta, [carpeta] {
+                 QFile::remove(QDir(carpeta).filePath(QStringLiteral("relleno0")));
+                 const QString ruta = Proyecto(carpeta);
+                 ModeloProyecto m;
+                 ResultadosAnalisis r;
+                 ValoresIniciales(m, r);
+                 m.Archivo.Ruta = ruta;
+                 AbrirBaseProyecto(m);
+                 QString error;
+                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
+                 m.NombreProyecto = QStringLiteral("Otro nombre");
+                 if (SalvarProyecto(m, &error)) return QStringLiteral("(guardado)");
+                 // The file is kept as it was.
+                 ModeloProyecto leido;
+                 ValoresIniciales(leido, r);
+                 leido.Archivo.Ruta = ruta;
+                 AbrirBaseProyecto(leido);
+                 QString otro;
+                 if (!LeerProyecto(leido, &otro)) return QStringLiteral("(no se leyó después) ") + otro;
+                 return leido.NombreProyecto == QStringLiteral("Otro nombre") ? QStringLiteral("(cambiado)") : error;
+             });
+         },
+         "Detalle: no queda espacio en el disco"},
         {"settings on a full disk",
          [](const QString& carpeta) {
              return ConDiscoLleno(LongitudRegistroTapiz * RegistrosTapiz / 2, [carpeta] {
