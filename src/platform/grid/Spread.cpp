@@ -387,6 +387,13 @@ void Spread::SetCellBorder(int c1, int f1, int c2, int f2, int tipo, const QColo
     if (tipo & BordeDerecho) cada |= AtrBordeDer;
     if (tipo & BordeSuperior) cada |= AtrBordeSup;
     if (tipo & BordeInferior) cada |= AtrBordeInf;
+    // The outline of one cell is its four sides drawn alike: one setting
+    // (a results table outlines cells one by one down its columns).
+    const bool unaCelda = c1 != Todas && f1 != Todas && (c2 == Todas || c2 == c1) && (f2 == Todas || f2 == f1);
+    if ((tipo & BordeContorno) && unaCelda) {
+        lados(c1, f1, c1, f1, cada | AtrBordeIzq | AtrBordeDer | AtrBordeSup | AtrBordeInf);
+        return;
+    }
     lados(c1, f1, c2, f2, cada);
     if (!(tipo & BordeContorno)) return;
     if (c1 != Todas && c2 == Todas) c2 = c1;
