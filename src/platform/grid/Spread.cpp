@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -117,11 +117,15 @@ int Spread::ColWidthPixels(int col) const {
     return px;
 }
 
-// The advances of the lines measured, by font, kept until the event loop
-// turns again: measuring a text (shaping it) costs far more than looking it
-// up, and the grids a screen fills together show the same labels in
-// several columns.  Nothing stays once the work that measured is done.
-struct AnchosMedidos {
+// The advances of the lines measured, by font, kept until control returns
+// to the event loop: measuring a text (shaping it) costs far more than
+// looking it up, and the grids a screen fills together show the same
+// labels in several columns.  The progress painted between those fills
+// turns the loop without returning to it, so the measures stay through the
+// whole step (a deferred deletion waits for that return where a timer
+// would fire at the first painting).  Nothing stays once the work that
+// measured is done.
+struct AnchosMedidos : QObject {
     struct EnFuente {
         QFont fuente;
         QHash<QString, qreal> anchos;
@@ -135,11 +139,10 @@ struct AnchosMedidos {
         return fuentes.back().anchos;
     }
     static AnchosMedidos& Comunes() {
-        static std::unique_ptr<AnchosMedidos> comunes;
+        static QPointer<AnchosMedidos> comunes;
         if (!comunes) {
-            comunes = std::make_unique<AnchosMedidos>();
-            if (QCoreApplication::instance())
-                QTimer::singleShot(0, QCoreApplication::instance(), [] { comunes.reset(); });
+            comunes = new AnchosMedidos;
+            if (QCoreApplication::instance()) comunes->deleteLater();
         }
         return *comunes;
     }
