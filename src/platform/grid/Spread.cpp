@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPointer>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -117,11 +117,15 @@ int Spread::ColWidthPixels(int col) const {
     return px;
 }
 
-// The advances of the lines measured, by font, kept until the event loop
-// turns again: measuring a text (shaping it) costs far more than looking it
-// up, and the grids a screen fills together show the same labels in
-// several columns.  Nothing stays once the work that measured is done.
-struct AnchosMedidos {
+// The advances of the lines measured, by font, kept until control returns
+// to the event loop: measuring a text (shaping it) costs far more than
+// looking it up, and the grids a screen fills together show the same
+// labels in several columns.  The progress painted between those fills
+// turns the loop without returning to it, so the measures stay through the
+// whole step (a deferred deletion waits for that return where a timer
+// would fire at the first painting).  Nothing stays once the work that
+// measured is done.
+struct AnchosMedidos : QObject {
     struct EnFuente {
         QFont fuente;
         QHash<QString, qreal> anchos;
@@ -135,11 +139,10 @@ struct AnchosMedidos {
         return fuentes.back().anchos;
     }
     static AnchosMedidos& Comunes() {
-        static std::unique_ptr<AnchosMedidos> comunes;
+        static QPointer<AnchosMedidos> comunes;
         if (!comunes) {
-            comunes = std::make_unique<AnchosMedidos>();
-            if (QCoreApplication::instance())
-                QTimer::singleShot(0, QCoreApplication::instance(), [] { comunes.reset(); });
+            comunes = new AnchosMedidos;
+            if (QCoreApplication::instance()) comunes->deleteLater();
         }
         return *comunes;
     }
@@ -387,6 +390,13 @@ void Spread::SetCellBorder(int c1, int f1, int c2, int f2, int tipo, const QColo
     if (tipo & BordeDerecho) cada |= AtrBordeDer;
     if (tipo & BordeSuperior) cada |= AtrBordeSup;
     if (tipo & BordeInferior) cada |= AtrBordeInf;
+    // The outline of one cell is its four sides drawn alike: one setting
+    // (a results table outlines cells one by one down its columns).
+    const bool unaCelda = c1 != Todas && f1 != Todas && (c2 == Todas || c2 == c1) && (f2 == Todas || f2 == f1);
+    if ((tipo & BordeContorno) && unaCelda) {
+        lados(c1, f1, c1, f1, cada | AtrBordeIzq | AtrBordeDer | AtrBordeSup | AtrBordeInf);
+        return;
+    }
     lados(c1, f1, c2, f2, cada);
     if (!(tipo & BordeContorno)) return;
     if (c1 != Todas && c2 == Todas) c2 = c1;

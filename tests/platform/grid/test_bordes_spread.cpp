@@ -1,6 +1,7 @@
 // test_bordes_spread.cpp — cell borders: which of two lines meeting on an
 // edge is drawn, and what a table ruled row after row costs the grid.
 #include "platform/grid/Spread.h"
+#include "ReservasContadas.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,6 +19,8 @@
 namespace {
 std::atomic<long long> reservas{0};
 }  // namespace
+
+long long ReservasContadas() { return reservas.load(); }
 
 void* operator new(std::size_t bytes) {
     reservas.fetch_add(1, std::memory_order_relaxed);
