@@ -59,6 +59,30 @@ QString Proyecto(const QString& carpeta) {
     return ruta;
 }
 
+// The project at `ruta` read into `m`: false, with the reason in `error`.
+bool Lea(ModeloProyecto& m, const QString& ruta, QString& error) {
+    ResultadosAnalisis r;
+    ValoresIniciales(m, r);
+    m.Archivo.Ruta = ruta;
+    AbrirBaseProyecto(m);
+    return LeerProyecto(m, &error);
+}
+
+// The project at `ruta` read, its name changed and saved in place:
+// "(guardado)", or the save's message when the file kept what it held.
+QString SalveEnSuLugar(const QString& ruta) {
+    ModeloProyecto m;
+    QString error;
+    if (!Lea(m, ruta, error)) return QStringLiteral("(no se leyó) ") + error;
+    const QString nombre = m.NombreProyecto;
+    m.NombreProyecto = QStringLiteral("Otro nombre");
+    if (SalvarProyecto(m, &error)) return QStringLiteral("(guardado)");
+    ModeloProyecto leido;
+    QString otro;
+    if (!Lea(leido, ruta, otro)) return QStringLiteral("(no se leyó después) ") + otro;
+    return leido.NombreProyecto == nombre ? error : QStringLiteral("(cambiado) ") + leido.NombreProyecto;
+}
+
 // A compaction's result: its description, then the notice CompactarBase
 // gave (when it gave one).
 QString Compacte(const QString& ruta) {
@@ -133,14 +157,7 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
          [](const QString& carpeta) {
              const QString ruta = Proyecto(carpeta);
              return ConCarpetaSoloLectura(carpeta, [ruta] {
-                 ModeloProyecto m;
-                 ResultadosAnalisis r;
-                 ValoresIniciales(m, r);
-                 m.Archivo.Ruta = ruta;
-                 AbrirBaseProyecto(m);
-                 QString error;
-                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
-                 return SalvarProyecto(m, &error) ? QStringLiteral("(guardado)") : error;
+                 return SalveEnSuLugar(ruta);
              });
          },
          "El archivo está protegido contra escritura.\nDetalle: el disco es de solo lectura"},
@@ -156,14 +173,7 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
          [](const QString& carpeta) {
              const QString ruta = Proyecto(carpeta);
              return ConDiscoLleno(static_cast<rlim_t>(QFileInfo(ruta).size() / 2 + 1000), [ruta] {
-                 ModeloProyecto m;
-                 ResultadosAnalisis r;
-                 ValoresIniciales(m, r);
-                 m.Archivo.Ruta = ruta;
-                 AbrirBaseProyecto(m);
-                 QString error;
-                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
-                 return SalvarProyecto(m, &error) ? QStringLiteral("(guardado)") : error;
+                 return SalveEnSuLugar(ruta);
              });
          },
          "el archivo excede el tamaño permitido"},
@@ -172,12 +182,8 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
              const QString ruta = Proyecto(carpeta);
              return ConDiscoLleno(static_cast<rlim_t>(QFileInfo(ruta).size() / 2 + 1000), [ruta, carpeta] {
                  ModeloProyecto m;
-                 ResultadosAnalisis r;
-                 ValoresIniciales(m, r);
-                 m.Archivo.Ruta = ruta;
-                 AbrirBaseProyecto(m);
                  QString error;
-                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
+                 if (!Lea(m, ruta, error)) return QStringLiteral("(no se leyó) ") + error;
                  return SalvarProyectoComo(m, QDir(carpeta).filePath(QStringLiteral("Otra.plm")), &error)
                             ? QStringLiteral("(guardado)")
                             : error;
@@ -277,30 +283,12 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
          },
          "No queda espacio en el disco."},
         // The same disk under the open project: its save in place cannot
-        // make the engine's journal, keeps the file and says the disk is
-        // full.
+        // make the engine's journal, and says the disk is full.
         {"project save in place on a disk with no room for another file",
          [](const QString& carpeta) {
              return ConCarpetaSinArchivosNuevos(carpeta, [carpeta] {
                  QFile::remove(QDir(carpeta).filePath(QStringLiteral("relleno0")));
-                 const QString ruta = Proyecto(carpeta);
-                 ModeloProyecto m;
-                 ResultadosAnalisis r;
-                 ValoresIniciales(m, r);
-                 m.Archivo.Ruta = ruta;
-                 AbrirBaseProyecto(m);
-                 QString error;
-                 if (!LeerProyecto(m, &error)) return QStringLiteral("(no se leyó) ") + error;
-                 m.NombreProyecto = QStringLiteral("Otro nombre");
-                 if (SalvarProyecto(m, &error)) return QStringLiteral("(guardado)");
-                 // The file is kept as it was.
-                 ModeloProyecto leido;
-                 ValoresIniciales(leido, r);
-                 leido.Archivo.Ruta = ruta;
-                 AbrirBaseProyecto(leido);
-                 QString otro;
-                 if (!LeerProyecto(leido, &otro)) return QStringLiteral("(no se leyó después) ") + otro;
-                 return leido.NombreProyecto == QStringLiteral("Otro nombre") ? QStringLiteral("(cambiado)") : error;
+                 return SalveEnSuLugar(Proyecto(carpeta));
              });
          },
          "Detalle: no queda espacio en el disco"},
