@@ -74,18 +74,14 @@ QString TextoEscrituraIncompleta() {
 
 QString MotivoEscrituraIncompleta(int error, const QStringList& carpetas) {
     if (error == 0) {
-        // No room left on a disk the write went to: not even the blocks
-        // the administrator keeps are free to this account.
+        // No room left on a disk the write went to.
         QStringList donde = carpetas;
         donde << QDir::tempPath();
-        for (const QString& carpeta : std::as_const(donde)) {
-            struct statvfs st{};
-            if (carpeta.isEmpty() || ::statvfs(Nativo(carpeta).constData(), &st) != 0) continue;
-            if ((::geteuid() == 0 ? st.f_bfree : st.f_bavail) == 0) {
+        for (const QString& carpeta : std::as_const(donde))
+            if (DiscoSinSitio(carpeta)) {
                 error = ENOSPC;
                 break;
             }
-        }
     }
     if (error == 0) {
         // The account's file-size limit, which makes a write past it fail
@@ -94,6 +90,13 @@ QString MotivoEscrituraIncompleta(int error, const QStringList& carpetas) {
         if (::getrlimit(RLIMIT_FSIZE, &r) == 0 && r.rlim_cur != RLIM_INFINITY) error = EFBIG;
     }
     return error == 0 ? TextoEscrituraIncompleta() : ComoOracion(TextoErrorSistema(error));
+}
+
+bool DiscoSinSitio(const QString& ruta) {
+    struct statvfs st{};
+    if (ruta.isEmpty() || ::statvfs(Nativo(ruta).constData(), &st) != 0) return false;
+    const bool administrador = ::geteuid() == 0;
+    return (administrador ? st.f_bfree : st.f_bavail) == 0 || (administrador ? st.f_ffree : st.f_favail) == 0;
 }
 
 std::function<void(const char*, const QString&)>& ObservadorReemplazo() {

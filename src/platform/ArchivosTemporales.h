@@ -81,6 +81,10 @@ QString TextoEscrituraIncompleta();
 // the libraries keep their working files) with no room left, or a
 // file-size limit on the account; otherwise TextoEscrituraIncompleta().
 QString MotivoEscrituraIncompleta(int error = 0, const QStringList& carpetas = {});
+// Whether the disk holding `ruta` (a file or a folder) has no room left to
+// this account: no block it may write (not even those the administrator
+// keeps are free to another account), or no file it may make.
+bool DiscoSinSitio(const QString& ruta);
 
 // The reason of a failed system call in Spanish (a full disk, a file larger
 // than allowed, a quota, a read-only disk...; see Textos.h).

@@ -6,14 +6,13 @@
 #pragma once
 
 #include "Acompanantes.h"
+#include "ArchivosTemporales.h"
 #include "BaseDatos.h"
 
 #include <QDate>
 #include <QDateTime>
 
 #include <sqlite3.h>
-
-#include <sys/statvfs.h>
 
 #include <cerrno>
 #include <functional>
@@ -61,10 +60,9 @@ inline QString Mensaje(sqlite3* db, int codigo, const char* texto = nullptr) {
     // another file: the engine tries it again read-only, and the system's
     // error left is that the journal does not exist.  The disk says why.
     if (db && sistema == ENOENT && (codigo & 0xff) == SQLITE_CANTOPEN)
-        if (const char* archivo = sqlite3_db_filename(db, "main"); archivo && *archivo) {
-            struct statvfs disco {};
-            if (::statvfs(archivo, &disco) == 0 && (disco.f_ffree == 0 || disco.f_bfree == 0)) sistema = ENOSPC;
-        }
+        if (const char* archivo = sqlite3_db_filename(db, "main");
+            archivo && *archivo && DiscoSinSitio(QFile::decodeName(archivo)))
+            sistema = ENOSPC;
     return MotivoBaseDatos(extendido, motor, sistema);
 }
 
