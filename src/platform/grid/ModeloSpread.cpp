@@ -38,25 +38,6 @@ constexpr int MaximoFilas = 50'000'000;
 constexpr int MaximoCols = 16'384;
 constexpr uint32_t TodosLosAtributos = (AtrContorno << 1) - 1;
 
-// A text cell's slot: a quiet NaN whose upper 16 bits are this mark and
-// whose lower 32 bits are the text's index (numbers are always finite).
-constexpr uint64_t MarcaTexto = 0x7FFE'0000'0000'0000ULL;
-constexpr uint64_t MascaraMarca = 0xFFFF'0000'0000'0000ULL;
-
-uint64_t BitsDe(const ValorCelda& v) {
-    uint64_t b;
-    std::memcpy(&b, &v.v, sizeof b);
-    return b;
-}
-bool EsTexto(const ValorCelda& v) { return (BitsDe(v) & MascaraMarca) == MarcaTexto; }
-uint32_t IndiceTexto(const ValorCelda& v) { return static_cast<uint32_t>(BitsDe(v)); }
-ValorCelda ValorDeTexto(uint32_t indice) {
-    ValorCelda v;
-    const uint64_t b = MarcaTexto | indice;
-    std::memcpy(&v.v, &b, sizeof b);
-    return v;
-}
-
 // The same in what they set: formats that may stand for each other.
 bool IgualesEnLoFijado(const Formato& a, const Formato& b) {
     if (a.fijado != b.fijado) return false;
@@ -244,15 +225,15 @@ QString ModeloSpread::TextoGuardado(int col, int fila) const {
     fila = FilaInterna(fila);
     if (fila >= 1) {
         const ValorCelda* v = c->valores.Buscar(fila);
-        return v && EsTexto(*v) ? c->textosFilas.Texto(IndiceTexto(*v)) : QString();
+        return v && v->EsTexto() ? c->textosFilas.Texto(v->IndiceTexto()) : QString();
     }
     const QString* t = c->textos.Buscar(fila);
     return t ? *t : QString();
 }
 
 void ModeloSpread::LiberarTexto(Columna& c, ValorCelda& v) {
-    if (!EsTexto(v)) return;
-    c.textosFilas.Soltar(IndiceTexto(v));
+    if (!v.EsTexto()) return;
+    c.textosFilas.Soltar(v.IndiceTexto());
     v = ValorCelda{};
 }
 
@@ -274,7 +255,7 @@ void ModeloSpread::PonerNumero(int col, int fila, double v) {
     }
     Columna& c = cols_[static_cast<size_t>(col)];
     ValorCelda& celda = c.valores.Celda(fila);
-    if (EsTexto(celda)) LiberarTexto(c, celda);
+    if (celda.EsTexto()) LiberarTexto(c, celda);
     celda.v = v == 0.0 ? 0.0 : v;
     if (avisos_) Avisar(col, fila);
 }
@@ -293,10 +274,10 @@ void ModeloSpread::PonerTexto(int col, int fila, const QString& t) {
         }
     } else {
         ValorCelda& celda = c.valores.Celda(fila);
-        if (!EsTexto(celda) || c.textosFilas.Texto(IndiceTexto(celda)) != t) {
+        if (!celda.EsTexto() || c.textosFilas.Texto(celda.IndiceTexto()) != t) {
             const uint32_t i = c.textosFilas.Tomar(t);
             LiberarTexto(c, celda);
-            celda = ValorDeTexto(i);
+            celda = ValorCelda::DeTexto(i);
         }
     }
     Avisar(col, fila);
@@ -306,6 +287,39 @@ void ModeloSpread::Vaciar(int col, int fila) { PonerTexto(col, fila, QString());
 
 void ModeloSpread::ReservarFilas(int col, int filas) {
     if (Columna* c = Col(col)) c->valores.Reservar(std::min(filas, maxFilas_));
+}
+
+bool ModeloSpread::TomeColumna(int col, FilasDensas<ValorCelda>& valores, TextosDistintos& textos) {
+    Columna* c = col >= 1 ? Col(col) : nullptr;
+    if (!c) return false;
+    bool ocupada = false;
+    c->valores.Recorrer(1, maxFilas_, [&](int, const ValorCelda& v) { ocupada = ocupada || !(v == ValorCelda{}); });
+    if (ocupada) return false;
+    std::swap(c->valores, valores);
+    std::swap(c->textosFilas, textos);
+    valores.Limpiar();
+    textos.Limpiar();
+    LiberarFilas(*c, maxFilas_ + 1, std::numeric_limits<int>::max());
+    c->valores.Truncar(maxFilas_);
+    c->valores.Recorrer(0, maxFilas_, [](int, ValorCelda& v) {
+        if (v.EsTexto()) return;
+        if (!std::isfinite(v.v)) v = ValorCelda{};
+        else if (v.v == 0.0) v.v = 0.0;
+    });
+    if (avisos_ && maxFilas_ > 0) emit dataChanged(index(0, col - 1), index(maxFilas_ - 1, col - 1));
+    return true;
+}
+
+bool ModeloSpread::NumeroPosible(int col) const {
+    const Columna* c = Col(col);
+    if (!c) return false;
+    auto numero = [](const Formato& f) { return (f.fijado & AtrTipo) && f.tipo == TipoCelda::Numero; };
+    if (((c->formato.fijado & AtrTipo) ? c->formato : formatoGrid_).tipo == TipoCelda::Numero) return true;
+    for (const auto& [fila, f] : c->formatos.Mapa_())
+        if (fila >= 1 && numero(*f)) return true;
+    for (const auto& [fila, f] : formatosFila_.Mapa_())
+        if (fila >= 1 && numero(f)) return true;
+    return false;
 }
 
 // --- formats -----------------------------------------------------------------------

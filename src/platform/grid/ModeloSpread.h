@@ -9,7 +9,9 @@
 //    column with values on few rows keeps them in a list by row, a fuller
 //    one a slot per row grown only as far as it is written, so that a
 //    column pays for its values, at most 8 bytes a row, and for each
-//    distinct text once; header texts live in a sparse map;
+//    distinct text once (ValorCelda.h); a column's data rows may be taken
+//    whole from a table kept in the same slots (TomeColumna); header texts
+//    live in a sparse map;
 //  - pictures in a sparse map by row: a picture as it was set, or a stored
 //    picture (its bytes) decoded through the kept pictures when read;
 //  - formats as overrides carrying only the attributes set on them, at four
@@ -34,6 +36,7 @@
 #include "platform/TextosDistintos.h"
 #include "platform/UnionesEnOrden.h"
 #include "TiposSpread.h"
+#include "ValorCelda.h"
 #include "platform/DecodificacionImagen.h"
 #include "platform/FotosDiferidas.h"
 
@@ -48,12 +51,6 @@
 #include <vector>
 
 namespace orv {
-
-// A cell value: a number, or a quiet NaN when the cell is empty or holds text.
-struct ValorCelda {
-    double v = std::numeric_limits<double>::quiet_NaN();
-    bool operator==(const ValorCelda& o) const { return std::memcmp(&v, &o.v, sizeof v) == 0; }
-};
 
 // A picture cell: a picture set as it stands, or a stored picture whose
 // image is asked of the decoded pictures kept under their one bound when it
@@ -155,6 +152,16 @@ public:
     void PonerFotoDiferida(int col, int fila, const FotoDiferida& foto);
     FotoDiferida FotoDiferidaEn(int col, int fila) const;
     void ReservarFilas(int col, int filas);
+    // The data rows of column `col` (1..) taken as they stand from a table
+    // kept in the same slots: its slots and its distinct texts, whose counts
+    // are its text cells.  Only a column whose data rows hold no value takes
+    // them (false otherwise, and nothing is taken); rows past MaxRows are
+    // dropped.  A slot that is no finite number and no text becomes an
+    // empty cell, and -0 becomes 0, as PonerNumero keeps them.
+    bool TomeColumna(int col, FilasDensas<ValorCelda>& valores, TextosDistintos& textos);
+    // Some data cell of column `col` takes numbers only (a text written
+    // there is read as a number).
+    bool NumeroPosible(int col) const;
 
     // --- formats ----------------------------------------------------------------
     // The most specific format carrying `atributo` for the cell, or the grid's

@@ -235,6 +235,16 @@ bool Spread::GetFloat(int col, int fila, double* valor) const {
     return true;
 }
 
+bool Spread::TomeColumna(int col, FilasDensas<ValorCelda>& valores, TextosDistintos& textos) {
+    const bool conTextos = !textos.Vacio();
+    if (conTextos && modelo_->NumeroPosible(col)) return false;
+    if (editor_ && col == edCol_ && edFila_ >= 1) CancelarEdicion();
+    if (!modelo_->TomeColumna(col, valores, textos)) return false;
+    if (conTextos) TextoCambiado(col);
+    if (redibujo_) viewport()->update();
+    return true;
+}
+
 void Spread::SetInteger(int col, int fila, long long valor) { SetFloat(col, fila, static_cast<double>(valor)); }
 
 void Spread::SetPicture(int col, int fila, const QImage& imagen) {

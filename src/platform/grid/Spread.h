@@ -90,6 +90,12 @@ public:
     void SetFloat(int col, int fila, double valor);    // non-finite values are refused
     bool GetFloat(int col, int fila, double* valor) const;
     void SetInteger(int col, int fila, long long valor);
+    // A whole column of data rows at once, from a table kept in the grid's
+    // own slots (ValorCelda) with its distinct texts: the cells read as if
+    // each had been set with SetText or SetFloat.  Refused (false, nothing
+    // taken) where a cell could not take them so: a column already holding
+    // values, or texts for a column that reads texts as numbers.
+    bool TomeColumna(int col, FilasDensas<ValorCelda>& valores, TextosDistintos& textos);
     void SetPicture(int col, int fila, const QImage& imagen);
     // A stored picture: the cell keeps its bytes and asks the decoded
     // pictures kept under their one bound for the image whenever it is

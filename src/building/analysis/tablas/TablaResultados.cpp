@@ -2,39 +2,39 @@
 #include "TablaResultados.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace orv::analisis {
 
 namespace {
 
-// A slot holds a number's bits, or a tag in quiet NaNs no arithmetic
-// produces: the upper 16 bits say what it is, the lower 48 carry a text's
-// index.  A number whose bits fall among the tags is stored as the plain
-// quiet NaN (it is not a number either way).
-constexpr std::uint64_t MascaraEtiqueta = 0xFFFF'0000'0000'0000ULL;
-constexpr std::uint64_t EtiquetaNoEscrita = 0x7FFD'0000'0000'0000ULL;
+// A slot holds a number's bits (ValorCelda), a text's index under the
+// grid's text mark, or a tag in quiet NaNs no arithmetic produces.  A slot
+// never written holds ValorCelda's own NaN; a number whose bits fall on a
+// tag or on that NaN is kept under EtiquetaNaN (it is not a number either
+// way, and reads back as NaN).
+constexpr std::uint64_t MascaraEtiqueta = ValorCelda::MascaraMarca;
 constexpr std::uint64_t EtiquetaVacia = 0x7FFD'0000'0000'0001ULL;
-constexpr std::uint64_t EtiquetaTexto = 0x7FFE'0000'0000'0000ULL;
-constexpr std::uint64_t NaNSimple = 0x7FF8'0000'0000'0000ULL;
+constexpr std::uint64_t EtiquetaNaN = 0x7FFD'0000'0000'0002ULL;
+constexpr std::uint64_t EtiquetaTexto = ValorCelda::MarcaTexto;
+const std::uint64_t NoEscrita = ValorCelda{}.Bits();
 
 bool EsEtiqueta(std::uint64_t b) {
     const std::uint64_t e = b & MascaraEtiqueta;
-    return e == (EtiquetaNoEscrita & MascaraEtiqueta) || e == EtiquetaTexto;
+    return e == (EtiquetaVacia & MascaraEtiqueta) || e == EtiquetaTexto || b == NoEscrita;
 }
 
-std::uint64_t Bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return EsEtiqueta(b) ? NaNSimple : b;
+ValorCelda DeNumero(double v) {
+    const ValorCelda x{v};
+    return EsEtiqueta(x.Bits()) ? ValorCelda::DeBits(EtiquetaNaN) : x;
 }
 
+// The number a slot holds (EtiquetaNaN: NaN); b is no other tag.
 double DeBits(std::uint64_t b) {
-    double v;
-    std::memcpy(&v, &b, sizeof v);
-    return v;
+    return b == EtiquetaNaN ? ValorCelda{}.v : ValorCelda::DeBits(b).v;
 }
+
+bool EsNumero(std::uint64_t b) { return b == EtiquetaNaN || !EsEtiqueta(b); }
 
 const std::vector<MarcaCelda> SinMarcas;
 
@@ -45,7 +45,6 @@ void TablaResultados::Redimensionar(int columnas, int filas) {
     filas_ = filas < 0 ? 0 : filas;
     cols_.clear();
     cols_.shrink_to_fit();
-    static_assert(Ranura().b == EtiquetaNoEscrita);
     cols_.resize(static_cast<std::size_t>(columnas_) + 1);
     // A column written row after row gets its slots at once.
     for (Columna& c : cols_) c.celdas.Prevea(filas_);
@@ -65,47 +64,48 @@ const TablaResultados::Columna& TablaResultados::Col(int columna, int fila) cons
 }
 
 
-std::uint64_t& TablaResultados::Celda(int columna, int fila) {
-    return Col(columna, fila).celdas.Celda(fila).b;
+ValorCelda& TablaResultados::Celda(int columna, int fila) {
+    return Col(columna, fila).celdas.Celda(fila);
 }
 
 std::uint64_t TablaResultados::Guardada(int columna, int fila) const {
-    const Ranura* r = Col(columna, fila).celdas.Buscar(fila);
-    return r ? r->b : EtiquetaNoEscrita;
+    const ValorCelda* r = Col(columna, fila).celdas.Buscar(fila);
+    return r ? r->Bits() : NoEscrita;
 }
 
 bool TablaResultados::Leer(const Columna& c, std::uint64_t b, CeldaTabla::Clase& clase, double& numero,
                            const QString*& texto) {
     numero = 0.0;
     texto = nullptr;
-    if (b == EtiquetaNoEscrita) return false;
-    if (!EsEtiqueta(b)) {
+    if (b == NoEscrita) return false;
+    if (EsNumero(b)) {
         clase = CeldaTabla::Clase::Numero;
         numero = DeBits(b);
     } else {
         clase = CeldaTabla::Clase::Texto;
         static const QString vacio;
-        texto = (b & MascaraEtiqueta) == EtiquetaTexto ? &c.textos.Texto(static_cast<std::uint32_t>(b & ~MascaraEtiqueta))
-                                                        : &vacio;
+        const ValorCelda x = ValorCelda::DeBits(b);
+        texto = x.EsTexto() ? &c.textos.Texto(x.IndiceTexto()) : &vacio;
     }
     return true;
 }
 
 CeldaTabla::Clase TablaResultados::Clase(int columna, int fila) const {
     const std::uint64_t b = Guardada(columna, fila);
-    if (b == EtiquetaNoEscrita) return CeldaTabla::Clase::NoEscrita;
-    return EsEtiqueta(b) ? CeldaTabla::Clase::Texto : CeldaTabla::Clase::Numero;
+    if (b == NoEscrita) return CeldaTabla::Clase::NoEscrita;
+    return EsNumero(b) ? CeldaTabla::Clase::Numero : CeldaTabla::Clase::Texto;
 }
 
 double TablaResultados::Numero(int columna, int fila) const {
     const std::uint64_t b = Guardada(columna, fila);
-    return EsEtiqueta(b) ? 0.0 : DeBits(b);
+    return EsNumero(b) ? DeBits(b) : 0.0;
 }
 
 QString TablaResultados::Texto(int columna, int fila) const {
     const std::uint64_t b = Guardada(columna, fila);
-    if ((b & MascaraEtiqueta) != EtiquetaTexto) return {};
-    return cols_[static_cast<std::size_t>(columna)].textos.Texto(static_cast<std::uint32_t>(b & ~MascaraEtiqueta));
+    const ValorCelda x = ValorCelda::DeBits(b);
+    if (!x.EsTexto()) return {};
+    return cols_[static_cast<std::size_t>(columna)].textos.Texto(x.IndiceTexto());
 }
 
 CeldaTabla TablaResultados::En(int columna, int fila) const {
@@ -127,17 +127,20 @@ CeldaTabla TablaResultados::En(int columna, int fila) const {
 }
 
 void TablaResultados::PonerTexto(int columna, int fila, const QString& texto) {
-    std::uint64_t& b = Celda(columna, fila);
+    ValorCelda& b = Celda(columna, fila);
     Columna& c = cols_[static_cast<std::size_t>(columna)];
-    const bool habiaTexto = (b & MascaraEtiqueta) == EtiquetaTexto;
-    const std::uint32_t anterior = static_cast<std::uint32_t>(b & ~MascaraEtiqueta);
+    const bool habiaTexto = b.EsTexto();
+    const std::uint32_t anterior = b.IndiceTexto();
     if (habiaTexto && !texto.isEmpty() && c.textos.Texto(anterior) == texto) return;
-    b = texto.isEmpty() ? EtiquetaVacia : EtiquetaTexto | c.textos.Tomar(texto);
+    b = texto.isEmpty() ? ValorCelda::DeBits(EtiquetaVacia) : ValorCelda::DeTexto(c.textos.Tomar(texto));
     if (habiaTexto) c.textos.Soltar(anterior);
 }
 
 void TablaResultados::PonerNumero(int columna, int fila, double numero) {
-    Celda(columna, fila) = Bits(numero);
+    ValorCelda& b = Celda(columna, fila);
+    Columna& c = cols_[static_cast<std::size_t>(columna)];
+    if (b.EsTexto()) c.textos.Soltar(b.IndiceTexto());
+    b = DeNumero(numero);
 }
 
 void TablaResultados::PonerNumeroPositivo(int columna, int fila, double numero) {

@@ -5,16 +5,19 @@
 // the screen hands it to its grid.  Links no Qt Widgets.
 //
 // Storage follows what the results are, not a cell object per cell: each
-// column keeps an 8-byte value per written cell, holding the number itself
-// or a tag (emptied, or the index of its text among the column's distinct
-// texts), as a list by row while the column has values on few rows and as a
-// slot per row once it has many; the colours and outlines of single cells
-// are kept per column as a short list of marked rows.  A million-row table
-// of numbers costs 8 bytes a cell, a mostly empty column only its values.
+// column keeps an 8-byte slot per written cell in the grid's own slots
+// (ValorCelda: the number itself, or a text's index among the column's
+// distinct texts, or a tag for an emptied cell), as a list by row while the
+// column has values on few rows and as a slot per row once it has many; the
+// colours and outlines of single cells are kept per column as a short list
+// of marked rows.  A million-row table of numbers costs 8 bytes a cell, a
+// mostly empty column only its values, and a grid takes a column as it
+// stands (EntregueColumna).
 #pragma once
 
 #include "platform/TextosDistintos.h"
 #include "platform/grid/FilasDispersas.h"
+#include "platform/grid/ValorCelda.h"
 
 #include <QRgb>
 #include <QString>
@@ -117,12 +120,23 @@ public:
     void RecorrerColumna(int columna, F&& f) const {
         if (columna < 0 || columna > columnas_) return;
         const Columna& c = cols_[static_cast<std::size_t>(columna)];
-        c.celdas.Recorrer(1, filas_, [&](int fila, const Ranura& r) {
+        c.celdas.Recorrer(1, filas_, [&](int fila, const ValorCelda& r) {
             CeldaTabla::Clase clase;
             double numero;
             const QString* texto;
-            if (Leer(c, r.b, clase, numero, texto)) f(fila, clase, numero, texto);
+            if (Leer(c, r.Bits(), clase, numero, texto)) f(fila, clase, numero, texto);
         });
+    }
+
+    // Column `columna`'s written cells handed over as they stand:
+    // tome(valores, textos) gets its slots (emptied cells and numbers that
+    // are none read as empty cells, ValorCelda) and its distinct texts, and
+    // returns whether it took them; a column taken is left unwritten.
+    template <typename F>
+    bool EntregueColumna(int columna, F&& tome) {
+        if (columna < 0 || columna > columnas_) return false;
+        Columna& c = cols_[static_cast<std::size_t>(columna)];
+        return tome(c.celdas, c.textos);
     }
 
     std::vector<UnionCeldas> uniones;
@@ -133,19 +147,14 @@ public:
     int filaActiva = 0;
 
 private:
-    struct Ranura {
-        std::uint64_t b;
-        constexpr Ranura() : b(0x7FFD'0000'0000'0000ULL) {}   // not written (see the .cpp)
-        bool operator==(const Ranura& o) const { return b == o.b; }
-    };
     struct Columna {
-        FilasDensas<Ranura> celdas;          // the written cells
+        FilasDensas<ValorCelda> celdas;      // the written cells
         TextosDistintos textos;              // the non-empty texts
         std::vector<MarcaCelda> marcas;      // sorted by row
     };
     Columna& Col(int columna, int fila);
     const Columna& Col(int columna, int fila) const;
-    std::uint64_t& Celda(int columna, int fila);
+    ValorCelda& Celda(int columna, int fila);
     std::uint64_t Guardada(int columna, int fila) const;
     MarcaCelda& Marca(int columna, int fila);
     // What a written slot holds; false for a slot never written.

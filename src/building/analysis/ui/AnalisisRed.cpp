@@ -347,14 +347,14 @@ void AnalisisRed::ColoquePredimensionado() {
 
 void AnalisisRed::ColoqueUnidadesGasto() {
     TablaBloques b = analisis::ColoqueUnidadesGasto(Proyecto(), Resultados());
-    LleneGrid(*Spread1, b.tabla);
+    LleneGrid(*Spread1, std::move(b.tabla));
     FilasPiezasRamal = std::move(b.filasRamal);
 }
 
 void AnalisisRed::ColoqueLongitudEquivalente() {
     if (!InformeAnalisis(CalculeLongitudesEquivalentes(Proyecto(), Resultados()))) return;
     TablaBloques b = analisis::ColoqueLongitudEquivalente(Proyecto(), Resultados());
-    LleneGrid(*Spread2, b.tabla);
+    LleneGrid(*Spread2, std::move(b.tabla));
     FilasConexionesRamal = std::move(b.filasRamal);
 }
 

@@ -121,15 +121,15 @@ bool AnalisisRed::Analice() {
     for (Spread* s : {Spread1, Spread2, Spread3, Spread4}) s->SetReDraw(false);
     // Each table goes as soon as its grid holds it, and what the tables
     // took is handed back, so that the screen keeps only its grids.
-    LleneGrid(*Spread4, p.predimensionado, etapas.De(Grid4));
+    LleneGrid(*Spread4, std::move(p.predimensionado), etapas.De(Grid4));
     p.predimensionado = {};
-    LleneGrid(*Spread1, p.unidades.tabla, etapas.De(Grid1));
+    LleneGrid(*Spread1, std::move(p.unidades.tabla), etapas.De(Grid1));
     p.unidades.tabla = {};
     FilasPiezasRamal = std::move(p.unidades.filasRamal);
-    LleneGrid(*Spread2, p.longitudes.tabla, etapas.De(Grid2));
+    LleneGrid(*Spread2, std::move(p.longitudes.tabla), etapas.De(Grid2));
     p.longitudes.tabla = {};
     FilasConexionesRamal = std::move(p.longitudes.filasRamal);
-    LleneGrid(*Spread3, p.perdidas, etapas.De(Grid3));
+    LleneGrid(*Spread3, std::move(p.perdidas), etapas.De(Grid3));
     p.perdidas = {};
     // Drawing on again lets the grids give back the room their columns
     // grew beyond their rows; then the freed memory goes back.
@@ -196,7 +196,7 @@ void AnalisisRed::Diametros() {
             ColoquePredimensionado();
             if (InformeAnalisis(RecalculeDesdeLongitudes(m, r))) {
                 TablaBloques b = analisis::ColoqueLongitudEquivalente(m, r);
-                LleneGrid(*Spread2, b.tabla);
+                LleneGrid(*Spread2, std::move(b.tabla));
                 FilasConexionesRamal = std::move(b.filasRamal);
                 ColoquePerdidasPresiones();
             }
@@ -444,7 +444,7 @@ void AnalisisRed::AlCambiarDiametro(int col, int fila) {
     Spread4->SetForeColor(8, fila, 8, fila, QColor(LetraVelocidadAsumida(r.VelocidadAsumida(fila))));
     if (!InformeAnalisis(RecalculeDesdeLongitudes(m, r))) return;
     TablaBloques b = analisis::ColoqueLongitudEquivalente(m, r);
-    LleneGrid(*Spread2, b.tabla);
+    LleneGrid(*Spread2, std::move(b.tabla));
     FilasConexionesRamal = std::move(b.filasRamal);
     ColoquePerdidasPresiones();
 }

@@ -84,7 +84,7 @@ void ConfigureGrid(Spread& s, const DefinicionGrid& g) {
     s.SetReDraw(true);
 }
 
-void LleneGrid(Spread& s, const TablaResultados& t, const AvisoProgreso& aviso) {
+void LleneGrid(Spread& s, TablaResultados&& t, const AvisoProgreso& aviso) {
     const bool redibujo = s.ReDraw();
     s.SetReDraw(false);
     // Rows, cell formats and joins of the earlier fill go with its rows.
@@ -107,7 +107,11 @@ void LleneGrid(Spread& s, const TablaResultados& t, const AvisoProgreso& aviso) 
             if (x.banderas & MarcaCelda::Contorno)
                 s.SetCellBorder(c, f, c, f, BordeContorno, QColor(ColorBorde), BordeSolido);
         };
-        t.RecorrerColumna(c, [&](int f, CeldaTabla::Clase clase, double x, const QString* texto) {
+        // The row header shows its numbers as texts: it goes cell by cell.
+        const bool tomada = c >= 1 && t.EntregueColumna(c, [&](FilasDensas<ValorCelda>& v, TextosDistintos& x) {
+            return s.TomeColumna(c, v, x);
+        });
+        if (!tomada) t.RecorrerColumna(c, [&](int f, CeldaTabla::Clase clase, double x, const QString* texto) {
             AviseFila(aviso, c * filas + f, total);
             while (k < marcas.size() && marcas[k].fila < f) marcar(marcas[k++]);
             if (clase == CeldaTabla::Clase::Texto)

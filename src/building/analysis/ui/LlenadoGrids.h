@@ -18,8 +18,10 @@ namespace orv::analisis {
 // columns, borders and row heights of one grid.
 void ConfigureGrid(Spread& grid, const DefinicionGrid& definicion);
 
-// The grid's rows become exactly those of the table; `aviso` hears the
-// rows as they are set (row of rows).
-void LleneGrid(Spread& grid, const TablaResultados& tabla, const AvisoProgreso& aviso = {});
+// The grid's rows become exactly those of the table, which is used up: a
+// column the grid can take as it stands goes over whole (its slots and
+// texts move, nothing is copied), any other cell by cell.  `aviso` hears
+// the cells as they are set (cell of cells, a column at a time).
+void LleneGrid(Spread& grid, TablaResultados&& tabla, const AvisoProgreso& aviso = {});
 
 }  // namespace orv::analisis
