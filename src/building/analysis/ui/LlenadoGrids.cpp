@@ -93,10 +93,11 @@ void LleneGrid(Spread& s, TablaResultados&& t, const AvisoProgreso& aviso) {
     const int columnas = std::min(t.Columnas(), s.MaxCols());
     // Progress in cells: a column is t.Filas() of them.
     const qint64 filas = t.Filas(), total = (columnas + 1) * filas;
-    // Column by column, the written cells and the marked ones in row order:
-    // each cell gets its value and then its colours (a cell's value and
+    // Column by column: a column the grid takes whole first, then its
+    // marked cells; any other column its written and marked cells in row
+    // order, each cell its value and then its colours (a cell's value and
     // colours touch no other cell, and no colour changes how a value is
-    // taken).
+    // taken, so either order gives the same grid).
     for (int c = 0; c <= columnas; ++c) {
         const std::vector<MarcaCelda>& marcas = t.Marcas(c);
         std::size_t k = 0;

@@ -7,12 +7,11 @@
 
 #include "platform/grid/Spread.h"
 
+#include "MemoriaResidente.h"
+
 #include <QColor>
-#include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -196,14 +195,7 @@ TEST(LlenadoGrids, AColumnHoldingValuesRefusesAWholeColumn) {
 }
 
 // Resident memory of this process, in MB.
-double Residente() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    if (campos.size() < 2) return 0;
-    return static_cast<double>(campos[1].toLongLong()) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
+double Residente() { return static_cast<double>(pruebas::Residente()) / (1024.0 * 1024.0); }
 
 // A table of a million rows in four columns (32 MB of slots) goes to its
 // grid as it stands: the grid makes no room of its own for the cells.

@@ -7,6 +7,7 @@
 #include "building/analysis/ui/ComandoResultadosAnalisis.h"
 #include "building/analysis/ui/EstadoAnalisisRed.h"
 
+#include "MemoriaResidente.h"
 #include "PruebasUi.h"
 
 #include "platform/Entorno.h"
@@ -17,7 +18,6 @@
 #include "../../../../bench/ProyectoGrande.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QProgressDialog>
 #include <QTimer>
@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -37,13 +36,7 @@ using namespace orv;
 namespace {
 
 // Resident memory of the process, in MB.
-double Residente() {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> campos = f.readAll().split(' ');
-    if (campos.size() < 2) return 0;
-    return static_cast<double>(campos[1].toLongLong()) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double Residente() { return static_cast<double>(pruebas::Residente()) / (1024.0 * 1024.0); }
 
 class MemoriaAnalisis : public ::testing::Test {
 protected:
