@@ -1,7 +1,9 @@
 // ArchivoAcueducto.h — the network file (*.acu): an SQLite database with the
 // tables Generales (one row), Tramos and Nodos (one row per tramo and per
-// node, read in the order of Numero).  The file is not held open: each read
-// or write opens it, does its work and closes it.
+// node, read in the order of Numero).  The file is held from its read on
+// (ArchivoAbierto).  ArchivoAcueducto.cpp reads it; EscrituraAcueducto.cpp
+// writes it, as the building's store keeps ArchivoProyecto.cpp and
+// EscrituraProyecto.cpp.
 #pragma once
 
 #include "ModeloAcueducto.h"
@@ -51,6 +53,14 @@ struct ResultadoArchivo {
     QString Mensaje;            // why the read or write failed (Spanish)
     bool ModificadoPorOtro = false;   // a save refused: another program changed the file, or it was moved or deleted
     QString Aviso;              // a save under another name: what of the held file could not be carried
+
+    // A read or write that failed for `mensaje`.
+    static ResultadoArchivo Falla(const QString& mensaje) {
+        ResultadoArchivo r;
+        r.Correcto = false;
+        r.Mensaje = mensaje;
+        return r;
+    }
 };
 
 // Reads the whole file m.Archivo.Ruta into the model and rebuilds the
