@@ -213,20 +213,39 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
     // wraps at its blanks in its cell, on a row as tall as its lines.
     const double anchoMaximo = libro::PixelesDeColumna(70);
     std::map<int, std::vector<int>> altos;   // the rows too tall for a sheet's row, and their columns
+    std::vector<double> pides;   // of each row of the column, its text's ask, measured once
     for (const int c : enteras) {
+        pides.clear();
         double pide = 0;
-        for (int f = encabezado2 + 1; f <= ultimaFila; ++f) pide = std::max(pide, PideTexto(hoja, f, c));
+        for (int f = encabezado2 + 1; f <= ultimaFila; ++f) {
+            pides.push_back(PideTexto(hoja, f, c));
+            pide = std::max(pide, pides.back());
+        }
         const double hay = libro::PixelesDeColumna(hoja.AnchoDe(c));
         if (pide <= hay) continue;
         const double ancho = std::max(hay, std::min(pide, anchoMaximo));
         hoja.AnchoColumna(c, libro::CaracteresDeColumna(ancho));
         if (pide <= ancho) continue;
         for (int f = encabezado2 + 1; f <= ultimaFila; ++f) {
-            if (PideTexto(hoja, f, c) <= ancho) continue;
-            const Estilo& e = hoja.EstiloDe(f, c);
-            const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), e.tamano, e.negrita, ancho);
+            const double pideFila = pides[static_cast<std::size_t>(f - encabezado2 - 1)];
+            if (pideFila <= ancho) continue;
+            const float tamano = hoja.EstiloDe(f, c).tamano;
+            const bool negrita = hoja.EstiloDe(f, c).negrita;
             hoja.Ajuste(Direccion(f, c));
-            const double alto = lineas * e.tamano * 1.25 + 4.0;
+            // A line `pideFila` wide wraps on at least this many lines of
+            // `ancho` (each holds its room and drops a blank at its end): a
+            // text sure to be taller than a row goes on over rows (EnFilas)
+            // without counting its lines here.
+            const double altoLinea = tamano * 1.25;
+            const double blanco = libro::AnchoTextoPixeles(u" ", tamano, negrita);
+            const double alMenos =
+                std::floor((pideFila - libro::MargenCeldaPixeles) / (std::max(1.0, ancho - libro::MargenCeldaPixeles) + blanco));
+            if (alMenos * altoLinea + 4.0 > libro::AltoMaximoFila) {
+                altos[f].push_back(c);
+                continue;
+            }
+            const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), tamano, negrita, ancho);
+            const double alto = lineas * altoLinea + 4.0;
             if (alto > libro::AltoMaximoFila) altos[f].push_back(c);
             else hoja.AltoFila(f, std::max(hoja.AltoDe(f), alto));
         }
