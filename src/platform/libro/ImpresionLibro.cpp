@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 namespace orv::libro {
@@ -85,6 +86,12 @@ double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita) {
         m += u < 256 ? latinas[u] : Milesimas(c, negrita);
     }
     return std::max(r, PixelesDePuntos(m, puntos));
+}
+
+double AnchoMenorPixeles(double letras, double puntos, bool negrita) {
+    static const double menores[2] = {*std::min_element(Regular.begin(), Regular.end()),
+                                      *std::min_element(Negrita.begin(), Negrita.end())};
+    return PixelesDePuntos(letras * std::min(menores[negrita ? 1 : 0], Ancha), puntos);
 }
 
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) {

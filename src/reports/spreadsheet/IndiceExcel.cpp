@@ -86,6 +86,23 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
     return mida(h.TextoDe(fila, col));
 }
 
+// PideTexto of a long text, or less than it but more than `basta` when
+// its letters' count alone shows it asks more (its widest line has at
+// least its letters shared over its lines), without measuring it: a column
+// of thousands of long notes is measured once, where its lines are found.
+double PideMasDe(const HojaExcel& h, int fila, int col, double basta) {
+    const Valor v = h.ValorDe(fila, col);
+    if (v.clase == Valor::Clase::Texto && v.texto.size() >= 300) {
+        const qsizetype saltos = v.texto.count(QLatin1Char('\n'));
+        const Estilo& e = h.EstiloDe(fila, col);
+        const double cota =
+            libro::AnchoMenorPixeles(static_cast<double>(v.texto.size() - saltos) / static_cast<double>(saltos + 1), e.tamano, e.negrita) +
+            libro::MargenCeldaPixeles;
+        if (cota > basta) return cota;
+    }
+    return PideTexto(h, fila, col);
+}
+
 // The merged range a cell starts, or the cell alone.
 Rango RangoDe(const HojaExcel& h, int fila, int col) {
     for (const Rango& u : h.Uniones())
@@ -213,15 +230,17 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
     // wraps at its blanks in its cell, on a row as tall as its lines.
     const double anchoMaximo = libro::PixelesDeColumna(70);
     std::map<int, std::vector<int>> altos;   // the rows too tall for a sheet's row, and their columns
-    std::vector<double> pides;   // of each row of the column, its text's ask, measured once
+    // Of each row of the column, its text's ask, measured once (of a long
+    // text, only as far as the column's width and its rows ask).
+    std::vector<double> pides;
     for (const int c : enteras) {
+        const double hay = libro::PixelesDeColumna(hoja.AnchoDe(c));
         pides.clear();
         double pide = 0;
         for (int f = encabezado2 + 1; f <= ultimaFila; ++f) {
-            pides.push_back(PideTexto(hoja, f, c));
+            pides.push_back(PideMasDe(hoja, f, c, std::max(hay, anchoMaximo)));
             pide = std::max(pide, pides.back());
         }
-        const double hay = libro::PixelesDeColumna(hoja.AnchoDe(c));
         if (pide <= hay) continue;
         const double ancho = std::max(hay, std::min(pide, anchoMaximo));
         hoja.AnchoColumna(c, libro::CaracteresDeColumna(ancho));
