@@ -6,6 +6,10 @@
 // iteration builds the workbook and saves it.  "rss_mb" is the process's peak
 // resident memory; run one benchmark per process to read it for that case.
 //
+// Then a project of 4,000 branches each with a comment of 32,000
+// characters: its workbook against libxlsxwriter alone writing the same
+// cells (BM_LibroComentariosLargosContraLibxlsxwriter, target 1.0x).
+//
 // Then the largest building project the program takes (32,766 branches,
 // thirty fixtures and thirty fittings on each: some two million rows, 18.8
 // million cells), each measure in a fresh process with the results screen
@@ -59,6 +63,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -193,6 +198,154 @@ struct HojaPlana {
     std::vector<excel::Rango> uniones;
     std::vector<std::pair<int, double>> anchos;
 };
+// A built workbook as the yardstick writes it: its sheets' cells (rows
+// 1..`filas(k, hoja)` of sheet k, columns A..Q), their styles and texts,
+// kept apart from the workbook, which may go.
+struct LibroPlano {
+    std::vector<HojaPlana> hojas;
+    std::vector<excel::Estilo> estilos;
+    std::vector<QString> patrones;
+    std::vector<std::string> textos;
+};
+
+LibroPlano Aplane(excel::LibroExcel& libro, const std::function<int(int, const excel::HojaExcel&)>& filas) {
+    LibroPlano r;
+    std::map<const excel::Estilo*, std::uint32_t> indice;
+    for (int k = 1; k <= libro.CuentaHojas(); ++k) {
+        const excel::HojaExcel& h = libro.Hoja(k);
+        HojaPlana hp;
+        hp.nombre = h.Nombre().toStdString();
+        hp.uniones = h.Uniones();
+        for (int c = 1; c <= 17; ++c) hp.anchos.emplace_back(c, 13.0);
+        const int ultima = filas(k, h);
+        for (int f = 1; f <= ultima; ++f)
+            for (int c = 1; c <= 17; ++c) {
+                const excel::Estilo& e = h.EstiloDe(f, c);
+                const excel::Valor v = h.ValorDe(f, c);
+                const bool normal = e == excel::Estilo{};
+                if (normal && v.clase == excel::Valor::Clase::Vacio) continue;
+                auto [it, nuevo] = indice.emplace(&e, static_cast<std::uint32_t>(r.estilos.size()));
+                if (nuevo) {
+                    r.estilos.push_back(e);
+                    r.patrones.push_back(libro.PatronFormato(e.formato));
+                }
+                CeldaPlana cp{static_cast<std::uint32_t>(f - 1), static_cast<std::uint16_t>(c - 1), 0, it->second, 0, 0};
+                if (v.clase == excel::Valor::Clase::Numero) {
+                    cp.clase = 1;
+                    cp.numero = v.numero;
+                } else if (v.clase == excel::Valor::Clase::Texto) {
+                    cp.clase = 2;
+                    cp.texto = static_cast<std::uint32_t>(r.textos.size());
+                    r.textos.push_back(v.texto.toStdString());
+                }
+                hp.celdas.push_back(cp);
+            }
+        r.hojas.push_back(std::move(hp));
+    }
+    return r;
+}
+
+// libxlsxwriter alone writing the flat copy in constant-memory mode.
+bool EscribaPlano(const LibroPlano& p, const std::string& archivo) {
+    const NumerosEnFormaC formaC;
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(archivo.c_str(), &opciones);
+    if (!wb) return false;
+    std::vector<lxw_format*> formatos;
+    for (std::size_t i = 0; i < p.estilos.size(); ++i) formatos.push_back(excel::AgregueFormato(wb, p.estilos[i], p.patrones[i]));
+    for (const HojaPlana& hp : p.hojas) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
+        for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
+        for (const excel::Rango& u : hp.uniones)
+            hojaxlsx::UnaCeldas(ws, static_cast<lxw_row_t>(u.fila1 - 1), static_cast<lxw_col_t>(u.col1 - 1),
+                                static_cast<lxw_row_t>(u.fila2 - 1), static_cast<lxw_col_t>(u.col2 - 1));
+        for (const CeldaPlana& cp : hp.celdas) {
+            lxw_format* fmt = formatos[cp.estilo];
+            if (cp.clase == 1) worksheet_write_number(ws, cp.fila, cp.col, cp.numero, fmt);
+            else if (cp.clase == 2) worksheet_write_string(ws, cp.fila, cp.col, p.textos[cp.texto].c_str(), fmt);
+            else worksheet_write_blank(ws, cp.fila, cp.col, fmt);
+        }
+    }
+    return workbook_close(wb) == LXW_NO_ERROR;
+}
+
+// The processor time of every thread of the process, in seconds.
+double CpuProceso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// ---- a project of long comments ------------------------------------------------------------------
+
+// 4,000 branches, each with a comment of 32,000 characters (the longest a
+// project keeps; words with blanks, numbered): its results workbook (every
+// sheet and the index) built from the project's tables and saved, against
+// libxlsxwriter alone writing the same cells, formats, merges and widths in
+// constant-memory mode (taken from a workbook built before the clock
+// starts), taken in turn, three rounds each: their medians and the ratio,
+// wall and processor time (every thread), beside the machine's load
+// (target: at or under 1.0x).  "caracteres_M" is the millions of
+// characters of text the cells hold.
+constexpr int RamalesComentados = 4000;
+constexpr int LargoComentario = 32000;
+
+void BM_LibroComentariosLargosContraLibxlsxwriter(benchmark::State& st) {
+    Entorno();
+    static banco::Archivo archivo(RamalesComentados, [](ModeloProyecto& m) {
+        for (int i = 1; i <= m.NumeroRamales; ++i) {
+            QString t;
+            t.reserve(LargoComentario + 64);
+            for (int k = 1; t.size() < LargoComentario; ++k)
+                t += QStringLiteral("Ramal %1 tubería de cobre con su llave de paso %2. ").arg(i).arg(k);
+            t.truncate(LargoComentario);
+            m.ComentarioRamales(i) = t;
+        }
+    });
+    ModeloProyecto& m = Proyecto();
+    m.Archivo.Ruta = archivo.ruta;
+    m.Archivo.Titulo = QStringLiteral("comentarios.plm");
+    ValoresIniciales(m, Resultados());
+    AbrirBaseProyecto(m);
+    LeerProyecto(m);
+    DatosLibroEdificacion d;
+    if (!DatosDeProyecto(m, Resultados(), d)) {
+        st.SkipWithError("el análisis no se completó");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("comentarios.xlsx"));
+    LibroPlano plano;
+    {
+        excel::LibroExcel libro;
+        ArmeLibroEdificacion(libro, Excel(), d);
+        plano = Aplane(libro, [](int, const excel::HojaExcel& h) { return std::max(h.Area().fila2, 12); });
+    }
+    double caracteres = 0;
+    for (const std::string& t : plano.textos) caracteres += static_cast<double>(QString::fromStdString(t).size());
+    const auto toma = [](const std::function<bool()>& haga) {
+        const double cpu = CpuProceso();
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool bien = haga();
+        return banco::Toma{static_cast<double>(reloj.nsecsElapsed()) * 1e-9, CpuProceso() - cpu, bien};
+    };
+    for (auto _ : st)
+        if (!banco::Alterne(
+                st, 3, "libxlsxwriter", [&] { return toma([&] { return EscribaPlano(plano, ruta.toStdString()); }); }, "libro",
+                [&] {
+                    return toma([&] {
+                        excel::LibroExcel libro;
+                        ArmeLibroEdificacion(libro, Excel(), d);
+                        return libro.Guarde(ruta).Correcto;
+                    });
+                }))
+            return;
+    st.counters["caracteres_M"] = caracteres / 1e6;
+    st.counters["rss_mb"] = PicoMemoriaMB();
+}
+BENCHMARK(BM_LibroComentariosLargosContraLibxlsxwriter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int HijoLibro(const std::string& medida, const QString& ruta, const QString& salida) {
     ElEntorno().TextoEdicion = QStringLiteral("2024");
@@ -216,12 +369,7 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
     ReiniciePico();
     QElapsedTimer reloj;
     double segundos = 0, cpu = 0;
-    // The processor time of every thread of the process, in seconds.
-    const auto Cpu = [] {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    };
+    const auto Cpu = CpuProceso;
     if (medida == "pantalla") {
         cpu = Cpu();
         reloj.start();
@@ -238,83 +386,21 @@ int HijoLibro(const std::string& medida, const QString& ruta, const QString& sal
         segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
         cpu = Cpu() - cpu;
     } else {
-        std::vector<HojaPlana> hojas;
-        std::vector<std::pair<const excel::Estilo*, QString>> estilos;
+        LibroPlano plano;
         {
             const DatosLibroEdificacion d = datos();
             excel::LibroExcel libro;
             ArmeLibroEdificacion(libro, Excel(), d);
             const int filas[] = {12, d.Predimensionado.Filas() + 11, d.UnidadesGasto.Filas() + 11,
                                  d.LongitudesEquivalentes.Filas() + 11, d.PerdidasPresiones.Filas() + 11};
-            std::map<const excel::Estilo*, std::uint32_t> indice;
-            for (int k = 1; k <= libro.CuentaHojas(); ++k) {
-                const excel::HojaExcel& h = libro.Hoja(k);
-                HojaPlana hp;
-                hp.nombre = h.Nombre().toStdString();
-                hp.uniones = h.Uniones();
-                for (int c = 1; c <= 17; ++c) hp.anchos.emplace_back(c, 13.0);
-                for (int f = 1; f <= filas[k - 1]; ++f)
-                    for (int c = 1; c <= 17; ++c) {
-                        const excel::Estilo& e = h.EstiloDe(f, c);
-                        const excel::Valor v = h.ValorDe(f, c);
-                        const bool normal = e == excel::Estilo{};
-                        if (normal && v.clase == excel::Valor::Clase::Vacio) continue;
-                        auto [it, nuevo] = indice.emplace(&e, static_cast<std::uint32_t>(estilos.size()));
-                        if (nuevo) estilos.emplace_back(&e, libro.PatronFormato(e.formato));
-                        CeldaPlana cp{static_cast<std::uint32_t>(f - 1), static_cast<std::uint16_t>(c - 1), 0,
-                                      it->second, 0, 0};
-                        if (v.clase == excel::Valor::Clase::Numero) {
-                            cp.clase = 1;
-                            cp.numero = v.numero;
-                        } else if (v.clase == excel::Valor::Clase::Texto) {
-                            cp.clase = 2;
-                            cp.texto = static_cast<std::uint32_t>(hp.nombre.size());   // placeholder below
-                        }
-                        hp.celdas.push_back(cp);
-                    }
-                hojas.push_back(std::move(hp));
-            }
-            // Texts in one pool, read again (the workbook is still alive).
-            // (Kept apart so that the cells above stay small.)
-            static std::vector<std::string> textos;
-            for (int k = 1; k <= libro.CuentaHojas(); ++k)
-                for (CeldaPlana& cp : hojas[static_cast<std::size_t>(k) - 1].celdas)
-                    if (cp.clase == 2) {
-                        cp.texto = static_cast<std::uint32_t>(textos.size());
-                        textos.push_back(libro.Hoja(k).ValorDe(int(cp.fila) + 1, cp.col + 1).texto.toStdString());
-                    }
-            std::vector<excel::Estilo> copias;
-            for (auto& [e, patron] : estilos) copias.push_back(*e);
-            // The workbook goes: the yardstick keeps only its flat copy.
-            static std::vector<excel::Estilo> guardados;
-            guardados = std::move(copias);
-            for (std::size_t i = 0; i < estilos.size(); ++i) estilos[i].first = &guardados[i];
-            cpu = Cpu();
-            reloj.start();
-            const NumerosEnFormaC formaC;
-            lxw_workbook_options opciones{};
-            opciones.constant_memory = LXW_TRUE;
-            const std::string archivo = salida.toStdString();
-            lxw_workbook* wb = workbook_new_opt(archivo.c_str(), &opciones);
-            std::vector<lxw_format*> formatos;
-            for (auto& [e, patron] : estilos) formatos.push_back(excel::AgregueFormato(wb, *e, patron));
-            for (const HojaPlana& hp : hojas) {
-                lxw_worksheet* ws = workbook_add_worksheet(wb, hp.nombre.c_str());
-                for (const auto& [c, ancho] : hp.anchos) worksheet_set_column(ws, c - 1, c - 1, ancho, nullptr);
-                for (const excel::Rango& u : hp.uniones)
-                    hojaxlsx::UnaCeldas(ws, static_cast<lxw_row_t>(u.fila1 - 1), static_cast<lxw_col_t>(u.col1 - 1),
-                                        static_cast<lxw_row_t>(u.fila2 - 1), static_cast<lxw_col_t>(u.col2 - 1));
-                for (const CeldaPlana& cp : hp.celdas) {
-                    lxw_format* fmt = formatos[cp.estilo];
-                    if (cp.clase == 1) worksheet_write_number(ws, cp.fila, cp.col, cp.numero, fmt);
-                    else if (cp.clase == 2) worksheet_write_string(ws, cp.fila, cp.col, textos[cp.texto].c_str(), fmt);
-                    else worksheet_write_blank(ws, cp.fila, cp.col, fmt);
-                }
-            }
-            if (workbook_close(wb) != LXW_NO_ERROR) return 5;
-            segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
-            cpu = Cpu() - cpu;
+            plano = Aplane(libro, [&](int k, const excel::HojaExcel&) { return filas[k - 1]; });
         }
+        // The workbook is gone: the yardstick keeps only its flat copy.
+        cpu = Cpu();
+        reloj.start();
+        if (!EscribaPlano(plano, salida.toStdString())) return 5;
+        segundos = static_cast<double>(reloj.nsecsElapsed()) * 1e-9;
+        cpu = Cpu() - cpu;
     }
     banco::EscribaCifras(QString::asprintf("%.6f %.1f %.1f %.1f %.6f\n", segundos, antes, PicoDesdeMB(), ResidenteMB(), cpu));
     banco::TermineHijo(0);

@@ -41,6 +41,34 @@ inline QStringList FilasLibro(const QString& xlsx) {
 }
 
 
+// The words of a printed PDF with the height of their boxes (pdftotext
+// -bbox): "page|height|word".
+struct Caja {
+    int pagina = 0;
+    double alto = 0;
+    QString palabra;
+};
+
+inline std::vector<Caja> Cajas(const QString& pdf) {
+    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<Caja> r;
+    int pagina = 0;
+    static const QRegularExpression e(QStringLiteral("<page |yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
+    for (auto it = e.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++pagina;
+            continue;
+        }
+        r.push_back({pagina, m.captured(2).toDouble() - m.captured(1).toDouble(), m.captured(3)});
+    }
+    return r;
+}
+
+// A box's height in Calc's print for a letter of `letra` points (the
+// workbook's font, read by pdftotext as 1.3 times its size).
+constexpr double CajaPorPunto = 1.3;
+
 // A note of `largo` characters of numbered sentences ("N0007 ... F0007."
 // with blanks) or of numbered tokens with no blank ("T0007."), and the
 // whole sentences or tokens it holds, each to be found in a print.
@@ -62,6 +90,26 @@ inline NotaNumerada Numerada(int largo, bool blancos) {
     n.texto.truncate(largo);
     while (n.texto.back() == QLatin1Char(' ')) n.texto.back() = QLatin1Char('x');
     return n;
+}
+
+// The numbers of the note's pieces a print shows other than `veces` times:
+// each piece's marks ("N0007" and "F0007" of a sentence, "T0007" of a
+// token) counted in `impreso`, as "N0007 ×2" or "T0007 ×0".  Empty when
+// every passage of the note is printed exactly that often (once each
+// place that prints it).
+inline QStringList NoUnaVez(const QString& impreso, const NotaNumerada& nota, int veces = 1) {
+    static const QRegularExpression marca(QStringLiteral("[NFT]\\d{4}"));
+    std::map<QString, int> cuantas;
+    for (auto it = marca.globalMatch(impreso); it.hasNext();) ++cuantas[it.next().captured(0)];
+    QStringList r;
+    for (const QString& p : nota.piezas)
+        for (auto it = marca.globalMatch(p); it.hasNext();) {
+            const QString m = it.next().captured(0);
+            const auto v = cuantas.find(m);
+            const int n = v == cuantas.end() ? 0 : v->second;
+            if (n != veces) r << QStringLiteral("%1 ×%2").arg(m).arg(n);
+        }
+    return r;
 }
 
 // The words of a Calc print from the column where `primera` starts on the

@@ -51,6 +51,20 @@ inline std::unique_ptr<orv::reportes::Reporte> ReporteDe(const QString& carpeta,
     return r;
 }
 
+// The building results workbook's data of the project file `ruta`, as
+// "Exportar a Excel" takes them (its tables read and analysed); false when
+// the analysis did not complete.
+inline bool DatosLibroDeProyecto(const QString& ruta, orv::DatosLibroEdificacion& d) {
+    orv::ModeloProyecto m;
+    orv::ResultadosAnalisis r;
+    m.Archivo.Ruta = ruta;
+    orv::AbrirBaseProyecto(m);
+    orv::LeerProyecto(m);
+    const bool bien = orv::DatosDeProyecto(m, r, d);
+    m.Archivo.Cierre();
+    return bien;
+}
+
 // A grid as the producers read it, from the results workbook's grid (the
 // results screen's texts).
 inline orv::reportes::RejillaTexto RejillaDeGrid(const orv::GridExcel& g) {

@@ -39,36 +39,11 @@
 
 using namespace orv;
 using namespace orv::reportes;
+using orv::pruebas::Caja;
+using orv::pruebas::CajaPorPunto;
+using orv::pruebas::Cajas;
 
 namespace {
-
-// The words of a printed PDF with the height of their boxes (pdftotext
-// -bbox): "page|height|word".
-struct Caja {
-    int pagina = 0;
-    double alto = 0;
-    QString palabra;
-};
-
-std::vector<Caja> Cajas(const QString& pdf) {
-    const QString xml = orv::pruebas::Ejecute(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    std::vector<Caja> r;
-    int pagina = 0;
-    static const QRegularExpression e(QStringLiteral("<page |yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)<"));
-    for (auto it = e.globalMatch(xml); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QLatin1String("<page"))) {
-            ++pagina;
-            continue;
-        }
-        r.push_back({pagina, m.captured(2).toDouble() - m.captured(1).toDouble(), m.captured(3)});
-    }
-    return r;
-}
-
-// A box's height in Calc's print for a letter of `letra` points (the
-// workbook's font, read by pdftotext as 1.3 times its size).
-constexpr double CajaPorPunto = 1.3;
 
 // Every cell of every sheet of the workbook as openpyxl reads it, one line
 // each: "sheet\trow\tcolumn\tcolour\tsize\tvalue" (the value with its line
@@ -86,6 +61,44 @@ QStringList CeldasLibro(const QString& xlsx) {
         "                print('%d\\t%d\\t%d\\t%s\\t%s\\t%s' % (i, c.row, c.column, col, c.font.sz if c.font else '-',\n"
         "                      c.value.replace('\\n', '\\\\n')))\n");
     return orv::pruebas::LineasDePython(guion, xlsx);
+}
+
+// Of the cells CeldasLibro reads, each that shows the start of `texto`
+// (its first 20 characters, after what the cell puts before it) and the
+// cells below it in its column, read down while they go on with `texto`:
+// the text so held, from that start (a cell that holds more after the
+// whole of `texto`, read alone).
+// `sueltas` counts the cells that show that start and are neither (a
+// page's cut of it).
+QStringList TextosEnColumna(const QStringList& celdas, const QString& texto, int* sueltas = nullptr) {
+    std::map<std::tuple<int, int, int>, QString> valores;
+    for (const QString& c : celdas) {
+        if (c.startsWith(QLatin1Char('#'))) continue;
+        const QStringList p = c.split(QLatin1Char('\t'));
+        if (p.size() < 6) continue;
+        valores[{p[0].toInt(), p[1].toInt(), p[2].toInt()}] = c.section(QLatin1Char('\t'), 5);
+    }
+    const QString inicio = texto.left(20);
+    std::set<std::tuple<int, int, int>> leidas;   // cells read as the rest of a text above them
+    QStringList r;
+    for (const auto& [k, v] : valores) {
+        const qsizetype i = v.indexOf(inicio);
+        if (leidas.count(k) || i < 0) continue;
+        if (!(texto.startsWith(QStringView(v).mid(i)) || QStringView(v).mid(i).startsWith(texto))) {
+            if (sueltas) ++*sueltas;
+            continue;
+        }
+        QString leido = v.mid(i);
+        for (int f = std::get<1>(k) + 1; leido.size() < texto.size(); ++f) {
+            const std::tuple<int, int, int> debajo{std::get<0>(k), f, std::get<2>(k)};
+            const auto abajo = valores.find(debajo);
+            if (abajo == valores.end() || !QStringView(texto).mid(leido.size()).startsWith(abajo->second)) break;
+            leido += abajo->second;
+            leidas.insert(debajo);
+        }
+        r << leido;
+    }
+    return r;
 }
 
 // What Calc is given to print in each sheet of a workbook, as openpyxl
@@ -410,15 +423,8 @@ protected:
         EstadoExcel estado;
         estado.CrearIndiceExcel = true;
         {
-            const QString ruta = EdificioLargo("Edificio_GeneralesConserjeria");
-            ModeloProyecto m;
-            ResultadosAnalisis r;
-            m.Archivo.Ruta = ruta;
-            AbrirBaseProyecto(m);
-            LeerProyecto(m);
             DatosLibroEdificacion d;
-            ASSERT_TRUE(DatosDeProyecto(m, r, d));
-            m.Archivo.Cierre();
+            ASSERT_TRUE(orv::pruebas::DatosLibroDeProyecto(EdificioLargo("Edificio_GeneralesConserjeria"), d));
             excel::LibroExcel libro;
             ArmeLibroEdificacion(libro, estado, d, {});
             Libro l;
@@ -611,11 +617,12 @@ using orv::pruebas::TextoDeColumna;
 
 // A branch's note far longer than a page (loaded from a file: its screen
 // takes 50 characters) runs on over the next pages of the report, and is
-// held whole in one cell of the report spreadsheet: no piece of it in a row
-// of its own, no row taller than a sheet's row may be, no mark of a cut or
+// held in the report spreadsheet as the field's own text: one cell starts
+// it, and it and the cells below it in its column, read down, are the note
+// whole, once; no row taller than a sheet's row may be, no mark of a cut or
 // of a broken word in any cell (the long name of the copy in the pages'
 // header cut with "…" is whole too).
-TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
+TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnteraEnSuColumna) {
     const struct {
         const char* caso;
         QString nota;
@@ -649,21 +656,18 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
         ASSERT_EQ(libros_.size(), 2u);
         for (const Libro& l : libros_) {
             SCOPED_TRACE(l.nombre.toStdString());
-            int enteras = 0;
             for (const QString& fila : FilasLibro(l.xlsx)) {
                 EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
                 if (fila.startsWith(QLatin1Char('#'))) continue;
-                const QStringList textos = fila.section(QLatin1Char('\t'), 2).split(QChar(0x1f));
-                bool soloPiezas = true;
-                for (const QString& t : textos) {
+                for (const QString& t : fila.section(QLatin1Char('\t'), 2).split(QChar(0x1f))) {
                     EXPECT_FALSE(t.contains(medida::MarcaContinuacion)) << fila.left(200).toStdString();
                     EXPECT_FALSE(t.contains(medida::MarcaCorte)) << fila.left(200).toStdString();
-                    if (t == escrita) ++enteras;
-                    soloPiezas = soloPiezas && t != escrita && t.size() >= 20 && escrita.contains(t.left(t.size() - 1));
                 }
-                EXPECT_FALSE(soloPiezas) << "una fila con solo una parte de la nota: " << fila.left(200).toStdString();
             }
-            EXPECT_EQ(enteras, 1);
+            const QStringList enColumna = TextosEnColumna(CeldasLibro(l.xlsx), escrita);
+            ASSERT_EQ(enColumna.size(), 1) << "celdas que empiezan la nota";
+            EXPECT_EQ(enColumna.front().size(), escrita.size());
+            EXPECT_TRUE(enColumna.front() == escrita) << "la columna lee «" << enColumna.front().left(60).toStdString() << "…»";
         }
     }
 }
@@ -672,9 +676,9 @@ TEST_F(HojaDelReporte, NotaMasLargaQueUnaPaginaEnUnaSolaCelda) {
 // A branch's note of thousands of characters printed by Calc from the
 // report spreadsheet (the branches' sizing and the project's general
 // data) and from the results workbook ("Exportar a Excel"): every numbered
-// sentence or token of it is on the paper (the cell holds the note whole;
-// its row shows what fits it, and the rows below go on with the rest), and
-// no row is taller than a sheet's row may be.
+// sentence or token of it is on the paper exactly once (its cell holds what
+// its row shows, and the rows below go on with the rest, each with its own
+// part), and no row is taller than a sheet's row may be.
 TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
     if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
     const struct {
@@ -735,13 +739,17 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
             if (!impreso.contains(p)) faltan << p;
         EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nota.piezas.size() << " sin imprimir, la primera «"
                                       << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+        // Each passage once: no row prints again what the row above it printed.
+        const QStringList otras = orv::pruebas::NoUnaVez(impreso, nota);
+        EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << nota.piezas.size() << " piezas impresas otra cantidad de veces que una: "
+                                     << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
     }
 }
 
 // A project's name of thousands of characters on the covers of both kinds
 // of report (the page prints its first letters with the mark) printed by
 // Calc from the report spreadsheet: every numbered sentence of it is on
-// the paper, the cell holding it whole and the rows below going on with it.
+// the paper exactly once, its rows each holding their own part of it.
 TEST_F(HojaDelReporte, CalcImprimeEnteroElNombreLargoDeLaPortada) {
     if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
     const NotaNumerada nombre = Numerada(6000, true);
@@ -782,14 +790,17 @@ TEST_F(HojaDelReporte, CalcImprimeEnteroElNombreLargoDeLaPortada) {
             if (!impreso.contains(p)) faltan << p;
         EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nombre.piezas.size() << " sin imprimir, la primera «"
                                       << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+        const QStringList otras = orv::pruebas::NoUnaVez(impreso, nombre);
+        EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << nombre.piezas.size() << " frases impresas otra cantidad de veces que una: "
+                                     << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
     }
 }
 
 // A project's name of thousands of characters (the file keeps it; the
 // pages print its first 140 or 150 with the mark): every cell of the
 // report spreadsheet that shows it holds it as the file has it, never the
-// page's cut.
-TEST_F(HojaDelReporte, ElNombreLargoDelProyectoEstaEnteroEnSuCelda) {
+// page's cut, whole in it or going on in the cells below it.
+TEST_F(HojaDelReporte, ElNombreLargoDelProyectoEstaEnteroEnSuColumna) {
     const QString nombre = orv::pruebas::TextoDeLargo(QStringLiteral("Edificio Residencial Torre Norte de Servicios Generales "), 6000);
     const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
     {
@@ -805,12 +816,13 @@ TEST_F(HojaDelReporte, ElNombreLargoDelProyectoEstaEnteroEnSuCelda) {
     int conNombre = 0;
     for (const Libro& l : libros_) {
         SCOPED_TRACE(l.nombre.toStdString());
-        for (const QString& c : CeldasLibro(l.xlsx)) {
-            const QString valor = c.section(QLatin1Char('\t'), 5);
-            if (!valor.contains(nombre.left(40))) continue;
+        int sueltas = 0;
+        const QStringList leidos = TextosEnColumna(CeldasLibro(l.xlsx), nombre, &sueltas);
+        EXPECT_EQ(sueltas, 0) << "celdas con el comienzo del nombre que no lo siguen entero";
+        for (const QString& valor : leidos) {
             ++conNombre;
-            EXPECT_TRUE(valor.contains(nombre)) << valor.size() << " caracteres: «" << valor.left(60).toStdString() << "…"
-                                                << valor.right(20).toStdString() << "»";
+            EXPECT_TRUE(valor.startsWith(nombre)) << valor.size() << " caracteres: «" << valor.left(60).toStdString() << "…"
+                                                  << valor.right(20).toStdString() << "»";
         }
     }
     EXPECT_GT(conNombre, 0) << "ninguna celda muestra el nombre";

@@ -83,9 +83,8 @@ bool FilasDirectas::TextoLlano(std::string_view t) {
     // The library refuses texts longer than a cell holds: a text of no
     // more bytes than that many characters is never one.
     if (t.empty() || t.size() > static_cast<std::size_t>(libro::MaximoCaracteresCelda)) return false;
-    // The C library's blanks at either end take the "preserve" mark.
-    const auto blanco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    if (blanco(t.front()) || blanco(t.back())) return false;
+    // (A blank at either end takes the "preserve" mark, as the library
+    // gives it: Texto.)
     for (const char c : t)
         if (c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
     return true;
@@ -120,11 +119,24 @@ FilasDirectas::FilasDirectas(lxw_worksheet* hoja) : hoja_(hoja) {}
 // the last height set on a row (it keeps that a height was set, and puts
 // back 15 points after each row), else the sheet's default.
 
-void FilasDirectas::Empiece(lxw_row_t fila) {
+void FilasDirectas::Empiece(lxw_row_t fila, double propio) {
     // The library's own row, when it still holds one, goes first.
     if (hoja_->optimize_row->row_changed || hoja_->optimize_row->data_changed) lxw_worksheet_write_single_row(hoja_);
     const lxw_row* siguiente = hoja_->optimize_row;
-    const double alto = siguiente->height_changed ? siguiente->height : hoja_->default_row_height;
+    const double alto = propio > 0 ? propio : siguiente->height_changed ? siguiente->height : hoja_->default_row_height;
+    if (propio > 0) {
+        // The sheet's extent, as setting a row's height widens it: to the
+        // row, at the first column written so far (the first column when none).
+        const lxw_col_t columna = hoja_->dim_colmin != LXW_COL_MAX ? hoja_->dim_colmin : 0;
+        if (fila < hoja_->dim_rowmin) hoja_->dim_rowmin = fila;
+        if (fila > hoja_->dim_rowmax) hoja_->dim_rowmax = fila;
+        if (columna < hoja_->dim_colmin) hoja_->dim_colmin = columna;
+        if (columna > hoja_->dim_colmax) hoja_->dim_colmax = columna;
+        // And as the library leaves its next row after one of a height set
+        // on it: keeping that a height was set, at 15 points.
+        hoja_->optimize_row->height_changed = LXW_TRUE;
+        hoja_->optimize_row->height = LXW_DEF_ROW_HEIGHT;
+    }
     if (alto != altoFila_ || cierreFila_.empty()) {
         altoFila_ = alto;
         cierreFila_.clear();
@@ -182,7 +194,10 @@ void FilasDirectas::Numero(lxw_col_t columna, double valor, lxw_format* formato)
 
 void FilasDirectas::Texto(lxw_col_t columna, std::string_view utf8, lxw_format* formato) {
     Celda(columna, formato);
-    linea_ += " t=\"inlineStr\"><is><t>";
+    // A text with a blank at either end keeps it ("preserve"), as the
+    // library marks it (a text here has no other character C's isspace takes).
+    linea_ += utf8.front() == ' ' || utf8.back() == ' ' ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                                          : " t=\"inlineStr\"><is><t>";
     linea_ += utf8;
     linea_ += "</t></is></c>";
 }
@@ -203,7 +218,7 @@ lxw_error FilasDirectas::Termine() {
 #else
 bool FilasDirectas::Posible(const lxw_worksheet*) { return false; }
 FilasDirectas::FilasDirectas(lxw_worksheet* hoja) : hoja_(hoja) {}
-void FilasDirectas::Empiece(lxw_row_t) {}
+void FilasDirectas::Empiece(lxw_row_t, double) {}
 void FilasDirectas::Celda(lxw_col_t, lxw_format*) {}
 void FilasDirectas::Numero(lxw_col_t, double, lxw_format*) {}
 void FilasDirectas::Texto(lxw_col_t, std::string_view, lxw_format*) {}

@@ -93,15 +93,16 @@ public:
     // Whether the rows of `hoja` may be written here: the known version,
     // a sheet written row by row whose unused rows are not hidden.
     static bool Posible(const lxw_worksheet* hoja);
-    // A text written as it stands: no character the library escapes or
-    // marks (&, <, >, control characters, blanks at either end), and not
-    // longer than the library takes.
+    // A text written as it stands: no character the library escapes (&,
+    // <, >, control characters), and not longer than the library takes.
     static bool TextoLlano(std::string_view utf8);
 
     explicit FilasDirectas(lxw_worksheet* hoja);
     // Row `fila` (from 0) begins; the row the library still holds is
-    // written first.  Rows come in order, each after the library's.
-    void Empiece(lxw_row_t fila);
+    // written first.  Rows come in order, each after the library's.  A
+    // row of its own height `alto` (points; 0: the one the library would
+    // give it) takes it as the library writes a height set on a row.
+    void Empiece(lxw_row_t fila, double alto = 0);
     void Numero(lxw_col_t columna, double valor, lxw_format* formato);
     void Texto(lxw_col_t columna, std::string_view utf8, lxw_format* formato);
     void Blanco(lxw_col_t columna, lxw_format* formato);

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 namespace orv::libro {
@@ -54,21 +55,43 @@ double Milesimas(QChar c, bool negrita) {
 
 double PixelesDePuntos(double milesimas, double puntos) { return milesimas / 1000.0 * puntos * 96.0 / 72.0; }
 
+// Milesimas of the Latin-1 letters (every letter of Spanish), each face,
+// looked up once: a long note is measured letter by letter.
+using TablaLatina = std::array<double, 256>;
+const TablaLatina& Latinas(bool negrita) {
+    static const std::array<TablaLatina, 2> tablas = [] {
+        std::array<TablaLatina, 2> t{};
+        for (int cara = 0; cara < 2; ++cara)
+            for (int u = 0; u < 256; ++u)
+                t[static_cast<std::size_t>(cara)][static_cast<std::size_t>(u)] = Milesimas(QChar(static_cast<char16_t>(u)), cara == 1);
+        return t;
+    }();
+    return tablas[negrita ? 1 : 0];
+}
+
 }  // namespace
 
 double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita) {
     // Line by line in one pass: a label is measured on every row of a
     // table, so nothing is made for it.
+    const TablaLatina& latinas = Latinas(negrita);
     double r = 0, m = 0;
     for (const QChar c : texto) {
-        if (c == QLatin1Char('\n')) {
+        const char16_t u = c.unicode();
+        if (u == u'\n') {
             r = std::max(r, PixelesDePuntos(m, puntos));
             m = 0;
             continue;
         }
-        m += Milesimas(c, negrita);
+        m += u < 256 ? latinas[u] : Milesimas(c, negrita);
     }
     return std::max(r, PixelesDePuntos(m, puntos));
+}
+
+double AnchoMenorPixeles(double letras, double puntos, bool negrita) {
+    static const double menores[2] = {*std::min_element(Regular.begin(), Regular.end()),
+                                      *std::min_element(Negrita.begin(), Negrita.end())};
+    return PixelesDePuntos(letras * std::min(menores[negrita ? 1 : 0], Ancha), puntos);
 }
 
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) {

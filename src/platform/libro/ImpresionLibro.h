@@ -51,6 +51,9 @@ inline double PixelesDeColumna(double caracteres) {
 // without the cell's margins; the widest of its lines.  A letter the table
 // does not know is taken as wide as the font's widest.
 double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita);
+// The least width, in pixels at `puntos`, of a line of `letras` letters:
+// each at least as wide as the narrowest the table knows.
+double AnchoMenorPixeles(double letras, double puntos, bool negrita);
 // The lines the text takes in a cell `pixeles` wide, wrapped at its blanks
 // as an office program wraps it.
 int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles);

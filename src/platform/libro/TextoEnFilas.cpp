@@ -25,10 +25,4 @@ TextoEnFilas PartaEnFilas(const std::vector<qsizetype>& renglones, qsizetype lar
     return e;
 }
 
-std::string FormulaDeParte(const TextoEnFilas& e, std::size_t parte, qsizetype largo, const char* celda) {
-    const qsizetype fin = parte + 1 < e.Filas() ? e.inicios[parte + 1] : largo;
-    return "=MID(" + std::string(celda) + "," + std::to_string(e.inicios[parte] + 1) + "," +
-           std::to_string(fin - e.inicios[parte]) + ")";
-}
-
 }  // namespace orv::libro

@@ -1,14 +1,16 @@
-// TextoEnFilas.h — a text taller than the tallest row a sheet may have: its
-// cell holds it whole and shows its first lines; the rows below go on with
-// the rest, each a formula that takes its part of that cell, so that every
-// line of it prints (an office program prints of a cell only what its row
-// shows).
+// TextoEnFilas.h — a text taller than the tallest row a sheet may have, on
+// as many rows as its lines take: each row's cell holds its own part of the
+// text and shows it whole, so that every line of it prints once (an office
+// program prints of a cell only what its row shows, and shows as many of
+// its lines as the row holds in its own font, which is not the one the
+// lines were counted in: a cell holding more than its part would print the
+// start of the next row's part again).  The parts, read down the rows, are
+// the text.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
 
-#include <string>
 #include <vector>
 
 namespace orv::libro {
@@ -27,11 +29,7 @@ struct TextoEnFilas {
 // as its lines ask.  One row when the text fits one.
 TextoEnFilas PartaEnFilas(const std::vector<qsizetype>& renglones, qsizetype largo, double altoLinea, double altoMaximo);
 
-// The formula of row `parte` (from 1) of `e`: its part of the text held by
-// the cell `celda` ("$K$12"), as MID counts it (characters from 1).
-std::string FormulaDeParte(const TextoEnFilas& e, std::size_t parte, qsizetype largo, const char* celda);
-
-// The text of that part (the formula's value, as the workbook keeps it).
+// The text of row `parte` (from 0): what its cell holds.
 inline QString TextoDeParte(const QString& texto, const TextoEnFilas& e, std::size_t parte) {
     const qsizetype fin = parte + 1 < e.Filas() ? e.inicios[parte + 1] : texto.size();
     return texto.mid(e.inicios[parte], fin - e.inicios[parte]);

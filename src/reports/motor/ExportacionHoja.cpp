@@ -39,7 +39,7 @@
 namespace orv::reportes {
 
 using namespace flujo;
-using libro::FormulaDeParte, libro::PartaEnFilas, libro::TextoDeParte, libro::TextoEnFilas;
+using libro::PartaEnFilas, libro::TextoDeParte, libro::TextoEnFilas;
 using namespace hoja;
 
 namespace {
@@ -657,9 +657,13 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         Caja caja = CajaEn(cajas, t->r.normalized().center(), t);
         PongaReglas(caja, reglas, static_cast<double>(cols_[c]) / 2.0, t->r.normalized().right());
         lxw_format* fmt = Formato(t, caja, ajuste, ConImagen(fila), letra, lado(c));
+        QByteArray u = TextoDeCelda(*t);
         for (Sigue& s : siguen)
-            if (s.t == t) s.fmt = fmt;
-        const QByteArray u = TextoDeCelda(*t);
+            if (s.t == t) {
+                s.fmt = fmt;
+                // Its own part only: the rows below hold the rest.
+                u = TextoDeParte(medida::TextoEntero(*t), *s.e, 0).toUtf8();
+            }
         const int lineas = static_cast<int>(t->texto.count(QLatin1Char('\n'))) + 1;
         if (t->r.height() > 0.5) altoTexto = std::max(altoTexto, t->r.height() / lineas);
         if (hasta > static_cast<int>(c)) {
@@ -702,13 +706,12 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         PongaAlto(abajo);
         for (const Sigue& s : siguen) {
             if (parte >= s.e->Filas() || !s.fmt) continue;
-            const QString texto = medida::TextoEntero(*s.t);
-            char celda[LXW_MAX_CELL_NAME_LENGTH];
-            lxw_rowcol_to_cell_abs(celda, fila, s.desde, 1, 1);
-            const std::string formula = FormulaDeParte(*s.e, parte, texto.size(), celda);
-            const QByteArray valor = TextoDeParte(texto, *s.e, parte).toUtf8();
-            if (s.hasta > s.desde) cuenta_.Celdas(abajo, s.desde, s.hasta, worksheet_merge_range(hoja_, abajo, s.desde, abajo, s.hasta, "", s.fmt));
-            cuenta_.Celda(abajo, s.desde, worksheet_write_formula_str(hoja_, abajo, s.desde, formula.c_str(), s.fmt, valor.constData()));
+            const QByteArray parteTexto = TextoDeParte(medida::TextoEntero(*s.t), *s.e, parte).toUtf8();
+            if (s.hasta > s.desde)
+                cuenta_.Celdas(abajo, s.desde, s.hasta,
+                               worksheet_merge_range(hoja_, abajo, s.desde, abajo, s.hasta, parteTexto.constData(), s.fmt));
+            else
+                cuenta_.Celda(abajo, s.desde, worksheet_write_string(hoja_, abajo, s.desde, parteTexto.constData(), s.fmt));
         }
     }
 }

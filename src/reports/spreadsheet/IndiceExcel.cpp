@@ -21,6 +21,9 @@ struct EntradaIndice {
     const char* destino;
 };
 
+// The index's row of its first entry, as laid out.
+constexpr int PrimeraEntradaIndice = 9;
+
 const EntradaIndice EntradasEdificacion[] = {
     {"PREDIMENSIONADO DE LOS RAMALES", "'PREDIMENSIONADO'!C12"},
     {"TABLA DE UNIDADES DE GASTO Y GASTO PROBABLE", "'UNIDADES DE GASTO'!D12"},
@@ -83,6 +86,23 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
     return mida(h.TextoDe(fila, col));
 }
 
+// PideTexto of a long text, or less than it but more than `basta` when
+// its letters' count alone shows it asks more (its widest line has at
+// least its letters shared over its lines), without measuring it: a column
+// of thousands of long notes is measured once, where its lines are found.
+double PideMasDe(const HojaExcel& h, int fila, int col, double basta) {
+    const Valor v = h.ValorDe(fila, col);
+    if (v.clase == Valor::Clase::Texto && v.texto.size() >= 300) {
+        const qsizetype saltos = v.texto.count(QLatin1Char('\n'));
+        const Estilo& e = h.EstiloDe(fila, col);
+        const double cota =
+            libro::AnchoMenorPixeles(static_cast<double>(v.texto.size() - saltos) / static_cast<double>(saltos + 1), e.tamano, e.negrita) +
+            libro::MargenCeldaPixeles;
+        if (cota > basta) return cota;
+    }
+    return PideTexto(h, fila, col);
+}
+
 // The merged range a cell starts, or the cell alone.
 Rango RangoDe(const HojaExcel& h, int fila, int col) {
     for (const Rango& u : h.Uniones())
@@ -108,8 +128,11 @@ void AcorteAlArea(HojaExcel& h, int hasta, int ultimaColumna) {
 }
 
 // The lines of rows 1..`hasta` (up to column `ultimaColumna`) whole in their cells: a line wider than its
-// cells wraps there, on a row as tall as its lines.
-void LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
+// cells wraps there, on a row as tall as its lines; one taller than a sheet's row may be (a project's long
+// name) goes on over rows put in below it, each row's cells (merged as the row's) holding their own part
+// (TextoEnFilas).  The rows put in.
+int LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
+    int puestas = 0;
     for (int f = 1; f <= hasta; ++f)
         for (int c = 2; c <= ultimaColumna; ++c) {
             const QString t = h.TextoDe(f, c);
@@ -118,51 +141,82 @@ void LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
             const double hay = PixelesDe(h, r.col1, r.col2);
             if (PideTexto(h, f, c) <= hay) continue;
             const Estilo& e = h.EstiloDe(f, c);
+            const double altoLinea = e.tamano * 1.25;
             const int lineas = libro::LineasTexto(t, e.tamano, e.negrita, hay);
             const QString celdas = Direccion(r.fila1, r.col1) + QLatin1Char(':') + Direccion(r.fila2, r.col2);
             h.Ajuste(celdas);
-            h.AlineeV(celdas, AlineacionV::Centro);
-            h.AltoFila(f, std::max(h.AltoDe(f), lineas * e.tamano * 1.25 + 4.0));
+            if (lineas * altoLinea + 4.0 <= libro::AltoMaximoFila) {
+                h.AlineeV(celdas, AlineacionV::Centro);
+                h.AltoFila(f, std::max(h.AltoDe(f), lineas * altoLinea + 4.0));
+                continue;
+            }
+            const libro::TextoEnFilas p =
+                libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, hay), t.size(), altoLinea, libro::AltoMaximoFila);
+            const int mas = static_cast<int>(p.Filas()) - 1;
+            h.InserteFilas(f, mas);
+            for (int parte = 0; parte <= mas; ++parte) {
+                const int fila = f + parte;
+                const QString suyas = Direccion(fila, r.col1) + QLatin1Char(':') + Direccion(fila, r.col2);
+                if (r.col2 > r.col1) h.Combine(suyas);
+                h.Ajuste(suyas);
+                h.AlineeV(suyas, AlineacionV::Arriba);
+                h.EscribaValor(fila, r.col1, Valor::Texto(libro::TextoDeParte(t, p, static_cast<std::size_t>(parte))));
+                h.AltoFila(fila, p.altos[static_cast<std::size_t>(parte)]);
+            }
+            // A frame's row holds one text that long: its rows are done.
+            f += mas;
+            hasta += mas;
+            puestas += mas;
+            break;
         }
+    return puestas;
 }
 
 // The texts of `altos` (rows and their columns) too tall for a sheet's
-// row: each cell holds its text whole and shows its first lines, and rows
-// put in below it go on with the rest (TextoEnFilas).  The rows put in.
+// row: each goes on over rows put in below its cell, each row's cell
+// holding its own part (TextoEnFilas).  The rows put in.
 int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
-    int puestas = 0;
-    // From the last row up, so that the rows above keep their numbers.
-    for (auto it = altos.rbegin(); it != altos.rend(); ++it) {
-        const int f = it->first;
-        std::vector<std::pair<int, libro::TextoEnFilas>> textos;
-        std::size_t filas = 1;
-        for (const int c : it->second) {
-            const QString t = h.TextoDe(f, c);
+    struct Partido {
+        int col;
+        QString texto;
+        libro::TextoEnFilas p;
+    };
+    // Of each row, its texts' parts and the rows it takes; the rows put in
+    // all at once (a sheet of thousands of long notes is gone over once).
+    std::vector<std::pair<int, std::vector<Partido>>> filas;
+    std::vector<std::pair<int, int>> lugares;
+    for (const auto& [f, columnas] : altos) {
+        std::vector<Partido> textos;
+        std::size_t cuantas = 1;
+        for (const int c : columnas) {
+            QString t = h.TextoDe(f, c);
             const Estilo& e = h.EstiloDe(f, c);
             libro::TextoEnFilas p = libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, PixelesDe(h, c, c)),
                                                         t.size(), e.tamano * 1.25, libro::AltoMaximoFila);
-            filas = std::max(filas, p.Filas());
-            textos.emplace_back(c, std::move(p));
+            cuantas = std::max(cuantas, p.Filas());
+            textos.push_back({c, std::move(t), std::move(p)});
         }
-        const int mas = static_cast<int>(filas) - 1;
-        h.InserteFilas(f, mas);
-        puestas += mas;
-        std::vector<double> alto(filas, 0.0);
-        for (const auto& [c, p] : textos) {
-            const QString t = h.TextoDe(f, c);
-            const QString celdas = Direccion(f, c) + QLatin1Char(':') + Direccion(f + mas, c);
+        lugares.emplace_back(f, static_cast<int>(cuantas) - 1);
+        filas.emplace_back(f, std::move(textos));
+    }
+    h.InserteFilas(lugares);
+    int puestas = 0;
+    for (std::size_t k = 0; k < filas.size(); ++k) {
+        const int f = filas[k].first + puestas;
+        const int mas = lugares[k].second;
+        std::vector<double> alto(static_cast<std::size_t>(mas) + 1, 0.0);
+        for (const Partido& x : filas[k].second) {
+            const QString celdas = Direccion(f, x.col) + QLatin1Char(':') + Direccion(f + mas, x.col);
             h.Ajuste(celdas);
             h.AlineeV(celdas, AlineacionV::Arriba);
-            const std::string celda = QStringLiteral("$%1$%2").arg(LetraColumna(c)).arg(f).toStdString();
-            for (std::size_t parte = 0; parte < p.Filas(); ++parte) {
-                alto[parte] = std::max(alto[parte], p.altos[parte]);
-                if (parte > 0)
-                    h.EscribaFormula(f + static_cast<int>(parte), c, libro::FormulaDeParte(p, parte, t.size(), celda.c_str()),
-                                     libro::TextoDeParte(t, p, parte));
+            for (std::size_t parte = 0; parte < x.p.Filas(); ++parte) {
+                alto[parte] = std::max(alto[parte], x.p.altos[parte]);
+                h.EscribaValor(f + static_cast<int>(parte), x.col, Valor::Texto(libro::TextoDeParte(x.texto, x.p, parte)));
             }
         }
-        for (std::size_t parte = 0; parte < filas; ++parte)
+        for (std::size_t parte = 0; parte < alto.size(); ++parte)
             h.AltoFila(f + static_cast<int>(parte), std::max(h.AltoDe(f + static_cast<int>(parte)), alto[parte]));
+        puestas += mas;
     }
     return puestas;
 }
@@ -176,20 +230,41 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
     // wraps at its blanks in its cell, on a row as tall as its lines.
     const double anchoMaximo = libro::PixelesDeColumna(70);
     std::map<int, std::vector<int>> altos;   // the rows too tall for a sheet's row, and their columns
+    // Of each row of the column, its text's ask, measured once (of a long
+    // text, only as far as the column's width and its rows ask).
+    std::vector<double> pides;
     for (const int c : enteras) {
-        double pide = 0;
-        for (int f = encabezado2 + 1; f <= ultimaFila; ++f) pide = std::max(pide, PideTexto(hoja, f, c));
         const double hay = libro::PixelesDeColumna(hoja.AnchoDe(c));
+        pides.clear();
+        double pide = 0;
+        for (int f = encabezado2 + 1; f <= ultimaFila; ++f) {
+            pides.push_back(PideMasDe(hoja, f, c, std::max(hay, anchoMaximo)));
+            pide = std::max(pide, pides.back());
+        }
         if (pide <= hay) continue;
         const double ancho = std::max(hay, std::min(pide, anchoMaximo));
         hoja.AnchoColumna(c, libro::CaracteresDeColumna(ancho));
         if (pide <= ancho) continue;
         for (int f = encabezado2 + 1; f <= ultimaFila; ++f) {
-            if (PideTexto(hoja, f, c) <= ancho) continue;
-            const Estilo& e = hoja.EstiloDe(f, c);
-            const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), e.tamano, e.negrita, ancho);
+            const double pideFila = pides[static_cast<std::size_t>(f - encabezado2 - 1)];
+            if (pideFila <= ancho) continue;
+            const float tamano = hoja.EstiloDe(f, c).tamano;
+            const bool negrita = hoja.EstiloDe(f, c).negrita;
             hoja.Ajuste(Direccion(f, c));
-            const double alto = lineas * e.tamano * 1.25 + 4.0;
+            // A line `pideFila` wide wraps on at least this many lines of
+            // `ancho` (each holds its room and drops a blank at its end): a
+            // text sure to be taller than a row goes on over rows (EnFilas)
+            // without counting its lines here.
+            const double altoLinea = tamano * 1.25;
+            const double blanco = libro::AnchoTextoPixeles(u" ", tamano, negrita);
+            const double alMenos =
+                std::floor((pideFila - libro::MargenCeldaPixeles) / (std::max(1.0, ancho - libro::MargenCeldaPixeles) + blanco));
+            if (alMenos * altoLinea + 4.0 > libro::AltoMaximoFila) {
+                altos[f].push_back(c);
+                continue;
+            }
+            const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), tamano, negrita, ancho);
+            const double alto = lineas * altoLinea + 4.0;
             if (alto > libro::AltoMaximoFila) altos[f].push_back(c);
             else hoja.AltoFila(f, std::max(hoja.AltoDe(f), alto));
         }
@@ -259,8 +334,16 @@ void ColoqueRetorno(HojaExcel& hoja, const EstadoExcel& estado, const QString& c
     hoja.Centre(celda);
     hoja.Subraye(celda);
     hoja.ColorLetra(celda, 25);
-    hoja.Hipervinculo(celda, QStringLiteral("'INDICE GENERAL'!B") + QString::number(estado.NumeroHojaExcel + 7),
-                      QStringLiteral("Retorno"));
+    // The entry of the sheet's number on the index, moved down by the rows
+    // the index put in above its entries (a project line going on over
+    // rows below it).
+    int fila = estado.NumeroHojaExcel + 7;
+    LibroExcel& libro = hoja.Libro();
+    for (int k = 1; k <= libro.CuentaHojas(); ++k)
+        if (libro.Hoja(k).Nombre() == QLatin1String("INDICE GENERAL") && libro.Hoja(k).FilaPrimerVinculo() > PrimeraEntradaIndice)
+            fila += libro.Hoja(k).FilaPrimerVinculo() - PrimeraEntradaIndice;
+    const QString entrada = QStringLiteral("B") + QString::number(fila);
+    hoja.Hipervinculo(celda, QStringLiteral("'INDICE GENERAL'!") + entrada, QStringLiteral("Retorno"));
 }
 
 void ColoqueIndiceExcel(LibroExcel& libro, EstadoExcel& estado, LibroAnalisis cual, const QString& proyecto,
@@ -317,7 +400,7 @@ void ColoqueIndiceExcel(LibroExcel& libro, EstadoExcel& estado, LibroAnalisis cu
     h.AnchoColumna(1, 8);
     h.AnchoColumna(2, 70);
 
-    int fila = 9;
+    int fila = PrimeraEntradaIndice;
     auto entrada = [&h, &fila](const EntradaIndice& e) {
         const QString r = QStringLiteral("B%1:D%1").arg(fila);
         h.AlineeH(r, AlineacionH::Izquierda);
@@ -332,14 +415,18 @@ void ColoqueIndiceExcel(LibroExcel& libro, EstadoExcel& estado, LibroAnalisis cu
     else
         for (const EntradaIndice& e : EntradasAcueducto) entrada(e);
     // The index prints on one landscape page, as wide as its entries (and
-    // the town's project line), every line whole in it.
+    // the town's project line), every line whole in it (a project line
+    // taller than a sheet's row on the pages below it).
     const int ultimaColumna = edificacion ? 4 : LeaRango(lineaProyecto).col2;
     AcorteAlArea(h, fila - 1, ultimaColumna);
-    LineasEnteras(h, 7, ultimaColumna);
+    const int puestas = LineasEnteras(h, 7, ultimaColumna);
+    fila += puestas;
     h.PaginaHorizontal();
-    h.AjusteAPaginas(1, 1);
+    // One page wide; as many down as a project line over rows put in takes,
+    // so that its letters never print smaller than the rest of the index.
+    h.AjusteAPaginas(1, puestas > 0 ? 0 : 1);
     h.AreaImpresion(QStringLiteral("B1:") + Direccion(fila - 1, ultimaColumna));
-    h.Seleccione(QStringLiteral("B9"));
+    h.Seleccione(Direccion(PrimeraEntradaIndice + puestas, 2));
 }
 
 }  // namespace orv

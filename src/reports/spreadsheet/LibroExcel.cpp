@@ -584,6 +584,8 @@ public:
         };
         struct FilaReunida {
             lxw_row_t r = 0;
+            bool conAlto = false;   // of its own height
+            double alto = 0;
             std::vector<CeldaFila> celdas;
             std::vector<std::string> textos;
         };
@@ -594,7 +596,8 @@ public:
         const bool directas = hojaxlsx::FilasDirectas::Posible(ws);
         hojaxlsx::FilasDirectas directa(ws);
         const auto escribaDirecta = [&](const FilaReunida& fr) {
-            directa.Empiece(fr.r);
+            directa.Empiece(fr.r, fr.conAlto ? fr.alto : 0);
+            if (fr.conAlto) cuenta.Fila(fr.r);
             for (const CeldaFila& cf : fr.celdas) {
                 lxw_format* fmt = cf.estilo == 0 ? normal : FormatoDe(cf.estilo);
                 if (cf.clase == Valor::Clase::Numero)
@@ -641,23 +644,30 @@ public:
             hayPendiente = false;
             return escribaDirecta(pendiente);
         };
+        // A row of its own height through the library: the height set on
+        // it first (the plain row held back written before).
+        const auto pongaAlto = [&](const FilaReunida& fr) {
+            if (!fr.conAlto) return LXW_NO_ERROR;
+            lxw_error e = escribaPendiente();
+            if (e == LXW_NO_ERROR) e = worksheet_set_row(ws, fr.r, fr.alto, nullptr);
+            if (e == LXW_NO_ERROR) cuenta.Fila(fr.r);
+            return e;
+        };
         for (int f = 1; f <= maxFila; ++f) {
             filas_.Fila();
-            auto alto = h.altos_.find(f);
+            const auto alto = h.altos_.find(f);
             const auto r = static_cast<lxw_row_t>(f - 1);
-            if (alto != h.altos_.end()) {
-                lxw_error e = escribaPendiente();
-                if (e == LXW_NO_ERROR) e = worksheet_set_row(ws, r, alto->second, nullptr);
-                if (e != LXW_NO_ERROR) return e;
-                cuenta.Fila(r);
-            }
             // The blocks on this row, the latest first.
             bloques.clear();
             for (auto b = h.bloques_.rbegin(); b != h.bloques_.rend(); ++b)
                 if (f >= b->r.fila1 && f <= b->r.fila2) bloques.push_back(&*b);
             fila.r = r;
+            fila.conAlto = alto != h.altos_.end();
+            fila.alto = fila.conAlto ? alto->second : 0;
             fila.celdas.clear();
-            bool llana = directas && alto == h.altos_.end();
+            // A row of plain cells is written straight, with its own height
+            // (one of none, the library's).
+            bool llana = directas && (!fila.conAlto || fila.alto > 0);
             for (int c = 1; c <= maxCol; ++c) {
                 Recorrido& col = columnas[static_cast<std::size_t>(c) - 1];
                 while (col.siguiente != col.fin && col.siguiente->first <= f) {
@@ -688,18 +698,24 @@ public:
                 }
                 fila.celdas.push_back({k, v.clase, v.numero, col.estilo});
             }
-            if (fila.celdas.empty()) continue;
+            if (fila.celdas.empty()) {
+                if (const lxw_error e = pongaAlto(fila); e != LXW_NO_ERROR) return e;
+                continue;
+            }
             lxw_error e = escribaPendiente();
             if (e != LXW_NO_ERROR) return e;
             if (llana) {
                 std::swap(fila, pendiente);
                 hayPendiente = true;
-            } else if ((e = escribaLibreria(fila)) != LXW_NO_ERROR) {
+            } else if ((e = pongaAlto(fila)) != LXW_NO_ERROR || (e = escribaLibreria(fila)) != LXW_NO_ERROR) {
                 return e;
             }
         }
         if (hayPendiente) {
-            const lxw_error e = escribaLibreria(pendiente);
+            // The sheet's last row through the library, which holds it.
+            hayPendiente = false;
+            lxw_error e = pongaAlto(pendiente);
+            if (e == LXW_NO_ERROR) e = escribaLibreria(pendiente);
             if (e != LXW_NO_ERROR) return e;
         }
         if (h.horizontal_) worksheet_set_landscape(ws);

@@ -163,6 +163,9 @@ public:
     // the rows below moved down with everything on them; a merged range
     // over row `fila` and the next grows over the new rows.
     void InserteFilas(int fila, int n);
+    // The same at many places at once (row, rows put in after it), in one
+    // pass over the sheet.
+    void InserteFilas(std::vector<std::pair<int, int>> lugares);
     void AltoFilas(double puntos) { altoNormal_ = puntos; }   // every row
     void AnchoColumna(int col, double caracteres);
     void AnchoColumnas(const QString& columnas, double caracteres);   // "E:I" or "E"
@@ -217,6 +220,9 @@ public:
     // A link to a place of this workbook ("'INDICE GENERAL'!B9") on a cell,
     // shown with `texto`.
     void Hipervinculo(const QString& celda, const QString& subDireccion, const QString& texto);
+    // The row of the first link made on this sheet (0: none).
+    int FilaPrimerVinculo() const { return vinculos_.empty() ? 0 : vinculos_.front().fila; }
+    LibroExcel& Libro() const { return *libro_; }
 
     const Estilo& EstiloDe(int fila, int col) const;
 
@@ -239,6 +245,9 @@ private:
     struct Vinculo {
         int fila, col;
         QString destino, texto;
+        // The place of the sheet `hoja` the link goes to ("'HOJA'!C12"), or
+        // none (a range with fila1 0).
+        Rango DestinoEn(const QString& hoja) const;
     };
     // Row-major key of a cell.
     static std::uint64_t Clave(int fila, int col) { return (std::uint64_t(fila) << 14) | std::uint64_t(col - 1); }

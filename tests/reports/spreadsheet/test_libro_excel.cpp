@@ -78,6 +78,17 @@ void LibroPequeno(LibroExcel& l) {
     h.Escriba(QStringLiteral("C2"), 3.5);
 }
 
+// A block of `filas` rows: each its number and "fila N".
+TablaValores TablaNumerada(int filas) {
+    TablaValores t;
+    t.Redimensionar(filas, 2);
+    for (int i = 0; i < filas; ++i) {
+        t.En(i, 0) = Valor::Numero(i + 1);
+        t.En(i, 1) = Valor::Texto(QStringLiteral("fila %1").arg(i + 1));
+    }
+    return t;
+}
+
 }  // namespace
 
 TEST(LibroExcel, ReplacesAnExistingFileOnlyOnceTheNewOneIsComplete) {
@@ -587,13 +598,7 @@ TEST(LibroExcel, RowsPutInMoveEverythingBelowThem) {
     QTemporaryDir dir;
     LibroExcel libro;
     HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA"));
-    TablaValores t;
-    t.Redimensionar(4, 2);
-    for (int i = 0; i < 4; ++i) {
-        t.En(i, 0) = Valor::Numero(i + 1);
-        t.En(i, 1) = Valor::Texto(QStringLiteral("fila %1").arg(i + 1));
-    }
-    h.EscribaBloque(QStringLiteral("B2"), t);   // rows 2..5
+    h.EscribaBloque(QStringLiteral("B2"), TablaNumerada(4));   // rows 2..5
     h.Escriba(QStringLiteral("B8"), QStringLiteral("abajo"));
     h.Combine(QStringLiteral("D2:D5"));
     h.Combine(QStringLiteral("E7:F7"));
@@ -636,4 +641,59 @@ TEST(LibroExcel, RowsPutInMoveEverythingBelowThem) {
     EXPECT_EQ(l.Hoja(QStringLiteral("HOJA"))[QStringLiteral("rows")].toObject()[QStringLiteral("6")].toDouble(), 30);
     EXPECT_EQ(l.Hoja(QStringLiteral("HOJA"))[QStringLiteral("print")].toObject()[QStringLiteral("area")].toString(),
               QStringLiteral("$B$1:$C$11"));
+}
+
+// Rows put in at many places at once (a sheet of many long notes) leave the
+// sheet as putting them in one place at a time, from the last up, does:
+// values, blocks parted around each place, styles with their edges, merges,
+// heights, links within the sheet and from another sheet, the printed area.
+TEST(LibroExcel, RowsPutInAtManyPlacesAtOnceAsOneAtATime) {
+    const auto arme = [](LibroExcel& libro) -> HojaExcel& {
+        HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA"));
+        HojaExcel& otra = libro.AgregueHoja(QStringLiteral("OTRA"));
+        h.EscribaBloque(QStringLiteral("B2"), TablaNumerada(12));   // rows 2..13
+        h.Escriba(QStringLiteral("D4"), QStringLiteral("nota"));
+        h.Combine(QStringLiteral("E3:E9"));
+        h.Combine(QStringLiteral("F11:G11"));
+        h.ColoqueBordes(QStringLiteral("B2:C13"), true, true, true, true, true, true);
+        h.AltoFila(5, 30);
+        h.AltoFila(12, 40);
+        h.Hipervinculo(QStringLiteral("B15"), QStringLiteral("'HOJA'!C10"), QStringLiteral("Ir"));
+        otra.Hipervinculo(QStringLiteral("A1"), QStringLiteral("'HOJA'!B13"), QStringLiteral("Ir"));
+        h.AreaImpresion(QStringLiteral("B1:G15"));
+        return h;
+    };
+    const std::vector<std::pair<int, int>> lugares{{3, 2}, {7, 1}, {12, 3}};
+    LibroExcel a, b;
+    HojaExcel& juntas = arme(a);
+    HojaExcel& unaAUna = arme(b);
+    juntas.InserteFilas(lugares);
+    for (auto it = lugares.rbegin(); it != lugares.rend(); ++it) unaAUna.InserteFilas(it->first, it->second);
+    for (int f = 1; f <= 24; ++f)
+        for (int c = 1; c <= 8; ++c) {
+            SCOPED_TRACE(Direccion(f, c).toStdString());
+            EXPECT_EQ(juntas.TextoDe(f, c), unaAUna.TextoDe(f, c));
+            EXPECT_TRUE(juntas.EstiloDe(f, c) == unaAUna.EstiloDe(f, c));
+            if (c == 1) {
+                EXPECT_EQ(juntas.AltoDe(f), unaAUna.AltoDe(f));
+            }
+        }
+    EXPECT_EQ(juntas.Area().fila2, unaAUna.Area().fila2);
+    QStringList ua, ub;
+    for (const Rango& u : juntas.Uniones()) ua << Direccion(u.fila1, u.col1) + QLatin1Char(':') + Direccion(u.fila2, u.col2);
+    for (const Rango& u : unaAUna.Uniones()) ub << Direccion(u.fila1, u.col1) + QLatin1Char(':') + Direccion(u.fila2, u.col2);
+    EXPECT_EQ(ua, ub);
+    EXPECT_EQ(ua, (QStringList{QStringLiteral("E3:E12"), QStringLiteral("F14:G14")}));
+    // The links follow their places.
+    QTemporaryDir dir;
+    const QString ra = dir.filePath(QStringLiteral("a.xlsx")), rb = dir.filePath(QStringLiteral("b.xlsx"));
+    ASSERT_TRUE(a.Guarde(ra).Correcto);
+    ASSERT_TRUE(b.Guarde(rb).Correcto);
+    const LibroLeido la = LeaLibro(ra), lb = LeaLibro(rb);
+    ASSERT_TRUE(la.ok) << la.error.toStdString();
+    ASSERT_TRUE(lb.ok) << lb.error.toStdString();
+    EXPECT_EQ(la.Vinculo(QStringLiteral("HOJA"), QStringLiteral("B21")), QStringLiteral("'HOJA'!C13"));
+    EXPECT_EQ(la.Vinculo(QStringLiteral("OTRA"), QStringLiteral("A1")), QStringLiteral("'HOJA'!B19"));
+    EXPECT_EQ(la.Vinculo(QStringLiteral("HOJA"), QStringLiteral("B21")), lb.Vinculo(QStringLiteral("HOJA"), QStringLiteral("B21")));
+    EXPECT_EQ(la.Vinculo(QStringLiteral("OTRA"), QStringLiteral("A1")), lb.Vinculo(QStringLiteral("OTRA"), QStringLiteral("A1")));
 }
