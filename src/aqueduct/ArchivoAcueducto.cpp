@@ -623,6 +623,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     // What the save would refuse is not opened either (a node demand that
     // the tramo demands add up beyond its rule).
     if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty()) return falla(fuera);
+    n.AperturaDelModelo = n.Archivo.Base().Apertura();
     m = std::move(n);
     return {};
 }
@@ -736,6 +737,7 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
         return Error(NoSePudoSalvar() + MotivoArchivoAcu(motivo));
     }
     m.DatosAcueductoModificados = false;
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     return {};
 }
 
@@ -764,6 +766,7 @@ ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& 
     }, &error, &aviso);
     if (!hecho) return Error(escrito.Correcto ? error : escrito.Mensaje);
     m.DatosAcueductoModificados = false;
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     ResultadoArchivo r;
     r.Aviso = aviso;
     return r;
