@@ -613,6 +613,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     // What the save would refuse is not opened either (a node demand that
     // the tramo demands add up beyond its rule).
     if (const QString fuera = ValorFueraDeRango(n); !fuera.isEmpty()) return falla(fuera);
+    n.AperturaDelModelo = n.Archivo.Base().Apertura();
     m = std::move(n);
     return {};
 }

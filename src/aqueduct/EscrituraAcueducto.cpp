@@ -129,6 +129,7 @@ ResultadoArchivo SalvarProyectoAcueducto(ModeloAcueducto& m) {
         return ResultadoArchivo::Falla(NoSePudoSalvar() + MotivoArchivoAcu(motivo));
     }
     m.DatosAcueductoModificados = false;
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     return {};
 }
 
@@ -157,6 +158,7 @@ ResultadoArchivo SalvarProyectoAcueductoComo(ModeloAcueducto& m, const QString& 
     }, &error, &aviso);
     if (!hecho) return ResultadoArchivo::Falla(escrito.Correcto ? error : escrito.Mensaje);
     m.DatosAcueductoModificados = false;
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     ResultadoArchivo r;
     r.Aviso = aviso;
     return r;

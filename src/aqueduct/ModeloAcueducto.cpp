@@ -30,7 +30,12 @@ void AsigneValoresRedNueva(ModeloAcueducto& m, const QString& usuario) {
     m.NumeroNodosAcu = 0;
 }
 
+bool RedRetenida(const ModeloAcueducto& m) {
+    return !m.DatosAcueductoModificados && m.Archivo.ModeloDeEsta(m.AperturaDelModelo);
+}
+
 void BorreArreglosAcueducto(ModeloAcueducto& m) {
+    m.AperturaDelModelo = 0;
     m.InicioTramo.Borrar();
     m.FinalTramo.Borrar();
     m.NodosTramo.Borrar();

@@ -78,6 +78,10 @@ struct ModeloAcueducto {
     // since (store/ArchivoAbierto.h, ArchivoAcueducto.h).  Copies of the
     // model share the held file.
     ArchivoAbierto Archivo;
+    // The opening of the held connection (Conexion::Apertura) through which
+    // the model was last read from the file or written into it; 0 once its
+    // arrays are erased.
+    std::uint64_t AperturaDelModelo = 0;
 
     // ---- tramos, 0..NumeroTramos ----
     Arreglo<QString> InicioTramo;        // label of the start node I
@@ -147,6 +151,11 @@ void AsigneValoresRedNueva(ModeloAcueducto& m, const QString& usuario);
 
 // Erases every tramo and node array (the network commands do it before a load).
 void BorreArreglosAcueducto(ModeloAcueducto& m);
+
+// Whether the program holds the network whole in memory: the model is the
+// one last read from the file held or written into it, and no edit is
+// pending.  A file another program cut is then written anew from it.
+bool RedRetenida(const ModeloAcueducto& m);
 
 // Erases the solver's arrays (the analysis command does it before a load).
 void BorreResultadosAcueducto(ModeloAcueducto& m);

@@ -3,6 +3,7 @@
 #include "Catalogo.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/HuellaArchivo.h"
 #include "platform/Textos.h"
 
 #include <QFile>
@@ -105,12 +106,7 @@ QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t) {
     return QString();
 }
 
-bool ArchivoReemplazado(const Conexion& base) {
-    sqlite3* db = base.Manejador();
-    if (!db) return false;
-    int movido = 0;
-    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && movido != 0;
-}
+bool ArchivoReemplazado(const Conexion& base) { return OtroArchivoBajoSuNombre(base, base.Ruta()); }
 
 bool ArchivoOcupado(const Conexion& base) {
     if (!base.EstaAbierta()) return false;

@@ -63,7 +63,7 @@ QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t);
 // ---- the file under the open connection ----
 // True when the file the connection was opened on has been replaced since:
 // moved, renamed over or deleted (the connection still reads the old file,
-// and could not write it).
+// and could not write it), by the one rule OtroArchivoBajoSuNombre.
 bool ArchivoReemplazado(const Conexion& base);
 // True when another program holds the file locked so that a write would
 // have to wait for it (judged at once, without waiting).

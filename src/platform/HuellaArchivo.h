@@ -52,6 +52,13 @@ struct HuellaArchivo {
 QString TextoModificadoPorOtroPrograma();
 // (TextoMovidoOEliminado, Textos.h: "El archivo fue movido o eliminado
 // desde que se abrió.": why a model is not written where its file was.)
+// Why a write that ran is not taken as done: another program put another
+// file under the name while it ran, so what was written went into the file
+// the connection holds, which no name leads to any more.
+QString TextoReemplazadoPorOtroPrograma();
+// Whether a writer's reason is one of the three above: the file is another
+// program's now, and the model goes under another name or nowhere.
+bool MotivoDeOtroPrograma(const QString& motivo);
 
 // Whether the file `anotada` was taken of is no longer under its name
 // `ruta`: moved, renamed or deleted since (nothing there now).  A model
@@ -80,6 +87,14 @@ bool MismoNodo(const HuellaArchivo& a, const HuellaArchivo& b);
 // Whether two paths name one file: the same path, or the same file reached
 // by another path (a link, "..", another name of it).
 bool MismoArchivo(const QString& a, const QString& b);
+
+// The one rule of "the file under the name is still the connection's own":
+// false while the file under `ruta` is the file the engine holds open for
+// `c` (the device and inode of the descriptor it reads and writes through);
+// true when another file stands under the name (renamed over it) or none
+// does.  A connection that holds no file, or whose file cannot be asked,
+// says false.
+bool OtroArchivoBajoSuNombre(const Conexion& c, const QString& ruta);
 
 // The fingerprint of `ruta` before a model reads it through `c`, open on it:
 // the connection's data version first, then the file, so that a write by

@@ -301,6 +301,13 @@ EscrituraEnSuLugar ArchivoAbierto::EscribaEnSuLugar(const ClaseArchivo& clase, c
             return falla(texto);
         }
     }
+    // Another program may put another file under the name while the write
+    // runs (renamed over it): what was written went into the file the
+    // connection holds, which no name leads to any more.  It stays held as
+    // the program's own (a Save As writes it whole, the edits in it), and
+    // the other program's file is neither adopted nor touched.
+    if (OtroArchivoBajoSuNombre(c, Ruta))
+        return ajena(HuellaDe(Ruta).Existe ? TextoReemplazadoPorOtroPrograma() : TextoMovidoOEliminado());
     vigilada.Anote(c, Ruta, Huella);
     return EscrituraEnSuLugar::Hecha;
 }
@@ -393,6 +400,13 @@ bool ArchivoAbierto::EscribaDesdeLoRetenido(const QString& destino, const ClaseA
                                 "archivo que se tenía abierto.")
                      .arg(clase.Nombre.isEmpty() ? QStringLiteral("el proyecto") : clase.Nombre);
     return true;
+}
+
+bool ArchivoAbierto::Entero(const ClaseArchivo& clase) const {
+    // Asked without holding anything anew: a file not held open is read
+    // through a connection of its own, closed at once.
+    if (Base().EstaAbierta() && Absoluta(Base().Ruta()) == Ruta) return LeeComoSuClase(Base(), clase);
+    return !Ruta.isEmpty() && ArchivoDeSuClase(Ruta, clase);
 }
 
 void ArchivoAbierto::Suelte() { Base().Cerrar(); }

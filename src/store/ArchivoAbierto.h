@@ -37,7 +37,9 @@ struct ClaseArchivo {
 // How a write in place ended.
 enum class EscrituraEnSuLugar {
     Hecha,
-    Ajena,   // another program moved, deleted, cut, replaced or changed the file: nothing written, another name is offered
+    Ajena,   // another program moved, deleted, cut, replaced or changed the file: nothing written, another name is
+             // offered; or it put another file under the name while the write ran: what was written is only in the
+             // file held, which a Save As writes whole
     Fallo,   // refused or failed for a reason of its own; nothing written
 };
 
@@ -97,7 +99,13 @@ public:
     // the held connection inside one transaction (`transaccionPropia`:
     // `escriba` runs outside it and keeps its own), and the fingerprint is
     // taken anew once it is done.  A file protected against writing, or a
-    // failure of `escriba`, is Fallo, the file as it was.
+    // failure of `escriba`, is Fallo, the file as it was.  Once written, the
+    // file under the name must still be the connection's own
+    // (OtroArchivoBajoSuNombre): when another program renamed another file
+    // over it meanwhile, the write is Ajena (TextoReemplazadoPorOtroPrograma,
+    // or TextoMovidoOEliminado when nothing stands there), the fingerprint
+    // stays that of the file held, and the other program's file is left as
+    // it is.
     EscrituraEnSuLugar EscribaEnSuLugar(const ClaseArchivo& clase, const Llenado& escriba, QString& motivo,
                                         bool transaccionPropia = false);
 
@@ -123,6 +131,15 @@ public:
     // reason in *error; the current file stays.
     bool EscribaComo(const QString& destino, const ClaseArchivo& clase, const QString& plantilla,
                      const Llenado& llene, QString* error, QString* aviso = nullptr);
+
+    // Whether the file held open (or, where none is, the one under the
+    // name) reads whole as its `clase`: false once another program cut or
+    // emptied it, or when there is none.  Nothing is held anew for asking.
+    bool Entero(const ClaseArchivo& clase) const;
+    // Whether a model read from the file or written into it through the
+    // opening `apertura` of the held connection (Conexion::Apertura) stands
+    // for the file held now: the connection is still that opening.
+    bool ModeloDeEsta(std::uint64_t apertura) const { return apertura != 0 && Base().Apertura() == apertura; }
 
     // The program is about to replace or delete the file: the connection
     // lets it go (the next read opens the file under its name again).

@@ -715,6 +715,7 @@ bool LeerProyecto(ModeloProyecto& m, QString* motivo, QStringList* avisosCarga, 
     }
     if (motivo) motivo->clear();
     if (avisosCarga) *avisosCarga = avisos;
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     return true;
 }
 

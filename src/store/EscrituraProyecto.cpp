@@ -322,6 +322,7 @@ bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, 
     }
     etapas.Termine();
     m.FilaRamal = std::move(filasRamal);
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     return true;
 }
 
@@ -360,6 +361,7 @@ bool SalvarProyectoComo(ModeloProyecto& m, const QString& destino, QString* erro
     // The new file is the project's from now on, held.
     if (!m.Archivo.EscribaComo(destino, ClaseProyecto(), plantilla, llene, error, aviso)) return false;
     m.FilaRamal = std::move(filasRamal);
+    m.AperturaDelModelo = m.Archivo.Base().Apertura();
     return true;
 }
 

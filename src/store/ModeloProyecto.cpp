@@ -43,4 +43,8 @@ void ResultadosAnalisis::Borrar() {
     PresionDisponible.Borrar();
 }
 
+bool ModeloRetenido(const ModeloProyecto& m) {
+    return !m.ProyectoModificado && m.Archivo.ModeloDeEsta(m.AperturaDelModelo);
+}
+
 }  // namespace orv

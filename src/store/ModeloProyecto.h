@@ -87,9 +87,18 @@ struct ModeloProyecto {
     // (ArchivoAbierto.h, ArchivoProyecto.h).
     ArchivoAbierto Archivo;
     Recordset TablaProyecto;
+    // The opening of the held connection (Conexion::Apertura) through which
+    // the arrays were last read from the file or written into it; 0 once
+    // they are reset.
+    std::uint64_t AperturaDelModelo = 0;
 
     bool ProyectoModificado = false;
 };
+
+// Whether the program holds the project whole in memory: the arrays are
+// those last read from the file held or written into it, and no edit is
+// pending.  A file another program cut is then written anew from them.
+bool ModeloRetenido(const ModeloProyecto& modelo);
 
 // The program's one building project.
 ModeloProyecto& Proyecto();

@@ -59,8 +59,10 @@ void ValoresIniciales(ModeloProyecto& m, ResultadosAnalisis& r) {
     m.AlturaNodo.Borrar();
     // 6. analysis results (scalars keep their values)
     r.Borrar();
-    // 7. the project's recordset (the file stays held)
+    // 7. the project's recordset (the file stays held), and the arrays
+    // stand for no file any more
     m.TablaProyecto.Cerrar();
+    m.AperturaDelModelo = 0;
 }
 
 void ValoresIniciales() { ValoresIniciales(Proyecto(), Resultados()); }

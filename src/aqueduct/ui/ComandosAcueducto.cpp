@@ -204,21 +204,33 @@ void SalvarComoACU(MenuPrincipal& m) {
         // was moved or deleted since it was read), else the file under its
         // name.  It stays held until the copy has taken the chosen name
         // whole (until then the file there stays as it was); then the copy
-        // is the network held, and the model stands for it as it is.
+        // is the network held, and the model stands for it as it is.  A file
+        // another program cut no longer holds it whole: while the program
+        // holds the network in memory, it is written from the template with
+        // it, as the data screen's offer writes it, and what could not be
+        // carried is said.
         const QString anterior = a.Archivo.Titulo;
-        QString motivo;
+        QString motivo, aviso;
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = a.Archivo.CopieComo(ruta, ClaseRed(), motivo);
+            if (!a.Archivo.Entero(ClaseRed()) && RedRetenida(a)) {
+                const ResultadoArchivo como = SalvarProyectoAcueductoComo(a, ruta);
+                copiado = como.Correcto;
+                motivo = como.Mensaje;
+                aviso = como.Aviso;
+            } else {
+                copiado = a.Archivo.CopieComo(ruta, ClaseRed(), motivo);
+            }
         }
+        PunteroNormal();
+        EscribaTitulo(m);
         if (!copiado) {
-            PunteroNormal();
             Aviso(MensajeNoSeSalvo(anterior, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."), 3);
-            EscribaTitulo(m);
             return;
         }
-        EscribaTitulo(m);
+        if (!aviso.isEmpty())
+            Aviso(QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') + aviso, QStringLiteral("Salvar Proyecto Como..."));
         return;
     }
 }

@@ -76,7 +76,7 @@ EstadoAnalisis EscribaCamposRamales(ModeloProyecto& m, const QString& campo,
                                     const std::vector<std::pair<int, Valor>>& valores) {
     QString error;
     if (GuardarCampoRamales(m, campo, valores, &error)) return EstadoAnalisis::Bien();
-    const bool ajeno = error == TextoMovidoOEliminado() || error == TextoModificadoPorOtroPrograma();
+    const bool ajeno = MotivoDeOtroPrograma(error);
     if (!ajeno || !OfertaOtroNombreAnalisis()) return ErrorArchivo(error);
     // Never over another program's work, never where the file was: the
     // project, these values included, under another name or not at all.

@@ -27,14 +27,18 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
                         const std::function<bool(const QString& destino, QString& motivo, QString& aviso)>& salveComo) {
     PunteroNormal();
     const bool movido = oferta.Motivo.contains(TextoMovidoOEliminado());
-    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + oferta.Titulo.trimmed() + QLatin1Char('\n') +
-                       (movido ? TextoMovidoOEliminado()
-                               : TextoModificadoPorOtroPrograma() + QLatin1Char('\n') +
-                                     QStringLiteral("Salvarlo Aquí Borraría los Cambios de ese Programa.")) +
+    const bool reemplazado = oferta.Motivo.contains(TextoReemplazadoPorOtroPrograma());
+    const QString porque = movido        ? TextoMovidoOEliminado()
+                           : reemplazado ? TextoReemplazadoPorOtroPrograma()
+                                         : TextoModificadoPorOtroPrograma() + QLatin1Char('\n') +
+                                               QStringLiteral("Salvarlo Aquí Borraría los Cambios de ese Programa.");
+    MsgBox().Mensaje = QStringLiteral("Proyecto: ") + oferta.Titulo.trimmed() + QLatin1Char('\n') + porque +
                        QLatin1Char('\n') + QStringLiteral("¿Desea Salvar los Datos con Otro Nombre?");
     MsgBox().RespuestaMensaje =
         MostrarMensaje(MsgBox().Mensaje,
-                       movido ? QStringLiteral("Archivo Movido o Eliminado...") : QStringLiteral("Archivo Modificado por Otro Programa..."),
+                       movido        ? QStringLiteral("Archivo Movido o Eliminado...")
+                       : reemplazado ? QStringLiteral("Archivo Reemplazado por Otro Programa...")
+                                     : QStringLiteral("Archivo Modificado por Otro Programa..."),
                        oferta.Caption, 1, 1, 2);
     if (MsgBox().RespuestaMensaje != 1) return false;
     for (;;) {

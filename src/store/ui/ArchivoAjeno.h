@@ -1,6 +1,7 @@
 // ArchivoAjeno.h — a save refused because another program changed the
-// file since it was opened (TextoModificadoPorOtroPrograma), or because it
-// was moved or deleted (TextoMovidoOEliminado): the data
+// file since it was opened (TextoModificadoPorOtroPrograma), because it
+// was moved or deleted (TextoMovidoOEliminado), or because another file was
+// put under its name while it was written (TextoReemplazadoPorOtroPrograma): the data
 // screens of both network kinds tell the user and offer to save the edits
 // under another name instead, never over the other program's work.
 #pragma once
@@ -27,7 +28,7 @@ struct OfertaOtroNombre {
 };
 
 // Says that the file was changed by another program (or that it was moved
-// or deleted, as the reason says) and asks "¿Desea Salvar los Datos con
+// or deleted, or replaced while it was written, as the reason says) and asks "¿Desea Salvar los Datos con
 // Otro Nombre?" (Sí / No).  On "Sí" the save dialog
 // asks for the name (the current file's own title is refused while a file
 // stands at the current file's path, as Save As refuses it; where nothing

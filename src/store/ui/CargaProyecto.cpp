@@ -5,6 +5,7 @@
 
 #include "platform/ui/Ventanas.h"
 #include "store/ArchivoProyecto.h"
+#include "store/ResultadosAnalisis.h"
 
 namespace orv {
 
@@ -36,6 +37,27 @@ bool CargueProyecto(ModeloProyecto& m) {
     MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir Proyecto..."), QStringLiteral("Proyecto de Miravel"), 0,
                    0, 3);
     return false;
+}
+
+bool ElijaProyecto(ArchivoAbierto& archivo, const QString& ruta) {
+    QString motivo;
+    if (archivo.Elija(ruta, motivo)) return true;
+    PunteroNormal();
+    MsgBox().Mensaje = motivo;
+    MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Abrir Proyecto..."), QStringLiteral("Proyecto de Miravel"), 0, 0,
+                   3);
+    return false;
+}
+
+bool CargueProyectoElegido(ModeloProyecto& m, ResultadosAnalisis& r, const QString& ruta) {
+    ModeloProyecto elegido;
+    ResultadosAnalisis ninguno;
+    ValoresIniciales(elegido, ninguno);
+    if (!ElijaProyecto(elegido.Archivo, ruta) || !CargueProyecto(elegido)) return false;
+    r.Borrar();
+    m.TablaProyecto.Cerrar();
+    m = std::move(elegido);
+    return true;
 }
 
 bool GuardeProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro) {

@@ -17,6 +17,22 @@ namespace orv {
 // line quantity outside 0..32767) is told so under the same heading.
 bool CargueProyecto(ModeloProyecto& modelo);
 
+// The project file the user chose in an "Abrir" becomes the current file
+// of `archivo` (ArchivoAbierto::Elija): one whose companions are refused is
+// told under "Abrir Proyecto..." and changes nothing.  True when chosen.
+bool ElijaProyecto(ArchivoAbierto& archivo, const QString& ruta);
+
+struct ResultadosAnalisis;
+
+// A screen's "Abrir": the project the user chose is read whole into a model
+// of its own before the one shown is let go.  It is chosen as ElijaProyecto
+// chooses it, then it is loaded as CargueProyecto loads it.  Only a file
+// that reads takes the place of `modelo` (every caption follows its file),
+// and `resultados` are erased; a file refused changes nothing: the current
+// project, its file held, its edits and its results stay.  True when the
+// chosen project is the current one.
+bool CargueProyectoElegido(ModeloProyecto& modelo, ResultadosAnalisis& resultados, const QString& ruta);
+
 // SalvarProyecto under a progress dialog "Salvando el proyecto...": the
 // same result and reason (*modificadoPorOtro as SalvarProyecto sets it).
 bool GuardeProyecto(ModeloProyecto& modelo, QString* error, bool* modificadoPorOtro = nullptr);

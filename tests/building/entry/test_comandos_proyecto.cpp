@@ -272,8 +272,10 @@ TEST_F(ComandosProyectoPrueba, OpenOnlyNamesTheProject) {
 }
 
 // Modify shows the project read from its file; when the data screen has
-// closed, the project's arrays go back and the project stays the current one.
-TEST_F(ComandosProyectoPrueba, ModifyGivesTheProjectsArraysBackWhenTheDataScreenCloses) {
+// closed, the project's arrays stay as the file holds them (so that Save As
+// can still write the project if another program cuts the file) and the
+// project stays the current one.  Edits given up as it closed go back.
+TEST_F(ComandosProyectoPrueba, ModifyKeepsTheProjectAsItsFileHoldsItWhenTheDataScreenCloses) {
     const QString ejemplo = Ruta(QStringLiteral("Vivienda con Tanque Elevado.plm"));
     ASSERT_TRUE(QFile::exists(ejemplo));
     Guion().Archivo(ejemplo);
@@ -285,6 +287,19 @@ TEST_F(ComandosProyectoPrueba, ModifyGivesTheProjectsArraysBackWhenTheDataScreen
     });
     m->ToolClick(QStringLiteral("ID_M1_Modificar"));
     EXPECT_GT(ramales, 0);
+    EXPECT_EQ(Proyecto().NumeroRamales, ramales);
+    EXPECT_TRUE(ModeloRetenido(Proyecto()));
+    // An edit given up ("No" to saving it) goes back with the arrays.
+    Guion().AlMostrar([&](QWidget* w) {
+        auto* d = qobject_cast<DatosRamales*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Text1->setFocus();
+        QTest::keyClicks(d->Text1, QStringLiteral(" editado"));
+        Guion().Mensaje(0);   // "¿Desea Salvar los Cambios Realizados?": No
+        w->close();
+    });
+    m->ToolClick(QStringLiteral("ID_M1_Modificar"));
+    EXPECT_FALSE(ModeloRetenido(Proyecto()));
     EXPECT_EQ(Proyecto().NumeroRamales, 0);
     EXPECT_TRUE(Proyecto().NodoI.Vacio());
     EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
@@ -691,4 +706,53 @@ TEST_F(ComandosProyectoPrueba, OpenOfAFileWhoseCompanionIsRefusedSaysSoAndKeepsT
     EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
     EXPECT_EQ(Proyecto().Archivo.Ruta, QFileInfo(actual).absoluteFilePath());
     EXPECT_TRUE(Proyecto().Archivo.Retiene());
+}
+
+// The data screen's own "Abrir" of a file that is refused (a project whose
+// journal is a link, a text file named .plm): the refusal is said, and the
+// project shown, the main window's caption, the screen's caption and the
+// screen itself stay as they were, the project's file still held.
+TEST_F(ComandosProyectoPrueba, TheDataScreensOpenOfARefusedFileKeepsTheProjectShown) {
+    const QString actual = Archivo(QStringLiteral("actual.plm"), QStringLiteral("Actual"));
+    const QString enlazado = Archivo(QStringLiteral("enlazado.plm"), QStringLiteral("Enlazado"));
+    ASSERT_EQ(::symlink(QFile::encodeName(Ruta(QStringLiteral("otro-journal"))).constData(),
+                        QFile::encodeName(enlazado + QStringLiteral("-journal")).constData()),
+              0);
+    const QString texto = Ruta(QStringLiteral("notas.plm"));
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Notas de otro programa, no un proyecto\n");
+    }
+    Guion().Archivo(actual);
+    m->ToolClick(QStringLiteral("ID_M1_Abrir"));
+    ASSERT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
+    for (const QString& rechazado : {enlazado, texto}) {
+        SCOPED_TRACE(QFileInfo(rechazado).fileName().toStdString());
+        ReinicieGuion();
+        Guion().AlMostrar([&](QWidget* w) {
+            auto* d = qobject_cast<DatosRamales*>(w);
+            ASSERT_NE(d, nullptr);
+            const QString principal = m->windowTitle(), propio = d->windowTitle();
+            ASSERT_TRUE(principal.contains(QStringLiteral("ACTUAL.PLM"))) << principal.toStdString();
+            Guion().Preguntas.clear();
+            Guion().Archivo(rechazado);
+            QTest::mouseClick(d->LSButton5, Qt::LeftButton);
+            ASSERT_EQ(Guion().Preguntas.size(), 2u);   // the dialog, then the refusal
+            const Pregunta& p = Guion().Preguntas.back();
+            EXPECT_EQ(p.Clase, ClaseDialogo::Mensaje);
+            EXPECT_EQ(p.Encabezado, QStringLiteral("Abrir Proyecto..."));
+            EXPECT_TRUE(d->isVisible()) << "the screen closed";
+            EXPECT_EQ(m->windowTitle(), principal);
+            EXPECT_EQ(d->windowTitle(), propio);
+            EXPECT_EQ(d->Text1->text(), QStringLiteral("Actual"));
+            EXPECT_EQ(Proyecto().NombreProyecto, QStringLiteral("Actual"));
+            EXPECT_EQ(Proyecto().Archivo.Ruta, QFileInfo(actual).absoluteFilePath());
+            EXPECT_TRUE(Proyecto().Archivo.Retiene());
+            w->close();
+        });
+        m->ToolClick(QStringLiteral("ID_M1_Modificar"));
+        EXPECT_EQ(Guion().AccionesPendientes(), 0);
+        EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
+    }
 }

@@ -8,6 +8,7 @@
 #include "store/BaseDatosCatalogo.h"
 
 #include "../../comun/FallosPagina.h"
+#include "AperturasMotor.h"
 #include "../../platform/ImagenesPrueba.h"
 #include "../../store/AyudaPruebas.h"
 
@@ -392,29 +393,15 @@ TEST_F(Entradas, APictureIsReadOnlyFromTheWholeBytesOfABmp) {
 
 namespace {
 
-// The engine's files, counted at the engine's own boundary: a file system
-// in front of the usual one that counts the statement journals opened
-// (spilled to disk once they pass 64 KB), for the connections opened while
-// it is the default.
+// The engine's files, counted at the engine's own boundary: the statement
+// journals opened (spilled to disk once they pass 64 KB), for the
+// connections opened while it stands.
 struct ConteoDiarios {
-    static inline sqlite3_vfs* usual = nullptr;
-    static inline sqlite3_vfs propio{};
     static inline int sentencias = 0;
-    static int Abra(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int banderas, int* salida) {
+    ConteoDiarios() { sentencias = 0; }
+    orv::pruebas::AperturasMotor aperturas{[](const char*, int banderas) {
         if (banderas & SQLITE_OPEN_SUBJOURNAL) ++sentencias;
-        return usual->xOpen(usual, nombre, f, banderas, salida);
-    }
-    ConteoDiarios() {
-        if (!usual) {
-            usual = sqlite3_vfs_find(nullptr);
-            propio = *usual;
-            propio.zName = "orv_conteo_diarios";
-            propio.xOpen = &Abra;
-        }
-        sqlite3_vfs_register(&propio, 1);
-        sentencias = 0;
-    }
-    ~ConteoDiarios() { sqlite3_vfs_register(usual, 1); }
+    }};
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the pictures are kept, shown and written back.
 #include "AyudaEntrada.h"
 #include "EntradasRamalesPrueba.h"
+#include "RenombreAlEscribir.h"
 
 #include "building/entry/EstadoEntrada.h"
 #include "building/entry/ui/ConexionesRamales.h"
@@ -331,4 +332,46 @@ TEST_F(EntradasRamales, PictureWritesIntoAFileAnotherProgramTookAreOfferedUnderA
         AbridorCatalogoPiezas() = nullptr;
         p->close();
     }
+}
+
+// "Imagen" while another program renames its own file over the project's
+// (when the engine opens its journal, the first page about to change): the
+// copy is not taken as done.  The program says the file was replaced and
+// offers another name; the file written there holds the project and the
+// pictures, it is the current file from then on, and the other program's
+// file stays under the old name byte for byte.
+TEST_F(EntradasRamales, ImagenWhileAnotherProgramRenamesItsFileOverTheProjectIsRescued) {
+    orv::pruebas::RenombreAlEscribir otroPrograma;   // before the project's file is opened
+    Modelo(1);
+    EscribaProyecto("INSERT INTO ImgPiezas VALUES (1, 0, NULL);");
+    auto p = Abra<PiezasRamales>(1);
+    const QString otro = QDir(Proyectos()).filePath(QStringLiteral("de otro programa.tmp"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/Proyecto.orv"), otro));
+    QFile(otro).setPermissions(QFile(otro).permissions() | QFileDevice::WriteOwner);
+    const QByteArray ajeno = orv::pruebas::LeerArchivo(otro);
+    ASSERT_FALSE(ajeno.isEmpty());
+    const QString destino = QDir(Proyectos()).filePath(QStringLiteral("rescatado.plm"));
+    Guion().Preguntas.clear();
+    Guion().Mensaje(1);   // "Actualizar las Imágenes": Sí
+    Guion().Mensaje(1);   // "¿Desea Salvar los Datos con Otro Nombre?": Sí
+    Guion().Archivo(destino);
+    otroPrograma.Arme(otro, ruta_);
+    p->LSButton4->click();
+    otroPrograma.Desarme();
+    ASSERT_EQ(otroPrograma.Hechos(), 1) << "the other program's rename did not happen during the copy";
+    QStringList encabezados;
+    for (const Pregunta& q : Guion().Preguntas) encabezados << q.Encabezado;
+    EXPECT_TRUE(encabezados.contains(QStringLiteral("Archivo Reemplazado por Otro Programa...")))
+        << "asked: " << encabezados.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(orv::pruebas::LeerArchivo(ruta_), ajeno) << "the other program's file was touched";
+    ASSERT_TRUE(QFileInfo::exists(destino)) << "nothing was rescued";
+    EXPECT_EQ(Proyecto().Archivo.Ruta, QFileInfo(destino).absoluteFilePath());
+    // The project and every picture of the catalogue, in the file rescued.
+    EXPECT_EQ(orv::pruebas::Filas(destino, "SELECT NodoI || '-' || Nodoj FROM DatosRamales"), QStringList{QStringLiteral("N0-N1")});
+    EXPECT_EQ(orv::pruebas::Filas(destino, "SELECT count(*) FROM ImgPiezas"),
+              orv::pruebas::Filas(catalogo_, "SELECT count(*) FROM Piezas"));
+    EXPECT_EQ(orv::pruebas::Filas(destino, "SELECT count(*) FROM ImgPiezas WHERE Foto IS NOT NULL"),
+              orv::pruebas::Filas(catalogo_, "SELECT count(*) FROM Piezas WHERE Foto IS NOT NULL"));
+    Proyecto().ProyectoModificado = false;
+    p->close();
 }

@@ -9,6 +9,7 @@
 // screen, results screens, Tank and Take-off among them.
 #include "PruebasUi.h"
 #include "RedesPrueba.h"
+#include "RenombreAlEscribir.h"
 #include "TablasBase.h"
 
 #include "aqueduct/ModeloAcueducto.h"
@@ -77,8 +78,9 @@ void TecleeNombre(QWidget* w, QPushButton*& salvar) {
 enum class Red { Proyecto, Acueducto };
 // What another program does to the file while it is held: nothing;
 // deletes it; moves it; cuts it to nothing or to half its size; renames a
-// text file, or another file of the same kind, over it.
-enum class Quitar { Nada, Eliminado, Movido, Vaciado, Mitad, Texto, OtroIgual };
+// text file, or another file of the same kind, over it; or renames another
+// file of the same kind over it while the program saves it.
+enum class Quitar { Nada, Eliminado, Movido, Vaciado, Mitad, Texto, OtroIgual, AlSalvar };
 
 bool Recortado(Quitar q) { return q == Quitar::Vaciado || q == Quitar::Mitad; }
 enum class Ruta { Menu, Oferta };
@@ -128,18 +130,27 @@ protected:
             renombreEncima(texto);
             break;
         }
-        case Quitar::OtroIgual: {
+        case Quitar::OtroIgual:
+        case Quitar::AlSalvar: {
             const QString otro = QDir(carpeta).filePath(QStringLiteral("de otro programa.tmp"));
             QFile::remove(otro);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") +
-                                        (red == Red::Proyecto ? QStringLiteral("Proyecto.orv") : QStringLiteral("Malla.orv")),
-                                    otro));
+            ASSERT_TRUE(QFile::copy(Plantilla(red), otro));
             QFile(otro).setPermissions(QFile(otro).permissions() | QFileDevice::WriteOwner);
-            renombreEncima(otro);
+            if (quitar == Quitar::OtroIgual) renombreEncima(otro);
+            else otroPrograma_.Arme(otro, archivo);   // once the save writes its first page
             break;
         }
         }
     }
+
+    static QString Plantilla(Red red) {
+        return QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") +
+               (red == Red::Proyecto ? QStringLiteral("Proyecto.orv") : QStringLiteral("Malla.orv"));
+    }
+
+    // The other program that renames its file over the held one while it
+    // is saved: it watches every file the test opens.
+    RenombreAlEscribir otroPrograma_;
 
     // A fresh copy of the shipped example (Edificio_ApartamentoTipo, with
     // its own pictures, or Maturín) named `nombre`.
@@ -182,6 +193,7 @@ protected:
                     Guion().Archivo(destino);
                 }
                 QTest::mouseClick(salvar, Qt::LeftButton);
+                otroPrograma_.Desarme();
             } else {
                 QTest::mouseClick(salvar, Qt::LeftButton);
             }
@@ -199,7 +211,8 @@ protected:
             bool ofrecida = false;
             for (const auto& p : Guion().Preguntas)
                 ofrecida = ofrecida || p.Encabezado == QStringLiteral("Archivo Movido o Eliminado...") ||
-                           p.Encabezado == QStringLiteral("Archivo Modificado por Otro Programa...");
+                           p.Encabezado == QStringLiteral("Archivo Modificado por Otro Programa...") ||
+                           p.Encabezado == QStringLiteral("Archivo Reemplazado por Otro Programa...");
             EXPECT_EQ(ofrecida, quitar != Quitar::Nada);
             for (const auto& p : Guion().Preguntas)
                 EXPECT_NE(p.Clase == ClaseDialogo::Mensaje ? p.Icono : 0, 3) << p.Texto.toStdString();
@@ -210,8 +223,9 @@ protected:
         Guion().Archivo(destino);
         m->ToolClick(proyecto ? QStringLiteral("ID_M1_SalvarComo") : QStringLiteral("ID_A_Salvar"));
         EXPECT_TRUE(!Guion().Preguntas.empty() && Guion().Preguntas.front().Clase == ClaseDialogo::GuardarArchivo);
-        // A file cut under the program has no whole copy left, and the
-        // main window holds no model to write: said, nothing written.
+        // A file cut under the program has no whole copy left: the project
+        // the program holds in memory is written from the template, and
+        // the pictures it could not carry are said.
         if (!Recortado(quitar)) {
             for (const auto& p : Guion().Preguntas)
                 EXPECT_NE(p.Clase, ClaseDialogo::Mensaje) << p.Texto.toStdString();
@@ -261,7 +275,8 @@ namespace {
 
 const char* NombreQuitar(Quitar q) {
     static const char* nombres[] = {"in place", "deleted", "moved", "cut to nothing", "cut to half",
-                                    "a text file renamed over it", "another file of its kind renamed over it"};
+                                    "a text file renamed over it", "another file of its kind renamed over it",
+                                    "another file renamed over it while it is saved"};
     return nombres[static_cast<int>(q)];
 }
 
@@ -275,10 +290,11 @@ QStringList Listado(const QString& carpeta) {
 // Another program cuts the held file or renames another over it while an
 // edit is on the data screen: the screen's "Salvar" offers another name and
 // writes there what the same edit rescued after a plain deletion writes
-// (the pictures but those the cut took), and the main window's Save As
-// writes the held file whole or, where the cut left nothing whole and no
-// model is held, says so and writes nothing.  The file under the old name
-// stays as the other program left it, and nothing else is left beside it.
+// (the pictures but those the cut took), and so does the main window's Save
+// As once the screen closed: the held file whole or, where the cut left
+// nothing whole, the project it holds in memory written from the template.
+// The file under the old name stays as the other program left it, and
+// nothing else is left beside it.
 TEST_F(SalvarComoRetenido, ACutOrReplacedFileIsSavedAsTheDeletedOneIs) {
     for (const Red red : {Red::Proyecto, Red::Acueducto}) {
         const bool proyecto = red == Red::Proyecto;
@@ -321,15 +337,6 @@ TEST_F(SalvarComoRetenido, ACutOrReplacedFileIsSavedAsTheDeletedOneIs) {
                 if (quitar == Quitar::Texto) {
                     EXPECT_EQ(dejado, QByteArray("Notas de otro programa\n"));
                 }
-                if (ruta == Ruta::Menu && Recortado(quitar)) {
-                    EXPECT_FALSE(QFileInfo::exists(otro));
-                    bool dicho = false;
-                    for (const auto& p : Guion().Preguntas)
-                        dicho = dicho || (p.Clase == ClaseDialogo::Mensaje && p.Texto.contains(QStringLiteral("recortó")));
-                    EXPECT_TRUE(dicho) << "the refusal was not said";
-                    EXPECT_EQ(proyecto ? Proyecto().Archivo.Ruta : ElAcueducto().Archivo.Ruta, archivo);
-                    continue;
-                }
                 ASSERT_EQ(escrito, otro);
                 if (!QFileInfo::exists(otro)) {
                     ADD_FAILURE() << "nothing was written";
@@ -356,6 +363,52 @@ TEST_F(SalvarComoRetenido, ACutOrReplacedFileIsSavedAsTheDeletedOneIs) {
                 CompareTablas(leido, esperado);
             }
         }
+    }
+}
+
+namespace {
+
+// Whether any value of any table of the file `ruta` is "Nombre Tecleado".
+bool TieneLoTecleado(const QString& ruta) {
+    for (const auto& [tabla, filas] : LeaTablas(ruta))
+        for (const Fila& f : filas)
+            for (const auto& [tipo, b] : f)
+                if (b == QByteArray("Nombre Tecleado")) return true;
+    return false;
+}
+
+QByteArray Bytes(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Another program renames its own file over the held one at the instant
+// the data screen's "Salvar" writes it (when the engine opens its journal,
+// the first page about to change): the save is not taken as done.  The
+// program says the file was replaced and offers another name; the file
+// written there holds the edit, it is the current file from then on, and
+// the other program's file stays under the old name byte for byte.
+TEST_F(SalvarComoRetenido, AFileRenamedOverTheHeldOneWhileItIsSavedIsSaidAndTheEditIsRescued) {
+    for (const Red red : {Red::Proyecto, Red::Acueducto}) {
+        const bool proyecto = red == Red::Proyecto;
+        SCOPED_TRACE(proyecto ? "project" : "network");
+        const QString archivo = Ejemplo(red, QStringLiteral("sincronizado"));
+        const QString destino = QDir(Carpeta(red)).filePath(QStringLiteral("rescatado") + Extension(red));
+        QFile::remove(destino);
+        ASSERT_EQ(Corra(red, Ruta::Oferta, Quitar::AlSalvar, archivo, destino), destino);
+        ASSERT_EQ(otroPrograma_.Hechos(), 1) << "the other program's rename did not happen during the save";
+        QStringList encabezados;
+        for (const auto& p : Guion().Preguntas) encabezados << p.Encabezado;
+        EXPECT_TRUE(encabezados.contains(QStringLiteral("Archivo Reemplazado por Otro Programa...")))
+            << "asked: " << encabezados.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(Bytes(archivo), Bytes(Plantilla(red))) << "the other program's file was touched";
+        ASSERT_TRUE(QFileInfo::exists(destino)) << "nothing was rescued";
+        EXPECT_TRUE(TieneLoTecleado(destino)) << "the rescued file lacks the edit";
+        const ArchivoAbierto& a = proyecto ? Proyecto().Archivo : ElAcueducto().Archivo;
+        EXPECT_EQ(a.Ruta, destino);
+        EXPECT_TRUE(a.Retiene());
     }
 }
 
@@ -637,4 +690,86 @@ TEST_F(ArchivoRetenido, CorrectingANetworkWhoseFileWasDeletedOffersAnotherName) 
     EXPECT_EQ(leida.InicioTramo[1], QStringLiteral("T"));
     EXPECT_EQ(ElAcueducto().Archivo.Ruta, otro);
     EXPECT_TRUE(ElAcueducto().Archivo.Retiene());
+}
+
+// The main window's Save As of a file another program cut to nothing once
+// the screen closed: where the program holds the model (read by the data
+// screen or the tank screen, no edit pending) it is written from the
+// template, and the pictures that could not be carried are said; where the
+// program holds none (the file only named by Open), it says the data can
+// no longer be read and writes nothing.
+TEST_F(ArchivoRetenido, SaveAsOfAFileCutToNothingWritesTheModelTheProgramHolds) {
+    const struct {
+        Red red;
+        Entrada entrada;
+        bool escrito;
+    } casos[] = {
+        {Red::Proyecto, Entrada::Modificar, true}, {Red::Proyecto, Entrada::Tanque, true},
+        {Red::Acueducto, Entrada::Modificar, true}, {Red::Proyecto, Entrada::Abrir, false},
+        {Red::Acueducto, Entrada::Abrir, false},
+    };
+    for (const auto& c : casos) {
+        const bool proyecto = c.red == Red::Proyecto;
+        SCOPED_TRACE(Nombre({c.red, c.entrada, Suceso::Eliminado, false}));
+        m->Tab1Click(proyecto ? 1 : 2);
+        Estado().ModoRed = proyecto ? 0 : 1;
+        const QString archivo = Ejemplo(c.red, QStringLiteral("recortado"));
+        const QString destino = QDir(Carpeta(c.red)).filePath(QStringLiteral("salvado como") + Extension(c.red));
+        QFile::remove(destino);
+        const Tablas antes = LeaTablas(archivo);
+        ReinicieGuion();
+        Guion().Archivo(archivo);
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
+        if (c.entrada != Entrada::Abrir) {
+            Guion().AlMostrar([&](QWidget* w) {
+                w->close();
+                if (w->isVisible()) {
+                    ADD_FAILURE() << "the screen stayed open";
+                    if (auto* dialogo = qobject_cast<QDialog*>(w)) dialogo->done(QDialog::Rejected);
+                }
+            });
+            m->ToolClick(c.entrada == Entrada::Tanque ? QStringLiteral("ID_M2_TanqueH")
+                         : proyecto                   ? QStringLiteral("ID_M1_Modificar")
+                                                      : QStringLiteral("ID_A_Modificar"));
+        }
+        ASSERT_TRUE(QFile::resize(archivo, 0));
+        ReinicieGuion();
+        Guion().Archivo(destino);
+        m->ToolClick(proyecto ? QStringLiteral("ID_M1_SalvarComo") : QStringLiteral("ID_A_Salvar"));
+        QStringList dichos;
+        for (const auto& p : Guion().Preguntas)
+            if (p.Clase == ClaseDialogo::Mensaje) dichos << p.Texto;
+        const ArchivoAbierto& a = proyecto ? Proyecto().Archivo : ElAcueducto().Archivo;
+        if (!c.escrito) {
+            EXPECT_FALSE(QFileInfo::exists(destino));
+            EXPECT_TRUE(dichos.join(QLatin1Char('\n')).contains(QStringLiteral("recortó")))
+                << "said: " << dichos.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(a.Ruta, archivo);
+            continue;
+        }
+        ASSERT_TRUE(QFileInfo::exists(destino)) << "said: " << dichos.join(QStringLiteral(" / ")).toStdString();
+        const Tablas leido = LeaTablas(destino);
+        const QStringList tablas = proyecto ? QStringList{QStringLiteral("DatosGenerales"), QStringLiteral("DatosRamales"),
+                                                          QStringLiteral("DatosNodos"), QStringLiteral("DatosPiezas"),
+                                                          QStringLiteral("DatosConexiones")}
+                                            : QStringList{QStringLiteral("Generales"), QStringLiteral("Tramos"),
+                                                          QStringLiteral("Nodos")};
+        for (const QString& t : tablas) {
+            ASSERT_TRUE(antes.count(t) && leido.count(t)) << t.toStdString();
+            EXPECT_EQ(leido.at(t).size(), antes.at(t).size()) << t.toStdString();
+        }
+        // The project's name, as the file held it.
+        const QString general = proyecto ? QStringLiteral("DatosGenerales") : QStringLiteral("Generales");
+        const int columna = static_cast<int>(antes.Columnas.at(general).indexOf(QStringLiteral("Proyecto")));
+        ASSERT_GE(columna, 0);
+        ASSERT_FALSE(antes.at(general).empty());
+        ASSERT_FALSE(leido.at(general).empty());
+        const int leida = static_cast<int>(leido.Columnas.at(general).indexOf(QStringLiteral("Proyecto")));
+        ASSERT_GE(leida, 0);
+        EXPECT_EQ(leido.at(general).front().at(static_cast<std::size_t>(leida)).second,
+                  antes.at(general).front().at(static_cast<std::size_t>(columna)).second);
+        EXPECT_EQ(dichos.join(QLatin1Char('\n')).contains(QStringLiteral("imágenes")), proyecto)
+            << "said: " << dichos.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(a.Ruta, destino);
+    }
 }

@@ -300,17 +300,18 @@ void AnalisisRed::Abrir() {
         return;
     }
     CursorEspera espera;
+    ModeloProyecto& m = Proyecto();
+    // Read whole before the project shown is let go: one refused (told)
+    // leaves the screen on the project and the results it shows.
+    if (!CargueProyectoElegido(m, Resultados(), *ruta)) {
+        DevuelvaFoco(TabActual);
+        return;
+    }
     BloquearVentana(this);
     VacieGrids();
     vigente_ = false;
-    ModeloProyecto& m = Proyecto();
-    ValoresIniciales(m, Resultados());
-    m.Archivo.HagaActual(*ruta);
     if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
     titulo_.Ponga(FormaTitulo::ResultadosAbierto);
-    if (!CargueProyecto(m)) {
-        if (auto& titulo = EstadoResultados().TituloPrincipal) titulo();
-    }
     if (m.NumeroRamales > 0) Analice();
     MuestreTanque();
     Tab1->FijarTab(1);

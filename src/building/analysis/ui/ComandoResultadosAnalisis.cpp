@@ -71,8 +71,7 @@ void RegistreComandoResultadosAnalisis() {
             const std::optional<QString> ruta = PedirArchivoAbrir(
                 &menu, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.plm|*.plm"),
                 ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
-            if (!ruta) return;
-            Proyecto().Archivo.HagaActual(*ruta);
+            if (!ruta || !ElijaProyecto(Proyecto().Archivo, *ruta)) return;
             menu.EscribaTituloEdificacion();
             menu.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
         });

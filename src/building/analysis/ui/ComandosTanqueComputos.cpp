@@ -29,8 +29,7 @@ void PidaProyecto(MenuPrincipal& menu) {
     const std::optional<QString> ruta =
         PedirArchivoAbrir(&menu, QStringLiteral("Abrir un Proyecto Existente"), QStringLiteral("*.plm|*.plm"),
                           ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
-    if (!ruta) return;
-    Proyecto().Archivo.HagaActual(*ruta);
+    if (!ruta || !ElijaProyecto(Proyecto().Archivo, *ruta)) return;
     menu.EscribaTituloEdificacion();
 }
 
@@ -53,9 +52,11 @@ void ComputosRed(MenuPrincipal& menu) {
             pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
             EjecutarModal(pantalla);
         }
-        // The project's arrays go with the screen (the next command reads
+        // The analysis goes with the screen; the project's arrays stay as
+        // the file holds them, as after the tank (the next command reads
         // the file again; it stays held).
-        ValoresIniciales(m, Resultados());
+        if (ModeloRetenido(m)) Resultados().Borrar();
+        else ValoresIniciales(m, Resultados());
     }
     PunteroNormal();
 }
@@ -72,9 +73,12 @@ void TanqueHidroneumatico(MenuPrincipal& menu) {
         pantalla.TituloPrincipal = [&menu] { menu.EscribaTituloEdificacion(); };
         EjecutarModal(pantalla);
     }
-    // Nothing reads the project after the screen: its arrays and the
-    // analysis the screen ran go back, as after the take-off.
-    ValoresIniciales(m, Resultados());
+    // The analysis the screen ran goes back.  The project's arrays stay as
+    // the file holds them (ModeloRetenido), so that Save As can still write
+    // the project whole if another program cuts the file meanwhile; the
+    // next command reads the file again.
+    if (ModeloRetenido(m)) Resultados().Borrar();
+    else ValoresIniciales(m, Resultados());
     PunteroNormal();
 }
 

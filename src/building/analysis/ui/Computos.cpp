@@ -152,16 +152,11 @@ void Computos::AbrirProyecto() {
     if (!ruta) return;
     CursorEspera espera;
     ModeloProyecto& m = Proyecto();
-    ValoresIniciales(m, Resultados());
-    m.Archivo.HagaActual(*ruta);
+    // Read whole before the project shown is let go: one refused (told)
+    // leaves the screen on the project it shows.
+    if (!CargueProyectoElegido(m, Resultados(), *ruta)) return;
     if (TituloPrincipal) TituloPrincipal();
     titulo_.Ponga();
-    // A refused file is reported and the screen does not stay on it.
-    if (!CargueProyecto(m)) {
-        if (TituloPrincipal) TituloPrincipal();
-        reject();
-        return;
-    }
     Resultados().ErrorNumeracion = 0;
     if (m.NumeroRamales > 0) {
         InformeAnalisis(VerifiqueNumeracionRamales(m, Resultados()));

@@ -253,7 +253,12 @@ void Hidroneumatico::AbrirProyecto() {
                           ElEntorno().DirectorioDatos + QStringLiteral("/Proyectos"));
     if (!ruta) return;
     ModeloProyecto& m = Proyecto();
-    m.Archivo.HagaActual(*ruta);
+    // Read whole before the project shown is let go: one refused (told)
+    // leaves the screen on the project it shows.
+    {
+        CursorEspera espera;
+        if (!CargueProyectoElegido(m, Resultados(), *ruta)) return;
+    }
     if (TituloPrincipal) TituloPrincipal();
     titulo_.Ponga();
     AnchoSegunTitulo(this);   // the project's name shows whole in the title bar
@@ -266,13 +271,6 @@ void Hidroneumatico::AbrirProyecto() {
     for (OrvNumeroBase* b : std::initializer_list<OrvNumeroBase*>{sidbEdit1, silgEdit1, sidbEdit5, sidbEdit6})
         b->FijarValorNumero(0);
     Hidro().NumeroPiezasHidro = 0;
-    ::orv::ValoresIniciales(m, Resultados());
-    // A refused file is reported and the screen does not stay on it.
-    if (!CargueProyecto(m)) {
-        if (TituloPrincipal) TituloPrincipal();
-        reject();
-        return;
-    }
     const PrellenadoHecho hecho = ValoresDelProyecto();
     ValoresIniciales();
     Muestre(hecho);

@@ -60,11 +60,14 @@ void MostrarDatosRamales(MenuPrincipal& m) {
         progreso.reset();
         EjecutarModal(pantalla);
     }
-    // The edits were saved or given up as the screen closed: the project's
-    // arrays go back (the next command reads the file again; its name and
-    // title stay).  The file stays held, so that Save As still has it
-    // whole if another program moves or deletes it meanwhile.
-    ValoresIniciales();
+    // The edits were saved or given up as the screen closed.  Given up, the
+    // project's arrays go back (the next command reads the file again; its
+    // name and title stay); saved, or never edited, they stay as the file
+    // holds them, so that Save As can still write the project whole if
+    // another program cuts the file meanwhile.  The file stays held either
+    // way, so that Save As still has it whole if another program moves or
+    // deletes it.
+    if (!ModeloRetenido(Proyecto())) ValoresIniciales();
 }
 
 void AvisoArchivo(const QString& texto, const QString& encabezado) {
@@ -111,11 +114,7 @@ void AbrirProyecto(MenuPrincipal& m) {
     if (!elegido) return;
     // The chosen file is the current project from now on, held; one whose
     // companions are refused is said at once, and the current one stays.
-    QString motivo;
-    if (!Proyecto().Archivo.Elija(*elegido, motivo)) {
-        AvisoArchivo(motivo, QStringLiteral("Abrir Proyecto..."));
-        return;
-    }
+    if (!ElijaProyecto(Proyecto().Archivo, *elegido)) return;
     m.EscribaTituloEdificacion();
     m.SSActiveToolBars1->Habilitado(QStringLiteral("ID_M1_SalvarComo"), true);
 }
@@ -154,21 +153,30 @@ void SalvarComo(MenuPrincipal& m) {
         }
         // The project as the program holds it (also when the file was moved
         // or deleted since it was opened), else the file; held until the
-        // copy has taken the chosen name whole, then the copy is held.
+        // copy has taken the chosen name whole, then the copy is held.  A
+        // file another program cut no longer holds it whole: while the
+        // program holds the project in memory, it is written from the
+        // template with it, as the data screen's offer writes it, and what
+        // could not be carried is said.
         p.TablaProyecto.Cerrar();
         const QString anterior = p.Archivo.Titulo;
-        QString motivo;
+        QString motivo, aviso;
         bool copiado = false;
         {
             CursorEspera espera;
-            copiado = p.Archivo.CopieComo(ruta, ClaseProyecto(), motivo);
-        }
-        if (!copiado) {
-            AvisoArchivo(MensajeNoSeSalvo(anterior, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
-            m.EscribaTituloEdificacion();
-            return;
+            copiado = !p.Archivo.Entero(ClaseProyecto()) && ModeloRetenido(p)
+                          ? SalvarProyectoComo(p, ruta, &motivo, &aviso)
+                          : p.Archivo.CopieComo(ruta, ClaseProyecto(), motivo);
         }
         m.EscribaTituloEdificacion();
+        if (!copiado) {
+            AvisoArchivo(MensajeNoSeSalvo(anterior, titulo, motivo), QStringLiteral("Salvar Proyecto Como..."));
+            return;
+        }
+        if (!aviso.isEmpty()) {
+            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') + aviso;
+            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Salvar Proyecto Como..."), TituloProyectoMiravel, 0, 0, 2);
+        }
         return;
     }
 }

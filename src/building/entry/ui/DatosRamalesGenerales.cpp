@@ -15,6 +15,7 @@
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/RangosProyecto.h"
+#include "store/ResultadosAnalisis.h"
 #include "store/ui/Calendario.h"
 #include "store/ui/ArchivoAjeno.h"
 #include "store/ui/CargaProyecto.h"
@@ -402,18 +403,15 @@ void DatosRamales::AbrirOtroProyecto() {
         Text1->setFocus();
         return;
     }
-    m.Archivo.HagaActual(*archivo);
-    // The main window's caption names the new current project.
-    PongaTituloPrincipal();
-    ValoresIniciales();
-    if (!CargueProyecto(m)) {
-        // The project held before is gone and the file chosen refused:
-        // the screen closes rather than show a project no file stands for.
-        m.ProyectoModificado = false;
-        PongaTituloPrincipal();
-        reject();
+    // The file chosen is read whole before the project shown is let go: one
+    // refused (told) leaves the project, its captions and the screen as
+    // they were.
+    if (!CargueProyectoElegido(m, Resultados(), *archivo)) {
+        Text1->setFocus();
         return;
     }
+    // The main window's caption names the new current project.
+    PongaTituloPrincipal();
     ::orv::RedimensioneVariables(m);
 
     setUpdatesEnabled(false);

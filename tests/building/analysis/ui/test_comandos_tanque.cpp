@@ -58,10 +58,11 @@ TEST_F(ComandosTanque, TakeOffOfAnExampleShowsTheScreenAndClosesTheFile) {
     EXPECT_TRUE(Proyecto().Archivo.Retiene());   // still the current project's file, held
 }
 
-// What either screen held goes back when it closes: the project's arrays
-// and the results of the analysis the tank ran; the project stays the
-// current one and its file is closed.
-TEST_F(ComandosTanque, EachScreenGivesTheProjectsArraysBackWhenItCloses) {
+// What either screen held goes back when it closes: the results of the
+// analysis it ran.  The project's arrays stay as the file holds them (so
+// that Save As can still write the project if another program cuts the
+// file), and the project stays the current one, its file held.
+TEST_F(ComandosTanque, EachScreenGivesTheAnalysisBackAndKeepsTheProjectAsItsFileHoldsIt) {
     const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/Vivienda con Tanque Hidroneumatico.plm"));
     ASSERT_TRUE(QFile::exists(ruta));
     for (const char* comando : {"ComputosRed", "TanqueHidroneumatico"}) {
@@ -76,8 +77,8 @@ TEST_F(ComandosTanque, EachScreenGivesTheProjectsArraysBackWhenItCloses) {
         });
         m->EjecuteProcedimiento(QString::fromLatin1(comando));
         EXPECT_GT(ramales, 0);
-        EXPECT_EQ(Proyecto().NumeroRamales, 0);
-        EXPECT_TRUE(Proyecto().NombrePieza.Vacio());
+        EXPECT_EQ(Proyecto().NumeroRamales, ramales);
+        EXPECT_TRUE(ModeloRetenido(Proyecto()));
         EXPECT_TRUE(Resultados().GastoProbable.Vacio());
         EXPECT_TRUE(Proyecto().Archivo.Retiene());   // still the current project's file, held
         EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Vivienda con Tanque Hidroneumatico.plm"));
