@@ -218,7 +218,7 @@ QString FuenteFilasAcu(Conexion& c, const char* tabla) {
 }
 
 QString MotivoArchivoAcu(const QString& errorBase) {
-    const QString motivo = errorBase.section(QStringLiteral("\nDetalle: "), 0, 0).trimmed();
+    const QString motivo = errorBase.trimmed();
     return motivo.isEmpty() ? QStringLiteral("Error en la base de datos.") : motivo;
 }
 

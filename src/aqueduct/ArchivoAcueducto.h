@@ -44,8 +44,10 @@ const ClaseArchivo& ClaseRed();
 // writing (TextoProtegidoContraEscritura).  Empty: it is written.
 QString ReparosArchivoRed(Conexion& c);
 
-// The Spanish reason of a database failure without the engine's own
-// (English) detail line: what every message about a network file shows.
+// The reason of a database failure as every writer of the program gives
+// it (MotivoBaseDatos: the reason, and on its "Detalle:" line what the
+// engine and the system add, in Spanish: a file-size limit, a full disk, the
+// rule a row broke): what every message about a network file shows.
 QString MotivoArchivoAcu(const QString& errorBase);
 
 struct ResultadoArchivo {

@@ -4,6 +4,7 @@
 #include "RangosAcueducto.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/TablasPropias.h"
 #include "platform/LargoTexto.h"
 
 namespace orv {
@@ -29,8 +30,8 @@ QString LeaClienteRed(Conexion& c, QString& cliente) {
 
 bool EscribaClienteRed(const QString& cliente, Conexion& c, QString& error) {
     const QString tabla = QLatin1String(TablaClienteRed);
-    if (!c.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Cliente TEXT)").arg(tabla)) ||
-        !c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla)) ||
+    if (!AsegureTablaPropia(c, tabla, QStringLiteral("Cliente TEXT"), error)) return false;
+    if (!c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla)) ||
         !c.Ejecutar(QStringLiteral("INSERT INTO %1 (Cliente) VALUES (?1)").arg(tabla), {cliente})) {
         error = c.UltimoError();
         return false;

@@ -1,7 +1,9 @@
 // ClienteRed.h — the client of a town network ("Cliente:" of its data
 // screen), kept in the network file.  The file's general row has no column
 // for it, so the program keeps it in a table of its own, ClienteRed
-// (Cliente), of one row, made by the first save: files without it open
+// (Cliente), of one row, made by the first save (and made anew by a save
+// where another program left a table of another shape under its name:
+// AsegureTablaPropia): files without it open
 // with no client, and readers that do not know it leave it alone.
 #pragma once
 

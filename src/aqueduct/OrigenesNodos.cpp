@@ -5,6 +5,7 @@
 #include "RangosAcueducto.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/TablasPropias.h"
 #include "platform/Textos.h"
 
 #include <QHash>
@@ -45,8 +46,8 @@ void PongaOrigenesNodos(ModeloAcueducto& m, const OrigenesNodos& origenes) {
 
 bool EscribaOrigenesNodos(const ModeloAcueducto& m, Conexion& c, QString& error) {
     const QString tabla = QLatin1String(TablaOrigenesNodos);
-    if (!c.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Nodo TEXT, Origen TEXT)").arg(tabla)) ||
-        !c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla))) {
+    if (!AsegureTablaPropia(c, tabla, QStringLiteral("Nodo TEXT, Origen TEXT"), error)) return false;
+    if (!c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla))) {
         error = c.UltimoError();
         return false;
     }

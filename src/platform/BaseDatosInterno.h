@@ -162,6 +162,10 @@ inline Valor LeerColumna(sqlite3_stmt* s, int c) {
 // gives T and the place just before FROM where a hidden rowid column can go
 // (TablaUnica.cpp); false for any other text.
 bool AnalizarTablaUnica(const QString& sql, QString& tabla, int& insercion);
+// Whether two SQL texts say the same, word for word: spaces and comments
+// aside, words and names compared without regard to case, a name quoted or
+// not.
+bool MismoTextoSql(const QString& a, const QString& b);
 
 // State shared by a connection and its recordsets.
 struct Estado {

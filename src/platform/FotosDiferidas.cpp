@@ -4,6 +4,7 @@
 #include "FotosDiferidas.h"
 
 #include "BaseDatosInterno.h"
+#include "HilosDeTrabajo.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -11,12 +12,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWaitCondition>
 
 #include <algorithm>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -307,7 +309,8 @@ public:
             detenido_ = false;
             siga_.wakeAll();
         }
-        pool_.waitForDone();
+        // A reading thread ends with the picture it reads.
+        if (hilo_.joinable()) hilo_.join();
     }
     void Agregue(std::shared_ptr<Trabajo> t) {
         std::vector<std::shared_ptr<Trabajo>> descartados;
@@ -325,7 +328,7 @@ public:
             programado_ = true;
             QTimer::singleShot(0, Receptor(), [this] {
                 QMutexLocker m(&m_);
-                Arranque();
+                Arranque(m);
             });
         }
         l.unlock();
@@ -339,7 +342,7 @@ public:
     }
     bool Espere(int milisegundos) {
         QMutexLocker l(&m_);
-        Arranque();   // a wait with no event loop turning starts it itself
+        Arranque(l);   // a wait with no event loop turning starts it itself
         QDeadlineTimer plazo(milisegundos);
         while (!pila_.empty() || enCurso_ > 0)
             if (!listos_.wait(&m_, plazo)) return false;
@@ -348,28 +351,51 @@ public:
     void Detenga(bool detenido) {
         QMutexLocker l(&m_);
         detenido_ = detenido;
-        if (!detenido_) siga_.wakeAll();
+        if (detenido_) return;
+        siga_.wakeAll();
+        // What waited while the reading was held here (no thread) goes on
+        // at the interface's next turn.
+        if (!corriendo_ && !programado_ && !pila_.empty()) {
+            programado_ = true;
+            QTimer::singleShot(0, Receptor(), [this] {
+                QMutexLocker m(&m_);
+                Arranque(m);
+            });
+        }
     }
 
 private:
-    // Under m_: the reading thread started, when there is work and it is not
-    // running.
-    void Arranque() {
+    // Under m_ (held by `l`): the reading thread started, when there is work
+    // and it is not running.  When the system gives no thread (the account
+    // at its process limit), the pictures are read here, on the calling
+    // thread, and the screens get them all the same.
+    void Arranque(QMutexLocker<QMutex>& l) {
         programado_ = false;
         if (corriendo_ || pila_.empty()) return;
+        // The last reading thread has let go of the queue: it only ends.
+        if (hilo_.joinable()) hilo_.join();
         corriendo_ = true;
-        pool_.start([this] { Trabaje(); });
+        try {
+            hilo_ = ElSistemaHilos().Arranque([this] { Trabaje(false); });
+            return;
+        } catch (const std::system_error&) {
+        }
+        l.unlock();
+        Trabaje(true);
+        l.relock();
     }
     Cola() {
         // What the reading thread uses outlives it.
         ImagenesRecordadas::Limite();
         LaMemoria();
-        pool_.setMaxThreadCount(1);
     }
-    void Trabaje() {
+    // Reads the queue to its end; `aqui`: on the thread that asked, which a
+    // hold never blocks (what waits is read when the hold ends).
+    void Trabaje(bool aqui) {
         ConexionesLectura cx;
         QMutexLocker l(&m_);
         while (!pila_.empty()) {
+            if (aqui && detenido_) break;
             while (detenido_) siga_.wait(&m_);
             if (pila_.empty()) break;
             // The newest request first: what the screen shows now; with it,
@@ -425,7 +451,7 @@ private:
     int enCurso_ = 0;
     bool corriendo_ = false;
     bool programado_ = false;   // a start waits for the interface's next turn
-    QThreadPool pool_;
+    std::thread hilo_;          // the last reading thread (ElSistemaHilos)
 };
 
 const UbicacionFoto& UbicacionVacia() {

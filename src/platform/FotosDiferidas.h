@@ -14,8 +14,12 @@
 // the decoded pictures under their one bound (ImagenesRecordadas).  While
 // the file is unchanged, a picture whose image is kept is not read again.
 //
-// Pida() reads and decodes on a thread of its own, never on the interface
-// thread, one picture at a time so that the bound holds; the answer is
+// Pida() reads and decodes on a thread of its own (ElSistemaHilos), never
+// on the interface thread while the system gives one; when it gives none
+// (the account at its process limit) the pictures are read on the
+// interface thread at its next turn.  One picture at a time, so that the
+// bound holds; a way out never waits for more than the picture being
+// read.  The answer is
 // delivered on the thread of the object that asked (a queued call), the
 // newest request first.  A request withdrawn, or whose asker is gone, is
 // dropped; when too many wait, the oldest are answered "descartado".

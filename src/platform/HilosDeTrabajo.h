@@ -44,10 +44,13 @@ private:
 
 // The system's threads as the program asks for them: the cores work may be
 // shared among, and a thread started to run a job.  Every thread the program
-// starts of its own (Qt's pools aside) and every count of cores it shares
-// work by comes from the one in use: the system's own, or another put in
-// its place (a system that gives fewer threads, or gives a new thread the
-// core before the one that started it goes on).
+// starts of its own (the stored pictures' reader, the background work of a
+// screen, the threads of HilosDeTrabajo; only the one Qt's painter keeps in
+// its global pool, taken at the start by main, aside) and every count of
+// cores it shares work by comes from the one in use (the system's own, or
+// another put in its place: a system that gives fewer threads, or gives a
+// new thread the core before the one that started it goes on), and
+// whoever asks for a thread does the work itself when none is given.
 class SistemaHilos {
 public:
     virtual ~SistemaHilos() = default;

@@ -135,4 +135,18 @@ bool AnalizarTablaUnica(const QString& sql, QString& tabla, int& insercion) {
 }
 
 
+bool MismoTextoSql(const QString& a, const QString& b) {
+    const std::vector<Token> ta = Tokenizar(a), tb = Tokenizar(b);
+    if (ta.size() != tb.size()) return false;
+    for (std::size_t i = 0; i < ta.size(); ++i) {
+        // A bare name reads as a word, a quoted one as a name: the same name.
+        const bool nombreA = ta[i].tipo == Token::Palabra || ta[i].tipo == Token::Identificador;
+        const bool nombreB = tb[i].tipo == Token::Palabra || tb[i].tipo == Token::Identificador;
+        if (nombreA != nombreB || (!nombreA && ta[i].tipo != tb[i].tipo)) return false;
+        if (ta[i].texto.compare(tb[i].texto, ta[i].tipo == Token::Cadena ? Qt::CaseSensitive : Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace orv::detalle

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -25,12 +26,13 @@ const QStringList& SubcarpetasDatos() {
 
 const std::vector<ArchivoPlantilla>& ArchivosRestaurados() {
     static const std::vector<ArchivoPlantilla> l = {
+        // The catalogue first: every screen of the projects needs it.
+        {"Imagen/BDPiezasConexiones.orv", "BDatos/BD_Piezas_Conexiones.mdb"},
         {"Imagen/Vivienda con Tanque Hidroneumatico.orv", "Proyectos/Vivienda con Tanque Hidroneumatico.plm"},
         {"Imagen/Vivienda con Tanque Elevado.orv", "Proyectos/Vivienda con Tanque Elevado.plm"},
         {"Imagen/Edificio_MontantePH.orv", "Proyectos/Edificio_MontantePH.plm"},
         {"Imagen/Edificio_GeneralesConserjeria.orv", "Proyectos/Edificio_GeneralesConserjeria.plm"},
         {"Imagen/Edificio_ApartamentoTipo.orv", "Proyectos/Edificio_ApartamentoTipo.plm"},
-        {"Imagen/BDPiezasConexiones.orv", "BDatos/BD_Piezas_Conexiones.mdb"},
         {"Imagen/BDColores.orv", "BDatos/BDColores.mdb"},
         {"Imagen/TapizOrv.jpg", "Tapices/TapizOrv.jpg"},
         {"Imagen/Maturin.orv", "Redes/Maturin.acu"},
@@ -66,16 +68,37 @@ bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar
     return CopieArchivoEntero(fuente, destino, motivo, reemplazar);
 }
 
-namespace {
-
-// The first file or folder of the data folder the start could not make, and
-// why, in `motivo` (kept when one was already named).
-void AnoteNoCreado(QString* motivo, const QString& ruta, const QString& porque) {
-    if (!motivo || !motivo->isEmpty()) return;
-    *motivo = QStringLiteral("No se pudo crear %1 en la carpeta de datos: %2")
-                  .arg(QDir::toNativeSeparators(ruta), porque.isEmpty() ? QStringLiteral("ya hay otra cosa con ese nombre") : porque);
-    if (!motivo->endsWith(QLatin1Char('.'))) *motivo += QLatin1Char('.');
+void NoCreados::Anote(const QString& ruta, const QString& porque) {
+    lista_.push_back({ruta, porque.isEmpty() ? QStringLiteral("ya hay otra cosa con ese nombre") : porque});
 }
+
+QString NoCreados::Texto(const QString& datos) const {
+    if (lista_.empty()) return QString();
+    QString t = QStringLiteral("No se pudo crear %1 en la carpeta de datos: %2")
+                    .arg(QDir::toNativeSeparators(lista_.front().first), lista_.front().second);
+    if (!t.endsWith(QLatin1Char('.'))) t += QLatin1Char('.');
+    if (lista_.size() == 1) return t;
+    // The others by their place in the data folder, the first few of them.
+    constexpr std::size_t kNombrados = 3;
+    const std::size_t otros = lista_.size() - 1;
+    const std::size_t nombrados = std::min(otros, kNombrados);
+    QStringList nombres;
+    for (std::size_t i = 1; i <= nombrados; ++i)
+        nombres << QDir::toNativeSeparators(QDir(datos).relativeFilePath(lista_[i].first));
+    const std::size_t mas = otros - nombrados;
+    QString lista;
+    if (mas > 0) {
+        lista = nombres.join(QStringLiteral(", ")) +
+                (mas == 1 ? QStringLiteral(" y 1 archivo más") : QStringLiteral(" y %1 archivos más").arg(mas));
+    } else {
+        const QString ultimo = nombres.takeLast();
+        lista = nombres.isEmpty() ? ultimo : nombres.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+    }
+    return t + (otros == 1 ? QStringLiteral(" Tampoco se pudo crear ") : QStringLiteral(" Tampoco se pudieron crear ")) +
+           lista + QLatin1Char('.');
+}
+
+namespace {
 
 // Why a folder could not be made: what stands in its place, or the system's
 // error met making it.
@@ -96,18 +119,25 @@ void VerificaTapizOrv(const Entorno& e) {
 }
 
 bool VerifiqueDirectorios(Entorno& e, QString* motivo) {
+    NoCreados noCreados;
+    const bool hecho = VerifiqueDirectorios(e, noCreados);
+    if (motivo && motivo->isEmpty()) *motivo = noCreados.Texto(e.DirectorioDatos);
+    return hecho;
+}
+
+bool VerifiqueDirectorios(Entorno& e, NoCreados& noCreados) {
     // What an export killed in an earlier run left in the system's
     // temporary folder.
     RetireTemporalesAnteriores(QDir::tempPath());
     const QDir datos(e.DirectorioDatos);
     if (!CreeCarpeta(e.DirectorioDatos)) {
-        AnoteNoCreado(motivo, e.DirectorioDatos, MotivoCarpeta(e.DirectorioDatos));
+        noCreados.Anote(e.DirectorioDatos, MotivoCarpeta(e.DirectorioDatos));
         return false;
     }
     RetireTemporalesAnteriores(e.DirectorioDatos);
     for (const QString& sub : SubcarpetasDatos()) {
         if (!CreeCarpeta(datos.filePath(sub))) {
-            AnoteNoCreado(motivo, datos.filePath(sub), MotivoCarpeta(datos.filePath(sub)));
+            noCreados.Anote(datos.filePath(sub), MotivoCarpeta(datos.filePath(sub)));
             return false;
         }
         RetireTemporalesAnteriores(datos.filePath(sub));
@@ -118,19 +148,28 @@ bool VerifiqueDirectorios(Entorno& e, QString* motivo) {
     // (a Save As into a shared folder).
     RetireTemporalesCarpetasAnotadas(e.DirectorioDatos);
     const QDir programa(e.RutaPrograma);
+    // Every file is tried: one that cannot be made (larger than the
+    // account's file-size limit) keeps none of the others out.
+    bool todos = true;
     for (const ArchivoPlantilla& a : ArchivosRestaurados()) {
         const QString destino = datos.filePath(a.Destino);
         if (QFileInfo::exists(destino)) continue;   // a user's copy is never touched
         QString porque;
         if (!CopieArchivo(programa.filePath(a.Fuente), destino, false, &porque)) {
-            AnoteNoCreado(motivo, destino, porque);
-            return false;
+            noCreados.Anote(destino, porque);
+            todos = false;
         }
     }
-    return true;
+    return todos;
 }
 
 void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo) {
+    NoCreados noCreados;
+    RestablezcaBasesTrabajo(e, noCreados);
+    if (motivo && motivo->isEmpty()) *motivo = noCreados.Texto(e.DirectorioDatos);
+}
+
+void RestablezcaBasesTrabajo(const Entorno& e, NoCreados& noCreados) {
     const QDir datos(e.DirectorioDatos);
     const QDir programa(e.RutaPrograma);
     for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
@@ -140,11 +179,11 @@ void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo) {
         if (EsArchivo(borrar)) QFile::remove(borrar);
         QString porque;
         if (!CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true, &porque))
-            AnoteNoCreado(motivo, datos.filePath(b.Destino), porque);
+            noCreados.Anote(datos.filePath(b.Destino), porque);
     }
 }
 
-QString DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos) {
+QString DirectorioTrabajo(Entorno& e, const QString& base, const QString& documentos, int* cuantos) {
     const QString empresa = QDir(base).filePath(QLatin1String(CarpetaEmpresa));
     e.DirectorioDatos = QDir(empresa).filePath(QLatin1String(CarpetaPrograma));
     if (!EsCarpeta(empresa)) CreeCarpeta(empresa);
@@ -153,10 +192,12 @@ QString DirectorioTrabajo(Entorno& e, const QString& base, const QString& docume
         if (!EsCarpeta(otra)) CreeCarpeta(otra);
         e.DirectorioDatos = QDir(otra).filePath(QLatin1String(CarpetaPrograma));
     }
-    QString motivo;
-    VerifiqueDirectorios(e, &motivo);
-    RestablezcaBasesTrabajo(e, &motivo);
-    return motivo;
+    NoCreados noCreados;
+    // The work databases only where their folder stands.
+    if (VerifiqueDirectorios(e, noCreados) || QFileInfo(QDir(e.DirectorioDatos).filePath(QStringLiteral("Trabajo"))).isDir())
+        RestablezcaBasesTrabajo(e, noCreados);
+    if (cuantos) *cuantos = noCreados.Cuantos();
+    return noCreados.Texto(e.DirectorioDatos);
 }
 
 std::pair<QChar, QChar> SeparadoresLocale(const QLocale& l) {

@@ -146,9 +146,11 @@ void MenuPrincipal::Form_Load(const ParametrosArranque& p) {
     e.RutaPrograma = QDir::cleanPath(p.RutaPrograma);
     SeparadorPrograma(e, p.Localidad);
     InicioMenu();
-    if (const QString noCreado = DirectorioTrabajo(e, p.CarpetaBase, p.CarpetaDocumentos); !noCreado.isEmpty()) {
-        // Said once, at this start; the program goes on without it.
-        MsgBox().Mensaje = noCreado + QStringLiteral(" El programa sigue sin él.");
+    int noCreados = 0;
+    if (const QString noCreado = DirectorioTrabajo(e, p.CarpetaBase, p.CarpetaDocumentos, &noCreados); !noCreado.isEmpty()) {
+        // Said once, at this start; the program goes on without them.
+        MsgBox().Mensaje = noCreado + (noCreados > 1 ? QStringLiteral(" El programa sigue sin ellos.")
+                                                     : QStringLiteral(" El programa sigue sin él."));
         MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Iniciar el Programa..."), QStringLiteral("Iniciar el Programa"), 0, 0, 2);
     }
     AbrirBaseCatalogo(QDir(e.DirectorioDatos).filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb")));

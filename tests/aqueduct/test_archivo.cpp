@@ -324,7 +324,8 @@ TEST_F(Archivo, APathThatIsNoRegularFileALockOrATableWithoutRowIdsSaysWhatHappen
         m.Archivo.Ruta = caso.archivo;
         const ResultadoArchivo leido = LeerProyectoAcueducto(m);
         EXPECT_FALSE(leido.Correcto);
-        EXPECT_TRUE(leido.Mensaje.endsWith(QLatin1Char('\n') + caso.dice)) << leido.Mensaje.toStdString();
+        // The reason on a line of its own (its "Detalle:" line may follow).
+        EXPECT_TRUE(leido.Mensaje.contains(QLatin1Char('\n') + caso.dice)) << leido.Mensaje.toStdString();
         EXPECT_FALSE(leido.Mensaje.contains(QStringLiteral("No se encuentra"))) << leido.Mensaje.toStdString();
         EXPECT_EQ(m.ProyectoAcueducto, QStringLiteral("antes"));
         ModeloAcueducto escrito = base;
@@ -620,7 +621,6 @@ TEST_F(Archivo, DamagedFilesAreReportedInSpanishOnEveryPath) {
         const ResultadoInversion invertir = InviertaTramosNegativos(m);
         for (const QString& mensaje : {leer.Mensaje, salvar.Mensaje, invertir.Mensaje}) {
             EXPECT_FALSE(mensaje.isEmpty());
-            EXPECT_FALSE(mensaje.contains(QStringLiteral("Detalle"))) << mensaje.toStdString();
             for (const char* ingles : {"file", "database", "malformed", "no such", "disk image"})
                 EXPECT_FALSE(mensaje.contains(QLatin1String(ingles))) << mensaje.toStdString();
         }

@@ -35,10 +35,10 @@ namespace {
 
 const QString kImagen = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/");
 
-// A message for the user: Spanish, without the engine's own words.
+// A message for the user: Spanish, without the engine's own words (its
+// "Detalle:" line says them in Spanish).
 void MensajeEnEspanol(const QString& mensaje, const std::string& caso) {
     EXPECT_FALSE(mensaje.trimmed().isEmpty()) << caso;
-    EXPECT_FALSE(mensaje.contains(QStringLiteral("Detalle"))) << caso << ": " << mensaje.toStdString();
     for (const char* ingles : {"malformed", "no such", "disk image", "constraint", "SQL"})
         EXPECT_FALSE(mensaje.contains(QLatin1String(ingles))) << caso << ": " << mensaje.toStdString();
 }

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -169,6 +171,57 @@ TEST(Arranque, SaysWhichFileTheSizeLimitKeptOut) {
                     << "named, yet made in part: " << f.filePath().toStdString();
             }
     }
+}
+
+// Under a file-size limit that keeps the catalogue out (150 KiB), the start
+// still makes every file that fits, whichever came before it, and names
+// what it could not make, the catalogue first, the rest by name or in "y N
+// archivos más".
+TEST(Arranque, UnderAFileSizeLimitEveryFileThatFitsIsMade) {
+    constexpr rlim_t kLimite = 150 * 1024;
+    ProgramaPrueba p;
+    const std::optional<QString> motivo = ConDiscoLleno(kLimite, [&p] {
+        Entorno e = EntornoDe(p);
+        int cuantos = 0;
+        const QString texto = DirectorioTrabajo(e, p.Base.path(), p.Documentos.path(), &cuantos);
+        return QString::number(cuantos) + QLatin1Char('\n') + texto;
+    });
+    ASSERT_TRUE(motivo.has_value());
+    ASSERT_FALSE(motivo->startsWith(QStringLiteral("(el proceso hijo"))) << motivo->toStdString();
+    const int cuantos = motivo->section(QLatin1Char('\n'), 0, 0).toInt();
+    const QString texto = motivo->section(QLatin1Char('\n'), 1);
+    std::printf("%s\n", qPrintable(texto));
+    const QDir datos(p.Datos());
+    const QString catalogo = datos.filePath(QStringLiteral("BDatos/BD_Piezas_Conexiones.mdb"));
+    ASSERT_GT(QFileInfo(p.Plantilla("Imagen/BDPiezasConexiones.orv")).size(), static_cast<qint64>(kLimite))
+        << "the catalogue template no longer exceeds the limit: the test needs a lower one";
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("No se pudo crear ") + QDir::toNativeSeparators(catalogo) +
+                                 QStringLiteral(" en la carpeta de datos: el archivo excede el tamaño permitido")))
+        << texto.toStdString();
+    std::vector<std::pair<QString, QString>> archivos;   // template, made file
+    for (const ArchivoPlantilla& a : ArchivosRestaurados()) archivos.emplace_back(a.Fuente, a.Destino);
+    for (const BaseTrabajoPlantilla& b : BasesTrabajo()) archivos.emplace_back(b.Fuente, b.Destino);
+    int fuera = 0;
+    int nombrados = 0;
+    for (const auto& [fuente, destino] : archivos) {
+        const QString plantilla = p.Plantilla(fuente);
+        const QString hecho = datos.filePath(destino);
+        if (QFileInfo(plantilla).size() <= static_cast<qint64>(kLimite)) {
+            EXPECT_EQ(LeaArchivo(hecho), LeaArchivo(plantilla)) << "fits, yet not made whole: " << destino.toStdString();
+            EXPECT_FALSE(texto.contains(QDir::toNativeSeparators(destino))) << "made, yet named: " << destino.toStdString();
+            continue;
+        }
+        ++fuera;
+        EXPECT_FALSE(QFileInfo::exists(hecho)) << "too large, yet there: " << destino.toStdString();
+        if (texto.contains(QDir::toNativeSeparators(destino))) ++nombrados;
+    }
+    ASSERT_GT(fuera, 1) << "the test needs more than one file kept out";
+    EXPECT_EQ(cuantos, fuera) << texto.toStdString();
+    // Those not named are counted.
+    if (nombrados < fuera)
+        EXPECT_TRUE(texto.contains(fuera - nombrados == 1 ? QStringLiteral(" y 1 archivo más.")
+                                                          : QStringLiteral(" y %1 archivos más.").arg(fuera - nombrados)))
+            << fuera << " kept out, " << nombrados << " named: " << texto.toStdString();
 }
 
 TEST(Arranque, FallsBackToTheDocumentsFolder) {

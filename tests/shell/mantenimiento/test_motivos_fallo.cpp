@@ -5,12 +5,16 @@
 // and rich text on a full or read-only disk, the report's PDF, rich text
 // and spreadsheet and the results workbook on a disk with no room for
 // another file, the settings on a full disk, and under the account's
-// file-size limit the project's save and Save As, the report's PDF, HTML
-// page, rich text and spreadsheet and the results workbook.  Each message says why in Spanish, once, and lets no English
+// file-size limit the project's save and Save As, the network's save and
+// Save As, the report's PDF, HTML page, rich text and spreadsheet and the
+// results workbook.  Each message says why in Spanish, once, and lets no English
 // text of the system, Qt or the database engine through.
 #include "ProcesoHijo.h"
 
+#include "aqueduct/ArchivoAcueducto.h"
+#include "aqueduct/ModeloAcueducto.h"
 #include "platform/ArchivosTemporales.h"
+#include "platform/Entorno.h"
 #include "reports/motor/ErrorReporte.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/spreadsheet/LibroExcel.h"
@@ -81,6 +85,27 @@ QString SalveEnSuLugar(const QString& ruta) {
     QString otro;
     if (!Lea(leido, ruta, otro)) return QStringLiteral("(no se leyó después) ") + otro;
     return leido.NombreProyecto == nombre ? error : QStringLiteral("(cambiado) ") + leido.NombreProyecto;
+}
+
+// The example network copied to `carpeta` as Red.acu, read, its client
+// changed and saved in place, or under `otra` when given: "(guardado)", or
+// the save's message.
+QString SalveRed(const QString& ruta, const QString& otra = {}) {
+    ElEntorno().RutaPrograma = QStringLiteral(ORV_PROGRAM_DIR);
+    ModeloAcueducto m;
+    m.Archivo.Ruta = ruta;
+    if (const ResultadoArchivo l = LeerProyectoAcueducto(m); !l.Correcto) return QStringLiteral("(no se leyó) ") + l.Mensaje;
+    m.ClienteAcueducto = QStringLiteral("Otro cliente");
+    m.DatosAcueductoModificados = true;
+    const ResultadoArchivo r = otra.isEmpty() ? SalvarProyectoAcueducto(m) : SalvarProyectoAcueductoComo(m, otra);
+    return r.Correcto ? QStringLiteral("(guardado)") : r.Mensaje;
+}
+
+QString Red(const QString& carpeta) {
+    const QString ruta = QDir(carpeta).filePath(QStringLiteral("Red.acu"));
+    QFile::copy(kImagen + QStringLiteral("Maturin.orv"), ruta);
+    QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+    return ruta;
 }
 
 // A compaction's result: its description, then the notice CompactarBase
@@ -187,6 +212,16 @@ TEST(MotivosDeFallo, EveryWriterSaysWhyInSpanish) {
                  return SalvarProyectoComo(m, QDir(carpeta).filePath(QStringLiteral("Otra.plm")), &error)
                             ? QStringLiteral("(guardado)")
                             : error;
+             });
+         },
+         "el archivo excede el tamaño permitido"},
+        // The network's save, its tables written and the commit refused by
+        // the limit, and its Save As: the limit said as the project's says it.
+        {"network save in place and Save As under a file-size limit",
+         [](const QString& carpeta) {
+             const QString ruta = Red(carpeta);
+             return ConDiscoLleno(static_cast<rlim_t>(QFileInfo(ruta).size() / 2 + 1000), [ruta, carpeta] {
+                 return SalveRed(ruta) + kOtroEscritor + SalveRed(ruta, QDir(carpeta).filePath(QStringLiteral("Otra.acu")));
              });
          },
          "el archivo excede el tamaño permitido"},
