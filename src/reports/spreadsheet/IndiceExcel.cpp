@@ -140,7 +140,7 @@ int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
             const QString t = h.TextoDe(f, c);
             const Estilo& e = h.EstiloDe(f, c);
             libro::TextoEnFilas p = libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, PixelesDe(h, c, c)),
-                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFila);
+                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFilaLibro);
             filas = std::max(filas, p.Filas());
             textos.emplace_back(c, std::move(p));
         }
@@ -190,7 +190,7 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
             const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), e.tamano, e.negrita, ancho);
             hoja.Ajuste(Direccion(f, c));
             const double alto = lineas * e.tamano * 1.25 + 4.0;
-            if (alto > libro::AltoMaximoFila) altos[f].push_back(c);
+            if (alto > libro::AltoMaximoFilaLibro) altos[f].push_back(c);
             else hoja.AltoFila(f, std::max(hoja.AltoDe(f), alto));
         }
     }
