@@ -636,7 +636,10 @@ TEST_F(SalvarComoRetenido, OpeningAFileWhoseCompanionIsNotTheUsersSaysSoAndKeeps
         ASSERT_EQ(::symlink(QFile::encodeName(QDir(Carpeta(red)).filePath(QStringLiteral("otro-journal"))).constData(),
                             QFile::encodeName(companero).constData()),
                   0);
-        Abra(red, ajeno);
+        // "Abrir" again, in the mode the window already shows.
+        ReinicieGuion();
+        Guion().Archivo(ajeno);
+        m->ToolClick(red == Red::Proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
         ASSERT_TRUE(PreguntasDeClases({ClaseDialogo::AbrirArchivo, ClaseDialogo::Mensaje}));   // the dialog, then the refusal
         const Pregunta& p = Guion().Preguntas.back();
         EXPECT_TRUE(p.Texto.contains(QFileInfo(companero).fileName())) << p.Texto.toStdString();
