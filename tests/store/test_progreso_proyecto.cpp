@@ -37,6 +37,15 @@ struct Avances {
     }
 };
 
+// The model of a large project for the file `ruta`: kRamales branches,
+// each holding every fixture and fitting line.
+void ModeloLleno(ModeloProyecto& m, const QString& ruta) {
+    ResultadosAnalisis r;
+    ValoresIniciales(m, r);
+    orv::pruebas::GenereProyectoLleno(m, kRamales);
+    m.Archivo.Ruta = ruta;
+}
+
 }  // namespace
 
 TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
@@ -53,10 +62,7 @@ TEST(ProgresoProyecto, ElSalvadoYLaCargaAvanzanRamalPorRamal) {
         {"salvar",
          [&](const AvisoProgreso& aviso) {
              ModeloProyecto m;
-             ResultadosAnalisis r;
-             ValoresIniciales(m, r);
-             orv::pruebas::GenereProyectoLleno(m, kRamales);
-             m.Archivo.Ruta = ruta;
+             ModeloLleno(m, ruta);
              QString error;
              const bool ok = SalvarProyecto(m, &error, nullptr, aviso);
              EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -104,10 +110,7 @@ TEST(ProgresoProyecto, CadaEtapaDelSalvadoAvisaSegunLasFilasQueEscribe) {
     const QString ruta = dir.filePath(QStringLiteral("grande.plm"));
     orv::pruebas::CrearProyectoVacio(ruta);
     ModeloProyecto m;
-    ResultadosAnalisis r;
-    ValoresIniciales(m, r);
-    orv::pruebas::GenereProyectoLleno(m, kRamales);
-    m.Archivo.Ruta = ruta;
+    ModeloLleno(m, ruta);
     QString error;
     ASSERT_TRUE(SalvarProyecto(m, &error)) << error.toStdString();   // the tables to empty
 
