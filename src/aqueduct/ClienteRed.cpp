@@ -14,7 +14,7 @@ QString LeaClienteRed(Conexion& c, QString& cliente) {
     QString leido;
     if (c.ExisteTabla(tabla)) {
         Sentencia q;
-        if (q.Preparar(c, QStringLiteral("SELECT * FROM %1").arg(tabla))) {
+        if (q.Preparar(c, QStringLiteral("SELECT * FROM %1").arg(Citar(tabla)))) {
             const int columna = q.IndiceColumna(QStringLiteral("Cliente"));
             // The program writes one row; the first is the one read.
             if (columna >= 0 && q.Siguiente() && q.EsTexto(columna)) {
@@ -31,8 +31,8 @@ QString LeaClienteRed(Conexion& c, QString& cliente) {
 bool EscribaClienteRed(const QString& cliente, Conexion& c, QString& error) {
     const QString tabla = QLatin1String(TablaClienteRed);
     if (!AsegureTablaPropia(c, tabla, QStringLiteral("Cliente TEXT"), error)) return false;
-    if (!c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla)) ||
-        !c.Ejecutar(QStringLiteral("INSERT INTO %1 (Cliente) VALUES (?1)").arg(tabla), {cliente})) {
+    if (!c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(Citar(tabla))) ||
+        !c.Ejecutar(QStringLiteral("INSERT INTO %1 (Cliente) VALUES (?1)").arg(Citar(tabla)), {cliente})) {
         error = c.UltimoError();
         return false;
     }

@@ -16,7 +16,7 @@ OrigenesNodos LeaOrigenesNodos(Conexion& c) {
     OrigenesNodos r;
     if (!c.ExisteTabla(QLatin1String(TablaOrigenesNodos))) return r;
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(TablaOrigenesNodos)))) return r;
+    if (!q.Preparar(c, QStringLiteral("SELECT * FROM %1").arg(Citar(QLatin1String(TablaOrigenesNodos))))) return r;
     const int cNodo = q.IndiceColumna(QStringLiteral("Nodo"));
     const int cOrigen = q.IndiceColumna(QStringLiteral("Origen"));
     if (cNodo < 0 || cOrigen < 0) return r;
@@ -47,7 +47,7 @@ void PongaOrigenesNodos(ModeloAcueducto& m, const OrigenesNodos& origenes) {
 bool EscribaOrigenesNodos(const ModeloAcueducto& m, Conexion& c, QString& error) {
     const QString tabla = QLatin1String(TablaOrigenesNodos);
     if (!AsegureTablaPropia(c, tabla, QStringLiteral("Nodo TEXT, Origen TEXT"), error)) return false;
-    if (!c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(tabla))) {
+    if (!c.Ejecutar(QStringLiteral("DELETE FROM %1").arg(Citar(tabla)))) {
         error = c.UltimoError();
         return false;
     }
@@ -55,7 +55,7 @@ bool EscribaOrigenesNodos(const ModeloAcueducto& m, Conexion& c, QString& error)
     for (int k = 1; k <= nn; ++k) {
         const QString& origen = m.OrigenNodoAcu[k];
         if (origen.isEmpty()) continue;
-        if (!c.Ejecutar(QStringLiteral("INSERT INTO %1 (Nodo, Origen) VALUES (?1, ?2)").arg(tabla),
+        if (!c.Ejecutar(QStringLiteral("INSERT INTO %1 (Nodo, Origen) VALUES (?1, ?2)").arg(Citar(tabla)),
                         {QuiteBlancos(m.NombreNodoAcu[k]), origen})) {
             error = c.UltimoError();
             return false;

@@ -31,8 +31,8 @@ Escritura FallaBase(Conexion& base, const QString& texto) {
 // The name of the entry of the file that holds `clave`, when one does.
 bool BusqueClave(Conexion& base, const DefinicionCatalogo& d, int clave, QString* nombre, QString* error) {
     Sentencia s;
-    if (!s.Preparar(base, QStringLiteral("SELECT ") + d.CampoNombre + QStringLiteral(" FROM ") + d.Tabla +
-                              QStringLiteral(" WHERE ") + d.CampoClave + QStringLiteral(" = ?1"))) {
+    if (!s.Preparar(base, QStringLiteral("SELECT ") + Citar(d.CampoNombre) + QStringLiteral(" FROM ") + Citar(d.Tabla) +
+                              QStringLiteral(" WHERE ") + Citar(d.CampoClave) + QStringLiteral(" = ?1"))) {
         *error = s.UltimoError();
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -24,6 +25,16 @@ QString NombreAzar();
 
 // The clean-up of RetireTemporalesAnteriores in the open folder `dir`.
 int RetireEnCarpeta(int dir);
+
+// The picture folder `nombre` of the open folder `dir` removed by the
+// clean-up's rules: each of the program's pictures in it as a leftover,
+// then the folder when nothing else is left in it; a folder another process
+// holds, or one of whose pictures is held, stays whole.
+void RetireCarpetaImagenes(int dir, const QString& nombre);
+// Of the picture folders `carpetas` of the page `pagina` in the open folder
+// `dir`, those the page does not name, removed the same way (beside a page
+// that cannot be read, every folder stays).
+void RetireImagenesSinNombrar(int dir, const QString& pagina, const QStringList& carpetas);
 
 inline QByteArray Nativo(const QString& ruta) { return QFile::encodeName(ruta); }
 

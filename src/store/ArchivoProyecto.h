@@ -118,7 +118,10 @@ const ClaseArchivo& ClaseProyecto();
 // moved or deleted since (TextoMovidoOEliminado, *modificadoPorOtro true
 // too): nothing is made where it was, the user saves under another name.  A model that never opened
 // or read the file has nothing to compare and writes it.  `aviso` hears how
-// far the rewrite has gone.
+// far the rewrite has gone: once for each table emptied, then in every
+// stage at least once every kRamalesPorAviso branches written (their rows
+// and nodes, their fixture lines, their fitting lines).
+inline constexpr int kRamalesPorAviso = 64;
 bool SalvarProyecto(ModeloProyecto& modelo, QString* error = nullptr, bool* modificadoPorOtro = nullptr,
                     const AvisoProgreso& aviso = {});
 bool SalvarProyecto(QString* error = nullptr);

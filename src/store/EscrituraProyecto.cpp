@@ -40,7 +40,7 @@ bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const Q
     for (int i = 1; i <= n; ++i) total += ContarLineas(lineas, i);
     if (!q.Preparar(c, tabla, campos, total)) return false;
     for (int i = 1; i <= n; ++i) {
-        AviseFila(aviso, i, n, 64);
+        AviseFila(aviso, i, n, kRamalesPorAviso);
         const int cuantas = ContarLineas(lineas, i);
         for (int k = 1; k <= cuantas; ++k) {
             if (!q.Fila()) return false;
@@ -55,8 +55,9 @@ bool EscribaLineas(InsercionLotes& q, Conexion& c, const QString& tabla, const Q
 // `filasRamal` gets the row id of each branch's new row.  Sets NumeroNodos
 // = N + 1 and rebuilds NombreNodo.  On failure, the reason in *error (the
 // caller undoes the transaction).  `aviso` hears how far the rewrite has
-// gone: emptying the tables, the branches and nodes, then the fixture and
-// fitting lines branch by branch (the commit is the caller's).
+// gone: each table emptied, the branches and their nodes row by row, then
+// the fixture and fitting lines branch by branch (the commit is the
+// caller's).
 bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRamal, QString* error,
                    const AvisoProgreso& aviso = {}) {
     const EtapasProgreso etapas(aviso, {1, 1, 4, 4});
@@ -98,7 +99,9 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
         return false;
     };
 
-    // Branches.
+    // Branches, then their nodes: one report every kRamalesPorAviso rows.
+    const AvisoProgreso avisoRamales = etapas.De(1);
+    const int filasRamales = 2 * n + 1;
     const QString ramales = QStringLiteral("DatosRamales");
     if (!q.Preparar(c, ramales,
                     {"Numero", "NodoI", "Nodoj", "longitudReal", QStringLiteral("OpcionDiseño"), "ValvulaR",
@@ -106,6 +109,7 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
                     n))
         return fallo(ramales);
     for (int i = 1; i <= n; ++i) {
+        AviseFila(avisoRamales, i, filasRamales, kRamalesPorAviso);
         if (!q.Fila()) return fallo(ramales);
         q.Entero(i);
         // Labels lose the spaces around them (tabs and other characters stay).
@@ -146,6 +150,7 @@ bool EscribaTablas(ModeloProyecto& m, Conexion& c, Arreglo<long long>& filasRama
     const QString nodos = QStringLiteral("DatosNodos");
     if (!q.Preparar(c, nodos, {"Numero", "Nodo", "CotaPiso"}, n + 1)) return fallo(nodos);
     for (int k = 1; k <= n + 1; ++k) {
+        AviseFila(avisoRamales, n + k, filasRamales, kRamalesPorAviso);
         if (!q.Fila()) return fallo(nodos);
         q.Entero(k);
         q.Texto(m.NombreNodo[k]);

@@ -9,23 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "EsperasProceso.h"
+
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace orv::pruebas {
-
-// Twenty minutes: LibreOffice or Chromium converting beside a dozen other
-// conversions on a loaded machine has taken over a minute.  A program that
-// hangs is still stopped: ctest ends the whole test at its own timeout.
-inline constexpr int kEsperaPrograma = 20 * 60 * 1000;
-
-// Fifty seconds: for a child that must answer at once (the program's own
-// start, up to its window or its reason for ending), which takes a second
-// or two, and some more on a machine busy many times over.  A child still
-// at it then hangs: the test ends it and fails naming the case, inside a
-// minute rather than at ctest's timeout.
-inline constexpr int kEsperaArranque = 50 * 1000;
 
 // Waits for `p` to end.  When it does not end within the wait it is killed
 // and the test fails, saying which program and for how long.

@@ -3,19 +3,23 @@
 // large pages: where the system gives them, its first writes fault a few
 // dozen times, not once for each of its thousands of small pages; and every
 // row reads back what was written.  A process of its own; the faults are
-// those of the test's one thread.  The ask is read from the process's own
-// map, so a busy system short of large pages at that moment does not fail
-// the test.
+// those of the test's one thread.  The ask and the large pages given are
+// read from the process's own map: the faults are bounded by what the
+// system gave, so a busy system short of large pages at that moment does
+// not fail the test, and a run that got none says so (skipped, with the
+// checks it could make made).
 #include "platform/grid/FilasDispersas.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +89,7 @@ TEST(BloquesFilas, UnaColumnaLargaSeEscribeSobrePaginasGrandes) {
         const char* nombre;
         int filas;
     };
+    std::vector<std::string> sinGrandes;   // the cases the system gave no large page
     for (const Caso c : {Caso{"8 MB, a results column of a million rows", 1 << 20},
                          Caso{"32 MB, four million rows", 4 << 20}}) {
         SCOPED_TRACE(c.nombre);
@@ -97,16 +102,31 @@ TEST(BloquesFilas, UnaColumnaLargaSeEscribeSobrePaginasGrandes) {
         const Mapeo m = MapeoDe(columna.Buscar(1));
         ASSERT_TRUE(m.hallado) << "the column's first row is in no mapping of the process";
         EXPECT_TRUE(m.pideGrandes) << "the column's room does not ask for large pages";
-        // Faults are counted only where the system did give large pages:
-        // a busy one may have none free at that moment.
-        if (m.grandesKb > 0) {
-            EXPECT_LT(fallos, paginas / 4) << fallos << " faults writing " << paginas << " small pages of slots";
-        }
+        // Every large page the system gave spares the faults of its 512
+        // small ones: the writes fault at most once for each large page and
+        // once for each small page outside them (and a few more for the
+        // rest of the process).  A busy system may have had few large pages
+        // free at that moment, or none: the bound follows what it gave.
+        const long grandes = m.grandesKb / 2048;
+        const long pequenas = std::max(0L, paginas - m.grandesKb / 4);
+        const long permitidos = pequenas + grandes + paginas / 16;
+        EXPECT_LE(fallos, permitidos) << fallos << " faults writing " << paginas << " small pages of slots, "
+                                      << m.grandesKb << " kB of them in large pages";
+        if (m.grandesKb == 0) sinGrandes.push_back(c.nombre);
         for (const int f : {1, 2, c.filas / 2, c.filas - 1, c.filas}) {
             const Valor* x = columna.Buscar(f);
             ASSERT_NE(x, nullptr) << "row " << f;
             EXPECT_EQ(x->v, f) << "row " << f;
         }
         EXPECT_TRUE(columna.Densa());
+    }
+    // What this run could not see, said rather than passed over: where no
+    // large page was given, the writes' saving was not measured (the ask
+    // and the rows were checked all the same).
+    if (!sinGrandes.empty()) {
+        std::string casos;
+        for (const std::string& c : sinGrandes) casos += (casos.empty() ? "" : "; ") + c;
+        GTEST_SKIP() << "the system gave no large page to: " << casos
+                     << " (the faults spared there were not measured)";
     }
 }

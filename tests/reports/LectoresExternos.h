@@ -20,11 +20,15 @@
 namespace orv::pruebas {
 
 // Output of a program run with its arguments; empty, and the test failed
-// naming the program, when it could not start or did not end.
+// naming the program, when it could not start or did not end: a reader of
+// PDF within kEsperaLector, a converter or any other program within
+// kEsperaPrograma.
 inline QString Ejecute(const QString& programa, const QStringList& argumentos, int* codigo = nullptr) {
+    const QString nombre = QFileInfo(programa).fileName();
+    const bool lector = nombre == QLatin1String("pdftotext") || nombre == QLatin1String("pdfinfo");
     QProcess p;
     p.start(programa, argumentos);
-    if (!EspereFin(p)) return {};
+    if (!EspereFin(p, lector ? kEsperaLector : kEsperaPrograma)) return {};
     if (codigo) *codigo = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -3,6 +3,8 @@
 // hand-run sweeps alike (no test framework needed).
 #pragma once
 
+#include "EsperasProceso.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,8 @@ namespace orv::pruebas {
 // Empty when the workbooks `a` and `b` hold the same parts with the same
 // bytes, the document's properties (the time of writing) aside, and `b` is
 // a whole zip; otherwise what differs (a part's name), or why it could not
-// be read.  It waits for the reader as long as it takes: the test's own
-// timeout stops a reader that hangs.
+// be read.  A reader that has not ended within kEsperaLector is ended, and
+// that is said, naming it and the workbooks.
 inline QString PartesDistintas(const QString& a, const QString& b) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
@@ -25,7 +27,14 @@ inline QString PartesDistintas(const QString& a, const QString& b) {
                             "for n in a.namelist():\n"
                             "    if n != 'docProps/core.xml': assert a.read(n) == b.read(n), n\n"),
              a, b});
-    if (!p.waitForFinished(-1)) return QStringLiteral("python3 could not be run: ") + p.errorString();
+    if (!p.waitForFinished(kEsperaLector)) {
+        if (p.state() == QProcess::NotRunning) return QStringLiteral("python3 could not be run: ") + p.errorString();
+        p.kill();   // the reader this call started, by its own handle
+        p.waitForFinished(10000);
+        return QStringLiteral("python3 comparing %1 and %2 did not end within %3 s (ended)")
+            .arg(a, b)
+            .arg(kEsperaLector / 1000);
+    }
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
     const QString dicho = QString::fromUtf8(p.readAllStandardError()).trimmed();
     return dicho.isEmpty() ? QStringLiteral("python3 failed") : dicho.split(QLatin1Char('\n')).last();

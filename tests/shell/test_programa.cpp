@@ -67,7 +67,7 @@ TEST(Programa, TheManualSaysWhatTheProgramDoes) {
     ASSERT_TRUE(QFileInfo(manual).isFile());
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {manual, QStringLiteral("-")});
-    ASSERT_TRUE(orv::pruebas::EspereFin(p));
+    ASSERT_TRUE(orv::pruebas::EspereFin(p, orv::pruebas::kEsperaLector));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     ASSERT_TRUE(texto.contains(QStringLiteral("Abrir Proyecto Existente")));
     EXPECT_FALSE(texto.contains(QStringLiteral("aún no está disponible")));

@@ -16,7 +16,7 @@ namespace {
 // repeated number), with their line counts (at most 30) and trimmed
 // assumed-diameter label, in a temporary table of the connection keyed by
 // number: one look-up per line.
-const QString TablaRamales = QStringLiteral("temp.OrvComputoRamales");
+const QString TablaRamales = QStringLiteral("temp.") + Citar(QStringLiteral("OrvComputoRamales"));
 
 class RamalesComputo {
 public:
@@ -59,8 +59,8 @@ const QString CantidadLinea = QStringLiteral(
 QString Lineas(const char* tabla, const char* cuenta) {
     return QStringLiteral("(SELECT L.Clave AS Clave, L.%4 AS %4, %5 AS Cantidad, R.D AS D FROM %1 AS L "
                           "JOIN %3 AS R ON R.Numero = L.Ramal WHERE L.Posicion BETWEEN 1 AND R.%2)")
-        .arg(QLatin1String(tabla), QLatin1String(cuenta), TablaRamales,
-             QLatin1String(QByteArrayView(tabla) == "DatosPiezas" ? "Pieza" : "Conexion"), CantidadLinea);
+        .arg(Citar(QLatin1String(tabla)), Citar(QLatin1String(cuenta)), TablaRamales,
+             Citar(QLatin1String(QByteArrayView(tabla) == "DatosPiezas" ? "Pieza" : "Conexion")), CantidadLinea);
 }
 
 template <class Fila>

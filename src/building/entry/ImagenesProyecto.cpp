@@ -146,7 +146,7 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
     {
         Sentencia s;
         if (s.Preparar(proyecto, QStringLiteral("SELECT count(*), total(CASE WHEN typeof(Foto) = 'blob' THEN "
-                                                "length(Foto) END) FROM main.") + tabla) &&
+                                                "length(Foto) END) FROM main.") + Citar(tabla)) &&
             s.Siguiente())
             borrado += s.Columna(0).toLongLong() * kPesoFila + static_cast<qint64>(s.Columna(1).toDouble()) / 2;
     }
@@ -156,7 +156,7 @@ ResultadoRelleno CopieDelCatalogo(Conexion& proyecto, const QString& archivoCata
 
     empiece(0, borrado, total);
     EmpieceEtapaRelleno(EtapaRelleno::Borrado);
-    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla)) return falla(proyecto.UltimoError());
+    if (!proyecto.Ejecutar(QStringLiteral("DELETE * FROM ") + Citar(tabla))) return falla(proyecto.UltimoError());
     // The rows in the order read, copied by one statement; each is heard
     // once it is in, and the step the next one runs up to begins.  A row's
     // mark says whether it is copied with its picture.
@@ -218,7 +218,7 @@ ResultadoRelleno RellenarImagenesProyecto(Conexion& proyecto, EstadoBasesDatos& 
 
 bool ImagenesProyectoVacias(Conexion& proyecto, ClaseEntrada clase) {
     Sentencia s;
-    if (!s.Preparar(proyecto, QStringLiteral("SELECT 1 FROM ") + TablaImagenes(clase) + QStringLiteral(" LIMIT 1")))
+    if (!s.Preparar(proyecto, QStringLiteral("SELECT 1 FROM ") + Citar(TablaImagenes(clase)) + QStringLiteral(" LIMIT 1")))
         return true;
     return !s.Siguiente();
 }
@@ -232,11 +232,11 @@ bool EscribaFotosClaves(Conexion& proyecto, ClaseEntrada clase, const std::vecto
     }
     const QString tabla = TablaImagenes(clase);
     Sentencia cambiar, agregar;
-    if (!cambiar.Preparar(proyecto, QStringLiteral("UPDATE ") + tabla +
+    if (!cambiar.Preparar(proyecto, QStringLiteral("UPDATE ") + Citar(tabla) +
                                         QStringLiteral(" SET Foto = ?1, ExisteFoto = ?2 WHERE rowid = "
                                                        "(SELECT min(rowid) FROM ") +
-                                        tabla + QStringLiteral(" WHERE Clave = ?3)")) ||
-        !agregar.Preparar(proyecto, QStringLiteral("INSERT INTO ") + tabla +
+                                        Citar(tabla) + QStringLiteral(" WHERE Clave = ?3)")) ||
+        !agregar.Preparar(proyecto, QStringLiteral("INSERT INTO ") + Citar(tabla) +
                                         QStringLiteral(" (Clave, ExisteFoto, Foto) VALUES (?3, ?2, ?1)"))) {
         Anote(error, cambiar.UltimoError().isEmpty() ? agregar.UltimoError() : cambiar.UltimoError());
         return false;

@@ -518,7 +518,7 @@ double ModeloSpread::AltoFila(int fila) const {
 }
 
 void ModeloSpread::FijarAltoFila(int fila, double alto) {
-    if (!std::isfinite(alto) || alto < 0 || alto > AltoMaximoFila) return;
+    if (!std::isfinite(alto) || alto < 0 || alto > AltoMaximoFilaGrid) return;
     fila = FilaInterna(fila);
     if (fila == Todas) {
         altoDefecto_ = alto;

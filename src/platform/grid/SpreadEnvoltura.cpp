@@ -83,7 +83,7 @@ void Spread::AjusteAltosFilas() {
             if (n > 1) px = std::max(px, std::ceil(n * QFontMetricsF(CellFont(c, f)).lineSpacing()) + kMargenAlto);
         }
         // The model keeps heights in points.
-        const double alto = px > 0 ? std::min(AltoMaximoFila, std::max(base, std::ceil(px) * 72.0 / dpiY_ + 0.01)) : base;
+        const double alto = px > 0 ? std::min(AltoMaximoFilaGrid, std::max(base, std::ceil(px) * 72.0 / dpiY_ + 0.01)) : base;
         if (alto != modelo_->AltoFila(f)) modelo_->FijarAltoFila(f, alto);
     }
     Refrescar();

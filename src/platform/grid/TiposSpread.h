@@ -24,7 +24,7 @@ constexpr int FilaEncabezado = -1000;   // upper column-header row
 constexpr int Todas = -1;               // every row / every column
 // The tallest a row may be, in points: room for a text cell's 32000
 // characters wrapped in a column 30 letters wide.
-constexpr double AltoMaximoFila = 32767.0;
+constexpr double AltoMaximoFilaGrid = 32767.0;
 
 enum class TipoCelda : uint8_t {
     Texto,    // edit cell: free text up to a maximum length

@@ -33,7 +33,7 @@ inline constexpr double MargenCeldaPixeles = 7.0;
 // The tallest a row of a sheet may be, in points: a text that asks more
 // keeps all of it in its cell, and the rows below go on with the rest of
 // it (TextoEnFilas.h).
-inline constexpr double AltoMaximoFila = 409.0;
+inline constexpr double AltoMaximoFilaLibro = 409.0;
 
 // The width, in characters, of a column of `pixeles` (a narrow one counted
 // as the program counts it, twelve pixels a character).

@@ -496,10 +496,10 @@ void EscritorHoja::AjusteAnchos() {
 void EscritorHoja::PartaLargos() {
     for (const Largo& l : largos_) {
         const Asiento a = AsientoDe(l.p);
-        if (a.alto <= AltoMaximoFila || !a.ajuste || l.p.partible.isEmpty()) continue;
+        if (a.alto <= libro::AltoMaximoFilaLibro || !a.ajuste || l.p.partible.isEmpty()) continue;
         const double util = std::max(1.0, PixelesDe(anchos_, l.p) - MargenCelda) * LetraMedida / a.letra + medida_.Linea(QStringView(), l.p.negrita);
         TextoEnFilas e = PartaEnFilas(medida_.Renglones(l.p.partible, l.p.negrita, util), l.p.partible.size(),
-                                      AltoLinea(a.letra), AltoMaximoFila);
+                                      AltoLinea(a.letra), libro::AltoMaximoFilaLibro);
         if (e.Filas() < 2) continue;
         EnFilas& en = enFilas_[l.origen];
         en.filas = std::max(en.filas, e.Filas());
@@ -617,7 +617,7 @@ void EscritorHoja::EscribaFila(lxw_row_t fila, const FilaTexto& f, const std::ve
         const double alto = asientos.back().alto;
         if (alto > AltoLineaLibro + 0.01) {
             if (altoDe_.size() <= fila) altoDe_.resize(fila + 1, 0.0);
-            altoDe_[fila] = std::min(AltoMaximoFila, std::max(altoDe_[fila], alto));
+            altoDe_[fila] = std::min(libro::AltoMaximoFilaLibro, std::max(altoDe_[fila], alto));
         }
     }
     PongaAlto(fila);

@@ -51,10 +51,6 @@ namespace hoja {
 
 // The height, in points, of one line of the workbook's default font (11 pt).
 constexpr double AltoLineaLibro = 15.0;
-// The tallest a row of a sheet may be, in points: a text that asks more
-// (a long note held whole in its cell) keeps all of it in the cell, and
-// the rows below go on with the rest of it (TextoEnFilas).
-constexpr double AltoMaximoFila = libro::AltoMaximoFila;
 // A text of fewer characters never asks a row that tall.
 constexpr qsizetype LargoParaFilas = 300;
 

@@ -48,7 +48,7 @@ public:
 
     // "DELETE * FROM T".
     void Vaciar(const QString& tabla) {
-        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + tabla))
+        if (!c_.Ejecutar(QStringLiteral("DELETE * FROM ") + Citar(tabla)))
             Falla(QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(tabla, nombre_), c_.UltimoError());
     }
 
@@ -59,7 +59,7 @@ public:
     void CopiarDe(const QString& tabla, const QString& archivo) {
         QString ruta = archivo;
         ruta.replace(QLatin1Char('\''), QStringLiteral("''"));
-        if (!c_.Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 IN '").arg(tabla) + ruta + QLatin1Char('\'')))
+        if (!c_.Ejecutar(QStringLiteral("INSERT INTO %1 SELECT * FROM %1 IN '").arg(Citar(tabla)) + ruta + QLatin1Char('\'')))
             Falla(QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, QDir::toNativeSeparators(archivo)),
                   c_.UltimoError());
     }
@@ -72,7 +72,7 @@ public:
     // Whether the table holds a row.
     bool HayFilas(const QString& tabla) {
         Sentencia s;
-        if (!s.Preparar(c_, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(tabla)))
+        if (!s.Preparar(c_, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Citar(tabla))))
             Falla(QStringLiteral("No se puede leer la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
         const bool hay = s.Siguiente();
         if (!hay && !s.UltimoError().isEmpty())
@@ -86,9 +86,11 @@ public:
         Vaciar(tabla);
         QStringList marcas;
         for (int i = 1; i <= campos.size(); ++i) marcas << QStringLiteral("?%1").arg(i);
+        QStringList citados;
+        for (const QString& campo : campos) citados << Citar(campo);
         Sentencia s;
         if (!s.Preparar(c_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(tabla, campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")))))
+                                .arg(Citar(tabla), citados.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")))))
             Falla(QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(tabla, nombre_), s.UltimoError());
         for (int f = 1; f <= filas; ++f) {
             llenar(s, f);

@@ -214,7 +214,7 @@ std::vector<qint64> FilasDe(const QString& archivo, const char* const* tablas, i
             continue;
         }
         Sentencia s;
-        if (s.Preparar(c, QStringLiteral("SELECT count(*) FROM %1").arg(tabla)) && s.Siguiente())
+        if (s.Preparar(c, QStringLiteral("SELECT count(*) FROM %1").arg(Citar(tabla))) && s.Siguiente())
             filas[static_cast<std::size_t>(i)] = s.Columna(0).toLongLong();
     }
     return filas;
@@ -276,7 +276,7 @@ FotosImpresas Impresas(Conexion& c, const ClaseFotos& k, const QByteArray& valid
                                       "(SELECT min(j.rowid) FROM orv_proyecto.%1 j WHERE j.rowid IN (SELECT value FROM "
                                       "json_each(?1)) AND j.ExisteFoto <> 0 GROUP BY j.Clave) AND i.Clave IN (SELECT "
                                       "d.Clave FROM orv_proyecto.%2 d) AND length(i.Foto) <= ?2 ORDER BY i.rowid")
-                                   .arg(imagenes, QString::fromLatin1(k.datos))))
+                                   .arg(Citar(imagenes), Citar(QString::fromLatin1(k.datos)))))
         Falla(QStringLiteral("No se pueden leer las imágenes del proyecto %1.").arg(QDir::toNativeSeparators(archivo)),
               s.UltimoError());
     s.EnlazarTexto(1, QString::fromLatin1(validas));
@@ -295,7 +295,7 @@ FotosImpresas Impresas(Conexion& c, const ClaseFotos& k, const QByteArray& valid
 // holds (its length alone is read of each picture).
 std::pair<qint64, qint64> FilasYBytes(Conexion& c, const QString& tabla) {
     Sentencia s;
-    if (s.Preparar(c, QStringLiteral("SELECT count(*), total(length(Foto)) FROM main.%1").arg(tabla)) && s.Siguiente())
+    if (s.Preparar(c, QStringLiteral("SELECT count(*), total(length(Foto)) FROM main.%1").arg(Citar(tabla))) && s.Siguiente())
         return {s.Columna(0).toLongLong(), static_cast<qint64>(s.Columna(1).toDouble())};
     return {0, 0};
 }
@@ -305,7 +305,7 @@ std::pair<qint64, qint64> FilasYBytes(Conexion& c, const QString& tabla) {
 constexpr qint64 kUltimaFilaSegura = qint64(1) << 62;
 qint64 UltimaFila(Conexion& c, const QString& tabla) {
     Sentencia s;
-    if (s.Preparar(c, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(tabla)) && s.Siguiente())
+    if (s.Preparar(c, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM main.%1").arg(Citar(tabla))) && s.Siguiente())
         return s.Columna(0).toLongLong();
     return kUltimaFilaSegura;   // unknown: emptied first
 }
@@ -405,7 +405,7 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         w.Ejecutar(QStringLiteral("INSERT INTO main.%1 (Clave, ExisteFoto, Foto) SELECT i.Clave, CASE WHEN i.rowid IN "
                                   "(SELECT value FROM json_each(?1)) THEN i.ExisteFoto ELSE 0 END, NULL "
                                   "FROM orv_proyecto.%1 i ORDER BY i.rowid")
-                       .arg(tabla),
+                       .arg(Citar(tabla)),
                    {QString::fromLatin1(validas[c])},
                    QStringLiteral("No se puede copiar la tabla %1 de %2.").arg(tabla, nombre));
     }
@@ -422,18 +422,22 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
                       columnas = QString::fromLatin1(k.columnas);
         // A work database made by an earlier edition lacks the table of pictures.
         avance.Siguiente();
-        w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(fotos), {},
+        w.Ejecutar(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Clave INTEGER, Foto BLOB)").arg(Citar(fotos)), {},
                    QStringLiteral("No se puede crear la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
         avance.Siguiente();
         w.Vaciar(filasClase);
-        QStringList dePrefijo;
-        for (const QString& col : columnas.split(QStringLiteral(", "))) dePrefijo << QStringLiteral("d.") + col;
+        QStringList citadas, dePrefijo;
+        for (const QString& col : columnas.split(QStringLiteral(", "))) {
+            citadas << Citar(col);
+            dePrefijo << QStringLiteral("d.") + Citar(col);
+        }
         // Each row was judged as it was copied: a field that is no picture
         // came with ExisteFoto 0.
         avance.Siguiente();
         w.Ejecutar(QStringLiteral("INSERT INTO %1 (%2, ExisteFoto) SELECT %3, (SELECT 1 FROM %4 i WHERE i.Clave = "
                                   "d.Clave AND i.ExisteFoto <> 0) FROM %5 d ORDER BY d.rowid")
-                       .arg(filasClase, columnas, dePrefijo.join(QStringLiteral(", ")), imagenes, datos),
+                       .arg(Citar(filasClase), citadas.join(QStringLiteral(", ")), dePrefijo.join(QStringLiteral(", ")),
+                            Citar(imagenes), Citar(datos)),
                    {},
                    QStringLiteral("No se puede llenar la tabla %1 de %2.").arg(filasClase, QDir::toNativeSeparators(base)));
         // The pictures of the last report stay until the new ones are in:
@@ -476,7 +480,7 @@ void LleneProyecto(const QString& base, const OpcionesGenerales& o, const QStrin
         }
         if (ultimaVieja > 0 && ultimaVieja < kUltimaFilaSegura) {
             EmpieceEtapaRelleno(EtapaRelleno::Borrado, c);
-            w.Ejecutar(QStringLiteral("DELETE FROM main.%1 WHERE rowid <= ?1").arg(fotos), {Valor(ultimaVieja)},
+            w.Ejecutar(QStringLiteral("DELETE FROM main.%1 WHERE rowid <= ?1").arg(Citar(fotos)), {Valor(ultimaVieja)},
                        QStringLiteral("No se puede vaciar la tabla %1 de %2.").arg(fotos, QDir::toNativeSeparators(base)));
         }
     }

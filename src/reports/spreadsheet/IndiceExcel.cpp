@@ -145,13 +145,13 @@ int LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
             const int lineas = libro::LineasTexto(t, e.tamano, e.negrita, hay);
             const QString celdas = Direccion(r.fila1, r.col1) + QLatin1Char(':') + Direccion(r.fila2, r.col2);
             h.Ajuste(celdas);
-            if (lineas * altoLinea + 4.0 <= libro::AltoMaximoFila) {
+            if (lineas * altoLinea + 4.0 <= libro::AltoMaximoFilaLibro) {
                 h.AlineeV(celdas, AlineacionV::Centro);
                 h.AltoFila(f, std::max(h.AltoDe(f), lineas * altoLinea + 4.0));
                 continue;
             }
             const libro::TextoEnFilas p =
-                libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, hay), t.size(), altoLinea, libro::AltoMaximoFila);
+                libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, hay), t.size(), altoLinea, libro::AltoMaximoFilaLibro);
             const int mas = static_cast<int>(p.Filas()) - 1;
             h.InserteFilas(f, mas);
             for (int parte = 0; parte <= mas; ++parte) {
@@ -192,7 +192,7 @@ int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
             QString t = h.TextoDe(f, c);
             const Estilo& e = h.EstiloDe(f, c);
             libro::TextoEnFilas p = libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, PixelesDe(h, c, c)),
-                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFila);
+                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFilaLibro);
             cuantas = std::max(cuantas, p.Filas());
             textos.push_back({c, std::move(t), std::move(p)});
         }
@@ -259,13 +259,13 @@ void ImprimaComoTabla(HojaExcel& hoja, int encabezado1, int encabezado2, int ult
             const double blanco = libro::AnchoTextoPixeles(u" ", tamano, negrita);
             const double alMenos =
                 std::floor((pideFila - libro::MargenCeldaPixeles) / (std::max(1.0, ancho - libro::MargenCeldaPixeles) + blanco));
-            if (alMenos * altoLinea + 4.0 > libro::AltoMaximoFila) {
+            if (alMenos * altoLinea + 4.0 > libro::AltoMaximoFilaLibro) {
                 altos[f].push_back(c);
                 continue;
             }
             const int lineas = libro::LineasTexto(hoja.TextoDe(f, c), tamano, negrita, ancho);
             const double alto = lineas * altoLinea + 4.0;
-            if (alto > libro::AltoMaximoFila) altos[f].push_back(c);
+            if (alto > libro::AltoMaximoFilaLibro) altos[f].push_back(c);
             else hoja.AltoFila(f, std::max(hoja.AltoDe(f), alto));
         }
     }

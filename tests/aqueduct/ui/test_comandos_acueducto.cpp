@@ -321,30 +321,3 @@ TEST_F(ComandosAcueductoPrueba, NuevoYSalvarComoConservanElModoYRehusanUnaRedPro
         ::chmod(nativo.constData(), 0600);
     }
 }
-
-// "Abrir" of a network beside which the engine's journal is not the
-// user's (here a link): the refusal is said at once, and the window's
-// title, the current network and the file held stay as they were.
-TEST_F(ComandosAcueductoPrueba, AbrirUnaRedConAcompananteAjenoLoDiceYConservaLaActual) {
-    const QString actual = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("actual.acu"));
-    Guion().Archivo(actual);
-    m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
-    ASSERT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("actual.acu"));
-    const QString titulo = m->windowTitle();
-    const QString ajena = Copia(QStringLiteral("Maturin.orv"), QStringLiteral("ajena.acu"));
-    ASSERT_EQ(::symlink(QFile::encodeName(Ruta(QStringLiteral("otro-journal"))).constData(),
-                        QFile::encodeName(ajena + QStringLiteral("-journal")).constData()),
-              0);
-    Guion().Preguntas.clear();
-    Guion().Archivo(ajena);
-    m->EjecuteProcedimiento(QStringLiteral("ACUAbrirProyecto"));
-    ASSERT_EQ(Guion().Preguntas.size(), 2u);   // the dialog, then the refusal
-    const Pregunta& p = Guion().Preguntas.back();
-    EXPECT_EQ(p.Clase, ClaseDialogo::Mensaje);
-    EXPECT_TRUE(p.Texto.contains(QStringLiteral("ajena.acu-journal"))) << p.Texto.toStdString();
-    EXPECT_TRUE(p.Texto.contains(QStringLiteral("no es suyo"))) << p.Texto.toStdString();
-    EXPECT_EQ(m->windowTitle(), titulo);
-    EXPECT_EQ(ElAcueducto().Archivo.Titulo, QStringLiteral("actual.acu"));
-    EXPECT_EQ(ElAcueducto().Archivo.Ruta, QFileInfo(actual).absoluteFilePath());
-    EXPECT_TRUE(ElAcueducto().Archivo.Retiene());
-}

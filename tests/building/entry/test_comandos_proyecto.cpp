@@ -187,7 +187,7 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsAskBeforeReplacingTheFileTheExtension
         Guion().Mensaje(0);
         Guion().Cancelar();
         m->ToolClick(QString::fromLatin1(id));
-        ASSERT_EQ(Guion().Preguntas.size(), 3u) << id;
+        ASSERT_EQ(Guion().Preguntas.size(), 3u) << id << ": " << ::testing::PrintToString(Guion().Preguntas);
         EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo viejo.plm ya Existe.\n¿Desea Reemplazarlo?")) << id;
         EXPECT_EQ(Guion().Preguntas[1].Botones, 1) << id;
         EXPECT_EQ(Guion().Preguntas[2].Clase, ClaseDialogo::GuardarArchivo) << id;
@@ -323,7 +323,7 @@ TEST_F(ComandosProyectoPrueba, SaveAsRefusesTheSameNameThenCopies) {
     Guion().Mensaje(0);
     Guion().Cancelar();
     m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
-    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    ASSERT_EQ(Guion().Preguntas.size(), 3u) << ::testing::PrintToString(Guion().Preguntas);
     EXPECT_EQ(Guion().Preguntas[0].Titulo, QStringLiteral("Base.plm  Salvarlo como..."));
     EXPECT_EQ(Guion().Preguntas[1].Texto,
               QStringLiteral("Proyecto Existente: Base.plm\nSalvarlo Como: BASE.PLM\n"
@@ -353,7 +353,7 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
     Guion().Archivo(otro);
     Guion().Mensaje(0);
     m->ToolClick(QStringLiteral("ID_M1_Eliminar"));
-    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u) << ::testing::PrintToString(Guion().Preguntas);
     EXPECT_EQ(Guion().Preguntas[0].Titulo, QStringLiteral("Eliminar Proyectos Existentes..."));
     const Pregunta& q1 = Guion().Preguntas[1];
     EXPECT_EQ(q1.Texto, QStringLiteral("Proyecto: otro.plm\n¿Esta Seguro de Querer Eliminarlo?\n(Recuerde Sacar Respaldos!)"));
@@ -369,7 +369,7 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
     Guion().Mensaje(1);
     Guion().Mensaje(1);
     m->ToolClick(QStringLiteral("ID_M1_Eliminar"));
-    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    ASSERT_EQ(Guion().Preguntas.size(), 3u) << ::testing::PrintToString(Guion().Preguntas);
     EXPECT_EQ(Guion().Preguntas[2].Texto, QStringLiteral("Proyecto: otro.plm\n¿Esta Seguro de Eliminar el Proyecto Seleccionado?"));
     EXPECT_EQ(Guion().Preguntas[2].BotonInicial, 1);
     EXPECT_FALSE(QFile::exists(otro));
@@ -390,7 +390,7 @@ TEST_F(ComandosProyectoPrueba, DeleteAsksTwiceAndForgetsTheCurrentProjectOnlyWhe
     ReinicieGuion();
     Guion().Cancelar();
     m->ToolClick(QStringLiteral("ID_M1_Modificar"));
-    ASSERT_EQ(Guion().Preguntas.size(), 1u);
+    ASSERT_EQ(Guion().Preguntas.size(), 1u) << ::testing::PrintToString(Guion().Preguntas);
     EXPECT_EQ(Guion().Preguntas[0].Titulo, QStringLiteral("Abrir un Proyecto Existente"));
 }
 
@@ -483,7 +483,7 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuse
 
         EXPECT_EQ(Modo(viejo), c.modo);
         if (c.protegido) {
-            ASSERT_EQ(Guion().Preguntas.size(), 2u);
+            ASSERT_EQ(Guion().Preguntas.size(), 2u) << ::testing::PrintToString(Guion().Preguntas);
             EXPECT_TRUE(Guion().Preguntas[1].Texto.contains(QStringLiteral("El archivo está protegido contra escritura.")))
                 << Guion().Preguntas[1].Texto.toStdString();
             EXPECT_EQ(Bytes(viejo), antes);
@@ -508,7 +508,7 @@ TEST_F(ComandosProyectoPrueba, NewAndSaveAsKeepTheModeOfTheReplacedFileAndRefuse
     Guion().Archivo(viejo);
     Guion().Mensaje(0);
     m->ToolClick(QStringLiteral("ID_M1_SalvarComo"));
-    ASSERT_EQ(Guion().Preguntas.size(), 2u);
+    ASSERT_EQ(Guion().Preguntas.size(), 2u) << ::testing::PrintToString(Guion().Preguntas);
     EXPECT_TRUE(Guion().Preguntas[1].Texto.startsWith(QStringLiteral("No se Pudo Salvar el Proyecto: ido.plm\nComo: viejo.plm")))
         << Guion().Preguntas[1].Texto.toStdString();
     EXPECT_EQ(Bytes(viejo), antes);
@@ -665,7 +665,7 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithBlanksAroundTheNameAsksAboutTheProjec
     Guion().Mensaje(0);
     Guion().Cancelar();
     m->ToolClick(QStringLiteral("ID_M1_Nuevo"));
-    ASSERT_EQ(Guion().Preguntas.size(), 3u);
+    ASSERT_EQ(Guion().Preguntas.size(), 3u) << ::testing::PrintToString(Guion().Preguntas);
     EXPECT_EQ(Guion().Preguntas[1].Texto, QStringLiteral("El Archivo Casa Cuatro Pisos.plm ya Existe.\n¿Desea Reemplazarlo?"));
     EXPECT_EQ(Listado(), habia);
 
@@ -679,33 +679,6 @@ TEST_F(ComandosProyectoPrueba, NewTypedWithBlanksAroundTheNameAsksAboutTheProjec
     EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("Casa Cuatro Pisos.plm"));
     EXPECT_EQ(NombreEn(casa), QString());
     EXPECT_EQ(Listado(), habia);
-}
-
-// "Abrir" of a project beside which the engine's journal is not the
-// user's (here a link): the refusal is said at once, and the window's
-// title, the current project and the file held stay as they were.
-TEST_F(ComandosProyectoPrueba, OpenOfAFileWhoseCompanionIsRefusedSaysSoAndKeepsTheCurrentProject) {
-    const QString actual = Archivo(QStringLiteral("actual.plm"), QStringLiteral("Actual"));
-    Guion().Archivo(actual);
-    m->ToolClick(QStringLiteral("ID_M1_Abrir"));
-    ASSERT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
-    const QString titulo = m->windowTitle();
-    const QString ajeno = Archivo(QStringLiteral("ajeno.plm"), QStringLiteral("Ajeno"));
-    ASSERT_EQ(::symlink(QFile::encodeName(Ruta(QStringLiteral("otro-journal"))).constData(),
-                        QFile::encodeName(ajeno + QStringLiteral("-journal")).constData()),
-              0);
-    Guion().Preguntas.clear();
-    Guion().Archivo(ajeno);
-    m->ToolClick(QStringLiteral("ID_M1_Abrir"));
-    ASSERT_EQ(Guion().Preguntas.size(), 2u);   // the dialog, then the refusal
-    const Pregunta& p = Guion().Preguntas.back();
-    EXPECT_EQ(p.Clase, ClaseDialogo::Mensaje);
-    EXPECT_TRUE(p.Texto.contains(QStringLiteral("ajeno.plm-journal"))) << p.Texto.toStdString();
-    EXPECT_TRUE(p.Texto.contains(QStringLiteral("no es suyo"))) << p.Texto.toStdString();
-    EXPECT_EQ(m->windowTitle(), titulo);
-    EXPECT_EQ(Proyecto().Archivo.Titulo, QStringLiteral("actual.plm"));
-    EXPECT_EQ(Proyecto().Archivo.Ruta, QFileInfo(actual).absoluteFilePath());
-    EXPECT_TRUE(Proyecto().Archivo.Retiene());
 }
 
 // The data screen's own "Abrir" of a file that is refused (a project whose

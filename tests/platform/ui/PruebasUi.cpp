@@ -31,8 +31,35 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
+
+namespace orv {
+
+void PrintTo(const Pregunta& pregunta, std::ostream* os) {
+    PrintTo(pregunta.Clase, os);
+    if (!pregunta.Titulo.isEmpty()) *os << " titulo=" << ::testing::PrintToString(pregunta.Titulo);
+    if (!pregunta.Encabezado.isEmpty()) *os << " encabezado=" << ::testing::PrintToString(pregunta.Encabezado);
+    if (!pregunta.Texto.isEmpty()) *os << " texto=" << ::testing::PrintToString(pregunta.Texto);
+}
+
+}  // namespace orv
 
 namespace orv::pruebas {
+
+::testing::AssertionResult PreguntasDeClases(std::initializer_list<ClaseDialogo> esperadas) {
+    const std::vector<Pregunta>& hechas = Guion().Preguntas;
+    const std::vector<ClaseDialogo> clases(esperadas);
+    std::size_t i = 0;
+    while (i < clases.size() && i < hechas.size() && hechas[i].Clase == clases[i]) ++i;
+    if (i == clases.size() && i == hechas.size()) return ::testing::AssertionSuccess();
+    auto falla = ::testing::AssertionFailure();
+    falla << "pregunta " << i + 1 << ": se esperaba "
+          << (i < clases.size() ? ::testing::PrintToString(clases[i]) : std::string("ninguna")) << ", se hizo "
+          << (i < hechas.size() ? ::testing::PrintToString(hechas[i]) : std::string("ninguna")) << "\npreguntas hechas ("
+          << hechas.size() << " de " << clases.size() << " esperadas):";
+    for (std::size_t k = 0; k < hechas.size(); ++k) falla << "\n  " << k + 1 << ". " << ::testing::PrintToString(hechas[k]);
+    return falla;
+}
 
 void ReinicieGuion() {
     GuionDialogos& g = Guion();

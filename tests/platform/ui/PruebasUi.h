@@ -7,9 +7,29 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "platform/ui/Dialogos.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
+
 class QWidget;
 
+namespace orv {
+
+// What a failing check prints of a question asked: its kind, its title or
+// heading, its text.
+void PrintTo(const Pregunta& pregunta, std::ostream* os);
+
+}  // namespace orv
+
 namespace orv::pruebas {
+
+// Whether the questions asked so far (Guion().Preguntas) are of the kinds
+// `esperadas`, in that order.  When not: the first that differs, the one
+// expected and the one asked, and every question asked.
+::testing::AssertionResult PreguntasDeClases(std::initializer_list<ClaseDialogo> esperadas);
 
 // Clears the dialog script (strict, desktop intercepted) between tests.
 void ReinicieGuion();

@@ -6,9 +6,9 @@
 // (which puts the file back).  The file written must equal, table by table
 // and row by row, what the same route writes with the file in place.
 // The file stays held from the moment it becomes current, through every
-// screen, results screens, Tank and Take-off among them.
-#include "PruebasUi.h"
-#include "RedesPrueba.h"
+// screen, results screens, Tank and Take-off among them, and a file the
+// opening refuses takes nothing from the one held.
+#include "ArchivoRetenidoPrueba.h"
 #include "RenombreAlEscribir.h"
 #include "TablasBase.h"
 
@@ -36,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,6 +53,7 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -75,7 +77,6 @@ void TecleeNombre(QWidget* w, QPushButton*& salvar) {
     QTest::keyClicks(texto, QStringLiteral("Nombre Tecleado"));
 }
 
-enum class Red { Proyecto, Acueducto };
 // What another program does to the file while it is held: nothing;
 // deletes it; moves it; cuts it to nothing or to half its size; renames a
 // text file, or another file of the same kind, over it; or renames another
@@ -86,16 +87,8 @@ bool Recortado(Quitar q) { return q == Quitar::Vaciado || q == Quitar::Mitad; }
 enum class Ruta { Menu, Oferta };
 
 // Each route below puts the window in the mode of the file it saves.
-class SalvarComoRetenido : public orv::pruebas::MenuAcueductoPrueba {
+class SalvarComoRetenido : public ArchivoDeCadaRed {
 protected:
-    QString Carpeta(Red red) const {
-        const QString c = QDir(ElEntorno().DirectorioDatos)
-                              .filePath(red == Red::Proyecto ? QStringLiteral("Proyectos") : QStringLiteral("Redes"));
-        QDir().mkpath(c);
-        return c;
-    }
-    QString Extension(Red red) const { return red == Red::Proyecto ? QStringLiteral(".plm") : QStringLiteral(".acu"); }
-
     // What another program does to the held file `archivo` (through the
     // file system, as a terminal would: the same file cut, or another one
     // renamed over its name).  `movido`: where a move takes it.
@@ -151,19 +144,6 @@ protected:
     // The other program that renames its file over the held one while it
     // is saved: it watches every file the test opens.
     RenombreAlEscribir otroPrograma_;
-
-    // A fresh copy of the shipped example (Edificio_ApartamentoTipo, with
-    // its own pictures, or Maturín) named `nombre`.
-    QString Ejemplo(Red red, const QString& nombre) const {
-        const QString ruta = QDir(Carpeta(red)).filePath(nombre + Extension(red));
-        QFile::remove(ruta);
-        const QString fuente = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") +
-                               (red == Red::Proyecto ? QStringLiteral("Edificio_ApartamentoTipo.orv")
-                                                     : QStringLiteral("Maturin.orv"));
-        EXPECT_TRUE(QFile::copy(fuente, ruta));
-        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
-        return ruta;
-    }
 
     // Opens the example `ruta` as the current file and runs the route:
     // the main window's Modify, the data screen (the project's name typed
@@ -771,5 +751,38 @@ TEST_F(ArchivoRetenido, SaveAsOfAFileCutToNothingWritesTheModelTheProgramHolds) 
         EXPECT_EQ(dichos.join(QLatin1Char('\n')).contains(QStringLiteral("imágenes")), proyecto)
             << "said: " << dichos.join(QStringLiteral(" / ")).toStdString();
         EXPECT_EQ(a.Ruta, destino);
+    }
+}
+
+// "Abrir" of a file of either kind beside which the engine's journal is not
+// the user's (here a link): the refusal is said at once, and the window's
+// title, the current file and the file held stay as they were.
+TEST_F(SalvarComoRetenido, OpeningAFileWhoseCompanionIsNotTheUsersSaysSoAndKeepsTheCurrentOne) {
+    for (const Red red : {Red::Proyecto, Red::Acueducto}) {
+        SCOPED_TRACE(red == Red::Proyecto ? "project" : "network");
+        const ArchivoAbierto& abierto = red == Red::Proyecto ? Proyecto().Archivo : ElAcueducto().Archivo;
+        const QString actual = Ejemplo(red, QStringLiteral("actual"));
+        Abra(red, actual);
+        ASSERT_EQ(abierto.Titulo, QFileInfo(actual).fileName());
+        const QString titulo = m->windowTitle();
+        const QString ajeno = Ejemplo(red, QStringLiteral("ajeno"));
+        const QString companero = ajeno + QStringLiteral("-journal");
+        QFile::remove(companero);
+        ASSERT_EQ(::symlink(QFile::encodeName(QDir(Carpeta(red)).filePath(QStringLiteral("otro-journal"))).constData(),
+                            QFile::encodeName(companero).constData()),
+                  0);
+        // "Abrir" again, in the mode the window already shows.
+        ReinicieGuion();
+        Guion().Archivo(ajeno);
+        m->ToolClick(red == Red::Proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
+        ASSERT_TRUE(PreguntasDeClases({ClaseDialogo::AbrirArchivo, ClaseDialogo::Mensaje}));   // the dialog, then the refusal
+        const Pregunta& p = Guion().Preguntas.back();
+        EXPECT_TRUE(p.Texto.contains(QFileInfo(companero).fileName())) << p.Texto.toStdString();
+        EXPECT_TRUE(p.Texto.contains(QStringLiteral("no es suyo"))) << p.Texto.toStdString();
+        EXPECT_EQ(m->windowTitle(), titulo);
+        EXPECT_EQ(abierto.Titulo, QFileInfo(actual).fileName());
+        EXPECT_EQ(abierto.Ruta, QFileInfo(actual).absoluteFilePath());
+        EXPECT_TRUE(abierto.Retiene());
+        QFile::remove(companero);
     }
 }

@@ -3,8 +3,7 @@
 // open then names the file the program holds from then on, each in its own
 // form, the results screen behind the data screen among them.  A write of
 // the results screen whose offer the user turns down shows nothing more.
-#include "PruebasUi.h"
-#include "RedesPrueba.h"
+#include "ArchivoRetenidoPrueba.h"
 
 #include "aqueduct/ModeloAcueducto.h"
 #include "aqueduct/ui/AnalisisACU.h"
@@ -37,8 +36,6 @@ using namespace orv::pruebas;
 
 namespace {
 
-enum class Red { Proyecto, Acueducto };
-
 // What each window open over the file must read for the file titled `t`
 // (the main window in the mode of `red`).
 QString Esperado(const QWidget* w, const QString& t, Red red) {
@@ -67,39 +64,12 @@ void RevisaTitulos(const QString& titulo, Red red, int cuantas) {
     EXPECT_EQ(vistas, cuantas) << "windows that name the project";
 }
 
-class TitulosRescate : public MenuAcueductoPrueba {
+class TitulosRescate : public ArchivoDeCadaRed {
 protected:
     void SetUp() override {
-        MenuAcueductoPrueba::SetUp();
+        ArchivoDeCadaRed::SetUp();
         if (HasFatalFailure()) return;
         RegistreComandoResultadosAnalisis();
-    }
-    QString Carpeta(Red red) const {
-        const QString c = QDir(ElEntorno().DirectorioDatos)
-                              .filePath(red == Red::Proyecto ? QStringLiteral("Proyectos") : QStringLiteral("Redes"));
-        QDir().mkpath(c);
-        return c;
-    }
-    QString Extension(Red red) const { return red == Red::Proyecto ? QStringLiteral(".plm") : QStringLiteral(".acu"); }
-    // A fresh copy of a shipped example named `nombre`.
-    QString Ejemplo(Red red, const QString& nombre) const {
-        const QString ruta = QDir(Carpeta(red)).filePath(nombre + Extension(red));
-        QFile::remove(ruta);
-        const QString fuente = QStringLiteral(ORV_PROGRAM_DIR "/Imagen/") +
-                               (red == Red::Proyecto ? QStringLiteral("Edificio_ApartamentoTipo.orv")
-                                                     : QStringLiteral("Maturin.orv"));
-        EXPECT_TRUE(QFile::copy(fuente, ruta));
-        QFile(ruta).setPermissions(QFile(ruta).permissions() | QFileDevice::WriteOwner);
-        return ruta;
-    }
-    // The main window in the mode of `red`, `archivo` opened by its command.
-    void Abra(Red red, const QString& archivo) {
-        const bool proyecto = red == Red::Proyecto;
-        m->Tab1Click(proyecto ? 1 : 2);
-        Estado().ModoRed = proyecto ? 0 : 1;
-        ReinicieGuion();
-        Guion().Archivo(archivo);
-        m->ToolClick(proyecto ? QStringLiteral("ID_M1_Abrir") : QStringLiteral("ID_A_Abrir"));
     }
 };
 

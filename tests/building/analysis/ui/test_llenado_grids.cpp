@@ -119,6 +119,14 @@ QString Lectura(const Spread& s, int c, int f) {
              s.BackColor(c, f).name(), s.ForeColor(c, f).name());
 }
 
+// The number a cell holds, every digit and its sign ("-0" for a negative
+// zero), or "sin número".
+QString NumeroEn(const Spread& s, int c, int f) {
+    double x = 0;
+    if (!s.Modelo()->Numero(c, f, &x)) return QStringLiteral("sin número");
+    return QString::number(x, 'g', 17);
+}
+
 TEST(LlenadoGrids, EachCellReadsAsTheSameCellSetByHand) {
     Spread aMano, llenado;
     Configure(aMano);
@@ -136,9 +144,8 @@ TEST(LlenadoGrids, EachCellReadsAsTheSameCellSetByHand) {
             EXPECT_EQ(Lectura(llenado, c, f), Lectura(aMano, c, f)) << "columna " << c << ", fila " << f;
     for (int c = 0; c <= 5; ++c) EXPECT_EQ(llenado.ColWidthPixels(c), aMano.ColWidthPixels(c)) << "columna " << c;
     // What the cells hold, whatever route set them.
-    double x = 0;
-    EXPECT_TRUE(llenado.Modelo()->Numero(2, 1, &x) && x == 1234.5678);
-    EXPECT_TRUE(llenado.Modelo()->Numero(2, 2, &x) && x == 0.0 && !std::signbit(x));
+    EXPECT_EQ(NumeroEn(llenado, 2, 1), QStringLiteral("1234.5678")) << "columna 2, fila 1";
+    EXPECT_EQ(NumeroEn(llenado, 2, 2), QStringLiteral("0")) << "columna 2, fila 2";
     EXPECT_FALSE(llenado.Modelo()->Numero(2, 3, nullptr));   // not a number: empty
     EXPECT_EQ(llenado.GetText(2, 3), QString());
     EXPECT_FALSE(llenado.Modelo()->Numero(2, 4, nullptr));
@@ -165,8 +172,7 @@ TEST(LlenadoGrids, TakenTextsStayWhileACellHoldsThem) {
     EXPECT_EQ(s.GetText(1, 3), QStringLiteral("DUCHA"));
     EXPECT_EQ(s.GetText(1, 7), QStringLiteral("URINARIO"));
     EXPECT_EQ(s.GetText(1, 8), QStringLiteral("BIDET"));
-    double x = 0;
-    EXPECT_TRUE(s.Modelo()->Numero(1, 4, &x) && x == 7.0);
+    EXPECT_EQ(NumeroEn(s, 1, 4), QStringLiteral("7")) << "columna 1, fila 4";
 }
 
 // A column already holding values does not take another's: nothing of the
@@ -217,9 +223,8 @@ TEST(LlenadoGrids, LongColumnsGoOverWithoutACopy) {
     EXPECT_LT(crecio, 8.0) << "el grid hizo lugar propio para las celdas: " << crecio << " MB";
     EXPECT_EQ(s.GetText(1, kMillon), QStringLiteral("LAVAMANOS"));
     EXPECT_EQ(s.GetText(1, 3), QStringLiteral("DUCHA"));
-    double x = 0;
-    EXPECT_TRUE(s.Modelo()->Numero(2, kMillon, &x) && x == 500000.0);
-    EXPECT_TRUE(s.Modelo()->Numero(4, 7, &x) && x == 7.0);
+    EXPECT_EQ(NumeroEn(s, 2, kMillon), QStringLiteral("500000")) << "columna 2, fila " << kMillon;
+    EXPECT_EQ(NumeroEn(s, 4, 7), QStringLiteral("7")) << "columna 4, fila 7";
 }
 
 }  // namespace
