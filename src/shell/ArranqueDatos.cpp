@@ -58,12 +58,12 @@ static bool CreeCarpeta(const QString& ruta) {
     return QDir().mkpath(ruta);
 }
 
-bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo) {
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo, Vaciado vaciado) {
     if (!EsArchivo(fuente)) {
         if (motivo) *motivo = QStringLiteral("falta su plantilla ") + QDir::toNativeSeparators(fuente);
         return false;
     }
-    return CopieArchivoEntero(fuente, destino, motivo, reemplazar);
+    return CopieArchivoEntero(fuente, destino, motivo, reemplazar, vaciado);
 }
 
 namespace {
@@ -135,11 +135,13 @@ void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo) {
     const QDir programa(e.RutaPrograma);
     for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
         // The program's own work databases, made again at every start (the
-        // results database goes even when its template is missing).
+        // results database goes even when its template is missing).  They
+        // take their names whole, but are scratch: nothing waits for the
+        // disk before the window shows.
         const QString borrar = datos.filePath(b.Borrar);
         if (EsArchivo(borrar)) QFile::remove(borrar);
         QString porque;
-        if (!CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true, &porque))
+        if (!CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true, &porque, Vaciado::Borrador))
             AnoteNoCreado(motivo, datos.filePath(b.Destino), porque);
     }
 }

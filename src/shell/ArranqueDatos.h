@@ -6,6 +6,8 @@
 // temporary base folder and a program folder of their own.
 #pragma once
 
+#include "platform/ArchivosTemporales.h"
+
 #include <QChar>
 #include <QLocale>
 #include <QString>
@@ -62,13 +64,16 @@ void VerificaTapizOrv(const Entorno& e);
 // Deletes the ".mbd" leftovers and copies each work database's template
 // over its target.  A missing template leaves the previous database,
 // except Resultados.mdb, which is deleted before its copy.  The first copy
-// that failed is named in `motivo` (when given and still empty).
+// that failed is named in `motivo` (when given and still empty).  Each
+// copy takes its name whole but is not flushed to disk (Vaciado::Borrador):
+// they are scratch, made again at the next start.
 void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo = nullptr);
 
 // Copies `fuente` to `destino` through a temporary file in the target
 // folder and an atomic rename; the copy is writable by its owner.  On
 // failure `motivo` (when given) says why.
-bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo = nullptr);
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo = nullptr,
+                  Vaciado vaciado = Vaciado::Duradero);
 
 // The locale's decimal and thousands separators, one character each.  A
 // locale without grouping, or whose grouping equals its decimal sign,
