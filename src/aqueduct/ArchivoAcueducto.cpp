@@ -367,8 +367,8 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
             }
         }
         NumeroFila& clave = filas.claves.emplace_back();
-        const Valor numero = q.Columna(cNumero);
-        if (!LeerNumeroFila(numero, clave)) {
+        if (!LeerNumeroFila(q, cNumero, clave)) {
+            const Valor numero = q.Columna(cNumero);
             const QString quien =
                 cEtiqueta.size() == 2
                     ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))

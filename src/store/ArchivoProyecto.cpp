@@ -242,8 +242,8 @@ QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
     for (std::size_t r = 0; q.Siguiente(); ++r) {
         if (r >= maximo) return QStringLiteral("La Tabla %1 tiene más de %2 Filas...").arg(tabla).arg(maximo);
         Fila fila{{}, r, 0};
-        const Valor numero = cNumero < 0 ? Valor() : q.Columna(cNumero);
-        if (!LeerNumeroFila(numero, fila.clave)) {
+        if (!LeerNumeroFila(q, cNumero, fila.clave)) {
+            const Valor numero = cNumero < 0 ? Valor() : q.Columna(cNumero);
             QStringList nombres;
             for (const int e : cEtiqueta) nombres << QuiteBlancos(ATexto(q.Columna(e)));
             return NumeroNoEnteroEn(QStringLiteral("El %1 ( %2 )").arg(QLatin1String(elemento), nombres.join(QStringLiteral(" - "))),
