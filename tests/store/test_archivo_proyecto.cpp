@@ -613,16 +613,15 @@ TEST(PlantillaProyecto, ExampleProjectsRoundTrip) {
 // fitting lines of a large project goes through temporary files), and the
 // lines still come in Posicion order, ties in the order they were written.
 TEST_F(ArchivoProyectoTest, TheOpenSortsNothingInTheEngine) {
+    // Lines of branch 7 written out of order, two sharing a position
+    // (name, position), in the order they are written.
+    const std::pair<const char*, int> escritas[] = {{"tercera", 3}, {"primera", 1}, {"segunda a", 2}, {"segunda b", 2}};
+    QByteArray sql = "DELETE FROM DatosPiezas WHERE Ramal=7; UPDATE DatosRamales SET NPiezas=4 WHERE Numero=7;";
+    for (const auto& [nombre, posicion] : escritas)
+        sql += QStringLiteral("INSERT INTO DatosPiezas VALUES (7, 1, '%1', 1.0, 1, %2);").arg(QLatin1String(nombre)).arg(posicion).toUtf8();
     Llenar(*m, 40);
     Salvar(*m);
-    // Lines of branch 7 written out of order, two sharing a position.
-    orv::pruebas::Ejecutar(ruta,
-                           "DELETE FROM DatosPiezas WHERE Ramal=7;"
-                           "INSERT INTO DatosPiezas VALUES (7, 3, 'tercera', 1.0, 1, 3);"
-                           "INSERT INTO DatosPiezas VALUES (7, 1, 'primera', 1.0, 1, 1);"
-                           "INSERT INTO DatosPiezas VALUES (7, 4, 'segunda a', 1.0, 1, 2);"
-                           "INSERT INTO DatosPiezas VALUES (7, 2, 'segunda b', 1.0, 1, 2);"
-                           "UPDATE DatosRamales SET NPiezas=4 WHERE Numero=7;");
+    orv::pruebas::Ejecutar(ruta, sql);
     struct Sentencias {
         std::vector<std::pair<std::string, int>> corridas;   // text, sorts
     } s;
