@@ -4,6 +4,7 @@
 
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
+#include "store/ResultadosAnalisis.h"
 
 #include <QFile>
 #include <QTemporaryDir>

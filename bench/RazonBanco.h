@@ -7,8 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QProcess>
+#include <QStringList>
+
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +28,47 @@ struct Toma {
     double segundos = 0, cpu = 0;
     bool bien = false;
 };
+
+// Processor time of this process so far (every thread), in seconds.
+inline double CpuProceso() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Processor time of the children this process has waited for, in seconds.
+inline double CpuHijos() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// `trabajo` run here, timed; it says whether it ended well.
+inline Toma TomeAqui(const std::function<bool()>& trabajo) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuProceso();
+    Toma t;
+    t.bien = trabajo();
+    t.cpu = CpuProceso() - c0;
+    t.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return t;
+}
+
+// `programa` with `argumentos` run to its end, its output thrown away:
+// its wall time and the processor time it took.
+inline Toma TomePrograma(const QString& programa, const QStringList& argumentos) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuHijos();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(programa, argumentos);
+    Toma t;
+    t.bien = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    t.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t.cpu = CpuHijos() - c0;
+    return t;
+}
 
 inline double Mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -8,7 +8,12 @@
 //     table stepped once per row with its values bound).
 // The open is also set beside the sqlite3 shell reading the same rows (its
 // output thrown away), when the shell is installed.
-// Compare each pair by the ratio of their times.
+// Compare each pair by the ratio of their times.  The last three benches
+// take each pair in turn, round after round, and give the ratio of their
+// medians (RazonBanco.h): the open beside the shell's read, the save beside
+// the shell running the same rewrite as SQL text, and the save beside the
+// C-API rewrite.
+#include "RazonBanco.h"
 #include "RedMaxima.h"
 
 #include "aqueduct/ArchivoAcueducto.h"
@@ -123,17 +128,18 @@ void BM_LeerProyectoAcueducto(benchmark::State& st) {
 }
 BENCHMARK(BM_LeerProyectoAcueducto)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_AnclaReescrituraSqlite(benchmark::State& st) {
-    Red& r = LaRed();
-    const ModeloAcueducto& m = r.modelo;
+// SQLite's own bulk rewrite of the network's rows through the C API.
+struct Reescritura {
     std::vector<std::string> inicio, fin, nodos;
-    for (int i = 1; i <= m.NumeroTramos; ++i) {
-        inicio.push_back(m.InicioTramo[i].toStdString());
-        fin.push_back(m.FinalTramo[i].toStdString());
+    explicit Reescritura(const ModeloAcueducto& m) {
+        for (int i = 1; i <= m.NumeroTramos; ++i) {
+            inicio.push_back(m.InicioTramo[i].toStdString());
+            fin.push_back(m.FinalTramo[i].toStdString());
+        }
+        for (int k = 1; k <= m.NumeroNodosAcu; ++k) nodos.push_back(m.NombreNodoAcu[k].toStdString());
     }
-    for (int k = 1; k <= m.NumeroNodosAcu; ++k) nodos.push_back(m.NombreNodoAcu[k].toStdString());
-    for (auto _ : st) {
-        sqlite3* db = AbrirSqlite(r.archivo);
+    void operator()(const QString& archivo, const ModeloAcueducto& m) const {
+        sqlite3* db = AbrirSqlite(archivo);
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const char* sql : {"DELETE FROM Generales", "DELETE FROM Tramos", "DELETE FROM Nodos"})
             if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
@@ -180,6 +186,12 @@ void BM_AnclaReescrituraSqlite(benchmark::State& st) {
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
         sqlite3_close(db);
     }
+};
+
+void BM_AnclaReescrituraSqlite(benchmark::State& st) {
+    Red& r = LaRed();
+    const Reescritura reescriba(r.modelo);
+    for (auto _ : st) reescriba(r.archivo, r.modelo);
 }
 BENCHMARK(BM_AnclaReescrituraSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -192,6 +204,101 @@ void BM_SalvarProyectoAcueducto(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_SalvarProyectoAcueducto)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+const QStringList& LecturaShell(const Red& r) {
+    static const QStringList l = {r.archivo,
+                                  QStringLiteral("SELECT * FROM Generales; SELECT * FROM Tramos; SELECT * FROM Nodos;")};
+    return l;
+}
+
+// The same rewrite as SQL text for the shell: one transaction, the tables
+// emptied, one INSERT per row with its values written out.
+QString GuionReescritura(const Red& r) {
+    const ModeloAcueducto& m = r.modelo;
+    QString sql = QStringLiteral("BEGIN;\nDELETE FROM Generales;\nDELETE FROM Tramos;\nDELETE FROM Nodos;\n"
+                                 "INSERT INTO Generales (Proyecto, Ubicacion, Calculista, Fecha, Comentario, OpcionConsumo, "
+                                 "OpcionDiametro, C, CasoPorcentaje, DeltaPorcentaje, FactorQMax, FactorIncendio, "
+                                 "LitrosIncendio, NumeroTramos) VALUES ('Red máxima', '', '', '15/12/2026', '', 1, 2, 100, 1, 5, "
+                                 "2.5, 1.8, 16, 32512);\n");
+    auto texto = [](const QString& t) { return QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    auto numero = [](double v) { return QString::number(v, 'g', 17); };
+    for (int i = 1; i <= m.NumeroTramos; ++i)
+        sql += QStringLiteral("INSERT INTO Tramos VALUES (%1, %2, %3, %4, %5, %6, %7);\n")
+                   .arg(i)
+                   .arg(texto(m.InicioTramo[i]), texto(m.FinalTramo[i]), numero(m.LongitudTramo[i]), numero(m.DiametroTramo[i]))
+                   .arg(m.CoeficienteCTramo[i])
+                   .arg(numero(m.DemandaTramo[i]));
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k)
+        sql += QStringLiteral("INSERT INTO Nodos VALUES (%1, %2, %3, %4, %5);\n")
+                   .arg(k)
+                   .arg(texto(m.NombreNodoAcu[k]), numero(m.ConsumoMedioNodo[k]), numero(m.CotaTerrenoNodo[k]),
+                        numero(m.CotaBombaEstanqueNodo[k]));
+    return sql + QStringLiteral("COMMIT;\n");
+}
+
+// A copy of the network's file for a yardstick that writes.
+QString CopiaAncla(const Red& r) {
+    const QString copia = r.dir.filePath(QStringLiteral("ancla.acu"));
+    QFile::remove(copia);
+    if (!QFile::copy(r.archivo, copia)) std::abort();
+    QFile(copia).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return copia;
+}
+
+QString Shell() { return QStandardPaths::findExecutable(QStringLiteral("sqlite3")); }
+
+void BM_AbrirFrenteAlShell(benchmark::State& st) {
+    Red& r = LaRed();
+    if (Shell().isEmpty()) {
+        st.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    for (auto _ : st)
+        banco::Alterne(
+            st, 9, "shell", [&] { return banco::TomePrograma(Shell(), LecturaShell(r)); }, "abrir",
+            [&] {
+                ModeloAcueducto m;
+                m.Archivo.Ruta = r.archivo;
+                const banco::Toma t = banco::TomeAqui([&] {
+                    const ResultadoArchivo res = LeerProyectoAcueducto(m);
+                    return res.Correcto && m.NumeroTramos == r.modelo.NumeroTramos;
+                });
+                return t;   // freeing the model is not timed
+            });
+}
+BENCHMARK(BM_AbrirFrenteAlShell)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_SalvarFrenteAlShell(benchmark::State& st) {
+    Red& r = LaRed();
+    if (Shell().isEmpty()) {
+        st.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    QFile guion(r.dir.filePath(QStringLiteral("reescritura.sql")));
+    if (!guion.open(QIODevice::WriteOnly) || guion.write(GuionReescritura(r).toUtf8()) < 0) std::abort();
+    guion.close();
+    // The shell rewrites a copy: the network's own file stays the program's.
+    const QString copia = CopiaAncla(r);
+    const QStringList argumentos = {copia, QStringLiteral(".read ") + guion.fileName()};
+    ModeloAcueducto m = r.modelo;
+    for (auto _ : st)
+        banco::Alterne(
+            st, 9, "shell", [&] { return banco::TomePrograma(Shell(), argumentos); }, "salvar",
+            [&] { return banco::TomeAqui([&] { return SalvarProyectoAcueducto(m).Correcto; }); });
+}
+BENCHMARK(BM_SalvarFrenteAlShell)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void BM_SalvarFrenteAlC(benchmark::State& st) {
+    Red& r = LaRed();
+    const Reescritura reescriba(r.modelo);
+    const QString copia = CopiaAncla(r);
+    ModeloAcueducto m = r.modelo;
+    for (auto _ : st)
+        banco::Alterne(
+            st, 9, "capi", [&] { return banco::TomeAqui([&] { reescriba(copia, r.modelo); return true; }); }, "salvar",
+            [&] { return banco::TomeAqui([&] { return SalvarProyectoAcueducto(m).Correcto; }); });
+}
+BENCHMARK(BM_SalvarFrenteAlC)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

@@ -1,7 +1,11 @@
 // bench_arranque.cpp — start-up of the main window to its first shown frame: on
 // a fresh data folder (every folder, template and work database made) and on an
-// existing one (only the work databases reset).
+// existing one (only the work databases reset); and the whole start of a
+// process to the program's first frame on an existing data folder beside a
+// process that shows a bare Qt window, taken in turn in the same run.
 #include "CorridaBanco.h"
+#include "ProcesoNuevo.h"
+#include "RazonBanco.h"
 #include "shell/MenuPrincipal.h"
 
 #include "platform/ui/Dialogos.h"
@@ -9,9 +13,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 namespace {
 
@@ -53,12 +62,53 @@ void BM_ArranqueCarpetaExistente(benchmark::State& state) {
 }
 BENCHMARK(BM_ArranqueCarpetaExistente)->Unit(benchmark::kMillisecond);
 
+// A process started to its first frame: the program's main window on an
+// existing data folder against a bare Qt window (a menu and a status line,
+// no more), each a fresh process of this bench (its output thrown away), in
+// turn, nine rounds.
+void BM_ArranqueFrenteAVentanaSola(benchmark::State& state) {
+    QTemporaryDir dir;
+    Arranque(Parametros(dir.path()));   // the folder exists from here on
+    const QString yo = QCoreApplication::applicationFilePath();
+    for (auto _ : state)
+        orv::banco::Alterne(
+            state, 9, "ventana", [&] { return orv::banco::TomePrograma(yo, {QStringLiteral("--hijo"), QStringLiteral("ventana")}); },
+            "arranque",
+            [&] { return orv::banco::TomePrograma(yo, {QStringLiteral("--hijo"), QStringLiteral("arranque"), dir.path()}); });
+}
+BENCHMARK(BM_ArranqueFrenteAVentanaSola)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+void Estricto() {
+    orv::Guion().Estricto = true;
+    orv::Guion().InterceptarEscritorio = true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    orv::Guion().Estricto = true;
-    orv::Guion().InterceptarEscritorio = true;
+    Estricto();
+    // A child shows its window, lets it paint once and ends there.
+    if (argc >= 3 && std::strcmp(argv[1], "--hijo") == 0) {
+        if (std::strcmp(argv[2], "ventana") == 0) {
+            // A window with words on it, as any program shows: the fonts
+            // are loaded as the program's are.
+            QMainWindow w;
+            w.menuBar()->addMenu(QStringLiteral("Archivo"))->addAction(QStringLiteral("Salir"));
+            w.statusBar()->showMessage(QStringLiteral("Listo"));
+            w.resize(800, 600);
+            w.show();
+            QCoreApplication::processEvents();
+            orv::banco::TermineHijo(w.isVisible() ? 0 : 1);
+        }
+        if (std::strcmp(argv[2], "arranque") == 0 && argc == 4) {
+            orv::MenuPrincipal m(Parametros(QString::fromLocal8Bit(argv[3])));
+            m.show();
+            QCoreApplication::processEvents();
+            orv::banco::TermineHijo(m.isVisible() ? 0 : 1);
+        }
+        orv::banco::TermineHijo(2);
+    }
     return orv::banco::CorraLosBancos(argc, argv);
 }

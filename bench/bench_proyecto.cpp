@@ -1,11 +1,17 @@
 // bench_proyecto.cpp — load and save of a building project of 32,766 branches,
 // each with five fixture lines and five fitting lines (163,830 of each, 32,767
-// nodes).
+// nodes); and the open of the largest project the program takes (32,766
+// branches, thirty fixtures and thirty fittings each) beside the sqlite3
+// shell reading the same rows, taken in turn in the same run.
+#include "ProyectoGrande.h"
+#include "RazonBanco.h"
+
 #include "store/ArchivoProyecto.h"
 #include "store/ModeloProyecto.h"
 #include "store/ResultadosAnalisis.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -103,6 +109,48 @@ void BM_LeerProyecto(benchmark::State& state) {
     state.counters["ramales"] = kRamales;
 }
 BENCHMARK(BM_LeerProyecto)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The open of the largest project (reset, open, whole load) against the
+// sqlite3 shell reading every row of its five tables, its output thrown
+// away.  "ordenes_motor": the sorts the engine ran for the open's
+// statements (each a temporary B-tree, on temporary files when large).
+void BM_AbrirProyectoMaximoFrenteAlShell(benchmark::State& st) {
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        st.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    const QString ruta = banco::ProyectoGrandeLleno().ruta;
+    const QStringList lectura = {ruta, QStringLiteral("SELECT * FROM DatosGenerales; SELECT * FROM DatosRamales; "
+                                                      "SELECT * FROM DatosNodos; SELECT * FROM DatosPiezas; "
+                                                      "SELECT * FROM DatosConexiones;")};
+    auto m = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis r;
+    long long ordenes = 0;
+    for (auto _ : st) {
+        banco::Alterne(
+            st, 5, "shell", [&] { return banco::TomePrograma(shell, lectura); }, "abrir",
+            [&] {
+                ValoresIniciales(*m, r);   // freeing the last load is not timed
+                m->Archivo.Ruta = ruta;
+                return banco::TomeAqui([&] {
+                    AbrirBaseProyecto(*m);
+                    sqlite3_trace_v2(
+                        m->Archivo.Base().Manejador(), SQLITE_TRACE_PROFILE,
+                        [](unsigned, void* cuenta, void* p, void*) {
+                            *static_cast<long long*>(cuenta) +=
+                                sqlite3_stmt_status(static_cast<sqlite3_stmt*>(p), SQLITE_STMTSTATUS_SORT, 0);
+                            return 0;
+                        },
+                        &ordenes);
+                    return LeerProyecto(*m) && m->NumeroRamales == 32766 &&
+                           m->NPiezas[32766] == MaximoLineasRamal;
+                });
+            });
+    }
+    st.counters["ordenes_motor"] = static_cast<double>(ordenes);
+}
+BENCHMARK(BM_AbrirProyectoMaximoFrenteAlShell)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
 

@@ -245,15 +245,20 @@ struct FilasLeidas {
 // is shown, not read as a number.
 constexpr qsizetype kMaximoBytesNumero = 1024;
 
-// A cell of a number column: its value as stored, or (false) the cell as a
-// message shows it, when it holds a text that is no number or bytes.
-bool LeaNumero(const Sentencia& q, int c, double& valor, QString& comoTexto) {
+// A cell of a number column: its value as stored and whether it is empty
+// (Null), or (false) the cell as a message shows it, when it holds a text
+// that is no number or bytes.
+bool LeaNumero(const Sentencia& q, int c, double& valor, char& nula, QString& comoTexto) {
+    nula = 0;
     if (q.EsNumero(c)) {   // the common case, read without a Valor
         valor = q.Real(c);
         return true;
     }
     valor = 0.0;
-    if (q.EsNula(c)) return true;
+    if (q.EsNula(c)) {
+        nula = 1;
+        return true;
+    }
     if (q.EsBinario(c)) {
         comoTexto = QStringLiteral("(datos binarios)");
         return false;
@@ -367,8 +372,8 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
             }
         }
         NumeroFila& clave = filas.claves.emplace_back();
-        const Valor numero = q.Columna(cNumero);
-        if (!LeerNumeroFila(numero, clave)) {
+        if (!LeerNumeroFila(q, cNumero, clave)) {
+            const Valor numero = q.Columna(cNumero);
             const QString quien =
                 cEtiqueta.size() == 2
                     ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))
@@ -377,8 +382,8 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
         }
         bool conNoNumero = false;
         for (std::size_t v = 0; v < cValor.size(); ++v) {
-            filas.nulos[v].push_back(q.EsNula(cValor[v]) ? 1 : 0);
-            if (!LeaNumero(q, cValor[v], filas.valores[v].emplace_back(), comoTexto) && !conNoNumero) {
+            if (!LeaNumero(q, cValor[v], filas.valores[v].emplace_back(), filas.nulos[v].emplace_back(), comoTexto) &&
+                !conNoNumero) {
                 conNoNumero = true;
                 filas.noNumeros.push_back({r, static_cast<int>(v), comoTexto});
             }

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -51,22 +53,31 @@ QString DecodifiqueWindows1252(const char* bytes, int largo) {
     return r;
 }
 
-QByteArray CodifiqueRegistroNodo(const QString& nombre, std::int16_t numero) {
-    // The label's first 20 characters (a surrogate pair is one character).
-    QString corto;
-    int caracteres = 0;
-    for (int i = 0; i < nombre.size() && caracteres < LargoNombreRegistroNodo; ++i, ++caracteres) {
-        corto.append(nombre[i]);
-        if (nombre[i].isHighSurrogate() && i + 1 < nombre.size() && nombre[i + 1].isLowSurrogate())
-            corto.append(nombre[++i]);
+namespace {
+
+// Writes the record of `nombre` (node `numero`) into the 24 bytes at `r`:
+// the label's first 20 characters (a surrogate pair is one character, as
+// one '?'), padded with blanks, then the number and two zero bytes.
+void EscribaRegistroNodo(char* r, const QString& nombre, std::int16_t numero) {
+    int largo = 0;
+    for (qsizetype i = 0; i < nombre.size() && largo < LargoNombreRegistroNodo; ++i) {
+        const QChar c = nombre[i];
+        if (c.isHighSurrogate() && i + 1 < nombre.size() && nombre[i + 1].isLowSurrogate()) ++i;  // one character
+        r[largo++] = c.isSurrogate() ? '?' : ByteWindows1252(c.unicode());
     }
-    QByteArray r = CodifiqueWindows1252(corto).left(LargoNombreRegistroNodo);
-    r.append(QByteArray(LargoNombreRegistroNodo - r.size(), ' '));
+    std::fill(r + largo, r + LargoNombreRegistroNodo, ' ');
     const auto n = static_cast<std::uint16_t>(numero);
-    r.append(static_cast<char>(n & 0xFF));
-    r.append(static_cast<char>((n >> 8) & 0xFF));
-    r.append('\0');
-    r.append('\0');
+    r[20] = static_cast<char>(n & 0xFF);
+    r[21] = static_cast<char>((n >> 8) & 0xFF);
+    r[22] = '\0';
+    r[23] = '\0';
+}
+
+}  // namespace
+
+QByteArray CodifiqueRegistroNodo(const QString& nombre, std::int16_t numero) {
+    QByteArray r(LargoRegistroNodo, Qt::Uninitialized);
+    EscribaRegistroNodo(r.data(), nombre, numero);
     return r;
 }
 
@@ -90,11 +101,12 @@ std::vector<RegistroNodo> DecodifiqueRegistrosNodos(const QByteArray& datos) {
 
 bool EscribaArchivoNodos(const QString& ruta, const std::vector<QString>& nombres) {
     if (ruta.isEmpty()) return false;
-    QByteArray datos;
-    datos.reserve(static_cast<qsizetype>(nombres.size()) * LargoRegistroNodo);
+    QByteArray datos(static_cast<qsizetype>(nombres.size()) * LargoRegistroNodo, Qt::Uninitialized);
     for (std::size_t k = 0; k < nombres.size(); ++k)
-        datos.append(CodifiqueRegistroNodo(nombres[k], static_cast<std::int16_t>(k + 1)));
-    return ReemplaceContenido(ruta, datos);
+        EscribaRegistroNodo(datos.data() + k * LargoRegistroNodo, nombres[k], static_cast<std::int16_t>(k + 1));
+    // A work file, written again at every numbering: it takes its name
+    // whole, but nothing waits for the disk.
+    return ReemplaceContenido(ruta, datos, nullptr, Vaciado::Borrador);
 }
 
 std::vector<RegistroNodo> LeaArchivoNodos(const QString& ruta) {

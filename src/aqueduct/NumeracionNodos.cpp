@@ -207,6 +207,8 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
     return datos;
 }
 
+void ArmeConexionesNumeradas(ModeloAcueducto& m);
+
 // Steps shared by both numberings: the node list, the tramo end numbers, the
 // work file, and the node data carried over by label (and by rename).
 bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
@@ -286,59 +288,110 @@ bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error, CambiosNodos* cambio
     if (cambios) *cambios = {};
     if (m.NumeroTramos <= 0) return true;
     if (!NumereEtiquetas(m, error, cambios)) return false;
-    ArmeConexionesNodos(m);
+    ArmeConexionesNumeradas(m);
     DistribuyaConsumoNodos(m);
     return true;
 }
 
 bool NumereNodosMalla(ModeloAcueducto& m, QString* error) {
     if (!NumereEtiquetas(m, error, nullptr)) return false;
-    ArmeConexionesNodos(m);
+    ArmeConexionesNumeradas(m);
     CalculeAnchoBanda(m);
     return true;
 }
 
-void ArmeConexionesNodos(ModeloAcueducto& m) {
-    const int nn = std::max<int>(m.NumeroNodosAcu, 0);
+namespace {
+
+// The tramos at every node: their count and the description "A-B,  A-C"
+// of each node, from the node `nodoDe(i, e)` (0: none) of end e of tramo i
+// and the label without blanks `etiqueta(i, e)` of that end.  Every
+// description is sized first, then its pieces are copied into it.
+template <class Nodo, class Etiqueta>
+void DescribaConexiones(ModeloAcueducto& m, int nn, int nt, Nodo nodoDe, Etiqueta etiqueta) {
     m.NumeroConexionesNodo.Redimensionar(nn);
     m.DescripcionNodo.Redimensionar(nn);
+    static constexpr char16_t kSeparador[] = u",  ";
+    constexpr qsizetype kLargoSeparador = 3;
+    std::vector<qsizetype> largo(static_cast<std::size_t>(nn) + 1, 0);
+    for (int i = 1; i <= nt; ++i) {
+        const qsizetype pieza = etiqueta(i, 1).size() + etiqueta(i, 2).size() + 1;
+        for (int e = 1; e <= 2; ++e)
+            if (const int k = nodoDe(i, e); k > 0) {
+                if (++m.NumeroConexionesNodo[k] > 1) largo[static_cast<std::size_t>(k)] += kLargoSeparador;
+                largo[static_cast<std::size_t>(k)] += pieza;
+            }
+    }
+    std::vector<QChar*> punta(static_cast<std::size_t>(nn) + 1, nullptr);
+    std::vector<char> escrita(punta.size(), 0);
+    for (int k = 1; k <= nn; ++k) {
+        const auto u = static_cast<std::size_t>(k);
+        if (largo[u] == 0) continue;
+        m.DescripcionNodo[k] = QString(largo[u], Qt::Uninitialized);
+        punta[u] = m.DescripcionNodo[k].data();
+    }
+    auto copie = [](QChar*& p, const QString& t) {
+        std::copy(t.constData(), t.constData() + t.size(), p);
+        p += t.size();
+    };
+    auto agregue = [&](int k, const QString& a, const QString& b) {
+        if (k <= 0) return;
+        const auto u = static_cast<std::size_t>(k);
+        QChar*& p = punta[u];
+        if (escrita[u]) {
+            for (qsizetype c = 0; c < kLargoSeparador; ++c) *p++ = QChar(kSeparador[c]);
+        }
+        escrita[u] = 1;
+        copie(p, a);
+        *p++ = QLatin1Char('-');
+        copie(p, b);
+    };
+    for (int i = 1; i <= nt; ++i) {
+        const QString& a = etiqueta(i, 1);
+        const QString& b = etiqueta(i, 2);
+        agregue(nodoDe(i, 1), a, b);
+        agregue(nodoDe(i, 2), b, a);
+    }
+}
+
+// The same, right after NumereEtiquetas: each tramo end's node is the one
+// it was given, and that node's label is the end's label without blanks.
+void ArmeConexionesNumeradas(ModeloAcueducto& m) {
+    const int nn = std::max<int>(m.NumeroNodosAcu, 0);
+    const int nt = std::min<int>(m.NumeroTramos, m.NumeroNodoTramo.UltimoK());
+    const int nombres = std::min(nn, m.NombreNodoAcu.Ultimo());
+    for (int i = 1; i <= nt; ++i)
+        for (int e = 1; e <= 2; ++e)
+            if (const int k = m.NumeroNodoTramo(i, e); k < 1 || k > nombres) return ArmeConexionesNodos(m);
+    DescribaConexiones(
+        m, nn, nt, [&m](int i, int e) { return static_cast<int>(m.NumeroNodoTramo(i, e)); },
+        [&m](int i, int e) -> const QString& { return m.NombreNodoAcu[m.NumeroNodoTramo(i, e)]; });
+}
+
+}  // namespace
+
+void ArmeConexionesNodos(ModeloAcueducto& m) {
+    const int nn = std::max<int>(m.NumeroNodosAcu, 0);
     QHash<QString, int> numero;
     numero.reserve(nn);
     for (int k = 1; k <= nn && k <= m.NombreNodoAcu.Ultimo(); ++k) {
         const QString clave = QuiteBlancos(m.NombreNodoAcu[k]);
         if (!numero.contains(clave)) numero.insert(clave, k);
     }
-    const QString separador = QStringLiteral(",  ");
-    const int nt = std::min<int>({m.NumeroTramos, m.InicioTramo.Ultimo(), m.FinalTramo.Ultimo()});
-    // The trimmed labels and node numbers once; then every description is
-    // sized before it is written, so the work is linear in its length.
-    std::vector<QString> inicio(static_cast<std::size_t>(std::max(nt, 0)) + 1), fin(inicio.size());
-    std::vector<int> ka(inicio.size(), 0), kb(inicio.size(), 0);
-    std::vector<qsizetype> largo(static_cast<std::size_t>(nn) + 1, 0);
-    for (int i = 1; i <= nt; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        inicio[u] = QuiteBlancos(m.InicioTramo[i]);
-        fin[u] = QuiteBlancos(m.FinalTramo[i]);
-        ka[u] = numero.value(inicio[u], 0);
-        kb[u] = numero.value(fin[u], 0);
-        const qsizetype pieza = inicio[u].size() + fin[u].size() + 1 + separador.size();
-        if (ka[u] > 0) largo[static_cast<std::size_t>(ka[u])] += pieza;
-        if (kb[u] > 0) largo[static_cast<std::size_t>(kb[u])] += pieza;
-    }
-    for (int k = 1; k <= nn; ++k) m.DescripcionNodo[k].reserve(largo[static_cast<std::size_t>(k)]);
-    auto agregue = [&](int k, const QString& a, const QString& b) {
-        if (k <= 0) return;
-        QString& d = m.DescripcionNodo[k];
-        if (++m.NumeroConexionesNodo[k] > 1) d += separador;
-        d += a;
-        d += QLatin1Char('-');
-        d += b;
-    };
-    for (int i = 1; i <= nt; ++i) {
-        const auto u = static_cast<std::size_t>(i);
-        agregue(ka[u], inicio[u], fin[u]);
-        agregue(kb[u], fin[u], inicio[u]);
-    }
+    const int nt = std::max(std::min<int>({m.NumeroTramos, m.InicioTramo.Ultimo(), m.FinalTramo.Ultimo()}), 0);
+    // The trimmed labels and node numbers once.
+    std::vector<QString> extremo(2 * static_cast<std::size_t>(nt) + 2);
+    std::vector<int> nodo(extremo.size(), 0);
+    for (int i = 1; i <= nt; ++i)
+        for (int e = 1; e <= 2; ++e) {
+            const std::size_t u = 2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(e - 1);
+            extremo[u] = QuiteBlancos(e == 1 ? m.InicioTramo[i] : m.FinalTramo[i]);
+            nodo[u] = numero.value(extremo[u], 0);
+        }
+    DescribaConexiones(
+        m, nn, nt, [&nodo](int i, int e) { return nodo[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(e - 1)]; },
+        [&extremo](int i, int e) -> const QString& {
+            return extremo[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(e - 1)];
+        });
 }
 
 void DistribuyaConsumoNodos(ModeloAcueducto& m) {

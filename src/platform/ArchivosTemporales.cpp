@@ -338,7 +338,7 @@ void EnvieADiscoPorPartes(int fd, const AvisoProgreso& aviso) {
 
 }  // namespace
 
-bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
+bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso, Vaciado vaciado) {
     if (fd_ < 0 || reemplazado_) {
         if (error_.isEmpty()) error_ = TextoSistema(EBADF);
         return false;
@@ -360,17 +360,20 @@ bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
         }
     // The data reach the disk before the name does: a power loss leaves
     // the old file or the new one, never an empty one under its name.
-    if (aviso) EnvieADiscoPorPartes(fd_, aviso);
-    if (::fsync(fd_) != 0) {
-        error_ = TextoSistema(errno);
-        return false;
+    const bool duradero = vaciado == Vaciado::Duradero;
+    if (duradero) {
+        if (aviso) EnvieADiscoPorPartes(fd_, aviso);
+        if (::fsync(fd_) != 0) {
+            error_ = TextoSistema(errno);
+            return false;
+        }
+        Avise("archivo", ruta_);
     }
-    Avise("archivo", ruta_);
     // The file's rights, only now that nothing is left to wait for before
     // the rename: the copy is this account's alone for as long as it can
     // be left behind by a write cut short.  They reach the disk with it.
     if (!PongaDerechos()) return false;
-    if (::fsync(fd_) != 0) {
+    if (duradero && ::fsync(fd_) != 0) {
         error_ = TextoSistema(errno);
         return false;
     }
@@ -381,7 +384,7 @@ bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
     reemplazado_ = true;
     Avise("renombre", destino_);
     const QString carpeta = QFileInfo(destino_).absolutePath();
-    const int dir = ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = duradero ? ::open(Nativo(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         // Some file systems cannot flush a folder; the rename stands.
         if (::fsync(dir) == 0) Avise("carpeta", carpeta);
@@ -393,7 +396,7 @@ bool ArchivoTemporal::Reemplace(const AvisoProgreso& aviso) {
     return true;
 }
 
-bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QString* error) {
+bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QString* error, Vaciado vaciado) {
     ArchivoTemporal temporal(destino);
     QFile& archivo = temporal.Archivo();
     bool ok = temporal.Abierto() && archivo.isOpen();
@@ -402,7 +405,7 @@ bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QSt
         ok = false;
         motivo = temporal.EscrituraCompleta() ? TextoErrorArchivo(archivo) : temporal.Error();
     }
-    if (ok && !temporal.Reemplace()) {
+    if (ok && !temporal.Reemplace({}, vaciado)) {
         ok = false;
         motivo = temporal.Error();
     }

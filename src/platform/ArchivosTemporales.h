@@ -245,6 +245,17 @@ private:
 // name), "carpeta" (the folder flushed), with the path concerned.
 std::function<void(const char* paso, const QString& ruta)>& ObservadorReemplazo();
 
+// How far a replacement goes to reach the disk.  Either way the file takes
+// its name whole, at once, for this program and every other.
+enum class Vaciado {
+    // The file and its folder flushed: a power loss leaves the old file or
+    // the new one under the name, never a part of one.
+    Duradero,
+    // Not flushed: for the program's scratch files, made again from their
+    // templates at every start, whose loss to a power cut costs nothing.
+    Borrador,
+};
+
 // A temporary file beside `destino` (beside the file it names, when it is a
 // link: see DestinoReal), created (empty) and held from construction.
 // Destroyed without Reemplace(), it is removed, and with it the journal the
@@ -300,7 +311,9 @@ public:
     // piece told (bytes on disk of the file's size), so that a large file's
     // flush, seconds on a busy disk, is heard as it goes; the flush of the
     // whole file follows as without it.
-    bool Reemplace(const AvisoProgreso& aviso = {});
+    // With Vaciado::Borrador nothing is flushed: the file only takes the
+    // target's name.
+    bool Reemplace(const AvisoProgreso& aviso = {}, Vaciado vaciado = Vaciado::Duradero);
 
 private:
     bool PongaDerechos();
@@ -317,7 +330,9 @@ private:
 
 // Writes `contenido` as the whole of `destino` through an ArchivoTemporal;
 // on failure `destino` is as it was and `error` says why.
-bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QString* error = nullptr);
+// `vaciado` as for ArchivoTemporal::Reemplace.
+bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QString* error = nullptr,
+                        Vaciado vaciado = Vaciado::Duradero);
 
 // Copies the file `origen` whole as `destino` through an ArchivoTemporal:
 // `destino` is replaced only once the whole copy is on disk, keeps its
@@ -325,9 +340,9 @@ bool ReemplaceContenido(const QString& destino, const QByteArray& contenido, QSt
 // then holds TextoProtegidoContraEscritura()).  Without `reemplazar` an
 // existing `destino` is never replaced (the copy fails).  On failure
 // `destino` is as it was and `error` says why.  A file copied onto itself
-// stays as it is.
+// stays as it is.  `vaciado` as for ArchivoTemporal::Reemplace.
 bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* error = nullptr,
-                        bool reemplazar = true);
+                        bool reemplazar = true, Vaciado vaciado = Vaciado::Duradero);
 
 // Files the program created in the temporary folder during this run.
 class ArchivosTemporalesPrograma {

@@ -70,7 +70,8 @@ void SincroniceCarpeta(const QString& carpeta) {
 
 }  // namespace
 
-bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* error, bool reemplazar) {
+bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* error, bool reemplazar,
+                        Vaciado vaciado) {
     auto falla = [error](const QString& motivo) {
         if (error) *error = motivo;
         return false;
@@ -103,14 +104,17 @@ bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* 
     if (::fstat(fd, &hecha) != 0) return falla(TextoSistema(errno));
     if (hecha.st_size != so.st_size) return falla(TextoSistema(EIO));   // the file changed while it was copied
     if (reemplazar) {
-        if (!copia.Reemplace()) return falla(copia.Error());
+        if (!copia.Reemplace({}, vaciado)) return falla(copia.Error());
         return true;
     }
 
     // A new file only: it takes its name under a link, which never replaces
     // a file that appeared meanwhile; the temporary name goes with `copia`.
-    if (::fsync(fd) != 0) return falla(TextoSistema(errno));
-    Avise("archivo", copia.Ruta());
+    const bool duradero = vaciado == Vaciado::Duradero;
+    if (duradero) {
+        if (::fsync(fd) != 0) return falla(TextoSistema(errno));
+        Avise("archivo", copia.Ruta());
+    }
     const QByteArray t = Nativo(copia.Ruta());
     const QByteArray d = Nativo(meta);
     if (::link(t.constData(), d.constData()) != 0) {
@@ -120,12 +124,12 @@ bool CopieArchivoEntero(const QString& origen, const QString& destino, QString* 
             if (errno == EEXIST || (errno != EINVAL && errno != ENOSYS)) return falla(TextoSistema(errno));
             // Neither: the plain replacement, once more sure that nothing is there.
             if (QFileInfo::exists(meta) || QFileInfo(meta).isSymLink()) return falla(TextoSistema(EEXIST));
-            if (!copia.Reemplace()) return falla(copia.Error());
+            if (!copia.Reemplace({}, vaciado)) return falla(copia.Error());
             return true;
         }
     }
     Avise("renombre", meta);
-    SincroniceCarpeta(QFileInfo(meta).absolutePath());
+    if (duradero) SincroniceCarpeta(QFileInfo(meta).absolutePath());
     return true;
 }
 

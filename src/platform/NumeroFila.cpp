@@ -81,9 +81,26 @@ bool LeerNumeroFila(const Valor& v, NumeroFila& numero) {
     return true;
 }
 
+bool LeerNumeroFila(const Sentencia& q, int columna, NumeroFila& numero) {
+    if (columna >= 0 && q.EsNumero(columna)) {
+        // Below 2^53 an integer cell is exact as a double, and a real
+        // cell is taken when it has no fraction: the rule above.
+        const double d = q.Real(columna);
+        if (std::fabs(d) < static_cast<double>(kMaximoNumero) && d == std::floor(d)) {
+            numero.ConNumero = true;
+            numero.Numero = static_cast<long long>(d);
+            return true;
+        }
+    }
+    return LeerNumeroFila(columna >= 0 ? q.Columna(columna) : Valor(), numero);
+}
+
 std::vector<int> OrdenDeFilas(const std::vector<NumeroFila>& claves) {
     std::vector<int> orden(claves.size());
     for (std::size_t r = 0; r < orden.size(); ++r) orden[r] = static_cast<int>(r);
+    // Rows written in the order of their numbers (as the program writes
+    // them) are in order already.
+    if (std::is_sorted(claves.begin(), claves.end(), NumeroAntes)) return orden;
     std::stable_sort(orden.begin(), orden.end(), [&claves](int a, int b) {
         return NumeroAntes(claves[static_cast<std::size_t>(a)], claves[static_cast<std::size_t>(b)]);
     });

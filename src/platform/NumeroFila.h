@@ -25,6 +25,9 @@ struct NumeroFila {
 // exponent ("1e1"), hexadecimal, an empty text, other blanks (a no-break
 // space) or digits of other scripts, bytes, and any magnitude beyond 2^53.
 bool LeerNumeroFila(const Valor& celda, NumeroFila& numero);
+// The same rule on column `columna` of the row `q` stands on: a number
+// cell is read without making a Valor of it.
+bool LeerNumeroFila(const Sentencia& q, int columna, NumeroFila& numero);
 
 // The rows, given in the order they were written, in the order of their
 // Numero: rows without a number first, then by value; rows of equal number

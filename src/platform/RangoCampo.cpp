@@ -11,6 +11,9 @@ namespace orv {
 
 bool DentroDeRango(const RangoCampo& r, double v) {
     if (!std::isfinite(v)) return false;
+    // Rounding to whole units or to decimals moves a value by half a unit
+    // at most: one whole unit inside both bounds stays inside.
+    if (r.Decimales >= 0 && v >= r.Minimo + 1.0 && v <= r.Maximo - 1.0) return true;
     const double redondo = r.Decimales == 0 ? std::nearbyint(v) : RoundOrv(v, r.Decimales);
     return redondo >= r.Minimo && redondo <= r.Maximo;
 }

@@ -60,12 +60,12 @@ static bool CreeCarpeta(const QString& ruta) {
     return QDir().mkpath(ruta);
 }
 
-bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo) {
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo, Vaciado vaciado) {
     if (!EsArchivo(fuente)) {
         if (motivo) *motivo = QStringLiteral("falta su plantilla ") + QDir::toNativeSeparators(fuente);
         return false;
     }
-    return CopieArchivoEntero(fuente, destino, motivo, reemplazar);
+    return CopieArchivoEntero(fuente, destino, motivo, reemplazar, vaciado);
 }
 
 void NoCreados::Anote(const QString& ruta, const QString& porque) {
@@ -174,11 +174,13 @@ void RestablezcaBasesTrabajo(const Entorno& e, NoCreados& noCreados) {
     const QDir programa(e.RutaPrograma);
     for (const BaseTrabajoPlantilla& b : BasesTrabajo()) {
         // The program's own work databases, made again at every start (the
-        // results database goes even when its template is missing).
+        // results database goes even when its template is missing).  They
+        // take their names whole, but are scratch: nothing waits for the
+        // disk before the window shows.
         const QString borrar = datos.filePath(b.Borrar);
         if (EsArchivo(borrar)) QFile::remove(borrar);
         QString porque;
-        if (!CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true, &porque))
+        if (!CopieArchivo(programa.filePath(b.Fuente), datos.filePath(b.Destino), true, &porque, Vaciado::Borrador))
             noCreados.Anote(datos.filePath(b.Destino), porque);
     }
 }

@@ -6,6 +6,8 @@
 // temporary base folder and a program folder of their own.
 #pragma once
 
+#include "platform/ArchivosTemporales.h"
+
 #include <QChar>
 #include <QLocale>
 #include <QString>
@@ -81,14 +83,16 @@ void VerificaTapizOrv(const Entorno& e);
 // over its target.  A missing template leaves the previous database,
 // except Resultados.mdb, which is deleted before its copy.  Every copy
 // that failed is named in `motivo` (when given and still empty) or noted
-// in `noCreados`.
+// in `noCreados`.  Each copy takes its name whole but is not flushed to
+// disk (Vaciado::Borrador): they are scratch, made again at the next start.
 void RestablezcaBasesTrabajo(const Entorno& e, QString* motivo = nullptr);
 void RestablezcaBasesTrabajo(const Entorno& e, NoCreados& noCreados);
 
 // Copies `fuente` to `destino` through a temporary file in the target
 // folder and an atomic rename; the copy is writable by its owner.  On
 // failure `motivo` (when given) says why.
-bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo = nullptr);
+bool CopieArchivo(const QString& fuente, const QString& destino, bool reemplazar, QString* motivo = nullptr,
+                  Vaciado vaciado = Vaciado::Duradero);
 
 // The locale's decimal and thousands separators, one character each.  A
 // locale without grouping, or whose grouping equals its decimal sign,

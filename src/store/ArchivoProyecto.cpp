@@ -242,8 +242,8 @@ QString LeaNumeros(Conexion& c, const QString& tabla, const char* elemento,
     for (std::size_t r = 0; q.Siguiente(); ++r) {
         if (r >= maximo) return QStringLiteral("La Tabla %1 tiene más de %2 Filas...").arg(tabla).arg(maximo);
         Fila fila{{}, r, 0};
-        const Valor numero = cNumero < 0 ? Valor() : q.Columna(cNumero);
-        if (!LeerNumeroFila(numero, fila.clave)) {
+        if (!LeerNumeroFila(q, cNumero, fila.clave)) {
+            const Valor numero = cNumero < 0 ? Valor() : q.Columna(cNumero);
             QStringList nombres;
             for (const int e : cEtiqueta) nombres << QuiteBlancos(ATexto(q.Columna(e)));
             return NumeroNoEnteroEn(QStringLiteral("El %1 ( %2 )").arg(QLatin1String(elemento), nombres.join(QStringLiteral(" - "))),
@@ -409,15 +409,18 @@ void LeerNodos(ModeloProyecto& m, bool hayRamales, const FilasNumeradas& filas) 
     CalcularAlturasNodos(m);
 }
 
-// Fixture or fitting lines: one ordered query for the whole table instead of
-// one query per branch.  The branch numbers 1..N come from a recursive
-// sequence joined on "Ramal = i", so a line belongs to branch i exactly when
-// "SELECT ... WHERE Ramal=i" would return it (the comparison follows the
-// column's type as it would there), and within a branch the lines keep the
-// order of Posicion, ties in the order of the rows in the file.  The k-th
-// line of branch i goes to position k; lines beyond the 30th are ignored.
-// Returns the number of lines found per branch (0..30), or an empty vector
-// when the table could not be read.
+// Fixture or fitting lines: one query for the whole table instead of one
+// query per branch, read in the order of the table's index (Ramal,
+// Posicion), so the engine sorts nothing.  A line belongs to branch i
+// exactly when "SELECT ... WHERE Ramal=i" would return it: i is the line's
+// Ramal taken as a whole number, and the line is kept only when its Ramal
+// equals that number as the literal i would (the comparison follows the
+// column's type as it would there; the number carries no type of its own).
+// Lines of one branch hold equal values of Ramal, so they come together, in
+// the order of Posicion, ties in the order of the rows in the file.  The
+// k-th line of branch i goes to position k; lines beyond the 30th are
+// ignored.  Returns the number of lines found per branch (0..30), or an
+// empty vector when the table could not be read.
 template <class Llenar>
 std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreglo<std::int16_t>& cuentas, Llenar llenar,
                             const AvisoProgreso& aviso) {
@@ -425,47 +428,33 @@ std::vector<int> LeerLineas(ModeloProyecto& m, const QString& tabla, const Arreg
     std::vector<int> lineas(static_cast<std::size_t>(n) + 1, 0);
     if (n == 0) return lineas;
     const QString consulta =
-        QStringLiteral("WITH RECURSIVE OrvRamales(OrvRamal) AS (SELECT 1 UNION ALL SELECT OrvRamal + 1 "
-                       "FROM OrvRamales WHERE OrvRamal < %1) "
-                       "SELECT OrvRamales.OrvRamal AS OrvRamal, L.* FROM OrvRamales JOIN %2 AS L "
-                       "ON L.Ramal = OrvRamales.OrvRamal ORDER BY OrvRamales.OrvRamal, L.Posicion")
-            .arg(n)
-            .arg(Citar(tabla));
-    // Progress: the engine sorts every line before it gives the first one
-    // (its work is heard meanwhile, some 16 instructions a line), then the
-    // lines come in branch order and the branch tells how far they are read.
-    // The lines are those the branches say they hold, as far as the bar is
-    // concerned.
-    const EtapasProgreso etapas(aviso, {1, 1});
-    etapas.Avance(0);
+        QStringLiteral("SELECT CAST(L.Ramal AS INTEGER) AS OrvRamal, L.* FROM %1 AS L "
+                       "WHERE L.Ramal = +CAST(L.Ramal AS INTEGER) AND CAST(L.Ramal AS INTEGER) BETWEEN 1 AND %2 "
+                       "ORDER BY L.Ramal, L.Posicion")
+            .arg(Citar(tabla))
+            .arg(n);
+    // Progress: the lines the branches say they hold, counted as they are
+    // read (a file that holds more or fewer only ends early or late).
     qint64 trabajo = 0;
     if (aviso) {
         for (int i = 1; i <= n; ++i) trabajo += ContarLineas(cuentas, i);
-        trabajo *= 20;
-        m.Archivo.Base().AlTrabajar([&](long long hechas) { etapas.Avance(0, std::min<qint64>(hechas, trabajo), trabajo); });
+        aviso(0, std::max<qint64>(trabajo, 1));
     }
     Sentencia q;
     if (!q.Preparar(m.Archivo.Base(), consulta + QStringLiteral(", L.rowid")) &&
-        !q.Preparar(m.Archivo.Base(), consulta)) {   // a table without rowid
-        m.Archivo.Base().AlTrabajar({});
+        !q.Preparar(m.Archivo.Base(), consulta))   // a table without rowid
         return {};
-    }
     qint64 leidas = 0;
-    bool primera = true;
     while (q.Siguiente()) {
-        if (primera) {
-            m.Archivo.Base().AlTrabajar({});
-            primera = false;
-        }
-        const int i = static_cast<int>(q.Columna(0).toLongLong());
+        const auto i = static_cast<long long>(q.Real(0));
         if (i < 1 || i > n) continue;
-        if ((++leidas & 1023) == 0) etapas.Avance(1, i, n);
+        if ((++leidas & 1023) == 0 && aviso) aviso(std::min(leidas, trabajo), std::max<qint64>(trabajo, 1));
         int& k = lineas[static_cast<std::size_t>(i)];
         if (k >= MaximoLineasRamal) continue;
         ++k;
-        llenar(q, k, i);
+        llenar(q, k, static_cast<int>(i));
     }
-    m.Archivo.Base().AlTrabajar({});
+    if (aviso) aviso(1, 1);
     return lineas;   // a read that broke off keeps what was read
 }
 

@@ -5,10 +5,12 @@
 #include "aqueduct/ArchivoAcueducto.h"
 #include "aqueduct/ArchivoNodos.h"
 #include "aqueduct/NumeracionNodos.h"
+#include "platform/ArchivosTemporales.h"
 #include "platform/Entorno.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,22 @@ TEST_F(Numeracion, WorkFileRecordsText1252NumbersLittleEndianAndBoundedReads) {
     EXPECT_EQ(regs[1].Nombre, "X");
     QByteArray sinBlancos(24, 'Z');
     EXPECT_EQ(DecodifiqueRegistrosNodos(sinBlancos)[0].Nombre, QString(20, 'Z'));
+}
+
+// Nodos.Dat is a work file written at every numbering (every open and save
+// of a network): it takes its name whole, and nothing waits for the disk.
+TEST_F(Numeracion, WorkFileTakesItsNameWholeWithoutWaitingForTheDisk) {
+    std::vector<std::string> pasos;
+    const QString trabajo = QFileInfo(dir.filePath(QStringLiteral("Trabajo"))).absoluteFilePath();
+    ObservadorReemplazo() = [&](const char* paso, const QString& ruta) {
+        if (QFileInfo(ruta).absoluteFilePath().startsWith(trabajo)) pasos.push_back(paso);
+    };
+    PongaTramos(m, {{"A", "B"}, {"B", "C"}, {"C", "A"}});
+    ObservadorReemplazo() = nullptr;
+    EXPECT_EQ(pasos, std::vector<std::string>{"renombre"});
+    // Whole: one record per node, a character beyond the 16-bit plane one '?'.
+    EXPECT_EQ(ArchivoNodos().size(), 3 * 24);
+    EXPECT_EQ(CodifiqueRegistroNodo(QString::fromUtf8("\xF0\x9D\x84\x9E" "A"), 1).left(3), QByteArray("?A "));
 }
 
 TEST_F(Numeracion, ConnectionListsAndSelfLoops) {

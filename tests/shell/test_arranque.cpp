@@ -89,6 +89,50 @@ TEST(Arranque, MissingWorkTemplateKeepsTheOldDatabaseExceptResultados) {
     EXPECT_FALSE(QFileInfo::exists(datos.filePath("Trabajo/Resultados.mdb")));
 }
 
+// The work databases are scratch, made again at every start: each takes its
+// name whole, and the start waits for no flush of them before the window
+// shows.  The user's files a start restores still reach the disk before
+// their names do.
+TEST(Arranque, WorkDatabasesTakeTheirNamesWholeWithoutWaitingForTheDisk) {
+    ProgramaPrueba p;
+    struct Paso {
+        std::string paso;
+        QString ruta;
+    };
+    std::vector<Paso> pasos;
+    ObservadorReemplazo() = [&pasos](const char* paso, const QString& ruta) { pasos.push_back({paso, ruta}); };
+    Entorno e = EntornoDe(p);
+    DirectorioTrabajo(e, p.Base.path(), p.Documentos.path());   // a fresh folder
+    const QDir datos(p.Datos());
+    auto vaciados = [&pasos](const QString& carpeta) {
+        int n = 0;
+        for (const Paso& x : pasos)
+            if (x.paso != "renombre" && QFileInfo(x.ruta).absoluteFilePath().startsWith(carpeta)) ++n;
+        return n;
+    };
+    // A restored project: its data and its folder flushed.
+    EXPECT_GE(vaciados(datos.filePath("Proyectos")), 2);
+
+    for (int arranque = 1; arranque <= 2; ++arranque) {
+        SCOPED_TRACE(arranque == 1 ? "fresh folder" : "existing folder");
+        if (arranque == 2) {
+            pasos.clear();
+            ASSERT_TRUE(EscribaArchivo(datos.filePath("Trabajo/Proyecto.mdb"), "restos"));
+            Entorno otra = EntornoDe(p);
+            DirectorioTrabajo(otra, p.Base.path(), p.Documentos.path());
+        }
+        EXPECT_EQ(vaciados(datos.filePath("Trabajo")), 0) << "a work database was flushed before the window";
+        int renombres = 0;
+        for (const Paso& x : pasos)
+            if (x.paso == "renombre" && QFileInfo(x.ruta).absolutePath() == datos.filePath("Trabajo")) ++renombres;
+        EXPECT_EQ(renombres, static_cast<int>(BasesTrabajo().size()));
+        for (const BaseTrabajoPlantilla& b : BasesTrabajo())
+            EXPECT_EQ(LeaArchivo(datos.filePath(b.Destino)), LeaArchivo(p.Plantilla(b.Fuente))) << b.Destino.toStdString();
+        EXPECT_EQ(QDir(datos.filePath("Trabajo")).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+    ObservadorReemplazo() = nullptr;
+}
+
 TEST(Arranque, WallpaperLengthRule) {
     const struct {
         int diferencia;

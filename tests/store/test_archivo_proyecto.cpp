@@ -607,3 +607,61 @@ TEST(PlantillaProyecto, ExampleProjectsRoundTrip) {
     }
     if (probados == 0) GTEST_SKIP() << "no example project built yet";
 }
+
+// The open reads every table in an order the file's indexes keep: no
+// statement it runs has the engine sort its rows (a sort of the fixture and
+// fitting lines of a large project goes through temporary files), and the
+// lines still come in Posicion order, ties in the order they were written.
+TEST_F(ArchivoProyectoTest, TheOpenSortsNothingInTheEngine) {
+    // Lines of branch 7 written out of order, two sharing a position
+    // (name, position), in the order they are written.
+    const std::pair<const char*, int> escritas[] = {{"tercera", 3}, {"primera", 1}, {"segunda a", 2}, {"segunda b", 2}};
+    QByteArray sql = "DELETE FROM DatosPiezas WHERE Ramal=7; UPDATE DatosRamales SET NPiezas=4 WHERE Numero=7;";
+    for (const auto& [nombre, posicion] : escritas)
+        sql += QStringLiteral("INSERT INTO DatosPiezas VALUES (7, 1, '%1', 1.0, 1, %2);").arg(QLatin1String(nombre)).arg(posicion).toUtf8();
+    Llenar(*m, 40);
+    Salvar(*m);
+    orv::pruebas::Ejecutar(ruta, sql);
+    struct Sentencias {
+        std::vector<std::pair<std::string, int>> corridas;   // text, sorts
+    } s;
+    auto c = std::make_unique<ModeloProyecto>();
+    ResultadosAnalisis res;
+    ValoresIniciales(*c, res);
+    c->Archivo.Ruta = ruta;
+    AbrirBaseProyecto(*c);
+    sqlite3* db = c->Archivo.Base().Manejador();
+    ASSERT_NE(db, nullptr);
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_PROFILE,
+        [](unsigned, void* contexto, void* p, void*) {
+            auto* st = static_cast<sqlite3_stmt*>(p);
+            static_cast<Sentencias*>(contexto)->corridas.emplace_back(
+                sqlite3_sql(st), sqlite3_stmt_status(st, SQLITE_STMTSTATUS_SORT, 0) +
+                                     sqlite3_stmt_status(st, SQLITE_STMTSTATUS_AUTOINDEX, 0));
+            return 0;
+        },
+        &s);
+    ASSERT_TRUE(LeerProyecto(*c));
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    ASSERT_EQ(c->NumeroRamales, 40);
+    EXPECT_EQ(c->NombreConexion(2, 40), m->NombreConexion(2, 40));
+
+    bool lineas = false;
+    for (const auto& [sql, ordenes] : s.corridas) {
+        EXPECT_EQ(ordenes, 0) << "the engine sorted the rows of: " << sql;
+        if (sql.find("DatosPiezas") != std::string::npos) lineas = true;
+        const QString texto = QString::fromStdString(sql).trimmed();
+        if (!texto.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+            !texto.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
+            continue;
+        const QStringList plan = Filas(ruta, ("EXPLAIN QUERY PLAN " + sql).c_str());
+        for (const QString& paso : plan)
+            EXPECT_FALSE(paso.contains(QLatin1String("TEMP B-TREE"))) << sql << "\nplan: " << paso.toStdString();
+    }
+    EXPECT_TRUE(lineas) << "the fixture lines were not read through the traced connection";
+    const QStringList esperadas = {"primera", "segunda a", "segunda b", "tercera"};
+    QStringList cargadas;
+    for (int k = 1; k <= c->NPiezas[7]; ++k) cargadas << c->NombrePieza(k, 7);
+    EXPECT_EQ(cargadas, esperadas);
+}
