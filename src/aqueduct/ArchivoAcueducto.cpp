@@ -158,7 +158,7 @@ QString ReparosRed(Conexion& c) {
     // with blanks in its place and then refused by the save.
     for (const auto& [tabla, columnas] : kColumnasRed) {
         Sentencia q;
-        if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + QLatin1String(tabla))) return MotivoArchivoAcu(q.UltimoError());
+        if (!q.Preparar(c, QStringLiteral("SELECT * FROM ") + Citar(QLatin1String(tabla)))) return MotivoArchivoAcu(q.UltimoError());
         QStringList tiene;
         for (int k = 0; k < q.Columnas(); ++k) tiene << q.NombreColumna(k);
         for (const char* columna : columnas)
@@ -214,7 +214,7 @@ QString IdFilasAcu(Conexion& c, const char* tabla) {
 }
 
 QString FuenteFilasAcu(Conexion& c, const char* tabla) {
-    return QStringLiteral("SELECT * FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY ") + IdFilasAcu(c, tabla);
+    return QStringLiteral("SELECT * FROM ") + Citar(QLatin1String(tabla)) + QStringLiteral(" ORDER BY ") + Citar(IdFilasAcu(c, tabla));
 }
 
 QString MotivoArchivoAcu(const QString& errorBase) {
@@ -296,7 +296,7 @@ bool LeaTexto(const Sentencia& q, int c, qsizetype maximo, QString& texto, QByte
 // Rows of a table (SELECT count(*)), for the message that refuses it.
 long long FilasDe(Conexion& c, const char* tabla) {
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(tabla)) || !q.Siguiente()) return -1;
+    if (!q.Preparar(c, QStringLiteral("SELECT count(*) FROM ") + Citar(QLatin1String(tabla))) || !q.Siguiente()) return -1;
     return q.Columna(0).toLongLong();
 }
 
@@ -304,7 +304,7 @@ long long FilasDe(Conexion& c, const char* tabla) {
 // (0-based): only the Numero cells are read.
 int PosicionDeFila(Conexion& c, const char* tabla, std::size_t escrita) {
     Sentencia q;
-    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + QLatin1String(tabla) + QStringLiteral(" ORDER BY ") + IdFilasAcu(c, tabla)))
+    if (!q.Preparar(c, QStringLiteral("SELECT Numero FROM ") + Citar(QLatin1String(tabla)) + QStringLiteral(" ORDER BY ") + Citar(IdFilasAcu(c, tabla))))
         return static_cast<int>(escrita) + 1;
     std::vector<NumeroFila> claves;
     while (q.Siguiente() && claves.size() <= static_cast<std::size_t>(MaximoNodosAcu)) {

@@ -32,7 +32,7 @@ ResultadoArchivo EscribaTablas(ModeloAcueducto& m, Conexion& c) {
     };
 
     for (const char* tabla : {"Generales", "Tramos", "Nodos"})
-        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + QLatin1String(tabla))) return falla(QLatin1String(tabla));
+        if (!c.Ejecutar(QStringLiteral("DELETE * FROM ") + Citar(QLatin1String(tabla)))) return falla(QLatin1String(tabla));
 
     const Valor delta = m.CasoPorcentaje == 1 ? Valor(m.DeltaPorcentaje) : Valor(0);
     if (!c.Ejecutar(QStringLiteral("INSERT INTO Generales (Proyecto, Ubicacion, Calculista, Fecha, Comentario, "
