@@ -17,6 +17,9 @@
 #include "reports/motor/ComposicionMedida.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
+#include "reports/spreadsheet/LibroExcel.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "reports/spreadsheet/EstadoExcel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,9 +71,23 @@ QStringList PalabrasUnidas(std::vector<Palabra> p, bool enCeldas = false) {
         std::size_t actual = i;
         while (palabra.endsWith(marca) || palabra.endsWith(QLatin1Char('-'))) {
             const Palabra& a = p[actual];
-            // The piece under it: the next line down, over the same place;
-            // in a spreadsheet's cell, the first word of the cell's next
-            // line, at its left edge, the nearest one.
+            // The left edge of its line: its own, or in a cell that of the
+            // first word of the line, the words before it a blank apart.
+            double izquierda = a.x;
+            for (bool antes = enCeldas; antes;) {
+                antes = false;
+                for (const Palabra& b : p) {
+                    const double hueco = izquierda - (b.x + b.ancho);
+                    if (b.pagina == a.pagina && std::fabs(b.y - a.y) < 0.5 && hueco >= 0 && hueco < 0.6 * a.alto) {
+                        izquierda = b.x;
+                        antes = true;
+                        break;
+                    }
+                }
+            }
+            // The piece under it: the next line down, over the same place
+            // (in a spreadsheet's cell, the first word of the cell's next
+            // line, under its line, the nearest one).
             std::size_t mejor = p.size();
             for (std::size_t j = 0; j < p.size(); ++j) {
                 const Palabra& b = p[j];
@@ -78,7 +95,7 @@ QStringList PalabrasUnidas(std::vector<Palabra> p, bool enCeldas = false) {
                 const double baja = b.y - a.y;
                 if (baja < 0.3 * a.alto || baja > 2.2 * a.alto) continue;
                 if (b.x > a.x + a.ancho) continue;
-                if (b.x + b.ancho < a.x && !enCeldas) continue;
+                if (b.x + b.ancho < (enCeldas ? izquierda : a.x)) continue;
                 if (mejor == p.size() || b.y < p[mejor].y ||
                     (b.y == p[mejor].y && std::fabs(b.x - a.x) < std::fabs(p[mejor].x - a.x)))
                     mejor = j;
@@ -452,6 +469,40 @@ TEST_F(EtiquetasEnteras, DeSesentaLetrasYUnaDe255EnLaHojaDeDatosDeLaRed) {
             if (!palabras.contains(QString::fromUtf8(w))) partidos << QString::fromUtf8(w);
         EXPECT_TRUE(partidos.isEmpty()) << "encabezados partidos: " << partidos.join(QStringLiteral(", ")).toStdString();
     }
+}
+
+// The town results workbook of a network with one label of 255, words a
+// hyphen apart each a little over half its column wide, printed by Calc: the
+// label wraps in its cell after its own hyphens, a word to a line, and its
+// row is as tall as those lines, so that the whole label is on paper.
+TEST_F(EtiquetasEnteras, DeUna255EnElLibroDeResultadosDeLaRed) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    const QString red = dir_.Copie(QStringLiteral("Maturin.orv"), QStringLiteral("Redes/libro.acu"));
+    etiquetas_ = orv::pruebas::RenombreEtiquetas(red, false, [](int n) {
+        if (n != 3) return QStringLiteral("NODO-%1").arg(n + 1);
+        QString e;
+        for (int k = 0; e.size() < 220; ++k) e += QStringLiteral("URBANIZACIONGUARITOSSECTORNORTEMANZA%1-").arg(k, 4, 10, QLatin1Char('0'));
+        return e + QString(255 - e.size(), QLatin1Char('7'));
+    });
+    ASSERT_EQ(std::count_if(etiquetas_.begin(), etiquetas_.end(), [](const QString& e) { return e.size() == 255; }), 1);
+    orv::ModeloAcueducto m;
+    m.Archivo.Ruta = red;
+    ASSERT_TRUE(orv::LeerProyectoAcueducto(m).Correcto);
+    m.CasoDemanda = 1;
+    ASSERT_TRUE(orv::CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+    const orv::DatosLibroAcueducto d = orv::DatosDeModeloAcueducto(m);
+    orv::EstadoExcel estado;
+    orv::excel::LibroExcel libro;
+    orv::ArmeLibroAcueducto(libro, estado, d);
+    const QString ruta = dir_.Ruta(QStringLiteral("oficina/resultados.xlsx"));
+    ASSERT_TRUE(libro.Guarde(ruta).Correcto);
+    const QString impreso =
+        orv::pruebas::ConviertaConLibreOffice(soffice_, ruta, dir_.Ruta(QStringLiteral("impresos")), dir_.Ruta(QStringLiteral("perfil")));
+    ASSERT_TRUE(QFileInfo::exists(impreso)) << "LibreOffice no convirtió " << ruta.toStdString();
+    orv::pruebas::GuardeCaptura(impreso);
+    const Lectura l = LeaEtiquetas(impreso, etiquetas_, true);
+    EXPECT_TRUE(l.enteras.isEmpty()) << "sin la etiqueta entera: " << l.enteras.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(l.pedazos.isEmpty()) << "pedazos sueltos: " << l.pedazos.join(QStringLiteral(" / ")).toStdString();
 }
 
 }  // namespace
