@@ -6,6 +6,7 @@
 
 #include "platform/Entorno.h"
 #include "reports/motor/Composicion.h"
+#include "reports/motor/ComposicionMedida.h"
 #include "reports/motor/Pintura.h"
 
 #include <QBuffer>
@@ -436,28 +437,35 @@ TEST_F(Composicion, EncabezadoCreceConSuCampoYElCuerpoVaDebajo) {
 // A text of a table cell too wide for its box breaks only between words: a
 // word (a node label) is set smaller until it fits whole, never below a
 // legible 6 points; a word that does not fit even then is broken at that
-// size with the continuation mark at the end of every piece but the last,
-// so that its pieces never read as words of their own.
+// size after the last of its own hyphens that fits the line, and only
+// where none does with the continuation mark at the end of the piece, so
+// that its pieces never read as words of their own.
 TEST_F(Composicion, PalabraDeUnaCeldaNoSeParte) {
     ASSERT_TRUE(orv::pruebas::CreeBase(base_, 0));
     const QChar marca(0x2010);
+    enum class Corte { Ninguno, Marca, Guion, Ambos };   // how its pieces end
     struct Caso {
         QString texto;
         double ancho;
-        bool entera;   // every line holds whole words
+        Corte corte;
     };
     const Caso casos[] = {
-        {QStringLiteral("CONSERJERIA"), 60, true},
-        {QStringLiteral("SALA DE CONSERJERIA"), 60, true},
-        {QStringLiteral("ESTACIONAMIENTO SOTANO"), 80, true},
-        {QStringLiteral("CONSERJERIA"), 40, false},   // whole only under 6 points
-        {QStringLiteral("HIDRONEUMATICOSOTANO"), 52, false},
-        {QString(QStringLiteral("W")).repeated(20), 40, false},
+        {QStringLiteral("CONSERJERIA"), 60, Corte::Ninguno},
+        {QStringLiteral("SALA DE CONSERJERIA"), 60, Corte::Ninguno},
+        {QStringLiteral("ESTACIONAMIENTO SOTANO"), 80, Corte::Ninguno},
+        {QStringLiteral("CONSERJERIA"), 40, Corte::Marca},   // whole only under 6 points
+        {QStringLiteral("HIDRONEUMATICOSOTANO"), 52, Corte::Marca},
+        {QString(QStringLiteral("W")).repeated(20), 40, Corte::Marca},
+        // A town label: after its own hyphens, never inside one of its words.
+        {QStringLiteral("URBANIZACION-LOS-GUARITOS-SECTOR-NORTE-MANZANA-A1-01"), 80, Corte::Guion},
+        {QStringLiteral("ESTACION-BOMBEO-NORTE-01"), 48, Corte::Guion},
+        // Its first word wider than the line: that one by letters.
+        {QStringLiteral("XXXXXXXXURBANIZACION-LOS-GUARITOS-SECTOR-NORTE"), 60, Corte::Ambos},
     };
     QString plantilla = QStringLiteral("reporte\nseccion inicio\n");
     for (std::size_t i = 0; i < std::size(casos); ++i)
         plantilla += QStringLiteral("texto x=0 y=%1 w=%2 h=13 letra=8 alinea=centro | %3\n")
-                         .arg(i * 80)
+                         .arg(i * 60)
                          .arg(casos[i].ancho)
                          .arg(casos[i].texto);
     Reporte r(Plantilla::LeerTexto(plantilla, QStringLiteral("Celdas.rpt"), QString()));
@@ -474,18 +482,58 @@ TEST_F(Composicion, PalabraDeUnaCeldaNoSeParte) {
         const QStringList lineas = t->texto.split(QLatin1Char('\n'));
         for (const QString& l : lineas) EXPECT_LE(AnchoTexto(l, t->letra, false), c.ancho - 4.0 + 0.01);
         EXPECT_GE(t->letra, 6.0f);
-        if (c.entera) {
+        if (c.corte == Corte::Ninguno) {
             const QStringList palabras = c.texto.split(QLatin1Char(' '));
             for (const QString& l : lineas)
                 for (const QString& w : l.split(QLatin1Char(' '))) EXPECT_TRUE(palabras.contains(w)) << w.toStdString();
         } else {
             ASSERT_GT(lineas.size(), 1);
             EXPECT_FLOAT_EQ(t->letra, 6.0f);
-            for (int k = 0; k + 1 < lineas.size(); ++k) EXPECT_TRUE(lineas[k].endsWith(marca)) << lineas[k].toStdString();
+            int marcadas = 0, guiones = 0;
+            for (int k = 0; k + 1 < lineas.size(); ++k) {
+                const QString& l = lineas[k];
+                // A piece ends in the mark only where it holds no hyphen
+                // of its own it could have ended after.
+                if (l.endsWith(marca)) {
+                    ++marcadas;
+                    EXPECT_EQ(l.indexOf(QLatin1Char('-'), 1), -1) << "partida dentro de una palabra: " << l.toStdString();
+                } else {
+                    ++guiones;
+                    EXPECT_TRUE(l.endsWith(QLatin1Char('-'))) << "ni guion ni marca: " << l.toStdString();
+                }
+            }
             EXPECT_FALSE(lineas.back().contains(marca));
+            EXPECT_EQ(marcadas > 0, c.corte == Corte::Marca || c.corte == Corte::Ambos) << t->texto.toStdString();
+            EXPECT_EQ(guiones > 0, c.corte == Corte::Guion || c.corte == Corte::Ambos) << t->texto.toStdString();
             EXPECT_EQ(QString(t->texto).remove(QLatin1Char('\n')).remove(marca), c.texto);
+            // Its lines read back as the label, whole.
+            EXPECT_EQ(medida::Unidas(t->texto, c.texto), c.texto);
         }
     }
+}
+
+// The lines of a laid-out text read as the text again: a piece ending in
+// the mark goes on with no blank and without the mark, one ending in its
+// own hyphen with no blank where the text has none there, any other line
+// with a blank.
+TEST(Unidas, LeeLasLineasComoElTexto) {
+    const QString marca = medida::MarcaContinuacion;
+    struct Caso {
+        QString lineas, texto, leido;
+    };
+    const QString guiones = QStringLiteral("ESTACION-BOMBEO-NORTE-01");
+    const Caso casos[] = {
+        {QStringLiteral("ESTACION-\nBOMBEO-\nNORTE-01"), guiones, guiones},
+        {QStringLiteral("SALA DE\nCONSERJERIA"), QStringLiteral("SALA DE CONSERJERIA"), QStringLiteral("SALA DE CONSERJERIA")},
+        {QStringLiteral("HIDRONEUMA") + marca + QStringLiteral("\nTICO"), QStringLiteral("HIDRONEUMATICO"), QStringLiteral("HIDRONEUMATICO")},
+        {QStringLiteral("XXURBA") + marca + QStringLiteral("\nNIZACION-\nLOS"), QStringLiteral("XXURBANIZACION-LOS"),
+         QStringLiteral("XXURBANIZACION-LOS")},
+        // A hyphen the text has before a blank keeps its blank.
+        {QStringLiteral("CAUDAL -\nMEDIO"), QStringLiteral("CAUDAL - MEDIO"), QStringLiteral("CAUDAL - MEDIO")},
+        {QStringLiteral("AGUA-\nFRIA"), QStringLiteral("AGUA- FRIA"), QStringLiteral("AGUA- FRIA")},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(medida::Unidas(c.lineas, c.texto), c.leido) << "lineas: " << c.lineas.toStdString();
 }
 
 // Every page's program line is the one form: the product, the edition and

@@ -1,13 +1,15 @@
 // A node label as long as the data screens take it (20 characters in a
-// building, a 24-character one in a town network) reads as one label in
+// building; in a town network 24, 60, and one of 255) reads as one label in
 // every report that prints it, in every format: whole on one line, or
-// broken with the continuation mark at the end of each piece but the last,
-// never as pieces that read as words of their own.  The PDF is read by
+// broken after its own hyphens, or with the continuation mark at the end
+// of a piece where no hyphen of it fits, never as pieces that read as
+// words of their own.  The PDF is read by
 // pdftotext, the HTML printed by Chromium, the rich text and the workbook
 // printed by LibreOffice; each word is read with its place on the page, so
 // that a marked piece is joined to the one under it.
 #include "ApoyoReportes.h"
 #include "LectoresExternos.h"
+#include "NumerosImpresos.h"
 #include "ReportesDeEjemplos.h"
 
 #include "platform/BaseDatos.h"
@@ -15,6 +17,9 @@
 #include "reports/motor/ComposicionMedida.h"
 #include "reports/motor/Exportacion.h"
 #include "reports/motor/Reporte.h"
+#include "reports/spreadsheet/LibroExcel.h"
+#include "reports/spreadsheet/LibroAcueducto.h"
+#include "reports/spreadsheet/EstadoExcel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace orv;
@@ -50,23 +56,38 @@ std::vector<Palabra> PalabrasPdf(const QString& pdf) {
 }
 
 // The words of the PDF with every marked piece joined to the piece under
-// it, as a reader joins them.  With `guiones` (a printed spreadsheet, which
-// holds each label whole in its cell and wraps it there at its blanks and
-// after its own hyphens), a word ending in its own hyphen is joined, hyphen
-// kept, to the first word of the cell's next line: a label broken after
-// one of its hyphens reads whole, one broken anywhere else does not.
-QStringList PalabrasUnidas(std::vector<Palabra> p, bool guiones = false) {
+// it, as a reader joins them, and so every word ending in its own hyphen
+// (a label broken after one of its hyphens), hyphen kept: a label broken
+// there reads whole, one broken anywhere else does not.  In a printed
+// spreadsheet (`enCeldas`: it holds each label whole in its cell and wraps
+// it there at its blanks and after its own hyphens), the piece under it is
+// the first word of the cell's next line.
+QStringList PalabrasUnidas(std::vector<Palabra> p, bool enCeldas = false) {
     const QString& marca = medida::MarcaContinuacion;
     QStringList r;
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (p[i].usada) continue;
         QString palabra = p[i].texto;
         std::size_t actual = i;
-        while (palabra.endsWith(marca) || (guiones && palabra.endsWith(QLatin1Char('-')))) {
+        while (palabra.endsWith(marca) || palabra.endsWith(QLatin1Char('-'))) {
             const Palabra& a = p[actual];
-            // The piece under it: the next line down, over the same place;
-            // in a spreadsheet's cell, the first word of the cell's next
-            // line, at its left edge, the nearest one.
+            // The left edge of its line: its own, or in a cell that of the
+            // first word of the line, the words before it a blank apart.
+            double izquierda = a.x;
+            for (bool antes = enCeldas; antes;) {
+                antes = false;
+                for (const Palabra& b : p) {
+                    const double hueco = izquierda - (b.x + b.ancho);
+                    if (b.pagina == a.pagina && std::fabs(b.y - a.y) < 0.5 && hueco >= 0 && hueco < 0.6 * a.alto) {
+                        izquierda = b.x;
+                        antes = true;
+                        break;
+                    }
+                }
+            }
+            // The piece under it: the next line down, over the same place
+            // (in a spreadsheet's cell, the first word of the cell's next
+            // line, under its line, the nearest one).
             std::size_t mejor = p.size();
             for (std::size_t j = 0; j < p.size(); ++j) {
                 const Palabra& b = p[j];
@@ -74,7 +95,7 @@ QStringList PalabrasUnidas(std::vector<Palabra> p, bool guiones = false) {
                 const double baja = b.y - a.y;
                 if (baja < 0.3 * a.alto || baja > 2.2 * a.alto) continue;
                 if (b.x > a.x + a.ancho) continue;
-                if (b.x + b.ancho < a.x && !guiones) continue;
+                if (b.x + b.ancho < (enCeldas ? izquierda : a.x)) continue;
                 if (mejor == p.size() || b.y < p[mejor].y ||
                     (b.y == p[mejor].y && std::fabs(b.x - a.x) < std::fabs(p[mejor].x - a.x)))
                     mejor = j;
@@ -82,7 +103,7 @@ QStringList PalabrasUnidas(std::vector<Palabra> p, bool guiones = false) {
             if (mejor == p.size()) break;
             // In a cell, back along that line to its first word: the words
             // before it a blank apart.
-            for (bool antes = guiones; antes;) {
+            for (bool antes = enCeldas; antes;) {
                 antes = false;
                 for (std::size_t j = 0; j < p.size(); ++j) {
                     const Palabra& b = p[j];
@@ -206,7 +227,8 @@ protected:
     // Every text that holds a label is set at a legible size, and a label
     // alone in its box is on one line wherever the box holds it at 6 points.
     // A label too long for its box even at 6 points is broken at 6 points,
-    // not at the template's size: every piece of it is set at 6.
+    // not at the template's size: every piece of it is set at 6; after its
+    // own hyphens, and with the mark only where no hyphen of it fits.
     void CompruebeLetra(const QString& nombre, const Documento& doc) {
         SCOPED_TRACE(nombre.toStdString());
         int vistas = 0;
@@ -218,16 +240,25 @@ protected:
                     continue;
                 ++vistas;
                 EXPECT_GE(t.letra, 6.0f) << t.texto.toStdString();
-                if (t.texto.contains(medida::MarcaContinuacion + QLatin1Char('\n'))) {
+                if (EtiquetaPartida(t.texto)) {
                     EXPECT_NEAR(t.letra, medida::LetraLegible, 0.01) << t.texto.toStdString();
                     ++partidas_;
                 }
+                for (const QString& l : t.texto.split(QLatin1Char('\n')))
+                    if (l.endsWith(medida::MarcaContinuacion))
+                        EXPECT_EQ(l.indexOf(QLatin1Char('-'), 1), -1) << "partida dentro de una palabra: " << l.toStdString();
                 if (etiquetas_.contains(unido) && AnchoTexto(unido, 6.0, t.negrita, t.cursiva) <= t.r.width() - 4.0) {
                     EXPECT_FALSE(t.texto.contains(QLatin1Char('\n'))) << t.texto.toStdString();
                     ++unaLinea_;
                 }
             }
         EXPECT_GT(vistas, 0);
+    }
+
+    // A text that holds a label broken over its lines: a line that ends in
+    // the mark, or in one of the label's own hyphens, goes on in the next.
+    static bool EtiquetaPartida(const QString& texto) {
+        return texto.contains(medida::MarcaContinuacion + QLatin1Char('\n')) || texto.contains(QStringLiteral("-\n"));
     }
 
     void CompruebeTodos() {
@@ -281,12 +312,37 @@ protected:
         }
     }
 
+    // The town network with every node label of 60 characters, words a
+    // hyphen apart ("URBANIZACION-GUARITOS-SECTOR-NORTE-MANZANA-A12-PB-CASA-00001"),
+    // or (`una255`) with one label of 255, the longest the program takes,
+    // and the others short; its data report laid out from a work database
+    // of its own.
+    std::unique_ptr<Reporte> DatosDeRedConEtiquetasLargas(const QString& nombre, bool una255) {
+        const QString red = dir_.Copie(QStringLiteral("Maturin.orv"), QStringLiteral("Redes/") + nombre + QStringLiteral(".acu"));
+        etiquetas_ = orv::pruebas::RenombreEtiquetas(red, false, [una255](int n) {
+            if (!una255) return QStringLiteral("URBANIZACION-GUARITOS-SECTOR-NORTE-MANZANA-A12-PB-CASA-%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+            if (n != 3) return QStringLiteral("NODO-%1").arg(n + 1);
+            const char* const palabras[] = {"URBANIZACION", "GUARITOS", "SECTOR", "NORTE", "MANZANA", "PARCELA", "AVENIDA", "BOLIVAR", "CASA"};
+            QString e;
+            for (int k = 0; e.size() < 240; ++k) e += QString::fromLatin1(palabras[k % 9]) + QLatin1Char('-');
+            return e + QString(255 - e.size(), QLatin1Char('7'));
+        });
+        if (!una255) {
+            for (const QString& e : etiquetas_) EXPECT_EQ(e.size(), 60) << e.toStdString();
+        } else {
+            EXPECT_EQ(std::count_if(etiquetas_.begin(), etiquetas_.end(), [](const QString& e) { return e.size() == 255; }), 1);
+        }
+        const QString datos = dir_.Copie(QStringLiteral("Malla.orv"), QStringLiteral("Trabajo/") + nombre + QStringLiteral(".mdb"));
+        CopieDatosAcueducto(datos, red, QStringLiteral("Proyectista"));
+        return orv::pruebas::ReporteDe(QStringLiteral("ReportesACU"), PlantillaDatosAcueducto(), datos, false);
+    }
+
     struct Impreso {
         QString nombre, pdf;
         QStringList etiquetas;
     };
     int unaLinea_ = 0;     // labels alone in a box that holds them at 6 points
-    int partidas_ = 0;     // texts holding a label broken with the mark
+    int partidas_ = 0;     // texts holding a label broken over lines
     bool otros_ = false;   // the formats other programs print, in place of the PDF
     bool soloHoja_ = false;   // of those, the report spreadsheet alone
     bool anchas_ = false;     // the building's labels of the widest letter
@@ -326,6 +382,127 @@ TEST_F(EtiquetasEnteras, DeLetrasAnchasEnLaHojaDelReporte) {
     if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
     otros_ = soloHoja_ = anchas_ = true;
     Edificio();
+}
+
+}  // namespace
+
+
+namespace {
+
+// The network's data report with labels of 60 characters, and with one of
+// 255, as a PDF read by poppler: every label broken only after its own
+// hyphens (each of its words fits a line at 6 points), never inside one
+// of its words with the mark, and read whole across its lines.
+TEST_F(EtiquetasEnteras, DeSesentaLetrasEnElPdfSePartenTrasSusGuiones) {
+    for (const bool una255 : {false, true}) {
+        const QString nombre = una255 ? QStringLiteral("una255") : QStringLiteral("sesenta");
+        SCOPED_TRACE(nombre.toStdString());
+        const auto r = DatosDeRedConEtiquetasLargas(nombre, una255);
+        const QString pdf = dir_.Ruta(QStringLiteral("salida/") + nombre + QStringLiteral(".pdf"));
+        r->Exportar(SalidaPdf, pdf);
+        orv::pruebas::GuardeCaptura(pdf);
+        QStringList marcadas;
+        for (const Palabra& p : PalabrasPdf(pdf))
+            if (p.texto.endsWith(medida::MarcaContinuacion)) marcadas << p.texto;
+        EXPECT_TRUE(marcadas.isEmpty()) << "partidas dentro de una palabra: " << marcadas.join(QStringLiteral(" / ")).toStdString();
+        const Lectura l = LeaEtiquetas(pdf, etiquetas_);
+        EXPECT_TRUE(l.enteras.isEmpty()) << "sin la etiqueta entera: " << l.enteras.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(l.pedazos.isEmpty()) << "pedazos sueltos: " << l.pedazos.join(QStringLiteral(" / ")).toStdString();
+        int partidas = 0;
+        for (const Pagina& pg : r->Paginas().paginas)
+            for (const Trazo& t : pg.trazos) partidas += t.clase == Trazo::Clase::Texto && EtiquetaPartida(t.texto);
+        EXPECT_GT(partidas, 0);
+    }
+}
+
+// The same data report as the report spreadsheet printed by Calc: every
+// number the PDF's fields print (the nodes' consumptions among them) is on
+// Calc's paper as often, none as "###"; each label whole in its cell,
+// wrapped at its blanks or after its own hyphens, never inside a word; the
+// tables' headings whole words.  What a page cannot hold goes on the pages
+// across.
+TEST_F(EtiquetasEnteras, DeSesentaLetrasYUnaDe255EnLaHojaDeDatosDeLaRed) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    struct Hoja {
+        QString nombre, hoja;
+        QStringList etiquetas;
+        orv::pruebas::Cuenta cuerpo;   // the numbers of the PDF's fields
+    };
+    std::vector<Hoja> hojas;
+    QStringList rutas;
+    for (const bool una255 : {false, true}) {
+        Hoja h;
+        h.nombre = una255 ? QStringLiteral("una255") : QStringLiteral("sesenta");
+        const auto r = DatosDeRedConEtiquetasLargas(h.nombre, una255);
+        h.etiquetas = etiquetas_;
+        h.hoja = dir_.Ruta(QStringLiteral("oficina/") + h.nombre + QStringLiteral(".xlsx"));
+        r->Exportar(SalidaHoja, h.hoja);
+        h.cuerpo = orv::pruebas::NumerosDelCuerpo(r->Paginas());
+        rutas << h.hoja;
+        hojas.push_back(h);
+    }
+    const QStringList impresos =
+        orv::pruebas::ConviertaVariosConLibreOffice(soffice_, rutas, dir_.Ruta(QStringLiteral("impresos")), dir_.Ruta(QStringLiteral("perfil")));
+    for (std::size_t i = 0; i < hojas.size(); ++i) {
+        const Hoja& h = hojas[i];
+        const QString& impreso = impresos[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(h.nombre.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(impreso)) << "LibreOffice no convirtió " << h.hoja.toStdString();
+        orv::pruebas::GuardeCaptura(impreso);
+        const QString texto = orv::pruebas::TextoPdf(impreso);
+        EXPECT_FALSE(texto.contains(QStringLiteral("###"))) << "Calc imprime ### " << texto.count(QStringLiteral("###")) << " veces";
+        ASSERT_FALSE(h.cuerpo.empty());
+        const orv::pruebas::Cuenta calc = orv::pruebas::Decimales(texto);
+        orv::pruebas::Cuenta faltan;
+        for (const auto& [n, k] : h.cuerpo) {
+            const auto it = calc.find(n);
+            if (it == calc.end() || it->second < k) faltan[n] = k - (it == calc.end() ? 0 : it->second);
+        }
+        EXPECT_TRUE(faltan.empty()) << "Calc no imprime, de los números del PDF: " << orv::pruebas::Muestra(faltan).toStdString();
+        const Lectura l = LeaEtiquetas(impreso, h.etiquetas, true);
+        EXPECT_TRUE(l.enteras.isEmpty()) << "sin la etiqueta entera: " << l.enteras.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(l.pedazos.isEmpty()) << "pedazos sueltos: " << l.pedazos.join(QStringLiteral(" / ")).toStdString();
+        QStringList palabras;
+        for (const Palabra& p : PalabrasPdf(impreso)) palabras << p.texto;
+        QStringList partidos;
+        for (const char* w : {"Consumo", "Medio", "(l/s)", "Inicial", "Final", "Longitud", "Coeficiente", "Terreno", "Estanque"})
+            if (!palabras.contains(QString::fromUtf8(w))) partidos << QString::fromUtf8(w);
+        EXPECT_TRUE(partidos.isEmpty()) << "encabezados partidos: " << partidos.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// The town results workbook of a network with one label of 255, words a
+// hyphen apart each a little over half its column wide, printed by Calc: the
+// label wraps in its cell after its own hyphens, a word to a line, and its
+// row is as tall as those lines, so that the whole label is on paper.
+TEST_F(EtiquetasEnteras, DeUna255EnElLibroDeResultadosDeLaRed) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    const QString red = dir_.Copie(QStringLiteral("Maturin.orv"), QStringLiteral("Redes/libro.acu"));
+    etiquetas_ = orv::pruebas::RenombreEtiquetas(red, false, [](int n) {
+        if (n != 3) return QStringLiteral("NODO-%1").arg(n + 1);
+        QString e;
+        for (int k = 0; e.size() < 220; ++k) e += QStringLiteral("URBANIZACIONGUARITOSSECTORNORTEMANZA%1-").arg(k, 4, 10, QLatin1Char('0'));
+        return e + QString(255 - e.size(), QLatin1Char('7'));
+    });
+    ASSERT_EQ(std::count_if(etiquetas_.begin(), etiquetas_.end(), [](const QString& e) { return e.size() == 255; }), 1);
+    orv::ModeloAcueducto m;
+    m.Archivo.Ruta = red;
+    ASSERT_TRUE(orv::LeerProyectoAcueducto(m).Correcto);
+    m.CasoDemanda = 1;
+    ASSERT_TRUE(orv::CalculeMalla(m)) << m.MensajeErrorCalculo.toStdString();
+    const orv::DatosLibroAcueducto d = orv::DatosDeModeloAcueducto(m);
+    orv::EstadoExcel estado;
+    orv::excel::LibroExcel libro;
+    orv::ArmeLibroAcueducto(libro, estado, d);
+    const QString ruta = dir_.Ruta(QStringLiteral("oficina/resultados.xlsx"));
+    ASSERT_TRUE(libro.Guarde(ruta).Correcto);
+    const QString impreso =
+        orv::pruebas::ConviertaConLibreOffice(soffice_, ruta, dir_.Ruta(QStringLiteral("impresos")), dir_.Ruta(QStringLiteral("perfil")));
+    ASSERT_TRUE(QFileInfo::exists(impreso)) << "LibreOffice no convirtió " << ruta.toStdString();
+    orv::pruebas::GuardeCaptura(impreso);
+    const Lectura l = LeaEtiquetas(impreso, etiquetas_, true);
+    EXPECT_TRUE(l.enteras.isEmpty()) << "sin la etiqueta entera: " << l.enteras.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(l.pedazos.isEmpty()) << "pedazos sueltos: " << l.pedazos.join(QStringLiteral(" / ")).toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // workbooks show the numbers the results screens show.
 #include "ApoyoReportes.h"
 #include "LectoresExternos.h"
+#include "NumerosImpresos.h"
 #include "ReportesDeEjemplos.h"
 
 #include "platform/BaseDatos.h"
@@ -34,34 +35,7 @@ using namespace orv::reportes;
 
 namespace {
 
-using Cuenta = std::map<QString, int>;
-
-// The numbers with decimals a text prints with a decimal comma ("3,827",
-// "-1.234,56"), each with how many times it is printed.
-Cuenta Decimales(const QString& texto) {
-    static const QRegularExpression numero(QStringLiteral("(?<![\\d.,])-?\\d{1,3}(?:\\.\\d{3})*,\\d+(?![\\d,])"));
-    Cuenta r;
-    for (auto it = numero.globalMatch(texto); it.hasNext();) ++r[it.next().captured(0)];
-    return r;
-}
-
-// The numbers of the document's number fields, as the page prints them:
-// the body's (a table's header repeated on a following page left out, as
-// the spreadsheet has it once).
-Cuenta NumerosDelCuerpo(const Documento& doc) {
-    Cuenta r;
-    for (const Pagina& pg : doc.paginas)
-        for (const Trazo& t : pg.trazos)
-            if (t.esNumero && !t.repetido && t.zona == Trazo::Zona::Cuerpo)
-                for (const auto& [n, k] : Decimales(t.texto)) r[n] += k;
-    return r;
-}
-
-QString Muestra(const Cuenta& c) {
-    QStringList l;
-    for (const auto& [n, k] : c) l << QStringLiteral("%1 x%2").arg(n).arg(k);
-    return l.join(QStringLiteral(", "));
-}
+using orv::pruebas::Cuenta, orv::pruebas::Decimales, orv::pruebas::Muestra, orv::pruebas::NumerosDelCuerpo;
 
 // One report written to PDF and to the spreadsheet.
 struct Exportado {

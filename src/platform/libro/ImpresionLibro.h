@@ -60,27 +60,54 @@ int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles);
 // Where each of those lines starts in the text (InicioDeLineas).
 std::vector<qsizetype> RenglonesTexto(QStringView texto, double puntos, bool negrita, double pixeles);
 
+// Where a word may end a line besides at a blank, as an office program
+// wraps a cell and as the report's pages break a word too long for a line:
+// after one of its own hyphens (the last of a run), but one that starts the
+// word or ends it.  CorteTrasGuion: whether the character `i` of the word
+// is such a hyphen.  PiezasDePalabra: `f(pieza)` called with each piece in
+// order, the last one running to the word's end; a word with no such
+// hyphen (an empty one too) is one piece.
+inline bool CorteTrasGuion(QStringView palabra, qsizetype i) {
+    return i >= 1 && i + 1 < palabra.size() && palabra[i] == QLatin1Char('-') && palabra[i + 1] != QLatin1Char('-');
+}
+template <class Cada>
+void PiezasDePalabra(QStringView palabra, Cada&& f) {
+    qsizetype inicio = 0;
+    for (qsizetype i = 1; i + 1 < palabra.size(); ++i)
+        if (CorteTrasGuion(palabra, i)) {
+            f(palabra.mid(inicio, i + 1 - inicio));
+            inicio = i + 1;
+        }
+    f(palabra.mid(inicio));
+}
+
 // The one wrapping rule of both workbook writers: the lines a text takes
 // in a cell whose room for text is `util`, wrapped at its blanks (a blank
-// `blanco` wide) and at its line feeds, each word `ancho(palabra)` wide; a
-// word wider than the cell runs on over lines of its own.  At least one.
+// `blanco` wide), after its words' own hyphens (PiezasDePalabra) and at its
+// line feeds, each piece `ancho(pieza)` wide, as many of them on a line as
+// fit; a piece wider than the cell runs on over lines of its own.  At
+// least one.
 template <class Ancho>
 int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho) {
     int n = 0;
     for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
         double x = -1;
         for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
-            const double w = ancho(palabra);
-            if (x >= 0 && x + blanco + w <= util) {
-                x += blanco + w;
-                continue;
-            }
-            ++n;
-            x = w;
-            while (x > util) {
-                ++n;
-                x -= util;
-            }
+            double antes = blanco;   // before the word's first piece; none before the others
+            PiezasDePalabra(palabra, [&](QStringView pieza) {
+                const double w = ancho(pieza);
+                if (x >= 0 && x + antes + w <= util) {
+                    x += antes + w;
+                } else {
+                    ++n;
+                    x = w;
+                    while (x > util) {
+                        ++n;
+                        x -= util;
+                    }
+                }
+                antes = 0;
+            });
         }
         if (x < 0) ++n;
     }
@@ -89,36 +116,42 @@ int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho
 
 // Where each of those lines starts in the text (the same rule; the first
 // at 0): a line after a line feed at the character after it, a line
-// wrapped at a blank at the word after it, a word wider than the cell at
-// the first letter that no longer fits the line before.
+// wrapped at a blank at the word after it, after a hyphen at the piece
+// after it, a piece wider than the cell at the first letter that no longer
+// fits the line before.
 template <class Ancho>
 std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Ancho&& ancho) {
     std::vector<qsizetype> r;
     qsizetype inicioLinea = 0;
     for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
         double x = -1;
-        qsizetype inicioPalabra = inicioLinea;
+        qsizetype inicioPieza = inicioLinea;
         for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
-            const double w = ancho(palabra);
-            if (x >= 0 && x + blanco + w <= util) {
-                x += blanco + w;
-            } else {
-                r.push_back(inicioPalabra);
-                x = w;
-                if (x > util) {
-                    // The letters of a word wider than the cell, a line at a time.
-                    x = 0;
-                    for (qsizetype i = 0; i < palabra.size(); ++i) {
-                        const double l = ancho(palabra.mid(i, 1));
-                        if (x > 0 && x + l > util) {
-                            r.push_back(inicioPalabra + i);
-                            x = 0;
+            double antes = blanco;
+            PiezasDePalabra(palabra, [&](QStringView pieza) {
+                const double w = ancho(pieza);
+                if (x >= 0 && x + antes + w <= util) {
+                    x += antes + w;
+                } else {
+                    r.push_back(inicioPieza);
+                    x = w;
+                    if (x > util) {
+                        // The letters of a piece wider than the cell, a line at a time.
+                        x = 0;
+                        for (qsizetype i = 0; i < pieza.size(); ++i) {
+                            const double l = ancho(pieza.mid(i, 1));
+                            if (x > 0 && x + l > util) {
+                                r.push_back(inicioPieza + i);
+                                x = 0;
+                            }
+                            x += l;
                         }
-                        x += l;
                     }
                 }
-            }
-            inicioPalabra += palabra.size() + 1;
+                antes = 0;
+                inicioPieza += pieza.size();
+            });
+            ++inicioPieza;   // the blank after the word
         }
         if (x < 0) r.push_back(inicioLinea);
         inicioLinea += linea.size() + 1;

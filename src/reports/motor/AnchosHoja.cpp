@@ -28,6 +28,22 @@ std::vector<double> Medidas(const std::vector<double>& base, const std::vector<P
     return px;
 }
 
+// The asks whose merged cells a break of the print across crosses, each
+// held in the cells it keeps (those before the break, as AlSalto ends
+// them): their last column widened in `px` to what it asks.
+void EnSusSaltos(std::vector<double>& px, const std::vector<Pedido>& pedidos, const std::vector<int>& saltos, double escala,
+                 double util) {
+    for (const Pedido& p : pedidos) {
+        const auto s = std::find_if(saltos.begin(), saltos.end(), [&p](int salto) { return p.desde < salto && salto <= p.hasta; });
+        if (s == saltos.end()) continue;
+        double hay = 0;
+        for (int x = p.desde; x < *s; ++x) hay += px[static_cast<std::size_t>(x)];
+        const double pide = Pide(p, escala, util);
+        if (pide <= hay) continue;
+        px[static_cast<std::size_t>(*s - 1)] += pide - hay;
+    }
+}
+
 }  // namespace
 
 double PalabraMasAncha(MedidaLibro& medida, QStringView texto, bool negrita) {
@@ -56,20 +72,43 @@ AnchosHoja AnchosDeHoja(const std::vector<double>& base, const std::vector<Pedid
         // The print's scale is rounded down to a whole percent.
         r.escala = std::max(EscalaMenor, nueva * 0.98);
     }
-    r.anchos.resize(px.size());
-    for (std::size_t c = 0; c < px.size(); ++c) r.anchos[c] = Caracteres(px[c]);
-    if (estable) return r;
     // Every text is set at LetraImpresa / escala or larger.
     const double letraMenor = LetraImpresa / r.escala;
-    if (libro::PaginasDeAncho(columnas, 0, letraMenor, util) > 1)
-        r.saltos = libro::SaltosEntreColumnas(columnas, 0, letraMenor, util, [&](int c) {
-            return std::all_of(pedidos.begin(), pedidos.end(), [&](const Pedido& p) {
-                if (p.desde >= c || p.hasta < c) return true;
-                double hay = 0;
-                for (int x = p.desde; x < c; ++x) hay += columnas[static_cast<std::size_t>(x)];
-                return Pide(p, r.escala, util) <= hay;
+    if (!estable && libro::PaginasDeAncho(columnas, 0, letraMenor, util) > 1) {
+        // A page breaks where it can before a column where every ask over
+        // merged cells that the break would cross still fits before it;
+        // where it cannot, the cells it crosses end at it all the same
+        // (AlSalto), and each such ask then widens the last column it keeps,
+        // so that no number and no word is narrower than the cells left to
+        // it.  The breaks are found again on the widths so made until they
+        // hold: for a few rounds from the asks' own widths (a column widened
+        // for a break that then moved does not stay wide), then keeping
+        // every widening, which only grows the columns and so settles.
+        const std::vector<double> propios = px;
+        constexpr std::size_t Frescas = 8;
+        const std::size_t limite = Frescas + pedidos.size() * px.size();
+        for (std::size_t vuelta = 0;; ++vuelta) {
+            r.saltos = libro::SaltosEntreColumnas(columnas, 0, letraMenor, util, [&](int c) {
+                return std::all_of(pedidos.begin(), pedidos.end(), [&](const Pedido& p) {
+                    if (p.desde >= c || p.hasta < c) return true;
+                    double hay = 0;
+                    for (int x = p.desde; x < c; ++x) hay += columnas[static_cast<std::size_t>(x)];
+                    return Pide(p, r.escala, util) <= hay;
+                });
             });
-        });
+            if (vuelta < Frescas) px = propios;
+            EnSusSaltos(px, pedidos, r.saltos.saltos, r.escala, util);
+            bool iguales = true;
+            for (std::size_t c = 0; c < px.size(); ++c) {
+                const double w = Pixeles(Caracteres(px[c]));
+                iguales = iguales && w == columnas[c];
+                columnas[c] = w;
+            }
+            if (iguales || vuelta >= limite) break;
+        }
+    }
+    r.anchos.resize(px.size());
+    for (std::size_t c = 0; c < px.size(); ++c) r.anchos[c] = Caracteres(px[c]);
     return r;
 }
 
@@ -86,7 +125,7 @@ Asiento AsientoDe(const Pedido& p, const std::vector<double>& anchos, double esc
     a.letra = LetraPuesta(p, escala);
     const double hay = PixelesDe(anchos, p);
     // A text that may wrap keeps wrapping at its blanks even where its
-    // widened columns hold it on one line: an office program that shows it
+    // ensanchada columns hold it on one line: an office program that shows it
     // wider wraps it rather than running it past its cells.
     a.ajuste = !p.numero && (p.lineas > 1 || !p.partible.isEmpty() || AnchoConMargen(p.ancho, a.letra) > hay);
     // The lines of a wrapped text, as MedidaLibro counts them at its own

@@ -67,7 +67,10 @@ struct AnchosHoja {
 // printed over more pages across at that scale (libro::SaltosEntreColumnas),
 // each page starting where it can at a column before which every ask over
 // merged cells that the break would cross still fits: those cells end at
-// the break, their text on the page it starts on.
+// the break, their text on the page it starts on.  Where a page has no
+// such column, it breaks before the column that does not fit all the same,
+// and the last column each crossed cell keeps is widened to what the cell
+// asks: a number or a word is never narrower on paper than it shows.
 AnchosHoja AnchosDeHoja(const std::vector<double>& base, const std::vector<Pedido>& pedidos, double util);
 
 // The width of the columns an ask takes, pixels, the sheet's widths

@@ -79,9 +79,11 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
                 r << linea;
             }
             // The word starts a line; too long for one, it is cut after the
-            // last character that still fits with the continuation mark (at
-            // least one), and goes on on the next line: its pieces read as
-            // one word, never as words of their own.
+            // last of its own hyphens that still fits (CorteTrasGuion), or
+            // where none does after the last character that still fits with
+            // the continuation mark (at least one), and goes on on the next
+            // line: its pieces read as one word, never as words of their own.
+            const QStringView palabra = QStringView(parrafo).mid(i, j - i);
             qsizetype s = i;
             while (true) {
                 double w = 0;
@@ -92,6 +94,13 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
                     linea = parrafo.mid(s, j - s);
                     anchoLinea = w;
                     break;
+                }
+                qsizetype guion = k - 1;
+                while (guion > s && !libro::CorteTrasGuion(palabra, guion - i)) --guion;
+                if (guion > s) {
+                    r << parrafo.mid(s, guion + 1 - s);
+                    s = guion + 1;
+                    continue;
                 }
                 // The rest does not fit: the characters that fit before the mark.
                 double conMarca = marca;
@@ -118,18 +127,24 @@ QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiv
     return r;
 }
 
-QString Unidas(const QString& lineas) {
+QString Unidas(const QString& lineas, QStringView texto) {
     QString r;
     CuenteCaracteres(lineas.size());
     r.reserve(lineas.size());
+    bool comoElTexto = true;   // r is the start of `texto`
     const QStringList partes = lineas.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < partes.size(); ++i) {
         const QString& l = partes[i];
-        if (i + 1 < partes.size() && l.endsWith(MarcaContinuacion)) {
-            r += QStringView(l).chopped(MarcaContinuacion.size());
-        } else {
-            r += l;
-            if (i + 1 < partes.size()) r += QLatin1Char(' ');
+        const bool marca = i + 1 < partes.size() && l.endsWith(MarcaContinuacion);
+        const QStringView parte = marca ? QStringView(l).chopped(MarcaContinuacion.size()) : QStringView(l);
+        comoElTexto = comoElTexto && texto.mid(r.size(), parte.size()) == parte;
+        r += parte;
+        if (marca || i + 1 == partes.size()) continue;
+        // A word broken after its own hyphen goes on with no blank.
+        const bool guion = l.endsWith(QLatin1Char('-')) && comoElTexto && r.size() < texto.size() && texto[r.size()] != QLatin1Char(' ');
+        if (!guion) {
+            r += QLatin1Char(' ');
+            comoElTexto = comoElTexto && r.size() <= texto.size() && texto[r.size() - 1] == QLatin1Char(' ');
         }
     }
     return r;

@@ -5,6 +5,8 @@
 
 #include "Documento.h"
 
+#include "platform/libro/ImpresionLibro.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -109,16 +111,19 @@ inline constexpr double Relleno = 2.0;   // inner space on each side of a text b
 inline const QString MarcaContinuacion = QStringLiteral("\u2010");
 
 // Breaks a text into lines no wider than `ancho`: at blanks (runs of blanks
-// become one), a word longer than a line where it must be, each of its
-// pieces but the last ending in MarcaContinuacion.  Widths are sums of
+// become one); a word longer than a line after the last of its own hyphens
+// that fits (libro::CorteTrasGuion), or where none does where it must be,
+// the piece ending in MarcaContinuacion.  Widths are sums of
 // character advances kept as they are added up, so every character is
 // measured once or twice, however long the text or its words.
 QStringList Partir(const QString& texto, double letra, bool negrita, bool cursiva, double ancho);
 
 // The lines of a laid-out text read as one text again: a line that ends in
-// MarcaContinuacion goes on in the next one without it, the others are
-// followed by a blank.
-QString Unidas(const QString& lineas);
+// MarcaContinuacion goes on in the next one without it; one that ends in
+// its own hyphen, where `texto` (the text they were laid out from, its
+// blanks made single) goes on there with no blank, goes on in the next one
+// as it is; the others are followed by a blank.
+QString Unidas(const QString& lineas, QStringView texto);
 
 // The text `t` stands for, unbroken and uncut: its fields whole
 // (`entero`) where the template cut one, else its own (`fuente`) where the

@@ -50,7 +50,7 @@ bool TextosPartidos::Inacabado(const Trazo& t) {
         simple_ = t.fuente.simplified();
         medida::CuenteCaracteres(t.fuente.size());
     }
-    const QString lineas = medida::Unidas(t.texto).simplified();
+    const QString lineas = medida::Unidas(t.texto, simple_).simplified();
     medida::CuenteCaracteres(t.texto.size());
     return lineas != simple_;
 }
