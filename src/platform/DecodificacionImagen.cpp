@@ -762,8 +762,10 @@ QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize 
             auto filaEn = [&](int y) -> const uchar* {
                 return leer(InicioFila(r, f, y), f.fila, reinterpret_cast<char*>(fila.data())) ? fila.data() : nullptr;
             };
-            QImage i = caja.isValid() && !caja.isEmpty() ? PlanaReducida(r, f, caja, filaEn, aviso)
+            QImage i = LasRecordadas().DecodifiqueSinGuardar(nullptr, nullptr, [&](QString*) {
+                return caja.isValid() && !caja.isEmpty() ? PlanaReducida(r, f, caja, filaEn, aviso)
                                                          : PlanaEntera(r, f, filaEn, aviso);
+            });
             if (i.isNull()) return falla(TextoImagenDanada());
             Avise(aviso, 1, 1);
             return i;
@@ -819,9 +821,7 @@ FotoGuardada FotoGuardada::LeaNombrada(const QByteArray& nombre, const LectorTra
     f.h1_ = qHash(v, 0x510e527fade682d1ULL);
     f.h2_ = qHash(v, 0x9b05688c2b3e6c1fULL);
     const bool soloBmp = regla == Regla::Bmp;
-    *imagen = LasRecordadas().DecodifiqueSinGuardar(error, nullptr, [&](QString* motivo) {
-        return LeaImagenGuardadaPorTramos(leer, largo, caja, soloBmp, motivo);
-    });
+    *imagen = LeaImagenGuardadaPorTramos(leer, largo, caja, soloBmp, error);
     if (!imagen->isNull() && caja.isValid() && !caja.isEmpty())
         LasRecordadas().Recuerde({f.largo_, f.h1_, f.h2_, NumeroRegla(regla), caja.width(), caja.height()}, *imagen);
     return f;

@@ -133,9 +133,9 @@ QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString*
 // screens judge one) and fitted into `maximo` as LeaImagenGuardadaReducida
 // does (an invalid box: whole), without holding its bytes: a BMP of plain
 // rows of 24 or 32 bits is read row by row (reduced, only the rows the
-// reduction takes), any other picture is read whole and decoded as it
-// stands.  Neither is kept among the remembered pictures: for a holder that
-// keeps what it is given.  Its progress is told through `aviso` as it goes
+// reduction takes; counted among the decodings, not kept among the
+// remembered pictures: for a holder that keeps what it is given), any other
+// picture is read whole and decoded by LeaImagenGuardadaReducida.  Its progress is told through `aviso` as it goes
 // (the rows read, at least every few rows; the bytes read of another
 // kind), ending at its total.  A null image with the reason in `error`.
 QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize maximo, bool soloBmp, QString* error,
@@ -184,8 +184,7 @@ public:
     // A picture just written as `bytes` from `imagen`: kept as if decoded.
     static FotoGuardada Escrita(const QByteArray& bytes, const QImage& imagen);
     // A stored picture of `largo` bytes read through `leer` fitted into
-    // `caja` (LeaImagenGuardadaPorTramos, counted among the decodings; the
-    // image in `imagen`), named by `nombre` instead of its bytes (where it
+    // `caja` (LeaImagenGuardadaPorTramos; the image in `imagen`), named by `nombre` instead of its bytes (where it
     // lies and the state of its file: a picture read row by row never has
     // them all at hand): the fitted image is kept under that name as the
     // decoded ones are, so that the picture asked again at that box or a
