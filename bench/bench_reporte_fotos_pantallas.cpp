@@ -20,8 +20,9 @@
 #include "RazonBanco.h"
 #include "MenuBanco.h"
 
-#include "building/entry/ui/DatosRamales.h"
-#include "building/entry/ui/EntradasRamales.h"
+#include "ImagenesPrueba.h"
+#include "ReportePiezasPantallas.h"
+
 #include "platform/DecodificacionImagen.h"
 #include "platform/Entorno.h"
 #include "platform/FotosDiferidas.h"
@@ -73,32 +74,15 @@ QTemporaryDir& Carpeta() {
     return d;
 }
 
-// A BMP of 32 bits a point, plain rows, in a pattern; picture k differs in
-// its first row.
-QByteArray Bmp32Grande(int k) {
-    const qint64 fila = qint64{kAncho} * 4;
-    QByteArray b(static_cast<qsizetype>(54 + fila * kAlto), Qt::Uninitialized);
-    auto* p = reinterpret_cast<uchar*>(b.data());
-    std::memset(p, 0, 54);
-    p[0] = 'B';
-    p[1] = 'M';
-    qToLittleEndian<quint32>(static_cast<quint32>(b.size()), p + 2);
-    qToLittleEndian<quint32>(54, p + 10);
-    qToLittleEndian<quint32>(40, p + 14);
-    qToLittleEndian<qint32>(kAncho, p + 18);
-    qToLittleEndian<qint32>(kAlto, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(32, p + 28);
+// The pictures: a pattern, picture k with its first point (k, k, k),
+// written as a BMP of 32 bits a point.
+QImage Base64() {
+    QImage base(kAncho, kAlto, QImage::Format_RGB32);
     for (int y = 0; y < kAlto; ++y) {
-        uchar* q = p + 54 + fila * y;
-        for (int x = 0; x < kAncho; ++x, q += 4) {
-            q[0] = static_cast<uchar>(x ^ y);
-            q[1] = static_cast<uchar>(y);
-            q[2] = static_cast<uchar>(x + k * (y == 0));
-            q[3] = 0;
-        }
+        auto* p = reinterpret_cast<QRgb*>(base.scanLine(y));
+        for (int x = 0; x < kAncho; ++x) p[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
     }
-    return b;
+    return base;
 }
 
 // The parent's folder, where the project lies (a child is told it).
@@ -141,8 +125,10 @@ int Prepare() {
     sqlite3_exec(db, "BEGIN; DELETE FROM ImgPiezas;", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO ImgPiezas (Clave, ExisteFoto, Foto) VALUES (?1, 1, ?2)", -1, &st, nullptr);
+    QImage base = Base64();
     for (int k = 1; k <= kFotos; ++k) {
-        const QByteArray bmp = Bmp32Grande(k);
+        base.setPixel(0, 0, qRgb(k, k, k));
+        const QByteArray bmp = pruebas::Bmp32(base);
         sqlite3_bind_int(st, 1, k);
         sqlite3_bind_blob64(st, 2, bmp.constData(), static_cast<sqlite3_uint64>(bmp.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE) return 5;
@@ -152,15 +138,6 @@ int Prepare() {
     const bool bien = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     banco::TermineHijo(bien ? 0 : 6);
-}
-
-double MemoriaMB(const char* campo) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray clave = QByteArray(campo) + ':';
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith(clave)) return linea.mid(clave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 // What the eye sees of the step under way: the text and bar of the
@@ -232,37 +209,22 @@ int Medida() {
         return 3;
     const QString informe = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados/piezas.pdf"));
     QApplication::processEvents();
-    const double antes = MemoriaMB("VmRSS");
+    const double antes = banco::MemoriaProcesoMB("VmRSS");
     bool marcadas = false;
     Guion().Archivo(ruta);
-    Guion().AlMostrar([&](QWidget* w) {
-        auto* datos = qobject_cast<DatosRamales*>(w);
-        if (!datos) return;
-        Guion().AlMostrar([&](QWidget* w) {
-            auto* piezas = dynamic_cast<PantallaEntradasRamal*>(w);
-            if (!piezas) return;
-            QApplication::processEvents();   // its cells drawn: their pictures asked for
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* reporte = dynamic_cast<ImpreGeneral*>(w);
-                if (!reporte) return;
-                reporte->Check3->setChecked(true);
-                marcadas = reporte->Check3->isEnabled() && reporte->Check3->isChecked();
-                Guion().Archivo(informe);
-                Guion().AlMostrar([](QWidget* w) {
-                    auto* o = qobject_cast<OpcionExportar*>(w);
-                    if (!o) return;
-                    o->Option1->click();
-                    o->LSButton8->click();
-                });
-                Guion().Mensaje(0);
-                reporte->Command2->click();
-                reporte->Button2->click();
-            });
-            piezas->LSButton9->click();   // "Reporte"
-            piezas->LSButton1->click();   // "Retorno"
+    pruebas::GuionReportePiezas([&marcadas, informe](ImpreGeneral* reporte) {
+        reporte->Check3->setChecked(true);
+        marcadas = reporte->Check3->isEnabled() && reporte->Check3->isChecked();
+        Guion().Archivo(informe);
+        Guion().AlMostrar([](QWidget* w) {
+            auto* o = qobject_cast<OpcionExportar*>(w);
+            if (!o) return;
+            o->Option1->click();
+            o->LSButton8->click();
         });
-        datos->LSButton3->click();        // "Piezas Sanitarias"
-        datos->close();
+        Guion().Mensaje(0);
+        reporte->Command2->click();
+        reporte->Button2->click();
     });
     Quietud quietud;
     quietud.Empiece();
@@ -277,14 +239,14 @@ int Medida() {
     QApplication::processEvents();
     const double segundos = static_cast<double>(reloj.nsecsElapsed()) / 1e9;
     const double quieto = quietud.Pare();
-    const double despues = MemoriaMB("VmRSS");
+    const double despues = banco::MemoriaProcesoMB("VmRSS");
     const bool bien = marcadas && QFileInfo(informe).size() > 0 && Guion().AccionesPendientes() == 0;
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     const double cpu = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) +
                        static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
     banco::EscribaCifras(QString::asprintf("%d %.3f %.3f %.1f %.1f %.1f %.1f\n", bien ? 1 : 0, segundos, cpu, quieto,
-                                           MemoriaMB("VmHWM"), despues - antes, antes));
+                                           banco::MemoriaProcesoMB("VmHWM"), despues - antes, antes));
     banco::TermineHijo(bien ? 0 : 7);
 }
 
