@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -73,6 +74,16 @@ inline double ResidenteMB() {
         std::fclose(f);
     }
     return static_cast<double>(residentes) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A figure of /proc/self/status ("VmRSS", "VmHWM"), in MB.
+inline double MemoriaProcesoMB(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray clave = QByteArray(campo) + ':';
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith(clave)) return linea.mid(clave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 // Runs `programa` with `argumentos` (the program's name first), its

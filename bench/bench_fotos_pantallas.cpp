@@ -54,16 +54,6 @@ using namespace orv;
 
 namespace {
 
-// A figure of /proc/self/status ("VmRSS", "VmHWM"), in MB.
-double MemoriaMB(const char* campo) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray clave = QByteArray(campo) + ':';
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith(clave)) return linea.mid(clave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 void Sql(const QString& ruta, const char* sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open(ruta.toUtf8().constData(), &db) != SQLITE_OK ||
@@ -159,13 +149,13 @@ int MidaPantallaRamal(const QString& catalogo, const QString& proyecto) {
     d->MostrarTab2();
     d->Spread1->SetActiveCell(3, 1);
     QApplication::processEvents();
-    const double antes = MemoriaMB("VmRSS");
+    const double antes = banco::MemoriaProcesoMB("VmRSS");
     double abrir = 0, fotos = 0, tras_abrir = 0;
     QElapsedTimer reloj;
     Guion().AlMostrar([&](QWidget* w) {
         w->repaint();
         abrir = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
-        tras_abrir = MemoriaMB("VmRSS");
+        tras_abrir = banco::MemoriaProcesoMB("VmRSS");
         EspereFotos();
         w->repaint();
         fotos = static_cast<double>(reloj.nsecsElapsed()) / 1e6;
@@ -174,10 +164,10 @@ int MidaPantallaRamal(const QString& catalogo, const QString& proyecto) {
     reloj.start();
     d->LSButton3->click();
     EspereFotos();
-    const double despues = MemoriaMB("VmRSS");
+    const double despues = banco::MemoriaProcesoMB("VmRSS");
     banco::EscribaCifras(QString::asprintf(
         "abrir_ms=%.1f fotos_ms=%.1f antes_MB=%.1f tras_abrir_MB=%.1f retenido_MB=%.1f pico_MB=%.1f limite_MB=%.1f\n",
-        abrir, fotos, antes, tras_abrir, despues, MemoriaMB("VmHWM"),
+        abrir, fotos, antes, tras_abrir, despues, banco::MemoriaProcesoMB("VmHWM"),
         static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0));
     m.ProyectoModificado = false;
     banco::TermineHijo(0);   // the screens are left to the system: only the figures matter
@@ -194,7 +184,7 @@ int MidaCtrlFin(const QString& catalogo) {
     QApplication::processEvents();
     EspereFotos();
     Spread& s = *p->Spread1;
-    const double antes = MemoriaMB("VmRSS");
+    const double antes = banco::MemoriaProcesoMB("VmRSS");
     QTest::mouseClick(s.viewport(), Qt::LeftButton, {}, s.CellRect(3, 1).center());
     QElapsedTimer reloj;
     reloj.start();
@@ -220,7 +210,7 @@ int MidaCtrlFin(const QString& catalogo) {
     banco::EscribaCifras(QString::asprintf(
         "tecla_ms=%.1f espera_max_ms=%.1f miniaturas_ms=%.1f antes_MB=%.1f retenido_MB=%.1f pico_MB=%.1f "
         "limite_MB=%.1f fila=%d\n",
-        tecla, esperaMaxima, miniaturas, antes, MemoriaMB("VmRSS"), MemoriaMB("VmHWM"),
+        tecla, esperaMaxima, miniaturas, antes, banco::MemoriaProcesoMB("VmRSS"), banco::MemoriaProcesoMB("VmHWM"),
         static_cast<double>(ImagenesRecordadas::Limite()) / 1048576.0, s.ActiveRow()));
     banco::TermineHijo(0);
 }

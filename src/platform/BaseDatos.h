@@ -152,6 +152,15 @@ public:
     // Read inside the connection's transaction when one is open.
     QByteArray InicioBlob(const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,
                           int bytes, qint64* largo = nullptr);
+    // The blob in field `campo` of row `fila` of `tabla` in the file
+    // attached as `esquema`, read a piece at a time: `lea` is given its
+    // length and a reader of `n` bytes at offset `desde` (false when they
+    // cannot be read), valid while `lea` runs; the blob is held open
+    // meanwhile, so each piece costs no walk from its start.  False, with
+    // `lea` never called, when the row is missing or the value is no blob.
+    bool LeaBlobPorTramos(const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,
+                          const std::function<void(qint64 largo,
+                                                   const std::function<bool(qint64 desde, qint64 n, char* destino)>& leer)>& lea);
     QString UltimoError() const;
     // The engine's result code of the last failure (SQLITE_CANTOPEN when the
     // file is missing), 0 after a success.

@@ -331,6 +331,30 @@ QByteArray Conexion::InicioBlob(const QString& esquema, const QString& tabla, co
     return b;
 }
 
+bool Conexion::LeaBlobPorTramos(
+    const QString& esquema, const QString& tabla, const QString& campo, qint64 fila,
+    const std::function<void(qint64 largo, const std::function<bool(qint64 desde, qint64 n, char* destino)>& leer)>& lea) {
+    if (!EstaAbierta()) return false;
+    d->estado->NuevaConsulta();
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(d->db(), esquema.toUtf8().constData(), tabla.toUtf8().constData(),
+                          campo.toUtf8().constData(), fila, 0, &blob) != SQLITE_OK) {
+        if (blob) sqlite3_blob_close(blob);
+        return false;
+    }
+    const qint64 largo = sqlite3_blob_bytes(blob);
+    const std::function<bool(qint64, qint64, char*)> leer = [blob, largo](qint64 desde, qint64 n, char* destino) {
+        if (desde < 0 || n < 0 || desde + n > largo) return false;
+        return n == 0 || sqlite3_blob_read(blob, destino, static_cast<int>(n), static_cast<int>(desde)) == SQLITE_OK;
+    };
+    struct Cierre {
+        sqlite3_blob* b;
+        ~Cierre() { sqlite3_blob_close(b); }
+    } cierre{blob};
+    lea(largo, leer);
+    return true;
+}
+
 bool Conexion::SoloTablasPropias(const QStringList& tablas, QString* motivo, const QString& esquema) {
     if (!EstaAbierta()) {
         if (motivo) *motivo = d->error.isEmpty() ? QStringLiteral("La conexión no está abierta") : d->error;

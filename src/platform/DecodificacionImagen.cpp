@@ -2,6 +2,8 @@
 // program writes is made in CodificacionBmp.cpp).
 #include "DecodificacionImagen.h"
 
+#include "Progreso.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QLocale>
@@ -159,38 +161,66 @@ bool RleCompleto(const QByteArray& datos, qint64 alto, bool nibbles) {
 
 namespace {
 
-// Plain rows of 24 bits under the common information header, the picture
-// every BMP this program writes is: decoded here straight from the bytes,
-// to the image the toolkit's reader gives (32-bit RGB, its resolution),
-// without its pixel-by-pixel reading.  A null image when the bytes are of
-// any other kind, which the toolkit's reader then decodes.
-// The bytes of one row of such a picture (rows padded to 4 bytes), or 0
-// when the bytes are of another kind or shorter than their rows.
-qint64 FilaBmp24Plano(const uchar* d, qint64 largo, const RevisionBmp& r) {
-    if (r.Rle != 0 || largo < 54) return 0;
-    if (qFromLittleEndian<quint32>(d + 14) != 40 || qFromLittleEndian<quint16>(d + 28) != 24 ||
+// Plain rows of 24 or 32 bits under the common information header (the
+// picture every BMP this program writes is, and the common 32-bit one):
+// decoded here straight from the bytes, row by row, to the image the
+// toolkit's reader gives (32-bit RGB, its resolution; the fourth byte of a
+// 32-bit point is no colour), without its point-by-point reading.  Any
+// other kind is left to the toolkit's reader.
+struct FormaPlana {
+    qint64 fila = 0;          // bytes of one row (padded to 4 bytes); 0: not this kind
+    int bytesPunto = 0;       // 3 or 4
+    bool abajoArriba = true;  // rows stored bottom-up (a positive height)
+    qint32 puntosMetroX = 0, puntosMetroY = 0;
+};
+
+// `d`: the file's first bytes (at least 54 of them, else not this kind);
+// `largo`: the file's whole length, which must hold every row.
+FormaPlana FormaPlanaDe(const uchar* d, qint64 n, qint64 largo, const RevisionBmp& r) {
+    FormaPlana f;
+    if (r.Estado != EstadoBmp::Valido || r.Rle != 0 || n < 54 || largo < 54) return f;
+    const int bits = qFromLittleEndian<quint16>(d + 28);
+    if (qFromLittleEndian<quint32>(d + 14) != 40 || (bits != 24 && bits != 32) ||
         qFromLittleEndian<quint32>(d + 30) != 0)
-        return 0;
-    const qint64 fila = (static_cast<qint64>(r.Ancho) * 24 + 31) / 32 * 4;
-    return r.InicioPixeles + fila * static_cast<qint64>(r.Alto) > largo ? 0 : fila;
+        return f;
+    const qint64 fila = (static_cast<qint64>(r.Ancho) * bits + 31) / 32 * 4;
+    if (r.InicioPixeles + fila * static_cast<qint64>(r.Alto) > largo) return f;
+    f.fila = fila;
+    f.bytesPunto = bits / 8;
+    f.abajoArriba = qFromLittleEndian<qint32>(d + 22) >= 0;
+    f.puntosMetroX = qFromLittleEndian<qint32>(d + 38);
+    f.puntosMetroY = qFromLittleEndian<qint32>(d + 42);
+    return f;
 }
 
-QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
-    const qint64 fila = FilaBmp24Plano(d, largo, r);
-    if (fila == 0) return QImage();
-    const qint32 altoFirmado = qFromLittleEndian<qint32>(d + 22);
+// The bytes of row y (from the top) of such a picture: its place in the file.
+qint64 InicioFila(const RevisionBmp& r, const FormaPlana& f, int y) {
+    const qint64 enArchivo = f.abajoArriba ? r.Alto - 1 - y : y;
+    return r.InicioPixeles + f.fila * enArchivo;
+}
+
+// Rows of the picture told through `aviso` every this many rows read.
+constexpr int kFilasPorAviso = 8;
+
+// The whole picture, each row taken from `filaEn(y)` (the row's bytes, or
+// nullptr when they cannot be read: a null image).
+template <class FilaEn>
+QImage PlanaEntera(const RevisionBmp& r, const FormaPlana& f, FilaEn filaEn, const AvisoProgreso& aviso) {
     const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
     QImage imagen(ancho, alto, QImage::Format_RGB32);
     if (imagen.isNull()) return QImage();
-    const uchar* pixeles = d + r.InicioPixeles;
-    for (int y = 0; y < alto; ++y) {
-        // Rows run bottom-up unless the height is negative.
-        const uchar* o = pixeles + fila * (altoFirmado < 0 ? y : alto - 1 - y);
+    const int paso = f.bytesPunto;
+    for (int k = 0; k < alto; ++k) {
+        // In the order the rows lie in the file.
+        const int y = f.abajoArriba ? alto - 1 - k : k;
+        const uchar* o = filaEn(y);
+        if (!o) return QImage();
         auto* q = reinterpret_cast<QRgb*>(imagen.scanLine(y));
-        for (int x = 0; x < ancho; ++x, o += 3) q[x] = qRgb(o[2], o[1], o[0]);
+        for (int x = 0; x < ancho; ++x, o += paso) q[x] = qRgb(o[2], o[1], o[0]);
+        AviseFila(aviso, k + 1, alto, 256);
     }
-    imagen.setDotsPerMeterX(qFromLittleEndian<qint32>(d + 38));
-    imagen.setDotsPerMeterY(qFromLittleEndian<qint32>(d + 42));
+    imagen.setDotsPerMeterX(f.puntosMetroX);
+    imagen.setDotsPerMeterY(f.puntosMetroY);
     return imagen;
 }
 
@@ -201,34 +231,47 @@ QImage Ajustada(const QImage& imagen, QSize caja) {
     return imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-// The BMP BmpDirecto reads, fitted into `caja` as it is read: one point in
-// f of every f-th row (f the largest whole factor that leaves the picture
-// at least twice the box; the rows between are never touched), then the
+// The same picture fitted into `caja` as it is read: one point in f of
+// every f-th row (f the largest whole factor that leaves the picture at
+// least twice the box; the rows between are never asked for), then the
 // small picture reduced smoothly to the box.  The whole picture is never
-// held.  A null image for any other kind of BMP.
-QImage BmpDirectoReducido(const uchar* d, qint64 largo, const RevisionBmp& r, QSize caja) {
-    const qint64 fila = FilaBmp24Plano(d, largo, r);
-    if (fila == 0) return QImage();
-    const qint32 altoFirmado = qFromLittleEndian<qint32>(d + 22);
+// held.  The rows read are told through `aviso`, of those it reads.
+template <class FilaEn>
+QImage PlanaReducida(const RevisionBmp& r, const FormaPlana& f, QSize caja, FilaEn filaEn, const AvisoProgreso& aviso) {
     const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
     const QSize destino = QSize(ancho, alto).scaled(caja, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    const int f = std::max(1, std::min(ancho / (2 * destino.width()), alto / (2 * destino.height())));
-    const int anchoR = (ancho + f - 1) / f, altoR = (alto + f - 1) / f;
+    const int factor = std::max(1, std::min(ancho / (2 * destino.width()), alto / (2 * destino.height())));
+    const int anchoR = (ancho + factor - 1) / factor, altoR = (alto + factor - 1) / factor;
     QImage reducida(anchoR, altoR, QImage::Format_RGB32);
     if (reducida.isNull()) return QImage();
-    const uchar* pixeles = d + r.InicioPixeles;
-    for (int yr = 0; yr < altoR; ++yr) {
-        // The middle row of each band, its middle point of each block.
-        const int y = std::min(alto - 1, yr * f + f / 2);
-        // Rows run bottom-up unless the height is negative.
-        const uchar* o = pixeles + fila * (altoFirmado < 0 ? y : alto - 1 - y);
+    const qint64 paso = f.bytesPunto;
+    for (int k = 0; k < altoR; ++k) {
+        // In the order the rows lie in the file, so that a reader walking a
+        // stored blob goes forward; the middle row of each band, its middle
+        // point of each block.
+        const int yr = f.abajoArriba ? altoR - 1 - k : k;
+        const uchar* o = filaEn(std::min(alto - 1, yr * factor + factor / 2));
+        if (!o) return QImage();
         auto* q = reinterpret_cast<QRgb*>(reducida.scanLine(yr));
         for (int xr = 0; xr < anchoR; ++xr) {
-            const uchar* p = o + 3 * static_cast<qint64>(std::min(ancho - 1, xr * f + f / 2));
+            const uchar* p = o + paso * std::min(ancho - 1, xr * factor + factor / 2);
             q[xr] = qRgb(p[2], p[1], p[0]);
         }
+        AviseFila(aviso, k + 1, altoR, kFilasPorAviso);
     }
     return Ajustada(reducida, caja);
+}
+
+QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
+    const FormaPlana f = FormaPlanaDe(d, largo, largo, r);
+    if (f.fila == 0) return QImage();
+    return PlanaEntera(r, f, [&](int y) { return d + InicioFila(r, f, y); }, {});
+}
+
+QImage BmpDirectoReducido(const uchar* d, qint64 largo, const RevisionBmp& r, QSize caja) {
+    const FormaPlana f = FormaPlanaDe(d, largo, largo, r);
+    if (f.fila == 0) return QImage();
+    return PlanaReducida(r, f, caja, [&](int y) { return d + InicioFila(r, f, y); }, {});
 }
 
 }  // namespace
@@ -328,7 +371,7 @@ public:
                     return lista_.front().imagen;
                 }
             }
-            if (previsto > 0 && previsto <= limite_) Recorte(limite_ - previsto);
+            if (previsto > 0) Recorte(std::max<qint64>(0, limite_ - previsto));
         }
         QString motivo;
         QImage imagen = DecodifiqueSinGuardar(&motivo, decodificada, decodificar);
@@ -420,7 +463,8 @@ public:
     }
     void HagaLugar(qint64 bytes) {
         QMutexLocker l(&m_);
-        if (bytes > 0 && bytes <= limite_) Recorte(limite_ - bytes);
+        // A picture that takes more than the bound by itself leaves nothing kept.
+        if (bytes > 0) Recorte(std::max<qint64>(0, limite_ - bytes));
     }
 
 private:
@@ -677,6 +721,70 @@ QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString*
     return FotoGuardada(bytes, FotoGuardada::Regla::Guardada).ImagenReducida(maximo, error, nullptr, false);
 }
 
+bool LeidaPorFilas(const QByteArray& inicio, qint64 largo) {
+    if (!inicio.startsWith("BM")) return false;
+    const QByteArray cabeceras = inicio.left(LargoCabecerasBmp);
+    const RevisionBmp r = RevisarBmp(cabeceras, largo);
+    return FormaPlanaDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r).fila > 0;
+}
+
+QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize caja, bool soloBmp, QString* error,
+                                  const AvisoProgreso& aviso) {
+    auto falla = [error](const QString& texto) {
+        if (error) *error = texto;
+        return QImage();
+    };
+    if (largo <= 0) return falla(soloBmp ? TextoNoEsImagenBmp() : TextoNoEsImagen());
+    if (largo > MaximoBytesFoto() || largo > std::numeric_limits<int>::max()) return falla(TextoFotoDemasiadoLarga(largo));
+    auto tramo = [&](qint64 desde, qint64 n) {
+        QByteArray b(static_cast<qsizetype>(n), Qt::Uninitialized);
+        if (n > 0 && !leer(desde, n, b.data())) return QByteArray();
+        return b;
+    };
+    // The headers first: bytes that are no picture, or a picture too large,
+    // are never read further.
+    const QByteArray inicio = tramo(0, std::min<qint64>(largo, soloBmp ? LargoCabecerasBmp : LargoInicioFoto));
+    if (inicio.isEmpty()) return falla(TextoImagenDanada());
+    QByteArray final;
+    if (!soloBmp && !inicio.startsWith("BM") && largo > inicio.size())
+        final = tramo(std::max<qint64>(0, largo - LargoFinalJpeg), std::min<qint64>(largo, LargoFinalJpeg));
+    if (const QString motivo = RevisionCabecera(inicio, largo, soloBmp, final.isEmpty() ? inicio : final);
+        !motivo.isEmpty())
+        return falla(motivo);
+    Avise(aviso, 0, 1);
+    if (inicio.startsWith("BM")) {
+        const QByteArray cabeceras = inicio.left(LargoCabecerasBmp);
+        const RevisionBmp r = RevisarBmp(cabeceras, largo);
+        const FormaPlana f = FormaPlanaDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r);
+        if (f.fila > 0) {
+            // Only the rows the picture is made of are read, one at a time.
+            std::vector<uchar> fila(static_cast<std::size_t>(f.fila));
+            auto filaEn = [&](int y) -> const uchar* {
+                return leer(InicioFila(r, f, y), f.fila, reinterpret_cast<char*>(fila.data())) ? fila.data() : nullptr;
+            };
+            QImage i = LasRecordadas().DecodifiqueSinGuardar(nullptr, nullptr, [&](QString*) {
+                return caja.isValid() && !caja.isEmpty() ? PlanaReducida(r, f, caja, filaEn, aviso)
+                                                         : PlanaEntera(r, f, filaEn, aviso);
+            });
+            if (i.isNull()) return falla(TextoImagenDanada());
+            Avise(aviso, 1, 1);
+            return i;
+        }
+    }
+    // Any other picture is read whole, a piece at a time, and decoded as it
+    // stands; its bar moves with the reading.
+    constexpr qint64 kTramo = 4 * 1024 * 1024;
+    QByteArray todos(static_cast<qsizetype>(largo), Qt::Uninitialized);
+    for (qint64 desde = 0; desde < largo; desde += kTramo) {
+        const qint64 n = std::min(kTramo, largo - desde);
+        if (!leer(desde, n, todos.data() + desde)) return falla(TextoImagenDanada());
+        Avise(aviso, desde + n, 2 * largo);
+    }
+    QImage i = LeaImagenGuardadaReducida(todos, caja, error);
+    Avise(aviso, 1, 1);
+    return i;
+}
+
 int ImagenesRecordadas::Decodificadas() { return LasRecordadas().Decodificadas(); }
 int ImagenesRecordadas::Guardadas() { return LasRecordadas().Guardadas(); }
 qint64 ImagenesRecordadas::Bytes() { return LasRecordadas().Bytes(); }
@@ -700,6 +808,22 @@ FotoGuardada FotoGuardada::Escrita(const QByteArray& bytes, const QImage& imagen
     FotoGuardada f(bytes, Regla::Bmp);
     if (!bytes.isEmpty() && !imagen.isNull())
         LasRecordadas().Recuerde({f.largo_, f.h1_, f.h2_, ReglaBmp}, imagen);
+    return f;
+}
+
+FotoGuardada FotoGuardada::LeaNombrada(const QByteArray& nombre, const LectorTramos& leer, qint64 largo, Regla regla,
+                                       QSize caja, QImage* imagen, QString* error) {
+    FotoGuardada f;
+    f.regla_ = regla;
+    f.largo_ = static_cast<qsizetype>(largo);
+    // Seeds of their own: a name never stands for the bytes of a picture.
+    const QByteArrayView v(nombre);
+    f.h1_ = qHash(v, 0x510e527fade682d1ULL);
+    f.h2_ = qHash(v, 0x9b05688c2b3e6c1fULL);
+    const bool soloBmp = regla == Regla::Bmp;
+    *imagen = LeaImagenGuardadaPorTramos(leer, largo, caja, soloBmp, error);
+    if (!imagen->isNull() && caja.isValid() && !caja.isEmpty())
+        LasRecordadas().Recuerde({f.largo_, f.h1_, f.h2_, NumeroRegla(regla), caja.width(), caja.height()}, *imagen);
     return f;
 }
 

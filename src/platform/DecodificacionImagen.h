@@ -12,6 +12,8 @@
 // too.  Each refusal comes with its reason in Spanish.
 #pragma once
 
+#include "Progreso.h"
+
 #include <QImage>
 #include <QString>
 
@@ -103,6 +105,11 @@ QByteArray CodifiqueBmp(const QImage& imagen);
 // (in proportion): the decoder's own reduction, then a smooth one.
 QImage LeaJpeg(QIODevice& origen, QString* error, QSize maximo = {});
 
+// A stored picture's bytes read a piece at a time where they lie (a blob
+// of a database file): `n` bytes from offset `desde` into `destino`; false
+// when they cannot be read.
+using LectorTramos = std::function<bool(qint64 desde, qint64 n, char* destino)>;
+
 // The kind of picture the bytes of `origen` hold from its current position,
 // judged by their content (bytes starting with "BM" are a bitmap).
 enum class FormatoImagen { Bmp, Jpeg, Otro };
@@ -121,6 +128,24 @@ QImage LeaImagenGuardada(const QByteArray& bytes, QString* error);
 // and not kept whole.
 QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString* error);
 
+// The stored picture of `largo` bytes that `leer` gives, judged first on
+// its headers by the rule of stored pictures (with `soloBmp`, a BMP as the
+// screens judge one) and fitted into `maximo` as LeaImagenGuardadaReducida
+// does (an invalid box: whole), without holding its bytes: a BMP of plain
+// rows of 24 or 32 bits is read row by row (reduced, only the rows the
+// reduction takes; counted among the decodings, not kept among the
+// remembered pictures: for a holder that keeps what it is given), any other
+// picture is read whole and decoded by LeaImagenGuardadaReducida.  Its progress is told through `aviso` as it goes
+// (the rows read, at least every few rows; the bytes read of another
+// kind), ending at its total.  A null image with the reason in `error`.
+QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize maximo, bool soloBmp, QString* error,
+                                  const AvisoProgreso& aviso = {});
+
+// True when LeaImagenGuardadaPorTramos reads the picture whose first bytes
+// (LargoCabecerasBmp of them, or more) are `inicio` and whose length is
+// `largo` row by row: a BMP of plain rows of 24 or 32 bits.
+bool LeidaPorFilas(const QByteArray& inicio, qint64 largo);
+
 // The stored pictures decoded so far in this run, kept by the content of
 // their bytes (their length and two hashes of them) and the rule that read
 // them: every screen that shows the same picture (a catalogue entry, its
@@ -129,9 +154,11 @@ QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString*
 // decoded pictures: the images kept add up to at most the bound
 // (MemoriaImagenesRecordadas bytes unless changed), the least recently
 // asked for goes first, and room is made before a picture whose size its
-// headers tell is decoded.  Holders that show pictures by key keep a
-// FotoGuardada, never the image.
-inline constexpr qint64 MemoriaImagenesRecordadas = 640LL * 1024 * 1024;
+// headers tell is decoded (one larger than the bound by itself leaves
+// nothing kept).  The bound leaves the program, its screens and one
+// picture's bytes in flight within 600 MB.  Holders that show pictures by
+// key keep a FotoGuardada, never the image.
+inline constexpr qint64 MemoriaImagenesRecordadas = 384LL * 1024 * 1024;
 struct ImagenesRecordadas {
     static int Decodificadas();   // decodings of stored bytes so far
     static int Guardadas();       // pictures kept now
@@ -156,6 +183,15 @@ public:
     explicit FotoGuardada(const QByteArray& bytes, Regla regla = Regla::Bmp);
     // A picture just written as `bytes` from `imagen`: kept as if decoded.
     static FotoGuardada Escrita(const QByteArray& bytes, const QImage& imagen);
+    // A stored picture of `largo` bytes read through `leer` fitted into
+    // `caja` (LeaImagenGuardadaPorTramos; the image in `imagen`), named by `nombre` instead of its bytes (where it
+    // lies and the state of its file: a picture read row by row never has
+    // them all at hand): the fitted image is kept under that name as the
+    // decoded ones are, so that the picture asked again at that box or a
+    // smaller one is neither read nor decoded again.  Held without bytes
+    // and without a reader.
+    static FotoGuardada LeaNombrada(const QByteArray& nombre, const LectorTramos& leer, qint64 largo, Regla regla,
+                                    QSize caja, QImage* imagen, QString* error);
 
     bool Vacia() const { return largo_ == 0; }
     // Empty for a picture held without its bytes (SinBytes).

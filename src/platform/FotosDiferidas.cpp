@@ -155,7 +155,7 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
             r.error = antes.error;
             return r;
         }
-        if (!bytes) {
+        if (!bytes && !antes.foto.Vacia()) {
             // The picture at the size drawn, when it is kept at that size
             // (or whole: then fitted from it).
             const QImage kept = antes.foto.ImagenReducida(caja, &r.error);
@@ -236,7 +236,30 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
         final = lea(qMax<qint64>(0, largo - LargoFinalJpeg), qMin<qint64>(largo, LargoFinalJpeg));
     nuevo.error = RevisionCabecera(inicio, largo, soloBmp, final.isEmpty() ? inicio : final);
     QByteArray todos;
-    if (nuevo.error.isEmpty()) {
+    // A picture read row by row (a plain BMP drawn smaller): only the rows
+    // its reduction takes are read and its bytes are never held; the fitted
+    // image is kept under the row's name and its file's state.
+    const bool porFilas = nuevo.error.isEmpty() && !bytes && caja.isValid() && !caja.isEmpty() && LeidaPorFilas(inicio, largo);
+    QImage reducida;
+    if (porFilas) {
+        const QByteArray nombre = (clave + QStringLiteral("\x1f%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6")
+                                               .arg(sello.dispositivo)
+                                               .arg(sello.nodo)
+                                               .arg(sello.largo)
+                                               .arg(sello.cambio)
+                                               .arg(sello.largoLog)
+                                               .arg(sello.cambioLog))
+                                      .toUtf8();
+        nuevo.foto = FotoGuardada::LeaNombrada(
+            nombre,
+            [&](qint64 desde, qint64 n, char* destino) {
+                if (n > 0 && sqlite3_blob_read(blob, destino, static_cast<int>(n), static_cast<int>(desde)) != SQLITE_OK)
+                    return false;
+                Leidos() += n;
+                return true;
+            },
+            largo, regla, caja, &reducida, &nuevo.error);
+    } else if (nuevo.error.isEmpty()) {
         // Room is made for the bytes and the image before either is held.
         const RevisionBmp bmp = RevisarBmp(inicio.left(LargoCabecerasBmp), largo);
         ImagenesRecordadas::HagaLugar(largo + (bmp.Estado == EstadoBmp::Valido ? bmp.Ancho * bmp.Alto * 4 : 0));
@@ -254,6 +277,11 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
         *bytes = todos;
         return r;
     }
+    if (porFilas) {
+        LaMemoria().Guarde(clave, nuevo);
+        r.imagen = Ajuste(reducida, caja);
+        return r;
+    }
     // Decoded at the size drawn, and kept at that size: a screen of large
     // pictures neither decodes nor holds them whole.
     const FotoGuardada foto(todos, regla);
@@ -266,6 +294,33 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
 }
 
 // ---- the reading thread ----
+
+// Lives as a child of an asker and goes with it: the requests of an asker
+// that is gone (its screen closed) are withdrawn, unread.
+class Testigo final : public QObject {
+public:
+    explicit Testigo(QObject* asker) : QObject(asker) {}
+    ~Testigo() override {
+        for (const auto& p : pedidos_)
+            if (const auto pedido = p.lock()) pedido->Retire();
+    }
+    void Anote(const std::shared_ptr<PedidoFoto>& pedido) {
+        // Those already answered or withdrawn make room first.
+        std::erase_if(pedidos_, [](const std::weak_ptr<PedidoFoto>& p) {
+            const auto pedido = p.lock();
+            return !pedido || !pedido->Vigente();
+        });
+        pedidos_.push_back(pedido);
+    }
+    static Testigo* De(QObject* asker) {
+        for (QObject* hijo : asker->children())
+            if (auto* t = dynamic_cast<Testigo*>(hijo)) return t;
+        return new Testigo(asker);
+    }
+
+private:
+    std::vector<std::weak_ptr<PedidoFoto>> pedidos_;
+};
 
 struct Trabajo {
     std::shared_ptr<const FotoDiferida::Datos> foto;
@@ -290,6 +345,7 @@ void Entregue(const std::shared_ptr<Trabajo>& t, const ResultadoFoto& r) {
         Receptor(),
         [t, r] {
             if (t->contexto && t->pedido->Vigente()) t->listo(r);
+            t->pedido->Retire();   // answered: its asker's witness lets it go
         },
         Qt::QueuedConnection);
 }
@@ -540,6 +596,7 @@ std::shared_ptr<PedidoFoto> FotoDiferida::Pida(QObject* contexto, QSize caja,
     }
     t->foto = d_;
     t->caja = caja;
+    if (contexto) Testigo::De(contexto)->Anote(pedido);
     Cola::La().Agregue(std::move(t));
     return pedido;
 }

@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QtEndian>
 
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -140,6 +143,9 @@ TEST(DecodificacionImagen, StoredBmpDecodesAsTheToolkitReadsIt) {
     QByteArray invertida = Bytes(EnFormato(5, 4, QImage::Format_RGB32), "BMP");
     qToLittleEndian<qint32>(-4, invertida.data() + 22);   // rows top-down
     casos.push_back({"24 bits de arriba abajo", invertida});
+    for (int ancho : {1, 3, 64})
+        casos.push_back({"32 bits, ancho " + std::to_string(ancho), pruebas::Bmp32(EnFormato(ancho, 9, QImage::Format_RGB32))});
+    casos.push_back({"32 bits de arriba abajo", pruebas::Bmp32(EnFormato(5, 4, QImage::Format_RGB32), true)});
     casos.push_back({"8 bits", Bytes(EnFormato(7, 5, QImage::Format_Indexed8), "BMP")});
     casos.push_back({"1 bit", Bytes(EnFormato(9, 3, QImage::Format_Mono), "BMP")});
     for (const auto& [nombre, bytes] : casos) {
@@ -283,5 +289,105 @@ TEST(DecodificacionImagen, AReportsSmallPictureIsFittedAndNotKeptWhole) {
     QString error;
     EXPECT_TRUE(LeaImagenGuardadaReducida(bytes.left(bytes.size() - 50), QSize(80, 80), &error).isNull());
     EXPECT_EQ(error, TextoImagenDanada());
+    ImagenesRecordadas::Olvidar();
+}
+
+// A stored picture read a piece at a time where it lies: a BMP of plain
+// rows (24 or 32 bits, either row order) drawn small is read row by row,
+// only the rows its reduction takes, and gives the image the same rule
+// gives for its bytes in memory; read whole it is the toolkit's image.
+// Either way its progress moves every few rows, forward only, to its end.
+TEST(DecodificacionImagen, APlainPictureIsReadRowByRowTellingItsProgress) {
+    const QImage base = Degradado(1200, 900);
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+    };
+    const Caso casos[] = {{"24 bits", CodifiqueBmp(base)},
+                          {"32 bits", pruebas::Bmp32(base)},
+                          {"32 bits de arriba abajo", pruebas::Bmp32(base, true)}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(LeidaPorFilas(c.bytes.left(LargoCabecerasBmp), c.bytes.size()));
+        for (const QSize caja : {QSize(60, 45), QSize()}) {
+            SCOPED_TRACE(caja.isValid() ? "reducida" : "entera");
+            qint64 leidos = 0;
+            const LectorTramos leer = [&](qint64 desde, qint64 n, char* destino) {
+                if (desde < 0 || desde + n > c.bytes.size()) return false;
+                std::memcpy(destino, c.bytes.constData() + desde, static_cast<std::size_t>(n));
+                leidos += n;
+                return true;
+            };
+            std::vector<qint64> avances;
+            qint64 total = 0;
+            bool atras = false;
+            const AvisoProgreso aviso = [&](qint64 hecho, qint64 de) {
+                ASSERT_GT(de, 0);
+                // As parts of a million, whatever the unit.
+                const qint64 parte = hecho * 1000000 / de;
+                if (!avances.empty() && parte < avances.back()) atras = true;
+                if (avances.empty() || parte != avances.back()) avances.push_back(parte);
+                total = de;
+            };
+            QString error;
+            const QImage leida = LeaImagenGuardadaPorTramos(leer, c.bytes.size(), caja, true, &error, aviso);
+            ASSERT_FALSE(leida.isNull()) << error.toStdString();
+            if (caja.isValid()) {
+                EXPECT_EQ(leida, LeaImagenGuardadaReducida(c.bytes, caja, nullptr));
+                EXPECT_EQ(leida.size(), QSize(60, 45));
+                // Nine hundred rows reduced by 10: ninety rows read.
+                EXPECT_LE(leidos, c.bytes.size() / 8) << "bytes leidos " << leidos << " de " << c.bytes.size();
+                EXPECT_GE(avances.size(), 90u / 8) << "avances distintos";
+            } else {
+                EXPECT_EQ(leida, QImage::fromData(c.bytes, "BMP"));
+                EXPECT_GE(avances.size(), 900u / 256) << "avances distintos";
+            }
+            EXPECT_FALSE(atras);
+            ASSERT_FALSE(avances.empty());
+            EXPECT_EQ(avances.back(), 1000000);
+        }
+    }
+}
+
+// A piece that cannot be read, a picture cut short or one that is no BMP
+// under the rule of stored BMPs is refused with its reason.
+TEST(DecodificacionImagen, APictureReadByPiecesIsRefusedWithItsReason) {
+    const QByteArray bytes = pruebas::Bmp32(Degradado(300, 200));
+    struct Caso {
+        const char* nombre;
+        qint64 largo;
+        qint64 fallaDesde;   // pieces from this offset cannot be read
+        bool soloBmp;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"falla la lectura", bytes.size(), bytes.size() / 2, true, TextoImagenDanada()},
+        {"cortada", bytes.size() - 100, bytes.size(), true, TextoImagenDanada()},
+        {"no es bmp", 0, bytes.size(), true, TextoNoEsImagenBmp()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QByteArray fuente = c.largo == 0 ? QByteArray(4000, 'x') : bytes.left(c.largo);
+        const LectorTramos leer = [&](qint64 desde, qint64 n, char* destino) {
+            if (desde + n > c.fallaDesde || desde + n > fuente.size()) return false;
+            std::memcpy(destino, fuente.constData() + desde, static_cast<std::size_t>(n));
+            return true;
+        };
+        QString error;
+        EXPECT_TRUE(LeaImagenGuardadaPorTramos(leer, fuente.size(), QSize(30, 20), c.soloBmp, &error).isNull());
+        EXPECT_EQ(error, c.motivo) << error.toStdString();
+    }
+}
+
+// Room made for a picture larger than the bound by itself leaves nothing
+// kept: what is kept and the picture in flight stay within one bound.
+TEST(DecodificacionImagen, RoomForAPictureLargerThanTheBoundDropsEveryKeptPicture) {
+    ImagenesRecordadas::Olvidar();
+    const qint64 antes = ImagenesRecordadas::FijeLimite(1024 * 1024);
+    ASSERT_FALSE(LeaBmp(CodifiqueBmp(Degradado(200, 200)), nullptr).isNull());
+    ASSERT_EQ(ImagenesRecordadas::Guardadas(), 1);
+    ImagenesRecordadas::HagaLugar(2 * 1024 * 1024);
+    EXPECT_EQ(ImagenesRecordadas::Guardadas(), 0) << "bytes guardados " << ImagenesRecordadas::Bytes();
+    ImagenesRecordadas::FijeLimite(antes);
     ImagenesRecordadas::Olvidar();
 }

@@ -162,6 +162,7 @@ private:
     Documento& doc_;
     AvisoProgreso avisoFilas_;
     qint64 filasTotal_ = 0, filasHechas_ = 0;
+    bool imagenEnFila_ = false;   // a picture was read for the row being laid out
     ImagenesReporte* compartidas_ = nullptr;   // pictures kept from an earlier walk
     std::function<bool(const Pagina&, std::size_t)> entrega_;
     std::size_t total_ = 0;     // the page count headers and footers show
@@ -347,13 +348,31 @@ private:
     // stored pictures; no larger than its box needs at 200 dots per inch.
     // Anything else, a damaged BMP and a corrupt JPEG are no picture.
     // With `soloBmp`, only a BMP picture as the screens judge a stored one.
-    static QImage Imagen(const Valor& v, double w, double h, bool soloBmp) {
+    // The reading of a large picture moves the bar within its row's step.
+    QImage Imagen(const Valor& v, double w, double h, bool soloBmp) {
         if (!EsFoto(v)) return {};
-        const QByteArray bytes = BytesDeFoto(v, soloBmp);
-        if (bytes.isEmpty()) return {};
         const QSize maximo(std::max(1, static_cast<int>(std::ceil(w * 200.0 / 72.0))),
                            std::max(1, static_cast<int>(std::ceil(h * 200.0 / 72.0))));
-        return LeaImagenGuardadaReducida(bytes, maximo, nullptr);
+        return ImagenDeFoto(v, maximo, soloBmp, AvisoImagen());
+    }
+
+    // The rows' progress is told in parts of a row, so that the reading of
+    // a row's picture moves the bar inside that row's step.
+    static constexpr qint64 kPartesFila = 1024;
+    void AviseFilaHecha() {
+        ++filasHechas_;
+        if (filasHechas_ % 512 == 0 || filasHechas_ == filasTotal_ || imagenEnFila_)
+            avisoFilas_(std::min(filasHechas_, filasTotal_) * kPartesFila, filasTotal_ * kPartesFila);
+        imagenEnFila_ = false;
+    }
+    AvisoProgreso AvisoImagen() {
+        if (!avisoFilas_ || filasHechas_ >= filasTotal_) return {};
+        imagenEnFila_ = true;
+        return [this](qint64 hecho, qint64 total) {
+            if (total <= 0 || filasHechas_ >= filasTotal_) return;
+            const qint64 parte = (kPartesFila - 1) * std::clamp<qint64>(hecho, 0, total) / total;
+            avisoFilas_(filasHechas_ * kPartesFila + parte, filasTotal_ * kPartesFila);
+        };
     }
 
     // The picture of the row of its table whose key is the detail row's,
@@ -757,7 +776,7 @@ private:
                 // legend) on its page: a page never holds the closing band
                 // under the repeated headings alone.
                 Bloque(p, d, t.detalle, &td, &fila, &t, f == ultima ? AltoDelCierre(p, d, t, td, fila) : 0.0);
-                if (avisoFilas_) AviseFila(avisoFilas_, ++filasHechas_, filasTotal_);
+                if (avisoFilas_) AviseFilaHecha();
             }
             grupoAbierto_ = -1;
             Bloque(p, d, t.cierre, &td, primera > ultima ? nullptr : &td.filas[static_cast<std::size_t>(ultima)], &t);

@@ -53,6 +53,12 @@ struct FotoEnArchivo {
 // judge a stored one: anything else is empty, read no further than its
 // headers.
 QByteArray BytesDeFoto(const Valor& v, bool soloBmp);
+// The picture of a picture field fitted into `maximo` by the rule of stored
+// pictures (with `soloBmp`, only a BMP as the screens judge a stored one):
+// its own bytes decoded, or a picture left in its file read there a piece at
+// a time (LeaImagenGuardadaPorTramos: the largest BMP is never held whole),
+// its progress told through `aviso`.  A null image for no picture.
+QImage ImagenDeFoto(const Valor& v, QSize maximo, bool soloBmp, const AvisoProgreso& aviso = {});
 // Whether a field holds a picture's bytes, here or left in its file.
 bool EsFoto(const Valor& v);
 

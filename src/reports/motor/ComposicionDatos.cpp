@@ -39,6 +39,26 @@ QByteArray BytesDeFoto(const Valor& v, bool soloBmp) {
     return largo == f.largo ? b : QByteArray();
 }
 
+QImage ImagenDeFoto(const Valor& v, QSize maximo, bool soloBmp, const AvisoProgreso& aviso) {
+    if (v.metaType() != QMetaType::fromType<FotoEnArchivo>()) {
+        const QByteArray bytes = BytesDeFoto(v, soloBmp);
+        if (bytes.isEmpty()) return {};
+        QImage i = LeaImagenGuardadaReducida(bytes, maximo, nullptr);
+        Avise(aviso, 1, 1);
+        return i;
+    }
+    const FotoEnArchivo f = v.value<FotoEnArchivo>();
+    if (f.largo <= 0) return {};
+    Conexion c;
+    if (!QFileInfo(f.archivo).isFile() || !c.Abrir(f.archivo)) return {};
+    QImage imagen;
+    c.LeaBlobPorTramos(QStringLiteral("main"), f.tabla, f.campo, f.fila, [&](qint64 largo, const LectorTramos& leer) {
+        // A row that no longer holds a blob of that length is no picture.
+        if (largo == f.largo) imagen = LeaImagenGuardadaPorTramos(leer, largo, maximo, soloBmp, nullptr, aviso);
+    });
+    return imagen;
+}
+
 int TablaDatos::Indice(const QString& campo) const {
     for (int i = 0; i < campos.size(); ++i)
         if (campos[i].compare(campo, Qt::CaseInsensitive) == 0) return i;

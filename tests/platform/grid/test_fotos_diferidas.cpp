@@ -242,3 +242,61 @@ TEST_F(TablaFotos, AGridCellShowsItsPictureWhenItArrives) {
     EXPECT_EQ(s.GetPicture(1, 2).size(), QSize(200, 150));
     EXPECT_EQ(s.GetDeferredPicture(1, 2).Ubicacion().fila, filas[1]);
 }
+
+// The requests of an asker that is gone (its screen closed) are withdrawn
+// unread: the reader reads none of their pictures, and goes on with those
+// of the askers still there.
+TEST_F(TablaFotos, TheRequestsOfAnAskerThatIsGoneAreNotRead) {
+    LectorFotos::Olvidar();
+    ImagenesRecordadas::Olvidar();
+    std::vector<FotoDiferida> fotos;
+    for (int clave = 40; clave < 44; ++clave) fotos.push_back(Foto(clave, Agregue(clave, Bmp(Qt::cyan, 300 + clave, 200))));
+    const FotoDiferida otra = Foto(50, Agregue(50, Bmp(Qt::darkRed, 320, 240)));
+    QObject queda;
+    int respuestas = 0;
+    LectorFotos::Detenga(true);
+    {
+        auto ida = std::make_unique<QObject>();
+        for (const FotoDiferida& f : fotos) f.Pida(ida.get(), QSize(60, 40), [&](const ResultadoFoto&) { ++respuestas; });
+        otra.Pida(&queda, QSize(60, 40), [&](const ResultadoFoto&) { ++respuestas; });
+        QCoreApplication::processEvents();   // the reading would start here
+        const qint64 antes = LectorFotos::BytesLeidos();
+        ida.reset();   // the screen closes
+        LectorFotos::Detenga(false);
+        ASSERT_TRUE(LectorFotos::Espere());
+        QCoreApplication::processEvents();
+        const qint64 leidos = LectorFotos::BytesLeidos() - antes;
+        const qint64 deLaOtra = otra.Bytes().size();
+        EXPECT_LE(leidos, deLaOtra) << "bytes leidos " << leidos << ", los de la imagen que sigue pedida " << deLaOtra;
+    }
+    EXPECT_EQ(respuestas, 1);
+}
+
+// A large plain BMP of 32 bits a point drawn small (a fixture's picture on
+// its screen) is read row by row: a fraction of its bytes, nothing of it
+// held whole, and its small image kept, so that asked again it is not read
+// again.  Its image is the one the rule gives for its bytes.
+TEST_F(TablaFotos, ALargePlainBmpDrawnSmallReadsOnlyTheRowsItsReductionTakes) {
+    ImagenesRecordadas::Olvidar();
+    LectorFotos::Olvidar();
+    const QImage grande = pruebas::Degradado(2000, 1500);
+    const QByteArray bytes = pruebas::Bmp32(grande);
+    const FotoDiferida f = Foto(60, Agregue(60, bytes));
+    const qint64 antes = LectorFotos::BytesLeidos();
+    const int decodificadas = ImagenesRecordadas::Decodificadas();
+    const ResultadoFoto r = f.Lea(QSize(120, 90));
+    ASSERT_FALSE(r.imagen.isNull()) << r.error.toStdString();
+    EXPECT_EQ(r.imagen, LeaImagenGuardadaReducida(bytes, QSize(120, 90), nullptr));
+    const qint64 leidos = LectorFotos::BytesLeidos() - antes;
+    // Reduced by 8: one row in eight read.
+    EXPECT_LE(leidos, bytes.size() / 6) << "bytes leidos " << leidos << " de " << bytes.size();
+    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - decodificadas, 2);   // this one and the rule's own above
+    EXPECT_LE(ImagenesRecordadas::Bytes(), bytes.size() / 50);
+    const qint64 otraVez = LectorFotos::BytesLeidos();
+    EXPECT_EQ(f.Lea(QSize(120, 90)).imagen, r.imagen);
+    EXPECT_EQ(f.Lea(QSize(60, 60)).imagen.size(), QSize(60, 45));
+    EXPECT_EQ(LectorFotos::BytesLeidos(), otraVez);
+    // Whole, it is the toolkit's picture.
+    EXPECT_EQ(f.Lea().imagen, QImage::fromData(bytes, "BMP"));
+    ImagenesRecordadas::Olvidar();
+}

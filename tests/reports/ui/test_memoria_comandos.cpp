@@ -10,6 +10,7 @@
 
 #include "EleccionSalida.h"
 #include "ProyectoLlenoPrueba.h"
+#include "ReportePiezasPantallas.h"
 #include "MenuPrueba.h"
 #include "PruebasUi.h"
 
@@ -137,26 +138,12 @@ QString DosComandos(const QString& base, const QString& documentos) {
     // fixtures, "Reporte", "Exportar" to HTML, not opened; all closed.
     const QString informe = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("ReportesExportados/piezas.htm"));
     Guion().Archivo(ruta);
-    Guion().AlMostrar([&](QWidget* w) {
-        auto* datos = qobject_cast<DatosRamales*>(w);
-        if (!datos) return;
-        Guion().AlMostrar([&](QWidget* w) {
-            auto* piezas = dynamic_cast<PantallaEntradasRamal*>(w);
-            if (!piezas) return;
-            Guion().AlMostrar([&](QWidget* w) {
-                auto* reporte = dynamic_cast<ImpreGeneral*>(w);
-                if (!reporte) return;
-                reporte->Check3->setChecked(false);
-                orv::pruebas::ElijaSalida(&OpcionExportar::Option2, informe);
-                Guion().Mensaje(0);
-                Clic(reporte->Command2);
-                Clic(reporte->Button2);
-            });
-            Clic(piezas->LSButton9);
-            Clic(piezas->LSButton1);
-        });
-        Clic(datos->LSButton3);
-        datos->close();
+    GuionReportePiezas([informe](ImpreGeneral* reporte) {
+        reporte->Check3->setChecked(false);
+        orv::pruebas::ElijaSalida(&OpcionExportar::Option2, informe);
+        Guion().Mensaje(0);
+        Clic(reporte->Command2);
+        Clic(reporte->Button2);
     });
     menu->ToolClick(QStringLiteral("ID_M1_Modificar"));
     if (QFileInfo(informe).size() <= 0 || Guion().AccionesPendientes() != 0) return QStringLiteral("sin reporte");
