@@ -54,4 +54,40 @@ TEST(ArchivoAbiertoRehecho, NamesWithQuotesAndOtherSpellingsAreCarriedAsTheyAre)
     EXPECT_EQ(pruebas::Filas(retenido, "SELECT count(*) FROM T"), QStringList{QStringLiteral("2")});
 }
 
+// The pictures a cut file no longer yields are named once the copy is made,
+// with the file's kind as a sentence names it ("del proyecto", "de la red").
+TEST(ArchivoAbiertoRehecho, ThePicturesNotCarriedAreSaidInPlainSpanish) {
+    struct Caso {
+        const char* nombre;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"el proyecto", "Las imágenes del proyecto no se pudieron llevar al archivo nuevo: otro programa recortó el "
+                        "archivo que se tenía abierto."},
+        {"la red", "Las imágenes de la red no se pudieron llevar al archivo nuevo: otro programa recortó el archivo "
+                   "que se tenía abierto."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString retenido = dir.filePath(QStringLiteral("retenido.db"));
+        const QString plantilla = dir.filePath(QStringLiteral("plantilla.db"));
+        const QString destino = dir.filePath(QStringLiteral("nuevo.db"));
+        // The held file lost a table of its kind and its pictures.
+        pruebas::Ejecutar(retenido, "CREATE TABLE T (a INTEGER); INSERT INTO T VALUES (1);");
+        pruebas::Ejecutar(plantilla, "CREATE TABLE T (a INTEGER); CREATE TABLE Falta (z TEXT);"
+                                     "CREATE TABLE Img (Clave INTEGER, Foto BLOB);");
+        const ClaseArchivo clase{{QStringLiteral("T"), QStringLiteral("Falta")}, {QStringLiteral("Img")},
+                                 QString::fromUtf8(caso.nombre)};
+        ArchivoAbierto archivo;
+        archivo.HagaActual(retenido);
+        ASSERT_TRUE(archivo.Base().EstaAbierta());
+        QString error, aviso;
+        const auto nada = [](Conexion&, QString&) { return true; };
+        ASSERT_TRUE(archivo.EscribaComo(destino, clase, plantilla, nada, &error, &aviso)) << error.toStdString();
+        EXPECT_EQ(aviso, QString::fromUtf8(caso.esperado));
+    }
+}
+
 }  // namespace
