@@ -14,6 +14,17 @@ using namespace orv;
 
 namespace {
 
+// `retenido` made the current file of `archivo`, held, then written as
+// `destino` with no model over it (what could not be carried in `aviso`).
+void EscribaRetenido(ArchivoAbierto& archivo, const QString& retenido, const QString& destino,
+                     const ClaseArchivo& clase, const QString& plantilla, QString& aviso) {
+    archivo.HagaActual(retenido);
+    ASSERT_TRUE(archivo.Base().EstaAbierta());
+    QString error;
+    const auto nada = [](Conexion&, QString&) { return true; };
+    ASSERT_TRUE(archivo.EscribaComo(destino, clase, plantilla, nada, &error, &aviso)) << error.toStdString();
+}
+
 // A table and a column whose names hold a double quote, and a column the
 // template spells otherwise than the held file does.
 TEST(ArchivoAbiertoRehecho, NamesWithQuotesAndOtherSpellingsAreCarriedAsTheyAre) {
@@ -38,12 +49,8 @@ TEST(ArchivoAbiertoRehecho, NamesWithQuotesAndOtherSpellingsAreCarriedAsTheyAre)
     // The held file lacks a table of its kind: it no longer reads whole.
     const ClaseArchivo clase{{QStringLiteral("T"), QStringLiteral("Falta")}, {}, QStringLiteral("el archivo")};
     ArchivoAbierto archivo;
-    archivo.HagaActual(retenido);
-    ASSERT_TRUE(archivo.Base().EstaAbierta());
-
-    QString error, aviso;
-    const auto nada = [](Conexion&, QString&) { return true; };
-    ASSERT_TRUE(archivo.EscribaComo(destino, clase, plantilla, nada, &error, &aviso)) << error.toStdString();
+    QString aviso;
+    ASSERT_NO_FATAL_FAILURE(EscribaRetenido(archivo, retenido, destino, clase, plantilla, aviso));
     EXPECT_EQ(QFileInfo(archivo.Ruta).fileName(), QStringLiteral("nuevo.db"));
     EXPECT_EQ(pruebas::Filas(destino, "SELECT A, \"x\"\"y\", \"área\", extra FROM T ORDER BY A"),
               (QStringList{QStringLiteral("1|uno|norte|e"), QStringLiteral("2|dos|sur|e")}));
@@ -81,11 +88,8 @@ TEST(ArchivoAbiertoRehecho, ThePicturesNotCarriedAreSaidInPlainSpanish) {
         const ClaseArchivo clase{{QStringLiteral("T"), QStringLiteral("Falta")}, {QStringLiteral("Img")},
                                  QString::fromUtf8(caso.nombre)};
         ArchivoAbierto archivo;
-        archivo.HagaActual(retenido);
-        ASSERT_TRUE(archivo.Base().EstaAbierta());
-        QString error, aviso;
-        const auto nada = [](Conexion&, QString&) { return true; };
-        ASSERT_TRUE(archivo.EscribaComo(destino, clase, plantilla, nada, &error, &aviso)) << error.toStdString();
+        QString aviso;
+        ASSERT_NO_FATAL_FAILURE(EscribaRetenido(archivo, retenido, destino, clase, plantilla, aviso));
         EXPECT_EQ(aviso, QString::fromUtf8(caso.esperado));
     }
 }
