@@ -48,6 +48,13 @@ QString DetalleBaseDatos(int codigo, const QString& textoMotor, int errorSistema
 // name it in a heading ("Error 13"), never after the reason: "El disco está
 // lleno.", not "El disco está lleno. 13".
 inline QString MensajeFalla(const QString& motivo) { return motivo.trimmed(); }
+// "de" before a thing named with its article, as Spanish writes it: "el
+// proyecto" -> "del proyecto", "la red" -> "de la red".
+inline QString DeArticulo(const QString& nombre) {
+    const QString t = nombre.trimmed();
+    if (t.startsWith(QLatin1String("el "), Qt::CaseInsensitive)) return QStringLiteral("del ") + t.mid(3);
+    return QStringLiteral("de ") + t;
+}
 // A reason as a sentence of its own: "no queda espacio en el disco" ->
 // "No queda espacio en el disco.".
 inline QString ComoOracion(const QString& motivo) {

@@ -396,9 +396,9 @@ bool ArchivoAbierto::EscribaDesdeLoRetenido(const QString& destino, const ClaseA
     for (const QString& t : perdidas)
         if (clase.Imagenes.contains(t, Qt::CaseInsensitive)) imagenes << t;
     if (aviso && !imagenes.isEmpty())
-        *aviso = QStringLiteral("Las imágenes de %1 no se pudieron llevar al archivo nuevo: otro programa recortó el "
+        *aviso = QStringLiteral("Las imágenes %1 no se pudieron llevar al archivo nuevo: otro programa recortó el "
                                 "archivo que se tenía abierto.")
-                     .arg(clase.Nombre.isEmpty() ? QStringLiteral("el proyecto") : clase.Nombre);
+                     .arg(DeArticulo(clase.Nombre.isEmpty() ? QStringLiteral("el proyecto") : clase.Nombre));
     return true;
 }
 

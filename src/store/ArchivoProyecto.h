@@ -93,8 +93,21 @@ bool LeerCampoRamales(ModeloProyecto& modelo, const QString& campo, Arreglo<Valo
 // changed since the model read it (TextoModificadoPorOtroPrograma) or
 // moved or deleted since (TextoMovidoOEliminado) is a failure: false with the reason in *error, and the file as it was (its own
 // transaction undone).  The program's own writes keep Archivo.Huella.
+// The model holds what the file holds: once the write holds, each value is
+// the model's too (AsigneCampoRamal), so that a later save or a copy under
+// another name, which write the model, carry it.  A field the model does not
+// hold per branch is refused before anything is written.
 bool GuardarCampoRamales(ModeloProyecto& modelo, const QString& campo,
                          const std::vector<std::pair<int, Valor>>& valores, QString* error = nullptr);
+
+// The branch fields written one by one (GuardarCampoRamales): Comentario,
+// ValvulaR, Predimensionado and Reduccion, each with its variable of the
+// model.  The model's value of `campo` for branch k (Null: an empty text,
+// or no such field or branch), and setting it (Null: empty text, or 0 for
+// ValvulaR); false, and nothing set, for a field the model does not hold
+// per branch or a branch outside its arrays.
+Valor CampoRamalDelModelo(const ModeloProyecto& modelo, const QString& campo, int k);
+bool AsigneCampoRamal(ModeloProyecto& modelo, const QString& campo, int k, const Valor& valor);
 
 // The tables the project loader reads and the saver rewrites.
 const QStringList& TablasProyecto();

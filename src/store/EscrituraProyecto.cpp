@@ -241,12 +241,76 @@ bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& v
     return true;
 }
 
+namespace {
+
+// The variable of the model that holds a branch field written one by one.
+enum class CampoRamal { Ninguno, Comentario, ValvulaR, Predimensionado, Reduccion };
+
+CampoRamal CampoDe(const QString& campo) {
+    if (campo == QLatin1String("Comentario")) return CampoRamal::Comentario;
+    if (campo == QLatin1String("ValvulaR")) return CampoRamal::ValvulaR;
+    if (campo == QLatin1String("Predimensionado")) return CampoRamal::Predimensionado;
+    if (campo == QLatin1String("Reduccion")) return CampoRamal::Reduccion;
+    return CampoRamal::Ninguno;
+}
+
+bool CampoEnModelo(const ModeloProyecto& m, CampoRamal campo, int k) {
+    switch (campo) {
+    case CampoRamal::Comentario: return m.ComentarioRamales.Valido(k);
+    case CampoRamal::ValvulaR: return m.ValvulaR.Valido(k);
+    case CampoRamal::Predimensionado: return m.Predimensionado.Valido(k);
+    case CampoRamal::Reduccion: return m.Reduccion.Valido(k);
+    case CampoRamal::Ninguno: break;
+    }
+    return false;
+}
+
+}  // namespace
+
+Valor CampoRamalDelModelo(const ModeloProyecto& m, const QString& campo, int k) {
+    const CampoRamal c = CampoDe(campo);
+    if (!CampoEnModelo(m, c, k)) return Valor();
+    switch (c) {
+    case CampoRamal::Comentario: return Valor(m.ComentarioRamales(k));
+    case CampoRamal::ValvulaR: return Valor(m.ValvulaR(k));
+    case CampoRamal::Predimensionado: return Valor(m.Predimensionado(k));
+    case CampoRamal::Reduccion: return Valor(m.Reduccion(k));
+    case CampoRamal::Ninguno: break;
+    }
+    return Valor();
+}
+
+bool AsigneCampoRamal(ModeloProyecto& m, const QString& campo, int k, const Valor& v) {
+    const CampoRamal c = CampoDe(campo);
+    if (!CampoEnModelo(m, c, k)) return false;
+    const QString texto = EsNulo(v) ? QString() : v.toString();
+    switch (c) {
+    case CampoRamal::Comentario: m.ComentarioRamales(k) = texto; break;
+    case CampoRamal::ValvulaR: m.ValvulaR(k) = EsNulo(v) ? 0.0 : v.toDouble(); break;
+    case CampoRamal::Predimensionado: m.Predimensionado(k) = texto; break;
+    case CampoRamal::Reduccion: m.Reduccion(k) = texto; break;
+    case CampoRamal::Ninguno: return false;
+    }
+    return true;
+}
+
 bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vector<std::pair<int, Valor>>& valores,
                          QString* error) {
     Conexion& c = m.Archivo.Base();
     auto rechace = [error](const QString& motivo) {
         if (error) *error = motivo;
         return false;
+    };
+    // What is written into the file goes into the model as well: a field or
+    // a branch the model does not hold is not written.
+    for (const auto& [ramal, valor] : valores)
+        if (!CampoEnModelo(m, CampoDe(campo), ramal))
+            return rechace(CampoDe(campo) == CampoRamal::Ninguno
+                               ? QStringLiteral("El Campo %1 de los Ramales no se Guarda por Separado.").arg(campo)
+                               : SinFila(ramal));
+    const auto alModelo = [&] {
+        for (const auto& [ramal, valor] : valores) AsigneCampoRamal(m, campo, ramal, valor);
+        return true;
     };
     if (!c.EstaAbierta()) return rechace(NoAbierto());
     if (ProtegidoContraEscritura(c.Ruta())) return rechace(TextoProtegidoContraEscritura(c.Ruta()));
@@ -280,7 +344,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
     QString motivo;
     if (!c.EnTransaccion()) {
         // The one write in place of the open file.
-        if (m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, motivo) == EscrituraEnSuLugar::Hecha) return true;
+        if (m.Archivo.EscribaEnSuLugar(ClaseProyecto(), escriba, motivo) == EscrituraEnSuLugar::Hecha) return alModelo();
         return rechace(motivo);
     }
     // Inside the caller's transaction, which the caller commits.
@@ -295,7 +359,7 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
         return rechace(motivo);
     }
     if (!c.ConfirmarTransaccion()) return rechace(c.UltimoError());
-    return true;
+    return alModelo();
 }
 
 bool SalvarProyecto(ModeloProyecto& m, QString* error, bool* modificadoPorOtro, const AvisoProgreso& aviso) {

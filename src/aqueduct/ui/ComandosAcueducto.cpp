@@ -41,13 +41,9 @@ QString CarpetaRedes() { return QDir(ElEntorno().DirectorioDatos).filePath(QStri
 // The save dialog of New and Save As, with the extension given before the
 // replace question.  Cancel: std::nullopt; "No" to replacing a file that the
 // extension named: the dialog again.
-std::optional<QString> PidaRedNueva(MenuPrincipal& m, const QString& titulo, const QString& encabezado) {
-    for (;;) {
-        const auto elegido = PedirArchivoGuardar(&m, titulo, FiltroAcu, CarpetaRedes(), true);
-        if (!elegido) return std::nullopt;
-        if (const auto ruta = ConfirmeNombreGuardado(*elegido, encabezado, TituloMensajesMiravel))
-            return QFileInfo(*ruta).absoluteFilePath();
-    }
+std::optional<QString> PidaRedNueva(MenuPrincipal& m, const QString& titulo, const QString& encabezado,
+                                    const NombreRehusado& rehusado = {}) {
+    return PidaNombreGuardado(&m, titulo, FiltroAcu, CarpetaRedes(), encabezado, TituloMensajesMiravel, rehusado);
 }
 
 void EscribaTitulo(MenuPrincipal& m) { m.SigaArchivo(ElAcueducto().Archivo, FormaTitulo::Acueducto); }
@@ -186,20 +182,17 @@ void ACUResultados(MenuPrincipal& m) {
 void SalvarComoACU(MenuPrincipal& m) {
     ModeloAcueducto& a = ElAcueducto();
     for (;;) {
+        // The own name is refused in the dialog while the network's file
+        // stands there; where nothing stands any more it puts the file back.
         const auto elegido = PidaRedNueva(m, a.Archivo.Titulo + QStringLiteral("  Salvarlo como..."),
-                                          QStringLiteral("Salvar Proyecto Como..."));
+                                          QStringLiteral("Salvar Proyecto Como..."),
+                                          NombrePropioRehusado(a.Archivo.Ruta, a.Archivo.Titulo));
         if (!elegido) {
             PunteroNormal();
             return;
         }
         const QString& ruta = *elegido;
         const QString titulo = QFileInfo(ruta).fileName();
-        // The own name is refused while the network's file stands there;
-        // where nothing stands any more it puts the file back.
-        if (NombrePropioOcupado(a.Archivo.Ruta, a.Archivo.Titulo, ruta)) {
-            Aviso(MensajeMismoNombre(a.Archivo.Titulo, titulo), QStringLiteral("Salvar Proyecto Como..."));
-            continue;
-        }
         // The network as the program holds it: the open file (also when it
         // was moved or deleted since it was read), else the file under its
         // name.  It stays held until the copy has taken the chosen name

@@ -2,7 +2,9 @@
 //
 // The assumed diameters are read from DatosRamales.Predimensionado (and the
 // theoretical label written where there is none); the reducer texts are
-// written into DatosRamales.Reduccion.  Branch k's row is the one the load
+// written into DatosRamales.Reduccion; what is written is the model's too
+// (GuardarCampoRamales), so that a save or a copy under another name
+// carries it.  Branch k's row is the one the load
 // found for it (FilaRamal), whatever order the file keeps.  Each batch of
 // writes runs in one transaction: a failure leaves the file as it was and is
 // reported.
@@ -46,25 +48,6 @@ EstadoAnalisis EscribaColumna(ModeloProyecto& m, const QString& columna, const A
     return EscribaCamposRamales(m, columna, valores);
 }
 
-// The model's value of `campo` for branch k, and setting it.
-Valor ValorDelModelo(const ModeloProyecto& m, const QString& campo, int k) {
-    if (campo == QLatin1String("Comentario")) return m.ComentarioRamales.Valido(k) ? Valor(m.ComentarioRamales(k)) : Valor();
-    if (campo == QLatin1String("ValvulaR")) return m.ValvulaR.Valido(k) ? Valor(m.ValvulaR(k)) : Valor();
-    if (campo == QLatin1String("Predimensionado")) return m.Predimensionado.Valido(k) ? Valor(m.Predimensionado(k)) : Valor();
-    if (campo == QLatin1String("Reduccion")) return m.Reduccion.Valido(k) ? Valor(m.Reduccion(k)) : Valor();
-    return Valor();
-}
-
-bool AsigneAlModelo(ModeloProyecto& m, const QString& campo, int k, const Valor& v) {
-    const QString texto = EsNulo(v) ? QString() : v.toString();
-    if (campo == QLatin1String("Comentario") && m.ComentarioRamales.Valido(k)) m.ComentarioRamales(k) = texto;
-    else if (campo == QLatin1String("ValvulaR") && m.ValvulaR.Valido(k)) m.ValvulaR(k) = EsNulo(v) ? 0.0 : v.toDouble();
-    else if (campo == QLatin1String("Predimensionado") && m.Predimensionado.Valido(k)) m.Predimensionado(k) = texto;
-    else if (campo == QLatin1String("Reduccion") && m.Reduccion.Valido(k)) m.Reduccion(k) = texto;
-    else return false;
-    return true;
-}
-
 }  // namespace
 
 std::function<bool(ModeloProyecto& m, const QString& motivo)>& OfertaOtroNombreAnalisis() {
@@ -82,11 +65,11 @@ EstadoAnalisis EscribaCamposRamales(ModeloProyecto& m, const QString& campo,
     // project, these values included, under another name or not at all.
     std::vector<std::pair<int, Valor>> antes;
     for (const auto& [k, v] : valores) {
-        antes.emplace_back(k, ValorDelModelo(m, campo, k));
-        if (!AsigneAlModelo(m, campo, k, v)) return ErrorArchivo(error);
+        antes.emplace_back(k, CampoRamalDelModelo(m, campo, k));
+        if (!AsigneCampoRamal(m, campo, k, v)) return ErrorArchivo(error);
     }
     if (OfertaOtroNombreAnalisis()(m, error)) return EstadoAnalisis::Bien();
-    for (const auto& [k, v] : antes) AsigneAlModelo(m, campo, k, v);
+    for (const auto& [k, v] : antes) AsigneCampoRamal(m, campo, k, v);
     EstadoAnalisis rehusado;
     rehusado.Correcto = false;
     return rehusado;
@@ -122,7 +105,12 @@ EstadoAnalisis CalculeLongitudesEquivalentes(ModeloProyecto& m, ResultadosAnalis
         const Valor& v = actuales(k);
         escribir(k) = EsNulo(v) ? !r.TextoReduccion(k).isEmpty() : v.toString() != r.TextoReduccion(k);
     }
-    return EscribaColumna(m, QStringLiteral("Reduccion"), escribir, r.TextoReduccion);
+    EstadoAnalisis e = EscribaColumna(m, QStringLiteral("Reduccion"), escribir, r.TextoReduccion);
+    // The rows already right are the model's as the file holds them.
+    if (e)
+        for (int k = 1; k <= N; ++k)
+            if (!escribir(k)) AsigneCampoRamal(m, QStringLiteral("Reduccion"), k, Valor(ValorEn(r.TextoReduccion, k)));
+    return e;
 }
 
 EstadoAnalisis CalculeLongitudesEquivalentes() { return CalculeLongitudesEquivalentes(Proyecto(), Resultados()); }

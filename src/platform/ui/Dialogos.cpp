@@ -192,7 +192,12 @@ Respuesta Preguntar(const Pregunta& p, const std::function<Respuesta()>& mostrar
         r.Escape = true;
         return r;
     }
-    Respuesta r = mostrar();
+    Respuesta r;
+    {
+        // Once answered, the window that asked has the keyboard again.
+        TecladoDevuelto teclado;
+        r = mostrar();
+    }
     r.Clase = p.Clase;
     return r;
 }
@@ -412,6 +417,7 @@ public:
     using QFileDialog::QFileDialog;
 
     QString FiltroOrv;   // save mode: the list of types, in the program's form
+    NombreRehusado Rehusado;   // save mode: a name refused, with the text said
 
     // Save mode: the file to write and its type, as the last accept made
     // them final; none when the dialog was not accepted with a name.
@@ -420,6 +426,16 @@ public:
     void accept() override {
         if (acceptMode() == AcceptSave) {
             NombreFinal();
+            // A name refused is said here, once, before any question about
+            // replacing the file; the dialog stays open for another name.
+            if (guardado_ && Rehusado) {
+                if (const QString texto = Rehusado(guardado_->Ruta); !texto.isEmpty()) {
+                    guardado_.reset();
+                    CajaQt caja(QMessageBox::Warning, windowTitle(), texto, QMessageBox::Ok, this);
+                    caja.exec();
+                    return;
+                }
+            }
             if (!testOption(DontConfirmOverwrite)) {
                 if (!PermitaReemplazo()) return;
                 setOption(DontConfirmOverwrite, true);
@@ -618,7 +634,8 @@ void PrepareDialogoArchivo(QFileDialog& d, bool abrir, bool confirmar) {
 // `guardado`.
 static Respuesta PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString& titulo, const QString& filtro,
                               const QString& carpeta, bool confirmar, int tipoInicial = 0,
-                              std::optional<ArchivoGuardado>* guardado = nullptr) {
+                              std::optional<ArchivoGuardado>* guardado = nullptr,
+                              const NombreRehusado& rehusado = {}) {
     Pregunta p;
     p.Clase = clase;
     p.Titulo = titulo;
@@ -630,6 +647,7 @@ static Respuesta PedirArchivo(ClaseDialogo clase, QWidget* padre, const QString&
         DialogoArchivo d(padre, titulo, carpeta, filtroQt);
         PrepareDialogoArchivo(d, clase == ClaseDialogo::AbrirArchivo, confirmar);
         d.FiltroOrv = filtro;
+        d.Rehusado = rehusado;
         const QStringList tipos = d.nameFilters();
         if (tipoInicial > 0 && tipoInicial < tipos.size()) d.selectNameFilter(tipos[tipoInicial]);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return x;
@@ -701,10 +719,10 @@ ArchivoGuardado NombreSegunTipo(const QString& ruta, const QString& filtro, int 
 
 std::optional<ArchivoGuardado> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
                                                    const QString& carpeta, bool confirmarSobrescribir,
-                                                   int tipoInicial) {
+                                                   int tipoInicial, const NombreRehusado& rehusado) {
     std::optional<ArchivoGuardado> delDialogo;
     const Respuesta r = PedirArchivo(ClaseDialogo::GuardarArchivo, padre, titulo, filtro, carpeta,
-                                     confirmarSobrescribir, tipoInicial, &delDialogo);
+                                     confirmarSobrescribir, tipoInicial, &delDialogo, rehusado);
     if (!r.Aceptada || r.Texto.isEmpty()) return std::nullopt;
     // The dialog shown decided the file and its type when it was accepted.
     if (delDialogo) return delDialogo;

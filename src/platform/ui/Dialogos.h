@@ -174,10 +174,15 @@ ArchivoGuardado NombreSegunTipo(const QString& ruta, const QString& filtro, int 
 
 // The save dialog, showing the type `tipoInicial` of its list; it asks
 // before replacing a file when `confirmarSobrescribir`.  The answer went
-// through NombreSegunTipo with the type chosen in the dialog.
+// through NombreSegunTipo with the type chosen in the dialog.  A name
+// `rehusado` gives a text for (the file as it would be written) is refused
+// in the dialog itself, before any question about replacing it: the text
+// is shown once and the dialog stays open.  A scripted answer is not
+// judged here (the caller judges it: PidaNombreGuardado in store/ui).
+using NombreRehusado = std::function<QString(const QString& ruta)>;
 std::optional<ArchivoGuardado> PedirArchivoGuardar(QWidget* padre, const QString& titulo, const QString& filtro,
                                                    const QString& carpeta, bool confirmarSobrescribir = true,
-                                                   int tipoInicial = 0);
+                                                   int tipoInicial = 0, const NombreRehusado& rehusado = {});
 std::optional<QString> PedirCarpeta(QWidget* padre, const QString& titulo, const QString& carpeta);
 std::optional<QDate> PedirFecha(QWidget* padre, const QString& titulo, const QDate& inicial);
 std::optional<QColor> PedirColor(QWidget* padre, const QColor& inicial, const QString& titulo = {});

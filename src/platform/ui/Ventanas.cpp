@@ -118,6 +118,16 @@ void PunteroNormal() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
+TecladoDevuelto::TecladoDevuelto() : ventana_(QApplication::activeWindow()), foco_(QApplication::focusWidget()) {}
+
+TecladoDevuelto::~TecladoDevuelto() {
+    if (!ventana_ || !ventana_->isVisible()) return;
+    if (QApplication::activeWindow() != ventana_) ventana_->activateWindow();
+    if (foco_ && foco_->window() == ventana_ && foco_->isVisible() && foco_->isEnabled() &&
+        ventana_->focusWidget() != foco_)
+        foco_->setFocus(Qt::OtherFocusReason);
+}
+
 void AtiendaPintura(bool ahora) {
     static QElapsedTimer ultimo;
     if (!ahora && ultimo.isValid() && ultimo.elapsed() < 40) return;

@@ -71,6 +71,22 @@ public:
 // The default arrow again: drops every busy cursor still set.
 void PunteroNormal();
 
+// ---- the keyboard after a dialog ----
+// Notes the window that has the keyboard and the control in it that has
+// the focus; when it ends, that window (if still shown) has them again.  A
+// modal dialog that closes may leave the keyboard with another window or
+// none, so that the next key (Escape) would reach nothing until a click.
+class TecladoDevuelto {
+public:
+    TecladoDevuelto();
+    ~TecladoDevuelto();
+    TecladoDevuelto(const TecladoDevuelto&) = delete;
+    TecladoDevuelto& operator=(const TecladoDevuelto&) = delete;
+
+private:
+    QPointer<QWidget> ventana_, foco_;
+};
+
 // ---- long steps ----
 // Paints what waits to be painted (the windows a closed dialog uncovered, a
 // panel's new text) and lets timers run, at most every few hundredths of a

@@ -41,37 +41,31 @@ bool SalveConOtroNombre(QWidget* padre, const OfertaOtroNombre& oferta,
                                      : QStringLiteral("Archivo Modificado por Otro Programa..."),
                        oferta.Caption, 1, 1, 2);
     if (MsgBox().RespuestaMensaje != 1) return false;
-    for (;;) {
-        const auto elegido = PedirArchivoGuardar(padre, oferta.Titulo + QStringLiteral("  Salvarlo como..."),
-                                                 oferta.Filtro, oferta.Carpeta, true);
-        if (!elegido) return false;
-        const auto ruta = ConfirmeNombreGuardado(*elegido, EncabezadoComo, oferta.Caption);
-        if (!ruta) continue;
-        const QString titulo = QFileInfo(*ruta).fileName();
-        if (NombrePropioOcupado(oferta.Archivo, oferta.Titulo, *ruta)) {
-            MsgBox().Mensaje = MensajeMismoNombre(oferta.Titulo, titulo);
-            MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
-            continue;
-        }
-        QString motivo, aviso;
-        bool salvado = false;
-        {
-            CursorEspera espera;
-            salvado = salveComo(QFileInfo(*ruta).absoluteFilePath(), motivo, aviso);
-        }
-        if (salvado && !aviso.isEmpty()) {
-            PunteroNormal();
-            MsgBox().Mensaje = QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') + aviso;
-            MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
-        }
-        if (!salvado) {
-            PunteroNormal();
-            if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
-            MsgBox().Mensaje = MensajeNoSeSalvo(oferta.Titulo, titulo, motivo);
-            MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 3);
-        }
-        return salvado;
+    // The file's own name is refused in the dialog, before any question
+    // about replacing it.
+    const auto ruta = PidaNombreGuardado(padre, oferta.Titulo + QStringLiteral("  Salvarlo como..."), oferta.Filtro,
+                                         oferta.Carpeta, EncabezadoComo, oferta.Caption,
+                                         NombrePropioRehusado(oferta.Archivo, oferta.Titulo));
+    if (!ruta) return false;
+    const QString titulo = QFileInfo(*ruta).fileName();
+    QString motivo, aviso;
+    bool salvado = false;
+    {
+        CursorEspera espera;
+        salvado = salveComo(*ruta, motivo, aviso);
     }
+    if (salvado && !aviso.isEmpty()) {
+        PunteroNormal();
+        MsgBox().Mensaje = QStringLiteral("Proyecto: ") + titulo + QLatin1Char('\n') + aviso;
+        MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 2);
+    }
+    if (!salvado) {
+        PunteroNormal();
+        if (motivo.trimmed().isEmpty()) motivo = TextoEscrituraIncompleta();
+        MsgBox().Mensaje = MensajeNoSeSalvo(oferta.Titulo, titulo, motivo);
+        MostrarMensaje(MsgBox().Mensaje, EncabezadoComo, oferta.Caption, 0, 0, 3);
+    }
+    return salvado;
 }
 
 bool SalveProyectoConOtroNombre(QWidget* padre, ModeloProyecto& m, const QString& motivo) {

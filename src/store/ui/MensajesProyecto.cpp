@@ -2,6 +2,9 @@
 #include "MensajesProyecto.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "store/ArchivoAbierto.h"
+
+#include <QFileInfo>
 
 namespace orv {
 
@@ -20,6 +23,13 @@ QString MensajeMismoNombre(const QString& actual, const QString& elegido) {
     return QStringLiteral("Proyecto Existente: ") + actual.trimmed() + QLatin1Char('\n') +
            QStringLiteral("Salvarlo Como: ") + elegido.trimmed() + QLatin1Char('\n') +
            QStringLiteral("No se Puede Salvar el Proyecto con el Mismo Nombre...");
+}
+
+std::function<QString(const QString& ruta)> NombrePropioRehusado(const QString& archivo, const QString& titulo) {
+    return [archivo, titulo](const QString& ruta) {
+        return NombrePropioOcupado(archivo, titulo, ruta) ? MensajeMismoNombre(titulo, QFileInfo(ruta).fileName())
+                                                         : QString();
+    };
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orv {
 
 // The two questions of Delete, built with the chosen title.
@@ -13,6 +15,10 @@ QString MensajeEliminarProyecto2(const QString& titulo);
 
 // Save As refused: the name chosen is the current project's own.
 QString MensajeMismoNombre(const QString& actual, const QString& elegido);
+// The rule of every save dialog of a new name for the file held (`archivo`,
+// titled `titulo`): its own name is refused while the file stands there
+// (NombrePropioOcupado), with MensajeMismoNombre; empty for any other name.
+std::function<QString(const QString& ruta)> NombrePropioRehusado(const QString& archivo, const QString& titulo);
 
 // New could not make the file `archivo` from the template `plantilla`, or
 // Save As could not copy the project `actual` as `elegido`: `motivo` is

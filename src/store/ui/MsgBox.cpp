@@ -430,6 +430,26 @@ std::optional<QString> ConfirmeNombreGuardado(const ArchivoGuardado& elegido, co
     return ruta;
 }
 
+std::optional<QString> PidaNombreGuardado(QWidget* padre, const QString& tituloDialogo, const QString& filtro,
+                                          const QString& carpeta, const QString& encabezado, const QString& titulo,
+                                          const NombreRehusado& rehusado) {
+    for (;;) {
+        const auto elegido = PedirArchivoGuardar(padre, tituloDialogo, filtro, carpeta, true, 0, rehusado);
+        if (!elegido) return std::nullopt;
+        // The dialog shown refused such a name itself; the script's answer
+        // is judged here, before the question about replacing it.
+        if (rehusado) {
+            if (const QString texto = rehusado(elegido->Ruta); !texto.isEmpty()) {
+                MsgBox().Mensaje = texto;
+                MostrarMensaje(MsgBox().Mensaje, encabezado, titulo, 0, 0, 2);
+                continue;
+            }
+        }
+        if (const auto ruta = ConfirmeNombreGuardado(*elegido, encabezado, titulo))
+            return QFileInfo(*ruta).absoluteFilePath();
+    }
+}
+
 bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado, const QString& titulo,
                          const QString& faltante) {
     bool abierto = false;

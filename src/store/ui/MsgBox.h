@@ -108,6 +108,17 @@ bool AbraDocumentoOAvise(const QString& ruta, const QString& encabezado,
 std::optional<QString> ConfirmeNombreGuardado(const ArchivoGuardado& elegido, const QString& encabezado,
                                               const QString& titulo = QStringLiteral("Proyecto de Miravel"));
 
+// The name of a file to write, asked in the save dialog (PedirArchivoGuardar
+// with `tituloDialogo`, `filtro` and `carpeta`) until one is taken: the
+// absolute path, std::nullopt when the user cancels.  A name `rehusado`
+// gives a text for is refused before any question about replacing it: the
+// dialog shown says the text and stays open; an answer of the script is told
+// the text under `encabezado` and `titulo` and asked again.  A file that the
+// extension named is asked about as ConfirmeNombreGuardado does.
+std::optional<QString> PidaNombreGuardado(QWidget* padre, const QString& tituloDialogo, const QString& filtro,
+                                          const QString& carpeta, const QString& encabezado, const QString& titulo,
+                                          const NombreRehusado& rehusado = {});
+
 class frmMsgBox : public PantallaModal {
     Q_OBJECT
 public:

@@ -10,6 +10,8 @@
 #include "building/entry/ui/DatosRamales.h"
 #include "building/entry/ui/PiezasRamales.h"
 #include "building/entry/ui/VistaRamal.h"
+#include "platform/HuellaArchivo.h"
+#include "platform/Textos.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/OrvNumero.h"
 #include "platform/ui/OrvToolTip.h"
@@ -31,6 +33,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QtEndian>
+
+#include <cstdio>
 
 using namespace orv;
 using orv::pruebas::Bmp;
@@ -374,4 +378,76 @@ TEST_F(EntradasRamales, ImagenWhileAnotherProgramRenamesItsFileOverTheProjectIsR
               orv::pruebas::Filas(catalogo_, "SELECT count(*) FROM Piezas WHERE Foto IS NOT NULL"));
     Proyecto().ProyectoModificado = false;
     p->close();
+}
+
+// An entry placed whose picture the project keeps is shown from the file
+// under the project's name.  When another program replaced that file (or
+// moved or deleted it) since the screen read it, the picture cannot be
+// read there: the screen says so at once, the first time, by a typed key
+// as by a quick-add button; with the file in its place nothing is said.
+TEST_F(EntradasRamales, AnEntryPlacedAfterAnotherProgramTookTheFileSaysItsPictureCannotBeShown) {
+    enum class Otro { Nada, Reemplaza, Elimina };
+    const struct {
+        const char* nombre;
+        Otro otro;
+        bool boton;
+    } kFilas[] = {
+        {"file in place, typed key", Otro::Nada, false},
+        {"another file renamed over it, typed key", Otro::Reemplaza, false},
+        {"another file renamed over it, quick-add button", Otro::Reemplaza, true},
+        {"deleted, typed key", Otro::Elimina, false},
+    };
+    for (const auto& fila : kFilas) {
+        SCOPED_TRACE(fila.nombre);
+        Modelo(1);
+        Proyecto().NPiezas(1) = 2;
+        Proyecto().ClavePieza(2, 1) = 0;
+        // Every key the project keeps has its own picture.
+        QByteArray fotos = "DELETE FROM ImgPiezas;";
+        for (int k = 1; k <= 30; ++k)
+            fotos += "INSERT INTO ImgPiezas VALUES (" + QByteArray::number(k) + ", 1, x'" + Bmp(Qt::green).toHex() + "');";
+        EscribaProyecto(fotos);
+        auto p = Abra<PiezasRamales>(1);
+        const int clave = fila.boton ? p->Button1[0]->text().toInt() : 1;
+        ASSERT_GE(clave, 1);
+        switch (fila.otro) {
+        case Otro::Nada: break;
+        case Otro::Reemplaza: {
+            const QString otro = ruta_ + QStringLiteral(".otro");
+            QFile::remove(otro);
+            ASSERT_TRUE(QFile::copy(ruta_, otro));
+            orv::pruebas::Ejecutar(otro, "DELETE FROM ImgPiezas;");
+            ASSERT_EQ(std::rename(QFile::encodeName(otro).constData(), QFile::encodeName(ruta_).constData()), 0);
+            break;
+        }
+        case Otro::Elimina: ASSERT_TRUE(QFile::remove(ruta_)); break;
+        }
+        Guion().Preguntas.clear();
+        Spread* s = p->Spread1;
+        // Placed twice: said once.
+        for (int vez = 0; vez < 2; ++vez) {
+            if (fila.boton) {
+                s->SetActiveCell(1, 2);
+                if (vez == 1) Guion().Mensaje(1);   // the row is taken: replace it, Sí
+                p->Button1[0]->click();
+            } else {
+                Celda(s, 1, 2, QString::number(clave));
+            }
+            ASSERT_EQ(Proyecto().ClavePieza(2, 1), clave) << "the entry was not placed";
+        }
+        QStringList avisos;
+        for (const Pregunta& q : Guion().Preguntas)
+            if (q.Encabezado == QStringLiteral("Imágenes del Proyecto...")) avisos << q.Texto;
+        if (fila.otro == Otro::Nada) {
+            EXPECT_EQ(avisos, QStringList{});
+        } else {
+            const QString motivo =
+                fila.otro == Otro::Elimina ? TextoMovidoOEliminado() : TextoModificadoPorOtroPrograma();
+            EXPECT_EQ(avisos, QStringList{motivo + QStringLiteral("\nLas Imágenes Guardadas en el Proyecto no se "
+                                                                  "Pueden Mostrar.")})
+                << "every question: " << Encabezados().join(QStringLiteral(" / ")).toStdString();
+        }
+        Proyecto().ProyectoModificado = false;
+        p->close();
+    }
 }

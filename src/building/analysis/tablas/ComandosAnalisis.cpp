@@ -78,8 +78,8 @@ EstadoAnalisis IgualeDiametrosTeoricos(ModeloProyecto& m, ResultadosAnalisis& r)
     for (int i = 1; i <= n; ++i) valores.emplace_back(i, Valor(r.DiametroTeoricoTexto(i)));
     if (EstadoAnalisis e = GuardeCamposRamales(m, QStringLiteral("Predimensionado"), valores); !e)
         return e;
+    // The labels written are the model's (GuardarCampoRamales).
     for (int i = 1; i <= n; ++i) {
-        m.Predimensionado(i) = r.DiametroTeoricoTexto(i);
         r.DiametroAsumido(i) = r.DiametroTeorico(i);
         r.VelocidadAsumida(i) = r.VelocidadTeorica(i);
     }
@@ -96,7 +96,6 @@ EstadoAnalisis FijeValvula(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, 
     }
     if (EstadoAnalisis e = GuardeCamposRamales(m, QStringLiteral("ValvulaR"), {{ramal, Valor(valor)}}); !e)
         return e;
-    m.ValvulaR(ramal) = valor;
     return RecalculePresiones(m, r);
 }
 
@@ -152,7 +151,6 @@ EstadoAnalisis GuardeComentario(ModeloProyecto& m, int ramal, const QString& tex
                                                {{ramal, Valor(comentario.isNull() ? QString("") : comentario)}});
         !e)
         return e;
-    m.ComentarioRamales(ramal) = comentario;
     return EstadoAnalisis::Bien();
 }
 

@@ -42,13 +42,8 @@ QString CarpetaProyectos() { return QDir(ElEntorno().DirectorioDatos).filePath(Q
 // replace question.  Cancel: std::nullopt; "No" to replacing a file that the
 // extension named: the dialog again.
 std::optional<QString> PidaProyectoNuevo(MenuPrincipal& m, const QString& titulo, const QString& filtro,
-                                         const QString& encabezado) {
-    for (;;) {
-        const auto elegido = PedirArchivoGuardar(&m, titulo, filtro, CarpetaProyectos(), true);
-        if (!elegido) return std::nullopt;
-        if (const auto ruta = ConfirmeNombreGuardado(*elegido, encabezado, TituloProyectoMiravel))
-            return QFileInfo(*ruta).absoluteFilePath();
-    }
+                                         const QString& encabezado, const NombreRehusado& rehusado = {}) {
+    return PidaNombreGuardado(&m, titulo, filtro, CarpetaProyectos(), encabezado, TituloProyectoMiravel, rehusado);
 }
 
 void MostrarDatosRamales(MenuPrincipal& m) {
@@ -136,21 +131,17 @@ void ModificarProyecto(MenuPrincipal& m) {
 void SalvarComo(MenuPrincipal& m) {
     ModeloProyecto& p = Proyecto();
     for (;;) {
+        // The own name is refused in the dialog while the project's file
+        // stands there; where nothing stands any more it puts the file back.
         const auto elegido = PidaProyectoNuevo(m, p.Archivo.Titulo + QStringLiteral("  Salvarlo como..."),
-                                               FiltroPlm, QStringLiteral("Salvar Proyecto Como..."));
+                                               FiltroPlm, QStringLiteral("Salvar Proyecto Como..."),
+                                               NombrePropioRehusado(p.Archivo.Ruta, p.Archivo.Titulo));
         if (!elegido) {
             PunteroNormal();
             return;
         }
         const QString& ruta = *elegido;
         const QString titulo = QFileInfo(ruta).fileName();
-        // The own name is refused while the project's file stands there;
-        // where nothing stands any more it puts the file back.
-        if (NombrePropioOcupado(p.Archivo.Ruta, p.Archivo.Titulo, ruta)) {
-            MsgBox().Mensaje = MensajeMismoNombre(p.Archivo.Titulo, titulo);
-            MostrarMensaje(MsgBox().Mensaje, QStringLiteral("Salvar Proyecto Como..."), TituloProyectoMiravel, 0, 0, 2);
-            continue;
-        }
         // The project as the program holds it (also when the file was moved
         // or deleted since it was opened), else the file; held until the
         // copy has taken the chosen name whole, then the copy is held.  A

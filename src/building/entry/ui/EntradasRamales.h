@@ -221,6 +221,10 @@ private:
         std::uint8_t pendiente = 0;
     } claveEditada_;
     bool avisoFotos_ = false;
+    // Whether the screen said once that the project's pictures cannot be
+    // shown: the file under the project's name is no longer the one held.
+    bool avisoArchivoAjeno_ = false;
+    void AvisoSiFotoInalcanzable(int fila, int clave);
     bool descargada_ = false;
     TituloSeguido titulo_{*this, Proyecto().Archivo, FormaTitulo::EdificacionAbierta};
 };

@@ -6,6 +6,8 @@
 #include "building/entry/CompatibilidadNodos.h"
 #include "building/entry/ValidacionEntrada.h"
 #include "platform/Entorno.h"
+#include "platform/HuellaArchivo.h"
+#include "platform/Textos.h"
 #include "platform/grid/FormatoNumero.h"
 #include "platform/grid/Spread.h"
 #include "platform/ui/Dialogos.h"
@@ -13,6 +15,7 @@
 #include "store/ui/MsgBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <algorithm>
@@ -27,6 +30,25 @@ void PantallaEntradasRamal::ColoqueFilaCatalogo(int fila, const EntradaCatalogo&
     ColoqueCeldaValor(fila, e.automatico, e.valor);
     s.SetInteger(5, fila, 1);
     ColoqueFoto(fila, e.clave);
+}
+
+// The project's own pictures are read from the file under the project's
+// name.  Another program that moved, deleted or replaced that file leaves
+// the cell of an entry just placed (by any route) without its picture:
+// that is said at once, the first time on this screen, rather than left to
+// an empty cell.
+void PantallaEntradasRamal::AvisoSiFotoInalcanzable(int fila, int clave) {
+    if (avisoArchivoAjeno_) return;
+    const FotoLeida* propia = fotos_.Foto(clave);
+    const FotoDiferida celda = Spread1->GetDeferredPicture(2, fila);
+    if (!propia || propia->estado != FotoLeida::ConFoto || celda.Vacia() || !celda.MismaFoto(propia->foto)) return;
+    const ArchivoAbierto& archivo = Proyecto().Archivo;
+    const bool presente = QFileInfo::exists(archivo.Ruta);
+    if (presente && archivo.Retiene()) return;
+    avisoArchivoAjeno_ = true;
+    Aviso((presente ? TextoModificadoPorOtroPrograma() : TextoMovidoOEliminado()) + QLatin1Char('\n') +
+              QStringLiteral("Las Imágenes Guardadas en el Proyecto no se Pueden Mostrar."),
+          QStringLiteral("Imágenes del Proyecto..."));
 }
 
 void PantallaEntradasRamal::BotonRapido(int indice) {
@@ -65,6 +87,7 @@ void PantallaEntradasRamal::BotonRapido(int indice) {
         nombre = r->trimmed().toUpper();
     }
     ColoqueFilaCatalogo(fila, *e, nombre);
+    AvisoSiFotoInalcanzable(fila, clave);
     if (fila < s.MaxRows()) s.SetActiveCell(s.ActiveCol() < 1 ? 1 : s.ActiveCol(), fila + 1);
     SalvarRamal();
     Proyecto().ProyectoModificado = true;
@@ -132,6 +155,7 @@ void PantallaEntradasRamal::CambioEntrada(int c, int r) {
             nombre = t->trimmed().toUpper();
         }
         ColoqueFilaCatalogo(r, *e, nombre);
+        AvisoSiFotoInalcanzable(r, e->clave);
         SalvarRamal();
         m.ProyectoModificado = true;
         return;
@@ -232,6 +256,7 @@ void PantallaEntradasRamal::ColoqueEntradaCatalogo(int clave) {
     const FotoLeida f = LeaFotoRegistro(TablaCatalogo(BasesDatos(), t_.Clase));
     if (f.estado == FotoLeida::ConFoto) s.SetPicture(2, fila, FotoDiferida(f.foto.Ubicacion()));
     else if (f.estado == FotoLeida::SinFoto) s.SetPicture(2, fila, FotoDiferida::Ninguna());
+    AvisoSiFotoInalcanzable(fila, clave);
     // One fixture or fitting, like every other way of placing an entry.
     // The next row is made active: on its description for a fixture, on its
     // key for a fitting.
