@@ -728,6 +728,12 @@ bool LeidaPorFilas(const QByteArray& inicio, qint64 largo) {
     return FormaPlanaDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r).fila > 0;
 }
 
+bool ReducidaPorFilas(const QByteArray& inicio, qint64 largo) {
+    if (!LeidaPorFilas(inicio, largo)) return false;
+    const RevisionBmp r = RevisarBmp(inicio.left(LargoCabecerasBmp), largo);
+    return r.Ancho * r.Alto > kPuntosSinReducir;
+}
+
 QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize caja, bool soloBmp, QString* error,
                                   const AvisoProgreso& aviso) {
     auto falla = [error](const QString& texto) {

@@ -146,6 +146,12 @@ QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize 
 // `largo` row by row: a BMP of plain rows of 24 or 32 bits.
 bool LeidaPorFilas(const QByteArray& inicio, qint64 largo);
 
+// True when a screen that draws the picture smaller reads it row by row and
+// keeps only its fitted image: a picture read so (LeidaPorFilas) of more
+// points than are kept whole.  One of fewer points (a catalogue's usual
+// pictures) is decoded whole once and serves every size it is drawn at.
+bool ReducidaPorFilas(const QByteArray& inicio, qint64 largo);
+
 // The stored pictures decoded so far in this run, kept by the content of
 // their bytes (their length and two hashes of them) and the rule that read
 // them: every screen that shows the same picture (a catalogue entry, its

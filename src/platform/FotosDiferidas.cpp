@@ -236,10 +236,10 @@ ResultadoFoto LeaAhora(const UbicacionFoto& u, FotoDiferida::Regla regla, QSize 
         final = lea(qMax<qint64>(0, largo - LargoFinalJpeg), qMin<qint64>(largo, LargoFinalJpeg));
     nuevo.error = RevisionCabecera(inicio, largo, soloBmp, final.isEmpty() ? inicio : final);
     QByteArray todos;
-    // A picture read row by row (a plain BMP drawn smaller): only the rows
+    // A picture read row by row (a large plain BMP drawn smaller): only the rows
     // its reduction takes are read and its bytes are never held; the fitted
     // image is kept under the row's name and its file's state.
-    const bool porFilas = nuevo.error.isEmpty() && !bytes && caja.isValid() && !caja.isEmpty() && LeidaPorFilas(inicio, largo);
+    const bool porFilas = nuevo.error.isEmpty() && !bytes && caja.isValid() && !caja.isEmpty() && ReducidaPorFilas(inicio, largo);
     QImage reducida;
     if (porFilas) {
         const QByteArray nombre = (clave + QStringLiteral("\x1f%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6")

@@ -266,8 +266,10 @@ TEST_F(TablaFotos, TheRequestsOfAnAskerThatIsGoneAreNotRead) {
         ASSERT_TRUE(LectorFotos::Espere());
         QCoreApplication::processEvents();
         const qint64 leidos = LectorFotos::BytesLeidos() - antes;
-        const qint64 deLaOtra = otra.Bytes().size();
-        EXPECT_LE(leidos, deLaOtra) << "bytes leidos " << leidos << ", los de la imagen que sigue pedida " << deLaOtra;
+        // The picture still asked for, read whole after its headers: a
+        // picture of few points is kept whole (ReducidaPorFilas).
+        const qint64 deLaOtra = otra.Bytes().size() + LargoCabecerasBmp;
+        EXPECT_LE(leidos, deLaOtra) << "bytes leidos " << leidos << ", los de la imagen que sigue pedida y sus cabeceras " << deLaOtra;
     }
     EXPECT_EQ(respuestas, 1);
 }

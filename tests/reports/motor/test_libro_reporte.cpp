@@ -245,7 +245,8 @@ TEST(LibroReporte, ElNombreDeLaHojaSeCortaEntrePalabras) {
 
 // A cell holds at most 32,767 characters (as the library counts them, one
 // for a character beyond the first plane): a text of that length is held
-// whole; a longer one, which the library would leave out of its cell, fails
+// whole, read down its cells in order (a text taller than a row goes on
+// over rows, each holding its own part); a longer one, which the library would leave out of its cell, fails
 // the workbook with its reason, and the workbook under the name stays as
 // it was.  On a page of rows and on a cover (a frame round its texts, laid
 // out on a grid of its own) alike.
@@ -287,7 +288,8 @@ TEST(LibroReporte, UnTextoMasLargoQueUnaCeldaNoSeExportaYElLibroAnteriorQueda) {
         "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
         "for row in ws.iter_rows():\n"
         "    for c in row:\n"
-        "        if isinstance(c.value, str) and len(c.value) > 100: sys.stdout.buffer.write(c.value.encode('utf-8'))\n");
+        "        if isinstance(c.value, str) and c.value and set(c.value) <= set('\\u00f1\\U0001F600'):\n"
+        "            sys.stdout.buffer.write(c.value.encode('utf-8'))\n");
     for (const auto& [clase, documento] : clases) {
         SCOPED_TRACE(clase);
         const QString libro = dir.filePath(QStringLiteral("largo-%1.xlsx").arg(QLatin1String(clase)));
