@@ -106,7 +106,7 @@ QString VerifiqueTablaCatalogo(const Conexion& base, TablaCatalogo t) {
     return QString();
 }
 
-bool ArchivoReemplazado(const Conexion& base) { return OtroArchivoBajoSuNombre(base, base.Ruta()); }
+bool ArchivoReemplazado(const Conexion& base) { return OtroArchivoBajoSuNombre(base); }
 
 bool ArchivoOcupado(const Conexion& base) {
     if (!base.EstaAbierta()) return false;

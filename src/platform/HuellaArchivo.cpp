@@ -24,54 +24,6 @@ std::int64_t VersionDatos(Conexion& c) {
 
 QString Absoluta(const QString& ruta) { return ruta.isEmpty() ? QString() : QFileInfo(ruta).absoluteFilePath(); }
 
-// The engine's look at one of its descriptors, heard while the identity of
-// a connection's file is asked for: the engine tells the size of its file
-// from the descriptor it holds, and that look gives the device and inode.
-using EstadoDescriptor = int (*)(int, struct stat*);
-EstadoDescriptor gEstadoDescriptor = nullptr;
-thread_local struct stat* tVisto = nullptr;
-
-int EstadoDescriptorVisto(int fd, struct stat* st) {
-    const int r = gEstadoDescriptor(fd, st);
-    if (r == 0 && tVisto) {
-        *tVisto = *st;
-        tVisto = nullptr;
-    }
-    return r;
-}
-
-// In place before any thread but the first runs the engine.
-const bool kEstadoVisto = [] {
-    sqlite3_initialize();
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
-    gEstadoDescriptor = reinterpret_cast<EstadoDescriptor>(vfs->xGetSystemCall(vfs, "fstat"));
-    if (!gEstadoDescriptor) return false;
-    return vfs->xSetSystemCall(vfs, "fstat", reinterpret_cast<sqlite3_syscall_ptr>(&EstadoDescriptorVisto)) ==
-           SQLITE_OK;
-}();
-
-// The device and inode of the file the engine holds open for `c`; false
-// when it holds none or cannot be asked.
-bool IdentidadDelArchivo(const Conexion& c, std::uint64_t& dispositivo, std::uint64_t& nodo) {
-    sqlite3* db = c.Manejador();
-    if (!db || !kEstadoVisto) return false;
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods ||
-        !f->pMethods->xFileSize)
-        return false;
-    struct stat st {};
-    tVisto = &st;
-    sqlite3_int64 largo = 0;
-    const int rc = f->pMethods->xFileSize(f, &largo);
-    const bool visto = tVisto == nullptr;
-    tVisto = nullptr;
-    if (rc != SQLITE_OK || !visto) return false;
-    dispositivo = static_cast<std::uint64_t>(st.st_dev);
-    nodo = static_cast<std::uint64_t>(st.st_ino);
-    return true;
-}
-
 }  // namespace
 
 QString TextoModificadoPorOtroPrograma() {
@@ -131,16 +83,15 @@ bool MismoArchivo(const QString& a, const QString& b) {
     return x.Ruta == y.Ruta || MismoNodo(x, y);
 }
 
-bool OtroArchivoBajoSuNombre(const Conexion& c, const QString& ruta) {
-    std::uint64_t dispositivo = 0, nodo = 0;
-    if (!IdentidadDelArchivo(c, dispositivo, nodo)) {
-        // The engine's own look, by inode, where its descriptor cannot be asked.
-        sqlite3* db = c.Manejador();
-        int movido = 0;
-        return db && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) == SQLITE_OK && movido != 0;
-    }
-    const HuellaArchivo ahora = HuellaDe(ruta);
-    return !ahora.Existe || !MismoNodo(dispositivo, nodo, ahora.Dispositivo, ahora.Nodo);
+bool OtroArchivoBajoSuNombre(const Conexion& c) {
+    // The engine's own look: the inode under the name its file was opened
+    // by, against the inode of the descriptor it holds (none there: moved).
+    // A file renamed over the name is in the same folder, so on the same
+    // device; the held one, still open, keeps its inode from being reused.
+    sqlite3* db = c.Manejador();
+    int movido = 0;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &movido) != SQLITE_OK) return false;
+    return movido != 0;
 }
 
 HuellaArchivo TomeHuella(Conexion& c, const QString& ruta) {

@@ -89,8 +89,12 @@ bool MismoNodo(const HuellaArchivo& a, const HuellaArchivo& b);
 bool MismoArchivo(const QString& a, const QString& b);
 
 // The one rule of "the file under the name is still the connection's own":
-// false while the file under `ruta` is the file the engine holds open for
-// `c` (the device and inode of the descriptor it reads and writes through);
+// false while the file under the name the engine opened for `c` is the file
+// it holds open (the inode of the descriptor it reads and writes through,
+// the engine's own look); true when another file stands under the name
+// (renamed over it) or none does.  A connection that holds no file says
+// false.
+bool OtroArchivoBajoSuNombre(const Conexion& c);
 // true when another file stands under the name (renamed over it) or none
 // does.  A connection that holds no file, or whose file cannot be asked,
 // says false.

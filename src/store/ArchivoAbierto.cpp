@@ -306,7 +306,7 @@ EscrituraEnSuLugar ArchivoAbierto::EscribaEnSuLugar(const ClaseArchivo& clase, c
     // connection holds, which no name leads to any more.  It stays held as
     // the program's own (a Save As writes it whole, the edits in it), and
     // the other program's file is neither adopted nor touched.
-    if (OtroArchivoBajoSuNombre(c, Ruta))
+    if (OtroArchivoBajoSuNombre(c))
         return ajena(HuellaDe(Ruta).Existe ? TextoReemplazadoPorOtroPrograma() : TextoMovidoOEliminado());
     vigilada.Anote(c, Ruta, Huella);
     return EscrituraEnSuLugar::Hecha;

@@ -244,9 +244,11 @@ protected:
                     EXPECT_NEAR(t.letra, medida::LetraLegible, 0.01) << t.texto.toStdString();
                     ++partidas_;
                 }
-                for (const QString& l : t.texto.split(QLatin1Char('\n')))
-                    if (l.endsWith(medida::MarcaContinuacion))
+                for (const QString& l : t.texto.split(QLatin1Char('\n'))) {
+                    if (l.endsWith(medida::MarcaContinuacion)) {
                         EXPECT_EQ(l.indexOf(QLatin1Char('-'), 1), -1) << "partida dentro de una palabra: " << l.toStdString();
+                    }
+                }
                 if (etiquetas_.contains(unido) && AnchoTexto(unido, 6.0, t.negrita, t.cursiva) <= t.r.width() - 4.0) {
                     EXPECT_FALSE(t.texto.contains(QLatin1Char('\n'))) << t.texto.toStdString();
                     ++unaLinea_;
