@@ -746,6 +746,89 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
     }
 }
 
+// A long text of the project in the report sheets of the results and of
+// the general data, printed over pages across (node labels of the widest
+// letter, 20 characters): its comment (over the whole table in the
+// results), or its location in the pages' heading.  Its merged cells end at
+// a break of the print across, narrower than the columns it takes on the
+// page, and it goes on over the rows below as those cells hold it: Calc
+// prints every numbered sentence or token of it exactly once each place
+// that holds it, no row taller than a sheet's row may be.
+TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaCortadaEnUnSaltoDePagina) {
+    if (soffice_.isEmpty()) GTEST_SKIP() << "LibreOffice no está instalado: la impresión de Calc no se comprueba.";
+    const struct {
+        const char* caso;
+        const char* campo;
+        const char* primera;   // the first word of its cell, where not the note's
+        NotaNumerada nota;
+    } casos[] = {
+        {"comentario 6000 con blancos", "Comentario", nullptr, Numerada(6000, true)},
+        {"comentario 6000 sin blancos", "Comentario", nullptr, Numerada(6000, false)},
+        {"ubicación 6000 con blancos", "Ubicacion", "Ubicación:", Numerada(6000, true)},
+    };
+    libros_.clear();
+    std::vector<std::size_t> deCaso;   // the case of each workbook
+    for (std::size_t k = 0; k < std::size(casos); ++k) {
+        const QString proyecto = EdificioLargo("Edificio_GeneralesConserjeria");
+        etiquetas_ = orv::pruebas::RenombreEtiquetas(
+            proyecto, true, [](int n) { return QString(17, QLatin1Char('W')) + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); });
+        {
+            Conexion con;
+            ASSERT_TRUE(con.Abrir(proyecto));
+            ASSERT_TRUE(con.Ejecutar(QStringLiteral("UPDATE DatosGenerales SET %1 = ?1").arg(QString::fromLatin1(casos[k].campo)),
+                                     {casos[k].nota.texto}));
+        }
+        orv::pruebas::ReportesEdificio(proyecto, dir_.Copie(QStringLiteral("Trabajo.orv"), QStringLiteral("Trabajo/Trabajo.mdb")),
+                                       dir_.Copie(QStringLiteral("ProyectoReportes.orv"), QStringLiteral("Trabajo/Proyecto.mdb")),
+                                       QStringLiteral("salto%1").arg(k), [&](const QString& n, Reporte& r) {
+                                           if (n.endsWith(QLatin1String("-Resultado")) || n.endsWith(QLatin1String("-DatosProyecto"))) {
+                                               Exporte(n, r);
+                                               deCaso.push_back(k);
+                                           }
+                                       });
+    }
+    ASSERT_EQ(libros_.size(), 2 * std::size(casos));
+    // Of each workbook, the cells that start the text (the results report
+    // has the pages' heading atop each of its sections): each ends at a
+    // break of the print across, which the case so puts to the test.
+    std::vector<int> veces;
+    for (std::size_t i = 0; i < libros_.size(); ++i) {
+        const auto& c = casos[deCaso[i]];
+        const QString marca = c.primera ? QString::fromUtf8(c.primera) : c.nota.piezas.front().left(5);
+        QStringList saltos;
+        veces.push_back(0);
+        for (const QString& linea : ImpresionLibro(libros_[i].xlsx)) {
+            if (linea.startsWith(QLatin1String("#sheet\t"))) saltos = linea.section(QLatin1Char('\t'), 4, 4).split(QLatin1Char(','));
+            if (!linea.startsWith(QLatin1String("c\t")) || !linea.section(QLatin1Char('\t'), 9).startsWith(marca)) continue;
+            ++veces.back();
+            EXPECT_TRUE(saltos.contains(linea.section(QLatin1Char('\t'), 4, 4)))
+                << libros_[i].nombre.toStdString() << ": la celda " << linea.left(60).toStdString() << " no termina en un salto de página ("
+                << saltos.join(QLatin1Char(',')).toStdString() << ")";
+        }
+        ASSERT_GT(veces.back(), 0) << libros_[i].nombre.toStdString() << ": ninguna celda empieza con «" << marca.toStdString() << "»";
+    }
+    Imprima();
+    for (std::size_t i = 0; i < libros_.size(); ++i) {
+        const Libro& l = libros_[i];
+        const auto& c = casos[deCaso[i]];
+        const bool blancos = c.nota.texto.contains(QLatin1Char(' '));
+        SCOPED_TRACE(l.nombre.toStdString() + " (" + c.caso + ")");
+        for (const QString& fila : FilasLibro(l.xlsx)) EXPECT_FALSE(fila.startsWith(QLatin1String("#alto"))) << fila.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(l.pdf));
+        const QString impreso = TextoDeColumna(l.pdf, c.primera ? QString::fromUtf8(c.primera) : c.nota.piezas.front().left(5),
+                                               blancos ? QStringLiteral(" ") : QString(), {QStringLiteral("Comentario")});
+        QStringList faltan;
+        for (const QString& p : c.nota.piezas)
+            if (!impreso.contains(p)) faltan << p;
+        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << c.nota.piezas.size() << " sin imprimir, la primera «"
+                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+        const QStringList otras = orv::pruebas::NoUnaVez(impreso, c.nota, veces[i]);
+        EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << c.nota.piezas.size() << " piezas impresas otra cantidad de veces que "
+                                     << veces[i] << ": "
+                                     << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
+    }
+}
+
 // A project's name of thousands of characters on the covers of both kinds
 // of report (the page prints its first letters with the mark) printed by
 // Calc from the report spreadsheet: every numbered sentence of it is on
@@ -827,3 +910,4 @@ TEST_F(HojaDelReporte, ElNombreLargoDelProyectoEstaEnteroEnSuColumna) {
     }
     EXPECT_GT(conNombre, 0) << "ninguna celda muestra el nombre";
 }
+

@@ -118,6 +118,10 @@ double PixelesDe(const std::vector<double>& anchos, const Pedido& p) {
     return hay;
 }
 
+double AnchoParaLineas(const Pedido& p, const std::vector<double>& anchos, double letra, MedidaLibro& medida) {
+    return std::max(1.0, PixelesDe(anchos, p) - MargenCelda) * LetraMedida / letra + medida.Linea(QStringView(), p.negrita);
+}
+
 Asiento AsientoDe(const Pedido& p, const std::vector<double>& anchos, double escala, MedidaLibro& medida) {
     Asiento a;
     a.alto = p.alto;
@@ -130,11 +134,9 @@ Asiento AsientoDe(const Pedido& p, const std::vector<double>& anchos, double esc
     a.ajuste = !p.numero && (p.lineas > 1 || !p.partible.isEmpty() || AnchoConMargen(p.ancho, a.letra) > hay);
     // The lines of a wrapped text, as MedidaLibro counts them at its own
     // size in as much room as the cell gives at the text's.
-    const double margen = medida.Linea(QStringView(), p.negrita);
-    const double util = std::max(1.0, hay - MargenCelda);
     const int lineas = !a.ajuste ? 1
-                       : !p.partible.isEmpty() ? medida.Lineas(p.partible, p.negrita, util * LetraMedida / a.letra + margen)
-                                               : static_cast<int>(std::ceil(p.ancho * a.letra / LetraMedida / util));
+                       : !p.partible.isEmpty() ? medida.Lineas(p.partible, p.negrita, AnchoParaLineas(p, anchos, a.letra, medida))
+                                               : static_cast<int>(std::ceil(p.ancho * a.letra / LetraMedida / std::max(1.0, hay - MargenCelda)));
     a.alto = std::max(a.alto, AltoLinea(a.letra) * lineas + 2.0);
     return a;
 }

@@ -77,6 +77,12 @@ AnchosHoja AnchosDeHoja(const std::vector<double>& base, const std::vector<Pedid
 // `anchos` being in characters.
 double PixelesDe(const std::vector<double>& anchos, const Pedido& p);
 
+// The room, pixels at LetraMedida with MedidaLibro's margins, that the
+// columns of `p` (`anchos`, characters) give its text set at `letra`: the
+// width its lines are counted in (MedidaLibro::Lineas, Renglones), for its
+// row's height and for its split over rows alike.
+double AnchoParaLineas(const Pedido& p, const std::vector<double>& anchos, double letra, MedidaLibro& medida);
+
 // What a cell is set at: its text's size (0: the workbook's) and wrap, and
 // the height it asks of its row, points.
 struct Asiento {

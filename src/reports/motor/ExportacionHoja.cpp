@@ -120,6 +120,7 @@ private:
     void VeaSeccionesYColumnas();
     void MidaFilas();
     Pedido PedidoDe(lxw_row_t fila, const CeldaHoja& celda);
+    void PartibleEn(Pedido& p, const QString& texto) const;
     Pedido PalabraDe(lxw_row_t fila, const CeldaHoja& celda);
     void MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas);
     void AjusteAnchos();
@@ -166,10 +167,14 @@ private:
     // break of the print across that would cross them, its text on the
     // page it starts on (where its widest word still fits: AnchosDeHoja).
     std::vector<CeldaHoja> AlSalto(std::vector<CeldaHoja> celdas) const {
-        for (CeldaHoja& c : celdas)
-            for (const int s : saltos_.saltos)
-                if (static_cast<int>(c.columna) < s && s <= c.hasta) c.hasta = s - 1;
+        for (CeldaHoja& c : celdas) c.hasta = HastaAlSalto(static_cast<int>(c.columna), c.hasta);
         return celdas;
+    }
+    // The last column a cell from `desde` to `hasta` keeps, as written.
+    int HastaAlSalto(int desde, int hasta) const {
+        for (const int s : saltos_.saltos)
+            if (desde < s && s <= hasta) return s - 1;
+        return hasta;
     }
     // Every row of the sheet, page by page, reported as stage `etapa`:
     // `vacia(fila)` for the empty row before a section, `cada(fila, f, pg, k)`
@@ -238,7 +243,8 @@ private:
     // on over the rows below it, by their first column.
     struct Largo {
         lxw_row_t origen;
-        Pedido p;
+        Pedido p;        // over the columns the row's walk gives it, before the print's breaks
+        QString texto;   // the field's own text
     };
     std::vector<Largo> largos_;
     struct EnFilas {
@@ -427,14 +433,17 @@ Pedido EscritorHoja::PedidoDe(lxw_row_t fila, const CeldaHoja& celda) {
     p.lineas = static_cast<int>(texto.count(QLatin1Char('\n'))) + 1;
     // A text the page wraps keeps at least the page's height in its row.
     if (t->texto.contains(QLatin1Char('\n'))) p.alto = static_cast<float>(t->r.height());
-    // The text kept for counting its lines where it may come to wrap:
-    // wider than its columns on the page at the size the sheet may set
-    // it at (a third larger than a page's smallest).
+    if (!t->esNumero) PartibleEn(p, texto);
+    return p;
+}
+
+// The text kept in the ask for counting its lines where it may come to
+// wrap: wider than its columns on the page at the size the sheet may set
+// it at (a third larger than a page's smallest).
+void EscritorHoja::PartibleEn(Pedido& p, const QString& texto) const {
     double pagina = 0;
     for (int x = p.desde; x <= p.hasta; ++x) pagina += base_[static_cast<std::size_t>(x)];
-    if (!t->esNumero && (p.lineas > 1 || p.ancho * std::max(8.5, 1.4 * p.letra) / LetraMedida + MargenCelda > pagina))
-        p.partible = texto;
-    return p;
+    p.partible = p.lineas > 1 || p.ancho * std::max(8.5, 1.4 * p.letra) / LetraMedida + MargenCelda > pagina ? texto : QString();
 }
 
 // A text's widest word (PalabraMasAncha) as the text's ask of its
@@ -464,7 +473,7 @@ void EscritorHoja::MidaFila(lxw_row_t fila, const std::vector<CeldaHoja>& celdas
             filaConImagen_[fila] = true;
         } else if (!t->esNumero) {
             if (std::max({t->texto.size(), t->fuente.size(), t->entero.size()}) >= LargoParaFilas)
-                largos_.push_back({fila, PedidoDe(fila, celda)});
+                largos_.push_back({fila, PedidoDe(fila, celda), medida::TextoEntero(*t)});
         }
         Pedido p = clase == Clase::Palabra ? PalabraDe(fila, celda) : PedidoDe(fila, celda);
         const float pide = imagen ? p.palabra : p.ancho;
@@ -490,20 +499,25 @@ void EscritorHoja::AjusteAnchos() {
     mayores_.clear();
 }
 
-// The texts too tall for a row once the widths are known, each on as many
-// rows as its lines take (TextoEnFilas), and the rows with pictures moved
-// down by the rows put in above them.
+// The texts too tall for a row once the widths and the print's pages
+// across are settled (AjusteAnchos; neither depends on the rows' heights),
+// each on as many rows as its lines take (TextoEnFilas), and the rows with
+// pictures moved down by the rows put in above them.  A text is measured
+// as its row writes it: over the columns it keeps at a break of the print
+// across (AlSalto), at their widths as widened there.
 void EscritorHoja::PartaLargos() {
     for (const Largo& l : largos_) {
-        const Asiento a = AsientoDe(l.p);
-        if (a.alto <= libro::AltoMaximoFilaLibro || !a.ajuste || l.p.partible.isEmpty()) continue;
-        const double util = std::max(1.0, PixelesDe(anchos_, l.p) - MargenCelda) * LetraMedida / a.letra + medida_.Linea(QStringView(), l.p.negrita);
-        TextoEnFilas e = PartaEnFilas(medida_.Renglones(l.p.partible, l.p.negrita, util), l.p.partible.size(),
-                                      AltoLinea(a.letra), libro::AltoMaximoFilaLibro);
+        Pedido p = l.p;
+        p.hasta = HastaAlSalto(p.desde, p.hasta);
+        PartibleEn(p, l.texto);
+        const Asiento a = AsientoDe(p);
+        if (a.alto <= libro::AltoMaximoFilaLibro || !a.ajuste || p.partible.isEmpty()) continue;
+        TextoEnFilas e = PartaEnFilas(medida_.Renglones(p.partible, p.negrita, AnchoParaLineas(p, anchos_, a.letra, medida_)),
+                                      p.partible.size(), AltoLinea(a.letra), libro::AltoMaximoFilaLibro);
         if (e.Filas() < 2) continue;
         EnFilas& en = enFilas_[l.origen];
         en.filas = std::max(en.filas, e.Filas());
-        en.textos.emplace(l.p.desde, std::move(e));
+        en.textos.emplace(p.desde, std::move(e));
     }
     std::vector<Largo>().swap(largos_);
     if (enFilas_.empty() || filaConImagen_.empty()) return;
