@@ -112,6 +112,20 @@ inline QStringList NoUnaVez(const QString& impreso, const NotaNumerada& nota, in
     return r;
 }
 
+// Every piece of `nota` on the print `impreso`, and each passage printed
+// exactly `veces` times (once each place that prints it): no row printing
+// again what the row above it printed, none leaving a passage out.
+inline void CadaPiezaImpresa(const QString& impreso, const NotaNumerada& nota, int veces = 1) {
+    QStringList faltan;
+    for (const QString& p : nota.piezas)
+        if (!impreso.contains(p)) faltan << p;
+    EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nota.piezas.size() << " sin imprimir, la primera «"
+                                  << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
+    const QStringList otras = NoUnaVez(impreso, nota, veces);
+    EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << nota.piezas.size() << " piezas impresas otra cantidad de veces que "
+                                 << veces << ": " << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
+}
+
 // The words of a Calc print from the column where `primera` starts on the
 // first page rightwards, above each page's footer (its words "Página" or the
 // program's line, in the page's lowest fifth), page by page, top to bottom

@@ -734,15 +734,7 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaLarga) {
         ASSERT_TRUE(QFileInfo::exists(l.pdf));
         const QString impreso = TextoDeColumna(l.pdf, nota.piezas.front().left(5), blancos ? QStringLiteral(" ") : QString(),
                                                {QStringLiteral("Comentario")});
-        QStringList faltan;
-        for (const QString& p : nota.piezas)
-            if (!impreso.contains(p)) faltan << p;
-        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nota.piezas.size() << " sin imprimir, la primera «"
-                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
-        // Each passage once: no row prints again what the row above it printed.
-        const QStringList otras = orv::pruebas::NoUnaVez(impreso, nota);
-        EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << nota.piezas.size() << " piezas impresas otra cantidad de veces que una: "
-                                     << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
+        orv::pruebas::CadaPiezaImpresa(impreso, nota);
     }
 }
 
@@ -817,15 +809,7 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaCortadaEnUnSaltoDePagina) {
         ASSERT_TRUE(QFileInfo::exists(l.pdf));
         const QString impreso = TextoDeColumna(l.pdf, c.primera ? QString::fromUtf8(c.primera) : c.nota.piezas.front().left(5),
                                                blancos ? QStringLiteral(" ") : QString(), {QStringLiteral("Comentario")});
-        QStringList faltan;
-        for (const QString& p : c.nota.piezas)
-            if (!impreso.contains(p)) faltan << p;
-        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << c.nota.piezas.size() << " sin imprimir, la primera «"
-                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
-        const QStringList otras = orv::pruebas::NoUnaVez(impreso, c.nota, veces[i]);
-        EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << c.nota.piezas.size() << " piezas impresas otra cantidad de veces que "
-                                     << veces[i] << ": "
-                                     << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
+        orv::pruebas::CadaPiezaImpresa(impreso, c.nota, veces[i]);
     }
 }
 
@@ -868,14 +852,7 @@ TEST_F(HojaDelReporte, CalcImprimeEnteroElNombreLargoDeLaPortada) {
         QString impreso;
         for (const QString& linea : orv::pruebas::TextoPdf(l.pdf).split(QLatin1Char('\n')))
             if (!linea.trimmed().startsWith(QLatin1String("Orv-Miravel"))) impreso += linea.simplified() + QLatin1Char(' ');
-        QStringList faltan;
-        for (const QString& p : nombre.piezas)
-            if (!impreso.contains(p)) faltan << p;
-        EXPECT_TRUE(faltan.isEmpty()) << faltan.size() << " de " << nombre.piezas.size() << " sin imprimir, la primera «"
-                                      << (faltan.isEmpty() ? std::string() : faltan.front().toStdString()) << "»";
-        const QStringList otras = orv::pruebas::NoUnaVez(impreso, nombre);
-        EXPECT_TRUE(otras.isEmpty()) << otras.size() << " marcas de " << nombre.piezas.size() << " frases impresas otra cantidad de veces que una: "
-                                     << otras.mid(0, 12).join(QStringLiteral(", ")).toStdString();
+        orv::pruebas::CadaPiezaImpresa(impreso, nombre);
     }
 }
 
