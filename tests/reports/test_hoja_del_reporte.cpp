@@ -757,6 +757,7 @@ TEST_F(HojaDelReporte, CalcImprimeCadaFraseDeUnaNotaCortadaEnUnSaltoDePagina) {
         {"comentario 6000 con blancos", "Comentario", nullptr, Numerada(6000, true)},
         {"comentario 6000 sin blancos", "Comentario", nullptr, Numerada(6000, false)},
         {"ubicación 6000 con blancos", "Ubicacion", "Ubicación:", Numerada(6000, true)},
+        {"ubicación 6000 sin blancos", "Ubicacion", "Ubicación:", Numerada(6000, false)},
     };
     libros_.clear();
     std::vector<std::size_t> deCaso;   // the case of each workbook
