@@ -431,7 +431,7 @@ TEST(DecodificacionImagen, APlainPictureIsReadRowByRowTellingItsProgress) {
     for (const Forma& f : FormasPlanas()) casos.push_back({f.nombre, pruebas::BmpDeForma(base, f.forma)});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        ASSERT_TRUE(LeidaPorFilas(c.bytes.left(LargoCabecerasBmp), c.bytes.size()));
+        EXPECT_TRUE(LeidaPorFilas(c.bytes.left(LargoCabecerasBmp), c.bytes.size()));
         for (const QSize caja : {QSize(60, 45), QSize()}) {
             SCOPED_TRACE(caja.isValid() ? "reducida" : "entera");
             qint64 leidos = 0;
