@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <initializer_list>
+
 namespace orv::pruebas {
 
 // The whole bytes of `img` saved in `formato` ("BMP", "JPG", "PNG").
@@ -92,6 +94,19 @@ struct FormaBmp {
     int colores = 0;
 };
 
+inline FormaBmp Forma(int bits, int cabecera, bool conMascaras, std::initializer_list<quint32> mascaras,
+                      bool deArribaAbajo = false, int colores = 0) {
+    FormaBmp f;
+    f.bits = bits;
+    f.cabecera = cabecera;
+    f.conMascaras = conMascaras;
+    int k = 0;
+    for (quint32 m : mascaras) f.mascaras[k++] = m;
+    f.deArribaAbajo = deArribaAbajo;
+    f.colores = colores;
+    return f;
+}
+
 // The bytes of a BMP of the form `f` holding `img`: each colour put into
 // its mask's bits (alpha from a varying value), the bits outside the masks
 // holding a varying value the reader must ignore; under a palette, each
@@ -127,15 +142,6 @@ inline QByteArray BmpDeForma(const QImage& img, const FormaBmp& f) {
         paleta[4 * i + 1] = static_cast<uchar>(255 - i * 11);
         paleta[4 * i + 2] = static_cast<uchar>(i * 91 + 5);
     }
-    // Each mask's value from an 8-bit one: its highest bits in the mask's place.
-    auto enMascara = [](quint32 mascara, int valor) -> quint32 {
-        if (mascara == 0) return 0;
-        int bajo = 0, ancho = 0;
-        while (!((mascara >> bajo) & 1)) ++bajo;
-        while (bajo + ancho < 32 && ((mascara >> (bajo + ancho)) & 1)) ++ancho;
-        const quint32 v = ancho >= 8 ? quint32(valor) << (ancho - 8) : quint32(valor) >> (8 - ancho);
-        return (v << bajo) & mascara;
-    };
     // Plain rows: the usual colour order (an alpha mask of the larger
     // headers over the fourth byte).
     quint32 cod[4] = {f.mascaras[0], f.mascaras[1], f.mascaras[2], f.mascaras[3]};
@@ -146,6 +152,20 @@ inline QByteArray BmpDeForma(const QImage& img, const FormaBmp& f) {
         cod[2] = de16 ? 0x001f : 0xff;
         cod[3] = f.bits == 32 ? f.mascaras[3] : 0;
     }
+    // Each mask's value from an 8-bit one: its highest bits in the mask's
+    // place (its lowest bit and its width found once).
+    int bajo[4] = {}, ancho[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        const quint32 m = cod[k];
+        if (m == 0) continue;
+        while (!((m >> bajo[k]) & 1)) ++bajo[k];
+        while (bajo[k] + ancho[k] < 32 && ((m >> (bajo[k] + ancho[k])) & 1)) ++ancho[k];
+    }
+    auto enMascara = [&](int k, int valor) -> quint32 {
+        if (cod[k] == 0) return 0;
+        const quint32 v = ancho[k] >= 8 ? quint32(valor) << (ancho[k] - 8) : quint32(valor) >> (8 - ancho[k]);
+        return (v << bajo[k]) & cod[k];
+    };
     quint32 todas = 0;
     for (quint32 m : cod) todas |= m;
     for (int y = 0; y < h; ++y) {
@@ -161,8 +181,7 @@ inline QByteArray BmpDeForma(const QImage& img, const FormaBmp& f) {
                 continue;
             }
             const quint32 resto = static_cast<quint32>(x * 2654435761u + y * 40503u);
-            const quint32 c = enMascara(cod[0], r) | enMascara(cod[1], g) | enMascara(cod[2], bl) | enMascara(cod[3], a) |
-                              (resto & ~todas);
+            const quint32 c = enMascara(0, r) | enMascara(1, g) | enMascara(2, bl) | enMascara(3, a) | (resto & ~todas);
             for (int k = 0; k < f.bits / 8; ++k) q[qint64{x} * (f.bits / 8) + k] = static_cast<uchar>(c >> (8 * k));
         }
     }

@@ -36,39 +36,27 @@ struct Forma {
     pruebas::FormaBmp forma;
 };
 std::vector<Forma> FormasPlanas() {
-    using F = pruebas::FormaBmp;
-    auto forma = [](int bits, int cabecera, bool conMascaras, std::initializer_list<quint32> mascaras, bool deArribaAbajo,
-                    int colores = 0) {
-        F f;
-        f.bits = bits;
-        f.cabecera = cabecera;
-        f.conMascaras = conMascaras;
-        int k = 0;
-        for (quint32 m : mascaras) f.mascaras[k++] = m;
-        f.deArribaAbajo = deArribaAbajo;
-        f.colores = colores;
-        return f;
-    };
+    using pruebas::Forma;
     return {
-        {"32 mascaras comunes", forma(32, 40, true, {0xff0000, 0xff00, 0xff}, false)},
-        {"32 mascaras de 10 bits", forma(32, 40, true, {0x3ff00000, 0xffc00, 0x3ff}, true)},
-        {"32 mascaras en otro orden", forma(32, 40, true, {0xff, 0xff000000, 0xff00}, false)},
-        {"32 v4 mascaras con alfa", forma(32, 108, true, {0xff0000, 0xff00, 0xff, 0xff000000}, false)},
-        {"32 v5 mascaras con alfa de arriba abajo", forma(32, 124, true, {0xff000000, 0xff0000, 0xff00, 0xff}, true)},
-        {"32 v5 mascaras sin alfa", forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0}, false)},
-        {"32 v5 sin mascaras con alfa", forma(32, 124, false, {0, 0, 0, 0xff000000}, false)},
-        {"32 v4 sin mascaras", forma(32, 108, false, {0, 0, 0, 0}, true)},
-        {"24 v5", forma(24, 124, false, {0, 0, 0, 0}, false)},
-        {"16 sin mascaras", forma(16, 40, false, {}, false)},
-        {"16 mascaras 565 de arriba abajo", forma(16, 40, true, {0xf800, 0x07e0, 0x001f}, true)},
-        {"16 v4 mascaras 4444 con alfa", forma(16, 108, true, {0x0f00, 0x00f0, 0x000f, 0xf000}, false)},
-        {"8 bits", forma(8, 40, false, {}, false)},
-        {"8 bits 100 colores de arriba abajo", forma(8, 40, false, {}, true, 100)},
-        {"8 bits v5", forma(8, 124, false, {}, false, 20)},
-        {"4 bits", forma(4, 40, false, {}, false)},
-        {"4 bits 5 colores de arriba abajo", forma(4, 40, false, {}, true, 5)},
-        {"1 bit", forma(1, 40, false, {}, false)},
-        {"1 bit de arriba abajo", forma(1, 40, false, {}, true)},
+        {"32 mascaras comunes", Forma(32, 40, true, {0xff0000, 0xff00, 0xff}, false)},
+        {"32 mascaras de 10 bits", Forma(32, 40, true, {0x3ff00000, 0xffc00, 0x3ff}, true)},
+        {"32 mascaras en otro orden", Forma(32, 40, true, {0xff, 0xff000000, 0xff00}, false)},
+        {"32 v4 mascaras con alfa", Forma(32, 108, true, {0xff0000, 0xff00, 0xff, 0xff000000}, false)},
+        {"32 v5 mascaras con alfa de arriba abajo", Forma(32, 124, true, {0xff000000, 0xff0000, 0xff00, 0xff}, true)},
+        {"32 v5 mascaras sin alfa", Forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0}, false)},
+        {"32 v5 sin mascaras con alfa", Forma(32, 124, false, {0, 0, 0, 0xff000000}, false)},
+        {"32 v4 sin mascaras", Forma(32, 108, false, {0, 0, 0, 0}, true)},
+        {"24 v5", Forma(24, 124, false, {0, 0, 0, 0}, false)},
+        {"16 sin mascaras", Forma(16, 40, false, {}, false)},
+        {"16 mascaras 565 de arriba abajo", Forma(16, 40, true, {0xf800, 0x07e0, 0x001f}, true)},
+        {"16 v4 mascaras 4444 con alfa", Forma(16, 108, true, {0x0f00, 0x00f0, 0x000f, 0xf000}, false)},
+        {"8 bits", Forma(8, 40, false, {}, false)},
+        {"8 bits 100 colores de arriba abajo", Forma(8, 40, false, {}, true, 100)},
+        {"8 bits v5", Forma(8, 124, false, {}, false, 20)},
+        {"4 bits", Forma(4, 40, false, {}, false)},
+        {"4 bits 5 colores de arriba abajo", Forma(4, 40, false, {}, true, 5)},
+        {"1 bit", Forma(1, 40, false, {}, false)},
+        {"1 bit de arriba abajo", Forma(1, 40, false, {}, true)},
     };
 }
 

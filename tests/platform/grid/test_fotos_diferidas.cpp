@@ -281,26 +281,17 @@ TEST_F(TablaFotos, TheRequestsOfAnAskerThatIsGoneAreNotRead) {
 // the one the rule gives for its bytes.
 TEST_F(TablaFotos, ALargePlainBmpDrawnSmallReadsOnlyTheRowsItsReductionTakes) {
     const QImage grande = pruebas::Degradado(2000, 1500);
-    auto forma = [](int bits, int cabecera, bool conMascaras, std::initializer_list<quint32> mascaras, bool deArribaAbajo) {
-        pruebas::FormaBmp f;
-        f.bits = bits;
-        f.cabecera = cabecera;
-        f.conMascaras = conMascaras;
-        int k = 0;
-        for (quint32 m : mascaras) f.mascaras[k++] = m;
-        f.deArribaAbajo = deArribaAbajo;
-        return f;
-    };
+    using pruebas::Forma;
     const struct {
         const char* nombre;
         QByteArray bytes;
     } casos[] = {
         {"32 bits", pruebas::Bmp32(grande)},
         {"32 bits v5 mascaras con alfa",
-         pruebas::BmpDeForma(grande, forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0xff000000}, true))},
-        {"32 bits mascaras", pruebas::BmpDeForma(grande, forma(32, 40, true, {0xff, 0xff00, 0xff0000}, false))},
-        {"16 bits 565", pruebas::BmpDeForma(grande, forma(16, 40, true, {0xf800, 0x07e0, 0x001f}, false))},
-        {"8 bits", pruebas::BmpDeForma(grande, forma(8, 40, false, {}, false))},
+         pruebas::BmpDeForma(grande, Forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0xff000000}, true))},
+        {"32 bits mascaras", pruebas::BmpDeForma(grande, Forma(32, 40, true, {0xff, 0xff00, 0xff0000}, false))},
+        {"16 bits 565", pruebas::BmpDeForma(grande, Forma(16, 40, true, {0xf800, 0x07e0, 0x001f}, false))},
+        {"8 bits", pruebas::BmpDeForma(grande, Forma(8, 40, false, {}, false))},
     };
     int clave = 60;
     for (const auto& c : casos) {

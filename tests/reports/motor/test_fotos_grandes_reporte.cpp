@@ -41,15 +41,7 @@ const char* const kPlantilla =
 using Escritor = std::function<QByteArray(const QImage&)>;
 QByteArray Bmp32(const QImage& i) { return pruebas::Bmp32(i); }
 
-pruebas::FormaBmp Forma(int bits, int cabecera, bool conMascaras, std::initializer_list<quint32> mascaras) {
-    pruebas::FormaBmp f;
-    f.bits = bits;
-    f.cabecera = cabecera;
-    f.conMascaras = conMascaras;
-    int k = 0;
-    for (quint32 m : mascaras) f.mascaras[k++] = m;
-    return f;
-}
+using pruebas::Forma;
 
 // The forms of stored pictures read a row at a time: 32 bits plain and
 // under colour masks with alpha (a larger header), 16 bits, a palette.
