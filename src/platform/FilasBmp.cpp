@@ -209,6 +209,11 @@ QImage FilasEnteras(const RevisionBmp& r, const FormaFilas& f, const FilaBmp& fi
     if (f.bits <= 8) {
         QList<QRgb> colores = f.paleta;
         if (invertida) std::swap(colores[0], colores[1]);
+        // A point of one bit names two colours: the toolkit's image keeps
+        // room for every colour the palette says it holds, those past the
+        // second left empty.
+        if (f.bits == 1)
+            for (qsizetype i = 2; i < colores.size(); ++i) colores[i] = 0;
         imagen.setColorTable(colores);
     }
     const qint64 porFila = std::min<qint64>(f.fila, imagen.bytesPerLine());

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace orv::pruebas {
@@ -84,7 +85,8 @@ inline QByteArray Bmp32(const QImage& img, bool deArribaAbajo = false) {
 // information header (40, 108 or 124), colour masks (compression 3) or
 // plain rows, the masks (after the common header, or in the larger one),
 // the row order and the colours of its palette (8 bits or fewer; 0: all
-// 1 << bits of them, said as 0 in the header).
+// 1 << bits of them, said as 0 in the header; more than its points can
+// name is allowed, as other programs write it).
 struct FormaBmp {
     int bits = 32;
     int cabecera = 40;
@@ -174,7 +176,7 @@ inline QByteArray BmpDeForma(const QImage& img, const FormaBmp& f) {
         for (int x = 0; x < w; ++x) {
             const int r = qRed(o[x]), g = qGreen(o[x]), a = (x * 7 + y * 3) & 0xff, bl = qBlue(o[x]);
             if (f.bits <= 8) {
-                const int i = (r / 16 + g / 8 + bl / 4 + x) % colores;
+                const int i = (r / 16 + g / 8 + bl / 4 + x) % std::min(colores, 1 << f.bits);
                 if (f.bits == 8) q[x] = static_cast<uchar>(i);
                 else if (f.bits == 4) q[x / 2] |= static_cast<uchar>(x % 2 ? i : i << 4);
                 else q[x / 8] |= static_cast<uchar>(i << (7 - x % 8));

@@ -55,6 +55,8 @@ std::vector<Forma> FormasPlanas() {
         {"8 bits v5", Forma(8, 124, false, {}, false, 20)},
         {"4 bits", Forma(4, 40, false, {}, false)},
         {"4 bits 5 colores de arriba abajo", Forma(4, 40, false, {}, true, 5)},
+        {"4 bits 20 colores", Forma(4, 40, false, {}, false, 20)},
+        {"1 bit 4 colores", Forma(1, 40, false, {}, false, 4)},
         {"1 bit", Forma(1, 40, false, {}, false)},
         {"1 bit de arriba abajo", Forma(1, 40, false, {}, true)},
     };
