@@ -16,6 +16,8 @@
 // pictures with the engine's C API and decodes each with the toolkit,
 // fitted to the report's box, one at a time.  Alternated rounds
 // (ORV_BANCO_RONDAS, 3 unless set), medians, the machine's load printed.
+// The same again with the pictures written under colour masks with alpha
+// (the largest header), as other programs write 32 bits a point.
 #include "ProcesoNuevo.h"
 #include "RazonBanco.h"
 #include "MenuBanco.h"
@@ -90,7 +92,19 @@ QString& CarpetaTrabajo() {
     static QString c;
     return c;
 }
-QString RutaProyecto() { return QDir(CarpetaTrabajo()).filePath(QStringLiteral("fotos64.plm")); }
+// The pictures written under colour masks (a child is told it).
+bool& ConMascaras() {
+    static bool m = false;
+    return m;
+}
+QString RutaProyecto() {
+    return QDir(CarpetaTrabajo()).filePath(ConMascaras() ? QStringLiteral("fotos64m.plm") : QStringLiteral("fotos64.plm"));
+}
+
+QByteArray Escrita(const QImage& base) {
+    if (!ConMascaras()) return pruebas::Bmp32(base);
+    return pruebas::BmpDeForma(base, pruebas::Forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0xff000000}));
+}
 
 // In a child: the project of one branch with fixtures 1 to 6, and its
 // picture table holding the six large pictures under those keys.
@@ -128,7 +142,7 @@ int Prepare() {
     QImage base = Base64();
     for (int k = 1; k <= kFotos; ++k) {
         base.setPixel(0, 0, qRgb(k, k, k));
-        const QByteArray bmp = pruebas::Bmp32(base);
+        const QByteArray bmp = Escrita(base);
         sqlite3_bind_int(st, 1, k);
         sqlite3_bind_blob64(st, 2, bmp.constData(), static_cast<sqlite3_uint64>(bmp.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE) return 5;
@@ -201,7 +215,7 @@ int Medida() {
     Guion().Reiniciar();
     Guion().Estricto = true;
     Guion().InterceptarEscritorio = true;
-    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/fotos64.plm"));
+    const QString ruta = QDir(ElEntorno().DirectorioDatos).filePath(QStringLiteral("Proyectos/") + QFileInfo(RutaProyecto()).fileName());
     QDir().mkpath(QFileInfo(ruta).path());
     QFile::remove(ruta);
     if (::link(RutaProyecto().toLocal8Bit().constData(), ruta.toLocal8Bit().constData()) != 0 &&
@@ -278,17 +292,20 @@ int Vara() {
 
 std::string programa;
 
-bool Corra(const char* que, std::string& salida) {
+bool Corra(const char* que, bool mascaras, std::string& salida) {
     rusage uso{};
-    return banco::EjecuteHijo(programa.c_str(), {programa, "--hijo", que, CarpetaTrabajo().toStdString()}, salida, uso);
+    return banco::EjecuteHijo(programa.c_str(),
+                              {programa, "--hijo", que, CarpetaTrabajo().toStdString(), mascaras ? "mascaras" : "comun"},
+                              salida, uso);
 }
 
-void BM_ReporteFotos64PorPantallas(benchmark::State& st) {
-    static const bool preparado = [] {
+void ReporteFotos64PorPantallas(benchmark::State& st, bool mascaras) {
+    static bool preparado[2] = {false, false};
+    if (!preparado[mascaras]) {
         std::string s;
-        return Corra("preparar", s);
-    }();
-    if (!preparado) {
+        preparado[mascaras] = Corra("preparar", mascaras, s);
+    }
+    if (!preparado[mascaras]) {
         st.SkipWithError("no se pudo preparar el proyecto");
         return;
     }
@@ -299,11 +316,11 @@ void BM_ReporteFotos64PorPantallas(benchmark::State& st) {
     for (auto _ : st) {
         const bool bien = banco::Alterne(
             st, rondas, "vara",
-            [] {
+            [mascaras] {
                 banco::Toma t;
                 std::string s;
                 double ok = 0;
-                t.bien = Corra("vara", s);
+                t.bien = Corra("vara", mascaras, s);
                 const auto q = banco::PalabrasCifras(s);
                 t.bien = t.bien && banco::Cifra(q, 0, ok) && ok == 1 && banco::Cifra(q, 1, t.segundos) &&
                          banco::Cifra(q, 2, t.cpu);
@@ -313,7 +330,7 @@ void BM_ReporteFotos64PorPantallas(benchmark::State& st) {
             [&] {
                 banco::Toma t;
                 std::string s;
-                t.bien = Corra("medida", s);
+                t.bien = Corra("medida", mascaras, s);
                 const auto q = banco::PalabrasCifras(s);
                 double ok = 0, quieto = 0, pico = 0, retenido = 0;
                 t.bien = t.bien && banco::Cifra(q, 0, ok) && ok == 1 && banco::Cifra(q, 1, t.segundos) &&
@@ -330,22 +347,26 @@ void BM_ReporteFotos64PorPantallas(benchmark::State& st) {
     st.counters["pico_MB"] = banco::Mediana(picos);
     st.counters["retenido_MB"] = banco::Mediana(retenidos);
     st.counters["quieto_sobre_vara"] = st.counters["vara_ms"] > 0 ? banco::Mediana(quietos) / st.counters["vara_ms"] : 0;
-    std::printf("64 MP por las pantallas: %.2fx la vara (cpu %.2fx), quieto a lo sumo %.0f ms, pico %.0f MB, "
+    std::printf("64 MP%s por las pantallas: %.2fx la vara (cpu %.2fx), quieto a lo sumo %.0f ms, pico %.0f MB, "
                 "retenido %.0f MB, carga %.2f\n",
-                static_cast<double>(st.counters["razon"]), static_cast<double>(st.counters["razon_cpu"]),
+                mascaras ? " con mascaras" : "", static_cast<double>(st.counters["razon"]), static_cast<double>(st.counters["razon_cpu"]),
                 banco::Mediana(quietos), banco::Mediana(picos), banco::Mediana(retenidos),
                 static_cast<double>(st.counters["carga"]));
 }
+void BM_ReporteFotos64PorPantallas(benchmark::State& st) { ReporteFotos64PorPantallas(st, false); }
+void BM_ReporteFotos64ConMascarasPorPantallas(benchmark::State& st) { ReporteFotos64PorPantallas(st, true); }
 BENCHMARK(BM_ReporteFotos64PorPantallas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ReporteFotos64ConMascarasPorPantallas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--hijo") == 0) {
+    if (argc == 5 && std::strcmp(argv[1], "--hijo") == 0) {
         PermitaImagenesMaximas();
         CarpetaTrabajo() = QString::fromLocal8Bit(argv[3]);
+        ConMascaras() = std::strcmp(argv[4], "mascaras") == 0;
         if (std::strcmp(argv[2], "preparar") == 0) return Prepare();
         if (std::strcmp(argv[2], "medida") == 0) return Medida();
         if (std::strcmp(argv[2], "vara") == 0) return Vara();

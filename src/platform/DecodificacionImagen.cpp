@@ -2,6 +2,7 @@
 // program writes is made in CodificacionBmp.cpp).
 #include "DecodificacionImagen.h"
 
+#include "FilasBmp.h"
 #include "Progreso.h"
 
 #include <QBuffer>
@@ -55,76 +56,6 @@ void PermitaImagenesMaximas() {
 }
 
 
-RevisionBmp RevisarBmp(const QByteArray& inicio, qint64 largo) {
-    RevisionBmp r;
-    const qint64 leidos = qMin<qint64>(inicio.size(), largo);
-    // The file header (14 bytes) and the size of the picture header.
-    if (leidos < 18 || inicio[0] != 'B' || inicio[1] != 'M') return r;
-    const auto* p = reinterpret_cast<const uchar*>(inicio.constData());
-    const quint32 cabecera = qFromLittleEndian<quint32>(p + 14);
-    if (cabecera != 12 && cabecera != 40 && cabecera != 52 && cabecera != 56 && cabecera != 64 && cabecera != 108 &&
-        cabecera != 124)
-        return r;
-    r.Estado = EstadoBmp::Danado;
-    const bool antigua = cabecera == 12;                 // the oldest header: 16-bit sizes
-    const qint64 finCampos = antigua ? 26 : 14 + 24;    // through the compression's image size
-    if (leidos < finCampos) return r;
-    const quint32 inicioPixeles = qFromLittleEndian<quint32>(p + 10);
-    qint64 ancho, altoFirmado;
-    int planos, bits;
-    quint32 compresion = 0, tamanoDatos = 0;
-    if (antigua) {
-        ancho = qFromLittleEndian<quint16>(p + 18);
-        altoFirmado = qFromLittleEndian<quint16>(p + 20);
-        planos = qFromLittleEndian<quint16>(p + 22);
-        bits = qFromLittleEndian<quint16>(p + 24);
-    } else {
-        ancho = qFromLittleEndian<qint32>(p + 18);
-        altoFirmado = qFromLittleEndian<qint32>(p + 22);
-        planos = qFromLittleEndian<quint16>(p + 26);
-        bits = qFromLittleEndian<quint16>(p + 28);
-        compresion = qFromLittleEndian<quint32>(p + 30);
-        tamanoDatos = qFromLittleEndian<quint32>(p + 34);
-    }
-    const qint64 alto = std::llabs(static_cast<long long>(altoFirmado));
-    r.Ancho = ancho;
-    r.Alto = alto;
-    if (ancho <= 0 || alto <= 0 || planos != 1) return r;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return r;
-    // 0 plain rows, 1 run lengths of bytes, 2 of nibbles, 3 plain rows under colour masks.
-    const bool rle = compresion == 1 || compresion == 2;
-    if (compresion > 3 || (compresion == 1 && bits != 8) || (compresion == 2 && bits != 4) ||
-        (compresion == 3 && bits != 16 && bits != 32) || (rle && altoFirmado < 0))
-        return r;
-    if (ancho * alto > MaximoPixelesImagen) {
-        r.Estado = EstadoBmp::DemasiadoGrande;
-        return r;
-    }
-    // The pixel data start after the headers, the colour masks a plain
-    // information header is followed by, and the palette of a picture of
-    // 8 bits or fewer (its used colours, 3 bytes each under the oldest
-    // header, 4 otherwise), and lie whole inside the file.
-    qint64 inicioMinimo = 14 + static_cast<qint64>(cabecera);
-    if (compresion == 3 && cabecera == 40) inicioMinimo += 12;
-    if (bits <= 8) {
-        const quint32 usados = !antigua && leidos >= 50 ? qFromLittleEndian<quint32>(p + 46) : 0;
-        const qint64 colores = usados > 0 && usados < (1u << bits) ? usados : (1LL << bits);
-        inicioMinimo += colores * (antigua ? 3 : 4);
-    }
-    if (inicioPixeles < inicioMinimo || inicioPixeles >= largo) return r;
-    const qint64 datos = largo - inicioPixeles;
-    if (rle) {
-        if (tamanoDatos > datos) return r;
-    } else {
-        const qint64 fila = (ancho * bits + 31) / 32 * 4;
-        if (fila * alto > datos) return r;
-    }
-    r.InicioPixeles = inicioPixeles;
-    r.Rle = compresion == 1 ? 8 : compresion == 2 ? 4 : 0;
-    r.Estado = EstadoBmp::Valido;
-    return r;
-}
-
 namespace {
 
 // True when the run-length data reach their end-of-picture mark, or fill
@@ -161,117 +92,38 @@ bool RleCompleto(const QByteArray& datos, qint64 alto, bool nibbles) {
 
 namespace {
 
-// Plain rows of 24 or 32 bits under the common information header (the
-// picture every BMP this program writes is, and the common 32-bit one):
-// decoded here straight from the bytes, row by row, to the image the
-// toolkit's reader gives (32-bit RGB, its resolution; the fourth byte of a
-// 32-bit point is no colour), without its point-by-point reading.  Any
-// other kind is left to the toolkit's reader.
-struct FormaPlana {
-    qint64 fila = 0;          // bytes of one row (padded to 4 bytes); 0: not this kind
-    int bytesPunto = 0;       // 3 or 4
-    bool abajoArriba = true;  // rows stored bottom-up (a positive height)
-    qint32 puntosMetroX = 0, puntosMetroY = 0;
-};
-
-// `d`: the file's first bytes (at least 54 of them, else not this kind);
-// `largo`: the file's whole length, which must hold every row.
-FormaPlana FormaPlanaDe(const uchar* d, qint64 n, qint64 largo, const RevisionBmp& r) {
-    FormaPlana f;
-    if (r.Estado != EstadoBmp::Valido || r.Rle != 0 || n < 54 || largo < 54) return f;
-    const int bits = qFromLittleEndian<quint16>(d + 28);
-    if (qFromLittleEndian<quint32>(d + 14) != 40 || (bits != 24 && bits != 32) ||
-        qFromLittleEndian<quint32>(d + 30) != 0)
-        return f;
-    const qint64 fila = (static_cast<qint64>(r.Ancho) * bits + 31) / 32 * 4;
-    if (r.InicioPixeles + fila * static_cast<qint64>(r.Alto) > largo) return f;
-    f.fila = fila;
-    f.bytesPunto = bits / 8;
-    f.abajoArriba = qFromLittleEndian<qint32>(d + 22) >= 0;
-    f.puntosMetroX = qFromLittleEndian<qint32>(d + 38);
-    f.puntosMetroY = qFromLittleEndian<qint32>(d + 42);
+// A BMP whose form FilasBmp.h decodes, held whole in memory: its form and
+// palette taken from its bytes (an empty form otherwise).
+FormaFilas FormaEnMemoria(const uchar* d, qint64 largo, const RevisionBmp& r) {
+    FormaFilas f = FormaFilasDe(d, largo, largo, r);
+    if (f.fila > 0) ConPaleta(f, d + f.inicioPaleta);
     return f;
 }
 
-// The bytes of row y (from the top) of such a picture: its place in the file.
-qint64 InicioFila(const RevisionBmp& r, const FormaPlana& f, int y) {
-    const qint64 enArchivo = f.abajoArriba ? r.Alto - 1 - y : y;
-    return r.InicioPixeles + f.fila * enArchivo;
-}
-
-// Rows of the picture told through `aviso` every this many rows read.
-constexpr int kFilasPorAviso = 8;
-
-// The whole picture, each row taken from `filaEn(y)` (the row's bytes, or
-// nullptr when they cannot be read: a null image).
-template <class FilaEn>
-QImage PlanaEntera(const RevisionBmp& r, const FormaPlana& f, FilaEn filaEn, const AvisoProgreso& aviso) {
-    const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
-    QImage imagen(ancho, alto, QImage::Format_RGB32);
-    if (imagen.isNull()) return QImage();
-    const int paso = f.bytesPunto;
-    for (int k = 0; k < alto; ++k) {
-        // In the order the rows lie in the file.
-        const int y = f.abajoArriba ? alto - 1 - k : k;
-        const uchar* o = filaEn(y);
-        if (!o) return QImage();
-        auto* q = reinterpret_cast<QRgb*>(imagen.scanLine(y));
-        for (int x = 0; x < ancho; ++x, o += paso) q[x] = qRgb(o[2], o[1], o[0]);
-        AviseFila(aviso, k + 1, alto, 256);
-    }
-    imagen.setDotsPerMeterX(f.puntosMetroX);
-    imagen.setDotsPerMeterY(f.puntosMetroY);
-    return imagen;
-}
-
-// The picture fitted into `caja` (in proportion), never enlarged.
-QImage Ajustada(const QImage& imagen, QSize caja) {
-    if (imagen.isNull() || !caja.isValid() || caja.isEmpty()) return imagen;
-    if (imagen.width() <= caja.width() && imagen.height() <= caja.height()) return imagen;
-    return imagen.scaled(caja, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-// The same picture fitted into `caja` as it is read: one point in f of
-// every f-th row (f the largest whole factor that leaves the picture at
-// least twice the box; the rows between are never asked for), then the
-// small picture reduced smoothly to the box.  The whole picture is never
-// held.  The rows read are told through `aviso`, of those it reads.
-template <class FilaEn>
-QImage PlanaReducida(const RevisionBmp& r, const FormaPlana& f, QSize caja, FilaEn filaEn, const AvisoProgreso& aviso) {
-    const int ancho = static_cast<int>(r.Ancho), alto = static_cast<int>(r.Alto);
-    const QSize destino = QSize(ancho, alto).scaled(caja, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    const int factor = std::max(1, std::min(ancho / (2 * destino.width()), alto / (2 * destino.height())));
-    const int anchoR = (ancho + factor - 1) / factor, altoR = (alto + factor - 1) / factor;
-    QImage reducida(anchoR, altoR, QImage::Format_RGB32);
-    if (reducida.isNull()) return QImage();
-    const qint64 paso = f.bytesPunto;
-    for (int k = 0; k < altoR; ++k) {
-        // In the order the rows lie in the file, so that a reader walking a
-        // stored blob goes forward; the middle row of each band, its middle
-        // point of each block.
-        const int yr = f.abajoArriba ? altoR - 1 - k : k;
-        const uchar* o = filaEn(std::min(alto - 1, yr * factor + factor / 2));
-        if (!o) return QImage();
-        auto* q = reinterpret_cast<QRgb*>(reducida.scanLine(yr));
-        for (int xr = 0; xr < anchoR; ++xr) {
-            const uchar* p = o + paso * std::min(ancho - 1, xr * factor + factor / 2);
-            q[xr] = qRgb(p[2], p[1], p[0]);
-        }
-        AviseFila(aviso, k + 1, altoR, kFilasPorAviso);
-    }
-    return Ajustada(reducida, caja);
-}
-
 QImage BmpDirecto(const uchar* d, qint64 largo, const RevisionBmp& r) {
-    const FormaPlana f = FormaPlanaDe(d, largo, largo, r);
+    const FormaFilas f = FormaEnMemoria(d, largo, r);
     if (f.fila == 0) return QImage();
-    return PlanaEntera(r, f, [&](int y) { return d + InicioFila(r, f, y); }, {});
+    return FilasEnteras(r, f, [&](int y) { return d + InicioFila(r, f, y); }, {});
 }
 
 QImage BmpDirectoReducido(const uchar* d, qint64 largo, const RevisionBmp& r, QSize caja) {
-    const FormaPlana f = FormaPlanaDe(d, largo, largo, r);
+    const FormaFilas f = FormaEnMemoria(d, largo, r);
     if (f.fila == 0) return QImage();
-    return PlanaReducida(r, f, caja, [&](int y) { return d + InicioFila(r, f, y); }, {});
+    return FilasReducidas(r, f, caja, [&](int y) { return d + InicioFila(r, f, y); }, {});
+}
+
+// The picture of the form `f` read a piece at a time through `leer` (its
+// palette, then each row as it is asked for): whole, or fitted into a valid
+// `caja`.  A null image when a piece cannot be read.
+QImage FilasLeidas(const LectorTramos& leer, const RevisionBmp& r, FormaFilas f, QSize caja, const AvisoProgreso& aviso) {
+    QByteArray paleta(static_cast<qsizetype>(LargoPaleta(f)), Qt::Uninitialized);
+    if (!paleta.isEmpty() && !leer(f.inicioPaleta, paleta.size(), paleta.data())) return QImage();
+    ConPaleta(f, reinterpret_cast<const uchar*>(paleta.constData()));
+    std::vector<uchar> fila(static_cast<std::size_t>(f.fila));
+    const FilaBmp filaEn = [&](int y) -> const uchar* {
+        return leer(InicioFila(r, f, y), f.fila, reinterpret_cast<char*>(fila.data())) ? fila.data() : nullptr;
+    };
+    return caja.isValid() && !caja.isEmpty() ? FilasReducidas(r, f, caja, filaEn, aviso) : FilasEnteras(r, f, filaEn, aviso);
 }
 
 }  // namespace
@@ -330,6 +182,20 @@ QImage LeaBmp(QIODevice& origen, QString* error) {
         if (!directa.isNull()) {
             origen.seek(origen.size());
             return directa;
+        }
+    } else if (!origen.isSequential()) {
+        // A file: its rows read one at a time straight into the image.
+        const QByteArray cabeceras = origen.peek(LargoCabecerasBmp);
+        const FormaFilas f = FormaFilasDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(),
+                                          origen.size() - comienzo, r);
+        if (f.fila > 0) {
+            const LectorTramos leer = [&](qint64 desde, qint64 n, char* destino) {
+                return origen.seek(comienzo + desde) && origen.read(destino, n) == n;
+            };
+            const QImage leida = FilasLeidas(leer, r, f, QSize(), {});
+            if (leida.isNull()) return falla(TextoImagenDanada());
+            origen.seek(origen.size());
+            return leida;
         }
     }
     PermitaImagenesMaximas();
@@ -725,7 +591,7 @@ bool LeidaPorFilas(const QByteArray& inicio, qint64 largo) {
     if (!inicio.startsWith("BM")) return false;
     const QByteArray cabeceras = inicio.left(LargoCabecerasBmp);
     const RevisionBmp r = RevisarBmp(cabeceras, largo);
-    return FormaPlanaDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r).fila > 0;
+    return FormaFilasDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r).fila > 0;
 }
 
 bool ReducidaPorFilas(const QByteArray& inicio, qint64 largo) {
@@ -761,16 +627,11 @@ QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize 
     if (inicio.startsWith("BM")) {
         const QByteArray cabeceras = inicio.left(LargoCabecerasBmp);
         const RevisionBmp r = RevisarBmp(cabeceras, largo);
-        const FormaPlana f = FormaPlanaDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r);
+        const FormaFilas f = FormaFilasDe(reinterpret_cast<const uchar*>(cabeceras.constData()), cabeceras.size(), largo, r);
         if (f.fila > 0) {
-            // Only the rows the picture is made of are read, one at a time.
-            std::vector<uchar> fila(static_cast<std::size_t>(f.fila));
-            auto filaEn = [&](int y) -> const uchar* {
-                return leer(InicioFila(r, f, y), f.fila, reinterpret_cast<char*>(fila.data())) ? fila.data() : nullptr;
-            };
+            // The palette, then only the rows the picture is made of, one at a time.
             QImage i = LasRecordadas().DecodifiqueSinGuardar(nullptr, nullptr, [&](QString*) {
-                return caja.isValid() && !caja.isEmpty() ? PlanaReducida(r, f, caja, filaEn, aviso)
-                                                         : PlanaEntera(r, f, filaEn, aviso);
+                return FilasLeidas(leer, r, f, caja, aviso);
             });
             if (i.isNull()) return falla(TextoImagenDanada());
             Avise(aviso, 1, 1);

@@ -132,18 +132,20 @@ QImage LeaImagenGuardadaReducida(const QByteArray& bytes, QSize maximo, QString*
 // its headers by the rule of stored pictures (with `soloBmp`, a BMP as the
 // screens judge one) and fitted into `maximo` as LeaImagenGuardadaReducida
 // does (an invalid box: whole), without holding its bytes: a BMP of plain
-// rows of 24 or 32 bits is read row by row (reduced, only the rows the
-// reduction takes; counted among the decodings, not kept among the
+// rows (FilasBmp.h: under a palette, of 16, 24 or 32 bits, under colour
+// masks or not, either row order) is read row by row (reduced, only the
+// rows the reduction takes; counted among the decodings, not kept among the
 // remembered pictures: for a holder that keeps what it is given), any other
-// picture is read whole and decoded by LeaImagenGuardadaReducida.  Its progress is told through `aviso` as it goes
-// (the rows read, at least every few rows; the bytes read of another
-// kind), ending at its total.  A null image with the reason in `error`.
+// picture is read whole and decoded by LeaImagenGuardadaReducida.  Its
+// progress is told through `aviso` as it goes (the rows read, at least
+// every few rows; the bytes read of another kind), ending at its total.
+// A null image with the reason in `error`.
 QImage LeaImagenGuardadaPorTramos(const LectorTramos& leer, qint64 largo, QSize maximo, bool soloBmp, QString* error,
                                   const AvisoProgreso& aviso = {});
 
 // True when LeaImagenGuardadaPorTramos reads the picture whose first bytes
 // (LargoCabecerasBmp of them, or more) are `inicio` and whose length is
-// `largo` row by row: a BMP of plain rows of 24 or 32 bits.
+// `largo` row by row: a BMP of plain rows FilasBmp.h decodes.
 bool LeidaPorFilas(const QByteArray& inicio, qint64 largo);
 
 // True when a screen that draws the picture smaller reads it row by row and

@@ -6,6 +6,7 @@
 #include "ImagenesPrueba.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -28,7 +29,117 @@ QByteArray BmpRle() {
     return b;
 }
 
+// The kinds of plain BMP rows other programs and the toolkit's own writer
+// make, beside the 24 bits a point the program writes itself.
+struct Forma {
+    const char* nombre;
+    pruebas::FormaBmp forma;
+};
+std::vector<Forma> FormasPlanas() {
+    using pruebas::Forma;
+    return {
+        {"32 mascaras comunes", Forma(32, 40, true, {0xff0000, 0xff00, 0xff}, false)},
+        {"32 mascaras de 10 bits", Forma(32, 40, true, {0x3ff00000, 0xffc00, 0x3ff}, true)},
+        {"32 mascaras en otro orden", Forma(32, 40, true, {0xff, 0xff000000, 0xff00}, false)},
+        {"32 v4 mascaras con alfa", Forma(32, 108, true, {0xff0000, 0xff00, 0xff, 0xff000000}, false)},
+        {"32 v5 mascaras con alfa de arriba abajo", Forma(32, 124, true, {0xff000000, 0xff0000, 0xff00, 0xff}, true)},
+        {"32 v5 mascaras sin alfa", Forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0}, false)},
+        {"32 v5 sin mascaras con alfa", Forma(32, 124, false, {0, 0, 0, 0xff000000}, false)},
+        {"32 v4 sin mascaras", Forma(32, 108, false, {0, 0, 0, 0}, true)},
+        {"24 v5", Forma(24, 124, false, {0, 0, 0, 0}, false)},
+        {"16 sin mascaras", Forma(16, 40, false, {}, false)},
+        {"16 mascaras 565 de arriba abajo", Forma(16, 40, true, {0xf800, 0x07e0, 0x001f}, true)},
+        {"16 v4 mascaras 4444 con alfa", Forma(16, 108, true, {0x0f00, 0x00f0, 0x000f, 0xf000}, false)},
+        {"8 bits", Forma(8, 40, false, {}, false)},
+        {"8 bits 100 colores de arriba abajo", Forma(8, 40, false, {}, true, 100)},
+        {"8 bits v5", Forma(8, 124, false, {}, false, 20)},
+        {"4 bits", Forma(4, 40, false, {}, false)},
+        {"4 bits 5 colores de arriba abajo", Forma(4, 40, false, {}, true, 5)},
+        {"4 bits 20 colores", Forma(4, 40, false, {}, false, 20)},
+        {"1 bit 4 colores", Forma(1, 40, false, {}, false, 4)},
+        {"1 bit", Forma(1, 40, false, {}, false)},
+        {"1 bit de arriba abajo", Forma(1, 40, false, {}, true)},
+    };
+}
+
+// A picture of two colours, the lighter first (the toolkit keeps it so).
+QImage DosColores(int ancho, int alto) {
+    QImage i(ancho, alto, QImage::Format_Mono);
+    i.setColorTable({qRgb(250, 250, 240), qRgb(10, 20, 30)});
+    for (int y = 0; y < alto; ++y)
+        for (int x = 0; x < ancho; ++x) i.setPixel(x, y, (x * y + x / 3) % 3 == 0 ? 1 : 0);
+    return i;
+}
+
+// The bytes a BMP's reader is given a piece at a time, counted.
+struct Tramos {
+    QByteArray bytes;
+    qint64 leidos = 0;
+    LectorTramos Lector() {
+        return [this](qint64 desde, qint64 n, char* destino) {
+            if (desde < 0 || desde + n > bytes.size()) return false;
+            std::memcpy(destino, bytes.constData() + desde, static_cast<std::size_t>(n));
+            leidos += n;
+            return true;
+        };
+    }
+};
+
 }  // namespace
+
+// Every kind of plain rows is decoded here, held whole, read a row at a
+// time where it is stored or from a picture file, to the toolkit's own image of the same bytes: the same format, palette
+// and points (masks widened as it widens them, alpha only where it counts,
+// odd widths and their padding, either row order), including the pictures
+// of a palette, of grey levels or of two colours the program hands to the
+// toolkit's writer.
+TEST(DecodificacionImagen, EveryPlainKindDecodesToTheToolkitsOwnImage) {
+    ImagenesRecordadas::Olvidar();
+    std::vector<Forma> formas = FormasPlanas();
+    for (const int ancho : {1, 2, 3, 5, 37}) {
+        SCOPED_TRACE(::testing::Message() << "ancho " << ancho);
+        const QImage base = Degradado(ancho, 7);
+        std::vector<std::pair<std::string, QByteArray>> casos;
+        for (const Forma& f : formas) casos.emplace_back(f.nombre, pruebas::BmpDeForma(base, f.forma));
+        casos.emplace_back("grises del programa", CodifiqueBmp(base.convertToFormat(QImage::Format_Grayscale8)));
+        casos.emplace_back("paleta del programa", CodifiqueBmp(base.convertToFormat(QImage::Format_Indexed8)));
+        casos.emplace_back("pocos colores del programa",
+                           CodifiqueBmp(base.convertToFormat(QImage::Format_Indexed8, {qRgb(0, 0, 0), qRgb(200, 10, 10),
+                                                                                       qRgb(10, 200, 10)})));
+        casos.emplace_back("dos colores del programa", CodifiqueBmp(DosColores(ancho, 7)));
+        casos.emplace_back("dos colores oscuro primero",
+                           CodifiqueBmp(DosColores(ancho, 7).convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)})));
+        for (const auto& [nombre, bytes] : casos) {
+            SCOPED_TRACE(nombre);
+            ASSERT_TRUE(LeidaPorFilas(bytes.left(LargoCabecerasBmp), bytes.size()));
+            const QImage delToolkit = QImage::fromData(bytes, "BMP");
+            ASSERT_FALSE(delToolkit.isNull());
+            QString error;
+            const QImage enMemoria = LeaImagenGuardada(bytes, &error);
+            Tramos t{bytes};
+            const QImage porFilas = LeaImagenGuardadaPorTramos(t.Lector(), bytes.size(), QSize(), true, &error);
+            QTemporaryFile archivo;
+            ASSERT_TRUE(archivo.open());
+            ASSERT_EQ(archivo.write(bytes), bytes.size());
+            ASSERT_TRUE(archivo.seek(0));
+            const QImage deArchivo = LeaBmp(archivo, &error);
+            for (const auto& [via, leida] : {std::pair{"en memoria", enMemoria}, std::pair{"por filas", porFilas},
+                                             std::pair{"de un archivo", deArchivo}}) {
+                SCOPED_TRACE(via);
+                ASSERT_FALSE(leida.isNull()) << error.toStdString();
+                EXPECT_EQ(leida.format(), delToolkit.format());
+                EXPECT_EQ(leida.colorTable(), delToolkit.colorTable());
+                EXPECT_EQ(leida.dotsPerMeterX(), delToolkit.dotsPerMeterX());
+                // Point by point as the toolkit gives them, then its own comparison.
+                for (int y = 0; y < leida.height(); ++y)
+                    for (int x = 0; x < leida.width(); ++x)
+                        ASSERT_EQ(leida.pixel(x, y), delToolkit.pixel(x, y)) << "punto " << x << "," << y;
+                EXPECT_EQ(leida, delToolkit);
+            }
+        }
+    }
+    ImagenesRecordadas::Olvidar();
+}
 
 TEST(DecodificacionImagen, StoredPicturesFollowTheRuleOfTheirFormat) {
     const QByteArray bmp = Bytes(Degradado(60, 40), "BMP");
@@ -293,7 +404,8 @@ TEST(DecodificacionImagen, AReportsSmallPictureIsFittedAndNotKeptWhole) {
 }
 
 // A stored picture read a piece at a time where it lies: a BMP of plain
-// rows (24 or 32 bits, either row order) drawn small is read row by row,
+// rows (of any kind: 24 or 32 bits, under colour masks, of 16 bits, under
+// a palette; either row order) drawn small is read row by row,
 // only the rows its reduction takes, and gives the image the same rule
 // gives for its bytes in memory; read whole it is the toolkit's image.
 // Either way its progress moves every few rows, forward only, to its end.
@@ -303,12 +415,13 @@ TEST(DecodificacionImagen, APlainPictureIsReadRowByRowTellingItsProgress) {
         const char* nombre;
         QByteArray bytes;
     };
-    const Caso casos[] = {{"24 bits", CodifiqueBmp(base)},
-                          {"32 bits", pruebas::Bmp32(base)},
-                          {"32 bits de arriba abajo", pruebas::Bmp32(base, true)}};
+    std::vector<Caso> casos = {{"24 bits", CodifiqueBmp(base)},
+                               {"32 bits", pruebas::Bmp32(base)},
+                               {"32 bits de arriba abajo", pruebas::Bmp32(base, true)}};
+    for (const Forma& f : FormasPlanas()) casos.push_back({f.nombre, pruebas::BmpDeForma(base, f.forma)});
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        ASSERT_TRUE(LeidaPorFilas(c.bytes.left(LargoCabecerasBmp), c.bytes.size()));
+        EXPECT_TRUE(LeidaPorFilas(c.bytes.left(LargoCabecerasBmp), c.bytes.size()));
         for (const QSize caja : {QSize(60, 45), QSize()}) {
             SCOPED_TRACE(caja.isValid() ? "reducida" : "entera");
             qint64 leidos = 0;
@@ -340,7 +453,8 @@ TEST(DecodificacionImagen, APlainPictureIsReadRowByRowTellingItsProgress) {
                 EXPECT_GE(avances.size(), 90u / 8) << "avances distintos";
             } else {
                 EXPECT_EQ(leida, QImage::fromData(c.bytes, "BMP"));
-                EXPECT_GE(avances.size(), 900u / 256) << "avances distintos";
+                // One every 256 rows as they are decoded, besides the start and the end.
+                EXPECT_GE(avances.size(), 900u / 256 + 2) << "avances distintos";
             }
             EXPECT_FALSE(atras);
             ASSERT_FALSE(avances.empty());

@@ -274,31 +274,51 @@ TEST_F(TablaFotos, TheRequestsOfAnAskerThatIsGoneAreNotRead) {
     EXPECT_EQ(respuestas, 1);
 }
 
-// A large plain BMP of 32 bits a point drawn small (a fixture's picture on
-// its screen) is read row by row: a fraction of its bytes, nothing of it
-// held whole, and its small image kept, so that asked again it is not read
-// again.  Its image is the one the rule gives for its bytes.
+// A large plain BMP drawn small (a fixture's picture on its screen: 32 bits
+// a point, under colour masks with alpha, 16 bits, under a palette) is read
+// row by row: a fraction of its bytes, nothing of it held whole, and its
+// small image kept, so that asked again it is not read again.  Its image is
+// the one the rule gives for its bytes.
 TEST_F(TablaFotos, ALargePlainBmpDrawnSmallReadsOnlyTheRowsItsReductionTakes) {
-    ImagenesRecordadas::Olvidar();
-    LectorFotos::Olvidar();
     const QImage grande = pruebas::Degradado(2000, 1500);
-    const QByteArray bytes = pruebas::Bmp32(grande);
-    const FotoDiferida f = Foto(60, Agregue(60, bytes));
-    const qint64 antes = LectorFotos::BytesLeidos();
-    const int decodificadas = ImagenesRecordadas::Decodificadas();
-    const ResultadoFoto r = f.Lea(QSize(120, 90));
-    ASSERT_FALSE(r.imagen.isNull()) << r.error.toStdString();
-    EXPECT_EQ(r.imagen, LeaImagenGuardadaReducida(bytes, QSize(120, 90), nullptr));
-    const qint64 leidos = LectorFotos::BytesLeidos() - antes;
-    // Reduced by 8: one row in eight read.
-    EXPECT_LE(leidos, bytes.size() / 6) << "bytes leidos " << leidos << " de " << bytes.size();
-    EXPECT_EQ(ImagenesRecordadas::Decodificadas() - decodificadas, 2);   // this one and the rule's own above
-    EXPECT_LE(ImagenesRecordadas::Bytes(), bytes.size() / 50);
-    const qint64 otraVez = LectorFotos::BytesLeidos();
-    EXPECT_EQ(f.Lea(QSize(120, 90)).imagen, r.imagen);
-    EXPECT_EQ(f.Lea(QSize(60, 60)).imagen.size(), QSize(60, 45));
-    EXPECT_EQ(LectorFotos::BytesLeidos(), otraVez);
-    // Whole, it is the toolkit's picture.
-    EXPECT_EQ(f.Lea().imagen, QImage::fromData(bytes, "BMP"));
+    using pruebas::Forma;
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+    } casos[] = {
+        {"32 bits", pruebas::Bmp32(grande)},
+        {"32 bits v5 mascaras con alfa",
+         pruebas::BmpDeForma(grande, Forma(32, 124, true, {0xff0000, 0xff00, 0xff, 0xff000000}, true))},
+        {"32 bits mascaras", pruebas::BmpDeForma(grande, Forma(32, 40, true, {0xff, 0xff00, 0xff0000}, false))},
+        {"16 bits 565", pruebas::BmpDeForma(grande, Forma(16, 40, true, {0xf800, 0x07e0, 0x001f}, false))},
+        {"8 bits", pruebas::BmpDeForma(grande, Forma(8, 40, false, {}, false))},
+    };
+    int clave = 60;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ImagenesRecordadas::Olvidar();
+        LectorFotos::Olvidar();
+        const QByteArray& bytes = c.bytes;
+        const FotoDiferida f = Foto(clave, Agregue(clave, bytes));
+        ++clave;
+        const qint64 antes = LectorFotos::BytesLeidos();
+        const int decodificadas = ImagenesRecordadas::Decodificadas();
+        const ResultadoFoto r = f.Lea(QSize(120, 90));
+        ASSERT_FALSE(r.imagen.isNull()) << r.error.toStdString();
+        EXPECT_EQ(r.imagen, LeaImagenGuardadaReducida(bytes, QSize(120, 90), nullptr));
+        const qint64 leidos = LectorFotos::BytesLeidos() - antes;
+        // Reduced by 8: one row in eight read.
+        EXPECT_LE(leidos, bytes.size() / 6) << "bytes leidos " << leidos << " de " << bytes.size();
+        EXPECT_EQ(ImagenesRecordadas::Decodificadas() - decodificadas, 2);   // this one and the rule's own above
+        // Two small images kept: a twenty-fifth of the whole picture held at
+        // even one byte a point.
+        EXPECT_LE(ImagenesRecordadas::Bytes(), qint64{grande.width()} * grande.height() / 25);
+        const qint64 otraVez = LectorFotos::BytesLeidos();
+        EXPECT_EQ(f.Lea(QSize(120, 90)).imagen, r.imagen);
+        EXPECT_EQ(f.Lea(QSize(60, 60)).imagen.size(), QSize(60, 45));
+        EXPECT_EQ(LectorFotos::BytesLeidos(), otraVez);
+        // Whole, it is the toolkit's picture.
+        EXPECT_EQ(f.Lea().imagen, QImage::fromData(bytes, "BMP"));
+    }
     ImagenesRecordadas::Olvidar();
 }
