@@ -179,6 +179,14 @@ bool Sentencia::EsNumero(int columna) const {
     return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
 }
 
+bool Sentencia::EsNumero(int columna, double& valor) const {
+    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return false;
+    const int tipo = sqlite3_column_type(d->s, columna);
+    if (tipo != SQLITE_INTEGER && tipo != SQLITE_FLOAT) return false;
+    valor = sqlite3_column_double(d->s, columna);
+    return true;
+}
+
 double Sentencia::Real(int columna) const {
     if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return 0.0;
     return sqlite3_column_double(d->s, columna);
