@@ -251,13 +251,13 @@ public:
         return id;
     }
     int Propia(QString texto) { return Nueva(std::move(texto)); }
-    const QString& Texto(int id) const { return entradas_[static_cast<std::size_t>(id)].texto; }
-    // The text without the blanks around it (QuiteBlancos).
-    const QString& Recortada(int id) {
-        Entrada& e = entradas_[static_cast<std::size_t>(id)];
-        if (!e.recortada) e.sinBlancos = QuiteBlancos(e.texto), e.recortada = true;
-        return e.sinBlancos;
+    // Room for the entries of `celdas` more cells, made at once.
+    void Prevea(std::size_t celdas) {
+        if (entradas_.capacity() - entradas_.size() < celdas) entradas_.reserve(entradas_.size() + celdas);
     }
+    const QString& Texto(int id) const { return entradas_[static_cast<std::size_t>(id)].texto; }
+    // The text without the blanks around it.
+    QString Recortada(int id) const { return QuiteBlancos(Texto(id)); }
     // Whether the text keeps the label rule (EtiquetaValida).
     bool Valida(int id) {
         Entrada& e = entradas_[static_cast<std::size_t>(id)];
@@ -268,11 +268,10 @@ public:
 
 private:
     struct Entrada {
-        QString texto, sinBlancos;
+        QString texto;
         std::size_t hash = 0;
         qsizetype inicio = 0, largo = 0;   // its bytes in bytes_ (a text cell's entry)
         signed char valida = -1;           // -1: not judged yet
-        bool recortada = false;
     };
     int Nueva(QString texto) {
         entradas_.emplace_back().texto = std::move(texto);
@@ -407,6 +406,7 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, EtiquetasLeidas& etiquetas, F
     if (total > MaximoNodosAcu)
         return QStringLiteral("El Archivo tiene %1 %2s: el Máximo es %3...").arg(total).arg(elemento).arg(MaximoNodosAcu);
     const auto reserva = static_cast<std::size_t>(std::max(total, 0LL));
+    etiquetas.Prevea(reserva * t.etiquetas.size());
     filas.claves.reserve(reserva);
     for (std::size_t e = 0; e < t.etiquetas.size(); ++e) filas.etiquetas[e].reserve(reserva);
     for (std::size_t v = 0; v < t.numeros.size(); ++v) {
@@ -466,7 +466,7 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, EtiquetasLeidas& etiquetas, F
 QString FalloFilas(const TablaFilas& t, EtiquetasLeidas& etiquetas, const FilasLeidas& filas, const std::vector<int>& orden) {
     const bool tramos = t.etiquetas.size() == 2;
     // A tramo's ends as stored; a node's label without the blanks around it.
-    auto etiqueta = [&](std::size_t e, std::size_t r) -> const QString& {
+    auto etiqueta = [&](std::size_t e, std::size_t r) {
         const int id = filas.etiquetas[e][r];
         return tramos ? etiquetas.Texto(id) : etiquetas.Recortada(id);
     };
