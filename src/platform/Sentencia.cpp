@@ -174,9 +174,8 @@ bool Sentencia::EsBinario(int columna) const {
 }
 
 bool Sentencia::EsNumero(int columna) const {
-    if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return false;
-    const int tipo = sqlite3_column_type(d->s, columna);
-    return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
+    double valor;
+    return EsNumero(columna, valor);
 }
 
 bool Sentencia::EsNumero(int columna, double& valor) const {
