@@ -625,7 +625,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.SinCotaTerrenoNodo.Borrar();
     n.OrigenNodoAcu.Borrar();
     QString error;
-    if (!ArmeNodosAcueducto(n, &error)) return ResultadoArchivo::Falla(error);
+    if (!NumereNodosLeidos(n, &error)) return ResultadoArchivo::Falla(error);
     const int filas = static_cast<int>(ordenNodos.size());
     if (nt == 0) {
         // No tramos: the node list is the stored one.

@@ -284,14 +284,26 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) 
 
 }  // namespace
 
-bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
+namespace {
+
+// The numbering and the connection lists; the node demands after them
+// (`demandas`).
+bool NumereNodosRed(ModeloAcueducto& m, QString* error, CambiosNodos* cambios, bool demandas) {
     if (cambios) *cambios = {};
     if (m.NumeroTramos <= 0) return true;
     if (!NumereEtiquetas(m, error, cambios)) return false;
     ArmeConexionesNumeradas(m);
-    DistribuyaConsumoNodos(m);
+    if (demandas) DistribuyaConsumoNodos(m);
     return true;
 }
+
+}  // namespace
+
+bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
+    return NumereNodosRed(m, error, cambios, true);
+}
+
+bool NumereNodosLeidos(ModeloAcueducto& m, QString* error) { return NumereNodosRed(m, error, nullptr, false); }
 
 bool NumereNodosMalla(ModeloAcueducto& m, QString* error) {
     if (!NumereEtiquetas(m, error, nullptr)) return false;
