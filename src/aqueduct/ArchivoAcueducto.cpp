@@ -229,7 +229,8 @@ namespace {
 // The label cells of the file.  Each distinct text is read into a text once
 // and judged by the label rule once: a label met at several tramo ends and
 // in its node row is one shared text.  A text cell is known by its bytes;
-// a cell read otherwise (Null, a number) keeps an entry of its own.
+// a cell read otherwise (Null, a number), or longer than any label but for
+// its blanks (kMaximoBytesCompartidos), keeps an entry of its own.
 class EtiquetasLeidas {
 public:
     // The entry of a text cell holding `bytes`.
@@ -313,6 +314,11 @@ struct FilasLeidas {
     std::vector<NoNumero> noNumeros;
 };
 
+// The longest label cell whose bytes are kept to know it again: that of
+// a label of the most characters, each of the most bytes.  A longer cell
+// (a label amid many blanks, or none) is read on its own.
+constexpr qsizetype kMaximoBytesCompartidos = 4 * MaximoEtiquetaAcu;
+
 // A text that stands for no number is never longer than this: a longer one
 // is shown, not read as a number.
 constexpr qsizetype kMaximoBytesNumero = 1024;
@@ -353,7 +359,7 @@ bool LeaEtiqueta(const Sentencia& q, int c, qsizetype maximo, EtiquetasLeidas& e
             *bytes = b;
             return false;
         }
-        id = etiquetas.DeBytes(b);
+        id = b.size() <= kMaximoBytesCompartidos ? etiquetas.DeBytes(b) : etiquetas.Propia(QString::fromUtf8(b));
         return true;
     }
     id = etiquetas.Propia(q.EsNula(c) ? QString() : Texto(q.Columna(c)));
