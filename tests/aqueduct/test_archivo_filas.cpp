@@ -336,25 +336,14 @@ TEST_F(ArchivoFilas, ManyLabelsReadBackAtTheirTramoEndsAndWithTheirNodeRows) {
     ModeloAcueducto base = Nueva();
     base.OpcionConsumo = 2;
     auto nodo = [](int r, int c) { return QStringLiteral("Ñ%1-%2").arg(r).arg(c); };
-    std::vector<std::pair<QString, QString>> tramos = {{QStringLiteral("TQ"), nodo(1, 1)}};
+    std::vector<Tramo> tramos = {{QStringLiteral("TQ"), nodo(1, 1)}};
     for (int r = 1; r <= L; ++r)
         for (int c = 1; c <= L; ++c) {
-            if (c < L) tramos.emplace_back(nodo(r, c), nodo(r, c + 1));
-            if (r < L) tramos.emplace_back(nodo(r, c), nodo(r + 1, c));
+            if (c < L) tramos.push_back({nodo(r, c), nodo(r, c + 1)});
+            if (r < L) tramos.push_back({nodo(r, c), nodo(r + 1, c)});
         }
     const int nt = static_cast<int>(tramos.size());
-    base.NumeroTramos = static_cast<std::int16_t>(nt);
-    for (auto* a : {&base.InicioTramo, &base.FinalTramo}) a->Redimensionar(nt);
-    for (auto* a : {&base.LongitudTramo, &base.DiametroTramo, &base.DemandaTramo}) a->Redimensionar(nt);
-    base.CoeficienteCTramo.Redimensionar(nt);
-    for (int t = 1; t <= nt; ++t) {
-        base.InicioTramo[t] = tramos[static_cast<std::size_t>(t) - 1].first;
-        base.FinalTramo[t] = tramos[static_cast<std::size_t>(t) - 1].second;
-        base.LongitudTramo[t] = 100;
-        base.DiametroTramo[t] = 0.1;
-        base.CoeficienteCTramo[t] = 100;
-    }
-    ArmeNodosAcueducto(base);
+    PongaTramos(base, tramos);
     ASSERT_EQ(base.NumeroNodosAcu, L * L + 1);
     for (int k = 1; k <= base.NumeroNodosAcu; ++k) {
         // Data of its own, at their fields' decimals as the file keeps them.
