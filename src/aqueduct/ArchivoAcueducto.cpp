@@ -34,22 +34,24 @@ double Numero(const Valor& v) {
 }
 
 // Whole value held in [minimo, maximo]; false when it does not fit.
-bool Entero(const Valor& v, long minimo, long maximo, long& r) {
-    const double d = std::round(Numero(v));
+bool Entero(double v, long minimo, long maximo, long& r) {
+    const double d = std::round(std::isfinite(v) ? v : 0.0);
     if (d < minimo || d > maximo) return false;
     r = static_cast<long>(d);
     return true;
 }
+bool Entero(const Valor& v, long minimo, long maximo, long& r) { return Entero(Numero(v), minimo, maximo, r); }
 
 std::uint8_t Byte(const Valor& v, std::uint8_t actual) {
     long r;
     return Entero(v, 0, 255, r) ? static_cast<std::uint8_t>(r) : actual;
 }
 
-std::int16_t Entero16(const Valor& v) {
+std::int16_t Entero16(double v) {
     long r;
     return Entero(v, -32768, 32767, r) ? static_cast<std::int16_t>(r) : std::int16_t{0};
 }
+std::int16_t Entero16(const Valor& v) { return Entero16(Numero(v)); }
 
 
 // A stored date: day first ("05/03/2026", with or without a time), or ISO
@@ -224,11 +226,82 @@ QString MotivoArchivoAcu(const QString& errorBase) {
 
 namespace {
 
+// The label cells of the file.  Each distinct text is read into a text once
+// and judged by the label rule once: a label met at several tramo ends and
+// in its node row is one shared text.  A text cell is known by its bytes;
+// a cell read otherwise (Null, a number), or longer than any label but for
+// its blanks (kMaximoBytesCompartidos), keeps an entry of its own.
+class EtiquetasLeidas {
+public:
+    // The entry of a text cell holding `bytes`.
+    int DeBytes(QByteArrayView bytes) {
+        const std::size_t h = qHash(bytes, semilla_);
+        if (!tabla_.empty())
+            for (std::size_t p = h & Mascara(); tabla_[p]; p = (p + 1) & Mascara()) {
+                const Entrada& e = entradas_[static_cast<std::size_t>(tabla_[p]) - 1];
+                if (e.hash == h && QByteArrayView(bytes_.data() + e.inicio, e.largo) == bytes) return tabla_[p] - 1;
+            }
+        if ((entradas_.size() + 1) * 2 > tabla_.size()) Crecer();
+        const int id = Nueva(QString::fromUtf8(bytes));
+        Entrada& e = entradas_.back();
+        e.hash = h;
+        e.inicio = static_cast<qsizetype>(bytes_.size());
+        e.largo = bytes.size();
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+        tabla_[Hueco(h)] = id + 1;
+        return id;
+    }
+    int Propia(QString texto) { return Nueva(std::move(texto)); }
+    // Room for the entries of `celdas` more cells, made at once.
+    void Prevea(std::size_t celdas) {
+        if (entradas_.capacity() - entradas_.size() < celdas) entradas_.reserve(entradas_.size() + celdas);
+    }
+    const QString& Texto(int id) const { return entradas_[static_cast<std::size_t>(id)].texto; }
+    // The text without the blanks around it.
+    QString Recortada(int id) const { return QuiteBlancos(Texto(id)); }
+    // Whether the text keeps the label rule (EtiquetaValida).
+    bool Valida(int id) {
+        Entrada& e = entradas_[static_cast<std::size_t>(id)];
+        if (e.valida < 0) e.valida = EtiquetaValida(e.texto) ? 1 : 0;
+        return e.valida == 1;
+    }
+    int Cuantas() const { return static_cast<int>(entradas_.size()); }
+
+private:
+    struct Entrada {
+        QString texto;
+        std::size_t hash = 0;
+        qsizetype inicio = 0, largo = 0;   // its bytes in bytes_ (a text cell's entry)
+        signed char valida = -1;           // -1: not judged yet
+    };
+    int Nueva(QString texto) {
+        entradas_.emplace_back().texto = std::move(texto);
+        return static_cast<int>(entradas_.size()) - 1;
+    }
+    std::size_t Mascara() const { return tabla_.size() - 1; }
+    std::size_t Hueco(std::size_t h) const {
+        std::size_t p = h & Mascara();
+        while (tabla_[p]) p = (p + 1) & Mascara();
+        return p;
+    }
+    void Crecer() {
+        std::vector<int> anterior(std::max<std::size_t>(1024, 2 * tabla_.size()), 0);
+        anterior.swap(tabla_);
+        for (int id : anterior)
+            if (id) tabla_[Hueco(entradas_[static_cast<std::size_t>(id) - 1].hash)] = id;
+    }
+
+    std::size_t semilla_ = QHashSeed::globalSeed();
+    std::vector<Entrada> entradas_;
+    std::vector<char> bytes_;
+    std::vector<int> tabla_;   // entry + 1 of the text cells, 0 for an empty slot; a power of two long, at most half full
+};
+
 // The rows of Tramos or Nodos as read, in the order they were written,
 // column by column, before they are put in order.
 struct FilasLeidas {
     std::vector<NumeroFila> claves;
-    std::vector<QString> etiquetas[2];     // Inicio and Final of a tramo; the label of a node in [0]
+    std::vector<int> etiquetas[2];         // Inicio and Final of a tramo, the label of a node in [0] (EtiquetasLeidas)
     std::vector<double> valores[4];        // the number cells as stored (Null: 0)
     std::vector<char> nulos[4];            // 1 where the number cell is Null
     // The first number cell of a row that holds no number, and the cell as
@@ -241,6 +314,11 @@ struct FilasLeidas {
     std::vector<NoNumero> noNumeros;
 };
 
+// The longest label cell whose bytes are kept to know it again: that of
+// a label of the most characters, each of the most bytes.  A longer cell
+// (a label amid many blanks, or none) is read on its own.
+constexpr qsizetype kMaximoBytesCompartidos = 4 * MaximoEtiquetaAcu;
+
 // A text that stands for no number is never longer than this: a longer one
 // is shown, not read as a number.
 constexpr qsizetype kMaximoBytesNumero = 1024;
@@ -250,10 +328,7 @@ constexpr qsizetype kMaximoBytesNumero = 1024;
 // that is no number or bytes.
 bool LeaNumero(const Sentencia& q, int c, double& valor, char& nula, QString& comoTexto) {
     nula = 0;
-    if (q.EsNumero(c)) {   // the common case, read without a Valor
-        valor = q.Real(c);
-        return true;
-    }
+    if (q.EsNumero(c, valor)) return true;   // the common case, read without a Valor
     valor = 0.0;
     if (q.EsNula(c)) {
         nula = 1;
@@ -274,22 +349,20 @@ bool LeaNumero(const Sentencia& q, int c, double& valor, char& nula, QString& co
     return true;
 }
 
-// A text cell: Null reads as empty text, a number as its text.  False, with
-// the cell's bytes in *bytes, when it holds more than `maximo` bytes: it is
-// then not read into a text at all.
-bool LeaTexto(const Sentencia& q, int c, qsizetype maximo, QString& texto, QByteArrayView* bytes) {
-    texto.clear();
+// A label cell, as its entry in `etiquetas`: Null reads as empty text, a
+// number as its text.  False, with the cell's bytes in *bytes, when it holds
+// more than `maximo` bytes: it is then not read into a text at all.
+bool LeaEtiqueta(const Sentencia& q, int c, qsizetype maximo, EtiquetasLeidas& etiquetas, int& id, QByteArrayView* bytes) {
     if (q.EsTexto(c) || q.EsBinario(c)) {
         const QByteArrayView b = q.Utf8(c);
         if (b.size() > maximo) {
             *bytes = b;
             return false;
         }
-        texto = QString::fromUtf8(b);
+        id = b.size() <= kMaximoBytesCompartidos ? etiquetas.DeBytes(b) : etiquetas.Propia(QString::fromUtf8(b));
         return true;
     }
-    if (q.EsNula(c)) return true;
-    texto = Texto(q.Columna(c));
+    id = etiquetas.Propia(q.EsNula(c) ? QString() : Texto(q.Columna(c)));
     return true;
 }
 
@@ -332,13 +405,14 @@ struct TablaFilas {
 // table of more rows than a network has, a label cell too large for any
 // label, a Numero that is no whole number.  The rest is checked in the
 // order of the file (FalloFilas).
-QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
+QString LeaFilas(Conexion& c, const TablaFilas& t, EtiquetasLeidas& etiquetas, FilasLeidas& filas) {
     const QString elemento = QLatin1String(t.elemento);
     // The rows are counted before any is read.
     const long long total = FilasDe(c, t.tabla);
     if (total > MaximoNodosAcu)
         return QStringLiteral("El Archivo tiene %1 %2s: el Máximo es %3...").arg(total).arg(elemento).arg(MaximoNodosAcu);
     const auto reserva = static_cast<std::size_t>(std::max(total, 0LL));
+    etiquetas.Prevea(reserva * t.etiquetas.size());
     filas.claves.reserve(reserva);
     for (std::size_t e = 0; e < t.etiquetas.size(); ++e) filas.etiquetas[e].reserve(reserva);
     for (std::size_t v = 0; v < t.numeros.size(); ++v) {
@@ -363,8 +437,7 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
         }
         for (std::size_t e = 0; e < cEtiqueta.size(); ++e) {
             QByteArrayView bytes;
-            QString& etiqueta = filas.etiquetas[e].emplace_back();
-            if (!LeaTexto(q, cEtiqueta[e], kMaximoBytesEtiqueta, etiqueta, &bytes)) {
+            if (!LeaEtiqueta(q, cEtiqueta[e], kMaximoBytesEtiqueta, etiquetas, filas.etiquetas[e].emplace_back(), &bytes)) {
                 const qsizetype largo = LargoUtf16(SinBlancos(bytes));
                 q.Liberar();
                 return EtiquetaLarga(QuienTieneEtiqueta(t.elemento, PosicionDeFila(c, t.tabla, r), e, cEtiqueta.size() == 2),
@@ -376,8 +449,8 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
             const Valor numero = q.Columna(cNumero);
             const QString quien =
                 cEtiqueta.size() == 2
-                    ? QStringLiteral("El Tramo ( %1 - %2 )").arg(QuiteBlancos(filas.etiquetas[0][r]), QuiteBlancos(filas.etiquetas[1][r]))
-                    : QStringLiteral("El Nodo ( %1 )").arg(QuiteBlancos(filas.etiquetas[0][r]));
+                    ? QStringLiteral("El Tramo ( %1 - %2 )").arg(etiquetas.Recortada(filas.etiquetas[0][r]), etiquetas.Recortada(filas.etiquetas[1][r]))
+                    : QStringLiteral("El Nodo ( %1 )").arg(etiquetas.Recortada(filas.etiquetas[0][r]));
             return NumeroNoEnteroEn(quien, numero);
         }
         bool conNoNumero = false;
@@ -396,23 +469,27 @@ QString LeaFilas(Conexion& c, const TablaFilas& t, FilasLeidas& filas) {
 // The first fault of the rows, in the order of the file: a label outside
 // the label rule, a number cell that holds no number, a number outside its
 // field's rule.
-QString FalloFilas(const TablaFilas& t, const FilasLeidas& filas, const std::vector<int>& orden) {
+QString FalloFilas(const TablaFilas& t, EtiquetasLeidas& etiquetas, const FilasLeidas& filas, const std::vector<int>& orden) {
     const bool tramos = t.etiquetas.size() == 2;
+    // A tramo's ends as stored; a node's label without the blanks around it.
+    auto etiqueta = [&](std::size_t e, std::size_t r) {
+        const int id = filas.etiquetas[e][r];
+        return tramos ? etiquetas.Texto(id) : etiquetas.Recortada(id);
+    };
     QHash<std::size_t, const FilasLeidas::NoNumero*> noNumero;
     for (const auto& x : filas.noNumeros) noNumero.insert(x.fila, &x);
     for (std::size_t i = 0; i < orden.size(); ++i) {
         const auto r = static_cast<std::size_t>(orden[i]);
         const int n = static_cast<int>(i) + 1;
         for (std::size_t e = 0; e < t.etiquetas.size(); ++e)
-            if (!EtiquetaValida(filas.etiquetas[e][r]))
-                return FalloEtiqueta(QuienTieneEtiqueta(t.elemento, n, e, tramos), filas.etiquetas[e][r], EtiquetaAcueducto);
+            if (!etiquetas.Valida(filas.etiquetas[e][r]))
+                return FalloEtiqueta(QuienTieneEtiqueta(t.elemento, n, e, tramos), etiqueta(e, r), EtiquetaAcueducto);
         const FilasLeidas::NoNumero* malo = noNumero.isEmpty() ? nullptr : noNumero.value(r, nullptr);
         for (std::size_t v = 0; v < t.numeros.size(); ++v) {
             const CampoAcu regla = t.numeros[v].second;
             const bool esMalo = malo && malo->campo == static_cast<int>(v);
             if (esMalo || !DentroDeRango(regla, filas.valores[v][r])) {
-                const QString quien = tramos ? TramoTiene(n, filas.etiquetas[0][r], filas.etiquetas[1][r])
-                                             : NodoTiene(n, filas.etiquetas[0][r]);
+                const QString quien = tramos ? TramoTiene(n, etiqueta(0, r), etiqueta(1, r)) : NodoTiene(n, etiqueta(0, r));
                 return esMalo ? NoEsNumeroEn(quien, regla, malo->texto) : FueraDeRangoEn(quien, regla, filas.valores[v][r]);
             }
         }
@@ -512,14 +589,14 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
 
     // The rows of Tramos and of Nodos, each table read once, in the order
     // they were written, then put in the order of Numero.
+    EtiquetasLeidas etiquetas;
     FilasLeidas tramos, nodos;
-    if (const QString fallo = LeaFilas(c, kTablaTramos, tramos); !fallo.isEmpty()) return falla(fallo);
+    if (const QString fallo = LeaFilas(c, kTablaTramos, etiquetas, tramos); !fallo.isEmpty()) return falla(fallo);
     const std::vector<int> ordenTramos = OrdenDeFilas(tramos.claves);
-    if (const QString fallo = FalloFilas(kTablaTramos, tramos, ordenTramos); !fallo.isEmpty()) return falla(fallo);
-    if (const QString fallo = LeaFilas(c, kTablaNodos, nodos); !fallo.isEmpty()) return falla(fallo);
+    if (const QString fallo = FalloFilas(kTablaTramos, etiquetas, tramos, ordenTramos); !fallo.isEmpty()) return falla(fallo);
+    if (const QString fallo = LeaFilas(c, kTablaNodos, etiquetas, nodos); !fallo.isEmpty()) return falla(fallo);
     const std::vector<int> ordenNodos = OrdenDeFilas(nodos.claves);
-    for (QString& nombre : nodos.etiquetas[0]) nombre = QuiteBlancos(nombre);
-    if (const QString fallo = FalloFilas(kTablaNodos, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
+    if (const QString fallo = FalloFilas(kTablaNodos, etiquetas, nodos, ordenNodos); !fallo.isEmpty()) return falla(fallo);
     const OrigenesNodos origenes = LeaOrigenesNodos(c);
     // The client this file keeps (none in a file written without it).
     if (const QString fallo = LeaClienteRed(c, n.ClienteAcueducto); !fallo.isEmpty()) return falla(fallo);
@@ -538,11 +615,11 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.DemandaTramo.Redimensionar(nt);
     for (int i = 1; i <= nt; ++i) {
         const auto r = static_cast<std::size_t>(ordenTramos[static_cast<std::size_t>(i) - 1]);
-        n.InicioTramo[i] = std::move(tramos.etiquetas[0][r]);
-        n.FinalTramo[i] = std::move(tramos.etiquetas[1][r]);
+        n.InicioTramo[i] = etiquetas.Texto(tramos.etiquetas[0][r]);
+        n.FinalTramo[i] = etiquetas.Texto(tramos.etiquetas[1][r]);
         n.LongitudTramo[i] = AlDecimal(tramos.valores[0][r], CampoAcu::Longitud);
         n.DiametroTramo[i] = AlDecimal(tramos.valores[1][r], CampoAcu::Diametro);
-        n.CoeficienteCTramo[i] = Entero16(Valor(tramos.valores[2][r]));
+        n.CoeficienteCTramo[i] = Entero16(tramos.valores[2][r]);
         n.DemandaTramo[i] = AlDecimal(tramos.valores[3][r], CampoAcu::Demanda);
     }
 
@@ -554,7 +631,7 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
     n.SinCotaTerrenoNodo.Borrar();
     n.OrigenNodoAcu.Borrar();
     QString error;
-    if (!ArmeNodosAcueducto(n, &error)) return ResultadoArchivo::Falla(error);
+    if (!NumereNodosLeidos(n, &error)) return ResultadoArchivo::Falla(error);
     const int filas = static_cast<int>(ordenNodos.size());
     if (nt == 0) {
         // No tramos: the node list is the stored one.
@@ -583,18 +660,36 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
         if (nt == 0) {
             // Without tramos the rows are the nodes, one by one.
             for (int k = 1; k <= nn; ++k) {
-                n.NombreNodoAcu[k] = nodos.etiquetas[0][fila(k - 1)];
+                n.NombreNodoAcu[k] = etiquetas.Recortada(nodos.etiquetas[0][fila(k - 1)]);
                 pongaDatos(k, fila(k - 1));
             }
         } else {
+            // The node of each label read: that of the tramo ends that hold
+            // it, as the numbering gave them; by the node list for a label no
+            // end holds as these bytes (a node row written with other blanks).
+            std::vector<int> nodoDe(static_cast<std::size_t>(etiquetas.Cuantas()), -1);
+            for (int i = 1; i <= nt; ++i) {
+                const auto r = static_cast<std::size_t>(ordenTramos[static_cast<std::size_t>(i) - 1]);
+                for (int e = 1; e <= 2; ++e)
+                    nodoDe[static_cast<std::size_t>(tramos.etiquetas[e - 1][r])] = n.NumeroNodoTramo(i, e);
+            }
             QHash<QString, int> nodo;
-            nodo.reserve(nn);
-            for (int k = 1; k <= nn; ++k) nodo.insert(n.NombreNodoAcu[k], k);
+            auto nodoDeEtiqueta = [&](int id) {
+                int& k = nodoDe[static_cast<std::size_t>(id)];
+                if (k < 0) {
+                    if (nodo.isEmpty()) {
+                        nodo.reserve(nn);
+                        for (int j = 1; j <= nn; ++j) nodo.insert(n.NombreNodoAcu[j], j);
+                    }
+                    k = nodo.value(etiquetas.Recortada(id), 0);
+                }
+                return k;
+            };
             std::vector<char> conFila(static_cast<std::size_t>(nn) + 1, 0);
             std::vector<char> filaUsada(static_cast<std::size_t>(filas), 0);
             std::vector<int> nodoDeFila(static_cast<std::size_t>(filas), 0);
             for (int r = 0; r < filas; ++r) {
-                const int k = nodo.value(nodos.etiquetas[0][fila(r)], 0);
+                const int k = nodoDeEtiqueta(nodos.etiquetas[0][fila(r)]);
                 nodoDeFila[static_cast<std::size_t>(r)] = k;
                 if (k == 0 || conFila[static_cast<std::size_t>(k)]) continue;
                 conFila[static_cast<std::size_t>(k)] = 1;

@@ -27,7 +27,8 @@ struct DatosNodo {
 // The data of every node of the new list (index k, 1-based; 0 unused): by
 // label from the old list, by number when the old list knows no label, and
 // through renames (NumeracionNodos.h).  `hechos` receives what was moved,
-// dropped or left without data.
+// dropped or left without data.  Empty when there was neither a list nor
+// node data (a network read afresh): every node starts without data.
 std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vector<QString>& nombres,
                                        const QHash<QString, int>& numero, const std::vector<int>& extremos,
                                        CambiosNodos& hechos) {
@@ -37,6 +38,9 @@ std::vector<DatosNodo> DatosListaNueva(const ModeloAcueducto& m, const std::vect
 
     // The old list, by label (the empty label of a blank tramo end too).
     const int nViejo = std::min<int>(m.NumeroNodosAcu, m.NombreNodoAcu.Ultimo());
+    if (nViejo <= 0 && m.ConsumoMedioNodo.Ultimo() < 1 && m.CotaTerrenoNodo.Ultimo() < 1 &&
+        m.CotaBombaEstanqueNodo.Ultimo() < 1 && m.SinCotaTerrenoNodo.Ultimo() < 1 && m.OrigenNodoAcu.Ultimo() < 1)
+        return {};
     QHash<QString, int> viejo;
     viejo.reserve(std::max(nViejo, 0));
     bool conEtiquetas = false;
@@ -263,7 +267,7 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) 
     Arreglo<double> consumo(nn), terreno(nn), nivel(nn);
     Arreglo<std::uint8_t> sinCota(nn);
     Arreglo<QString> origen(nn);
-    for (int k = 1; k <= nn; ++k) {
+    for (int k = 1; k <= nn && !datos.empty(); ++k) {
         DatosNodo& d = dato(k);
         consumo[k] = d.consumo;
         terreno[k] = d.terreno;
@@ -284,14 +288,26 @@ bool NumereEtiquetas(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) 
 
 }  // namespace
 
-bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
+namespace {
+
+// The numbering and the connection lists; the node demands after them
+// (`demandas`).
+bool NumereNodosRed(ModeloAcueducto& m, QString* error, CambiosNodos* cambios, bool demandas) {
     if (cambios) *cambios = {};
     if (m.NumeroTramos <= 0) return true;
     if (!NumereEtiquetas(m, error, cambios)) return false;
     ArmeConexionesNumeradas(m);
-    DistribuyaConsumoNodos(m);
+    if (demandas) DistribuyaConsumoNodos(m);
     return true;
 }
+
+}  // namespace
+
+bool ArmeNodosAcueducto(ModeloAcueducto& m, QString* error, CambiosNodos* cambios) {
+    return NumereNodosRed(m, error, cambios, true);
+}
+
+bool NumereNodosLeidos(ModeloAcueducto& m, QString* error) { return NumereNodosRed(m, error, nullptr, false); }
 
 bool NumereNodosMalla(ModeloAcueducto& m, QString* error) {
     if (!NumereEtiquetas(m, error, nullptr)) return false;

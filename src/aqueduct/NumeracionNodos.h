@@ -75,7 +75,11 @@ inline constexpr int MaximoNodosAcu = 32767;
 bool ArmeNodosAcueducto(ModeloAcueducto& m = ElAcueducto(), QString* error = nullptr,
                         CambiosNodos* cambios = nullptr);
 
-// Numbering for the solver: as above without the early return, then the
+// The same without the node demands, for a reader that sets the node data
+// from its rows afterwards and then shares the tramo demands itself.
+bool NumereNodosLeidos(ModeloAcueducto& m, QString* error = nullptr);
+
+// Numbering for the solver: as ArmeNodosAcueducto without the early return, then the
 // connection lists and the band width; the demands are not recomputed.
 bool NumereNodosMalla(ModeloAcueducto& m = ElAcueducto(), QString* error = nullptr);
 

@@ -318,6 +318,9 @@ public:
     bool EsTexto(int columna) const;   // the field holds text (not a number, blob or Null)
     bool EsBinario(int columna) const; // the field holds bytes (a blob)
     bool EsNumero(int columna) const;  // the field holds an integer or a real
+    // The same, with the number in `valor` when it is one (as Real reads
+    // it): one look at the cell for the loops that read a number column.
+    bool EsNumero(int columna, double& valor) const;
     // The field as a double: a number as it is, anything else as the engine
     // converts it (Null: 0).  With EsNumero it reads a number cell without
     // making a Valor of it.

@@ -82,10 +82,9 @@ bool LeerNumeroFila(const Valor& v, NumeroFila& numero) {
 }
 
 bool LeerNumeroFila(const Sentencia& q, int columna, NumeroFila& numero) {
-    if (columna >= 0 && q.EsNumero(columna)) {
+    if (double d; columna >= 0 && q.EsNumero(columna, d)) {
         // Below 2^53 an integer cell is exact as a double, and a real
         // cell is taken when it has no fraction: the rule above.
-        const double d = q.Real(columna);
         if (std::fabs(d) < static_cast<double>(kMaximoNumero) && d == std::floor(d)) {
             numero.ConNumero = true;
             numero.Numero = static_cast<long long>(d);

@@ -174,9 +174,16 @@ bool Sentencia::EsBinario(int columna) const {
 }
 
 bool Sentencia::EsNumero(int columna) const {
+    double valor;
+    return EsNumero(columna, valor);
+}
+
+bool Sentencia::EsNumero(int columna, double& valor) const {
     if (!d->s || !d->enFila || columna < 0 || columna >= sqlite3_column_count(d->s)) return false;
     const int tipo = sqlite3_column_type(d->s, columna);
-    return tipo == SQLITE_INTEGER || tipo == SQLITE_FLOAT;
+    if (tipo != SQLITE_INTEGER && tipo != SQLITE_FLOAT) return false;
+    valor = sqlite3_column_double(d->s, columna);
+    return true;
 }
 
 double Sentencia::Real(int columna) const {

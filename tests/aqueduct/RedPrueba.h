@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 
 namespace orv::pruebas {
@@ -27,7 +28,7 @@ struct Nodo {
 };
 
 // Fills the tramo arrays and numbers the nodes.
-inline void PongaTramos(ModeloAcueducto& m, std::initializer_list<Tramo> tramos) {
+inline void PongaTramos(ModeloAcueducto& m, std::span<const Tramo> tramos) {
     const int n = static_cast<int>(tramos.size());
     m.NumeroTramos = static_cast<std::int16_t>(n);
     m.InicioTramo.Redimensionar(n);
@@ -47,6 +48,9 @@ inline void PongaTramos(ModeloAcueducto& m, std::initializer_list<Tramo> tramos)
         m.DemandaTramo[t] = x.demanda;
     }
     ArmeNodosAcueducto(m);
+}
+inline void PongaTramos(ModeloAcueducto& m, std::initializer_list<Tramo> tramos) {
+    PongaTramos(m, std::span<const Tramo>(tramos.begin(), tramos.size()));
 }
 
 inline int NumeroDe(const ModeloAcueducto& m, const QString& nombre) {

@@ -162,6 +162,76 @@ TEST_F(Archivo, WithoutTramosTheNodeRowsAreReadByPosition) {
     EXPECT_EQ(m.CotaBombaEstanqueNodo[3], 100.0);
 }
 
+// A node row finds its node by its label without the blanks around it,
+// whatever blanks or kind of cell the tramo ends and the row hold the label
+// in (a table made by another program may keep numbers as numbers); a label
+// met at many ends stays one node.  The row is the second, its node the
+// third: a row that found no node would give its data to the second.
+TEST_F(Archivo, NodeRowsFindTheirNodeWhateverTheBlanksOrTheKindOfCell) {
+    struct Caso {
+        const char* nombre;
+        std::vector<const char*> esquema, sql;
+        QString nodo;   // the node that must get the row's data (ground 55)
+    };
+    const char* tramosSinTipos[] = {"ALTER TABLE Tramos RENAME TO T0",
+                                    "CREATE TABLE Tramos (Numero, Inicio, Final, Longitud, Diametro, CoeficienteC, Demanda)",
+                                    "DROP TABLE T0"};
+    const char* nodosSinTipos[] = {"ALTER TABLE Nodos RENAME TO N0",
+                                   "CREATE TABLE Nodos (Numero, Nodos, ConsumoMedio, CotaTerreno, CotaBombaEstanque)",
+                                   "DROP TABLE N0"};
+    const std::vector<Caso> casos = {
+        {"fila con blancos", {}, {"INSERT INTO Nodos VALUES (2, ' B  ', 0, 55, 0)"}, "B"},
+        {"extremos con otros blancos que la fila", {},
+         {"UPDATE Tramos SET Final = '  B' WHERE Numero = 2", "UPDATE Tramos SET Inicio = 'B ' WHERE Numero = 3",
+          "INSERT INTO Nodos VALUES (2, 'B', 0, 55, 0)"},
+         "B"},
+        {"extremo y fila entre muchos blancos", {},
+         {"UPDATE Tramos SET Final = printf('%2000s', 'B') WHERE Numero = 2",
+          "INSERT INTO Nodos VALUES (2, printf('%-3000s', 'B'), 0, 55, 0)"},
+         "B"},
+        {"fila numérica, extremos de texto", {std::begin(nodosSinTipos), std::end(nodosSinTipos)},
+         {"UPDATE Tramos SET Final = '7' WHERE Numero = 2", "UPDATE Tramos SET Inicio = '7' WHERE Numero = 3",
+          "INSERT INTO Nodos VALUES (2, 7, 0, 55, 0)"},
+         "7"},
+        {"extremos numéricos, fila de texto", {std::begin(tramosSinTipos), std::end(tramosSinTipos)},
+         {"UPDATE Tramos SET Final = 7 WHERE Numero = 2", "UPDATE Tramos SET Inicio = 7 WHERE Numero = 3",
+          "INSERT INTO Nodos VALUES (2, '7', 0, 55, 0)"},
+         "7"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ASSERT_TRUE(QFile::remove(ruta));
+        ASSERT_TRUE(QFile::copy(kImagen + QStringLiteral("Malla.orv"), ruta));
+        QFile(ruta).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        Conexion c;
+        ASSERT_TRUE(c.Abrir(ruta));
+        std::vector<const char*> sql = caso.esquema;
+        for (const char* s : {"INSERT INTO Tramos VALUES (1, 'T', 'A', 10, 0.1, 100, 0)",
+                              "INSERT INTO Tramos VALUES (2, 'A', 'B', 10, 0.1, 100, 0)",
+                              "INSERT INTO Tramos VALUES (3, 'B', 'C', 10, 0.1, 100, 0)",
+                              "INSERT INTO Tramos VALUES (4, 'C', 'A', 10, 0.1, 100, 0)",
+                              "INSERT INTO Nodos VALUES (1, 'T', 0, 80, 100)"})
+            sql.push_back(s);
+        sql.insert(sql.end(), caso.sql.begin(), caso.sql.end());
+        for (const char* s : sql) ASSERT_TRUE(c.Ejecutar(QString::fromUtf8(s))) << s << ": " << c.UltimoError().toStdString();
+        c.Cerrar();
+        ModeloAcueducto m = Nueva();
+        m.OpcionConsumo = 2;
+        const ResultadoArchivo r = LeerProyectoAcueducto(m);
+        ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+        QStringList nodos;
+        for (int k = 1; k <= m.NumeroNodosAcu; ++k) nodos << m.NombreNodoAcu[k];
+        ASSERT_EQ(nodos.join(u','), QStringLiteral("T,A,%1,C").arg(caso.nodo));
+        for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+            const QString& nodo = m.NombreNodoAcu[k];
+            EXPECT_EQ(m.CotaTerrenoNodo[k], nodo == caso.nodo ? 55.0 : nodo == "T" ? 80.0 : 0.0)
+                << "nodo " << nodo.toStdString() << " (el de la fila: " << caso.nodo.toStdString() << ")";
+            EXPECT_EQ(m.SinCotaTerrenoNodo[k], nodo == caso.nodo || nodo == "T" ? 0 : 1) << "nodo " << nodo.toStdString();
+        }
+        EXPECT_EQ(m.CotaBombaEstanqueNodo[1], 100.0);   // T, the first end
+    }
+}
+
 TEST_F(Archivo, FailedWriteLeavesTheFileAsItWasAndIsReported) {
     ModeloAcueducto m = Nueva();
     m.OpcionConsumo = 2;

@@ -10,6 +10,7 @@
 #include "aqueduct/RangosAcueducto.h"
 #include "platform/BaseDatos.h"
 #include "platform/LargoTexto.h"
+#include "platform/RoundOrv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -324,6 +325,50 @@ void DaneLaUltimaCadena(const QString& ruta) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek((paginas - 20) * tamano));
     ASSERT_EQ(f.write(QByteArray(static_cast<qsizetype>(tamano), '\0')), tamano);
+}
+
+// A network of many labels (a grid of 1,600 nodes fed by a tank, labels
+// with a letter beyond ASCII) reads back whole: every tramo end with its
+// label, and every node with the data of its own row, the node rows stored
+// in the reverse order of the nodes.
+TEST_F(ArchivoFilas, ManyLabelsReadBackAtTheirTramoEndsAndWithTheirNodeRows) {
+    constexpr int L = 40;
+    ModeloAcueducto base = Nueva();
+    base.OpcionConsumo = 2;
+    auto nodo = [](int r, int c) { return QStringLiteral("Ñ%1-%2").arg(r).arg(c); };
+    std::vector<Tramo> tramos = {{QStringLiteral("TQ"), nodo(1, 1)}};
+    for (int r = 1; r <= L; ++r)
+        for (int c = 1; c <= L; ++c) {
+            if (c < L) tramos.push_back({nodo(r, c), nodo(r, c + 1)});
+            if (r < L) tramos.push_back({nodo(r, c), nodo(r + 1, c)});
+        }
+    const int nt = static_cast<int>(tramos.size());
+    PongaTramos(base, tramos);
+    ASSERT_EQ(base.NumeroNodosAcu, L * L + 1);
+    for (int k = 1; k <= base.NumeroNodosAcu; ++k) {
+        // Data of its own, at their fields' decimals as the file keeps them.
+        base.CotaTerrenoNodo[k] = RoundOrv(10 + k * 0.01, 2);
+        base.ConsumoMedioNodo[k] = RoundOrv(k * 0.001, 3);
+    }
+    base.CotaBombaEstanqueNodo[NumeroDe(base, QStringLiteral("TQ"))] = 100;
+    ASSERT_TRUE(SalvarProyectoAcueducto(base).Correcto);
+    Ejecute({"UPDATE Nodos SET Numero = -Numero"});
+
+    ModeloAcueducto m = Nueva();
+    const ResultadoArchivo r = LeerProyectoAcueducto(m);
+    ASSERT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+    ASSERT_EQ(m.NumeroTramos, nt);
+    for (int t = 1; t <= nt; ++t) {
+        ASSERT_EQ(m.InicioTramo[t], base.InicioTramo[t]) << "tramo " << t;
+        ASSERT_EQ(m.FinalTramo[t], base.FinalTramo[t]) << "tramo " << t;
+    }
+    ASSERT_EQ(m.NumeroNodosAcu, base.NumeroNodosAcu);
+    for (int k = 1; k <= m.NumeroNodosAcu; ++k) {
+        ASSERT_EQ(m.NombreNodoAcu[k], base.NombreNodoAcu[k]) << "nodo " << k;
+        EXPECT_EQ(m.CotaTerrenoNodo[k], base.CotaTerrenoNodo[k]) << "nodo " << m.NombreNodoAcu[k].toStdString();
+        EXPECT_EQ(m.ConsumoMedioNodo[k], base.ConsumoMedioNodo[k]) << "nodo " << m.NombreNodoAcu[k].toStdString();
+        EXPECT_EQ(m.CotaBombaEstanqueNodo[k], m.NombreNodoAcu[k] == "TQ" ? 100.0 : 0.0) << "nodo " << m.NombreNodoAcu[k].toStdString();
+    }
 }
 
 // The program keeps one general row and reads no other: a file with more

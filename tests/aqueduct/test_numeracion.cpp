@@ -430,4 +430,39 @@ TEST_F(Numeracion, DataSetByNumberWithoutLabelsStayByNumber) {
     EXPECT_EQ(m.CotaBombaEstanqueNodo[1], 100.0);
 }
 
+// Any one kind of node data set by number, with no list of labels, stays
+// with its node through both numberings.
+TEST_F(Numeracion, EachNodeDataSetByNumberAloneStaysByNumber) {
+    struct Caso {
+        const char* nombre;
+        void (*ponga)(ModeloAcueducto&);
+        double (*lea)(const ModeloAcueducto&);
+    };
+    const Caso casos[] = {
+        {"consumo", [](ModeloAcueducto& x) { x.ConsumoMedioNodo.Redimensionar(2), x.ConsumoMedioNodo[2] = 1.5; },
+         [](const ModeloAcueducto& x) { return x.ConsumoMedioNodo[2]; }},
+        {"cota del terreno", [](ModeloAcueducto& x) { x.CotaTerrenoNodo.Redimensionar(2), x.CotaTerrenoNodo[2] = 1.5; },
+         [](const ModeloAcueducto& x) { return x.CotaTerrenoNodo[2]; }},
+        {"nivel", [](ModeloAcueducto& x) { x.CotaBombaEstanqueNodo.Redimensionar(2), x.CotaBombaEstanqueNodo[2] = 1.5; },
+         [](const ModeloAcueducto& x) { return x.CotaBombaEstanqueNodo[2]; }},
+        {"sin cota", [](ModeloAcueducto& x) { x.SinCotaTerrenoNodo.Redimensionar(2), x.SinCotaTerrenoNodo[2] = 1; },
+         [](const ModeloAcueducto& x) { return 1.5 * x.SinCotaTerrenoNodo[2]; }},
+    };
+    for (const Caso& caso : casos)
+        for (const bool malla : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nombre) + (malla ? ", numeración del cálculo" : ", numeración de los datos"));
+            ModeloAcueducto x;
+            x.OpcionConsumo = 2;   // node demands as entered
+            x.NumeroTramos = 1;
+            x.InicioTramo.Redimensionar(1);
+            x.FinalTramo.Redimensionar(1);
+            x.InicioTramo[1] = "T";
+            x.FinalTramo[1] = "A";
+            caso.ponga(x);
+            ASSERT_TRUE(malla ? NumereNodosMalla(x) : ArmeNodosAcueducto(x));
+            ASSERT_EQ(x.NumeroNodosAcu, 2);
+            EXPECT_EQ(caso.lea(x), 1.5) << "nodo 2 (A)";
+        }
+}
+
 }  // namespace
