@@ -160,7 +160,8 @@ int LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
                 if (r.col2 > r.col1) h.Combine(suyas);
                 h.Ajuste(suyas);
                 h.AlineeV(suyas, AlineacionV::Arriba);
-                h.EscribaValor(fila, r.col1, Valor::Texto(libro::TextoDeParte(t, p, static_cast<std::size_t>(parte))));
+                const auto [desde, largo] = libro::LugarDeParte(p, t.size(), static_cast<std::size_t>(parte));
+                h.EscribaParte(fila, r.col1, t, desde, largo);
                 h.AltoFila(fila, p.altos[static_cast<std::size_t>(parte)]);
             }
             // A frame's row holds one text that long: its rows are done.
@@ -211,7 +212,8 @@ int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
             h.AlineeV(celdas, AlineacionV::Arriba);
             for (std::size_t parte = 0; parte < x.p.Filas(); ++parte) {
                 alto[parte] = std::max(alto[parte], x.p.altos[parte]);
-                h.EscribaValor(f + static_cast<int>(parte), x.col, Valor::Texto(libro::TextoDeParte(x.texto, x.p, parte)));
+                const auto [desde, largo] = libro::LugarDeParte(x.p, x.texto.size(), parte);
+                h.EscribaParte(f + static_cast<int>(parte), x.col, x.texto, desde, largo);
             }
         }
         for (std::size_t parte = 0; parte < alto.size(); ++parte)

@@ -166,8 +166,21 @@ void HojaExcel::Compruebe(int fila, int col) {
 }
 
 void HojaExcel::EscribaValor(int fila, int col, const Valor& valor) {
+    Ponga(fila, col, Limpio(valor), 0, Celda::Entero);
+}
+
+void HojaExcel::EscribaParte(int fila, int col, const QString& texto, qsizetype desde, qsizetype largo) {
+    desde = std::clamp<qsizetype>(desde, 0, texto.size());
+    largo = std::clamp<qsizetype>(largo, 0, texto.size() - desde);
+    if (largo == 0 || (desde == 0 && largo == texto.size()) || texto.size() >= Celda::Entero) {
+        EscribaValor(fila, col, Valor::Texto(texto.mid(desde, largo)));
+        return;
+    }
+    Ponga(fila, col, Valor::Texto(texto), desde, largo);
+}
+
+void HojaExcel::Ponga(int fila, int col, const Valor& v, qsizetype desde, qsizetype largo) {
     Compruebe(fila, col);
-    const Valor v = Limpio(valor);
     const bool enBloque = std::any_of(bloques_.begin(), bloques_.end(), [fila, col](const Bloque& b) {
         return fila >= b.r.fila1 && fila <= b.r.fila2 && col >= b.r.col1 && col <= b.r.col2;
     });
@@ -181,6 +194,10 @@ void HojaExcel::EscribaValor(int fila, int col, const Valor& valor) {
     if (v.clase == Valor::Clase::Texto) {
         textos_.push_back(v.texto);
         c.texto = static_cast<std::uint32_t>(textos_.size());
+        if (largo != Celda::Entero) {
+            c.desde = static_cast<std::uint32_t>(desde);
+            c.largo = static_cast<std::uint32_t>(largo);
+        }
     }
 }
 
@@ -219,8 +236,14 @@ void HojaExcel::EscribaBloque(const QString& celda, std::shared_ptr<const Fuente
 
 Valor HojaExcel::Lea(const Celda& c) const {
     if (c.clase == Valor::Clase::Numero) return Valor::Numero(c.numero);
-    if (c.clase == Valor::Clase::Texto) return Valor::Texto(textos_[c.texto - 1]);
+    if (c.clase == Valor::Clase::Texto)
+        return Valor::Texto(c.largo == Celda::Entero ? textos_[c.texto - 1] : TextoEn(c).toString());
     return {};
+}
+
+QStringView HojaExcel::TextoEn(const Celda& c) const {
+    const QString& t = textos_[c.texto - 1];
+    return c.largo == Celda::Entero ? QStringView(t) : QStringView(t).sliced(c.desde, c.largo);
 }
 
 Valor HojaExcel::ValorDe(int fila, int col) const {
@@ -675,14 +698,21 @@ public:
                     ++col.siguiente;
                 }
                 Valor v;
+                QStringView texto;   // of a text cell, where it lies
                 if (celda != h.celdas_.end() && celda->first == HojaExcel::Clave(f, c)) {
-                    v = h.Lea(celda->second);
+                    if (celda->second.clase == Valor::Clase::Texto) {
+                        v.clase = Valor::Clase::Texto;
+                        texto = h.TextoEn(celda->second);
+                    } else {
+                        v = h.Lea(celda->second);
+                    }
                     if (!h.formulas_.empty() && h.formulas_.count(celda->first) != 0) llana = false;
                     ++celda;
                 } else {
                     for (const HojaExcel::Bloque* b : bloques)
                         if (c >= b->r.col1 && c <= b->r.col2) {
                             v = Limpio(b->fuente->En(f - b->r.fila1 + b->desde, c - b->r.col1));
+                            texto = v.texto;
                             break;
                         }
                 }
@@ -692,7 +722,7 @@ public:
                 if (vinculo) llana = false;
                 if (v.clase == Valor::Clase::Texto) {
                     std::string& t = fila.textos[static_cast<std::size_t>(k)];
-                    t = Utf8(v.texto);
+                    t = texto.toUtf8().toStdString();
                     if (!CabeEnCelda(t)) return LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
                     llana = llana && hojaxlsx::FilasDirectas::TextoLlano(t);
                 }
