@@ -79,15 +79,40 @@ bool& FilasDeLaLibreria() {
     return forzada;
 }
 
-bool FilasDirectas::TextoLlano(std::string_view t) {
+bool FilasDirectas::TextoLlano(QStringView texto, std::string& utf8) {
+    const qsizetype n = texto.size();
+    const char16_t* d = texto.utf16();
+    utf8.resize(static_cast<std::size_t>(n) * 3);
+    char* o = utf8.data();
+    bool llano = n > 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = d[i];
+        if (u < 0x80) {
+            // (A blank at either end takes the "preserve" mark, as the
+            // library gives it: Texto.)
+            if (u == '&' || u == '<' || u == '>' || u < 0x20 || u == 0x7F) llano = false;
+            *o++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (u >> 6));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0xD800 || u > 0xDFFF) {
+            *o++ = static_cast<char>(0xE0 | (u >> 12));
+            *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (u < 0xDC00 && i + 1 < n && d[i + 1] >= 0xDC00 && d[i + 1] <= 0xDFFF) {
+            const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (d[++i] - 0xDC00);
+            *o++ = static_cast<char>(0xF0 | (c >> 18));
+            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *o++ = '?';
+        }
+    }
+    utf8.resize(static_cast<std::size_t>(o - utf8.data()));
     // The library refuses texts longer than a cell holds: a text of no
     // more bytes than that many characters is never one.
-    if (t.empty() || t.size() > static_cast<std::size_t>(libro::MaximoCaracteresCelda)) return false;
-    // (A blank at either end takes the "preserve" mark, as the library
-    // gives it: Texto.)
-    for (const char c : t)
-        if (c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
+    return llano && utf8.size() <= static_cast<std::size_t>(libro::MaximoCaracteresCelda);
 }
 
 #if LXW_VERSION_ID == 114

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace orv::libro {
@@ -84,13 +85,13 @@ void PiezasDePalabra(QStringView palabra, Cada&& f) {
 // The pieces of a text as both rules below take them, in one pass over its
 // letters (a note of thousands of words is gone over once, nothing made for
 // it): `linea(inicio)` at each line's start (the text's lines are those its
-// line feeds part, one at least), then `pieza(pieza, inicio, primera)` for
-// each piece of each word of the line (its words are those its blanks part;
-// their pieces those PiezasDePalabra gives; `primera` for a word's first
-// piece; `inicio` where the piece starts in the text), and `fin(inicio)`
-// at the line's end.
-template <class Linea, class Pieza, class Fin>
-void RecorraPiezas(QStringView texto, Linea&& linea, Pieza&& pieza, Fin&& fin) {
+// line feeds part, one at least), then `pieza(pieza, inicio, primera, suma)`
+// for each piece of each word of the line (its words are those its blanks
+// part; their pieces those PiezasDePalabra gives; `primera` for a word's
+// first piece; `inicio` where the piece starts in the text; `suma` the sum
+// of `letra(u)` over its letters), and `fin(inicio)` at the line's end.
+template <class Letra, class Linea, class Pieza, class Fin>
+void RecorraPiezas(QStringView texto, Letra&& letra, Linea&& linea, Pieza&& pieza, Fin&& fin) {
     const qsizetype n = texto.size();
     const char16_t* d = texto.utf16();
     qsizetype inicioLinea = 0;
@@ -100,21 +101,24 @@ void RecorraPiezas(QStringView texto, Linea&& linea, Pieza&& pieza, Fin&& fin) {
         for (;;) {
             qsizetype inicioPieza = p;
             bool primera = true;
+            std::int64_t suma = 0;
             qsizetype q = p;
             for (; q < n; ++q) {
                 const char16_t u = d[q];
                 if (u == u' ' || u == u'\n') break;
+                suma += letra(u);
                 // After a hyphen of the word's own (CorteTrasGuion).
                 if (u == u'-' && q > p && q + 1 < n) {
                     const char16_t siguiente = d[q + 1];
                     if (siguiente != u' ' && siguiente != u'\n' && siguiente != u'-') {
-                        pieza(texto.sliced(inicioPieza, q + 1 - inicioPieza), inicioPieza, primera);
+                        pieza(texto.sliced(inicioPieza, q + 1 - inicioPieza), inicioPieza, primera, suma);
                         primera = false;
                         inicioPieza = q + 1;
+                        suma = 0;
                     }
                 }
             }
-            pieza(texto.sliced(inicioPieza, q - inicioPieza), inicioPieza, primera);
+            pieza(texto.sliced(inicioPieza, q - inicioPieza), inicioPieza, primera, suma);
             if (q >= n || d[q] == u'\n') {
                 p = q;
                 break;
@@ -127,6 +131,11 @@ void RecorraPiezas(QStringView texto, Linea&& linea, Pieza&& pieza, Fin&& fin) {
     }
 }
 
+// No measure of the letters: the pieces measured whole.
+struct SinLetras {
+    std::int64_t operator()(char16_t) const { return 0; }
+};
+
 // The one wrapping rule of both workbook writers: the lines a text takes
 // in a cell whose room for text is `util`, wrapped at its blanks (a blank
 // `blanco` wide), after its words' own hyphens (PiezasDePalabra) and at its
@@ -138,8 +147,8 @@ int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho
     int n = 0;
     double x = -1;
     RecorraPiezas(
-        texto, [&](qsizetype) { x = -1; },
-        [&](QStringView pieza, qsizetype, bool primera) {
+        texto, SinLetras{}, [&](qsizetype) { x = -1; },
+        [&](QStringView pieza, qsizetype, bool primera, std::int64_t) {
             const double antes = primera ? blanco : 0;   // a blank before the word's first piece only
             const double w = ancho(pieza);
             if (x >= 0 && x + antes + w <= util) {
@@ -163,16 +172,19 @@ int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho
 // at 0): a line after a line feed at the character after it, a line
 // wrapped at a blank at the word after it, after a hyphen at the piece
 // after it, a piece wider than the cell at the first letter that no longer
-// fits the line before.
-template <class Ancho>
-std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Ancho&& ancho) {
+// fits the line before.  Each piece, and each letter of one wider than the
+// cell, `ancho(pieza, suma)` wide, `suma` the sum of `letra` over its
+// letters (a measure that sums its letters takes it from there, the text
+// gone over once).
+template <class Letra, class Ancho>
+std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Letra&& letra, Ancho&& ancho) {
     std::vector<qsizetype> r;
     double x = -1;
     RecorraPiezas(
-        texto, [&](qsizetype) { x = -1; },
-        [&](QStringView pieza, qsizetype inicioPieza, bool primera) {
+        texto, letra, [&](qsizetype) { x = -1; },
+        [&](QStringView pieza, qsizetype inicioPieza, bool primera, std::int64_t suma) {
             const double antes = primera ? blanco : 0;
-            const double w = ancho(pieza);
+            const double w = ancho(pieza, suma);
             if (x >= 0 && x + antes + w <= util) {
                 x += antes + w;
                 return;
@@ -183,7 +195,7 @@ std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double bla
             // The letters of a piece wider than the cell, a line at a time.
             x = 0;
             for (qsizetype i = 0; i < pieza.size(); ++i) {
-                const double l = ancho(pieza.mid(i, 1));
+                const double l = ancho(pieza.mid(i, 1), letra(pieza[i].unicode()));
                 if (x > 0 && x + l > util) {
                     r.push_back(inicioPieza + i);
                     x = 0;
@@ -196,6 +208,12 @@ std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double bla
         });
     if (r.empty()) r.push_back(0);
     return r;
+}
+
+// The same, each piece `ancho(pieza)` wide.
+template <class Ancho>
+std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Ancho&& ancho) {
+    return InicioDeLineas(texto, util, blanco, SinLetras{}, [&](QStringView pieza, std::int64_t) { return ancho(pieza); });
 }
 
 // How a sheet `columnas` wide (pixels, in order), whose smallest text is

@@ -93,7 +93,7 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
 double PideMasDe(const HojaExcel& h, int fila, int col, double basta) {
     const Valor v = h.ValorDe(fila, col);
     if (v.clase == Valor::Clase::Texto && v.texto.size() >= 300) {
-        const qsizetype saltos = v.texto.count(QLatin1Char('\n'));
+        const qsizetype saltos = std::count(v.texto.utf16(), v.texto.utf16() + v.texto.size(), u'\n');
         const Estilo& e = h.EstiloDe(fila, col);
         const double cota =
             libro::AnchoMenorPixeles(static_cast<double>(v.texto.size() - saltos) / static_cast<double>(saltos + 1), e.tamano, e.negrita) +
