@@ -98,32 +98,40 @@ void RecorraPiezas(QStringView texto, Letra&& letra, Linea&& linea, Pieza&& piez
     for (;;) {
         linea(inicioLinea);
         qsizetype p = inicioLinea;   // the word's start
+        qsizetype inicioPieza = p;
+        bool primera = true;
         for (;;) {
-            qsizetype inicioPieza = p;
-            bool primera = true;
+            // The piece up to a blank, a line feed, the text's end, or
+            // after a hyphen of the word's own (CorteTrasGuion): told at
+            // one place, so that the measure is made right there.
             std::int64_t suma = 0;
-            qsizetype q = p;
+            bool guion = false;
+            qsizetype q = inicioPieza;
             for (; q < n; ++q) {
                 const char16_t u = d[q];
                 if (u == u' ' || u == u'\n') break;
                 suma += letra(u);
-                // After a hyphen of the word's own (CorteTrasGuion).
                 if (u == u'-' && q > p && q + 1 < n) {
                     const char16_t siguiente = d[q + 1];
                     if (siguiente != u' ' && siguiente != u'\n' && siguiente != u'-') {
-                        pieza(texto.sliced(inicioPieza, q + 1 - inicioPieza), inicioPieza, primera, suma);
-                        primera = false;
-                        inicioPieza = q + 1;
-                        suma = 0;
+                        ++q;
+                        guion = true;
+                        break;
                     }
                 }
             }
             pieza(texto.sliced(inicioPieza, q - inicioPieza), inicioPieza, primera, suma);
+            if (guion) {
+                inicioPieza = q;
+                primera = false;
+                continue;
+            }
             if (q >= n || d[q] == u'\n') {
                 p = q;
                 break;
             }
-            p = q + 1;
+            p = inicioPieza = q + 1;
+            primera = true;
         }
         fin(inicioLinea);
         if (p >= n) break;

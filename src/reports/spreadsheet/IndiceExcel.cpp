@@ -86,6 +86,21 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
     return mida(h.TextoDe(fila, col));
 }
 
+// The line feeds of a text, counted a block of letters at a time (a
+// block the compiler counts in one go).
+qsizetype SaltosDeLinea(QStringView t) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype r = 0, i = 0;
+    for (; i + 32 <= n; i += 32) {
+        unsigned bloque = 0;
+        for (int j = 0; j < 32; ++j) bloque += d[i + j] == u'\n';
+        r += bloque;
+    }
+    for (; i < n; ++i) r += d[i] == u'\n';
+    return r;
+}
+
 // PideTexto of a long text, or less than it but more than `basta` when
 // its letters' count alone shows it asks more (its widest line has at
 // least its letters shared over its lines), without measuring it: a column
@@ -93,7 +108,7 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
 double PideMasDe(const HojaExcel& h, int fila, int col, double basta) {
     const Valor v = h.ValorDe(fila, col);
     if (v.clase == Valor::Clase::Texto && v.texto.size() >= 300) {
-        const qsizetype saltos = std::count(v.texto.utf16(), v.texto.utf16() + v.texto.size(), u'\n');
+        const qsizetype saltos = SaltosDeLinea(v.texto);
         const Estilo& e = h.EstiloDe(fila, col);
         const double cota =
             libro::AnchoMenorPixeles(static_cast<double>(v.texto.size() - saltos) / static_cast<double>(saltos + 1), e.tamano, e.negrita) +
