@@ -6,6 +6,9 @@
 #include "TextoEnCelda.h"
 
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,39 +83,33 @@ bool& FilasDeLaLibreria() {
 }
 
 bool FilasDirectas::TextoLlano(QStringView texto, std::string& utf8) {
-    const qsizetype n = texto.size();
-    const char16_t* d = texto.utf16();
-    utf8.resize(static_cast<std::size_t>(n) * 3);
-    char* o = utf8.data();
-    bool llano = n > 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = d[i];
-        if (u < 0x80) {
-            // (A blank at either end takes the "preserve" mark, as the
-            // library gives it: Texto.)
-            if (u == '&' || u == '<' || u == '>' || u < 0x20 || u == 0x7F) llano = false;
-            *o++ = static_cast<char>(u);
-        } else if (u < 0x800) {
-            *o++ = static_cast<char>(0xC0 | (u >> 6));
-            *o++ = static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0xD800 || u > 0xDFFF) {
-            *o++ = static_cast<char>(0xE0 | (u >> 12));
-            *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            *o++ = static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0xDC00 && i + 1 < n && d[i + 1] >= 0xDC00 && d[i + 1] <= 0xDFFF) {
-            const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (d[++i] - 0xDC00);
-            *o++ = static_cast<char>(0xF0 | (c >> 18));
-            *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *o++ = '?';
-        }
-    }
-    utf8.resize(static_cast<std::size_t>(o - utf8.data()));
+    const QByteArray enUtf8 = texto.toUtf8();
+    utf8.assign(enUtf8.constData(), static_cast<std::size_t>(enUtf8.size()));
     // The library refuses texts longer than a cell holds: a text of no
     // more bytes than that many characters is never one.
-    return llano && utf8.size() <= static_cast<std::size_t>(libro::MaximoCaracteresCelda);
+    if (utf8.empty() || utf8.size() > static_cast<std::size_t>(libro::MaximoCaracteresCelda)) return false;
+    // (A blank at either end takes the "preserve" mark, as the library
+    // gives it: Texto.)
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: each at least a blank, none of the escaped.
+    const __m128i blanco = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i imprimible = _mm_cmpeq_epi8(_mm_max_epu8(v, blanco), v);
+        const __m128i escapada =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+        if (_mm_movemask_epi8(_mm_andnot_si128(escapada, imprimible)) != 0xFFFF) return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (c == '&' || c == '<' || c == '>' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
 }
 
 #if LXW_VERSION_ID == 114

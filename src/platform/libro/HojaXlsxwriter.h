@@ -95,10 +95,9 @@ public:
     // a sheet written row by row whose unused rows are not hidden.
     static bool Posible(const lxw_worksheet* hoja);
     // `texto` in UTF-8 into `utf8` (as QString::toUtf8 gives it: a
-    // surrogate without its pair as '?'), in the same pass as the answer:
-    // whether it is written as it stands, no character the library
-    // escapes (&, <, >, control characters) and not longer than the
-    // library takes.
+    // surrogate without its pair as '?'), and whether it is written as it
+    // stands: no character the library escapes (&, <, >, control
+    // characters), and not longer than the library takes.
     static bool TextoLlano(QStringView texto, std::string& utf8);
 
     explicit FilasDirectas(lxw_worksheet* hoja);

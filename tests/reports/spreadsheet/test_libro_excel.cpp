@@ -614,6 +614,18 @@ TEST(LibroExcel, TextsAreWrittenInUtf8AsQtWritesThem) {
         {QStringLiteral("<menor>"), false},
         {QStringLiteral("dos\nlíneas"), false},
         {QStringLiteral("del\x7f"), false},
+        // Long texts, gone over in blocks: what is not plain ASCII anywhere
+        // in them, a pair across a block's end among it.
+        {QString(15, QLatin1Char('a')) + QChar(0xE9) + QString(20, QLatin1Char('b')), true},
+        {QString(15, QLatin1Char('a')) + QString::fromUtf16(par) + QString(17, QLatin1Char('c')), true},
+        {QString(31, QLatin1Char('a')) + QString::fromUtf16(alta) + QString(16, QLatin1Char('c')), true},
+        {QString(40, QLatin1Char('a')) + QStringLiteral("&") + QString(3, QLatin1Char('a')), false},
+        {QString(33, QLatin1Char('a')) + QStringLiteral("\x7f"), false},
+        {QString(31, QLatin1Char('a')) + QChar(0x1F) + QString(31, QLatin1Char('a')), false},
+        {QString(47, QLatin1Char('a')) + QStringLiteral(">"), false},
+        {QStringLiteral("\x7f") + QString(20, QLatin1Char('a')), false},
+        {QString(5, QLatin1Char('a')) + QStringLiteral("<") + QString(20, QLatin1Char('a')), false},
+        {QString(20, QLatin1Char('a')) + QStringLiteral("\t") + QString(20, QLatin1Char('a')), false},
         {QString(32767, QLatin1Char('x')), true},
         {QString(32768, QLatin1Char('x')), false},
         {QString(16384, QChar(0xE9)), false},   // 32,768 bytes
