@@ -112,20 +112,16 @@ int CuentaPalabraPorPalabra(QStringView texto, double util, double blanco) {
             double antes = blanco;
             PiezasDePalabra(palabra, [&](QStringView pieza) {
                 const double w = AnchoTextoPixeles(pieza, 11, false);
-                if (x >= 0 && x + antes + w <= util) {
-                    x += antes + w;
-                } else {
-                    ++n;
-                    x = w;
-                    while (x > util) {
-                        ++n;
-                        x -= util;
-                    }
-                }
+                // On the line, or first on a new one and over as many more
+                // as the cell's room goes into it.
+                const bool sigue = x >= 0 && x + antes + w <= util;
+                x = sigue ? x + (antes + w) : w;
+                if (!sigue)
+                    for (++n; x > util; x -= util) ++n;
                 antes = 0;
             });
         }
-        if (x < 0) ++n;
+        n += x < 0 ? 1 : 0;
     }
     return std::max(n, 1);
 }
