@@ -2,10 +2,12 @@
 #include "IndiceExcel.h"
 
 #include "platform/Entorno.h"
+#include "platform/HilosDeTrabajo.h"
 #include "platform/libro/ImpresionLibro.h"
 #include "platform/libro/TextoEnFilas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -201,16 +203,45 @@ int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
     // all at once (a sheet of thousands of long notes is gone over once).
     std::vector<std::pair<int, std::vector<Partido>>> filas;
     std::vector<std::pair<int, int>> lugares;
+    // Their lines found apart, on as many threads as the system has cores
+    // (up to four), each text whole on one.
+    struct Medida {
+        QString texto;
+        double tamano;
+        bool negrita;
+        double pixeles;
+        std::vector<qsizetype> renglones;
+    };
+    std::vector<Medida> medidas;
+    for (const auto& [f, columnas] : altos)
+        for (const int c : columnas) {
+            const Estilo& e = h.EstiloDe(f, c);
+            medidas.push_back({h.TextoDe(f, c), e.tamano, e.negrita, PixelesDe(h, c, c), {}});
+        }
+    {
+        std::atomic<std::size_t> siguiente{0};
+        const auto mida = [&](std::size_t) {
+            for (std::size_t i; (i = siguiente.fetch_add(1)) < medidas.size();) {
+                Medida& m = medidas[i];
+                m.renglones = libro::RenglonesTexto(m.texto, m.tamano, m.negrita, m.pixeles);
+            }
+        };
+        const std::size_t hilos = std::min<std::size_t>({medidas.size(), ElSistemaHilos().Nucleos(), 4});
+        HilosDeTrabajo otros;
+        if (hilos > 1) otros.Inicie(hilos - 1, mida);
+        mida(0);
+        otros.Espere();
+    }
+    std::size_t medida = 0;
     for (const auto& [f, columnas] : altos) {
         std::vector<Partido> textos;
         std::size_t cuantas = 1;
         for (const int c : columnas) {
-            QString t = h.TextoDe(f, c);
-            const Estilo& e = h.EstiloDe(f, c);
-            libro::TextoEnFilas p = libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, PixelesDe(h, c, c)),
-                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFilaLibro);
+            Medida& m = medidas[medida++];
+            libro::TextoEnFilas p = libro::PartaEnFilas(m.renglones, m.texto.size(), m.tamano * 1.25, libro::AltoMaximoFilaLibro);
+            std::vector<qsizetype>().swap(m.renglones);
             cuantas = std::max(cuantas, p.Filas());
-            textos.push_back({c, std::move(t), std::move(p)});
+            textos.push_back({c, std::move(m.texto), std::move(p)});
         }
         lugares.emplace_back(f, static_cast<int>(cuantas) - 1);
         filas.emplace_back(f, std::move(textos));
