@@ -324,6 +324,12 @@ void BM_LibroComentariosLargosContraLibxlsxwriter(benchmark::State& st) {
     }
     double caracteres = 0;
     for (const std::string& t : plano.textos) caracteres += static_cast<double>(QString::fromStdString(t).size());
+    // A project that did not keep its comments (its template missing, say)
+    // would measure nothing of what this bench is for.
+    if (caracteres < static_cast<double>(RamalesComentados) * LargoComentario) {
+        st.SkipWithError("los comentarios no llegaron al libro");
+        return;
+    }
     const auto toma = [](const std::function<bool()>& haga) {
         const double cpu = CpuProceso();
         QElapsedTimer reloj;

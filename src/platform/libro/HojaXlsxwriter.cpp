@@ -6,6 +6,9 @@
 #include "TextoEnCelda.h"
 
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,14 +82,33 @@ bool& FilasDeLaLibreria() {
     return forzada;
 }
 
-bool FilasDirectas::TextoLlano(std::string_view t) {
+bool FilasDirectas::TextoLlano(QStringView texto, std::string& utf8) {
+    const QByteArray enUtf8 = texto.toUtf8();
+    utf8.assign(enUtf8.constData(), static_cast<std::size_t>(enUtf8.size()));
     // The library refuses texts longer than a cell holds: a text of no
     // more bytes than that many characters is never one.
-    if (t.empty() || t.size() > static_cast<std::size_t>(libro::MaximoCaracteresCelda)) return false;
+    if (utf8.empty() || utf8.size() > static_cast<std::size_t>(libro::MaximoCaracteresCelda)) return false;
     // (A blank at either end takes the "preserve" mark, as the library
     // gives it: Texto.)
-    for (const char c : t)
-        if (c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: each at least a blank, none of the escaped.
+    const __m128i blanco = _mm_set1_epi8(0x20);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i imprimible = _mm_cmpeq_epi8(_mm_max_epu8(v, blanco), v);
+        const __m128i escapada =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)), _mm_cmpeq_epi8(v, _mm_set1_epi8('&'))),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+        if (_mm_movemask_epi8(_mm_andnot_si128(escapada, imprimible)) != 0xFFFF) return false;
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (c == '&' || c == '<' || c == '>' || c < 0x20 || c == 0x7F) return false;
+    }
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include <xlsxwriter.h>
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -93,9 +94,11 @@ public:
     // Whether the rows of `hoja` may be written here: the known version,
     // a sheet written row by row whose unused rows are not hidden.
     static bool Posible(const lxw_worksheet* hoja);
-    // A text written as it stands: no character the library escapes (&,
-    // <, >, control characters), and not longer than the library takes.
-    static bool TextoLlano(std::string_view utf8);
+    // `texto` in UTF-8 into `utf8` (as QString::toUtf8 gives it: a
+    // surrogate without its pair as '?'), and whether it is written as it
+    // stands: no character the library escapes (&, <, >, control
+    // characters), and not longer than the library takes.
+    static bool TextoLlano(QStringView texto, std::string& utf8);
 
     explicit FilasDirectas(lxw_worksheet* hoja);
     // Row `fila` (from 0) begins; the row the library still holds is

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace orv::libro {
 
@@ -56,17 +57,23 @@ double Milesimas(QChar c, bool negrita) {
 double PixelesDePuntos(double milesimas, double puntos) { return milesimas / 1000.0 * puntos * 96.0 / 72.0; }
 
 // Milesimas of the Latin-1 letters (every letter of Spanish), each face,
-// looked up once: a long note is measured letter by letter.
-using TablaLatina = std::array<double, 256>;
+// looked up once: a long note is measured letter by letter.  Whole
+// numbers, summed as such (exact, and without waiting on each sum).
+using TablaLatina = std::array<std::int32_t, 256>;
 const TablaLatina& Latinas(bool negrita) {
     static const std::array<TablaLatina, 2> tablas = [] {
         std::array<TablaLatina, 2> t{};
         for (int cara = 0; cara < 2; ++cara)
             for (int u = 0; u < 256; ++u)
-                t[static_cast<std::size_t>(cara)][static_cast<std::size_t>(u)] = Milesimas(QChar(static_cast<char16_t>(u)), cara == 1);
+                t[static_cast<std::size_t>(cara)][static_cast<std::size_t>(u)] =
+                    static_cast<std::int32_t>(Milesimas(QChar(static_cast<char16_t>(u)), cara == 1));
         return t;
     }();
     return tablas[negrita ? 1 : 0];
+}
+
+std::int64_t MilesimasDe(char16_t u, const TablaLatina& latinas, bool negrita) {
+    return u < 256 ? latinas[u] : static_cast<std::int64_t>(Milesimas(QChar(u), negrita));
 }
 
 }  // namespace
@@ -75,17 +82,18 @@ double AnchoTextoPixeles(QStringView texto, double puntos, bool negrita) {
     // Line by line in one pass: a label is measured on every row of a
     // table, so nothing is made for it.
     const TablaLatina& latinas = Latinas(negrita);
-    double r = 0, m = 0;
-    for (const QChar c : texto) {
-        const char16_t u = c.unicode();
+    std::int64_t r = 0, m = 0;
+    const char16_t* d = texto.utf16();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t u = d[i];
         if (u == u'\n') {
-            r = std::max(r, PixelesDePuntos(m, puntos));
+            r = std::max(r, m);
             m = 0;
             continue;
         }
-        m += u < 256 ? latinas[u] : Milesimas(c, negrita);
+        m += MilesimasDe(u, latinas, negrita);
     }
-    return std::max(r, PixelesDePuntos(m, puntos));
+    return PixelesDePuntos(static_cast<double>(std::max(r, m)), puntos);
 }
 
 double AnchoMenorPixeles(double letras, double puntos, bool negrita) {
@@ -104,8 +112,12 @@ int LineasTexto(QStringView texto, double puntos, bool negrita, double pixeles) 
 std::vector<qsizetype> RenglonesTexto(QStringView texto, double puntos, bool negrita, double pixeles) {
     const double util = std::max(1.0, pixeles - MargenCeldaPixeles);
     const double blanco = PixelesDePuntos(Milesimas(QLatin1Char(' '), negrita), puntos);
-    return InicioDeLineas(texto, util, blanco,
-                          [&](QStringView palabra) { return AnchoTextoPixeles(palabra, puntos, negrita); });
+    // A piece measured as AnchoTextoPixeles measures it, from its letters'
+    // widths summed as the text is gone over.
+    const TablaLatina& latinas = Latinas(negrita);
+    return InicioDeLineas(
+        texto, util, blanco, [&](char16_t u) { return MilesimasDe(u, latinas, negrita); },
+        [&](QStringView, std::int64_t suma) { return PixelesDePuntos(static_cast<double>(suma), puntos); });
 }
 
 int PaginasDeAncho(const std::vector<double>& columnas, int repetidas, double letraMenor, double util) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace orv::libro {
@@ -81,6 +82,68 @@ void PiezasDePalabra(QStringView palabra, Cada&& f) {
     f(palabra.mid(inicio));
 }
 
+// The pieces of a text as both rules below take them, in one pass over its
+// letters (a note of thousands of words is gone over once, nothing made for
+// it): `linea(inicio)` at each line's start (the text's lines are those its
+// line feeds part, one at least), then `pieza(pieza, inicio, primera, suma)`
+// for each piece of each word of the line (its words are those its blanks
+// part; their pieces those PiezasDePalabra gives; `primera` for a word's
+// first piece; `inicio` where the piece starts in the text; `suma` the sum
+// of `letra(u)` over its letters), and `fin(inicio)` at the line's end.
+template <class Letra, class Linea, class Pieza, class Fin>
+void RecorraPiezas(QStringView texto, Letra&& letra, Linea&& linea, Pieza&& pieza, Fin&& fin) {
+    const qsizetype n = texto.size();
+    const char16_t* d = texto.utf16();
+    qsizetype inicioLinea = 0;
+    for (;;) {
+        linea(inicioLinea);
+        qsizetype p = inicioLinea;   // the word's start
+        qsizetype inicioPieza = p;
+        bool primera = true;
+        for (;;) {
+            // The piece up to a blank, a line feed, the text's end, or
+            // after a hyphen of the word's own (CorteTrasGuion): told at
+            // one place, so that the measure is made right there.
+            std::int64_t suma = 0;
+            bool guion = false;
+            qsizetype q = inicioPieza;
+            for (; q < n; ++q) {
+                const char16_t u = d[q];
+                if (u == u' ' || u == u'\n') break;
+                suma += letra(u);
+                if (u == u'-' && q > p && q + 1 < n) {
+                    const char16_t siguiente = d[q + 1];
+                    if (siguiente != u' ' && siguiente != u'\n' && siguiente != u'-') {
+                        ++q;
+                        guion = true;
+                        break;
+                    }
+                }
+            }
+            pieza(texto.sliced(inicioPieza, q - inicioPieza), inicioPieza, primera, suma);
+            if (guion) {
+                inicioPieza = q;
+                primera = false;
+                continue;
+            }
+            if (q >= n || d[q] == u'\n') {
+                p = q;
+                break;
+            }
+            p = inicioPieza = q + 1;
+            primera = true;
+        }
+        fin(inicioLinea);
+        if (p >= n) break;
+        inicioLinea = p + 1;
+    }
+}
+
+// No measure of the letters: the pieces measured whole.
+struct SinLetras {
+    std::int64_t operator()(char16_t) const { return 0; }
+};
+
 // The one wrapping rule of both workbook writers: the lines a text takes
 // in a cell whose room for text is `util`, wrapped at its blanks (a blank
 // `blanco` wide), after its words' own hyphens (PiezasDePalabra) and at its
@@ -90,27 +153,26 @@ void PiezasDePalabra(QStringView palabra, Cada&& f) {
 template <class Ancho>
 int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho) {
     int n = 0;
-    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
-        double x = -1;
-        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
-            double antes = blanco;   // before the word's first piece; none before the others
-            PiezasDePalabra(palabra, [&](QStringView pieza) {
-                const double w = ancho(pieza);
-                if (x >= 0 && x + antes + w <= util) {
-                    x += antes + w;
-                } else {
+    double x = -1;
+    RecorraPiezas(
+        texto, SinLetras{}, [&](qsizetype) { x = -1; },
+        [&](QStringView pieza, qsizetype, bool primera, std::int64_t) {
+            const double antes = primera ? blanco : 0;   // a blank before the word's first piece only
+            const double w = ancho(pieza);
+            if (x >= 0 && x + antes + w <= util) {
+                x += antes + w;
+            } else {
+                ++n;
+                x = w;
+                while (x > util) {
                     ++n;
-                    x = w;
-                    while (x > util) {
-                        ++n;
-                        x -= util;
-                    }
+                    x -= util;
                 }
-                antes = 0;
-            });
-        }
-        if (x < 0) ++n;
-    }
+            }
+        },
+        [&](qsizetype) {
+            if (x < 0) ++n;
+        });
     return std::max(n, 1);
 }
 
@@ -118,46 +180,48 @@ int LineasAjustadas(QStringView texto, double util, double blanco, Ancho&& ancho
 // at 0): a line after a line feed at the character after it, a line
 // wrapped at a blank at the word after it, after a hyphen at the piece
 // after it, a piece wider than the cell at the first letter that no longer
-// fits the line before.
-template <class Ancho>
-std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Ancho&& ancho) {
+// fits the line before.  Each piece, and each letter of one wider than the
+// cell, `ancho(pieza, suma)` wide, `suma` the sum of `letra` over its
+// letters (a measure that sums its letters takes it from there, the text
+// gone over once).
+template <class Letra, class Ancho>
+std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Letra&& letra, Ancho&& ancho) {
     std::vector<qsizetype> r;
-    qsizetype inicioLinea = 0;
-    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
-        double x = -1;
-        qsizetype inicioPieza = inicioLinea;
-        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
-            double antes = blanco;
-            PiezasDePalabra(palabra, [&](QStringView pieza) {
-                const double w = ancho(pieza);
-                if (x >= 0 && x + antes + w <= util) {
-                    x += antes + w;
-                } else {
-                    r.push_back(inicioPieza);
-                    x = w;
-                    if (x > util) {
-                        // The letters of a piece wider than the cell, a line at a time.
-                        x = 0;
-                        for (qsizetype i = 0; i < pieza.size(); ++i) {
-                            const double l = ancho(pieza.mid(i, 1));
-                            if (x > 0 && x + l > util) {
-                                r.push_back(inicioPieza + i);
-                                x = 0;
-                            }
-                            x += l;
-                        }
-                    }
+    double x = -1;
+    RecorraPiezas(
+        texto, letra, [&](qsizetype) { x = -1; },
+        [&](QStringView pieza, qsizetype inicioPieza, bool primera, std::int64_t suma) {
+            const double antes = primera ? blanco : 0;
+            const double w = ancho(pieza, suma);
+            if (x >= 0 && x + antes + w <= util) {
+                x += antes + w;
+                return;
+            }
+            r.push_back(inicioPieza);
+            x = w;
+            if (x <= util) return;
+            // The letters of a piece wider than the cell, a line at a time.
+            x = 0;
+            for (qsizetype i = 0; i < pieza.size(); ++i) {
+                const double l = ancho(pieza.mid(i, 1), letra(pieza[i].unicode()));
+                if (x > 0 && x + l > util) {
+                    r.push_back(inicioPieza + i);
+                    x = 0;
                 }
-                antes = 0;
-                inicioPieza += pieza.size();
-            });
-            ++inicioPieza;   // the blank after the word
-        }
-        if (x < 0) r.push_back(inicioLinea);
-        inicioLinea += linea.size() + 1;
-    }
+                x += l;
+            }
+        },
+        [&](qsizetype inicioLinea) {
+            if (x < 0) r.push_back(inicioLinea);
+        });
     if (r.empty()) r.push_back(0);
     return r;
+}
+
+// The same, each piece `ancho(pieza)` wide.
+template <class Ancho>
+std::vector<qsizetype> InicioDeLineas(QStringView texto, double util, double blanco, Ancho&& ancho) {
+    return InicioDeLineas(texto, util, blanco, SinLetras{}, [&](QStringView pieza, std::int64_t) { return ancho(pieza); });
 }
 
 // How a sheet `columnas` wide (pixels, in order), whose smallest text is

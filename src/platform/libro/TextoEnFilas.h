@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 namespace orv::libro {
@@ -29,10 +30,17 @@ struct TextoEnFilas {
 // as its lines ask.  One row when the text fits one.
 TextoEnFilas PartaEnFilas(const std::vector<qsizetype>& renglones, qsizetype largo, double altoLinea, double altoMaximo);
 
+// Where the part of row `parte` (from 0) lies in a text of `largo`
+// characters: its start and its length.
+inline std::pair<qsizetype, qsizetype> LugarDeParte(const TextoEnFilas& e, qsizetype largo, std::size_t parte) {
+    const qsizetype fin = parte + 1 < e.Filas() ? e.inicios[parte + 1] : largo;
+    return {e.inicios[parte], fin - e.inicios[parte]};
+}
+
 // The text of row `parte` (from 0): what its cell holds.
 inline QString TextoDeParte(const QString& texto, const TextoEnFilas& e, std::size_t parte) {
-    const qsizetype fin = parte + 1 < e.Filas() ? e.inicios[parte + 1] : texto.size();
-    return texto.mid(e.inicios[parte], fin - e.inicios[parte]);
+    const auto [desde, largo] = LugarDeParte(e, texto.size(), parte);
+    return texto.mid(desde, largo);
 }
 
 }  // namespace orv::libro

@@ -2,10 +2,12 @@
 #include "IndiceExcel.h"
 
 #include "platform/Entorno.h"
+#include "platform/HilosDeTrabajo.h"
 #include "platform/libro/ImpresionLibro.h"
 #include "platform/libro/TextoEnFilas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -86,6 +88,21 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
     return mida(h.TextoDe(fila, col));
 }
 
+// The line feeds of a text, counted a block of letters at a time (a
+// block the compiler counts in one go).
+qsizetype SaltosDeLinea(QStringView t) {
+    const char16_t* d = t.utf16();
+    const qsizetype n = t.size();
+    qsizetype r = 0, i = 0;
+    for (; i + 32 <= n; i += 32) {
+        unsigned bloque = 0;
+        for (int j = 0; j < 32; ++j) bloque += d[i + j] == u'\n';
+        r += bloque;
+    }
+    for (; i < n; ++i) r += d[i] == u'\n';
+    return r;
+}
+
 // PideTexto of a long text, or less than it but more than `basta` when
 // its letters' count alone shows it asks more (its widest line has at
 // least its letters shared over its lines), without measuring it: a column
@@ -93,7 +110,7 @@ double PideTexto(const HojaExcel& h, int fila, int col) {
 double PideMasDe(const HojaExcel& h, int fila, int col, double basta) {
     const Valor v = h.ValorDe(fila, col);
     if (v.clase == Valor::Clase::Texto && v.texto.size() >= 300) {
-        const qsizetype saltos = v.texto.count(QLatin1Char('\n'));
+        const qsizetype saltos = SaltosDeLinea(v.texto);
         const Estilo& e = h.EstiloDe(fila, col);
         const double cota =
             libro::AnchoMenorPixeles(static_cast<double>(v.texto.size() - saltos) / static_cast<double>(saltos + 1), e.tamano, e.negrita) +
@@ -160,7 +177,8 @@ int LineasEnteras(HojaExcel& h, int hasta, int ultimaColumna) {
                 if (r.col2 > r.col1) h.Combine(suyas);
                 h.Ajuste(suyas);
                 h.AlineeV(suyas, AlineacionV::Arriba);
-                h.EscribaValor(fila, r.col1, Valor::Texto(libro::TextoDeParte(t, p, static_cast<std::size_t>(parte))));
+                const auto [desde, largo] = libro::LugarDeParte(p, t.size(), static_cast<std::size_t>(parte));
+                h.EscribaParte(fila, r.col1, t, desde, largo);
                 h.AltoFila(fila, p.altos[static_cast<std::size_t>(parte)]);
             }
             // A frame's row holds one text that long: its rows are done.
@@ -185,16 +203,45 @@ int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
     // all at once (a sheet of thousands of long notes is gone over once).
     std::vector<std::pair<int, std::vector<Partido>>> filas;
     std::vector<std::pair<int, int>> lugares;
+    // Their lines found apart, on as many threads as the system has cores
+    // (up to four), each text whole on one.
+    struct Medida {
+        QString texto;
+        double tamano;
+        bool negrita;
+        double pixeles;
+        std::vector<qsizetype> renglones;
+    };
+    std::vector<Medida> medidas;
+    for (const auto& [f, columnas] : altos)
+        for (const int c : columnas) {
+            const Estilo& e = h.EstiloDe(f, c);
+            medidas.push_back({h.TextoDe(f, c), e.tamano, e.negrita, PixelesDe(h, c, c), {}});
+        }
+    {
+        std::atomic<std::size_t> siguiente{0};
+        const auto mida = [&](std::size_t) {
+            for (std::size_t i; (i = siguiente.fetch_add(1)) < medidas.size();) {
+                Medida& m = medidas[i];
+                m.renglones = libro::RenglonesTexto(m.texto, m.tamano, m.negrita, m.pixeles);
+            }
+        };
+        const std::size_t hilos = std::min<std::size_t>({medidas.size(), ElSistemaHilos().Nucleos(), 4});
+        HilosDeTrabajo otros;
+        if (hilos > 1) otros.Inicie(hilos - 1, mida);
+        mida(0);
+        otros.Espere();
+    }
+    std::size_t medida = 0;
     for (const auto& [f, columnas] : altos) {
         std::vector<Partido> textos;
         std::size_t cuantas = 1;
         for (const int c : columnas) {
-            QString t = h.TextoDe(f, c);
-            const Estilo& e = h.EstiloDe(f, c);
-            libro::TextoEnFilas p = libro::PartaEnFilas(libro::RenglonesTexto(t, e.tamano, e.negrita, PixelesDe(h, c, c)),
-                                                        t.size(), e.tamano * 1.25, libro::AltoMaximoFilaLibro);
+            Medida& m = medidas[medida++];
+            libro::TextoEnFilas p = libro::PartaEnFilas(m.renglones, m.texto.size(), m.tamano * 1.25, libro::AltoMaximoFilaLibro);
+            std::vector<qsizetype>().swap(m.renglones);
             cuantas = std::max(cuantas, p.Filas());
-            textos.push_back({c, std::move(t), std::move(p)});
+            textos.push_back({c, std::move(m.texto), std::move(p)});
         }
         lugares.emplace_back(f, static_cast<int>(cuantas) - 1);
         filas.emplace_back(f, std::move(textos));
@@ -211,7 +258,8 @@ int EnFilas(HojaExcel& h, const std::map<int, std::vector<int>>& altos) {
             h.AlineeV(celdas, AlineacionV::Arriba);
             for (std::size_t parte = 0; parte < x.p.Filas(); ++parte) {
                 alto[parte] = std::max(alto[parte], x.p.altos[parte]);
-                h.EscribaValor(f + static_cast<int>(parte), x.col, Valor::Texto(libro::TextoDeParte(x.texto, x.p, parte)));
+                const auto [desde, largo] = libro::LugarDeParte(x.p, x.texto.size(), parte);
+                h.EscribaParte(f + static_cast<int>(parte), x.col, x.texto, desde, largo);
             }
         }
         for (std::size_t parte = 0; parte < alto.size(); ++parte)

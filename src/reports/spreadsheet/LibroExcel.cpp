@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -166,13 +167,30 @@ void HojaExcel::Compruebe(int fila, int col) {
 }
 
 void HojaExcel::EscribaValor(int fila, int col, const Valor& valor) {
+    Ponga(fila, col, Limpio(valor), 0, Celda::Entero);
+}
+
+void HojaExcel::EscribaParte(int fila, int col, const QString& texto, qsizetype desde, qsizetype largo) {
+    desde = std::clamp<qsizetype>(desde, 0, texto.size());
+    largo = std::clamp<qsizetype>(largo, 0, texto.size() - desde);
+    if (largo == 0 || (desde == 0 && largo == texto.size()) || texto.size() >= Celda::Entero) {
+        EscribaValor(fila, col, Valor::Texto(texto.mid(desde, largo)));
+        return;
+    }
+    Ponga(fila, col, Valor::Texto(texto), desde, largo);
+}
+
+void HojaExcel::Ponga(int fila, int col, const Valor& v, qsizetype desde, qsizetype largo) {
     Compruebe(fila, col);
-    const Valor v = Limpio(valor);
-    const bool enBloque = std::any_of(bloques_.begin(), bloques_.end(), [fila, col](const Bloque& b) {
-        return fila >= b.r.fila1 && fila <= b.r.fila2 && col >= b.r.col1 && col <= b.r.col2;
-    });
     if (!formulas_.empty()) formulas_.erase(Clave(fila, col));
-    if (v.clase == Valor::Clase::Vacio && !enBloque) {
+    // An empty value is kept only where it hides a block's (a sheet of many
+    // rows put in has its block in as many pieces: looked for only then).
+    const auto enBloque = [&] {
+        return std::any_of(bloques_.begin(), bloques_.end(), [fila, col](const Bloque& b) {
+            return fila >= b.r.fila1 && fila <= b.r.fila2 && col >= b.r.col1 && col <= b.r.col2;
+        });
+    };
+    if (v.clase == Valor::Clase::Vacio && !enBloque()) {
         celdas_.erase(Clave(fila, col));
         return;
     }
@@ -181,6 +199,10 @@ void HojaExcel::EscribaValor(int fila, int col, const Valor& valor) {
     if (v.clase == Valor::Clase::Texto) {
         textos_.push_back(v.texto);
         c.texto = static_cast<std::uint32_t>(textos_.size());
+        if (largo != Celda::Entero) {
+            c.desde = static_cast<std::uint32_t>(desde);
+            c.largo = static_cast<std::uint32_t>(largo);
+        }
     }
 }
 
@@ -219,8 +241,14 @@ void HojaExcel::EscribaBloque(const QString& celda, std::shared_ptr<const Fuente
 
 Valor HojaExcel::Lea(const Celda& c) const {
     if (c.clase == Valor::Clase::Numero) return Valor::Numero(c.numero);
-    if (c.clase == Valor::Clase::Texto) return Valor::Texto(textos_[c.texto - 1]);
+    if (c.clase == Valor::Clase::Texto)
+        return Valor::Texto(c.largo == Celda::Entero ? textos_[c.texto - 1] : TextoEn(c).toString());
     return {};
+}
+
+QStringView HojaExcel::TextoEn(const Celda& c) const {
+    const QString& t = textos_[c.texto - 1];
+    return c.largo == Celda::Entero ? QStringView(t) : QStringView(t).sliced(c.desde, c.largo);
 }
 
 Valor HojaExcel::ValorDe(int fila, int col) const {
@@ -570,7 +598,14 @@ public:
         for (std::size_t c = 0; c < columnas.size(); ++c)
             if (c < h.estilos_.size()) columnas[c] = {h.estilos_[c].begin(), h.estilos_[c].end(), 0};
         auto celda = h.celdas_.begin();
-        std::vector<const HojaExcel::Bloque*> bloques;
+        // The blocks over the current row, the latest first, taken in as
+        // their first rows come and let go after their last (a sheet of
+        // many rows put in has its block in as many pieces).
+        std::vector<const HojaExcel::Bloque*> bloques, porInicio;
+        for (const HojaExcel::Bloque& b : h.bloques_) porInicio.push_back(&b);
+        std::stable_sort(porInicio.begin(), porInicio.end(),
+                         [](const HojaExcel::Bloque* a, const HojaExcel::Bloque* b) { return a->r.fila1 < b->r.fila1; });
+        std::size_t proximoBloque = 0;
         // A row's cells, gathered before they are written.  A plain row
         // is written straight into the sheet (hojaxlsx::FilasDirectas) once
         // the next row with anything comes; any other row, and the last
@@ -658,9 +693,12 @@ public:
             const auto alto = h.altos_.find(f);
             const auto r = static_cast<lxw_row_t>(f - 1);
             // The blocks on this row, the latest first.
-            bloques.clear();
-            for (auto b = h.bloques_.rbegin(); b != h.bloques_.rend(); ++b)
-                if (f >= b->r.fila1 && f <= b->r.fila2) bloques.push_back(&*b);
+            std::erase_if(bloques, [f](const HojaExcel::Bloque* b) { return b->r.fila2 < f; });
+            if (proximoBloque < porInicio.size() && porInicio[proximoBloque]->r.fila1 <= f) {
+                for (; proximoBloque < porInicio.size() && porInicio[proximoBloque]->r.fila1 <= f; ++proximoBloque)
+                    if (porInicio[proximoBloque]->r.fila2 >= f) bloques.push_back(porInicio[proximoBloque]);
+                std::sort(bloques.begin(), bloques.end(), std::greater<>());
+            }
             fila.r = r;
             fila.conAlto = alto != h.altos_.end();
             fila.alto = fila.conAlto ? alto->second : 0;
@@ -675,14 +713,21 @@ public:
                     ++col.siguiente;
                 }
                 Valor v;
+                QStringView texto;   // of a text cell, where it lies
                 if (celda != h.celdas_.end() && celda->first == HojaExcel::Clave(f, c)) {
-                    v = h.Lea(celda->second);
+                    if (celda->second.clase == Valor::Clase::Texto) {
+                        v.clase = Valor::Clase::Texto;
+                        texto = h.TextoEn(celda->second);
+                    } else {
+                        v = h.Lea(celda->second);
+                    }
                     if (!h.formulas_.empty() && h.formulas_.count(celda->first) != 0) llana = false;
                     ++celda;
                 } else {
                     for (const HojaExcel::Bloque* b : bloques)
                         if (c >= b->r.col1 && c <= b->r.col2) {
                             v = Limpio(b->fuente->En(f - b->r.fila1 + b->desde, c - b->r.col1));
+                            texto = v.texto;
                             break;
                         }
                 }
@@ -692,9 +737,9 @@ public:
                 if (vinculo) llana = false;
                 if (v.clase == Valor::Clase::Texto) {
                     std::string& t = fila.textos[static_cast<std::size_t>(k)];
-                    t = Utf8(v.texto);
+                    const bool llano = hojaxlsx::FilasDirectas::TextoLlano(texto, t);
                     if (!CabeEnCelda(t)) return LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
-                    llana = llana && hojaxlsx::FilasDirectas::TextoLlano(t);
+                    llana = llana && llano;
                 }
                 fila.celdas.push_back({k, v.clase, v.numero, col.estilo});
             }

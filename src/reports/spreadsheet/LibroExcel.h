@@ -139,6 +139,11 @@ public:
     void Escriba(const QString& celda, const QString& texto);
     void Escriba(const QString& celda, double numero);
     void EscribaValor(int fila, int col, const Valor& v);
+    // The `largo` characters of `texto` from `desde` at the cell, as
+    // EscribaValor writes that part: the sheet keeps the text itself
+    // (shared, not copied) and where the part lies in it, so that a long
+    // text parted down the rows of a column is held once.
+    void EscribaParte(int fila, int col, const QString& texto, qsizetype desde, qsizetype largo);
     // The whole table at `celda`: its row 0, column 0 at that cell (a copy
     // of it); `aviso` hears it placed.
     void EscribaBloque(const QString& celda, const TablaValores& t, const AvisoProgreso& aviso = {});
@@ -236,6 +241,10 @@ private:
         Valor::Clase clase = Valor::Clase::Vacio;
         std::uint32_t texto = 0;       // 1-based index into textos_ (0: none)
         double numero = 0;
+        // The part of the text the cell holds (EscribaParte): its start and
+        // its length, Entero for the whole text.
+        static constexpr std::uint32_t Entero = 0xFFFFFFFFu;
+        std::uint32_t desde = 0, largo = Entero;
     };
     struct Bloque {
         Rango r;
@@ -253,6 +262,9 @@ private:
     static std::uint64_t Clave(int fila, int col) { return (std::uint64_t(fila) << 14) | std::uint64_t(col - 1); }
     static void Compruebe(int fila, int col);
     Valor Lea(const Celda& c) const;
+    // The text a text cell holds, as it lies in the sheet's texts.
+    QStringView TextoEn(const Celda& c) const;
+    void Ponga(int fila, int col, const Valor& v, qsizetype desde, qsizetype largo);
     // The style of a cell from its column's runs.
     std::uint32_t EstiloEn(int fila, int col) const;
     template <class F> void ModifiqueRango(const Rango& r, F cambio);

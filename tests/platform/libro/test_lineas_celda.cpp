@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using namespace orv::libro;
@@ -54,6 +56,108 @@ TEST(LineasCelda, UnaEtiquetaSeParteTrasSusGuionesComoLaPartenLasHojas) {
             EXPECT_LE(AnchoTextoPixeles(linea, 11, false), celda - MargenCeldaPixeles) << linea.toStdString();
         }
     }
+}
+
+// The rule as it reads, word by word: the text parted at its line feeds,
+// each line at its blanks, each word into its pieces (PiezasDePalabra),
+// every part made whole before it is measured.  The pass over the letters
+// must find the same lines.
+std::vector<qsizetype> InicioPalabraPorPalabra(QStringView texto, double util, double blanco) {
+    const auto ancho = [](QStringView t) { return AnchoTextoPixeles(t, 11, false); };
+    std::vector<qsizetype> r;
+    qsizetype inicioLinea = 0;
+    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
+        double x = -1;
+        qsizetype inicioPieza = inicioLinea;
+        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
+            double antes = blanco;
+            PiezasDePalabra(palabra, [&](QStringView pieza) {
+                const double w = ancho(pieza);
+                if (x >= 0 && x + antes + w <= util) {
+                    x += antes + w;
+                } else {
+                    r.push_back(inicioPieza);
+                    x = w;
+                    if (x > util) {
+                        x = 0;
+                        for (qsizetype i = 0; i < pieza.size(); ++i) {
+                            const double l = ancho(pieza.mid(i, 1));
+                            if (x > 0 && x + l > util) {
+                                r.push_back(inicioPieza + i);
+                                x = 0;
+                            }
+                            x += l;
+                        }
+                    }
+                }
+                antes = 0;
+                inicioPieza += pieza.size();
+            });
+            ++inicioPieza;
+        }
+        if (x < 0) r.push_back(inicioLinea);
+        inicioLinea += linea.size() + 1;
+    }
+    if (r.empty()) r.push_back(0);
+    return r;
+}
+
+// The lines counted by the same reading (a piece wider than the cell
+// counted by how many times the cell's room goes into it).
+int CuentaPalabraPorPalabra(QStringView texto, double util, double blanco) {
+    int n = 0;
+    for (const QStringView linea : texto.split(QLatin1Char('\n'))) {
+        double x = -1;
+        for (const QStringView palabra : linea.split(QLatin1Char(' '))) {
+            double antes = blanco;
+            PiezasDePalabra(palabra, [&](QStringView pieza) {
+                const double w = AnchoTextoPixeles(pieza, 11, false);
+                // On the line, or first on a new one and over as many more
+                // as the cell's room goes into it.
+                const bool sigue = x >= 0 && x + antes + w <= util;
+                x = sigue ? x + (antes + w) : w;
+                if (!sigue)
+                    for (++n; x > util; x -= util) ++n;
+                antes = 0;
+            });
+        }
+        n += x < 0 ? 1 : 0;
+    }
+    return std::max(n, 1);
+}
+
+TEST(LineasCelda, LaPasadaPorLasLetrasHallaLasLineasDeLaReglaPalabraPorPalabra) {
+    std::vector<QString> textos = {
+        QString(), QStringLiteral(" "), QStringLiteral("\n"), QStringLiteral("A\n"), QStringLiteral("\nA"),
+        QStringLiteral("A  B"), QStringLiteral(" A B "), QStringLiteral("A\n\nB"), QStringLiteral("-"),
+        QStringLiteral("--"), QStringLiteral("A-"), QStringLiteral("-A"), QStringLiteral("A-B"),
+        QStringLiteral("A--B"), QStringLiteral("A-\nB"), QStringLiteral("A- B"), QStringLiteral("A---B-C"),
+        QStringLiteral("ÁÉÍ-ÓÚ ñandú"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
+        QStringLiteral("WWWWWWWWWWWWWWWW-WWWWWWWWWWWWWWWWWWW-WW WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\n-W"),
+    };
+    // Texts of letters, blanks, hyphens and line feeds in every order.
+    const char16_t letras[] = u"aW -\n-iM";
+    std::uint32_t semilla = 12345;
+    for (int k = 0; k < 400; ++k) {
+        QString t;
+        const int largo = static_cast<int>(semilla % 90);
+        for (int i = 0; i < largo; ++i) {
+            semilla = semilla * 1664525u + 1013904223u;
+            t += QChar(letras[(semilla >> 16) % 8]);
+        }
+        semilla = semilla * 1664525u + 1013904223u;
+        textos.push_back(t);
+    }
+    const double blanco = AnchoTextoPixeles(u" ", 11, false);
+    for (const QString& t : textos)
+        for (const double celda : {8.0, 20.0, 45.0, 120.0}) {
+            const double util = celda - MargenCeldaPixeles;
+            const std::vector<qsizetype> esperadas = InicioPalabraPorPalabra(t, util, blanco);
+            const std::vector<qsizetype> halladas = RenglonesTexto(t, 11, false, celda);
+            EXPECT_EQ(halladas, esperadas) << "texto \"" << t.toStdString() << "\", celda de " << celda << " píxeles";
+            EXPECT_EQ(LineasTexto(t, 11, false, celda), CuentaPalabraPorPalabra(t, util, blanco))
+                << "texto \"" << t.toStdString() << "\", celda de " << celda << " píxeles";
+        }
 }
 
 }  // namespace

@@ -589,6 +589,85 @@ TEST(LibroExcel, PlainRowsAreWrittenAsTheLibraryWritesThem) {
     EXPECT_EQ(pruebas::DiferenciaPartes(partes[0], partes[1]), "");
 }
 
+// A cell's text goes into the file in UTF-8 as Qt writes it (a surrogate
+// without its pair as '?'), found plain or not in the same pass: plain
+// when the library would write it as it stands.
+TEST(LibroExcel, TextsAreWrittenInUtf8AsQtWritesThem) {
+    struct Caso {
+        QString texto;
+        bool llano;
+    };
+    const char16_t alta[] = {0xD83D, 0}, baja[] = {0xDE00, 0}, par[] = {0xD83D, 0xDE00, 0};
+    const char16_t altaSeguida[] = {u'a', 0xD83D, u'b', 0}, bajaAntes[] = {0xDE00, 0xD83D, 0xDE00, u'z', 0};
+    const Caso casos[] = {
+        {QStringLiteral("N1"), true},
+        {QStringLiteral("CONEXIÓN ñandú"), true},
+        {QString(QChar(0x20AC)) + QStringLiteral(" 1/2\""), true},   // three bytes
+        {QString::fromUtf16(par), true},                                 // four bytes
+        {QString::fromUtf16(alta), true},
+        {QString::fromUtf16(baja), true},
+        {QString::fromUtf16(altaSeguida), true},
+        {QString::fromUtf16(bajaAntes), true},
+        {QStringLiteral(" blanco "), true},
+        {QString(), false},
+        {QStringLiteral("a & b"), false},
+        {QStringLiteral("<menor>"), false},
+        {QStringLiteral("dos\nlíneas"), false},
+        {QStringLiteral("del\x7f"), false},
+        // Long texts, gone over in blocks: what is not plain ASCII anywhere
+        // in them, a pair across a block's end among it.
+        {QString(15, QLatin1Char('a')) + QChar(0xE9) + QString(20, QLatin1Char('b')), true},
+        {QString(15, QLatin1Char('a')) + QString::fromUtf16(par) + QString(17, QLatin1Char('c')), true},
+        {QString(31, QLatin1Char('a')) + QString::fromUtf16(alta) + QString(16, QLatin1Char('c')), true},
+        {QString(40, QLatin1Char('a')) + QStringLiteral("&") + QString(3, QLatin1Char('a')), false},
+        {QString(33, QLatin1Char('a')) + QStringLiteral("\x7f"), false},
+        {QString(31, QLatin1Char('a')) + QChar(0x1F) + QString(31, QLatin1Char('a')), false},
+        {QString(47, QLatin1Char('a')) + QStringLiteral(">"), false},
+        {QStringLiteral("\x7f") + QString(20, QLatin1Char('a')), false},
+        {QString(5, QLatin1Char('a')) + QStringLiteral("<") + QString(20, QLatin1Char('a')), false},
+        {QString(20, QLatin1Char('a')) + QStringLiteral("\t") + QString(20, QLatin1Char('a')), false},
+        {QString(32767, QLatin1Char('x')), true},
+        {QString(32768, QLatin1Char('x')), false},
+        {QString(16384, QChar(0xE9)), false},   // 32,768 bytes
+    };
+    std::string utf8 = "lo que había";
+    for (const Caso& c : casos) {
+        const bool llano = hojaxlsx::FilasDirectas::TextoLlano(c.texto, utf8);
+        const QByteArray esperado = c.texto.toUtf8();
+        EXPECT_EQ(utf8, esperado.toStdString()) << "texto de " << c.texto.size() << " caracteres: " << esperado.left(40).toHex().toStdString();
+        EXPECT_EQ(llano, c.llano) << esperado.left(40).toStdString();
+    }
+}
+
+// A part of a text (its start and length) is what its cell holds, however
+// it is asked for; a part out of the text holds what lies inside it.
+TEST(LibroExcel, APartOfATextIsWhatItsCellHolds) {
+    LibroExcel libro;
+    HojaExcel& h = libro.AgregueHoja(QStringLiteral("HOJA"));
+    const QString texto = QStringLiteral("Ramal 12 tubería de cobre");
+    struct Caso {
+        qsizetype desde, largo;
+        QString celda;
+    };
+    const Caso casos[] = {
+        {0, 5, QStringLiteral("Ramal")}, {9, 7, QStringLiteral("tubería")}, {0, texto.size(), texto},
+        {20, 100, QStringLiteral("cobre")}, {5, 0, QString()}, {200, 3, QString()}, {-4, 5, QStringLiteral("Ramal")},
+    };
+    int fila = 1;
+    for (const Caso& c : casos) {
+        h.EscribaParte(fila, 2, texto, c.desde, c.largo);
+        EXPECT_EQ(h.TextoDe(fila, 2), c.celda) << "desde " << c.desde << ", " << c.largo << " caracteres";
+        EXPECT_EQ(h.ValorDe(fila, 2).clase, c.celda.isEmpty() ? Valor::Clase::Vacio : Valor::Clase::Texto)
+            << "desde " << c.desde << ", " << c.largo << " caracteres";
+        ++fila;
+    }
+    // Written over by a whole value, the cell holds that.
+    h.EscribaValor(2, 2, Valor::Numero(3));
+    EXPECT_EQ(h.TextoDe(2, 2), QStringLiteral("3"));
+    h.EscribaParte(3, 2, texto, 6, 2);
+    EXPECT_EQ(h.TextoDe(3, 2), QStringLiteral("12"));
+}
+
 // Rows put in after a row (a text going on below its cell): the values
 // below it move down, a block of values parts around the new rows, merges
 // over the row grow and those below move, as do links, heights and the
