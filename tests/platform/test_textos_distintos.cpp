@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -54,4 +55,54 @@ TEST(TextosDistintos, TakenAndLetGoInAnyOrderAgreeWithACount) {
     EXPECT_EQ(t.Texto(e), QStringLiteral("nuevo"));
     EXPECT_EQ(t.Distintos(), 1u);
     EXPECT_TRUE(t.Texto(t.Tomar(QString())).isEmpty());
+}
+
+// Cells handed the same shared texts (a fill gives a column the names its
+// model keeps once) over and over, mixed with equal texts of their own and
+// with texts over the same characters but shorter: each text keeps its one
+// entry while held, and each entry reads back its own text.
+TEST(TextosDistintos, SharedTextsAndTextsOverTheSameCharactersKeepTheirOwnEntries) {
+    static const char16_t caracteres[] = u"PIEZA 10 CONEXIÓN 2";
+    const qsizetype largo = std::char_traits<char16_t>::length(caracteres);
+    std::vector<QString> nombres;
+    for (int k = 0; k < 40; ++k) nombres.push_back(QStringLiteral("PIEZA %1").arg(k));
+    // Texts over one buffer, each a prefix of the next.
+    for (qsizetype n = 1; n <= largo; n += 3)
+        nombres.push_back(QString::fromRawData(reinterpret_cast<const QChar*>(caracteres), n));
+    std::mt19937 azar(777);
+    TextosDistintos t;
+    struct Celda { uint32_t entrada; QString texto; };
+    std::vector<Celda> celdas;
+    std::map<QString, int> cuenta;
+    std::map<QString, uint32_t> entradaDe;
+    for (int paso = 0; paso < 100000; ++paso) {
+        if (celdas.empty() || azar() % 4 != 0) {
+            const QString& compartido = nombres[azar() % nombres.size()];
+            // Now and then an equal text with characters of its own.
+            const QString texto = azar() % 8 == 0 ? QString(compartido.constData(), compartido.size()) : compartido;
+            const uint32_t e = t.Tomar(texto);
+            ASSERT_EQ(t.Texto(e), texto) << "step " << paso;
+            if (cuenta[texto]++ > 0) {
+                ASSERT_EQ(e, entradaDe[texto]) << texto.toStdString();
+            }
+            entradaDe[texto] = e;
+            celdas.push_back({e, texto});
+        } else {
+            const size_t k = azar() % celdas.size();
+            t.Soltar(celdas[k].entrada);
+            if (--cuenta[celdas[k].texto] == 0) cuenta.erase(celdas[k].texto);
+            celdas[k] = celdas.back();
+            celdas.pop_back();
+        }
+    }
+    for (const Celda& c : celdas) ASSERT_EQ(t.Texto(c.entrada), c.texto);
+    EXPECT_EQ(t.Distintos(), cuenta.size());
+    for (const Celda& c : celdas) t.Soltar(c.entrada);
+    EXPECT_TRUE(t.Vacio());
+    // A text whose entry went is taken anew, and held once.
+    const uint32_t e = t.Tomar(nombres[0]);
+    EXPECT_EQ(t.Texto(e), nombres[0]);
+    EXPECT_EQ(t.Distintos(), 1u);
+    t.Soltar(e);
+    EXPECT_TRUE(t.Vacio());
 }
