@@ -20,12 +20,23 @@ uint64_t NuevaVersion() {
 }  // namespace
 
 uint32_t TextosDistintos::Tomar(const QString& t) {
+    // Characters an entry in use shares are its own (shared characters are
+    // never changed in place), so the text is that entry's.
+    uint32_t& reciente = recientes_[Reciente(t)];
+    if (reciente != 0) {
+        Entrada& e = entradas_[reciente - 1];
+        if (e.usos && e.texto.constData() == t.constData() && e.texto.size() == t.size() && !t.isEmpty()) {
+            ++e.usos;
+            return reciente - 1;
+        }
+    }
     const uint32_t h = static_cast<uint32_t>(qHash(t));
     if (!tabla_.empty()) {
         for (std::size_t p = h & Mascara(); tabla_[p]; p = (p + 1) & Mascara()) {
             Entrada& e = entradas_[tabla_[p] - 1];
             if (e.hash == h && e.texto == t) {
                 ++e.usos;
+                reciente = tabla_[p];
                 return tabla_[p] - 1;
             }
         }
@@ -41,6 +52,7 @@ uint32_t TextosDistintos::Tomar(const QString& t) {
     }
     entradas_[i] = Entrada{t, 1, h};
     tabla_[Hueco(h)] = i + 1;
+    reciente = i + 1;
     ++enUso_;
     version_ = NuevaVersion();
     return i;
@@ -72,6 +84,7 @@ void TextosDistintos::Limpiar() {
     std::vector<Entrada>().swap(entradas_);
     std::vector<uint32_t>().swap(libres_);
     std::vector<uint32_t>().swap(tabla_);
+    std::fill(std::begin(recientes_), std::end(recientes_), 0u);
     enUso_ = 0;
     version_ = NuevaVersion();
 }

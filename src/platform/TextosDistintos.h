@@ -43,12 +43,21 @@ private:
         uint32_t hash = 0;
     };
     std::size_t Mascara() const { return tabla_.size() - 1; }
+    // The entry last found for a text's characters (entry + 1, 0: none),
+    // by where they lie: a text sharing an entry's characters is that
+    // entry's text, found without hashing it (a fill hands the same shared
+    // name to thousands of cells).
+    static std::size_t Reciente(const QString& t) {
+        const std::uint64_t p = reinterpret_cast<std::uintptr_t>(t.constData());
+        return static_cast<std::size_t>((p * 0x9E3779B97F4A7C15ULL) >> 57);   // 128 slots
+    }
     std::size_t Hueco(uint32_t hash) const;   // the first empty slot of its run
     void Crecer();
 
     std::vector<Entrada> entradas_;
     std::vector<uint32_t> libres_;   // free entries
     std::vector<uint32_t> tabla_;    // entry + 1, 0 for an empty slot; a power of two long
+    uint32_t recientes_[128] = {};
     std::size_t enUso_ = 0;
     uint64_t version_ = 0;
 };

@@ -229,15 +229,27 @@ bool LeerCampoRamales(ModeloProyecto& m, const QString& campo, Arreglo<Valor>& v
     Sentencia q;
     if (!q.Preparar(c, QStringLiteral("SELECT %1, %2 FROM DatosRamales").arg(id, Citar(campo))))
         return falla(q.UltimoError());
-    std::unordered_map<long long, Valor> porFila;
-    porFila.reserve(static_cast<std::size_t>(n));
-    while (q.Siguiente()) porFila.emplace(q.Columna(0).toLongLong(), q.Columna(1));
-    if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
-    for (int i = 1; i <= n; ++i) {
-        const auto it = m.FilaRamal.Valido(i) ? porFila.find(m.FilaRamal[i]) : porFila.end();
-        if (it == porFila.end()) return falla(SinFila(i));
-        valores[i] = it->second;
+    // Each row's value goes straight to its branch (the first row of an id
+    // counts): the branches by row id, looked up as the rows come (a row no
+    // branch has is passed over).
+    std::vector<std::pair<long long, int>> ramales;
+    ramales.reserve(static_cast<std::size_t>(n));
+    for (int i = 1; i <= n; ++i)
+        if (m.FilaRamal.Valido(i)) ramales.emplace_back(m.FilaRamal[i], i);
+    std::sort(ramales.begin(), ramales.end());
+    Arreglo<std::uint8_t> leido(n);
+    while (q.Siguiente()) {
+        const long long fila = q.Columna(0).toLongLong();
+        auto it = std::lower_bound(ramales.begin(), ramales.end(), std::pair<long long, int>(fila, 0));
+        for (; it != ramales.end() && it->first == fila; ++it) {
+            if (leido[it->second]) continue;
+            valores[it->second] = q.Columna(1);
+            leido[it->second] = 1;
+        }
     }
+    if (!q.UltimoError().isEmpty()) return falla(q.UltimoError());
+    for (int i = 1; i <= n; ++i)
+        if (!leido[i]) return falla(SinFila(i));
     return true;
 }
 
@@ -320,6 +332,8 @@ bool GuardarCampoRamales(ModeloProyecto& m, const QString& campo, const std::vec
             motivo = SinIdentificadorDeFilas(QStringLiteral("DatosRamales"));
             return false;
         }
+        // No branch to write: where the branches' rows lie is not asked.
+        if (valores.empty()) return true;
         const QString sql =
             QStringLiteral("UPDATE DatosRamales SET %1 = ?1 WHERE %2 = ?2").arg(Citar(campo), id);
         LugaresRamales lugares;

@@ -4,32 +4,38 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <random>
 #include <vector>
 
 using namespace orv;
 
-TEST(TextosDistintos, TakenAndLetGoInAnyOrderAgreeWithACount) {
-    // Many distinct texts, so that the table grows, runs of slots form and
-    // entries are taken out of the middle of runs.
-    std::mt19937 azar(12345);
-    const int variedad = 5000;
-    TextosDistintos t;
-    struct Celda { uint32_t entrada; QString texto; };
-    std::vector<Celda> celdas;
+namespace {
+
+// Cells taking texts (from `texto`) and letting them go in random order,
+// checked against a count: one entry per text while any cell holds it, and
+// each entry reading back its text; every `control` steps every cell is
+// checked.  The cells still holding a text are left in `celdas`.
+struct Celda {
+    uint32_t entrada;
+    QString texto;
+};
+void TomeYSuelte(TextosDistintos& t, std::mt19937& azar, int pasos, int control,
+                 const std::function<QString()>& texto, std::vector<Celda>& celdas) {
     std::map<QString, int> cuenta;
     std::map<QString, uint32_t> entradaDe;
-    for (int paso = 0; paso < 200000; ++paso) {
+    for (int paso = 0; paso < pasos; ++paso) {
         if (celdas.empty() || azar() % 3 != 0) {
-            const QString texto = QStringLiteral("T%1").arg(azar() % variedad);
-            const uint32_t e = t.Tomar(texto);
-            // One text, one entry, while any cell holds it.
-            if (cuenta[texto]++ > 0) {
-                ASSERT_EQ(e, entradaDe[texto]) << texto.toStdString();
+            const QString x = texto();
+            const uint32_t e = t.Tomar(x);
+            ASSERT_EQ(t.Texto(e), x) << "step " << paso;
+            if (cuenta[x]++ > 0) {
+                ASSERT_EQ(e, entradaDe[x]) << x.toStdString();
             }
-            entradaDe[texto] = e;
-            celdas.push_back({e, texto});
+            entradaDe[x] = e;
+            celdas.push_back({e, x});
         } else {
             const size_t k = azar() % celdas.size();
             t.Soltar(celdas[k].entrada);
@@ -37,13 +43,24 @@ TEST(TextosDistintos, TakenAndLetGoInAnyOrderAgreeWithACount) {
             celdas[k] = celdas.back();
             celdas.pop_back();
         }
-        if (paso % 20000 == 0) {
+        if (paso % control == 0 || paso + 1 == pasos) {
             for (const Celda& c : celdas) ASSERT_EQ(t.Texto(c.entrada), c.texto);
             ASSERT_EQ(t.Distintos(), cuenta.size());
         }
     }
-    for (const Celda& c : celdas) ASSERT_EQ(t.Texto(c.entrada), c.texto);
-    EXPECT_EQ(t.Distintos(), cuenta.size());
+}
+
+}  // namespace
+
+TEST(TextosDistintos, TakenAndLetGoInAnyOrderAgreeWithACount) {
+    // Many distinct texts, so that the table grows, runs of slots form and
+    // entries are taken out of the middle of runs.
+    std::mt19937 azar(12345);
+    const int variedad = 5000;
+    TextosDistintos t;
+    std::vector<Celda> celdas;
+    TomeYSuelte(t, azar, 200000, 20000, [&] { return QStringLiteral("T%1").arg(azar() % variedad); }, celdas);
+    ASSERT_FALSE(HasFatalFailure());
     for (const Celda& c : celdas) t.Soltar(c.entrada);
     EXPECT_TRUE(t.Vacio());
     // Entries are used again: a fresh text after everything went takes one
@@ -54,4 +71,35 @@ TEST(TextosDistintos, TakenAndLetGoInAnyOrderAgreeWithACount) {
     EXPECT_EQ(t.Texto(e), QStringLiteral("nuevo"));
     EXPECT_EQ(t.Distintos(), 1u);
     EXPECT_TRUE(t.Texto(t.Tomar(QString())).isEmpty());
+}
+
+// Cells handed the same shared texts (a fill gives a column the names its
+// model keeps once) over and over, mixed with equal texts of their own and
+// with texts over the same characters but shorter: each text keeps its one
+// entry while held, and each entry reads back its own text.
+TEST(TextosDistintos, SharedTextsAndTextsOverTheSameCharactersKeepTheirOwnEntries) {
+    static const char16_t caracteres[] = u"PIEZA 10 CONEXIÓN 2";
+    const qsizetype largo = std::char_traits<char16_t>::length(caracteres);
+    std::vector<QString> nombres;
+    for (int k = 0; k < 40; ++k) nombres.push_back(QStringLiteral("PIEZA %1").arg(k));
+    // Texts over one buffer, each a prefix of the next.
+    for (qsizetype n = 1; n <= largo; n += 3)
+        nombres.push_back(QString::fromRawData(reinterpret_cast<const QChar*>(caracteres), n));
+    std::mt19937 azar(777);
+    TextosDistintos t;
+    std::vector<Celda> celdas;
+    TomeYSuelte(t, azar, 100000, 10000, [&] {
+        const QString& compartido = nombres[azar() % nombres.size()];
+        // Now and then an equal text with characters of its own.
+        return azar() % 8 == 0 ? QString(compartido.constData(), compartido.size()) : compartido;
+    }, celdas);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Celda& c : celdas) t.Soltar(c.entrada);
+    EXPECT_TRUE(t.Vacio());
+    // A text whose entry went is taken anew, and held once.
+    const uint32_t e = t.Tomar(nombres[0]);
+    EXPECT_EQ(t.Texto(e), nombres[0]);
+    EXPECT_EQ(t.Distintos(), 1u);
+    t.Soltar(e);
+    EXPECT_TRUE(t.Vacio());
 }

@@ -265,3 +265,30 @@ TEST_F(ArchivoProyectoTest, AProtectedFileIsNeverWrittenInPlaceWhoeverRunsThePro
     EXPECT_EQ(orv::pruebas::Huella(ruta), antes);
     Permisos(ruta, 0644);
 }
+
+// What the analysis reads of a branch field comes from each branch's own
+// row, whatever order the file keeps its rows in (here the branches saved
+// in reverse order): a text, a number and Null each reach their branch; a
+// branch whose row has gone is named.
+TEST_F(ArchivoProyectoTest, AnAnalysisReadTakesEachBranchsFieldFromItsOwnRow) {
+    Llenar(*m, 3);
+    Salvar(*m);
+    m->Archivo.Base().Cerrar();
+    orv::pruebas::Ejecutar(ruta, "UPDATE DatosRamales SET Numero = 4 - Numero;"
+                                 "UPDATE DatosRamales SET Predimensionado = CASE Numero WHEN 1 THEN 'P1' "
+                                 "WHEN 2 THEN 2.5 ELSE NULL END;");
+    auto leido = Cargar(ruta);
+    ASSERT_EQ(leido->NumeroRamales, 3);
+    Arreglo<Valor> valores;
+    QString error;
+    ASSERT_TRUE(LeerCampoRamales(*leido, QStringLiteral("Predimensionado"), valores, &error)) << error.toStdString();
+    ASSERT_EQ(valores.Ultimo(), 3);
+    EXPECT_EQ(valores(1).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(valores(2).toDouble(), 2.5);
+    EXPECT_TRUE(EsNulo(valores(3))) << valores(3).toString().toStdString();
+
+    leido->Archivo.Base().Ejecutar(QStringLiteral("DELETE FROM DatosRamales WHERE Numero = 2"));
+    EXPECT_FALSE(LeerCampoRamales(*leido, QStringLiteral("Predimensionado"), valores, &error));
+    EXPECT_EQ(error, QStringLiteral("El Ramal 2 no tiene Fila en el Archivo del Proyecto."));
+    leido->Archivo.Base().Cerrar();
+}

@@ -58,14 +58,17 @@ constexpr double B[6][3] = {
 
 int LineasUsadas(int cuenta, int ultimo) { return std::clamp(cuenta, 0, std::max(ultimo, 0)); }
 
-}  // namespace
-
-double LongitudConexionTabla(int clave, double nominal) {
-    const int n = IndiceDiametro(nominal);
+// The table's length for a fitting key on the row of size index n (0: a
+// size the table has not).
+double LongitudConexionFila(int clave, int n) {
     if (n == 0 || clave < 1 || clave > 11) return 0.0;
     const int columna = clave == 10 ? 7 : clave == 11 ? 8 : clave;
     return TablaConexiones[n][columna - 1];
 }
+
+}  // namespace
+
+double LongitudConexionTabla(int clave, double nominal) { return LongitudConexionFila(clave, IndiceDiametro(nominal)); }
 
 double LongitudReduccionPolinomio(double R, double D) {
     double A[6];
@@ -110,13 +113,14 @@ void CalculeLongitudesEquivalentesSinArchivo(const ModeloProyecto& m, Resultados
     // Fittings.
     const int ultimaLinea = std::min(m.ClaveConexion.UltimoK(), MaximoLineasRamal);
     for (int i = 1; i <= N; ++i) {
-        const double D = r.DiametroAsumido(i);
+        // The branch's size found once for all its fittings.
+        const int filaTabla = IndiceDiametro(r.DiametroAsumido(i));
         double suma = 0.0;
         const int lineas = LineasUsadas(m.NConexiones(i), ultimaLinea);
         for (int k = 1; k <= lineas; ++k) {
             const int clave = m.ClaveConexion(k, i);
             if (clave >= 1 && clave <= 11) {
-                r.LongitudConexionRamal(k, i) = LongitudConexionTabla(clave, D);
+                r.LongitudConexionRamal(k, i) = LongitudConexionFila(clave, filaTabla);
             } else if (clave >= 12) {
                 r.LongitudConexionRamal(k, i) = m.LongitudEquivalente(k, i);
             } else {

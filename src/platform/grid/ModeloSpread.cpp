@@ -79,8 +79,13 @@ size_t HashDeLoFijado(const Formato& f) {
 }  // namespace
 
 FormatoCelda ModeloSpread::Compartido(Formato f) {
-    FormatoCelda& reciente = formatosRecientes_[HashDeLoFijado(f) % formatosRecientes_.size()];
+    // The last slot keeps the format given last: a run of like settings
+    // (a line under every block of a table) finds it without hashing.
+    FormatoCelda& ultimo = formatosRecientes_.back();
+    if (ultimo && IgualesEnLoFijado(*ultimo, f)) return ultimo;
+    FormatoCelda& reciente = formatosRecientes_[HashDeLoFijado(f) % (formatosRecientes_.size() - 1)];
     if (!reciente || !IgualesEnLoFijado(*reciente, f)) reciente = std::make_shared<const Formato>(std::move(f));
+    ultimo = reciente;
     return reciente;
 }
 
