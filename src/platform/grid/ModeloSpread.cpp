@@ -78,50 +78,77 @@ size_t HashDeLoFijado(const Formato& f) {
 }
 }  // namespace
 
-FormatoCelda ModeloSpread::Compartido(Formato f) {
+uint32_t ModeloSpread::Compartido(Formato f) {
+    constexpr uint32_t Ninguno = TablaFormatos::Ninguno;
     // The last slot keeps the format given last: a run of like settings
     // (a line under every block of a table) finds it without hashing.
-    FormatoCelda& ultimo = formatosRecientes_.back();
-    if (ultimo && IgualesEnLoFijado(*ultimo, f)) return ultimo;
-    FormatoCelda& reciente = formatosRecientes_[HashDeLoFijado(f) % (formatosRecientes_.size() - 1)];
-    if (!reciente || !IgualesEnLoFijado(*reciente, f)) reciente = std::make_shared<const Formato>(std::move(f));
-    ultimo = reciente;
+    uint32_t& ultimo = formatosRecientes_.back();
+    if (ultimo != Ninguno && IgualesEnLoFijado(tablaFormatos_[ultimo], f)) return ultimo;
+    uint32_t& reciente = formatosRecientes_[HashDeLoFijado(f) % (formatosRecientes_.size() - 1)];
+    if (reciente == Ninguno || !IgualesEnLoFijado(tablaFormatos_[reciente], f)) {
+        const uint32_t nuevo = tablaFormatos_.Agregue(std::move(f));
+        if (reciente != Ninguno) tablaFormatos_.Suelte(reciente);
+        reciente = nuevo;
+    }
+    if (ultimo != reciente) {
+        tablaFormatos_.Retenga(reciente);
+        if (ultimo != Ninguno) tablaFormatos_.Suelte(ultimo);
+        ultimo = reciente;
+    }
     return reciente;
 }
 
-// Sets the attributes `mascara` of `f` on the cell's own format: a cell
+// The attributes `mascara` of `f` set on a cell's own format: a cell
 // without one, or whose every attribute is replaced, takes `f` itself
 // (shared with the other cells of the same setting); any other gets the
 // format with the attributes changed.
-void ModeloSpread::AplicarEnCelda(FormatosCeldas& formatos, int fila, const FormatoCelda& f,
-                                  uint32_t mascara) {
-    const uint32_t m = f->fijado & mascara;
-    if (!m) return;
-    // One walk finds the cell's format or where it goes; a fill setting
-    // cells row after row adds past the last one, found without a walk.
-    auto& mapa = formatos.Mapa_();
-    const auto donde = !mapa.empty() && std::prev(mapa.end())->first < fila ? mapa.end() : mapa.lower_bound(fila);
-    FormatoCelda* actual = donde != mapa.end() && donde->first == fila ? &donde->second : nullptr;
-    if (m == f->fijado && (!actual || ((*actual)->fijado & ~m) == 0)) {
-        if (actual) *actual = f;
-        else mapa.emplace_hint(donde, fila, f);
-        return;
-    }
-    Formato nuevo = actual ? **actual : Formato{};
-    nuevo.Aplicar(*f, mascara);
-    if (actual) *actual = Compartido(std::move(nuevo));
-    else mapa.emplace_hint(donde, fila, Compartido(std::move(nuevo)));
+uint32_t ModeloSpread::Combinado(uint32_t actual, uint32_t f, uint32_t mascara) {
+    const Formato& dado = tablaFormatos_[f];
+    const uint32_t m = dado.fijado & mascara;
+    if (!m) return actual;
+    const bool hay = actual != TablaFormatos::Ninguno;
+    if (m == dado.fijado && (!hay || (tablaFormatos_[actual].fijado & ~m) == 0)) return f;
+    Formato nuevo = hay ? tablaFormatos_[actual] : Formato{};
+    nuevo.Aplicar(dado, mascara);
+    return Compartido(std::move(nuevo));
 }
 
-// Drops the attributes `mascara` from the cell's own format; false when
-// none is left (the caller erases the entry).
-bool ModeloSpread::QuitarEnCelda(FormatoCelda& f, uint32_t mascara) {
-    if (!(f->fijado & mascara)) return true;
-    if (!(f->fijado & ~mascara)) return false;
-    Formato copia = *f;
+// A cell's own format without the attributes `mascara` (Ninguno when none
+// is left).
+uint32_t ModeloSpread::SinAtributos(uint32_t actual, uint32_t mascara) {
+    const Formato& f = tablaFormatos_[actual];
+    if (!(f.fijado & mascara)) return actual;
+    if (!(f.fijado & ~mascara)) return TablaFormatos::Ninguno;
+    Formato copia = f;
     copia.fijado &= ~mascara;
-    f = Compartido(std::move(copia));
-    return true;
+    return Compartido(std::move(copia));
+}
+
+void ModeloSpread::AplicarEnCelda(FormatosCeldas& formatos, int fila, uint32_t f, uint32_t mascara) {
+    const uint32_t* actual = formatos.Buscar(fila);
+    const uint32_t antes = actual ? *actual : TablaFormatos::Ninguno;
+    const uint32_t despues = Combinado(antes, f, mascara);
+    if (despues != antes) formatos.Fijar(fila, despues);
+}
+
+void ModeloSpread::QuitarEnCeldas(FormatosCeldas& formatos, int desde, int hasta, uint32_t mascara) {
+    if (!formatos.Alguna(desde, hasta, [&](uint32_t x) { return (tablaFormatos_[x].fijado & mascara) != 0; }))
+        return;
+    formatos.Reescriba(desde, hasta, [&](const std::vector<FilaFormato>& viejas, std::vector<FilaFormato>& nuevas) {
+        nuevas.reserve(viejas.size());
+        for (const FilaFormato& p : viejas) {
+            const uint32_t queda = SinAtributos(p.formato, mascara);
+            if (queda == TablaFormatos::Ninguno) continue;
+            tablaFormatos_.Retenga(queda);
+            nuevas.push_back({p.fila, queda});
+        }
+    });
+}
+
+uint64_t ModeloSpread::MovimientosFormatos() const {
+    uint64_t n = 0;
+    for (const Columna& c : cols_) n += c.formatos.Movimientos();
+    return n;
 }
 
 struct ModeloSpread::FilasExtraidas {
@@ -129,7 +156,7 @@ struct ModeloSpread::FilasExtraidas {
         std::vector<ValorCelda> valores;
         std::vector<std::pair<int, QString>> textos;
         std::vector<std::pair<int, ImagenCelda>> imagenes;
-        std::vector<std::pair<int, FormatoCelda>> formatos;
+        FormatosExtraidos formatos;
     };
     std::vector<PorColumna> cols;
     std::vector<std::pair<int, Formato>> formatosFila;
@@ -156,7 +183,8 @@ ModeloSpread::ModeloSpread(QObject* padre) : QAbstractTableModel(padre) {
     formatoEncabezado_.bloqueada = true;
     formatoEncabezado_.fondo = QColor(236, 236, 236);
     formatoEncabezado_.alinH = AlinCentroH;
-    cols_.emplace_back(&reservaFormatos_);
+    formatosRecientes_.fill(TablaFormatos::Ninguno);
+    cols_.emplace_back(&tablaFormatos_);
     cols_[0].ancho = 4.0;
 }
 
@@ -194,7 +222,7 @@ void ModeloSpread::FijarMaxCols(int n) {
     if (n < 0 || n > MaximoCols || n == maxCols_) return;
     if (avisos_) beginResetModel();
     if (static_cast<size_t>(n) + 1 < cols_.size()) cols_.erase(cols_.begin() + n + 1, cols_.end());
-    while (cols_.size() < static_cast<size_t>(n) + 1) cols_.emplace_back(&reservaFormatos_);
+    while (cols_.size() < static_cast<size_t>(n) + 1) cols_.emplace_back(&tablaFormatos_);
     for (Columna& c : cols_) c.valores.Prevea(maxFilas_);
     std::vector<Union> quedan;
     for (Union u : uniones_) {
@@ -320,8 +348,9 @@ bool ModeloSpread::NumeroPosible(int col) const {
     if (!c) return false;
     auto numero = [](const Formato& f) { return (f.fijado & AtrTipo) && f.tipo == TipoCelda::Numero; };
     if (((c->formato.fijado & AtrTipo) ? c->formato : formatoGrid_).tipo == TipoCelda::Numero) return true;
-    for (const auto& [fila, f] : c->formatos.Mapa_())
-        if (fila >= 1 && numero(*f)) return true;
+    if (c->formatos.Alguna(1, std::numeric_limits<int>::max(),
+                           [&](uint32_t f) { return numero(tablaFormatos_[f]); }))
+        return true;
     for (const auto& [fila, f] : formatosFila_.Mapa_())
         if (fila >= 1 && numero(f)) return true;
     return false;
@@ -333,7 +362,10 @@ const Formato& ModeloSpread::Fuente(int col, int fila, uint32_t atributo) const 
     fila = FilaInterna(fila);
     const Columna* c = Col(col);
     if (c) {
-        if (const FormatoCelda* f = c->formatos.Buscar(fila); f && ((*f)->fijado & atributo)) return **f;
+        if (const uint32_t* i = c->formatos.Buscar(fila)) {
+            const Formato& f = tablaFormatos_[*i];
+            if (f.fijado & atributo) return f;
+        }
     }
     if (fila < 1 || col == 0) {
         if (c && col == 0 && fila >= 1 && (c->formato.fijado & atributo)) return c->formato;
@@ -370,45 +402,89 @@ void ModeloSpread::FijarFormato(int c1, int f1, int c2, int f2, const Formato& f
             if (f1 > maxFilas_) return;
         }
     }
-    const FormatoCelda compartido = Compartido(f);
-    auto limpiarCeldas = [&](Columna& col, uint32_t m) {
-        for (auto it = col.formatos.Mapa_().lower_bound(1); it != col.formatos.Mapa_().end();)
-            it = QuitarEnCelda(it->second, m) ? std::next(it) : col.formatos.Mapa_().erase(it);
-    };
+    // The setting's own format, held while the cells take it (the formats
+    // lately made give way to others meanwhile).
+    const uint32_t compartido = Compartido(f);
+    tablaFormatos_.Retenga(compartido);
+    struct Soltar {
+        TablaFormatos& t;
+        uint32_t i;
+        ~Soltar() { t.Suelte(i); }
+    } soltar{tablaFormatos_, compartido};
+    constexpr int Ultima = std::numeric_limits<int>::max();
+    constexpr uint32_t Ninguno = TablaFormatos::Ninguno;
     if (todasCols && todasFilas) {
         formatoGrid_.Aplicar(f);
         for (size_t c = 1; c < cols_.size(); ++c) {
             QuitarAtributos(cols_[c].formato, mascara);
-            limpiarCeldas(cols_[c], mascara);
+            QuitarEnCeldas(cols_[c].formatos, 1, Ultima, mascara);
         }
         for (auto& [fila, fm] : formatosFila_.Mapa_()) QuitarAtributos(fm, mascara);
     } else if (todasFilas) {
+        // Rows with their own setting of these attributes: the column's
+        // newer setting wins on their cells.
+        std::vector<std::pair<int, uint32_t>> propias;
+        for (const auto& [fila, fm] : formatosFila_.Mapa_())
+            if (fila >= 1 && (fm.fijado & mascara)) propias.emplace_back(fila, fm.fijado);
         for (int c = std::max(c1, 0); c <= c2; ++c) {
             Columna& col = cols_[static_cast<size_t>(c)];
             col.formato.Aplicar(f);
-            limpiarCeldas(col, mascara);
-            // Rows with their own setting of these attributes: the column's
-            // newer setting wins on their cells.
-            for (auto& [fila, fm] : formatosFila_.Mapa_())
-                if (fila >= 1 && (fm.fijado & mascara)) AplicarEnCelda(col.formatos, fila, compartido, fm.fijado);
-        }
-    } else if (todasCols) {
-        for (int fila = f1; fila <= f2; ++fila) {
-            if (fila < 1) {
-                for (size_t c = 0; c < cols_.size(); ++c) AplicarEnCelda(cols_[c].formatos, fila, compartido, ~0u);
+            if (propias.empty()) {
+                QuitarEnCeldas(col.formatos, 1, Ultima, mascara);
                 continue;
             }
-            formatosFila_[fila].Aplicar(f);
-            for (size_t c = 1; c < cols_.size(); ++c) {
-                if (FormatoCelda* fm = cols_[c].formatos.Buscar(fila))
-                    if (!QuitarEnCelda(*fm, mascara)) cols_[c].formatos.Borrar(fila);
-            }
+            // One pass over the column's cells and those rows together.
+            col.formatos.Reescriba(1, Ultima, [&](const std::vector<FilaFormato>& viejas,
+                                                  std::vector<FilaFormato>& nuevas) {
+                nuevas.reserve(viejas.size() + propias.size());
+                size_t i = 0, j = 0;
+                while (i < viejas.size() || j < propias.size()) {
+                    const int fila = j == propias.size() || (i < viejas.size() && viejas[i].fila < propias[j].first)
+                                         ? viejas[i].fila
+                                         : propias[j].first;
+                    uint32_t queda = Ninguno;
+                    if (i < viejas.size() && viejas[i].fila == fila) queda = SinAtributos(viejas[i++].formato, mascara);
+                    if (j < propias.size() && propias[j].first == fila)
+                        queda = Combinado(queda, compartido, propias[j++].second);
+                    if (queda == Ninguno) continue;
+                    tablaFormatos_.Retenga(queda);
+                    nuevas.push_back({fila, queda});
+                }
+            });
+        }
+    } else if (todasCols) {
+        if (f1 < 1) {   // header rows: every column's cells
+            for (int fila = f1; fila <= f2; ++fila)
+                for (size_t c = 0; c < cols_.size(); ++c) AplicarEnCelda(cols_[c].formatos, fila, compartido, ~0u);
+        } else {
+            for (int fila = f1; fila <= f2; ++fila) formatosFila_[fila].Aplicar(f);
+            for (size_t c = 1; c < cols_.size(); ++c) QuitarEnCeldas(cols_[c].formatos, f1, f2, mascara);
         }
     } else {
-        for (int c = std::max(c1, 0); c <= c2; ++c)
-            for (int fila = f1; fila <= f2; ++fila)
-                if (fila >= 1 || fila == FilaEncabezado || fila == FilaEncabezado + 1)
-                    AplicarEnCelda(cols_[static_cast<size_t>(c)].formatos, fila, compartido, ~0u);
+        for (int c = std::max(c1, 0); c <= c2; ++c) {
+            FormatosCeldas& formatos = cols_[static_cast<size_t>(c)].formatos;
+            if (f1 == f2) {
+                AplicarEnCelda(formatos, f1, compartido, ~0u);
+                continue;
+            }
+            // A block: its rows merged with the column's cells in one pass;
+            // cells alike before are alike after.
+            formatos.Reescriba(f1, f2, [&](const std::vector<FilaFormato>& viejas, std::vector<FilaFormato>& nuevas) {
+                nuevas.reserve(static_cast<size_t>(f2 - f1) + 1);
+                size_t k = 0;
+                uint32_t antes = Ninguno, despues = Combinado(Ninguno, compartido, ~0u);
+                for (int fila = f1; fila <= f2; ++fila) {
+                    const uint32_t actual = k < viejas.size() && viejas[k].fila == fila ? viejas[k++].formato : Ninguno;
+                    if (actual != antes) {
+                        antes = actual;
+                        despues = Combinado(actual, compartido, ~0u);
+                    }
+                    if (despues == Ninguno) continue;
+                    tablaFormatos_.Retenga(despues);
+                    nuevas.push_back({fila, despues});
+                }
+            });
+        }
     }
     if (avisos_ && maxFilas_ > 0 && maxCols_ > 0) emit dataChanged(index(0, 0), index(maxFilas_ - 1, maxCols_ - 1));
 }
@@ -741,8 +817,8 @@ void ModeloSpread::LimpiarRango(int c1, int f1, int c2, int f2, bool soloDatos) 
             }
             col.textos.Borrar(f);
             col.imagenes.Borrar(f);
-            if (!soloDatos) col.formatos.Borrar(f);
         }
+        if (!soloDatos) col.formatos.Borrar(f1, f2);
     }
     if (avisos_) endResetModel();
 }
@@ -776,7 +852,7 @@ bool ModeloSpread::OrdenarFilas(int f1, int f2, int colClave, bool ascendente) {
         pc.valores.swap(v);
         FilasExtraidas::Remapear(pc.textos, nuevo);
         FilasExtraidas::Remapear(pc.imagenes, nuevo);
-        FilasExtraidas::Remapear(pc.formatos, nuevo);
+        FilasExtraidas::Remapear(pc.formatos.filas, nuevo);
     }
     FilasExtraidas::Remapear(e.formatosFila, nuevo);
     FilasExtraidas::Remapear(e.altos, nuevo);

@@ -22,8 +22,9 @@
 //    the cells of later settings equal to it (a colour set cell by cell
 //    down a column is one format; so is a like line under each of many
 //    rows, its border stamp given again, OrdenDeBorde), and copied only
-//    when a later setting changes some of those cells; the cells' entries
-//    come from the grid's own room for them (ReservaEntradas);
+//    when a later setting changes some of those cells; the formats live
+//    once in the grid's table of them and a column keeps its cells' as
+//    (row, format) pairs in row order, 8 bytes a cell (FormatosCeldas.h);
 //  - header cells are stored under the rows FilaEncabezado and
 //    FilaEncabezado + 1, which row operations never move.
 //
@@ -32,7 +33,7 @@
 #pragma once
 
 #include "FilasDispersas.h"
-#include "ReservaEntradas.h"
+#include "FormatosCeldas.h"
 #include "platform/TextosDistintos.h"
 #include "platform/UnionesEnOrden.h"
 #include "TiposSpread.h"
@@ -103,12 +104,6 @@ struct ImagenCelda {
     }
 };
 
-// A cell's own format; cells set together share one.
-using FormatoCelda = std::shared_ptr<const Formato>;
-// The cells of a column with a format of their own, by row; their entries
-// live in the grid's room for them (ReservaEntradas).
-using FormatosCeldas = FilasDispersas<FormatoCelda, EnReserva<std::pair<const int, FormatoCelda>>>;
-
 class ModeloSpread : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -177,6 +172,11 @@ public:
     // stand in the same order, so a run of like lines (one per row of a
     // table) is one format shared by all its cells, not one format a line.
     uint32_t OrdenDeBorde(const QColor& color, uint8_t estilo);
+    // The distinct formats the cells hold of their own (and the few lately
+    // made, kept for like settings), and the (row, format) pairs written or
+    // moved so far in keeping them: the work their settings cost.
+    std::size_t FormatosPropios() const { return tablaFormatos_.EnUso(); }
+    uint64_t MovimientosFormatos() const;
 
     // The text a cell shows: a number cell shows its formatted number, a
     // check box "1" or "0", a picture cell nothing.
@@ -248,8 +248,7 @@ public:
 
 private:
     struct Columna {
-        explicit Columna(ReservaEntradas* reserva = nullptr)
-            : formatos(EnReserva<std::pair<const int, FormatoCelda>>(reserva)) {}
+        explicit Columna(TablaFormatos* tabla = nullptr) : formatos(tabla) {}
         FilasDensas<ValorCelda> valores;
         FilasDispersas<QString> textos;      // header rows only
         TextosDistintos textosFilas;         // texts of data rows (a text cell's slot carries its entry)
@@ -283,20 +282,26 @@ private:
     static constexpr std::size_t kMiniaturas = 512;
     mutable std::map<ClaveMiniatura, QImage> miniaturas_;
     void QuitarAtributos(Formato& f, uint32_t mascara);
-    // One format object for equal single-cell settings: a format equal in
-    // what it sets to one lately made is that one.
-    FormatoCelda Compartido(Formato f);
-    void AplicarEnCelda(FormatosCeldas& formatos, int fila, const FormatoCelda& f, uint32_t mascara);
-    bool QuitarEnCelda(FormatoCelda& f, uint32_t mascara);
+    // One format for equal settings: a format equal in what it sets to one
+    // lately made is that one (its index in the table, held by the few
+    // lately made until others take their places).
+    uint32_t Compartido(Formato f);
+    // A cell's own format (Ninguno: none) with the attributes `mascara` of
+    // `f` set on it, and with the attributes `mascara` taken off it.
+    uint32_t Combinado(uint32_t actual, uint32_t f, uint32_t mascara);
+    uint32_t SinAtributos(uint32_t actual, uint32_t mascara);
+    void AplicarEnCelda(FormatosCeldas& formatos, int fila, uint32_t f, uint32_t mascara);
+    // The cells of rows desde..hasta of a column lose the attributes `mascara`.
+    void QuitarEnCeldas(FormatosCeldas& formatos, int desde, int hasta, uint32_t mascara);
     static void LiberarTexto(Columna& c, ValorCelda& v);
     static void LiberarFilas(Columna& c, int desde, int hasta);
     FilasExtraidas Extraer(int desde, int hasta);
     void Poner(int destino, FilasExtraidas&& e);
     void DesplazarUniones(int en, int n);
 
-    // The entries of the cells' own formats, every column's (declared
-    // before the columns, which give them back when they go).
-    ReservaEntradas reservaFormatos_;
+    // The cells' own formats, every column's (declared before the columns,
+    // which give them back when they go).
+    TablaFormatos tablaFormatos_;
     int maxFilas_ = 0;
     int maxCols_ = 0;
     int filasEncabezado_ = 1;
@@ -307,7 +312,7 @@ private:
     FilasDispersas<double> altos_;              // data rows with their own height
     double altoDefecto_ = 15.0;
     double altoEncabezado_[2] = {15.0, 15.0};
-    std::array<FormatoCelda, 64> formatosRecientes_;   // by hash of what they set
+    std::array<uint32_t, 64> formatosRecientes_;   // by hash of what they set (Ninguno: none)
     std::vector<Union> uniones_;
     UnionesEnOrden ordenUniones_;
     QChar sepDecimal_;
