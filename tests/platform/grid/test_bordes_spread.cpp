@@ -133,7 +133,7 @@ TEST(BordesSpread, TheLaterOfTwoLinesOnAnEdgeIsDrawn) {
 
 // A table ruled row after row with like lines (a line under each branch's
 // rows, across seven columns): the cells share one format, and their
-// entries come from the grid's room for them, not from an allocation each.
+// (row, format) pairs fill the column's runs, not an allocation each.
 TEST(BordesSpread, LikeLinesRowAfterRowShareOneFormatAndAllocateNoEntryEach) {
     constexpr int kFilas = 20000, kC1 = 3, kC2 = 9;
     Spread s;
