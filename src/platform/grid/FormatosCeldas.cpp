@@ -57,20 +57,13 @@ std::size_t FormatosCeldas::TrozoDe(int fila) const {
     return it == primeras_.begin() ? 0 : static_cast<std::size_t>(it - primeras_.begin()) - 1;
 }
 
-FormatosCeldas::Lugar FormatosCeldas::Inferior(int fila) const {
+FormatosCeldas::Lugar FormatosCeldas::Donde(int fila, bool pasada) const {
     if (trozos_.empty()) return {};
     Lugar l{TrozoDe(fila), 0};
     const auto& v = trozos_[l.t];
-    l.i = static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), fila, PorFila) - v.begin());
-    if (l.i == v.size() && l.t + 1 < trozos_.size()) l = {l.t + 1, 0};
-    return l;
-}
-
-FormatosCeldas::Lugar FormatosCeldas::Superior(int fila) const {
-    if (trozos_.empty()) return {};
-    Lugar l{TrozoDe(fila), 0};
-    const auto& v = trozos_[l.t];
-    l.i = static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), fila, FilaAntes) - v.begin());
+    l.i = static_cast<std::size_t>((pasada ? std::upper_bound(v.begin(), v.end(), fila, FilaAntes)
+                                           : std::lower_bound(v.begin(), v.end(), fila, PorFila)) -
+                                   v.begin());
     if (l.i == v.size() && l.t + 1 < trozos_.size()) l = {l.t + 1, 0};
     return l;
 }

@@ -166,8 +166,10 @@ private:
         std::size_t t = 0, i = 0;
     };
     std::size_t TrozoDe(int fila) const;
-    Lugar Inferior(int fila) const;   // the first pair of a row >= fila
-    Lugar Superior(int fila) const;   // the first pair of a row > fila
+    // The first pair of a row >= fila, or (pasada) of a row > fila.
+    Lugar Donde(int fila, bool pasada) const;
+    Lugar Inferior(int fila) const { return Donde(fila, false); }
+    Lugar Superior(int fila) const { return Donde(fila, true); }
     std::vector<FilaFormato> Copie(Lugar a, Lugar b);
     // The pairs between a and b become `nuevas`.
     void Reemplace(Lugar a, Lugar b, const std::vector<FilaFormato>& nuevas);

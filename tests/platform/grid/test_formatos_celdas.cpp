@@ -30,16 +30,13 @@ struct FormatosLlanos {
     FilasDispersas<Formato> filas;
     Formato grid, encabezado;
 
-    FormatosLlanos() {
-        grid.fijado = kTodos;
-        grid.fondo = QColor(255, 255, 255);
-        grid.colorTexto = QColor(0, 0, 0);
-        grid.alinH = AlinIzquierda;
-        grid.alinV = AlinCentroV;
-        encabezado = grid;
-        encabezado.bloqueada = true;
-        encabezado.fondo = QColor(236, 236, 236);
-        encabezado.alinH = AlinCentroH;
+    // The defaults of data and header cells, as a grid with rows and no
+    // setting yet gives them.
+    void Defectos(const ModeloSpread& m) {
+        for (uint32_t a = 1; a <= AtrContorno; a <<= 1) {
+            grid.Aplicar(m.Fuente(1, 1, a), a);
+            encabezado.Aplicar(m.Fuente(1, FilaEncabezado, a), a);
+        }
     }
     static int Interna(int f) { return f == 0 ? FilaEncabezado : f; }
     bool Valida(int c, int f) const {
@@ -317,6 +314,7 @@ TEST(FormatosCeldas, RandomStepsResolveAsAPlainKeepingOfThem) {
             r.Columnas(caso.cols);
             m.FijarMaxFilas(caso.filas);
             r.Filas(caso.filas);
+            r.Defectos(m);
             auto fila = [&] { return 1 + static_cast<int>(azar() % static_cast<unsigned>(r.maxFilas)); };
             auto col = [&] { return static_cast<int>(azar() % static_cast<unsigned>(caso.cols + 1)); };
             auto largo = [&] { return 1 + static_cast<int>(azar() % static_cast<unsigned>(caso.largo)); };
