@@ -217,6 +217,9 @@ public:
 
     // --- joined cells -------------------------------------------------------------
     bool AgregarUnion(int col, int fila, int nCols, int nFilas);
+    void ReservarUniones(int n) {
+        if (n > 0) uniones_.reserve(uniones_.size() + static_cast<size_t>(n));
+    }
     void QuitarUnion(int col, int fila);
     const Union* UnionEn(int col, int fila) const;    // the join covering the cell
     const std::vector<Union>& Uniones() const { return uniones_; }

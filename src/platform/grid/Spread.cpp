@@ -446,6 +446,8 @@ bool Spread::AddCellSpan(int col, int fila, int nCols, int nFilas) {
     return ok;
 }
 
+void Spread::ReserveCellSpans(int n) { modelo_->ReservarUniones(n); }
+
 void Spread::RemoveCellSpan(int col, int fila) {
     modelo_->QuitarUnion(col, fila);
     if (redibujo_) viewport()->update();

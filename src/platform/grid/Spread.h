@@ -152,6 +152,9 @@ public:
 
     // --- joined cells ---------------------------------------------------------
     bool AddCellSpan(int col, int fila, int nCols, int nFilas);
+    // Room for `n` more joins, taken at once by a fill that knows how many
+    // it adds (rather than grown and copied on the way).
+    void ReserveCellSpans(int n);
     void RemoveCellSpan(int col, int fila);
     bool GetCellSpan(int col, int fila, Union* u) const;
 

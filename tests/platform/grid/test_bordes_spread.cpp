@@ -166,3 +166,22 @@ TEST(BordesSpread, LikeLinesRowAfterRowShareOneFormatAndAllocateNoEntryEach) {
     EXPECT_LT(reservas.load() - antesOtra, celdas / 50);
     EXPECT_EQ(s.CellBorder(kC2, kFilas - 1, LadoInf).color, kAzul);
 }
+
+// A fill that says how many joins it adds takes their room at once: the
+// joins of a results table (one per branch, row after row) are added
+// without the grid's list of them growing on the way.
+TEST(BordesSpread, JoinsAnnouncedBeforeAFillAreAddedWithoutGrowing) {
+    constexpr int kUniones = 20000;
+    Spread s;
+    s.SetMaxCols(3);
+    s.SetMaxRows(2 * kUniones);
+    s.SetReDraw(false);
+    s.ReserveCellSpans(kUniones);
+    const long long antes = reservas.load();
+    for (int k = 0; k < kUniones; ++k) ASSERT_TRUE(s.AddCellSpan(1 + k % 3, 1 + 2 * k, 1, 2));
+    EXPECT_EQ(reservas.load() - antes, 0) << "allocations while adding " << kUniones << " joins";
+    Union u;
+    ASSERT_TRUE(s.GetCellSpan(2, 4, &u));
+    EXPECT_EQ(u.fila, 3);
+    EXPECT_EQ(u.nFilas, 2);
+}

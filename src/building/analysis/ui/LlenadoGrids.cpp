@@ -128,6 +128,7 @@ void LleneGrid(Spread& s, TablaResultados&& t, const AvisoProgreso& aviso) {
         while (k < marcas.size()) marcar(marcas[k++]);
         if (aviso) aviso((c + 1) * filas, total);
     }
+    s.ReserveCellSpans(static_cast<int>(t.uniones.size()));
     for (const UnionCeldas& u : t.uniones) s.AddCellSpan(u.columna, u.fila, 1, u.filas);
     for (const LineaFila& l : t.lineas) {
         const int tipo = l.lado == LineaFila::Lado::Arriba ? BordeSuperior : BordeInferior;
