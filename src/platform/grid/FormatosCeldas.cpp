@@ -41,12 +41,6 @@ FormatosCeldas& FormatosCeldas::operator=(FormatosCeldas&& o) noexcept {
     return *this;
 }
 
-std::size_t FormatosCeldas::Cantidad() const {
-    std::size_t n = 0;
-    for (const auto& v : trozos_) n += v.size();
-    return n;
-}
-
 namespace {
 bool PorFila(const FilaFormato& p, int fila) { return p.fila < fila; }
 bool FilaAntes(int fila, const FilaFormato& p) { return fila < p.fila; }

@@ -99,19 +99,7 @@ public:
     // The index of the row's format, or nullptr (valid until the next change).
     const uint32_t* Buscar(int fila) const;
     bool Vacio() const { return trozos_.empty(); }
-    std::size_t Cantidad() const;
 
-    // Calls f(fila, formato) for the rows held in desde..hasta, in order.
-    template <class F>
-    void Recorrer(int desde, int hasta, F&& f) const {
-        if (trozos_.empty() || desde > hasta) return;
-        const Lugar a = Inferior(desde);
-        for (std::size_t t = a.t, i = a.i; t < trozos_.size(); ++t, i = 0)
-            for (const std::vector<FilaFormato>& v = trozos_[t]; i < v.size(); ++i) {
-                if (v[i].fila > hasta) return;
-                f(v[i].fila, v[i].formato);
-            }
-    }
     // True when pred(formato) holds for some row in desde..hasta.
     template <class P>
     bool Alguna(int desde, int hasta, P&& pred) const {
