@@ -2,17 +2,30 @@
 // filling it as the screens do (redraw frozen, one SetFloat per cell),
 // reading it back as text, and scrolling through it with a real paint of
 // each page.  Peak memory is reported as the process's VmHWM.
+//
+// BM_AnchosSegunTextoContraMedidaSimple: the four grids of a results screen,
+// their two label columns as wide as their 32,767 node labels, laid out
+// when their redraw is let go, against the yardstick of measuring those
+// labels one by one with one QFontMetricsF; alternated rounds, medians,
+// wall and processor time, the load beside them.
 #include "CorridaBanco.h"
+#include "RazonBanco.h"
 #include "platform/grid/CeldasSpread.h"
 #include "platform/grid/Spread.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 using namespace orv;
 
@@ -93,6 +106,72 @@ void BM_DesplazarPorElMillon(benchmark::State& st) {
     st.counters["pico_MB"] = PicoMemoriaMb();
 }
 BENCHMARK(BM_DesplazarPorElMillon)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+
+// The node labels of the largest project, each string shared by the grids
+// that show it, as the results screen's tables take them from the project.
+std::vector<QString> EtiquetasNodos() {
+    constexpr int kNodos = 32767;
+    std::vector<QString> r;
+    r.reserve(kNodos);
+    for (int i = 0; i < kNodos; ++i) r.push_back(QStringLiteral("N%1").arg(i));
+    return r;
+}
+
+// Control back in an event loop: what a step of work kept for itself goes.
+void VuelvaAlBucle() {
+    QEventLoop bucle;
+    QTimer::singleShot(0, &bucle, &QEventLoop::quit);
+    bucle.exec();
+}
+
+void BM_AnchosSegunTextoContraMedidaSimple(benchmark::State& st) {
+    const std::vector<QString> etiquetas = EtiquetasNodos();
+    const int n = static_cast<int>(etiquetas.size());
+    std::array<std::unique_ptr<Spread>, 4> grids;
+    for (auto& g : grids) {
+        g = std::make_unique<Spread>();
+        g->SetMaxCols(3);
+        g->SetColWidthFitsText(1, true);
+        g->SetColWidthFitsText(2, true);
+    }
+    const auto llene = [&] {
+        for (auto& g : grids) {
+            g->SetReDraw(false);
+            g->SetMaxRows(0);
+            g->SetMaxRows(n - 1);
+            for (int f = 1; f < n; ++f) {
+                g->SetText(1, f, etiquetas[static_cast<std::size_t>(f - 1)]);
+                g->SetText(2, f, etiquetas[static_cast<std::size_t>(f)]);
+            }
+        }
+    };
+    int anchos = 0;
+    const auto medida = [&] {
+        llene();
+        return banco::TomeAqui([&] {
+            for (auto& g : grids) g->SetReDraw(true);
+            anchos = grids[3]->ColWidthPixels(1) + grids[3]->ColWidthPixels(2);
+            return anchos > 0;
+        });
+    };
+    const auto ancla = [&] {
+        return banco::TomeAqui([&] {
+            const QFontMetricsF fm(grids[0]->font());
+            qreal mayor = 0;
+            for (const QString& e : etiquetas) mayor = std::max(mayor, fm.horizontalAdvance(e));
+            benchmark::DoNotOptimize(mayor);
+            return mayor > 0;
+        });
+    };
+    for (auto _ : st) {
+        if (!banco::Alterne(st, 9, "una_fuente", [&] { VuelvaAlBucle(); return ancla(); }, "grids",
+                            [&] { VuelvaAlBucle(); return medida(); }))
+            return;
+    }
+    st.counters["anchos_px"] = anchos;
+}
+BENCHMARK(BM_AnchosSegunTextoContraMedidaSimple)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

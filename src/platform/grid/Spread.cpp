@@ -168,7 +168,12 @@ int Spread::AnchoTextosPixels(int col) const {
         auto mida = [&](const QString& linea) {
             if (const auto i = medidos.constFind(linea); i != medidos.constEnd()) return *i;
             const qreal w = fm.horizontalAdvance(linea);
-            if (medidos.size() < kMaximoMedidos) medidos.insert(linea, w);
+            // Raw characters are kept as a copy of their own: their owner
+            // may change them once its strings are gone, and a key that
+            // changed would answer for its new characters with the old
+            // measure.
+            if (medidos.size() < kMaximoMedidos)
+                medidos.insert(linea.capacity() > 0 || linea.isEmpty() ? linea : QString(linea.constData(), linea.size()), w);
             return w;
         };
         if (!t.contains(QLatin1Char('\n'))) {
