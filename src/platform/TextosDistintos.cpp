@@ -19,14 +19,20 @@ uint64_t NuevaVersion() {
 
 }  // namespace
 
-uint32_t TextosDistintos::Busque(const QString& t, uint32_t& reciente) {
+uint32_t TextosDistintos::Busque(const QString& t, uint32_t* par) {
+    const auto recuerde = [par](uint32_t r) {
+        if (par[0] != r) {
+            par[1] = par[0];
+            par[0] = r;
+        }
+    };
     const uint32_t h = static_cast<uint32_t>(qHash(t));
     if (!tabla_.empty()) {
         for (std::size_t p = h & Mascara(); tabla_[p]; p = (p + 1) & Mascara()) {
             Entrada& e = entradas_[tabla_[p] - 1];
             if (e.hash == h && e.texto == t) {
                 ++e.usos;
-                reciente = tabla_[p];
+                recuerde(tabla_[p]);
                 return tabla_[p] - 1;
             }
         }
@@ -42,7 +48,7 @@ uint32_t TextosDistintos::Busque(const QString& t, uint32_t& reciente) {
     }
     entradas_[i] = Entrada{t, 1, h};
     tabla_[Hueco(h)] = i + 1;
-    reciente = i + 1;
+    recuerde(i + 1);
     ++enUso_;
     version_ = NuevaVersion();
     return i;
