@@ -39,6 +39,7 @@ TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnali
     int filas = 0, unidos = 0;
     for (int i = 1; i <= n; ++i) {
         const int c = PosicionesConClave(m.ClavePieza, m.NPiezas(i), i);
+        b.filasRamal(i) = static_cast<std::int16_t>(c);
         filas += c;
         if (c > 1) ++unidos;
     }
@@ -52,12 +53,11 @@ TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnali
 
     int fila = 1;
     for (int i = n; i >= 1; --i) {
-        const int c = PosicionesConClave(m.ClavePieza, m.NPiezas(i), i);
+        const int c = b.filasRamal(i);
         if (c > 1) {
             t.uniones.push_back({1, fila, c});
             t.uniones.push_back({2, fila, c});
         }
-        b.filasRamal(i) = static_cast<std::int16_t>(c);
         for (int j = c; j >= 1; --j) {
             if (j == c) {
                 t.PonerTexto(1, fila, m.NodoJ(i));
@@ -98,6 +98,7 @@ TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const Resultado
     int filas = 0, unidos = 0;
     for (int i = 1; i <= n; ++i) {
         const int c = PosicionesConClave(m.ClaveConexion, m.NConexiones(i), i) + (r.LongitudReduccion(i) > 0.0 ? 1 : 0);
+        b.filasRamal(i) = static_cast<std::int16_t>(c);
         filas += c;
         if (c > 1) ++unidos;
     }
@@ -114,7 +115,7 @@ TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const Resultado
 
     int fila = 1;
     for (int i = 1; i <= n; ++i) {
-        const int c0 = PosicionesConClave(m.ClaveConexion, m.NConexiones(i), i);
+        const int c0 = b.filasRamal(i) - (r.LongitudReduccion(i) > 0.0 ? 1 : 0);
         int c = c0;
         double total = 0.0;
         for (int j = 1; j <= c0; ++j) {
