@@ -78,21 +78,23 @@ void Describa(const QString& nombre, const TablaBloques& b, QStringList& l) {
         l << QStringLiteral("%1 bloque %2 filas %3").arg(nombre).arg(i).arg(b.filasRamal(i));
 }
 
-// Adds fixture (or fitting) line k of branch i.
-void PongaPieza(ModeloProyecto& m, int i, int k, int clave, const char* nombre, int cantidad, double unidades) {
-    m.NPiezas(i) = static_cast<std::int16_t>(std::max<int>(m.NPiezas(i), k));
-    m.ClavePieza(k, i) = static_cast<std::int16_t>(clave);
-    m.NombrePieza(k, i) = QString::fromUtf8(nombre);
-    m.CantidadPieza(k, i) = static_cast<std::int16_t>(cantidad);
-    m.UnidadesGastoPieza(k, i) = unidades;
-}
+// The fixture (or fitting) lines of a model: count, key, name, quantity
+// and units (or length).
+struct Lineas {
+    Arreglo<std::int16_t>& cuenta;
+    Arreglo2<std::int16_t>& clave;
+    Arreglo2<QString>& nombre;
+    Arreglo2<std::int16_t>& cantidad;
+    Arreglo2<double>& valor;
+};
 
-void PongaConexion(ModeloProyecto& m, int i, int k, int clave, const char* nombre, int cantidad, double longitud) {
-    m.NConexiones(i) = static_cast<std::int16_t>(std::max<int>(m.NConexiones(i), k));
-    m.ClaveConexion(k, i) = static_cast<std::int16_t>(clave);
-    m.NombreConexion(k, i) = QString::fromUtf8(nombre);
-    m.CantidadConexion(k, i) = static_cast<std::int16_t>(cantidad);
-    m.LongitudEquivalente(k, i) = longitud;
+// Sets line k of branch i.
+void Ponga(const Lineas& l, int i, int k, int clave, const char* nombre, int cantidad, double valor) {
+    l.cuenta(i) = static_cast<std::int16_t>(std::max<int>(l.cuenta(i), k));
+    l.clave(k, i) = static_cast<std::int16_t>(clave);
+    l.nombre(k, i) = QString::fromUtf8(nombre);
+    l.cantidad(k, i) = static_cast<std::int16_t>(cantidad);
+    l.valor(k, i) = valor;
 }
 
 // Fourteen branches from the source A: a riser, tees, a long branch of
@@ -138,44 +140,56 @@ ModeloProyecto ProyectoFijado() {
         m.AlturaNodo(i + 1) = x.altura;
         m.OpcionDiseno(i) = i % 5 == 0 ? 1 : 0;
     }
+    const Lineas piezas{m.NPiezas, m.ClavePieza, m.NombrePieza, m.CantidadPieza, m.UnidadesGastoPieza};
+    const Lineas conexiones{m.NConexiones, m.ClaveConexion, m.NombreConexion, m.CantidadConexion,
+                            m.LongitudEquivalente};
     // Fixtures: none on the riser, one, a few with an empty quantity and a
-    // key left out, thirty on branch 9.
-    PongaPieza(m, 2, 1, 1, "LAVAMANOS", 2, 1.0);
-    PongaPieza(m, 3, 1, 2, "INODORO", 1, 3.0);
-    PongaPieza(m, 3, 2, 1, "LAVAMANOS", 1, 1.0);
-    PongaPieza(m, 3, 3, 4, "DUCHA", 2, 2.0);
-    PongaPieza(m, 4, 1, 5, "FREGADERO", 1, 2.0);
-    PongaPieza(m, 4, 2, 0, "SIN CLAVE", 3, 1.5);
-    PongaPieza(m, 4, 3, 6, "LAVADERO", 0, 3.0);
-    PongaPieza(m, 6, 1, 2, "INODORO", 3, 6.0);
-    PongaPieza(m, 6, 2, 7, "BIDET", 1, 0.0);
-    PongaPieza(m, 7, 1, 1, "LAVAMANOS", 1, 0.75);
-    PongaPieza(m, 8, 1, 3, "BAÑERA", 1, 2.0);
+    // key left out, thirty on branch 9.  Fittings: table keys 1..11, keys
+    // of their own (12 and above) with their length, an empty quantity,
+    // thirty on branch 9.
+    const struct {
+        const Lineas& lineas;
+        int i, k, clave;
+        const char* nombre;
+        int cantidad;
+        double valor;
+    } lineas[] = {
+        {piezas, 2, 1, 1, "LAVAMANOS", 2, 1.0},
+        {piezas, 3, 1, 2, "INODORO", 1, 3.0},
+        {piezas, 3, 2, 1, "LAVAMANOS", 1, 1.0},
+        {piezas, 3, 3, 4, "DUCHA", 2, 2.0},
+        {piezas, 4, 1, 5, "FREGADERO", 1, 2.0},
+        {piezas, 4, 2, 0, "SIN CLAVE", 3, 1.5},
+        {piezas, 4, 3, 6, "LAVADERO", 0, 3.0},
+        {piezas, 6, 1, 2, "INODORO", 3, 6.0},
+        {piezas, 6, 2, 7, "BIDET", 1, 0.0},
+        {piezas, 7, 1, 1, "LAVAMANOS", 1, 0.75},
+        {piezas, 8, 1, 3, "BAÑERA", 1, 2.0},
+        {piezas, 10, 1, 1, "LAVAMANOS", 1, 1.0},
+        {piezas, 12, 1, 2, "INODORO", 2, 3.0},
+        {piezas, 13, 1, 1, "LAVAMANOS", 4, 1.0},
+        {piezas, 13, 2, 5, "FREGADERO", 1, 2.0},
+        {piezas, 14, 1, 8, "CALENTADOR", 1, 4.0},
+        {conexiones, 1, 1, 1, "CODO 90", 2, 0},
+        {conexiones, 1, 2, 4, "TEE PASO DIRECTO", 1, 0},
+        {conexiones, 2, 1, 2, "CODO 45", 1, 0},
+        {conexiones, 3, 1, 10, "VÁLVULA", 1, 0},
+        {conexiones, 3, 2, 11, "LLAVE", 2, 0},
+        {conexiones, 4, 1, 12, "MEDIDOR", 1, 3.35},
+        {conexiones, 4, 2, 0, "SIN CLAVE", 1, 1.0},
+        {conexiones, 4, 3, 3, "UNIÓN", 0, 0},
+        {conexiones, 5, 1, 5, "TEE LATERAL", 1, 0},
+        {conexiones, 7, 1, 6, "CODO 90 LARGO", 3, 0},
+        {conexiones, 8, 1, 9, "CHECK", 1, 0},
+        {conexiones, 11, 1, 7, "REDUCCIÓN", 1, 0},
+        {conexiones, 13, 1, 8, "LLAVE DE PASO", 2, 0},
+        {conexiones, 13, 2, 14, "FILTRO", 1, 2.2},
+    };
+    for (const auto& l : lineas) Ponga(l.lineas, l.i, l.k, l.clave, l.nombre, l.cantidad, l.valor);
     for (int k = 1; k <= MaximoLineasRamal; ++k)
-        PongaPieza(m, 9, k, 1 + k % 7, k % 2 ? "LAVAMANOS" : "INODORO", k % 4, 0.5 * k);
-    PongaPieza(m, 10, 1, 1, "LAVAMANOS", 1, 1.0);
-    PongaPieza(m, 12, 1, 2, "INODORO", 2, 3.0);
-    PongaPieza(m, 13, 1, 1, "LAVAMANOS", 4, 1.0);
-    PongaPieza(m, 13, 2, 5, "FREGADERO", 1, 2.0);
-    PongaPieza(m, 14, 1, 8, "CALENTADOR", 1, 4.0);
-    // Fittings: table keys 1..11, keys of their own (12 and above) with
-    // their length, an empty quantity, thirty on branch 9.
-    PongaConexion(m, 1, 1, 1, "CODO 90", 2, 0);
-    PongaConexion(m, 1, 2, 4, "TEE PASO DIRECTO", 1, 0);
-    PongaConexion(m, 2, 1, 2, "CODO 45", 1, 0);
-    PongaConexion(m, 3, 1, 10, "VÁLVULA", 1, 0);
-    PongaConexion(m, 3, 2, 11, "LLAVE", 2, 0);
-    PongaConexion(m, 4, 1, 12, "MEDIDOR", 1, 3.35);
-    PongaConexion(m, 4, 2, 0, "SIN CLAVE", 1, 1.0);
-    PongaConexion(m, 4, 3, 3, "UNIÓN", 0, 0);
-    PongaConexion(m, 5, 1, 5, "TEE LATERAL", 1, 0);
-    PongaConexion(m, 7, 1, 6, "CODO 90 LARGO", 3, 0);
-    PongaConexion(m, 8, 1, 9, "CHECK", 1, 0);
+        Ponga(piezas, 9, k, 1 + k % 7, k % 2 ? "LAVAMANOS" : "INODORO", k % 4, 0.5 * k);
     for (int k = 1; k <= MaximoLineasRamal; ++k)
-        PongaConexion(m, 9, k, k % 3 ? 1 + k % 11 : 12 + k, k % 2 ? "CODO 90" : "TEE", 1 + k % 3, 0.37 * k);
-    PongaConexion(m, 11, 1, 7, "REDUCCIÓN", 1, 0);
-    PongaConexion(m, 13, 1, 8, "LLAVE DE PASO", 2, 0);
-    PongaConexion(m, 13, 2, 14, "FILTRO", 1, 2.2);
+        Ponga(conexiones, 9, k, k % 3 ? 1 + k % 11 : 12 + k, k % 2 ? "CODO 90" : "TEE", 1 + k % 3, 0.37 * k);
     return m;
 }
 
