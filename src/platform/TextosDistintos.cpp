@@ -19,29 +19,25 @@ uint64_t NuevaVersion() {
 
 }  // namespace
 
-uint32_t TextosDistintos::Tomar(const QString& t) {
-    // Characters an entry in use shares are its own (shared characters are
-    // never changed in place), so the text is that entry's.
-    uint32_t& reciente = recientes_[Reciente(t)];
-    if (reciente != 0) {
-        Entrada& e = entradas_[reciente - 1];
-        if (e.usos && e.texto.constData() == t.constData() && e.texto.size() == t.size() && !t.isEmpty()) {
-            ++e.usos;
-            return reciente - 1;
+uint32_t TextosDistintos::Busque(const QString& t, uint32_t* par) {
+    const auto recuerde = [par](uint32_t r) {
+        if (par[0] != r) {
+            par[1] = par[0];
+            par[0] = r;
         }
-    }
+    };
     const uint32_t h = static_cast<uint32_t>(qHash(t));
     if (!tabla_.empty()) {
         for (std::size_t p = h & Mascara(); tabla_[p]; p = (p + 1) & Mascara()) {
             Entrada& e = entradas_[tabla_[p] - 1];
             if (e.hash == h && e.texto == t) {
                 ++e.usos;
-                reciente = tabla_[p];
+                recuerde(tabla_[p]);
                 return tabla_[p] - 1;
             }
         }
     }
-    if ((enUso_ + 1) * 2 > tabla_.size()) Crecer();
+    if ((enUso_ + 1) * 2 > tabla_.size()) Crecer(std::max<std::size_t>(64, tabla_.size() * 2));
     uint32_t i;
     if (!libres_.empty()) {
         i = libres_.back();
@@ -52,7 +48,7 @@ uint32_t TextosDistintos::Tomar(const QString& t) {
     }
     entradas_[i] = Entrada{t, 1, h};
     tabla_[Hueco(h)] = i + 1;
-    reciente = i + 1;
+    recuerde(i + 1);
     ++enUso_;
     version_ = NuevaVersion();
     return i;
@@ -95,8 +91,15 @@ std::size_t TextosDistintos::Hueco(uint32_t hash) const {
     return p;
 }
 
-void TextosDistintos::Crecer() {
-    std::vector<uint32_t> anterior(std::max<std::size_t>(64, tabla_.size() * 2), 0);
+void TextosDistintos::Prevea(std::size_t distintos) {
+    if (distintos > entradas_.size()) entradas_.reserve(distintos);
+    std::size_t huecos = 64;
+    while (huecos < distintos * 2) huecos *= 2;
+    if (huecos > tabla_.size()) Crecer(huecos);
+}
+
+void TextosDistintos::Crecer(std::size_t huecos) {
+    std::vector<uint32_t> anterior(huecos, 0);
     anterior.swap(tabla_);
     for (uint32_t i = 0; i < entradas_.size(); ++i)
         if (entradas_[i].usos) tabla_[Hueco(entradas_[i].hash)] = i + 1;

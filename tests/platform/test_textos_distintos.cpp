@@ -103,3 +103,68 @@ TEST(TextosDistintos, SharedTextsAndTextsOverTheSameCharactersKeepTheirOwnEntrie
     t.Soltar(e);
     EXPECT_TRUE(t.Vacio());
 }
+
+// A list given room at once hands out the same entries as one grown step
+// by step, whenever the room is given: before the first text, midway, or
+// for fewer texts than come.
+TEST(TextosDistintos, RoomGivenAtOnceHandsOutTheSameEntries) {
+    for (const auto& [cuando, cuantos] : {std::pair{0, 3000}, std::pair{700, 3000}, std::pair{0, 100}}) {
+        std::mt19937 azar(99);
+        TextosDistintos paso, previsto;
+        std::vector<uint32_t> tomadas;
+        for (int k = 0; k < 6000; ++k) {
+            if (k == cuando) previsto.Prevea(static_cast<std::size_t>(cuantos));
+            if (!tomadas.empty() && azar() % 4 == 0) {
+                const uint32_t e = tomadas[azar() % tomadas.size()];
+                paso.Soltar(e);
+                previsto.Soltar(e);
+                tomadas.erase(std::find(tomadas.begin(), tomadas.end(), e));
+                continue;
+            }
+            const QString x = QStringLiteral("N%1").arg(azar() % 2500);
+            const uint32_t e = paso.Tomar(x);
+            ASSERT_EQ(previsto.Tomar(x), e) << "room for " << cuantos << " at " << cuando << ", step " << k;
+            ASSERT_EQ(previsto.Texto(e), x);
+            tomadas.push_back(e);
+        }
+        EXPECT_EQ(previsto.Distintos(), paso.Distintos());
+    }
+}
+
+// Texts made from pairs, met in any order as shared texts, as equal texts
+// of their own characters, as prefixes over one buffer and empty or null:
+// each pair's text is the one made for it, made once while few pairs are
+// met, and made every time beyond that.
+TEST(TextosPorPar, EachPairMadeOnceAndHandedOutAgain) {
+    static const char16_t caracteres[] = u"1 1/2";
+    std::vector<QString> etiquetas = {QStringLiteral("1/2"), QStringLiteral("3/4"), QStringLiteral("1"),
+                                      QString(), QStringLiteral(""), QStringLiteral("12")};
+    for (qsizetype n = 1; n <= 5; ++n)
+        etiquetas.push_back(QString::fromRawData(reinterpret_cast<const QChar*>(caracteres), n));
+    std::map<std::pair<QString, QString>, int> hechas;
+    const auto hacer = [&](const QString& a, const QString& b) {
+        ++hechas[{a, b}];
+        return QStringLiteral("[%1|%2]").arg(a, b);
+    };
+    std::mt19937 azar(4242);
+    TextosPorPar textos;
+    for (int k = 0; k < 20000; ++k) {
+        const QString& a = etiquetas[azar() % etiquetas.size()];
+        QString b = etiquetas[azar() % etiquetas.size()];
+        if (azar() % 5 == 0) b = QString(b.constData(), b.size());   // equal, its own characters
+        ASSERT_EQ(textos.De(a, b, hacer).toStdString(), QStringLiteral("[%1|%2]").arg(a, b).toStdString())
+            << "step " << k;
+    }
+    // Made once each (a null text and an empty one are the same text).
+    for (const auto& [par, veces] : hechas) EXPECT_EQ(veces, 1) << par.first.toStdString() << "|" << par.second.toStdString();
+    // Beyond a few hundred pairs each is made every time, and still right.
+    TextosPorPar muchos;
+    int hechos = 0;
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int k = 0; k < 600; ++k) {
+            const QString a = QString::number(k);
+            EXPECT_EQ(muchos.De(a, QString(), [&](const QString& x, const QString&) { ++hechos; return x + x; }), a + a);
+        }
+    EXPECT_GT(hechos, 600);
+    EXPECT_LT(hechos, 1200);
+}

@@ -145,7 +145,7 @@ static std::vector<FilaComputo> ConexionesConRamales(Conexion& base) {
         if (g.tipo == 0) v.push_back({g.nombre, g.total, 0.0});
         else
             v.push_back({NombreTipoConexion(g.tipo) + QStringLiteral(" DE  ") +
-                             QString::fromLatin1(DiametrosNominales[g.diametro].Etiqueta) + QLatin1Char('"'),
+                             EtiquetaDiametro(g.diametro) + QLatin1Char('"'),
                          g.total, 0.0});
     }
     return v;

@@ -2,6 +2,8 @@
 
 #include "DiametrosNominales.h"
 
+#include <array>
+
 namespace orv {
 
 const DiametroNominal DiametrosNominales[NumeroDiametros + 1] = {
@@ -32,6 +34,16 @@ int IndiceEtiqueta(const QString& etiqueta) {
     for (int n = 1; n <= NumeroDiametros; ++n)
         if (etiqueta == QLatin1String(DiametrosNominales[n].Etiqueta)) return n;
     return 0;
+}
+
+const QString& EtiquetaDiametro(int n) {
+    static const auto etiquetas = [] {
+        std::array<QString, NumeroDiametros + 1> e;
+        for (int k = 1; k <= NumeroDiametros; ++k) e[static_cast<std::size_t>(k)] = QString::fromLatin1(DiametrosNominales[k].Etiqueta);
+        return e;
+    }();
+    static const QString ninguna;
+    return n >= 1 && n <= NumeroDiametros ? etiquetas[static_cast<std::size_t>(n)] : ninguna;
 }
 
 }  // namespace orv

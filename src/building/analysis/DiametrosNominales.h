@@ -25,6 +25,8 @@ extern const DiametroNominal DiametrosNominales[NumeroDiametros + 1];
 // Position 1..14 of a nominal size or of a label; 0 when none matches.
 int IndiceDiametro(double nominal);
 int IndiceEtiqueta(const QString& etiqueta);
-
+// The label of size n (1..14) as one shared text, made once for the whole
+// program (every branch of a size holds the same text); empty otherwise.
+const QString& EtiquetaDiametro(int n);
 
 }  // namespace orv

@@ -18,6 +18,7 @@
 #include "IndiceEtiquetas.h"
 
 #include "platform/RoundOrv.h"
+#include "platform/TextosDistintos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,8 @@ void CalculeLongitudesEquivalentesSinArchivo(const ModeloProyecto& m, Resultados
     r.RamalAnterior.Redimensionar(N);
     r.TextoReduccion.Redimensionar(N);
     IndiceEtiquetas finales(m);
+    // Reducers join a few sizes: each pair's text is made once.
+    TextosPorPar textos;
     for (int i = 2; i <= N; ++i) {
         finales.Agregue(i - 1);
         const int anterior = finales.Busque(m.NodoI(i));
@@ -146,7 +149,7 @@ void CalculeLongitudesEquivalentesSinArchivo(const ModeloProyecto& m, Resultados
         const double da = r.DiametroAsumido(anterior);
         if (di == da || !(di > 0.0) || !(da > 0.0)) continue;  // no reducer
         CalculeLongitudReduccion(r, di / da, i);
-        r.TextoReduccion(i) = TextoReduccionEtiquetas(m.Predimensionado(anterior), m.Predimensionado(i));
+        r.TextoReduccion(i) = textos.De(m.Predimensionado(anterior), m.Predimensionado(i), TextoReduccionEtiquetas);
     }
 }
 

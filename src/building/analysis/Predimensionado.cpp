@@ -33,7 +33,7 @@ double Velocidad(double Q, double nominal) {
 // Label and velocity of the theoretical size (CalculeVelocidadDiametro, selector 0).
 void VelocidadDiametroTeorico(ResultadosAnalisis& r, int ramal) {
     const int n = IndiceDiametro(r.DiametroTeorico(ramal));
-    r.DiametroTeoricoTexto(ramal) = n ? QString::fromLatin1(DiametrosNominales[n].Etiqueta) : QString();
+    r.DiametroTeoricoTexto(ramal) = EtiquetaDiametro(n);
     r.VelocidadTeorica(ramal) = Velocidad(r.GastoProbable(ramal), r.DiametroTeorico(ramal));
 }
 
@@ -94,7 +94,7 @@ void CalculeVelocidadDiametro(ModeloProyecto& m, ResultadosAnalisis& r, int rama
         return;
     }
     const int n = IndiceDiametro(r.DiametroAsumido(ramal));
-    m.Predimensionado(ramal) = n ? QString::fromLatin1(DiametrosNominales[n].Etiqueta) : QString();
+    m.Predimensionado(ramal) = EtiquetaDiametro(n);
     r.VelocidadAsumida(ramal) = Velocidad(r.GastoProbable(ramal), r.DiametroAsumido(ramal));
 }
 
@@ -106,6 +106,8 @@ void ConviertaDiametro(ModeloProyecto& m, ResultadosAnalisis& r, int ramal, int 
     }
     const int n = IndiceEtiqueta(m.Predimensionado(ramal));
     if (n > 0) {
+        // The same label, as the one text every branch of the size shares.
+        m.Predimensionado(ramal) = EtiquetaDiametro(n);
         r.DiametroAsumido(ramal) = DiametrosNominales[n].Nominal;
     } else {  // not one of the fourteen: the theoretical size and label
         m.Predimensionado(ramal) = r.DiametroTeoricoTexto(ramal);

@@ -156,6 +156,13 @@ public:
         filas_.insert(filas_.begin() + static_cast<std::ptrdiff_t>(i), fila);
         return *v_.insert(v_.begin() + static_cast<std::ptrdiff_t>(i), T{});
     }
+    // The slot of row `fila`, made (as T{}), when it is the next row of a
+    // column holding a slot per row and there is room for it (a column
+    // filled row after row); else nullptr, and Celda makes it.
+    T* Siguiente(int fila) {
+        if (!densa_ || fila != Tamano() || v_.size() == v_.capacity()) return nullptr;
+        return &v_.emplace_back();
+    }
     void Reservar(int filas) { if (densa_ && filas > 0) v_.reserve(static_cast<size_t>(filas) + 1); }
     // The rows the column is known to end with: once it holds a slot per
     // row, its slots are made that far at once instead of doubling.

@@ -23,6 +23,11 @@ TablaResultados ColoquePerdidasPresiones(const ModeloProyecto& m, const Resultad
                                r.NumeroNodoI.Ultimo() == n + 1 && r.NumeroNodoJ.Ultimo() == n + 1 &&
                                r.PresionNodo.Ultimo() == n + 1 && r.ReduccionAcumulada.Ultimo() == n + 1,
                            "Pérdidas y Presiones");
+    // Every row marks its height and valve cells; the node labels are
+    // mostly different.
+    for (int c : {1, 2}) t.PreveaTextos(c, static_cast<std::size_t>(n));
+    for (int c : {13, 14}) t.PreveaMarcas(c, static_cast<std::size_t>(n));
+    EtiquetasConPulgadas pulgadas;
 
     for (int i = 1; i <= n; ++i) {
         const int nodoI = r.NodoInicioRamal(i);
@@ -44,7 +49,7 @@ TablaResultados ColoquePerdidasPresiones(const ModeloProyecto& m, const Resultad
         t.PonerTexto(1, i, m.NodoI(i));
         t.PonerTexto(2, i, m.NodoJ(i));
         t.PonerNumero(3, i, r.GastoProbable(i));
-        t.PonerTexto(4, i, ConPulgadas(m.Predimensionado(i)));
+        t.PonerTexto(4, i, pulgadas.De(m.Predimensionado(i)));
         t.PonerNumero(5, i, longitudReal);
         t.PonerNumero(6, i, equivalente);
         t.PonerNumero(7, i, longitudReal + equivalente);

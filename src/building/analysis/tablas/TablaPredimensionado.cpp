@@ -55,15 +55,18 @@ TablaResultados ColoquePredimensionado(const ModeloProyecto& m, const Resultados
                       Cubre(r.DiametroTeoricoTexto, n) && Cubre(r.VelocidadTeorica, n) &&
                       Cubre(r.VelocidadAsumida, n),
                   "Predimensionado");
+    for (int c : {1, 2}) t.PreveaTextos(c, static_cast<std::size_t>(n));
+    for (int c : {7, 8}) t.PreveaMarcas(c, static_cast<std::size_t>(n));
+    EtiquetasConPulgadas pulgadas;
     for (int i = 1; i <= n; ++i) {
         t.PonerNumero(0, i, i);
         t.PonerTexto(1, i, m.NodoI(i));
         t.PonerTexto(2, i, m.NodoJ(i));
         t.PonerNumero(3, i, r.UnidadesGastoRamal(i));
         t.PonerNumero(4, i, r.GastoProbable(i));
-        t.PonerTexto(5, i, ConPulgadas(r.DiametroTeoricoTexto(i)));
+        t.PonerTexto(5, i, pulgadas.De(r.DiametroTeoricoTexto(i)));
         t.PonerNumero(6, i, r.VelocidadTeorica(i));
-        t.PonerTexto(7, i, ConPulgadas(m.Predimensionado(i)));
+        t.PonerTexto(7, i, pulgadas.De(m.Predimensionado(i)));
         t.PonerNumero(8, i, r.VelocidadAsumida(i));
         t.PonerTexto(9, i, m.ComentarioRamales(i).trimmed());
 

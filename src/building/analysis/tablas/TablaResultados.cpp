@@ -8,37 +8,17 @@ namespace orv::analisis {
 
 namespace {
 
-// A slot holds a number's bits (ValorCelda), a text's index under the
-// grid's text mark, or a tag in quiet NaNs no arithmetic produces.  A slot
-// never written holds ValorCelda's own NaN; a number whose bits fall on a
-// tag or on that NaN is kept under EtiquetaNaN (it is not a number either
-// way, and reads back as NaN).
-constexpr std::uint64_t MascaraEtiqueta = ValorCelda::MascaraMarca;
-constexpr std::uint64_t EtiquetaVacia = 0x7FFD'0000'0000'0001ULL;
-constexpr std::uint64_t EtiquetaNaN = 0x7FFD'0000'0000'0002ULL;
-constexpr std::uint64_t EtiquetaTexto = ValorCelda::MarcaTexto;
 const std::uint64_t NoEscrita = ValorCelda{}.Bits();
-
-bool EsEtiqueta(std::uint64_t b) {
-    const std::uint64_t e = b & MascaraEtiqueta;
-    return e == (EtiquetaVacia & MascaraEtiqueta) || e == EtiquetaTexto || b == NoEscrita;
-}
-
-ValorCelda DeNumero(double v) {
-    const ValorCelda x{v};
-    return EsEtiqueta(x.Bits()) ? ValorCelda::DeBits(EtiquetaNaN) : x;
-}
-
-// The number a slot holds (EtiquetaNaN: NaN); b is no other tag.
-double DeBits(std::uint64_t b) {
-    return b == EtiquetaNaN ? ValorCelda{}.v : ValorCelda::DeBits(b).v;
-}
-
-bool EsNumero(std::uint64_t b) { return b == EtiquetaNaN || !EsEtiqueta(b); }
-
 const std::vector<MarcaCelda> SinMarcas;
 
 }  // namespace
+
+// The number a slot holds (EtiquetaNaN: NaN); b is no other tag.
+double TablaResultados::DeBits(std::uint64_t b) {
+    return b == EtiquetaNaN ? ValorCelda{}.v : ValorCelda::DeBits(b).v;
+}
+
+bool TablaResultados::EsNumero(std::uint64_t b) { return b == EtiquetaNaN || !EsEtiqueta(b); }
 
 void TablaResultados::Redimensionar(int columnas, int filas) {
     columnas_ = columnas < 0 ? 0 : columnas;
@@ -126,7 +106,7 @@ CeldaTabla TablaResultados::En(int columna, int fila) const {
     return x;
 }
 
-void TablaResultados::PonerTexto(int columna, int fila, const QString& texto) {
+void TablaResultados::PonerTextoEn(int columna, int fila, const QString& texto) {
     ValorCelda& b = Celda(columna, fila);
     Columna& c = cols_[static_cast<std::size_t>(columna)];
     const bool habiaTexto = b.EsTexto();
@@ -136,18 +116,19 @@ void TablaResultados::PonerTexto(int columna, int fila, const QString& texto) {
     if (habiaTexto) c.textos.Soltar(anterior);
 }
 
-void TablaResultados::PonerNumero(int columna, int fila, double numero) {
+void TablaResultados::PonerNumeroEn(int columna, int fila, double numero) {
     ValorCelda& b = Celda(columna, fila);
     Columna& c = cols_[static_cast<std::size_t>(columna)];
     if (b.EsTexto()) c.textos.Soltar(b.IndiceTexto());
     b = DeNumero(numero);
 }
 
-void TablaResultados::PonerNumeroPositivo(int columna, int fila, double numero) {
-    if (numero > 0.0)
-        PonerNumero(columna, fila, numero);
-    else
-        PonerTexto(columna, fila, QString());
+void TablaResultados::PreveaTextos(int columna, std::size_t distintos) {
+    if (columna >= 0 && columna <= columnas_) cols_[static_cast<std::size_t>(columna)].textos.Prevea(distintos);
+}
+
+void TablaResultados::PreveaMarcas(int columna, std::size_t filas) {
+    if (columna >= 0 && columna <= columnas_) cols_[static_cast<std::size_t>(columna)].marcas.reserve(filas);
 }
 
 MarcaCelda& TablaResultados::Marca(int columna, int fila) {

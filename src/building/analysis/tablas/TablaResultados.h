@@ -103,10 +103,29 @@ public:
     // The text of a Clase::Texto cell (empty for any other).
     QString Texto(int columna, int fila) const;
 
-    void PonerTexto(int columna, int fila, const QString& texto);
-    void PonerNumero(int columna, int fila, double numero);
+    // A fill writes its columns row after row: a cell on the row after a
+    // column's last takes its new slot at once.
+    void PonerTexto(int columna, int fila, const QString& texto) {
+        if (ValorCelda* b = Siguiente(columna, fila))
+            *b = texto.isEmpty() ? ValorCelda::DeBits(EtiquetaVacia)
+                                 : ValorCelda::DeTexto(cols_[static_cast<std::size_t>(columna)].textos.Tomar(texto));
+        else
+            PonerTextoEn(columna, fila, texto);
+    }
+    void PonerNumero(int columna, int fila, double numero) {
+        if (ValorCelda* b = Siguiente(columna, fila)) *b = DeNumero(numero);
+        else PonerNumeroEn(columna, fila, numero);
+    }
     // A number when it is above 0, else an emptied cell.
-    void PonerNumeroPositivo(int columna, int fila, double numero);
+    void PonerNumeroPositivo(int columna, int fila, double numero) {
+        if (numero > 0.0) PonerNumero(columna, fila, numero);
+        else PonerTexto(columna, fila, QString());
+    }
+
+    // Room at once for what a fill is about to write into a column: up to
+    // `distintos` different texts, marks on `filas` rows.
+    void PreveaTextos(int columna, std::size_t distintos);
+    void PreveaMarcas(int columna, std::size_t filas);
 
     // Colours and outline of one cell.
     void PonerFondo(int columna, int fila, QRgb color);
@@ -147,6 +166,32 @@ public:
     int filaActiva = 0;
 
 private:
+    // A slot holds a number's bits (ValorCelda), a text's index under the
+    // grid's text mark, or a tag in quiet NaNs no arithmetic produces.  A
+    // slot never written holds ValorCelda's own NaN; a number whose bits
+    // fall on a tag or on that NaN is kept under EtiquetaNaN (it is not a
+    // number either way, and reads back as NaN).
+    static constexpr std::uint64_t EtiquetaVacia = 0x7FFD'0000'0000'0001ULL;
+    static constexpr std::uint64_t EtiquetaNaN = 0x7FFD'0000'0000'0002ULL;
+    static bool EsEtiqueta(std::uint64_t b) {
+        const std::uint64_t e = b & ValorCelda::MascaraMarca;
+        return e == (EtiquetaVacia & ValorCelda::MascaraMarca) || e == ValorCelda::MarcaTexto ||
+               b == ValorCelda{}.Bits();
+    }
+    static ValorCelda DeNumero(double v) {
+        const ValorCelda x{v};
+        return EsEtiqueta(x.Bits()) ? ValorCelda::DeBits(EtiquetaNaN) : x;
+    }
+    // The new slot of a cell on the row after its column's last, or nullptr.
+    ValorCelda* Siguiente(int columna, int fila) {
+        if (columna < 0 || columna > columnas_ || fila < 1 || fila > filas_) return nullptr;
+        return cols_[static_cast<std::size_t>(columna)].celdas.Siguiente(fila);
+    }
+    void PonerTextoEn(int columna, int fila, const QString& texto);
+    void PonerNumeroEn(int columna, int fila, double numero);
+    static double DeBits(std::uint64_t b);
+    static bool EsNumero(std::uint64_t b);
+
     struct Columna {
         FilasDensas<ValorCelda> celdas;      // the written cells
         TextosDistintos textos;              // the non-empty texts
@@ -168,5 +213,16 @@ private:
 
 // A diameter label as shown on screen: the label followed by the inch mark.
 QString ConPulgadas(const QString& etiqueta);
+
+// The labels of a fill with their inch marks, each made once (ConPulgadas).
+class EtiquetasConPulgadas {
+public:
+    QString De(const QString& etiqueta) {
+        return hechas_.De(etiqueta, QString(), [](const QString& e, const QString&) { return ConPulgadas(e); });
+    }
+
+private:
+    TextosPorPar hechas_;
+};
 
 }  // namespace orv::analisis

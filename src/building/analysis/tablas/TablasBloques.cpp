@@ -36,19 +36,28 @@ TablaBloques ColoqueUnidadesGasto(const ModeloProyecto& m, const ResultadosAnali
     detalle::ExigirTamanos(r.UnidadesGastoRamal.Ultimo() == n && r.GastoProbable.Ultimo() == n,
                            "Unidades de Gasto");
 
-    int filas = 0;
-    for (int i = 1; i <= n; ++i) filas += PosicionesConClave(m.ClavePieza, m.NPiezas(i), i);
+    int filas = 0, unidos = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int c = PosicionesConClave(m.ClavePieza, m.NPiezas(i), i);
+        b.filasRamal(i) = static_cast<std::int16_t>(c);
+        filas += c;
+        if (c > 1) ++unidos;
+    }
     TablaResultados& t = b.tabla;
     t.Redimensionar(9, filas);
+    // Two joins for each block of several rows, a line under each block,
+    // node labels mostly different.
+    t.uniones.reserve(2 * static_cast<std::size_t>(unidos));
+    t.lineas.reserve(static_cast<std::size_t>(n));
+    for (int c : {1, 2}) t.PreveaTextos(c, static_cast<std::size_t>(n));
 
     int fila = 1;
     for (int i = n; i >= 1; --i) {
-        const int c = PosicionesConClave(m.ClavePieza, m.NPiezas(i), i);
+        const int c = b.filasRamal(i);
         if (c > 1) {
             t.uniones.push_back({1, fila, c});
             t.uniones.push_back({2, fila, c});
         }
-        b.filasRamal(i) = static_cast<std::int16_t>(c);
         for (int j = c; j >= 1; --j) {
             if (j == c) {
                 t.PonerTexto(1, fila, m.NodoJ(i));
@@ -86,22 +95,34 @@ TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const Resultado
                                r.LongitudConexionRamal.UltimoI() == n,
                            "Longitudes Equivalentes");
 
-    int filas = 0;
-    for (int i = 1; i <= n; ++i)
-        filas += PosicionesConClave(m.ClaveConexion, m.NConexiones(i), i) + (r.LongitudReduccion(i) > 0.0 ? 1 : 0);
+    int filas = 0, unidos = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int c = PosicionesConClave(m.ClaveConexion, m.NConexiones(i), i) + (r.LongitudReduccion(i) > 0.0 ? 1 : 0);
+        b.filasRamal(i) = static_cast<std::int16_t>(c);
+        filas += c;
+        if (c > 1) ++unidos;
+    }
     TablaResultados& t = b.tabla;
     t.Redimensionar(9, filas);
+    // Three joins for each block of several rows, a line over each block
+    // but the first, node labels mostly different; the few sizes' labels
+    // and reducer texts made once each.
+    t.uniones.reserve(3 * static_cast<std::size_t>(unidos));
+    t.lineas.reserve(static_cast<std::size_t>(n));
+    for (int c : {1, 2}) t.PreveaTextos(c, static_cast<std::size_t>(n));
+    EtiquetasConPulgadas pulgadas;
+    TextosPorPar reducciones;
 
     int fila = 1;
     for (int i = 1; i <= n; ++i) {
-        const int c0 = PosicionesConClave(m.ClaveConexion, m.NConexiones(i), i);
+        const int c0 = b.filasRamal(i) - (r.LongitudReduccion(i) > 0.0 ? 1 : 0);
         int c = c0;
         double total = 0.0;
         for (int j = 1; j <= c0; ++j) {
             if (j == 1) {
                 t.PonerTexto(1, fila, m.NodoI(i));
                 t.PonerTexto(2, fila, m.NodoJ(i));
-                t.PonerTexto(4, fila, ConPulgadas(m.Predimensionado(i)));
+                t.PonerTexto(4, fila, pulgadas.De(m.Predimensionado(i)));
             }
             const int cantidad = m.CantidadConexion(j, i);
             const double longitud = r.LongitudConexionRamal(j, i);
@@ -118,8 +139,11 @@ TablaBloques ColoqueLongitudEquivalente(const ModeloProyecto& m, const Resultado
                     ++c;
                     const int anterior = r.RamalAnterior(i);
                     const QString desde = m.Predimensionado.Valido(anterior) ? m.Predimensionado(anterior) : QString();
-                    t.PonerTexto(3, fila, QStringLiteral("REDUCCIÓN DE ") + ConPulgadas(desde) +
-                                              QStringLiteral("  a  ") + ConPulgadas(m.Predimensionado(i)));
+                    t.PonerTexto(3, fila,
+                                 reducciones.De(desde, m.Predimensionado(i), [&](const QString& a, const QString& h) {
+                                     return QStringLiteral("REDUCCIÓN DE ") + pulgadas.De(a) +
+                                            QStringLiteral("  a  ") + pulgadas.De(h);
+                                 }));
                     t.PonerNumero(7, fila, reduccion);
                 }
                 total += reduccion;
