@@ -221,9 +221,8 @@ void FormatosCeldas::Truncar(int ultima) {
 }
 
 void FormatosCeldas::Limpiar() {
-    if (tabla_)
-        for (const auto& v : trozos_)
-            for (const FilaFormato& p : v) tabla_->Suelte(p.formato);
+    for (const auto& v : trozos_)
+        for (const FilaFormato& p : v) tabla_->Suelte(p.formato);
     std::vector<std::vector<FilaFormato>>().swap(trozos_);
     std::vector<int>().swap(primeras_);
 }

@@ -89,7 +89,8 @@ class FormatosCeldas {
 public:
     static constexpr std::size_t kTrozo = 1024;   // the most pairs of one run
 
-    explicit FormatosCeldas(TablaFormatos* tabla = nullptr) : tabla_(tabla) {}
+    // Every column of a grid keeps its pairs against the grid's one table.
+    explicit FormatosCeldas(TablaFormatos& tabla) : tabla_(&tabla) {}
     FormatosCeldas(FormatosCeldas&& o) noexcept;
     FormatosCeldas& operator=(FormatosCeldas&& o) noexcept;
     FormatosCeldas(const FormatosCeldas&) = delete;
@@ -164,7 +165,7 @@ private:
     void Desplace(int desde, int n);   // rows >= desde move by n
     void Parta(std::size_t t);
 
-    TablaFormatos* tabla_ = nullptr;
+    TablaFormatos* tabla_;                           // the grid's, never null
     std::vector<std::vector<FilaFormato>> trozos_;   // runs in row order, none empty
     std::vector<int> primeras_;                      // each run's first row
     uint64_t movimientos_ = 0;

@@ -53,7 +53,7 @@ ModeloSpread::ModeloSpread(QObject* padre) : QAbstractTableModel(padre) {
     formatoEncabezado_.fondo = QColor(236, 236, 236);
     formatoEncabezado_.alinH = AlinCentroH;
     formatosRecientes_.fill(TablaFormatos::Ninguno);
-    cols_.emplace_back(&tablaFormatos_);
+    cols_.emplace_back(tablaFormatos_);
     cols_[0].ancho = 4.0;
 }
 
@@ -91,7 +91,7 @@ void ModeloSpread::FijarMaxCols(int n) {
     if (n < 0 || n > MaximoCols || n == maxCols_) return;
     if (avisos_) beginResetModel();
     if (static_cast<size_t>(n) + 1 < cols_.size()) cols_.erase(cols_.begin() + n + 1, cols_.end());
-    while (cols_.size() < static_cast<size_t>(n) + 1) cols_.emplace_back(&tablaFormatos_);
+    while (cols_.size() < static_cast<size_t>(n) + 1) cols_.emplace_back(tablaFormatos_);
     for (Columna& c : cols_) c.valores.Prevea(maxFilas_);
     std::vector<Union> quedan;
     for (Union u : uniones_) {

@@ -251,7 +251,7 @@ public:
 
 private:
     struct Columna {
-        explicit Columna(TablaFormatos* tabla = nullptr) : formatos(tabla) {}
+        explicit Columna(TablaFormatos& tabla) : formatos(tabla) {}
         FilasDensas<ValorCelda> valores;
         FilasDispersas<QString> textos;      // header rows only
         TextosDistintos textosFilas;         // texts of data rows (a text cell's slot carries its entry)
