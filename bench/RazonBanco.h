@@ -7,12 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QProcess>
+#include <QByteArray>
+#include <QFile>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -36,14 +42,6 @@ inline double CpuProceso() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Processor time of the children this process has waited for, in seconds.
-inline double CpuHijos() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
 // `trabajo` run here, timed; it says whether it ended well.
 inline Toma TomeAqui(const std::function<bool()>& trabajo) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -55,18 +53,39 @@ inline Toma TomeAqui(const std::function<bool()>& trabajo) {
     return t;
 }
 
-// `programa` with `argumentos` run to its end, its output thrown away:
-// its wall time and the processor time it took.
+// `programa` (a path) with `argumentos` run to its end, its output thrown
+// away: its wall time and the processor time it took.  The child is
+// spawned without copying this process's memory map (posix_spawn shares it
+// until the exec), so what the bench itself holds weighs nothing on the
+// figure: a fork of a bench holding a few hundred megabytes costs more than
+// some of the programs it starts.
 inline Toma TomePrograma(const QString& programa, const QStringList& argumentos) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = CpuHijos();
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(programa, argumentos);
+    std::vector<QByteArray> textos;
+    textos.push_back(QFile::encodeName(programa));
+    for (const QString& a : argumentos) textos.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& t : textos) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
     Toma t;
-    t.bien = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t hijo = 0;
+    const int fallo = posix_spawn(&hijo, argv[0], &acciones, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    if (fallo != 0) return t;
+    int estado = 0;
+    rusage u{};
+    pid_t w;
+    do {
+        w = wait4(hijo, &estado, 0, &u);
+    } while (w < 0 && errno == EINTR);
     t.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    t.cpu = CpuHijos() - c0;
+    t.cpu = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    t.bien = w == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
     return t;
 }
 

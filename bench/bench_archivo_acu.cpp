@@ -12,7 +12,9 @@
 // take each pair in turn, round after round, and give the ratio of their
 // medians (RazonBanco.h): the open beside the shell's read, the save beside
 // the shell running the same rewrite as SQL text, and the save beside the
-// C-API rewrite.
+// C-API rewrite.  One more takes the open as the first of a sitting, in a
+// fresh process, beside the shell's read.
+#include "ProcesoNuevo.h"
 #include "RazonBanco.h"
 #include "RedMaxima.h"
 
@@ -29,6 +31,8 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -300,6 +304,51 @@ void BM_SalvarFrenteAlC(benchmark::State& st) {
 }
 BENCHMARK(BM_SalvarFrenteAlC)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
+// The open as a user's first of the sitting: a fresh process of this bench
+// opens the network once and tells the time of its open (what it took to
+// start is not counted), beside the shell's whole read, in turn.
+void BM_PrimeraAperturaFrenteAlShell(benchmark::State& st) {
+    Red& r = LaRed();
+    if (Shell().isEmpty()) {
+        st.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    const std::string yo = std::filesystem::canonical("/proc/self/exe").string();
+    const std::vector<std::string> argumentos = {yo, "--hijo", "abrir", r.dir.path().toStdString(), r.archivo.toStdString()};
+    for (auto _ : st)
+        banco::Alterne(
+            st, 9, "shell", [&] { return banco::TomePrograma(Shell(), LecturaShell(r)); }, "abrir",
+            [&] {
+                banco::Toma t;
+                std::string salida;
+                rusage uso{};
+                if (!banco::EjecuteHijo(yo.c_str(), argumentos, salida, uso)) return t;
+                const QList<QByteArray> cifras = banco::PalabrasCifras(salida);
+                t.bien = banco::Cifra(cifras, 0, t.segundos) && banco::Cifra(cifras, 1, t.cpu);
+                return t;
+            });
+}
+BENCHMARK(BM_PrimeraAperturaFrenteAlShell)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+// The child of BM_PrimeraAperturaFrenteAlShell: the data folder and the
+// network's file; writes the open's wall and processor seconds.
+[[noreturn]] void AbraComoHijo(const char* datos, const char* archivo) {
+    ElEntorno().DirectorioDatos = QString::fromLocal8Bit(datos);
+    ModeloAcueducto m;
+    m.Archivo.Ruta = QString::fromLocal8Bit(archivo);
+    const banco::Toma t = banco::TomeAqui([&] { return LeerProyectoAcueducto(m).Correcto && m.NumeroTramos > 0; });
+    banco::EscribaCifras(QString::asprintf("%.9f %.9f\n", t.segundos, t.cpu));
+    banco::TermineHijo(t.bien ? 0 : 1);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--hijo") == 0 && std::strcmp(argv[2], "abrir") == 0)
+        AbraComoHijo(argv[3], argv[4]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

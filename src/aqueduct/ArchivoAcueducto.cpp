@@ -7,6 +7,7 @@
 #include "RangosAcueducto.h"
 
 #include "platform/ArchivosTemporales.h"
+#include "platform/Entorno.h"
 #include "platform/Formatos.h"
 #include "platform/LargoTexto.h"
 #include "platform/Textos.h"
@@ -543,6 +544,12 @@ const TablaFilas kTablaNodos{"Nodos", "Nodo", {"Nodos"}, {std::begin(kCamposNodo
 }  // namespace
 
 ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
+    // The open builds the network in a copy beside its rows as read, in
+    // blocks of up to a few megabytes each, and frees the rows and the model
+    // it replaces: the freed room is kept for the next blocks (the next
+    // open of the sitting, a reread after an edit) instead of each being
+    // mapped and faulted in anew.  It goes back when the command ends.
+    ConserveBloquesGrandes();
     const QString noSePuede = QStringLiteral("No se Puede Leer el Archivo de la Red:\n") + m.Archivo.Ruta;
     // The current network's file is held from the moment it becomes
     // current: a file moved or deleted since is read from the connection
