@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -172,6 +174,75 @@ TEST(OrvPicture, APictureLargerThanTheViewIsDrawnSmoothed) {
             }
         EXPECT_EQ(extremos, 0) << "mode " << modo;
     }
+}
+
+// A picture read as far as it is shown: only part of it in view (moved
+// partly out of its window), it draws what the whole picture draws, in every
+// mode and effect; right after that frame it is held whole (its file may
+// go), and a file that names no picture leaves the view empty.
+TEST(OrvPicture, ReadAsShownDrawsWhatTheWholeDrawsAndIsThenHeldWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage entero(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < entero.height(); ++y)
+        for (int x = 0; x < entero.width(); ++x)
+            entero.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5 + x * x) % 256, (x * y) % 256));
+    const QString original = dir.filePath(QStringLiteral("tapiz.jpg"));
+    ASSERT_TRUE(entero.save(original, "JPG", 90));
+    entero = QImage(original);   // what a whole read gives
+    struct Caso {
+        const char* nombre;
+        int modo, efecto;
+        QPoint lugar;
+    };
+    const Caso casos[] = {
+        {"natural size, from its corner", 3, 0, QPoint(0, 0)},
+        {"natural size, moved up and left", 3, 0, QPoint(-37, -23)},
+        {"natural size, negative", 3, 2, QPoint(-101, -9)},
+        {"natural size, darker, moved down", 3, 14, QPoint(5, 17)},
+        {"natural size, mirrored", 3, 25, QPoint(-60, -40)},
+        {"stretched to the view", 2, 0, QPoint(-20, -10)},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = dir.filePath(QStringLiteral("copia%1.jpg").arg(n++));
+        ASSERT_TRUE(QFile::copy(original, ruta));
+        auto prepare = [&c](QWidget& ventana, OrvPicture& v) {
+            ventana.resize(180, 120);
+            v.FijarModo(c.modo);
+            v.FijarEfecto(c.efecto);
+        };
+        QWidget ventana;
+        OrvPicture v(&ventana);
+        prepare(ventana, v);
+        ASSERT_TRUE(v.CargarAlMostrar(ruta));
+        EXPECT_EQ(v.TamanoNatural(), entero.size());
+        EXPECT_EQ(v.Ruta(), ruta);
+        v.setGeometry(QRect(c.lugar, c.modo == 2 ? QSize(250, 150) : entero.size()));
+        ventana.show();
+        const QImage primero = ventana.grab().toImage();
+        pruebas::Procese();
+        ASSERT_TRUE(QFile::remove(ruta));
+        EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, v.Imagen(), entero) << "not held whole after its first frame";
+
+        QWidget otra;
+        OrvPicture w(&otra);
+        prepare(otra, w);
+        ASSERT_TRUE(w.Cargar(original));
+        w.setGeometry(v.geometry());
+        otra.show();
+        EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, primero, otra.grab().toImage());
+    }
+    OrvPicture v;
+    const QString texto = dir.filePath(QStringLiteral("texto.jpg"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no es una imagen");
+    f.close();
+    EXPECT_FALSE(v.CargarAlMostrar(texto));
+    EXPECT_TRUE(v.Vacia());
+    EXPECT_TRUE(v.TamanoNatural().isEmpty());
 }
 
 TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
