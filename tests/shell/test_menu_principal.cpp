@@ -2,6 +2,7 @@
 // table and modes, Escape and unload, and the document commands.
 #include "ProgramaPrueba.h"
 #include "PruebasUi.h"
+#include "SistemaHilosPrueba.h"
 
 #include "platform/DecodificacionImagen.h"
 #include "platform/Entorno.h"
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -416,22 +418,29 @@ struct ArranqueConTapiz {
 
 }  // namespace
 
-// Right after the window's first frame the wallpaper is held whole: its
-// file may go.
+// Right after the window's first frame the wallpaper is held whole (its
+// file may go), read on a thread of its own or, with none to be had, its
+// shown part first.
 TEST(TapizAlArrancar, AfterTheFirstFrameThePictureIsHeldWhole) {
-    ReinicieGuion();
-    ArranqueConTapiz a(2, 1, 1);
-    const QImage entero = a.TapizEntero();
-    ASSERT_FALSE(entero.isNull());
-    EXPECT_EQ(a.m->Image1->TamanoNatural(), entero.size());
-    a.m->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(a.m.get()));
-    Procese();
-    ASSERT_TRUE(QFile::remove(a.Tapiz()));
-    EXPECT_PRED_FORMAT2(MismaImagenPrueba, a.m->Image1->Imagen(), entero) << "the picture is not held whole after the first frame";
-    EXPECT_EQ(a.m->Image1->Ruta(), a.Tapiz());
-    EXPECT_EQ(a.m->Image1->Efecto(), 2);
-    EXPECT_TRUE(Guion().Preguntas.empty());
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "read on a thread of its own" : "no thread to be had");
+        std::optional<SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
+        ReinicieGuion();
+        ArranqueConTapiz a(2, 1, 1);
+        const QImage entero = a.TapizEntero();
+        ASSERT_FALSE(entero.isNull());
+        EXPECT_EQ(a.m->Image1->TamanoNatural(), entero.size());
+        a.m->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(a.m.get()));
+        Procese();
+        ASSERT_TRUE(QFile::remove(a.Tapiz()));
+        EXPECT_PRED_FORMAT2(MismaImagenPrueba, a.m->Image1->Imagen(), entero)
+            << "the picture is not held whole after the first frame";
+        EXPECT_EQ(a.m->Image1->Ruta(), a.Tapiz());
+        EXPECT_EQ(a.m->Image1->Efecto(), 2);
+        EXPECT_TRUE(Guion().Preguntas.empty());
+    }
 }
 
 // Whatever asks for the wallpaper before the first frame gets it whole, by
@@ -446,15 +455,20 @@ TEST(TapizAlArrancar, AUseBeforeTheFirstFrameGetsTheWholePicture) {
         {"whether it is empty", [](OrvPicture& v, const QImage&) { return !v.Vacia(); }},
         {"the picture with its effect", [](OrvPicture& v, const QImage& entero) { return v.ImagenConEfecto() == entero; }},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        ReinicieGuion();
-        ArranqueConTapiz a;
-        const QImage entero = a.TapizEntero();
-        ASSERT_FALSE(entero.isNull());
-        EXPECT_TRUE(c.uso(*a.m->Image1, entero)) << "not the whole picture before the first frame";
-        ASSERT_TRUE(QFile::remove(a.Tapiz()));
-        EXPECT_PRED_FORMAT2(MismaImagenPrueba, a.m->Image1->Imagen(), entero) << "not held whole once asked for";
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "read on a thread of its own" : "no thread to be had");
+        std::optional<SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            ReinicieGuion();
+            ArranqueConTapiz a;
+            const QImage entero = a.TapizEntero();
+            ASSERT_FALSE(entero.isNull());
+            EXPECT_TRUE(c.uso(*a.m->Image1, entero)) << "not the whole picture before the first frame";
+            ASSERT_TRUE(QFile::remove(a.Tapiz()));
+            EXPECT_PRED_FORMAT2(MismaImagenPrueba, a.m->Image1->Imagen(), entero) << "not held whole once asked for";
+        }
     }
 }
 

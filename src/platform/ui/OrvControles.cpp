@@ -2,6 +2,8 @@
 // strip, picture view with display modes and effects.
 #include "OrvControles.h"
 
+#include "platform/HilosDeTrabajo.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QImageReader>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace orv {
 
@@ -121,7 +125,21 @@ void OrvTabN::paintEvent(QPaintEvent*) {
 
 // ---- OrvPicture ----
 
+// The whole picture of a file, read on a thread of its own; it is taken
+// once that thread has ended.
+struct OrvPicture::LecturaEntera {
+    std::thread hilo;
+    QImage imagen;
+};
+
 OrvPicture::OrvPicture(QWidget* padre) : QWidget(padre) {}
+
+OrvPicture::~OrvPicture() { OlvideLectura(); }
+
+void OrvPicture::OlvideLectura() {
+    if (lectura_ && lectura_->hilo.joinable()) lectura_->hilo.join();
+    lectura_.reset();
+}
 
 bool OrvPicture::Cargar(const QString& ruta) {
     QImageReader lector(ruta);
@@ -145,6 +163,7 @@ bool OrvPicture::CargarAlMostrar(const QString& ruta) {
     if (!lector.canRead() || !tamano.isValid() || tamano.isEmpty() ||
         lector.transformation() != QImageIOHandler::TransformationNone)
         return Cargar(ruta);
+    OlvideLectura();
     imagen_ = QImage();
     efectoCache_ = QImage();
     parte_ = QImage();
@@ -152,6 +171,18 @@ bool OrvPicture::CargarAlMostrar(const QString& ruta) {
     pendiente_ = ruta;
     tamanoPendiente_ = tamano;
     ruta_ = ruta;
+    auto lectura = std::make_unique<LecturaEntera>();
+    try {
+        LecturaEntera* l = lectura.get();
+        lectura->hilo = ElSistemaHilos().Arranque([l, ruta] {
+            QImageReader entero(ruta);
+            entero.setAutoTransform(true);
+            l->imagen = entero.read();
+        });
+        lectura_ = std::move(lectura);
+    } catch (const std::system_error&) {
+        // No thread to be had: the part shown is read when it is drawn.
+    }
     if (modo_ == 3 || modo_ == 1) resize(tamano);
     update();
     return true;
@@ -161,9 +192,16 @@ bool OrvPicture::CargarAlMostrar(const QString& ruta) {
 // gives one leaves the view empty.
 void OrvPicture::Decodifique() {
     if (pendiente_.isEmpty()) return;
-    QImageReader lector(pendiente_);
-    lector.setAutoTransform(true);
-    QImage img = lector.read();
+    QImage img;
+    if (lectura_) {
+        lectura_->hilo.join();
+        img = std::move(lectura_->imagen);
+        lectura_.reset();
+    } else {
+        QImageReader lector(pendiente_);
+        lector.setAutoTransform(true);
+        img = lector.read();
+    }
     pendiente_.clear();
     parte_ = QImage();
     parteZona_ = QRect();
@@ -192,6 +230,7 @@ bool OrvPicture::Vacia() const {
 QSize OrvPicture::TamanoNatural() const { return pendiente_.isEmpty() ? imagen_.size() : tamanoPendiente_; }
 
 void OrvPicture::FijarImagen(const QImage& imagen) {
+    OlvideLectura();
     pendiente_.clear();
     parte_ = QImage();
     parteZona_ = QRect();
@@ -203,6 +242,7 @@ void OrvPicture::FijarImagen(const QImage& imagen) {
 }
 
 void OrvPicture::Limpiar() {
+    OlvideLectura();
     pendiente_.clear();
     parte_ = QImage();
     parteZona_ = QRect();
@@ -309,7 +349,7 @@ void OrvPicture::PinteParte(QPainter& p, const QRect& zona) {
 
 void OrvPicture::paintEvent(QPaintEvent* e) {
     if (!pendiente_.isEmpty()) {
-        if (modo_ == 3 && EfectoPorPunto(efecto_) && devicePixelRatioF() == 1.0) {
+        if (!lectura_ && modo_ == 3 && EfectoPorPunto(efecto_) && devicePixelRatioF() == 1.0) {
             QPainter p(this);
             PinteParte(p, e->rect());
             return;

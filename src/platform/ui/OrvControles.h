@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 class QTabBar;
 
@@ -86,9 +88,12 @@ class OrvPicture : public QWidget {
     Q_OBJECT
 public:
     explicit OrvPicture(QWidget* padre = nullptr);
+    ~OrvPicture() override;
 
     bool Cargar(const QString& ruta);     // false (and an empty view) when it cannot be read
-    // The same picture read as far as it is shown: its size now; when it is
+    // The same picture read while the window that shows it is being built:
+    // its size now, the whole on a thread of its own, taken when it is
+    // first drawn or used.  When the system gives no thread: when it is
     // first drawn at its natural size, only the part drawn, and the whole
     // right after that paint or on the first use that needs it, whichever
     // comes first.  False (and an empty view) when its file names no
@@ -119,7 +124,9 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    struct LecturaEntera;
     void Decodifique();
+    void OlvideLectura();
     void PinteParte(QPainter& p, const QRect& zona);
 
     QImage imagen_;
@@ -129,6 +136,7 @@ private:
     QImage parte_;                 // the part of it drawn so far, and where
     QRect parteZona_;
     bool leerProgramado_ = false;
+    std::unique_ptr<LecturaEntera> lectura_;   // the whole being read on its own thread
     QImage reducida_;              // the picture smoothed down to the view's size, for drawing
     qint64 reducidaDe_ = 0;        // cache key of the picture it was made from
     QString ruta_;

@@ -1,6 +1,7 @@
 // Controls and window services: tool registry, scroll bar, tab strip,
 // picture view, number boxes, tool-tip control, twips, cursor and lock.
 #include "PruebasUi.h"
+#include "SistemaHilosPrueba.h"
 
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace orv;
 
@@ -176,10 +178,12 @@ TEST(OrvPicture, APictureLargerThanTheViewIsDrawnSmoothed) {
     }
 }
 
-// A picture read as far as it is shown: only part of it in view (moved
-// partly out of its window), it draws what the whole picture draws, in every
-// mode and effect; right after that frame it is held whole (its file may
-// go), and a file that names no picture leaves the view empty.
+// A picture read while its window is built, only part of it in view (moved
+// partly out of its window): read whole on a thread of its own, or, with no
+// thread to be had, only the part drawn first; either way it draws what the
+// whole picture draws, in every mode and effect, and right after that frame
+// it is held whole (its file may go).  A file that names no picture leaves
+// the view empty.
 TEST(OrvPicture, ReadAsShownDrawsWhatTheWholeDrawsAndIsThenHeldWhole) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -204,35 +208,51 @@ TEST(OrvPicture, ReadAsShownDrawsWhatTheWholeDrawsAndIsThenHeldWhole) {
         {"stretched to the view", 2, 0, QPoint(-20, -10)},
     };
     int n = 0;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        const QString ruta = dir.filePath(QStringLiteral("copia%1.jpg").arg(n++));
-        ASSERT_TRUE(QFile::copy(original, ruta));
-        auto prepare = [&c](QWidget& ventana, OrvPicture& v) {
-            ventana.resize(180, 120);
-            v.FijarModo(c.modo);
-            v.FijarEfecto(c.efecto);
-        };
-        QWidget ventana;
-        OrvPicture v(&ventana);
-        prepare(ventana, v);
-        ASSERT_TRUE(v.CargarAlMostrar(ruta));
-        EXPECT_EQ(v.TamanoNatural(), entero.size());
-        EXPECT_EQ(v.Ruta(), ruta);
-        v.setGeometry(QRect(c.lugar, c.modo == 2 ? QSize(250, 150) : entero.size()));
-        ventana.show();
-        const QImage primero = ventana.grab().toImage();
-        pruebas::Procese();
-        ASSERT_TRUE(QFile::remove(ruta));
-        EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, v.Imagen(), entero) << "not held whole after its first frame";
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "read on a thread of its own" : "no thread to be had");
+        std::optional<pruebas::SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            const QString ruta = dir.filePath(QStringLiteral("copia%1.jpg").arg(n++));
+            ASSERT_TRUE(QFile::copy(original, ruta));
+            auto prepare = [&c](QWidget& ventana, OrvPicture& v) {
+                ventana.resize(180, 120);
+                v.FijarModo(c.modo);
+                v.FijarEfecto(c.efecto);
+            };
+            QWidget ventana;
+            OrvPicture v(&ventana);
+            prepare(ventana, v);
+            ASSERT_TRUE(v.CargarAlMostrar(ruta));
+            EXPECT_EQ(v.TamanoNatural(), entero.size());
+            EXPECT_EQ(v.Ruta(), ruta);
+            v.setGeometry(QRect(c.lugar, c.modo == 2 ? QSize(250, 150) : entero.size()));
+            ventana.show();
+            const QImage primero = ventana.grab().toImage();
+            pruebas::Procese();
+            ASSERT_TRUE(QFile::remove(ruta));
+            EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, v.Imagen(), entero) << "not held whole after its first frame";
 
-        QWidget otra;
-        OrvPicture w(&otra);
-        prepare(otra, w);
-        ASSERT_TRUE(w.Cargar(original));
-        w.setGeometry(v.geometry());
-        otra.show();
-        EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, primero, otra.grab().toImage());
+            QWidget otra;
+            OrvPicture w(&otra);
+            prepare(otra, w);
+            ASSERT_TRUE(w.Cargar(original));
+            w.setGeometry(v.geometry());
+            otra.show();
+            EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, primero, otra.grab().toImage());
+        }
+    }
+    // Whatever asks for the picture right after it was named gets it whole,
+    // and a view that goes before anything asked waits for its reading.
+    {
+        const QString ruta = dir.filePath(QStringLiteral("pronto.jpg"));
+        ASSERT_TRUE(QFile::copy(original, ruta));
+        OrvPicture v;
+        ASSERT_TRUE(v.CargarAlMostrar(ruta));
+        EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, v.Imagen(), entero);
+        OrvPicture w;
+        ASSERT_TRUE(w.CargarAlMostrar(ruta));
     }
     OrvPicture v;
     const QString texto = dir.filePath(QStringLiteral("texto.jpg"));
