@@ -192,7 +192,7 @@ void MenuPrincipal::LeaConfiguracion() {
     a.AyudaCentrada = c.AyudaCentrada;
     a.AyudaTradicional = c.AyudaTradicional;
     ArchivoTapiz = c.ArchivoTapiz;
-    // Only what the window shows is read before it first shows.
+    // Read while the rest of the window is made; the first frame takes it.
     Image1->CargarAlMostrar(imagen);
     // The window's own tips take the look just read.
     AsigneToolTips(this, Tip1);

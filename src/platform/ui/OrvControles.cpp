@@ -5,8 +5,8 @@
 #include "platform/HilosDeTrabajo.h"
 
 #include <QEvent>
-#include <QPaintEvent>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
@@ -312,7 +312,7 @@ QImage OrvPicture::AplicarEfecto(const QImage& imagen, int efecto) {
     return img;
 }
 
-// Effects 1..24 change each pixel by itself alone: a part of the picture
+// Effects 0..24 change each pixel by itself alone: a part of the picture
 // takes them as the whole would.
 static bool EfectoPorPunto(int efecto) { return efecto >= 0 && efecto <= 24; }
 
