@@ -1,10 +1,13 @@
 // Iconos.cpp — tool pictures and artwork painted with QPainter.
 #include "Iconos.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+
+#include <functional>
 
 namespace orv {
 
@@ -147,11 +150,42 @@ void Dibuje(QPainter& p, Figura f, const QColor& base) {
     }
 }
 
-}  // namespace
+// An icon drawn the first time something asks for it, and from then on the
+// icon of that picture as any other: the tools the first frame does not show
+// (those of the other mode, the menus' entries) are not drawn before it.
+class IconoAlPedir final : public QIconEngine {
+public:
+    explicit IconoAlPedir(std::function<QPixmap()> dibujo) : dibujo_(std::move(dibujo)) {}
 
-QIcon IconoHerramienta(const QString& id) {
-    const Figura f = FiguraDe(id);
-    if (f == Figura::Ninguna) return QIcon();
+    void paint(QPainter* p, const QRect& r, QIcon::Mode modo, QIcon::State estado) override {
+        Icono().paint(p, r, Qt::AlignCenter, modo, estado);
+    }
+    QPixmap pixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State estado) override {
+        return Icono().pixmap(tamano, modo, estado);
+    }
+    QPixmap scaledPixmap(const QSize& tamano, QIcon::Mode modo, QIcon::State estado, qreal escala) override {
+        return Icono().pixmap(tamano / escala, escala, modo, estado);
+    }
+    QSize actualSize(const QSize& tamano, QIcon::Mode modo, QIcon::State estado) override {
+        return Icono().actualSize(tamano, modo, estado);
+    }
+    QList<QSize> availableSizes(QIcon::Mode modo, QIcon::State estado) override {
+        return Icono().availableSizes(modo, estado);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("IconoAlPedir"); }
+    QIconEngine* clone() const override { return new IconoAlPedir(*this); }
+
+private:
+    QIcon& Icono() {
+        if (icono_.isNull()) icono_ = QIcon(dibujo_());
+        return icono_;
+    }
+    std::function<QPixmap()> dibujo_;
+    QIcon icono_;
+};
+
+QPixmap DibujoHerramienta(Figura f, const QString& id) {
     const bool acueducto = id.startsWith(QLatin1String("ID_A_"));
     QColor base = acueducto ? QColor(0, 140, 130) : QColor(30, 100, 185);
     if (f == Figura::Reparar || f == Figura::Respaldar) base = QColor(110, 110, 125);
@@ -173,7 +207,15 @@ QIcon IconoHerramienta(const QString& id) {
         p.drawText(QRectF(0, 0, 12, 12), Qt::AlignCenter, QStringLiteral("A"));
     }
     p.end();
-    return QIcon(pm);
+    return pm;
+}
+
+}  // namespace
+
+QIcon IconoHerramienta(const QString& id) {
+    const Figura f = FiguraDe(id);
+    if (f == Figura::Ninguna) return QIcon();
+    return QIcon(new IconoAlPedir([f, id] { return DibujoHerramienta(f, id); }));
 }
 
 QPixmap ArtePrograma(int ancho, int alto) {
@@ -204,6 +246,8 @@ QPixmap ArtePrograma(int ancho, int alto) {
     return pm;
 }
 
-QIcon IconoPrograma() { return QIcon(ArtePrograma(64, 64)); }
+QIcon IconoPrograma() {
+    return QIcon(new IconoAlPedir([] { return ArtePrograma(64, 64); }));
+}
 
 }  // namespace orv

@@ -192,7 +192,8 @@ void MenuPrincipal::LeaConfiguracion() {
     a.AyudaCentrada = c.AyudaCentrada;
     a.AyudaTradicional = c.AyudaTradicional;
     ArchivoTapiz = c.ArchivoTapiz;
-    Image1->Cargar(imagen);
+    // Read while the rest of the window is made; the first frame takes it.
+    Image1->CargarAlMostrar(imagen);
     // The window's own tips take the look just read.
     AsigneToolTips(this, Tip1);
 }
@@ -307,7 +308,7 @@ void MenuPrincipal::ResizePantalla() {
 void MenuPrincipal::ColoqueImagen() {
     const EstadoPrograma& s = Estado();
     Image1->FijarModo(3);
-    const QSize natural = Image1->Vacia() ? Image1->size() : Image1->Imagen().size();
+    const QSize natural = Image1->TamanoNatural().isEmpty() ? Image1->size() : Image1->TamanoNatural();
     const RectanguloTw actual{Tw(Image1->x()), Tw(Image1->y()), Tw(Image1->width()), Tw(Image1->height())};
     const ColocacionImagen c = CalculeColocacion(AnchoTwips(Panel1), AltoTwips(Panel1), Tw(natural.width()),
                                                  Tw(natural.height()), s.AjustarTapiz, s.AjusteProporcional,

@@ -2,6 +2,7 @@
 // table and modes, Escape and unload, and the document commands.
 #include "ProgramaPrueba.h"
 #include "PruebasUi.h"
+#include "SistemaHilosPrueba.h"
 
 #include "platform/DecodificacionImagen.h"
 #include "platform/Entorno.h"
@@ -9,7 +10,9 @@
 #include "platform/ui/Herramientas.h"
 #include "platform/ui/OrvControles.h"
 #include "platform/ui/Ventanas.h"
+#include "shell/ArchivoTapiz.h"
 #include "shell/EstadoPrograma.h"
+#include "shell/Iconos.h"
 #include "shell/MenuPrincipal.h"
 #include "shell/TablaComandos.h"
 #include "store/ModeloProyecto.h"
@@ -19,14 +22,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImageReader>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QTabBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace orv;
 using namespace orv::pruebas;
@@ -375,4 +385,131 @@ TEST_F(Principal, AMissingCommandGivesANoticeInsteadOfACrash) {
     EXPECT_FALSE(Guion().Preguntas.empty());
     EXPECT_EQ(Guion().Preguntas.front().Encabezado, "Opción no Disponible...");
     EXPECT_EQ(Guion().SinRespuesta, 0);
+}
+
+namespace {
+
+// A window started on its own folders, the wallpaper's settings written
+// before it starts.
+struct ArranqueConTapiz {
+    explicit ArranqueConTapiz(int efecto = 0, int vertical = 0, int horizontal = 0) {
+        QDir().mkpath(p.Datos());
+        ConfiguracionTapiz c = TapizPorDefecto(p.Datos());
+        c.EfectoTapiz = static_cast<std::uint8_t>(efecto);
+        c.AlineacionVertical = static_cast<std::int16_t>(vertical);
+        c.AlineacionHorizontal = static_cast<std::int16_t>(horizontal);
+        EscribaTapiz(RutaArchivoTapiz(p.Datos()), c);
+        ParametrosArranque par;
+        par.RutaPrograma = p.Programa.path();
+        par.CarpetaBase = p.Base.path();
+        par.CarpetaDocumentos = p.Documentos.path();
+        par.Localidad = QLocale::c();
+        m = std::make_unique<MenuPrincipal>(par);
+    }
+    QString Tapiz() const { return RutaTapizDefecto(p.Datos()); }
+    QImage TapizEntero() const {
+        QImageReader lector(Tapiz());
+        lector.setAutoTransform(true);
+        return lector.read();
+    }
+    ProgramaPrueba p;
+    std::unique_ptr<MenuPrincipal> m;
+};
+
+}  // namespace
+
+// Right after the window's first frame the wallpaper is held whole (its
+// file may go), read on a thread of its own or, with none to be had, its
+// shown part first.
+TEST(TapizAlArrancar, AfterTheFirstFrameThePictureIsHeldWhole) {
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "read on a thread of its own" : "no thread to be had");
+        std::optional<SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
+        ReinicieGuion();
+        ArranqueConTapiz a(2, 1, 1);
+        const QImage entero = a.TapizEntero();
+        ASSERT_FALSE(entero.isNull());
+        EXPECT_EQ(a.m->Image1->TamanoNatural(), entero.size());
+        a.m->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(a.m.get()));
+        Procese();
+        ASSERT_TRUE(QFile::remove(a.Tapiz()));
+        EXPECT_PRED_FORMAT2(MismaImagenPrueba, a.m->Image1->Imagen(), entero)
+            << "the picture is not held whole after the first frame";
+        EXPECT_EQ(a.m->Image1->Ruta(), a.Tapiz());
+        EXPECT_EQ(a.m->Image1->Efecto(), 2);
+        EXPECT_TRUE(Guion().Preguntas.empty());
+    }
+}
+
+// Whatever asks for the wallpaper before the first frame gets it whole, by
+// every way there is to ask: once asked, it is held whole (its file may go).
+TEST(TapizAlArrancar, AUseBeforeTheFirstFrameGetsTheWholePicture) {
+    struct Caso {
+        const char* nombre;
+        std::function<bool(OrvPicture&, const QImage&)> uso;   // whether it got the whole picture
+    };
+    const Caso casos[] = {
+        {"the picture", [](OrvPicture& v, const QImage& entero) { return v.Imagen() == entero; }},
+        {"whether it is empty", [](OrvPicture& v, const QImage&) { return !v.Vacia(); }},
+        {"the picture with its effect", [](OrvPicture& v, const QImage& entero) { return v.ImagenConEfecto() == entero; }},
+    };
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "read on a thread of its own" : "no thread to be had");
+        std::optional<SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            ReinicieGuion();
+            ArranqueConTapiz a;
+            const QImage entero = a.TapizEntero();
+            ASSERT_FALSE(entero.isNull());
+            EXPECT_TRUE(c.uso(*a.m->Image1, entero)) << "not the whole picture before the first frame";
+            ASSERT_TRUE(QFile::remove(a.Tapiz()));
+            EXPECT_PRED_FORMAT2(MismaImagenPrueba, a.m->Image1->Imagen(), entero) << "not held whole once asked for";
+        }
+    }
+}
+
+// The program's icon and the tools' are drawn the first time they are asked
+// for, and are then what icons made of those pictures are: every size, every
+// mode, drawn or painted.
+TEST(IconosPrograma, DrawnWhenAskedAsIconsOfTheirPictures) {
+    struct Caso {
+        QString nombre;
+        QIcon icono;
+        QIcon referencia;
+    };
+    std::vector<Caso> casos;
+    casos.push_back({QStringLiteral("program"), IconoPrograma(), QIcon(ArtePrograma(64, 64))});
+    for (const DefinicionHerramienta& h : TablaHerramientas()) {
+        const QIcon i = IconoHerramienta(h.Id);
+        if (!i.isNull()) casos.push_back({h.Id, i, QIcon(IconoHerramienta(h.Id).pixmap(QSize(32, 32)))});
+    }
+    ASSERT_GT(casos.size(), 1u);
+    const std::pair<QIcon::Mode, const char*> modos[] = {
+        {QIcon::Normal, "normal"}, {QIcon::Disabled, "disabled"}, {QIcon::Active, "active"}, {QIcon::Selected, "selected"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre.toStdString());
+        EXPECT_FALSE(c.icono.isNull());
+        EXPECT_EQ(c.icono.availableSizes(), c.referencia.availableSizes());
+        for (const auto& [modo, nombreModo] : modos) {
+            for (int lado : {64, 32, 24, 16}) {
+                SCOPED_TRACE(std::string(nombreModo) + " " + std::to_string(lado));
+                const QSize t(lado, lado);
+                EXPECT_EQ(c.icono.actualSize(t, modo), c.referencia.actualSize(t, modo));
+                EXPECT_PRED_FORMAT2(MismaImagenPrueba, c.icono.pixmap(t, modo).toImage(), c.referencia.pixmap(t, modo).toImage());
+                QImage pintado(t, QImage::Format_ARGB32_Premultiplied), esperado(t, QImage::Format_ARGB32_Premultiplied);
+                pintado.fill(Qt::transparent);
+                esperado.fill(Qt::transparent);
+                {
+                    QPainter p(&pintado), q(&esperado);
+                    c.icono.paint(&p, QRect(QPoint(), t), Qt::AlignCenter, modo);
+                    c.referencia.paint(&q, QRect(QPoint(), t), Qt::AlignCenter, modo);
+                }
+                EXPECT_PRED_FORMAT2(MismaImagenPrueba, pintado, esperado);
+            }
+        }
+    }
 }

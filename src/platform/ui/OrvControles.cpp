@@ -2,16 +2,22 @@
 // strip, picture view with display modes and effects.
 #include "OrvControles.h"
 
+#include "platform/HilosDeTrabajo.h"
+
 #include <QEvent>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace orv {
 
@@ -119,7 +125,21 @@ void OrvTabN::paintEvent(QPaintEvent*) {
 
 // ---- OrvPicture ----
 
+// The whole picture of a file, read on a thread of its own; it is taken
+// once that thread has ended.
+struct OrvPicture::LecturaEntera {
+    std::thread hilo;
+    QImage imagen;
+};
+
 OrvPicture::OrvPicture(QWidget* padre) : QWidget(padre) {}
+
+OrvPicture::~OrvPicture() { OlvideLectura(); }
+
+void OrvPicture::OlvideLectura() {
+    if (lectura_ && lectura_->hilo.joinable()) lectura_->hilo.join();
+    lectura_.reset();
+}
 
 bool OrvPicture::Cargar(const QString& ruta) {
     QImageReader lector(ruta);
@@ -134,7 +154,86 @@ bool OrvPicture::Cargar(const QString& ruta) {
     return true;
 }
 
+bool OrvPicture::CargarAlMostrar(const QString& ruta) {
+    QImageReader lector(ruta);
+    lector.setAutoTransform(true);
+    const QSize tamano = lector.size();
+    // A picture turned by its own tags is read whole: its parts are not
+    // where they are shown.
+    if (!lector.canRead() || !tamano.isValid() || tamano.isEmpty() ||
+        lector.transformation() != QImageIOHandler::TransformationNone)
+        return Cargar(ruta);
+    OlvideLectura();
+    imagen_ = QImage();
+    efectoCache_ = QImage();
+    parte_ = QImage();
+    parteZona_ = QRect();
+    pendiente_ = ruta;
+    tamanoPendiente_ = tamano;
+    ruta_ = ruta;
+    auto lectura = std::make_unique<LecturaEntera>();
+    try {
+        LecturaEntera* l = lectura.get();
+        lectura->hilo = ElSistemaHilos().Arranque([l, ruta] {
+            QImageReader entero(ruta);
+            entero.setAutoTransform(true);
+            l->imagen = entero.read();
+        });
+        lectura_ = std::move(lectura);
+    } catch (const std::system_error&) {
+        // No thread to be had: the part shown is read when it is drawn.
+    }
+    if (modo_ == 3 || modo_ == 1) resize(tamano);
+    update();
+    return true;
+}
+
+// The whole picture of a pending file, read once; a file that no longer
+// gives one leaves the view empty.
+void OrvPicture::Decodifique() {
+    if (pendiente_.isEmpty()) return;
+    QImage img;
+    if (lectura_) {
+        lectura_->hilo.join();
+        img = std::move(lectura_->imagen);
+        lectura_.reset();
+    } else {
+        QImageReader lector(pendiente_);
+        lector.setAutoTransform(true);
+        img = lector.read();
+    }
+    pendiente_.clear();
+    parte_ = QImage();
+    parteZona_ = QRect();
+    if (img.isNull()) {
+        Limpiar();
+        return;
+    }
+    imagen_ = img;
+    efectoCache_ = QImage();
+    if (img.size() != tamanoPendiente_) {
+        if (modo_ == 3 || modo_ == 1) resize(img.size());
+        update();
+    }
+}
+
+QImage OrvPicture::Imagen() const {
+    const_cast<OrvPicture*>(this)->Decodifique();
+    return imagen_;
+}
+
+bool OrvPicture::Vacia() const {
+    const_cast<OrvPicture*>(this)->Decodifique();
+    return imagen_.isNull();
+}
+
+QSize OrvPicture::TamanoNatural() const { return pendiente_.isEmpty() ? imagen_.size() : tamanoPendiente_; }
+
 void OrvPicture::FijarImagen(const QImage& imagen) {
+    OlvideLectura();
+    pendiente_.clear();
+    parte_ = QImage();
+    parteZona_ = QRect();
     imagen_ = imagen;
     ruta_.clear();
     efectoCache_ = QImage();
@@ -143,6 +242,10 @@ void OrvPicture::FijarImagen(const QImage& imagen) {
 }
 
 void OrvPicture::Limpiar() {
+    OlvideLectura();
+    pendiente_.clear();
+    parte_ = QImage();
+    parteZona_ = QRect();
     imagen_ = QImage();
     efectoCache_ = QImage();
     ruta_.clear();
@@ -152,7 +255,7 @@ void OrvPicture::Limpiar() {
 void OrvPicture::FijarModo(int modo) {
     if (modo < 1 || modo > 3) return;
     modo_ = modo;
-    if ((modo_ == 3 || modo_ == 1) && !imagen_.isNull()) resize(imagen_.size());
+    if ((modo_ == 3 || modo_ == 1) && !TamanoNatural().isEmpty()) resize(TamanoNatural());
     update();
 }
 
@@ -164,6 +267,7 @@ void OrvPicture::FijarEfecto(int efecto) {
 }
 
 QImage OrvPicture::ImagenConEfecto() const {
+    const_cast<OrvPicture*>(this)->Decodifique();
     if (efecto_ == 0 || imagen_.isNull()) return imagen_;
     if (efectoCache_.isNull()) const_cast<OrvPicture*>(this)->efectoCache_ = AplicarEfecto(imagen_, efecto_);
     return efectoCache_;
@@ -208,7 +312,50 @@ QImage OrvPicture::AplicarEfecto(const QImage& imagen, int efecto) {
     return img;
 }
 
-void OrvPicture::paintEvent(QPaintEvent*) {
+// Effects 0..24 change each pixel by itself alone: a part of the picture
+// takes them as the whole would.
+static bool EfectoPorPunto(int efecto) { return efecto >= 0 && efecto <= 24; }
+
+// The part of a pending picture in `zona`, read from its file (each pixel
+// as the whole read gives it) and drawn; the whole is read right after this
+// paint.
+void OrvPicture::PinteParte(QPainter& p, const QRect& zona) {
+    const QRect r = zona & QRect(QPoint(), tamanoPendiente_);
+    if (!parteZona_.contains(r)) {
+        QImageReader lector(pendiente_);
+        lector.setAutoTransform(true);
+        lector.setClipRect(r);
+        parte_ = lector.read();
+        parteZona_ = parte_.size() == r.size() ? r : QRect();
+    }
+    if (parteZona_.isEmpty()) {
+        Decodifique();
+        update();
+        return;
+    }
+    const QRect fuente = r.translated(-parteZona_.topLeft());
+    if (efecto_ == 0)
+        p.drawImage(r.topLeft(), parte_, fuente);
+    else
+        p.drawImage(r.topLeft(), AplicarEfecto(parte_.copy(fuente), efecto_));
+    if (!leerProgramado_) {
+        leerProgramado_ = true;
+        QTimer::singleShot(0, this, [this] {
+            leerProgramado_ = false;
+            Decodifique();
+        });
+    }
+}
+
+void OrvPicture::paintEvent(QPaintEvent* e) {
+    if (!pendiente_.isEmpty()) {
+        if (!lectura_ && modo_ == 3 && EfectoPorPunto(efecto_) && devicePixelRatioF() == 1.0) {
+            QPainter p(this);
+            PinteParte(p, e->rect());
+            return;
+        }
+        Decodifique();
+    }
     if (imagen_.isNull()) return;
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 class QTabBar;
 
@@ -86,12 +88,22 @@ class OrvPicture : public QWidget {
     Q_OBJECT
 public:
     explicit OrvPicture(QWidget* padre = nullptr);
+    ~OrvPicture() override;
 
     bool Cargar(const QString& ruta);     // false (and an empty view) when it cannot be read
+    // The same picture read while the window that shows it is being built:
+    // its size now, the whole on a thread of its own, taken when it is
+    // first drawn or used.  When the system gives no thread: when it is
+    // first drawn at its natural size, only the part drawn, and the whole
+    // right after that paint or on the first use that needs it, whichever
+    // comes first.  False (and an empty view) when its file names no
+    // picture.
+    bool CargarAlMostrar(const QString& ruta);
     void FijarImagen(const QImage& imagen);
     void Limpiar();
-    QImage Imagen() const { return imagen_; }
-    bool Vacia() const { return imagen_.isNull(); }
+    QImage Imagen() const;
+    bool Vacia() const;
+    QSize TamanoNatural() const;          // the picture's size, without reading its pixels
     QString Ruta() const { return ruta_; }
 
     // 3: natural size (the view takes the picture's size); 2: stretched to
@@ -112,8 +124,19 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    struct LecturaEntera;
+    void Decodifique();
+    void OlvideLectura();
+    void PinteParte(QPainter& p, const QRect& zona);
+
     QImage imagen_;
     QImage efectoCache_;
+    QString pendiente_;            // a file whose pixels are not read yet
+    QSize tamanoPendiente_;
+    QImage parte_;                 // the part of it drawn so far, and where
+    QRect parteZona_;
+    bool leerProgramado_ = false;
+    std::unique_ptr<LecturaEntera> lectura_;   // the whole being read on its own thread
     QImage reducida_;              // the picture smoothed down to the view's size, for drawing
     qint64 reducidaDe_ = 0;        // cache key of the picture it was made from
     QString ruta_;

@@ -8,6 +8,7 @@
 #include "platform/ui/Ventanas.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -75,6 +76,23 @@ void Captura(QWidget* w, const QString& nombre) {
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);
     w->grab().save(QDir(carpeta).filePath(nombre + QStringLiteral(".png")));
+}
+
+::testing::AssertionResult MismaImagenPrueba(const char* a, const char* b, const QImage& x, const QImage& y) {
+    if (x.size() != y.size())
+        return ::testing::AssertionFailure() << a << " is " << x.width() << "x" << x.height() << ", " << b << " is "
+                                             << y.width() << "x" << y.height();
+    const QImage p = x.convertToFormat(QImage::Format_ARGB32), q = y.convertToFormat(QImage::Format_ARGB32);
+    qint64 distintos = 0;
+    QPoint primero;
+    for (int fila = 0; fila < p.height(); ++fila)
+        for (int col = 0; col < p.width(); ++col)
+            if (p.pixel(col, fila) != q.pixel(col, fila) && distintos++ == 0) primero = QPoint(col, fila);
+    if (distintos == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << distintos << " points of " << a << " and " << b << " differ; the first at ("
+                                         << primero.x() << "," << primero.y() << "): "
+                                         << QColor::fromRgba(p.pixel(primero)).name(QColor::HexArgb).toStdString() << " against "
+                                         << QColor::fromRgba(q.pixel(primero)).name(QColor::HexArgb).toStdString();
 }
 
 void Procese(int milisegundos) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -30,6 +31,11 @@ namespace orv::pruebas {
 // `esperadas`, in that order.  When not: the first that differs, the one
 // expected and the one asked, and every question asked.
 ::testing::AssertionResult PreguntasDeClases(std::initializer_list<ClaseDialogo> esperadas);
+
+// Whether two pictures are the same point for point (their colours, whatever
+// their formats).  When not: their sizes, or how many points differ and the
+// first of them with both colours.
+::testing::AssertionResult MismaImagenPrueba(const char* a, const char* b, const QImage& x, const QImage& y);
 
 // Clears the dialog script (strict, desktop intercepted) between tests.
 void ReinicieGuion();

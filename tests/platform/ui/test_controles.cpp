@@ -1,6 +1,7 @@
 // Controls and window services: tool registry, scroll bar, tab strip,
 // picture view, number boxes, tool-tip control, twips, cursor and lock.
 #include "PruebasUi.h"
+#include "SistemaHilosPrueba.h"
 
 #include "platform/Entorno.h"
 #include "platform/ui/Dialogos.h"
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,6 +28,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace orv;
 
@@ -172,6 +176,93 @@ TEST(OrvPicture, APictureLargerThanTheViewIsDrawnSmoothed) {
             }
         EXPECT_EQ(extremos, 0) << "mode " << modo;
     }
+}
+
+// A picture read while its window is built, only part of it in view (moved
+// partly out of its window): read whole on a thread of its own, or, with no
+// thread to be had, only the part drawn first; either way it draws what the
+// whole picture draws, in every mode and effect, and right after that frame
+// it is held whole (its file may go).  A file that names no picture leaves
+// the view empty.
+TEST(OrvPicture, ReadAsShownDrawsWhatTheWholeDrawsAndIsThenHeldWhole) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage entero(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < entero.height(); ++y)
+        for (int x = 0; x < entero.width(); ++x)
+            entero.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5 + x * x) % 256, (x * y) % 256));
+    const QString original = dir.filePath(QStringLiteral("tapiz.jpg"));
+    ASSERT_TRUE(entero.save(original, "JPG", 90));
+    entero = QImage(original);   // what a whole read gives
+    struct Caso {
+        const char* nombre;
+        int modo, efecto;
+        QPoint lugar;
+    };
+    const Caso casos[] = {
+        {"natural size, from its corner", 3, 0, QPoint(0, 0)},
+        {"natural size, moved up and left", 3, 0, QPoint(-37, -23)},
+        {"natural size, negative", 3, 2, QPoint(-101, -9)},
+        {"natural size, darker, moved down", 3, 14, QPoint(5, 17)},
+        {"natural size, mirrored", 3, 25, QPoint(-60, -40)},
+        {"stretched to the view", 2, 0, QPoint(-20, -10)},
+    };
+    int n = 0;
+    for (const bool conHilo : {true, false}) {
+        SCOPED_TRACE(conHilo ? "read on a thread of its own" : "no thread to be had");
+        std::optional<pruebas::SistemaHilosPrueba> sinHilos;
+        if (!conHilo) sinHilos.emplace(0);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            const QString ruta = dir.filePath(QStringLiteral("copia%1.jpg").arg(n++));
+            ASSERT_TRUE(QFile::copy(original, ruta));
+            auto prepare = [&c](QWidget& ventana, OrvPicture& v) {
+                ventana.resize(180, 120);
+                v.FijarModo(c.modo);
+                v.FijarEfecto(c.efecto);
+            };
+            QWidget ventana;
+            OrvPicture v(&ventana);
+            prepare(ventana, v);
+            ASSERT_TRUE(v.CargarAlMostrar(ruta));
+            EXPECT_EQ(v.TamanoNatural(), entero.size());
+            EXPECT_EQ(v.Ruta(), ruta);
+            v.setGeometry(QRect(c.lugar, c.modo == 2 ? QSize(250, 150) : entero.size()));
+            ventana.show();
+            const QImage primero = ventana.grab().toImage();
+            pruebas::Procese();
+            ASSERT_TRUE(QFile::remove(ruta));
+            EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, v.Imagen(), entero) << "not held whole after its first frame";
+
+            QWidget otra;
+            OrvPicture w(&otra);
+            prepare(otra, w);
+            ASSERT_TRUE(w.Cargar(original));
+            w.setGeometry(v.geometry());
+            otra.show();
+            EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, primero, otra.grab().toImage());
+        }
+    }
+    // Whatever asks for the picture right after it was named gets it whole,
+    // and a view that goes before anything asked waits for its reading.
+    {
+        const QString ruta = dir.filePath(QStringLiteral("pronto.jpg"));
+        ASSERT_TRUE(QFile::copy(original, ruta));
+        OrvPicture v;
+        ASSERT_TRUE(v.CargarAlMostrar(ruta));
+        EXPECT_PRED_FORMAT2(pruebas::MismaImagenPrueba, v.Imagen(), entero);
+        OrvPicture w;
+        ASSERT_TRUE(w.CargarAlMostrar(ruta));
+    }
+    OrvPicture v;
+    const QString texto = dir.filePath(QStringLiteral("texto.jpg"));
+    QFile f(texto);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no es una imagen");
+    f.close();
+    EXPECT_FALSE(v.CargarAlMostrar(texto));
+    EXPECT_TRUE(v.Vacia());
+    EXPECT_TRUE(v.TamanoNatural().isEmpty());
 }
 
 TEST(OrvNumero, BoundValueFollowsEveryEditWithTheLocaleSeparators) {
