@@ -6,6 +6,7 @@
 #include "CorridaBanco.h"
 #include "ProcesoNuevo.h"
 #include "RazonBanco.h"
+#include "shell/ArranquePrograma.h"
 #include "shell/MenuPrincipal.h"
 
 #include "platform/ui/Dialogos.h"
@@ -62,10 +63,10 @@ void BM_ArranqueCarpetaExistente(benchmark::State& state) {
 }
 BENCHMARK(BM_ArranqueCarpetaExistente)->Unit(benchmark::kMillisecond);
 
-// A process started to its first frame: the program's main window on an
-// existing data folder against a bare Qt window (a menu and a status line,
-// no more), each a fresh process of this bench (its output thrown away), in
-// turn, nine rounds.
+// A process started to its first frame: the program, started as its main
+// starts it, to its main window on an existing data folder, against a bare
+// Qt window (a menu and a status line, no more), each a fresh process of
+// this bench (its output thrown away), in turn, nine rounds.
 void BM_ArranqueFrenteAVentanaSola(benchmark::State& state) {
     QTemporaryDir dir;
     Arranque(Parametros(dir.path()));   // the folder exists from here on
@@ -87,7 +88,13 @@ void Estricto() {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's child starts as the program does around its application
+    // object (its threads, its menu bar, Qt's texts in Spanish); the bare
+    // window's, as any Qt program.
+    const bool comoPrograma = argc == 4 && std::strcmp(argv[1], "--hijo") == 0 && std::strcmp(argv[2], "arranque") == 0;
+    if (comoPrograma && orv::PrepareProceso() != 0) orv::banco::TermineHijo(3);
     QApplication app(argc, argv);
+    if (comoPrograma && !orv::PrepareAplicacion()) orv::banco::TermineHijo(3);
     Estricto();
     // A child shows its window, lets it paint once and ends there.
     if (argc >= 3 && std::strcmp(argv[1], "--hijo") == 0) {
