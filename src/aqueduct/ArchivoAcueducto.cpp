@@ -629,6 +629,11 @@ ResultadoArchivo LeerProyectoAcueducto(ModeloAcueducto& m) {
         n.CoeficienteCTramo[i] = Entero16(tramos.valores[2][r]);
         n.DemandaTramo[i] = AlDecimal(tramos.valores[3][r], CampoAcu::Demanda);
     }
+    // The tramo rows' numbers are in the model now: their room goes to the
+    // node list made next (the labels of the rows are still asked below).
+    std::vector<NumeroFila>().swap(tramos.claves);
+    for (std::vector<double>& v : tramos.valores) std::vector<double>().swap(v);
+    for (std::vector<char>& v : tramos.nulos) std::vector<char>().swap(v);
 
     // The node list of the tramos; the stored node data replace the demands.
     n.NombreNodoAcu.Borrar();
