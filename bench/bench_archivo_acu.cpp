@@ -22,7 +22,6 @@
 #include "platform/Entorno.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,14 +106,17 @@ void BM_AnclaShellSqlite3(benchmark::State& st) {
         st.SkipWithError("no sqlite3 shell");
         return;
     }
+    const QStringList lectura = {r.archivo, QStringLiteral("SELECT * FROM Generales; SELECT * FROM Tramos; SELECT * FROM Nodos;")};
     for (auto _ : st) {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(shell, {r.archivo, QStringLiteral("SELECT * FROM Generales; SELECT * FROM Tramos; SELECT * FROM Nodos;")});
-        if (!p.waitForFinished(-1) || p.exitCode() != 0) st.SkipWithError("the shell failed");
+        const banco::Toma t = banco::TomePrograma(shell, lectura);
+        if (!t.bien) {
+            st.SkipWithError("the shell failed");
+            return;
+        }
+        st.SetIterationTime(t.segundos);
     }
 }
-BENCHMARK(BM_AnclaShellSqlite3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AnclaShellSqlite3)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 void BM_LeerProyectoAcueducto(benchmark::State& st) {
     Red& r = LaRed();
